@@ -1,0 +1,26 @@
+// Labelled allocation entry points used by all engine code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Memory/MemoryLabel.h"
+
+enum AllocateOptions : uint32_t
+{
+    kAllocateOptionNone = 0,
+    kAllocateOptionReturnNullIfOutOfMemory = 1,  // the request may fail quietly
+};
+
+// Alignment rounded up to a multiple of 16, at least 16.
+constexpr size_t RoundAllocationAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
+
+void* AllocateMemory(size_t size, size_t alignment, MemoryLabel label, uint32_t options, const char* file, int line);
+void* ReallocateMemory(void* block, size_t newSize, size_t alignment, MemoryLabel label, uint32_t options,
+                       const char* file, int line);
+void FreeMemory(void* block, MemoryLabel label);
+
+#define VORNA_MALLOC(label, size) AllocateMemory((size), 16, (label), 0, "", __LINE__)
+#define VORNA_MALLOC_ALIGNED(label, size, align) AllocateMemory((size), (align), (label), 0, "", __LINE__)
+#define VORNA_REALLOC(label, block, size) ReallocateMemory((block), (size), 16, (label), 0, "", __LINE__)
+#define VORNA_FREE(label, block) FreeMemory((block), (label))
