@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Log.h"
+#include "Runtime/Log/Log.h"
 
 struct CapturedLine
 {

@@ -1,5 +1,5 @@
 // Log entry formatting and the console printer.
-#include "Runtime/Core/Log.h"
+#include "Runtime/Log/Log.h"
 
 #include <cstdio>
 #include <cstring>

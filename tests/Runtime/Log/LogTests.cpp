@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Runtime/Core/Log.h"
+#include "Runtime/Log/Log.h"
 #include "tests/support/LogCapture.h"
 
 TEST(Log, ErrorEntryWithoutHooksHasExactTextAndLevel)
