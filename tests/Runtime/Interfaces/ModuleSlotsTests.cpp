@@ -1,0 +1,60 @@
+// Module slots start empty, hold what a module registers and empty again on null.
+#include <gtest/gtest.h>
+
+#include "Runtime/Interfaces/IAnimation.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Interfaces/IRaycast.h"
+#include "Runtime/Interfaces/ITerrainManager.h"
+#include "Runtime/Interfaces/ModuleSlots.h"
+
+namespace
+{
+template <class Interface>
+struct FakeModule : Interface
+{
+};
+
+template <class Interface>
+void CheckSlot(Interface* (*get)(), void (*set)(Interface*))
+{
+    EXPECT_EQ(get(), nullptr);
+    FakeModule<Interface> module;
+    set(&module);
+    EXPECT_EQ(get(), &module);
+    set(nullptr);
+    EXPECT_EQ(get(), nullptr);
+}
+}  // namespace
+
+TEST(ModuleSlots, EachSlotIsEmptyThenRegisteredThenEmpty)
+{
+    CheckSlot<IAnimationStateNetworkProvider>(GetIAnimationStateNetworkProvider, SetIAnimationStateNetworkProvider);
+    CheckSlot<IPhysics>(GetIPhysics, SetIPhysics);
+    CheckSlot<IRaycast>(GetIRaycast, SetIRaycast);
+    CheckSlot<ITerrainManager>(GetITerrainManager, SetITerrainManager);
+    CheckSlot<IAudio>(GetIAudio, SetIAudio);
+    CheckSlot<IAnimation>(GetIAnimation, SetIAnimation);
+}
+
+TEST(ModuleSlots, SlotsAreIndependent)
+{
+    FakeModule<IAudio> audio;
+    FakeModule<IPhysics2D> physics2D;
+    SetIAudio(&audio);
+    SetIPhysics2D(&physics2D);
+    EXPECT_EQ(GetIAudio(), &audio);
+    EXPECT_EQ(GetIPhysics(), nullptr);
+    EXPECT_EQ(GetUnfilledModuleSlot(), nullptr);
+    SetIAudio(nullptr);
+    SetIPhysics2D(nullptr);
+}
+
+TEST(ModuleServices, ColorSpaceBeforeManagersLoadAndStartupHook)
+{
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+    NoteScreenManager(nullptr);
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+}
