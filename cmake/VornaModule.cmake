@@ -25,6 +25,14 @@ function(vorna_module)
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
+# Executables take the engine's global operator new/delete (target VornaGlobalNew, Runtime/Memory)
+# when VORNA_ROUTE_GLOBAL_NEW is on.
+function(vorna_link_global_new target)
+  if(VORNA_ROUTE_GLOBAL_NEW)
+    target_link_libraries(${target} PRIVATE VornaGlobalNew)
+  endif()
+endfunction()
+
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [TIMEOUT seconds] [ENV VAR=value ...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout.
 function(vorna_test)
@@ -34,8 +42,10 @@ function(vorna_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vorna_test_support GTest::gtest GTest::gmock Threads::Threads)
+  vorna_link_global_new(${T_NAME})
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
+    TEST_PREFIX "${T_NAME}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
 endfunction()
@@ -48,4 +58,5 @@ function(vorna_benchmark)
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
+  vorna_link_global_new(${B_NAME})
 endfunction()

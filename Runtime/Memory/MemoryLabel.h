@@ -34,6 +34,10 @@ struct MemoryLabel
 
 constexpr MemoryLabel MakeMemoryLabel(MemLabelIdentifier id) { return MemoryLabel{id, nullptr}; }
 
+// One Int32 per built-in label holding its identifier (entry k holds k); filled when the memory
+// manager is first used, so valid from the first allocation on.
+extern int32_t LabelIdentifiers[kMemLabelCount];
+
 // Name of a label for reports: the built-in name, or "Custom" above the built-in range.
 const char* GetMemoryLabelName(int32_t identifier);
 

@@ -19,8 +19,19 @@ void* AllocateMemory(size_t size, size_t alignment, MemoryLabel label, uint32_t 
 void* ReallocateMemory(void* block, size_t newSize, size_t alignment, MemoryLabel label, uint32_t options,
                        const char* file, int line);
 void FreeMemory(void* block, MemoryLabel label);
+// The same as FreeMemory.
+void FreeMemoryWithLabel(void* block, MemoryLabel label);
+
+// The engine's labelled operator new: (size, label, alignment, file, line); options 0.
+void* operator new(size_t size, MemoryLabel label, int alignment, const char* file, int line);
+void operator delete(void* block, MemoryLabel label, int alignment, const char* file, int line);
+
+// Ordered registry of memory held outside the allocators (for example by the graphics driver).
+void RegisterExternalAllocation(void* address, size_t size, void* owner, const char* file, int line);
+void UnregisterExternalAllocation(void* address);
 
 #define VORNA_MALLOC(label, size) AllocateMemory((size), 16, (label), 0, "", __LINE__)
 #define VORNA_MALLOC_ALIGNED(label, size, align) AllocateMemory((size), (align), (label), 0, "", __LINE__)
 #define VORNA_REALLOC(label, block, size) ReallocateMemory((block), (size), 16, (label), 0, "", __LINE__)
 #define VORNA_FREE(label, block) FreeMemory((block), (label))
+#define VORNA_NEW(type, label) new ((label), 16, "", __LINE__) type

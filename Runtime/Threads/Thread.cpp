@@ -9,16 +9,16 @@
 #include <time.h>
 
 #include "Runtime/Log/Log.h"
+#include "Runtime/Memory/AllocatorRouter.h"
 
 namespace
 {
 ThreadID gMainThreadID;
 
-// Gives the calling thread its thread-local temporary allocator. This is the one place the thread body
-// does so: AllocatorRouter::InitializeThread belongs here once the memory layer provides it.
-inline void InitializeThreadMemory() {}
-// Releases what InitializeThreadMemory gave: AllocatorRouter::CleanupThread belongs here.
-inline void CleanupThreadMemory() {}
+// Gives the calling thread its thread-local temporary allocator; the thread body's first step.
+inline void InitializeThreadMemory() { GetAllocatorRouter()->InitializeThreadDefault(); }
+// Releases the thread's temporary allocator; the thread body's last step.
+inline void CleanupThreadMemory() { GetAllocatorRouter()->CleanupThreadDefault(); }
 
 // Linux keeps thread names of at most 15 bytes plus the terminator.
 void ApplyThreadName(const char* name)

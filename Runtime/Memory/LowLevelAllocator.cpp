@@ -1,0 +1,62 @@
+// LowLevelAllocator: malloc/realloc/free with the requested size kept in a 16-byte prefix.
+#include "Runtime/Memory/LowLevelAllocator.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+constexpr size_t kPrefix = 16;
+}
+
+void* LowLevelAllocator::Malloc(size_t size)
+{
+    if (size > SIZE_MAX - kPrefix)
+        return nullptr;
+    char* raw = static_cast<char*>(malloc(size + kPrefix));
+    if (raw == nullptr)
+        return nullptr;
+    const uint64_t stored = size;
+    memcpy(raw, &stored, sizeof(stored));
+    return raw + kPrefix;
+}
+
+void* LowLevelAllocator::Calloc(size_t count, size_t size)
+{
+    if (size != 0 && count > (SIZE_MAX - kPrefix) / size)
+        return nullptr;
+    const size_t bytes = count * size;
+    char* raw = static_cast<char*>(calloc(1, bytes + kPrefix));
+    if (raw == nullptr)
+        return nullptr;
+    const uint32_t stored = static_cast<uint32_t>(bytes);
+    memcpy(raw, &stored, sizeof(stored));
+    return raw + kPrefix;
+}
+
+void* LowLevelAllocator::Realloc(void* block, size_t size)
+{
+    if (block == nullptr)
+        return Malloc(size);
+    if (size > SIZE_MAX - kPrefix)
+        return nullptr;
+    char* raw = static_cast<char*>(realloc(static_cast<char*>(block) - kPrefix, size + kPrefix));
+    if (raw == nullptr)
+        return nullptr;
+    const uint64_t stored = size;
+    memcpy(raw, &stored, sizeof(stored));
+    return raw + kPrefix;
+}
+
+void LowLevelAllocator::Free(void* block)
+{
+    if (block != nullptr)
+        free(static_cast<char*>(block) - kPrefix);
+}
+
+size_t LowLevelAllocator::GetSize(const void* block)
+{
+    uint64_t stored = 0;
+    memcpy(&stored, static_cast<const char*>(block) - kPrefix, sizeof(stored));
+    return static_cast<size_t>(stored);
+}

@@ -1,0 +1,300 @@
+// VornaDefaultAllocator: C library blocks with an aligned header, recorded in a radix bitmap at
+// 16-byte granularity (root by address bits 25-31, then 18-24, then 13-17, leaves of 8 KiB).
+#include "Runtime/Memory/VornaDefaultAllocator.h"
+
+#include <cstring>
+
+#include "Runtime/Memory/AlignedBlockHeader.h"
+
+namespace
+{
+constexpr size_t kOverhead = 19;
+
+struct UpperTable
+{
+    void* entries[128];
+    size_t count;
+};
+struct ThirdTable
+{
+    void* entries[32];
+    size_t count;
+};
+struct Leaf
+{
+    uint32_t words[16];
+    int32_t count;
+};
+
+inline unsigned RootIndex(uintptr_t a) { return (a >> 25) & 127; }
+inline unsigned SecondIndex(uintptr_t a) { return (a >> 18) & 127; }
+inline unsigned ThirdIndex(uintptr_t a) { return (a >> 13) & 31; }
+inline unsigned WordIndex(uintptr_t a) { return (a >> 9) & 15; }
+inline unsigned BitIndex(uintptr_t a) { return (a >> 4) & 31; }
+inline uint32_t KeyOf(uintptr_t a) { return static_cast<uint32_t>(static_cast<uint64_t>(a) >> 32); }
+}
+
+template <class LLAlloc>
+VornaDefaultAllocator<LLAlloc>::VornaDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+}
+
+template <class LLAlloc>
+VornaDefaultAllocator<LLAlloc>::~VornaDefaultAllocator()
+{
+    for (int r = 0; r < m_RegionCount; ++r)
+    {
+        UpperTable* root = reinterpret_cast<UpperTable*>(m_Regions[r].root);
+        for (void* s : root->entries)
+        {
+            UpperTable* second = static_cast<UpperTable*>(s);
+            if (second == nullptr)
+                continue;
+            for (void* t : second->entries)
+            {
+                ThirdTable* third = static_cast<ThirdTable*>(t);
+                if (third == nullptr)
+                    continue;
+                for (void* leaf : third->entries)
+                    LLAlloc::Free(leaf);
+                LLAlloc::Free(third);
+            }
+            LLAlloc::Free(second);
+        }
+        LLAlloc::Free(root);
+    }
+    LLAlloc::Free(m_Regions);
+}
+
+template <class LLAlloc>
+void* VornaDefaultAllocator<LLAlloc>::AllocateTable(size_t bytes)
+{
+    void* table = LLAlloc::Calloc(1, bytes);
+    if (table != nullptr)
+        m_BookKeepingBytes += bytes;
+    return table;
+}
+
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::FreeTable(void* table, size_t bytes)
+{
+    LLAlloc::Free(table);
+    m_BookKeepingBytes -= bytes;
+}
+
+template <class LLAlloc>
+typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>::FindRegion(uint32_t key)
+{
+    int lo = 0, hi = m_RegionCount;
+    while (lo < hi)
+    {
+        const int mid = (lo + hi) / 2;
+        if (m_Regions[mid].key < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return (lo < m_RegionCount && m_Regions[lo].key == key) ? &m_Regions[lo] : nullptr;
+}
+
+template <class LLAlloc>
+typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>::FindOrAddRegion(uint32_t key)
+{
+    if (Region* found = FindRegion(key))
+        return found;
+    if (m_RegionCount == m_RegionCapacity)
+    {
+        const int capacity = m_RegionCapacity == 0 ? 8 : m_RegionCapacity * 2;
+        Region* grown = static_cast<Region*>(LLAlloc::Realloc(m_Regions, sizeof(Region) * capacity));
+        if (grown == nullptr)
+            return nullptr;
+        m_BookKeepingBytes += sizeof(Region) * (capacity - m_RegionCapacity);
+        m_Regions = grown;
+        m_RegionCapacity = capacity;
+    }
+    void** root = static_cast<void**>(AllocateTable(sizeof(UpperTable)));
+    if (root == nullptr)
+        return nullptr;
+    int at = 0;
+    while (at < m_RegionCount && m_Regions[at].key < key)
+        ++at;
+    memmove(m_Regions + at + 1, m_Regions + at, sizeof(Region) * (m_RegionCount - at));
+    m_Regions[at] = Region{key, root};
+    ++m_RegionCount;
+    return &m_Regions[at];
+}
+
+template <class LLAlloc>
+int VornaDefaultAllocator<LLAlloc>::GetRegionCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    return m_RegionCount;
+}
+
+// Caller holds the mutex. A block whose tables cannot be made stays unrecorded (only under exhaustion).
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
+{
+    RegisterAllocationData(size, kOverhead);
+    m_ReservedBytes += size + kOverhead;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(block);
+    Region* region = FindOrAddRegion(KeyOf(a));
+    if (region == nullptr)
+        return;
+    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+    UpperTable*& second = reinterpret_cast<UpperTable*&>(root->entries[RootIndex(a)]);
+    if (second == nullptr)
+    {
+        if ((second = static_cast<UpperTable*>(AllocateTable(sizeof(UpperTable)))) == nullptr)
+            return;
+        ++root->count;
+    }
+    ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->entries[SecondIndex(a)]);
+    if (third == nullptr)
+    {
+        if ((third = static_cast<ThirdTable*>(AllocateTable(sizeof(ThirdTable)))) == nullptr)
+            return;
+        ++second->count;
+    }
+    Leaf*& leaf = reinterpret_cast<Leaf*&>(third->entries[ThirdIndex(a)]);
+    if (leaf == nullptr)
+    {
+        if ((leaf = static_cast<Leaf*>(AllocateTable(sizeof(Leaf)))) == nullptr)
+            return;
+        ++third->count;
+    }
+    const uint32_t bit = 1u << BitIndex(a);
+    uint32_t& word = leaf->words[WordIndex(a)];
+    if ((word & bit) == 0)
+    {
+        word |= bit;
+        ++leaf->count;
+    }
+}
+
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
+{
+    RegisterDeallocationData(size, kOverhead);
+    m_ReservedBytes -= size + kOverhead;
+    const uintptr_t a = reinterpret_cast<uintptr_t>(block);
+    Region* region = FindRegion(KeyOf(a));
+    if (region == nullptr)
+        return;
+    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+    UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
+    if (second == nullptr)
+        return;
+    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
+    if (third == nullptr)
+        return;
+    Leaf*& leaf = reinterpret_cast<Leaf*&>(third->entries[ThirdIndex(a)]);
+    if (leaf == nullptr)
+        return;
+    const uint32_t bit = 1u << BitIndex(a);
+    uint32_t& word = leaf->words[WordIndex(a)];
+    if (word & bit)
+    {
+        word &= ~bit;
+        if (--leaf->count == 0)
+        {
+            FreeTable(leaf, sizeof(Leaf));
+            leaf = nullptr;
+            --third->count;
+        }
+    }
+}
+
+template <class LLAlloc>
+void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
+{
+    const size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
+    if (rawSize == 0)
+        return nullptr;
+    void* raw = LLAlloc::Malloc(rawSize);
+    if (raw == nullptr)
+        return nullptr;
+    void* block = AlignedBlockHeader::Setup(raw, size, alignment);
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    RegisterBlock(block, size);
+    return block;
+}
+
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::Deallocate(void* block)
+{
+    if (block == nullptr)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        UnregisterBlock(block, AlignedBlockHeader::GetSize(block));
+    }
+    LLAlloc::Free(AlignedBlockHeader::GetRaw(block));
+}
+
+template <class LLAlloc>
+void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int alignment)
+{
+    if (block == nullptr)
+        return Allocate(size, alignment);
+    const size_t rawSize = AlignedBlockHeader::RawSize(size, alignment);
+    if (rawSize == 0)
+        return nullptr;
+    const size_t oldSize = AlignedBlockHeader::GetSize(block);
+    const size_t oldOffset = static_cast<char*>(block) - static_cast<char*>(AlignedBlockHeader::GetRaw(block));
+    const size_t keep = oldSize < size ? oldSize : size;
+    // The raw block must still hold the kept bytes at their old offset until they are moved, also when
+    // the alignment shrinks.
+    const size_t needed = rawSize > oldOffset + keep ? rawSize : oldOffset + keep;
+
+    // The old block leaves the bitmap before the C library may hand its address to another thread;
+    // it returns there if the raw memory cannot be grown.
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        UnregisterBlock(block, oldSize);
+    }
+    char* raw = static_cast<char*>(LLAlloc::Realloc(AlignedBlockHeader::GetRaw(block), needed));
+    if (raw == nullptr)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        RegisterBlock(block, oldSize);
+        return nullptr;
+    }
+    const size_t newPadding = AlignedBlockHeader::PaddingFor(raw, alignment);
+    if (newPadding + 4 != oldOffset)
+        memmove(raw + 4 + newPadding, raw + oldOffset, keep);
+    void* fresh = AlignedBlockHeader::Setup(raw, size, alignment);
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    RegisterBlock(fresh, size);
+    return fresh;
+}
+
+template <class LLAlloc>
+bool VornaDefaultAllocator<LLAlloc>::Contains(const void* block)
+{
+    const uintptr_t a = reinterpret_cast<uintptr_t>(block);
+    if (a == 0 || (a & 15) != 0)  // every block is aligned to at least 16
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    Region* region = FindRegion(KeyOf(a));
+    if (region == nullptr)
+        return false;
+    UpperTable* second = static_cast<UpperTable*>(reinterpret_cast<UpperTable*>(region->root)->entries[RootIndex(a)]);
+    if (second == nullptr)
+        return false;
+    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
+    if (third == nullptr)
+        return false;
+    Leaf* leaf = static_cast<Leaf*>(third->entries[ThirdIndex(a)]);
+    if (leaf == nullptr)
+        return false;
+    return (leaf->words[WordIndex(a)] >> BitIndex(a)) & 1;
+}
+
+template <class LLAlloc>
+size_t VornaDefaultAllocator<LLAlloc>::GetBlockSize(const void* block) const
+{
+    return AlignedBlockHeader::GetSize(block);
+}
+
+template class VornaDefaultAllocator<LowLevelAllocator>;

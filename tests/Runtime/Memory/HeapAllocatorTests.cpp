@@ -1,0 +1,216 @@
+// The general heap (address bitmap, aligned header), the "NewDelete" allocator and the system layer.
+#include <gtest/gtest.h>
+
+#include <sys/mman.h>
+
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Memory/IphoneNewLabelAllocator.h"
+#include "Runtime/Memory/LowLevelAllocator.h"
+#include "Runtime/Memory/VornaDefaultAllocator.h"
+
+namespace
+{
+TEST(VornaDefaultAllocator, BlockSizeAlignmentAndOwnership)
+{
+    DefaultHeapAllocator heap("test");
+    void* block = heap.Allocate(100, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+    EXPECT_EQ(heap.GetBlockSize(block), 100u);
+    EXPECT_EQ(heap.GetAllocationHeader(block), block);
+    EXPECT_TRUE(heap.Contains(block));
+    EXPECT_FALSE(heap.Contains(static_cast<char*>(block) + 16));
+    EXPECT_FALSE(heap.Contains(static_cast<char*>(block) + 8));
+    heap.Deallocate(block);
+    EXPECT_FALSE(heap.Contains(block));
+}
+
+TEST(VornaDefaultAllocator, CountersPerLiveBlock)
+{
+    DefaultHeapAllocator heap("test");
+    std::vector<void*> blocks;
+    for (size_t size : {10u, 100u, 1000u})
+    {
+        const size_t used = heap.GetUsedBytes();
+        const size_t reserved = heap.GetReservedBytes();
+        const int count = heap.GetNumberOfAllocations();
+        blocks.push_back(heap.Allocate(size, 16));
+        EXPECT_EQ(heap.GetUsedBytes(), used + size);
+        EXPECT_EQ(heap.GetReservedBytes(), reserved + size + 19);
+        EXPECT_EQ(heap.GetNumberOfAllocations(), count + 1);
+        EXPECT_GE(heap.GetBookKeepingBytes(), 19u * blocks.size());
+    }
+    EXPECT_EQ(heap.GetPeakUsedBytes(), 1110u);
+    for (void* b : blocks)
+        heap.Deallocate(b);
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetReservedBytes(), 0u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+    EXPECT_EQ(heap.GetPeakUsedBytes(), 1110u);
+}
+
+TEST(VornaDefaultAllocator, ReallocateToAnotherAlignmentKeepsContents)
+{
+    DefaultHeapAllocator heap("test");
+    struct Case
+    {
+        size_t from, to;
+        int alignFrom, alignTo;
+    };
+    for (Case c : {Case{200, 400, 16, 64}, Case{400, 200, 64, 16}, Case{300, 300, 128, 16}, Case{64, 5000, 16, 256},
+                   Case{5000, 64, 256, 32}})
+    {
+        unsigned char* block = static_cast<unsigned char*>(heap.Allocate(c.from, c.alignFrom));
+        for (size_t i = 0; i < c.from; ++i)
+            block[i] = static_cast<unsigned char>(i * 7);
+        unsigned char* moved = static_cast<unsigned char*>(heap.Reallocate(block, c.to, c.alignTo));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(moved) % c.alignTo, 0u);
+        EXPECT_EQ(heap.GetBlockSize(moved), c.to);
+        for (size_t i = 0; i < std::min(c.from, c.to); ++i)
+            ASSERT_EQ(moved[i], static_cast<unsigned char>(i * 7)) << i;
+        EXPECT_TRUE(heap.Contains(moved));
+        heap.Deallocate(moved);
+    }
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+}
+
+TEST(VornaDefaultAllocator, OversizedRequestsFail)
+{
+    DefaultHeapAllocator heap("test");
+    EXPECT_EQ(heap.Allocate(size_t(1) << 31, 16), nullptr);
+    void* block = heap.Allocate(16, 16);
+    EXPECT_EQ(heap.Reallocate(block, size_t(1) << 33, 16), nullptr);
+    EXPECT_TRUE(heap.Contains(block));
+    heap.Deallocate(block);
+}
+
+// Blocks are recorded wherever the C library puts them: main heap, mmap'ed chunks spread over many
+// 4 GiB regions, and other threads' arenas.
+TEST(VornaDefaultAllocator, OwnsBlocksInEveryAddressRegion)
+{
+    DefaultHeapAllocator heap("test");
+    // Above the C library's largest mmap threshold, so every chunk is mapped on its own.
+    constexpr size_t kChunk = size_t(40) << 20;
+    std::vector<void*> blocks;
+    std::vector<void*> reservations;
+    std::set<uint64_t> regions;
+    blocks.push_back(heap.Allocate(64, 16));
+    for (int i = 0; i < 8; ++i)
+    {
+        // 4 GiB of reserved address space between the chunks pushes each into another region.
+        void* hole = mmap(nullptr, size_t(4) << 30, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (hole != MAP_FAILED)
+            reservations.push_back(hole);
+        blocks.push_back(heap.Allocate(kChunk, 16));
+    }
+    std::vector<void*> threadBlocks(6);
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < threadBlocks.size(); ++t)
+        workers.emplace_back([&, t] { threadBlocks[t] = heap.Allocate(48, 16); });
+    for (auto& w : workers)
+        w.join();
+    blocks.insert(blocks.end(), threadBlocks.begin(), threadBlocks.end());
+    for (void* b : blocks)
+    {
+        ASSERT_NE(b, nullptr);
+        regions.insert(reinterpret_cast<uintptr_t>(b) >> 32);
+        EXPECT_TRUE(heap.Contains(b)) << b;
+    }
+    EXPECT_GT(regions.size(), 5u) << "the test meant to spread blocks over more than five 4 GiB regions";
+    EXPECT_EQ(heap.GetRegionCount(), static_cast<int>(regions.size()));
+    for (size_t i = 1; i <= 8; ++i)
+        EXPECT_EQ(heap.GetBlockSize(blocks[i]), kChunk);
+    for (void* b : blocks)
+    {
+        heap.Deallocate(b);
+        EXPECT_FALSE(heap.Contains(b));
+    }
+    for (void* hole : reservations)
+        munmap(hole, size_t(4) << 30);
+}
+
+TEST(VornaDefaultAllocator, ConcurrentAllocationKeepsCountersExact)
+{
+    DefaultHeapAllocator heap("test");
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&heap, t] {
+            std::vector<void*> mine;
+            for (int i = 0; i < 2000; ++i)
+            {
+                mine.push_back(heap.Allocate(16 + (i * 13 + t) % 300, 16));
+                if (i % 3 == 0)
+                {
+                    heap.Deallocate(mine.back());
+                    mine.pop_back();
+                }
+            }
+            for (void* b : mine)
+                heap.Deallocate(b);
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(heap.GetUsedBytes(), 0u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
+}
+
+TEST(IphoneNewLabelAllocator, OwnsOnlyItsOwnBlockStarts)
+{
+    IphoneNewLabelAllocator allocator("IOS new_delete");
+    char* block = static_cast<char*>(allocator.Allocate(256, 16));
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(allocator.Contains(block));
+    EXPECT_FALSE(allocator.Contains(block + 64));  // the middle of a malloc block
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_GE(allocator.GetUsableSize(block), 256u);
+    EXPECT_EQ(allocator.GetBlockSize(block), 0u);
+
+    DefaultHeapAllocator heap("other");
+    void* foreign = heap.Allocate(64, 16);
+    EXPECT_FALSE(allocator.Contains(foreign));
+    heap.Deallocate(foreign);
+    allocator.Deallocate(block);
+}
+
+TEST(IphoneNewLabelAllocator, AlignedAllocationAndReallocate)
+{
+    IphoneNewLabelAllocator allocator("IOS new_delete");
+    for (int alignment : {8, 16, 32, 64, 256})
+    {
+        unsigned char* block = static_cast<unsigned char*>(allocator.Allocate(100, alignment));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % std::max(alignment, 16), 0u);
+        for (int i = 0; i < 100; ++i)
+            block[i] = static_cast<unsigned char>(i);
+        for (int newAlignment : {16, 64})
+        {
+            block = static_cast<unsigned char*>(allocator.Reallocate(block, 1000, newAlignment));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % newAlignment, 0u);
+            EXPECT_TRUE(allocator.Contains(block));
+            for (int i = 0; i < 100; ++i)
+                ASSERT_EQ(block[i], i);
+        }
+        allocator.Deallocate(block);
+    }
+}
+
+TEST(LowLevelAllocator, KeepsTheRequestedSizeInItsPrefix)
+{
+    void* block = LowLevelAllocator::Malloc(123);
+    EXPECT_EQ(LowLevelAllocator::GetSize(block), 123u);
+    block = LowLevelAllocator::Realloc(block, 4567);
+    EXPECT_EQ(LowLevelAllocator::GetSize(block), 4567u);
+    LowLevelAllocator::Free(block);
+    unsigned char* zeroed = static_cast<unsigned char*>(LowLevelAllocator::Calloc(10, 8));
+    for (int i = 0; i < 80; ++i)
+        ASSERT_EQ(zeroed[i], 0);
+    LowLevelAllocator::Free(zeroed);
+    LowLevelAllocator::Free(nullptr);
+}
+}
