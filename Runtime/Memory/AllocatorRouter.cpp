@@ -2,6 +2,9 @@
 // are carved from a static arena, so allocation works before any constructor of the program has run.
 #include "Runtime/Memory/AllocatorRouter.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <pthread.h>
 
 #include <cstdio>
@@ -327,10 +330,13 @@ void AllocatorRouter::CreateStandardAllocators()
 void AllocatorRouter::InitializeThread(size_t blockSize)
 {
     size_t defaultSize = kThreadTempSize;
-    if (!m_StandardAllocatorsCreated && (!m_HasMainThread || IsMainThread()))
+    // Only the main thread creates the standard allocators. When start-up has not named the main thread,
+    // the process's initial thread is taken as main: a worker that starts first must neither create them
+    // (two workers would race) nor, at its clean-up, tear them down.
+    if (!m_HasMainThread && syscall(SYS_gettid) == getpid())
+        SetMainThread();
+    if (!m_StandardAllocatorsCreated && IsMainThread())
     {
-        if (!m_HasMainThread)
-            SetMainThread();
         CreateStandardAllocators();
         defaultSize = kMainThreadTempSize;
     }
