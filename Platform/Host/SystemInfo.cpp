@@ -1,19 +1,127 @@
+// Device facts of the Linux host: processors, memory, machine and system names, clocks.
 #include "Platform/Host/SystemInfo.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
-int GetProcessorCount()
+namespace
+{
+std::atomic<MonotonicClockSource> gClockSource{nullptr};
+// NaN-free sentinel: a negative base means "not taken yet".
+std::atomic<double> gClockBase{-1.0};
+
+double MachineSeconds()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+std::string EnvOr(const char* name, const std::string& fallback)
+{
+    const char* value = getenv(name);
+    return value != nullptr && value[0] != '\0' ? std::string(value) : fallback;
+}
+
+struct utsname HostUname()
+{
+    struct utsname names;
+    if (uname(&names) != 0)
+        memset(&names, 0, sizeof(names));
+    return names;
+}
+}
+
+int QueryHardwareCpuCount()
 {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n < 1 ? 1 : (int)n;
 }
 
+int GetProcessorCount()
+{
+    return QueryHardwareCpuCount();
+}
+
+void SetMonotonicClockSource(MonotonicClockSource source)
+{
+    gClockSource.store(source);
+    gClockBase.store(-1.0);
+}
+
 double GetMonotonicSeconds()
 {
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const double seconds = (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
-    static const double start = seconds;
-    return seconds - start;
+    MonotonicClockSource source = gClockSource.load();
+    const double now = source != nullptr ? source() : MachineSeconds();
+    double base = gClockBase.load();
+    if (base < 0.0)
+    {
+        // The first caller sets the base; a racing caller keeps the one stored first.
+        double expected = -1.0;
+        if (gClockBase.compare_exchange_strong(expected, now))
+            base = now;
+        else
+            base = expected;
+    }
+    return now - base;
+}
+
+uint64_t GetHostPhysicalMemoryBytes()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return (uint64_t)pages * (uint64_t)pageSize;
+}
+
+uint64_t GetHostPageStatisticsBytes()
+{
+    struct sysinfo info;
+    if (sysinfo(&info) != 0)
+        return 0;
+    return (uint64_t)info.totalram * (uint64_t)info.mem_unit;
+}
+
+std::string GetHostMachineName()
+{
+    return EnvOr("VORNA_DEVICE_MODEL", HostUname().machine);
+}
+
+std::string GetHostSystemName()
+{
+    return EnvOr("VORNA_SYSTEM_NAME", HostUname().sysname);
+}
+
+std::string GetHostSystemVersion()
+{
+    return EnvOr("VORNA_SYSTEM_VERSION", "9.0");
+}
+
+std::string GetHostArchitectureName()
+{
+    return HostUname().machine;
+}
+
+std::string GetHostPreferredLanguagesText()
+{
+    if (const char* list = getenv("VORNA_LANGUAGES"); list != nullptr)
+        return list;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        const char* value = getenv(name);
+        if (value == nullptr || value[0] == '\0' || strcmp(value, "C") == 0 || strcmp(value, "POSIX") == 0)
+            continue;
+        // "pt_BR.UTF-8" -> "pt-BR"; LANGUAGE may list several ("de:en").
+        std::string text;
+        for (const char* c = value; *c != '\0' && *c != '.' && *c != '@'; ++c)
+            text += *c == ':' ? ',' : (*c == '_' ? '-' : *c);
+        return text;
+    }
+    return "";
 }

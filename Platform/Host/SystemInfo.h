@@ -1,8 +1,37 @@
-// Device facts and clocks of the host, as the engine asks for them.
+// Device facts and clocks of the host, as the engine and the shell ask for them.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 // Number of processors of the device (at least 1).
 int GetProcessorCount();
+// The hardware processor count as the system reports it (at least 1).
+int QueryHardwareCpuCount();
 
-// Seconds since the first call, from the monotonic machine clock.
+// Seconds since the first call (so the first call answers 0), from the monotonic machine clock.
+// Any thread may call it.
 double GetMonotonicSeconds();
+
+// Replaces the machine clock behind GetMonotonicSeconds (tests, virtual clocks); null restores it.
+// The source answers absolute seconds; the base is taken again at the next call.
+using MonotonicClockSource = double (*)();
+void SetMonotonicClockSource(MonotonicClockSource source);
+
+// Physical memory in bytes; 0 when the system cannot tell.
+uint64_t GetHostPhysicalMemoryBytes();
+// Memory counted from the page statistics (free + used pages); 0 when they cannot be read.
+uint64_t GetHostPageStatisticsBytes();
+
+// The hardware machine name ("x86_64", or the model set by VORNA_DEVICE_MODEL).
+std::string GetHostMachineName();
+// The system's name ("Linux") and version. The version is the level of the phone system's features this
+// host layer provides ("9.0": it offers everything the shell asks of later systems), not the kernel's;
+// VORNA_SYSTEM_NAME and VORNA_SYSTEM_VERSION override them.
+std::string GetHostSystemName();
+std::string GetHostSystemVersion();
+// The running architecture's name; empty when the system reports none.
+std::string GetHostArchitectureName();
+// The user's preferred language tags in order ("pt-BR"), from VORNA_LANGUAGES (comma separated) or
+// LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
+std::string GetHostPreferredLanguagesText();

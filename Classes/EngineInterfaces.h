@@ -1,0 +1,112 @@
+// The engine services the shell calls, under the engine's own names. Their bodies live with the engine
+// modules; until those exist, EngineStandIns.cpp answers for them (see docs/stand-ins.md).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/Host/HostTypes.h"
+
+// Player start-up, pause and shutdown.
+void PlayerMainThreadInit();
+void PlayerMainThreadCleanup();
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath);
+bool PlayerInitEngineGraphics();
+void PlayerLoadFirstLevel();
+// 0 running, 2 paused.
+void PlayerSetPause(int pause);
+int PlayerGetPauseState();
+void PlayerSetFocus(bool focused);
+bool PlayerCleanup(bool unloadEngine, bool forcedQuit);
+// One frame of the player.
+void PlayerLoop(bool batchMode, bool performRendering);
+
+// Scripting runtime start-up with the managed folder, its argument list and a configuration text.
+bool ScriptingRuntimeInit(const char* managedFolder, const char* const* arguments, int argumentCount,
+                          const char* configuration);
+
+// A call of a cached common script method without arguments; a thrown managed exception is logged.
+class ScriptingInvocationNoArgs
+{
+public:
+    ScriptingInvocationNoArgs(const char* className, const char* methodName)
+        : m_ClassName(className), m_MethodName(methodName)
+    {
+    }
+    void InvokeNoExceptionOut();
+
+private:
+    const char* m_ClassName;
+    const char* m_MethodName;
+};
+// `Display.RecreateDisplayList` with the screens the engine may use (an array of screen pointers).
+void ScriptingRecreateDisplayList(const std::vector<void*>& screens);
+
+// Graphics device.
+bool CreateGfxDevice();
+void GfxDeviceStartFrameTiming();
+
+// Player settings the shell reads (defaults are the settings' own defaults).
+struct PlayerSettings
+{
+    int targetIOSGraphics = -1;
+    int defaultScreenOrientation = 4;
+    bool allowedAutorotateToPortrait = true;
+    bool allowedAutorotateToPortraitUpsideDown = true;
+    bool allowedAutorotateToLandscapeRight = true;
+    bool allowedAutorotateToLandscapeLeft = true;
+    int targetResolution = 0;
+    bool use32BitDisplayBuffer = true;
+    bool use24BitDepthBuffer = true;
+    bool useOSAutorotation = true;
+    int accelerometerFrequency = 60;
+};
+PlayerSettings& GetPlayerSettings();
+
+// Screen manager requests.
+class ScreenManager
+{
+public:
+    virtual ~ScreenManager() = default;
+    virtual void SetAllowedAutorotation(int orientationBits) = 0;
+    virtual void RequestOrientation(int orientation) = 0;
+    virtual void RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate) = 0;
+};
+ScreenManager& GetScreenManager();
+
+// Time manager: the target frame rate (-1 by default).
+int GetTargetFrameRate();
+// Quality settings: anti-aliasing samples of the current level, or -1 when none are loaded.
+int GetCurrentQualityAntiAliasing();
+// Input manager: scripts asked to quit.
+bool IsQuitRequested();
+
+// Shell input (touches and motion sensors).
+void SampleMotion();
+void PublishTouches();
+void StartMotionSensors();
+void StopMotionSensors();
+void InitShellInput();
+// Touches of one event from the main view, into touch input.
+void TouchInputReceive(const std::vector<HostTouch>& touches);
+void LoadGameControllerSupport();
+
+// Received notifications for scripts.
+struct HostLocalNotification;
+void RecordLocalNotification(const HostLocalNotification& notification);
+void RecordRemoteNotification(const HostDictionary& payload);
+void RecordDeviceToken(const std::vector<unsigned char>& token);
+void RecordRegistrationError(const std::string& description);
+
+// Synchronises the preference store with its file.
+void SyncPreferenceStore();
+
+// What the stand-ins saw, in order (engine calls as "Name(args)"); tests read and clear it.
+std::vector<std::string>& EngineStandInTrace();
+// Makes the named start-up step fail ("ScriptingRuntimeInit", "PlayerInitEngineNoGraphics",
+// "CreateGfxDevice", "PlayerInitEngineGraphics"); empty clears. Tests only.
+void EngineStandInFailStep(const std::string& step);
+void EngineStandInRequestQuit(bool quit);
+void EngineStandInReset();
+// Called after each common script method the stand-in answers ("Class.Method"). Tests only.
+void EngineStandInOnScriptCall(void (*hook)(const char* call));

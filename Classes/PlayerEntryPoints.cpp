@@ -1,0 +1,224 @@
+// Player entry points and shell forwarders.
+#include "Classes/PlayerEntryPoints.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/AppStateNotifications.h"
+#include "Classes/DeviceHelpers.h"
+#include "Classes/EngineInterfaces.h"
+#include "Classes/ShellStandIns.h"
+#include "Classes/ShellState.h"
+#include "Classes/VornaAppController.h"
+#include "Platform/Host/Folders.h"
+#include "Platform/Host/View.h"
+#include "Runtime/Core/CommandLine.h"
+
+namespace
+{
+[[noreturn]] void StartUpFailed(const char* reason)
+{
+    printf("   %s\n", reason);
+    fflush(stdout);
+    exit(1);
+}
+}
+
+bool ShellParseCommandLine(int argc, char** argv)
+{
+    PlayerMainThreadInit();
+    StoreCommandLine(argc, argv);
+    return true;
+}
+
+int ScreenOrientationFromDefaultSetting(int setting)
+{
+    switch (setting)
+    {
+    case 0: return 1;
+    case 1: return 2;
+    case 2: return 4;
+    case 3: return 3;
+    case 4: return 5;
+    default: return 0;
+    }
+}
+
+int AutorotationBitsFromSettings()
+{
+    const PlayerSettings& settings = GetPlayerSettings();
+    int bits = 0;
+    if (settings.allowedAutorotateToPortrait)
+        bits |= 1;
+    if (settings.allowedAutorotateToPortraitUpsideDown)
+        bits |= 2;
+    if (settings.allowedAutorotateToLandscapeRight)
+        bits |= 8;
+    if (settings.allowedAutorotateToLandscapeLeft)
+        bits |= 4;
+    return bits;
+}
+
+void ShellInitEngineNoGraphics(const char* bundlePath)
+{
+    const std::string dataFolder = HostJoinPath(bundlePath, "Data");
+    const std::string managedFolder = HostJoinPath(dataFolder, "Managed");
+    const char* arguments[] = {managedFolder.c_str()};
+    if (!ScriptingRuntimeInit(managedFolder.c_str(), arguments, 1, ""))
+        StartUpFailed("ZENTU intialization failed");
+    if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
+        StartUpFailed("engine intialization failed");
+    GetScreenManager().SetAllowedAutorotation(AutorotationBitsFromSettings());
+    if (const int orientation = ScreenOrientationFromDefaultSetting(GetPlayerSettings().defaultScreenOrientation))
+        GetScreenManager().RequestOrientation(orientation);
+}
+
+void ShellInitEngineGraphics()
+{
+    if (!CreateGfxDevice())
+        StartUpFailed("gfx device intialization failed");
+    ShellNotifyGfxInited();
+    if (!PlayerInitEngineGraphics())
+        StartUpFailed("gfx intialization failed");
+    StartMotionSensors();
+    InitShellInput();
+}
+
+void ShellLoadFirstLevel()
+{
+    PlayerLoadFirstLevel();
+    GfxDeviceStartFrameTiming();
+}
+
+void ShellPlayerLoop()
+{
+    if (PlayerGetPauseState() != 0)
+        return;
+    PlayerLoop(false, true);
+    if (IsQuitRequested())
+    {
+        PlayerCleanup(true, true);
+        PlayerMainThreadCleanup();
+        fflush(stdout);
+        exit(0);
+    }
+}
+
+void ShellPlayerLoopAlways()
+{
+    PlayerLoop(false, true);
+}
+
+void ShellInputProcess()
+{
+    if (PlayerGetPauseState() != 0)
+        return;
+    SampleMotion();
+    PublishTouches();
+}
+
+void ShellSetPlayerPause(bool paused)
+{
+    PlayerSetPause(paused ? 2 : 0);
+    SyncPreferenceStore();
+}
+
+bool ShellIsPlayerPaused()
+{
+    return PlayerGetPauseState() == 2;
+}
+
+void ShellSetPlayerFocus(bool focused)
+{
+    PlayerSetFocus(focused ? true : false);
+}
+
+void ShellCleanup()
+{
+    PlayerCleanup(true, true);
+    PlayerMainThreadCleanup();
+}
+
+bool ShellIsRenderingAPISupported(int apiCode)
+{
+    const int target = GetPlayerSettings().targetIOSGraphics;
+    return target == -1 || target >= apiCode;
+}
+
+int GlesDeviceForAPINumber(int apiNumber)
+{
+    return apiNumber == 1 || apiNumber == 2 ? 2 : 3;
+}
+
+void ShellRequestResolution(unsigned width, unsigned height)
+{
+    printf("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().RequestResolution((int)width, (int)height, true, -1);
+}
+
+int AntiAliasingSamplesFor(int qualitySamples, int defaultCount)
+{
+    const int samples = qualitySamples < 0 ? defaultCount : qualitySamples;
+    return samples < 0 ? 0 : (samples > 4 ? 4 : samples);
+}
+
+int VornaAntiAliasingSamples(int defaultCount)
+{
+    return AntiAliasingSamplesFor(GetCurrentQualityAntiAliasing(), defaultCount);
+}
+
+int ShellTargetFrameRate()
+{
+    const int rate = GetTargetFrameRate();
+    return rate <= 0 ? 30 : (rate > 60 ? 60 : rate);
+}
+
+const char* VornaLaunchStoryboardName() { return GetLaunchStoryboardName(); }
+bool VornaUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
+bool VornaUse24BitDepthBuffer() { return GetPlayerSettings().use24BitDepthBuffer; }
+bool VornaUseOSAutorotation() { return GetPlayerSettings().useOSAutorotation; }
+int VornaTargetResolutionSetting() { return GetPlayerSettings().targetResolution; }
+int VornaAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
+int VornaGetRenderingAPI() { return VornaSelectedRenderingAPI(); }
+
+void VornaRecordLocalNotification(const HostLocalNotification& notification) { RecordLocalNotification(notification); }
+void VornaRecordRemoteNotification(const HostDictionary& payload) { RecordRemoteNotification(payload); }
+void VornaRecordDeviceToken(const std::vector<uint8_t>& token) { RecordDeviceToken(token); }
+void VornaRecordRegistrationError(const std::string& description) { RecordRegistrationError(description); }
+
+void VornaBannerWasClicked() { SetBannerClickedPending(); }
+void VornaBannerWasLoaded() { SetBannerLoadedPending(); }
+void VornaInterstitialWasLoaded() { SetInterstitialLoadedPending(); }
+
+std::vector<void*> AvailableScreens(const std::vector<void*>& screens, bool (*available)(void* screen))
+{
+    std::vector<void*> result;
+    for (void* screen : screens)
+        if (available(screen))
+            result.push_back(screen);
+    return result;
+}
+
+void VornaUpdateDisplayList()
+{
+    SetDisplaysUpdatedPending();
+    std::vector<void*> screens;
+    for (HostScreen* screen : HostScreen::Screens())
+        screens.push_back(screen);
+    ScriptingRecreateDisplayList(AvailableScreens(screens, &VornaDisplayAvailable));
+}
+
+void VornaTouchesBegan(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
+void VornaTouchesMoved(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
+void VornaTouchesEnded(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
+void VornaTouchesCancelled(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
+
+void* VornaActivateDisplayImpl() { return nullptr; }
+void* VornaAdditionalDisplaySurface(int displayIndex) { return nullptr; }
+
+void VornaFrameStatsPresent()
+{
+    // The player loop's timings and the device's draw statistics are not gathered yet: a zeroed record.
+    VornaFrameStats stats;
+    ShellNotifyPresent(&stats);
+}

@@ -1,0 +1,221 @@
+// The application controller's rendering side: API choice, the display link and one frame per tick,
+// and the engine's graphics callbacks.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "Classes/DeviceModel.h"
+#include "Classes/EngineInterfaces.h"
+#include "Classes/PlayerEntryPoints.h"
+#include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/ShellStandIns.h"
+#include "Classes/ShellState.h"
+#include "Classes/VornaAppController.h"
+#include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/HostAssert.h"
+#include "Platform/Host/RunLoop.h"
+
+namespace
+{
+int gSelectedRenderingAPI = apiNone;
+std::unique_ptr<GlesContext> gLaunchContext;
+
+bool gRenderingAPISelected = false;
+
+// The framework by path, then its device function by name among the process's global symbols.
+// This host has neither, so the candidate fails and OpenGL ES is tried next.
+bool InitMetalAPI()
+{
+    struct stat info;
+    if (stat("/System/Library/Frameworks/Metal.framework", &info) != 0)
+        return false;
+    using CreateDevice = void* (*)();
+    auto create = reinterpret_cast<CreateDevice>(dlsym(RTLD_DEFAULT, "MTLCreateSystemDefaultDevice"));
+    return create != nullptr && create() != nullptr;
+}
+
+bool InitGLESAPI(int api)
+{
+    gLaunchContext = GlesContext::Create(api);
+    return gLaunchContext != nullptr;
+}
+
+bool TryRenderingAPI(int code, void*)
+{
+    return code == apiMetal ? InitMetalAPI() : InitGLESAPI(code);
+}
+
+// Makes a context current for a scope and restores the previous one, also when an exception passes.
+class ScopedCurrentContext
+{
+public:
+    explicit ScopedCurrentContext(GlesContext* context) : m_Previous(GlesContext::Current())
+    {
+        if (context != nullptr)
+            GlesContext::SetCurrent(context);
+    }
+    ~ScopedCurrentContext() { GlesContext::SetCurrent(m_Previous); }
+    ScopedCurrentContext(const ScopedCurrentContext&) = delete;
+    ScopedCurrentContext& operator=(const ScopedCurrentContext&) = delete;
+
+private:
+    GlesContext* m_Previous;
+};
+}
+
+int VornaSelectedRenderingAPI() { return gSelectedRenderingAPI; }
+GlesContext* ShellLaunchEAGLContext() { return gLaunchContext.get(); }
+
+int ChooseRenderingAPI(bool osVersion8, int targetIOSGraphics, bool (*tryInit)(int code, void* user), void* user)
+{
+    struct Candidate
+    {
+        int code;
+        bool needsOS8;
+    };
+    static const Candidate kCandidates[] = {{apiMetal, true}, {apiOpenGLES3, true}, {apiOpenGLES2, false}};
+    for (const Candidate& candidate : kCandidates)
+    {
+        if (candidate.needsOS8 && !osVersion8)
+            continue;
+        if (!(targetIOSGraphics == -1 || targetIOSGraphics >= candidate.code))
+            continue;
+        if (tryInit(candidate.code, user))
+            return candidate.code;
+    }
+    return apiNone;
+}
+
+int DisplayLinkFrameInterval(int targetFrameRate)
+{
+    int rate = targetFrameRate <= 0 ? 30 : (targetFrameRate > 60 ? 60 : targetFrameRate);
+    const int interval = (int)(60.0 / (double)rate);
+    return interval < 1 ? 1 : interval;
+}
+
+void VornaAppController::selectRenderingAPI()
+{
+    HOST_ASSERT(!gRenderingAPISelected, "VornaAppController", "[VornaAppController selectRenderingApi] called twice");
+    gRenderingAPISelected = true;
+    gSelectedRenderingAPI = ChooseRenderingAPI(ShellOSVersion8_0, GetPlayerSettings().targetIOSGraphics,
+                                               &TryRenderingAPI, nullptr);
+}
+
+int VornaAppController::renderingAPI() const
+{
+    HOST_ASSERT(gSelectedRenderingAPI != apiNone, "VornaAppController",
+                "[VornaAppController renderingAPI] called before [VornaAppController selectRenderingApi]");
+    return gSelectedRenderingAPI;
+}
+
+void VornaAppController::createDisplayLink()
+{
+    const int interval = DisplayLinkFrameInterval(ShellTargetFrameRate());
+    HOST_ASSERT(interval >= 1, "VornaAppController", "animationFrameInterval >= 1");
+    _displayLink = std::make_unique<HostDisplayLink>([this](HostDisplayLink*) { repaintDisplayLink(); });
+    _displayLink->frameInterval = interval;
+    _displayLink->AddToRunLoop();
+}
+
+void VornaAppController::repaintDisplayLink()
+{
+    _displayLink->paused = true;
+    HostRunLoop::Main().DispatchAsync([this] {
+        if (!ShellFlagResigned)
+            repaint();
+        if (_displayLink)
+            _displayLink->paused = false;
+    });
+}
+
+void VornaAppController::repaint()
+{
+    checkOrientationRequest();
+    if (_vornaView != nullptr)
+        _vornaView->recreateGLESSurfaceIfNeeded();
+    if (!ShellIsPlayerPaused())
+        ShellRenderFrame(false);
+}
+
+void VornaAppController::callbackGfxInited()
+{
+    if (renderingAPI() == apiMetal)
+        SetMSAASupported(true);
+    else
+        InitRenderingGLES();
+    ShellFlagGraphicsInited = true;
+    shouldAttachRenderDelegate();
+    if (_renderDelegate)
+        _renderDelegate->mainDisplayInited(_mainDisplay != nullptr ? _mainDisplay->surface() : nullptr);
+    if (_vornaView != nullptr)
+        _vornaView->recreateGLESSurface();
+    if (_mainDisplay != nullptr)
+        _mainDisplay->screenshotAllowed = true;
+}
+
+void VornaAppController::callbackPresent(const VornaFrameStats* stats)
+{
+    if (ShellFlagForcedFrame || ShellFlagResigned)
+        return;
+    DisplayManager::Instance()->present();
+}
+
+void VornaAppController::callbackFramerateChange(int targetFrameRate)
+{
+    if (!_displayLink)
+        return;
+    int interval = targetFrameRate < 1 ? 1 : (int)(60.0 / (double)targetFrameRate);
+    _displayLink->frameInterval = interval < 1 ? 1 : interval;
+}
+
+void ShellNotifyGfxInited()
+{
+    if (VornaAppController* controller = GetAppController())
+        controller->callbackGfxInited();
+}
+
+void ShellNotifyPresent(const VornaFrameStats* stats)
+{
+    if (VornaAppController* controller = GetAppController())
+        controller->callbackPresent(stats);
+}
+
+void ShellRenderFrame(bool resigning)
+{
+    // The autorelease pool of a frame has nothing to release here.
+    DisplayConnection* main = DisplayManager::Instance() != nullptr ? DisplayManager::Instance()->mainDisplay() : nullptr;
+    ScopedCurrentContext current(main != nullptr ? main->context() : nullptr);
+    ShellInputProcess();
+    if (DisplayManager* manager = DisplayManager::Instance())
+        manager->prepareFrameRendering();
+    if (resigning)
+        ShellPlayerLoopAlways();
+    else
+        ShellPlayerLoop();
+    if (DisplayManager* manager = DisplayManager::Instance())
+        manager->teardownRendering();
+}
+
+void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
+{
+    int w = 0, h = 0;
+    ShellTargetResolution(&w, &h);
+    ShellRequestResolution((unsigned)w, (unsigned)h);
+    if (DisplayManager* manager = DisplayManager::Instance())
+        manager->mainDisplay()->initRendering();
+    *width = (unsigned)w;
+    *height = (unsigned)h;
+    if (gSelectedRenderingAPI != apiMetal && gLaunchContext)
+        GlesContext::SetCurrent(gLaunchContext.get());
+}
+
+void ShellResetRenderingStateForTesting()
+{
+    gSelectedRenderingAPI = apiNone;
+    gRenderingAPISelected = false;
+    GlesContext::SetCurrent(nullptr);
+    gLaunchContext.reset();
+}

@@ -1,0 +1,189 @@
+// EGL contexts on Mesa's surfaceless platform: no display or window is needed; frames are read back.
+#include "Platform/GLES/GlesContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace
+{
+std::mutex gDisplayMutex;
+EGLDisplay gDisplay = EGL_NO_DISPLAY;
+bool gDisplayTried = false;
+std::string gDisplayError;
+thread_local GlesContext* tCurrent = nullptr;
+
+EGLDisplay SharedDisplay(std::string* error)
+{
+    std::lock_guard<std::mutex> lock(gDisplayMutex);
+    if (!gDisplayTried)
+    {
+        gDisplayTried = true;
+        auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+        EGLDisplay display = EGL_NO_DISPLAY;
+        if (getPlatformDisplay != nullptr)
+            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY)
+            gDisplayError = "the surfaceless EGL platform is not available";
+        else if (!eglInitialize(display, nullptr, nullptr))
+            gDisplayError = "eglInitialize failed";
+        else
+            gDisplay = display;
+    }
+    if (gDisplay == EGL_NO_DISPLAY && error != nullptr)
+        *error = gDisplayError;
+    return gDisplay;
+}
+}
+
+unsigned GlesCheckError(const char* file, int line)
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        printf("OpenGLES error 0x%04X in %s:%i\n", (unsigned)error, file, line);
+    return error;
+}
+
+std::unique_ptr<GlesContext> GlesContext::Create(int api, GlesContext* shareWith, std::string* error)
+{
+    if (api != 2 && api != 3)
+    {
+        if (error != nullptr)
+            *error = "unsupported OpenGL ES API " + std::to_string(api);
+        return nullptr;
+    }
+    EGLDisplay display = SharedDisplay(error);
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
+    if (!eglBindAPI(EGL_OPENGL_ES_API))
+    {
+        if (error != nullptr)
+            *error = "OpenGL ES is not available through EGL";
+        return nullptr;
+    }
+    // Contexts render into framebuffer objects only, so any surface type will do (the default asks for windows).
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, api == 3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_ES2_BIT,
+                                       EGL_SURFACE_TYPE, EGL_DONT_CARE, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
+    {
+        if (error != nullptr)
+            *error = "no EGL configuration for OpenGL ES " + std::to_string(api);
+        return nullptr;
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, api, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, shareWith != nullptr ? (EGLContext)shareWith->m_Context
+                                                                               : EGL_NO_CONTEXT,
+                                          contextAttributes);
+    if (context == EGL_NO_CONTEXT)
+    {
+        if (error != nullptr)
+        {
+            char text[96];
+            snprintf(text, sizeof(text), "eglCreateContext failed (0x%04X)", (unsigned)eglGetError());
+            *error = text;
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<GlesContext>(new GlesContext(context, api));
+}
+
+GlesContext::~GlesContext()
+{
+    if (tCurrent == this)
+        SetCurrent(nullptr);
+    eglDestroyContext(gDisplay, (EGLContext)m_Context);
+}
+
+bool GlesContext::SetCurrent(GlesContext* context)
+{
+    if (context == tCurrent)
+        return true;
+    EGLDisplay display = gDisplay;
+    if (display == EGL_NO_DISPLAY)
+        return context == nullptr;
+    const bool ok = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                                   context != nullptr ? (EGLContext)context->m_Context : EGL_NO_CONTEXT) == EGL_TRUE;
+    if (ok)
+        tCurrent = context;
+    return ok;
+}
+
+GlesContext* GlesContext::Current()
+{
+    return tCurrent;
+}
+
+bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable)
+{
+    if (tCurrent != this || drawable == nullptr || target != GL_RENDERBUFFER || drawable->pixelWidth <= 0 ||
+        drawable->pixelHeight <= 0)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    if (bound == 0)
+        return false;
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, drawable->pixelWidth, drawable->pixelHeight);
+    if (GlesCheckError(__FILE__, __LINE__) != GL_NO_ERROR)
+        return false;
+    m_Drawables[(unsigned)bound] = drawable;
+    return true;
+}
+
+bool GlesContext::ReadRenderbuffer(unsigned renderbuffer, int width, int height, HostFrame& frame)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<uint8_t> bottomUp;
+    if (ok)
+    {
+        bottomUp.resize((size_t)width * (size_t)height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+        ok = GlesCheckError(__FILE__, __LINE__) == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
+    glDeleteFramebuffers(1, &framebuffer);
+    if (!ok)
+        return false;
+    // GL rows run bottom-up; frames are top row first.
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize(bottomUp.size());
+    const size_t stride = (size_t)width * 4;
+    for (int y = 0; y < height; ++y)
+        memcpy(frame.pixels.data() + (size_t)y * stride, bottomUp.data() + (size_t)(height - 1 - y) * stride, stride);
+    return true;
+}
+
+bool GlesContext::PresentRenderbuffer(unsigned target)
+{
+    if (tCurrent != this || target != GL_RENDERBUFFER)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    auto found = m_Drawables.find((unsigned)bound);
+    if (bound == 0 || found == m_Drawables.end())
+        return false;
+    GlesDrawable* drawable = found->second;
+    HostFrame frame;
+    if (!ReadRenderbuffer((unsigned)bound, drawable->pixelWidth, drawable->pixelHeight, frame))
+        return false;
+    ++drawable->presentedFrames;
+    drawable->lastFrame = frame;
+    HostPresentFrame(std::move(frame));
+    return true;
+}

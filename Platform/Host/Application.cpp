@@ -1,0 +1,177 @@
+// The application object and the process entry into the back ends.
+#include "Platform/Host/Application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "Platform/Host/Backend.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/UserDefaults.h"
+#include "Platform/Host/View.h"
+
+const char* const kHostApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
+const char* const kHostApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+const char* const kHostApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+const char* const kHostApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+const char* const kHostApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
+const char* const kHostApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+
+namespace
+{
+HostApplication* gShared = nullptr;
+
+std::map<std::string, HostDelegateFactory>& DelegateClasses()
+{
+    static std::map<std::string, HostDelegateFactory> classes;
+    return classes;
+}
+}
+
+HostApplication::HostApplication(HostApplicationDelegate* delegate) : m_Delegate(delegate)
+{
+    gShared = this;
+}
+
+HostApplication::~HostApplication()
+{
+    if (gShared == this)
+        gShared = nullptr;
+}
+
+HostApplication* HostApplication::Shared()
+{
+    return gShared;
+}
+
+bool HostApplication::SendDidFinishLaunching(const HostLaunchOptions& options)
+{
+    const bool result = m_Delegate == nullptr || m_Delegate->DidFinishLaunchingWithOptions(*this, options);
+    HostNotificationCenter::Default().Post(kHostApplicationDidFinishLaunchingNotification, this);
+    return result;
+}
+
+void HostApplication::SendDidBecomeActive()
+{
+    m_Active = true;
+    if (m_Delegate != nullptr)
+        m_Delegate->DidBecomeActive(*this);
+    HostNotificationCenter::Default().Post(kHostApplicationDidBecomeActiveNotification, this);
+}
+
+void HostApplication::SendWillResignActive()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->WillResignActive(*this);
+    m_Active = false;
+    HostNotificationCenter::Default().Post(kHostApplicationWillResignActiveNotification, this);
+}
+
+void HostApplication::SendDidEnterBackground()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->DidEnterBackground(*this);
+    HostNotificationCenter::Default().Post(kHostApplicationDidEnterBackgroundNotification, this);
+}
+
+void HostApplication::SendWillEnterForeground()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->WillEnterForeground(*this);
+    HostNotificationCenter::Default().Post(kHostApplicationWillEnterForegroundNotification, this);
+}
+
+void HostApplication::SendDidReceiveMemoryWarning()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->DidReceiveMemoryWarning(*this);
+}
+
+void HostApplication::SendWillTerminate()
+{
+    if (m_Terminated)
+        return;
+    m_Terminated = true;
+    if (m_Delegate != nullptr)
+        m_Delegate->WillTerminate(*this);
+    HostNotificationCenter::Default().Post(kHostApplicationWillTerminateNotification, this);
+    HostUserDefaults::SynchronizeStandardIfLoaded();
+}
+
+void HostApplication::SendTouches(HostTouchPhase phase, const std::vector<HostTouch>& touches)
+{
+    HostWindow* window = KeyWindow();
+    if (window == nullptr || touches.empty())
+        return;
+    HostView* target = window->TouchTarget();
+    switch (phase)
+    {
+    case kHostTouchBegan: target->TouchesBegan(touches); break;
+    case kHostTouchMoved:
+    case kHostTouchStationary: target->TouchesMoved(touches); break;
+    case kHostTouchEnded: target->TouchesEnded(touches); break;
+    case kHostTouchCancelled: target->TouchesCancelled(touches); break;
+    }
+}
+
+bool HostApplication::SendOpenURL(const std::string& url, const std::string* sourceApplication,
+                                  const std::string* annotation)
+{
+    return m_Delegate != nullptr && m_Delegate->OpenURL(*this, url, sourceApplication, annotation);
+}
+
+void HostApplication::AddWindow(HostWindow* window)
+{
+    if (window != nullptr && std::find(m_Windows.begin(), m_Windows.end(), window) == m_Windows.end())
+        m_Windows.push_back(window);
+}
+
+void HostApplication::RemoveWindow(HostWindow* window)
+{
+    std::erase(m_Windows, window);
+}
+
+HostWindow* HostApplication::KeyWindow() const
+{
+    for (auto it = m_Windows.rbegin(); it != m_Windows.rend(); ++it)
+        if ((*it)->keyWindow)
+            return *it;
+    return nullptr;
+}
+
+bool HostApplication::OpenURLInSystem(const std::string& url)
+{
+    if (url.empty())
+        return false;
+    m_OpenedURLs.push_back(url);
+    return true;
+}
+
+void HostRegisterDelegateClass(const std::string& className, HostDelegateFactory factory)
+{
+    DelegateClasses()[className] = std::move(factory);
+}
+
+int HostApplicationMain(int argc, char** argv, const char* principalClassName, const char* delegateClassName)
+{
+    const std::string name = delegateClassName != nullptr ? delegateClassName : "";
+    auto found = DelegateClasses().find(name);
+    if (found == DelegateClasses().end())
+    {
+        fprintf(stderr, "Unable to instantiate the application delegate class '%s'\n", name.c_str());
+        return 1;
+    }
+    std::unique_ptr<HostBackend> backend = CreateHostBackendFromEnvironment();
+    if (!backend)
+        return 1;
+    std::unique_ptr<HostApplicationDelegate> delegate = found->second();
+    int status = 0;
+    {
+        HostApplication app(delegate.get());
+        status = backend->Run(app);
+    }
+    delegate.reset();
+    return status;
+}

@@ -1,0 +1,101 @@
+// Back ends of the host: what drives the application (scripted headless events, or an SDL window).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Host/HostTypes.h"
+
+class HostApplication;
+struct HostFrame;
+
+class HostBackend
+{
+public:
+    virtual ~HostBackend() = default;
+    virtual const char* Name() const = 0;
+    // Runs the application until it terminates; answers the exit status.
+    virtual int Run(HostApplication& app) = 0;
+    // A frame was presented (the last one is also kept by HostPresentFrame).
+    virtual void PresentFrame(const HostFrame& frame) {}
+};
+
+// The back end running now; null outside Run.
+HostBackend* HostCurrentBackend();
+void HostSetCurrentBackend(HostBackend* backend);
+
+// From VORNA_PLATFORM: "headless" (also when unset) or "sdl". Prints a reason and answers null for
+// another value or an SDL back end that cannot start.
+std::unique_ptr<HostBackend> CreateHostBackendFromEnvironment();
+
+enum class HostScriptEventKind
+{
+    Launch,
+    BecomeActive,
+    ResignActive,
+    EnterBackground,
+    EnterForeground,
+    MemoryWarning,
+    Terminate,
+    Ticks,
+    Touch,
+    OpenURL,
+    Wait,
+};
+
+struct HostScriptEvent
+{
+    explicit HostScriptEvent(HostScriptEventKind kind = HostScriptEventKind::Launch, int count = 0)
+        : kind(kind), count(count)
+    {
+    }
+    HostScriptEventKind kind;
+    // Ticks: number of screen refreshes.
+    int count;
+    // Wait: seconds of clock time.
+    double seconds = 0.0;
+    HostTouch touch;
+    std::string text;
+};
+
+// Parses a script: events separated by commas or white space.
+//   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
+//   touch:PHASE:ID:X:Y (PHASE began/moved/stationary/ended/cancelled), openurl:URL
+// Answers false and the offending token in `error` on a malformed script.
+bool ParseHostScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
+
+// The headless back end: a fixed screen, a scripted event list, an optional virtual clock.
+class HeadlessBackend : public HostBackend
+{
+public:
+    // Screen refreshes per second, and the virtual clock's step per refresh.
+    static constexpr double kRefreshRate = 60.0;
+
+    HeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock);
+    ~HeadlessBackend() override;
+    const char* Name() const override { return "headless"; }
+    int Run(HostApplication& app) override;
+
+    // One event, then a drained run loop. Usable without Run (tests drive events one at a time).
+    void Dispatch(HostApplication& app, const HostScriptEvent& event);
+    // One screen refresh: the clock steps (virtual), display links fire, the run loop drains.
+    void Tick();
+    long TickCount() const { return m_Ticks; }
+    // Virtual seconds since the back end started (0 with the real clock).
+    double VirtualTime() const;
+
+    // The default script: launch, active, VORNA_HEADLESS_FRAMES ticks (default 120), terminate;
+    // VORNA_HEADLESS_SCRIPT replaces it (a terminate is appended when it has none). After the run,
+    // VORNA_HEADLESS_PNG names a file for the last presented frame, and VORNA_HEADLESS_REPORT prints
+    // the tick and frame counts to stderr.
+    static bool ScriptFromEnvironment(std::vector<HostScriptEvent>& events, std::string* error);
+
+private:
+    std::vector<HostScriptEvent> m_Script;
+    bool m_VirtualClock;
+    long m_Ticks = 0;
+};
+
+// The SDL back end; null when SDL cannot open a window (the reason is printed).
+std::unique_ptr<HostBackend> CreateSdlBackend();

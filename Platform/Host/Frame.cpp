@@ -1,0 +1,88 @@
+// Frame store and PNG writer of the host back ends.
+#include "Platform/Host/Frame.h"
+
+#include <cstdio>
+#include <png.h>
+
+#include "Platform/Host/Backend.h"
+
+namespace
+{
+HostFrame gLastFrame;
+long gFrameCount = 0;
+
+struct PngWriteState
+{
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriteState()
+    {
+        if (png != nullptr)
+            png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+        if (file != nullptr)
+            fclose(file);
+    }
+};
+
+// Only plain values live across the setjmp, so a longjmp out of libpng skips no destructor.
+bool WritePngRows(png_structp png, png_infop info, FILE* file, int width, int height, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool Fail(std::string* error, const std::string& text)
+{
+    if (error != nullptr)
+        *error = text;
+    return false;
+}
+}
+
+void HostPresentFrame(HostFrame frame)
+{
+    ++gFrameCount;
+    gLastFrame = std::move(frame);
+    if (HostBackend* backend = HostCurrentBackend())
+        backend->PresentFrame(gLastFrame);
+}
+
+const HostFrame& HostLastPresentedFrame() { return gLastFrame; }
+long HostPresentedFrameCount() { return gFrameCount; }
+
+void HostResetPresentedFrames()
+{
+    gLastFrame = HostFrame();
+    gFrameCount = 0;
+}
+
+bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error)
+{
+    if (frame.width <= 0 || frame.height <= 0 ||
+        frame.pixels.size() != (size_t)frame.width * (size_t)frame.height * 4)
+        return Fail(error, "no frame to write");
+    PngWriteState state;
+    state.file = fopen(path.c_str(), "wb");
+    if (state.file == nullptr)
+        return Fail(error, "cannot open " + path);
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (state.png == nullptr)
+        return Fail(error, "libpng unavailable");
+    state.info = png_create_info_struct(state.png);
+    if (state.info == nullptr)
+        return Fail(error, "libpng unavailable");
+    std::vector<png_bytep> rows((size_t)frame.height);
+    for (int y = 0; y < frame.height; ++y)
+        rows[(size_t)y] = const_cast<png_bytep>(frame.pixels.data() + (size_t)y * (size_t)frame.width * 4);
+    if (!WritePngRows(state.png, state.info, state.file, frame.width, frame.height, rows.data()))
+        return Fail(error, "cannot write " + path);
+    return true;
+}

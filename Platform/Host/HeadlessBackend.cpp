@@ -1,0 +1,276 @@
+// The headless back end: runs a scripted list of life-cycle events, ticks and touches.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Backend.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/Frame.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/View.h"
+
+namespace
+{
+HostBackend* gCurrentBackend = nullptr;
+
+// The virtual clock starts at an arbitrary positive time; only differences matter.
+double gVirtualSeconds = 1000.0;
+double VirtualClockNow() { return gVirtualSeconds; }
+
+bool ParseInt(const std::string& text, int& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const long value = strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || value < 0 || value > 100000000)
+        return false;
+    out = (int)value;
+    return true;
+}
+
+bool ParseFloat(const std::string& text, double& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator, size_t maxParts)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (parts.size() + 1 < maxParts)
+    {
+        const size_t at = text.find(separator, start);
+        if (at == std::string::npos)
+            break;
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+void ApplyScreenFromEnvironment()
+{
+    const char* text = getenv("VORNA_HEADLESS_SCREEN");
+    if (text == nullptr)
+        return;
+    float width = 0, height = 0, scale = 1;
+    // Bounded so a mistyped size cannot ask the renderer for an impossible drawable.
+    if (sscanf(text, "%fx%f@%f", &width, &height, &scale) >= 2 && width >= 1 && height >= 1 && scale > 0 &&
+        width * scale <= 16384 && height * scale <= 16384)
+        HostScreen::Main() = HostScreen{HostRectMake(0, 0, width, height), scale};
+}
+}
+
+HostBackend* HostCurrentBackend() { return gCurrentBackend; }
+void HostSetCurrentBackend(HostBackend* backend) { gCurrentBackend = backend; }
+
+bool ParseHostScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error)
+{
+    events.clear();
+    std::string token;
+    auto flush = [&]() -> bool {
+        if (token.empty())
+            return true;
+        HostScriptEvent event;
+        const std::vector<std::string> parts = SplitAt(token, ':', token.rfind("openurl:", 0) == 0 ? 2 : 8);
+        const std::string& name = parts[0];
+        bool ok = parts.size() == 1;
+        if (name == "launch") event.kind = HostScriptEventKind::Launch;
+        else if (name == "active") event.kind = HostScriptEventKind::BecomeActive;
+        else if (name == "resign") event.kind = HostScriptEventKind::ResignActive;
+        else if (name == "background") event.kind = HostScriptEventKind::EnterBackground;
+        else if (name == "foreground") event.kind = HostScriptEventKind::EnterForeground;
+        else if (name == "memory") event.kind = HostScriptEventKind::MemoryWarning;
+        else if (name == "terminate") event.kind = HostScriptEventKind::Terminate;
+        else if (name == "ticks")
+        {
+            event.kind = HostScriptEventKind::Ticks;
+            ok = parts.size() == 2 && ParseInt(parts[1], event.count);
+        }
+        else if (name == "wait")
+        {
+            event.kind = HostScriptEventKind::Wait;
+            ok = parts.size() == 2 && ParseFloat(parts[1], event.seconds) && event.seconds >= 0.0;
+        }
+        else if (name == "openurl")
+        {
+            event.kind = HostScriptEventKind::OpenURL;
+            ok = parts.size() == 2 && !parts[1].empty();
+            if (ok)
+                event.text = parts[1];
+        }
+        else if (name == "touch")
+        {
+            event.kind = HostScriptEventKind::Touch;
+            static const char* const kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
+            int phase = -1;
+            if (parts.size() == 5)
+                for (int i = 0; i < 5; ++i)
+                    if (parts[1] == kPhases[i])
+                        phase = i;
+            double x = 0, y = 0;
+            ok = phase >= 0 && ParseInt(parts[2], event.touch.identifier) && ParseFloat(parts[3], x) &&
+                 ParseFloat(parts[4], y);
+            event.touch.phase = (HostTouchPhase)phase;
+            event.touch.location = HostPoint{(float)x, (float)y};
+        }
+        else
+            ok = false;
+        if (!ok)
+        {
+            if (error != nullptr)
+                *error = token;
+            return false;
+        }
+        events.push_back(event);
+        token.clear();
+        return true;
+    };
+    for (char c : text)
+    {
+        if (c == ',' || c == ' ' || c == '\t' || c == '\n')
+        {
+            if (!flush())
+                return false;
+        }
+        else
+            token += c;
+    }
+    return flush();
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock)
+    : m_Script(std::move(script)), m_VirtualClock(virtualClock)
+{
+    ApplyScreenFromEnvironment();
+    if (m_VirtualClock)
+    {
+        gVirtualSeconds = 1000.0;
+        SetMonotonicClockSource(&VirtualClockNow);
+    }
+}
+
+HeadlessBackend::~HeadlessBackend()
+{
+    if (m_VirtualClock)
+        SetMonotonicClockSource(nullptr);
+    if (gCurrentBackend == this)
+        gCurrentBackend = nullptr;
+}
+
+double HeadlessBackend::VirtualTime() const
+{
+    return m_VirtualClock ? gVirtualSeconds - 1000.0 : 0.0;
+}
+
+void HeadlessBackend::Tick()
+{
+    ++m_Ticks;
+    if (m_VirtualClock)
+        gVirtualSeconds += 1.0 / kRefreshRate;
+    HostDisplayLink::ScreenRefresh(GetMonotonicSeconds());
+    HostRunLoop::Main().Drain();
+}
+
+void HeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& event)
+{
+    switch (event.kind)
+    {
+    case HostScriptEventKind::Launch: app.SendDidFinishLaunching(); break;
+    case HostScriptEventKind::BecomeActive: app.SendDidBecomeActive(); break;
+    case HostScriptEventKind::ResignActive: app.SendWillResignActive(); break;
+    case HostScriptEventKind::EnterBackground: app.SendDidEnterBackground(); break;
+    case HostScriptEventKind::EnterForeground: app.SendWillEnterForeground(); break;
+    case HostScriptEventKind::MemoryWarning: app.SendDidReceiveMemoryWarning(); break;
+    case HostScriptEventKind::Terminate: app.SendWillTerminate(); break;
+    case HostScriptEventKind::Ticks:
+        for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
+            Tick();
+        return;
+    case HostScriptEventKind::Touch:
+    {
+        HostTouch touch = event.touch;
+        touch.timestamp = GetMonotonicSeconds();
+        app.SendTouches(touch.phase, {touch});
+        break;
+    }
+    case HostScriptEventKind::OpenURL: app.SendOpenURL(event.text, nullptr, nullptr); break;
+    case HostScriptEventKind::Wait:
+        if (m_VirtualClock)
+            gVirtualSeconds += event.seconds;
+        break;
+    }
+    HostRunLoop::Main().Drain();
+}
+
+int HeadlessBackend::Run(HostApplication& app)
+{
+    gCurrentBackend = this;
+    for (const HostScriptEvent& event : m_Script)
+    {
+        if (app.IsTerminated())
+            break;
+        Dispatch(app, event);
+    }
+    gCurrentBackend = nullptr;
+    if (const char* path = getenv("VORNA_HEADLESS_PNG"); path != nullptr && path[0] != '\0')
+    {
+        std::string error;
+        if (!HostWriteFramePNG(HostLastPresentedFrame(), path, &error))
+            fprintf(stderr, "headless: no PNG written to %s: %s\n", path, error.c_str());
+    }
+    if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
+        fprintf(stderr, "headless: %ld ticks, %ld frames presented\n", m_Ticks, HostPresentedFrameCount());
+    return 0;
+}
+
+bool HeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& events, std::string* error)
+{
+    if (const char* script = getenv("VORNA_HEADLESS_SCRIPT"); script != nullptr && script[0] != '\0')
+    {
+        if (!ParseHostScript(script, events, error))
+            return false;
+        if (events.empty() || events.back().kind != HostScriptEventKind::Terminate)
+            events.push_back(HostScriptEvent{HostScriptEventKind::Terminate});
+        return true;
+    }
+    int frames = 120;
+    if (const char* text = getenv("VORNA_HEADLESS_FRAMES"); text != nullptr && !ParseInt(text, frames))
+    {
+        if (error != nullptr)
+            *error = std::string("VORNA_HEADLESS_FRAMES=") + text;
+        return false;
+    }
+    events = {HostScriptEvent{HostScriptEventKind::Launch}, HostScriptEvent{HostScriptEventKind::BecomeActive},
+              HostScriptEvent{HostScriptEventKind::Ticks, frames}, HostScriptEvent{HostScriptEventKind::Terminate}};
+    return true;
+}
+
+std::unique_ptr<HostBackend> CreateHostBackendFromEnvironment()
+{
+    const char* platform = getenv("VORNA_PLATFORM");
+    if (platform == nullptr || platform[0] == '\0' || strcmp(platform, "headless") == 0)
+    {
+        std::vector<HostScriptEvent> script;
+        std::string error;
+        if (!HeadlessBackend::ScriptFromEnvironment(script, &error))
+        {
+            fprintf(stderr, "Bad headless script entry: %s\n", error.c_str());
+            return nullptr;
+        }
+        const char* clock = getenv("VORNA_HEADLESS_CLOCK");
+        return std::make_unique<HeadlessBackend>(std::move(script), clock != nullptr && strcmp(clock, "virtual") == 0);
+    }
+    if (strcmp(platform, "sdl") == 0)
+        return CreateSdlBackend();
+    fprintf(stderr, "Unknown VORNA_PLATFORM '%s' (expected 'headless' or 'sdl')\n", platform);
+    return nullptr;
+}

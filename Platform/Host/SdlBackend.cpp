@@ -1,0 +1,257 @@
+// The SDL back end: a real window whose focus, minimise and quit events drive the life cycle,
+// mouse and touch as touches, and a 60 Hz screen refresh.
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Backend.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/Frame.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/View.h"
+
+namespace
+{
+class SdlBackend : public HostBackend
+{
+public:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer, long frameLimit)
+        : m_Window(window), m_Renderer(renderer), m_FrameLimit(frameLimit)
+    {
+    }
+    ~SdlBackend() override
+    {
+        if (m_Texture != nullptr)
+            SDL_DestroyTexture(m_Texture);
+        SDL_DestroyRenderer(m_Renderer);
+        SDL_DestroyWindow(m_Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    const char* Name() const override { return "sdl"; }
+
+    int Run(HostApplication& app) override
+    {
+        HostSetCurrentBackend(this);
+        app.SendDidFinishLaunching();
+        HostRunLoop::Main().Drain();
+        Activate(app);
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 period = frequency / 60;
+        Uint64 next = SDL_GetPerformanceCounter() + period;
+        long refreshes = 0;
+        bool running = true;
+        while (running && !app.IsTerminated())
+        {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                if (!Handle(app, event))
+                    running = false;
+            if (!running)
+                break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (now >= next)
+            {
+                next += period;
+                if (next < now)
+                    next = now + period;
+                HostDisplayLink::ScreenRefresh(GetMonotonicSeconds());
+                if (++refreshes >= m_FrameLimit && m_FrameLimit > 0)
+                    running = false;
+            }
+            HostRunLoop::Main().Drain();
+            const Uint64 after = SDL_GetPerformanceCounter();
+            if (after < next)
+                SDL_Delay((Uint32)((next - after) * 1000 / frequency));
+        }
+        if (m_Active)
+            Resign(app);
+        app.SendWillTerminate();
+        HostRunLoop::Main().Drain();
+        HostSetCurrentBackend(nullptr);
+        if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
+            fprintf(stderr, "sdl: %ld refreshes, %ld frames presented\n", refreshes, HostPresentedFrameCount());
+        return 0;
+    }
+
+    void PresentFrame(const HostFrame& frame) override
+    {
+        if (frame.width <= 0 || frame.height <= 0)
+            return;
+        if (m_Texture == nullptr || m_TextureWidth != frame.width || m_TextureHeight != frame.height)
+        {
+            if (m_Texture != nullptr)
+                SDL_DestroyTexture(m_Texture);
+            m_Texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                          frame.height);
+            m_TextureWidth = frame.width;
+            m_TextureHeight = frame.height;
+        }
+        if (m_Texture == nullptr)
+            return;
+        SDL_UpdateTexture(m_Texture, nullptr, frame.pixels.data(), frame.width * 4);
+        SDL_RenderClear(m_Renderer);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+        SDL_RenderPresent(m_Renderer);
+    }
+
+private:
+    void Activate(HostApplication& app)
+    {
+        if (m_Active)
+            return;
+        m_Active = true;
+        app.SendDidBecomeActive();
+    }
+    void Resign(HostApplication& app)
+    {
+        if (!m_Active)
+            return;
+        m_Active = false;
+        app.SendWillResignActive();
+    }
+
+    void SendTouch(HostApplication& app, int id, HostTouchPhase phase, float x, float y)
+    {
+        HostTouch touch;
+        touch.identifier = id;
+        touch.phase = phase;
+        auto previous = m_LastTouch.find(id);
+        touch.location = HostPoint{x, y};
+        touch.previousLocation = previous != m_LastTouch.end() ? previous->second : touch.location;
+        touch.timestamp = GetMonotonicSeconds();
+        if (phase == kHostTouchEnded || phase == kHostTouchCancelled)
+            m_LastTouch.erase(id);
+        else
+            m_LastTouch[id] = touch.location;
+        app.SendTouches(phase, {touch});
+    }
+
+    // Finger ids of SDL are large; touches get small stable numbers, mouse is finger 0.
+    int FingerNumber(SDL_FingerID finger)
+    {
+        auto it = m_Fingers.find(finger);
+        if (it != m_Fingers.end())
+            return it->second;
+        const int number = m_NextFinger++;
+        m_Fingers[finger] = number;
+        return number;
+    }
+
+    // False when the application is to quit.
+    bool Handle(HostApplication& app, const SDL_Event& event)
+    {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(m_Window, &width, &height);
+        switch (event.type)
+        {
+        case SDL_QUIT: return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(app); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: Resign(app); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                Resign(app);
+                m_Background = true;
+                app.SendDidEnterBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                if (m_Background)
+                {
+                    m_Background = false;
+                    app.SendWillEnterForeground();
+                    Activate(app);
+                }
+                break;
+            case SDL_WINDOWEVENT_CLOSE: return false;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                SendTouch(app, 0, kHostTouchBegan, (float)event.button.x, (float)event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+                SendTouch(app, 0, kHostTouchMoved, (float)event.motion.x, (float)event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                SendTouch(app, 0, kHostTouchEnded, (float)event.button.x, (float)event.button.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        {
+            const int number = FingerNumber(event.tfinger.fingerId);
+            const HostTouchPhase phase = event.type == SDL_FINGERDOWN   ? kHostTouchBegan
+                                         : event.type == SDL_FINGERUP ? kHostTouchEnded
+                                                                      : kHostTouchMoved;
+            SendTouch(app, number, phase, event.tfinger.x * (float)width, event.tfinger.y * (float)height);
+            if (phase == kHostTouchEnded)
+                m_Fingers.erase(event.tfinger.fingerId);
+            break;
+        }
+        default: break;
+        }
+        return true;
+    }
+
+    SDL_Window* m_Window;
+    SDL_Renderer* m_Renderer;
+    SDL_Texture* m_Texture = nullptr;
+    int m_TextureWidth = 0;
+    int m_TextureHeight = 0;
+    long m_FrameLimit;
+    bool m_Active = false;
+    bool m_Background = false;
+    std::map<SDL_FingerID, int> m_Fingers;
+    std::map<int, HostPoint> m_LastTouch;
+    int m_NextFinger = 1;
+};
+}
+
+std::unique_ptr<HostBackend> CreateSdlBackend()
+{
+    int width = 960, height = 540;
+    if (const char* size = getenv("VORNA_SDL_WINDOW"); size != nullptr)
+        if (sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 16384 ||
+            height > 16384)
+            width = 960, height = 540;
+    long frameLimit = 0;
+    if (const char* frames = getenv("VORNA_SDL_FRAMES"); frames != nullptr)
+        frameLimit = strtol(frames, nullptr, 10);
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window's framebuffer must stay a plain X image: an accelerated one makes a GLX context current
+    // on the main thread, and the rendering context's EGL make-current then fails.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        fprintf(stderr, "SDL video could not start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow("Vorna", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    if (window == nullptr)
+    {
+        fprintf(stderr, "SDL window could not be created: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    // Frames arrive as pixels read back from the rendering context; a software renderer shows them
+    // without a second GL context in the process.
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr)
+    {
+        fprintf(stderr, "SDL renderer could not be created: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    HostScreen::Main() = HostScreen{HostRectMake(0, 0, (float)width, (float)height), 1.0f};
+    return std::make_unique<SdlBackend>(window, renderer, frameLimit);
+}

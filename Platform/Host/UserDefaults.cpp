@@ -1,0 +1,309 @@
+// User defaults file store. One entry per line: type letter, tab, escaped key, tab, escaped value(s).
+#include "Platform/Host/UserDefaults.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+#include "Platform/Host/Folders.h"
+
+namespace
+{
+std::mutex gStandardMutex;
+std::unique_ptr<HostUserDefaults> gStandard;
+
+// Like the system's defaults, changes not yet synchronised are written when the process ends normally
+// (exit after a quit request included), so a missed synchronise does not lose saves.
+void SynchronizeStandardAtExit()
+{
+    HostUserDefaults::SynchronizeStandardIfLoaded();
+}
+
+std::string Escape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Splits at tabs and undoes the escapes; false on a dangling or unknown escape.
+bool SplitFields(const std::string& line, std::vector<std::string>& fields)
+{
+    fields.assign(1, std::string());
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const char c = line[i];
+        if (c == '\t')
+        {
+            fields.emplace_back();
+            continue;
+        }
+        if (c != '\\')
+        {
+            fields.back() += c;
+            continue;
+        }
+        if (++i == line.size())
+            return false;
+        switch (line[i])
+        {
+        case '\\': fields.back() += '\\'; break;
+        case 't': fields.back() += '\t'; break;
+        case 'n': fields.back() += '\n'; break;
+        case 'r': fields.back() += '\r'; break;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+bool ParseInteger(const std::string& text, int64_t& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end == nullptr || *end != '\0')
+        return false;
+    out = value;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const double value = strtod(text.c_str(), &end);
+    if (end == nullptr || *end != '\0')
+        return false;
+    out = value;
+    return true;
+}
+}
+
+HostUserDefaults& HostUserDefaults::Standard()
+{
+    std::lock_guard<std::mutex> lock(gStandardMutex);
+    if (!gStandard)
+    {
+        const std::string folder = HostJoinPath(HostLibraryFolder(), "Preferences");
+        HostCreateFolders(folder);
+        gStandard = std::make_unique<HostUserDefaults>(HostJoinPath(folder, HostBundleIdentifier() + ".defaults"));
+        static const bool registered = atexit(&SynchronizeStandardAtExit) == 0;
+        (void)registered;
+    }
+    return *gStandard;
+}
+
+bool HostUserDefaults::SynchronizeStandardIfLoaded()
+{
+    std::lock_guard<std::mutex> lock(gStandardMutex);
+    return !gStandard || gStandard->Synchronize();
+}
+
+void HostUserDefaults::ResetStandard()
+{
+    std::lock_guard<std::mutex> lock(gStandardMutex);
+    gStandard.reset();
+}
+
+HostUserDefaults::HostUserDefaults(std::string path) : m_Path(std::move(path))
+{
+    Reload();
+}
+
+bool HostUserDefaults::Has(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Values.count(key) != 0;
+}
+
+std::optional<HostDefaultsValue> HostUserDefaults::Get(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Values.find(key);
+    if (it == m_Values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+int64_t HostUserDefaults::GetInteger(const std::string& key, int64_t fallback) const
+{
+    auto value = Get(key);
+    if (!value)
+        return fallback;
+    if (auto* i = std::get_if<int64_t>(&*value))
+        return *i;
+    if (auto* d = std::get_if<double>(&*value))
+        return (int64_t)*d;
+    return fallback;
+}
+
+double HostUserDefaults::GetDouble(const std::string& key, double fallback) const
+{
+    auto value = Get(key);
+    if (!value)
+        return fallback;
+    if (auto* d = std::get_if<double>(&*value))
+        return *d;
+    if (auto* i = std::get_if<int64_t>(&*value))
+        return (double)*i;
+    return fallback;
+}
+
+std::optional<std::string> HostUserDefaults::GetString(const std::string& key) const
+{
+    auto value = Get(key);
+    if (!value)
+        return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&*value))
+        return *s;
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> HostUserDefaults::GetStringArray(const std::string& key) const
+{
+    auto value = Get(key);
+    if (!value)
+        return std::nullopt;
+    if (auto* a = std::get_if<std::vector<std::string>>(&*value))
+        return *a;
+    return std::nullopt;
+}
+
+void HostUserDefaults::Set(const std::string& key, HostDefaultsValue value)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Values[key] = std::move(value);
+    m_Dirty = true;
+}
+
+void HostUserDefaults::Remove(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Dirty |= m_Values.erase(key) != 0;
+}
+
+void HostUserDefaults::RemoveAll()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Dirty |= !m_Values.empty();
+    m_Values.clear();
+}
+
+std::vector<std::string> HostUserDefaults::Keys() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    std::vector<std::string> keys;
+    for (const auto& entry : m_Values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+bool HostUserDefaults::Synchronize()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Dirty)
+        return true;
+    std::ostringstream out;
+    for (const auto& [key, value] : m_Values)
+    {
+        if (auto* i = std::get_if<int64_t>(&value))
+            out << "i\t" << Escape(key) << '\t' << *i << '\n';
+        else if (auto* d = std::get_if<double>(&value))
+        {
+            char text[64];
+            snprintf(text, sizeof(text), "%.17g", *d);
+            out << "d\t" << Escape(key) << '\t' << text << '\n';
+        }
+        else if (auto* s = std::get_if<std::string>(&value))
+            out << "s\t" << Escape(key) << '\t' << Escape(*s) << '\n';
+        else if (auto* a = std::get_if<std::vector<std::string>>(&value))
+        {
+            out << "a\t" << Escape(key);
+            for (const std::string& item : *a)
+                out << '\t' << Escape(item);
+            out << '\n';
+        }
+    }
+    const std::string text = out.str();
+    const std::string temporary = m_Path + ".tmp";
+    FILE* file = fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 &&
+                         fsync(fileno(file)) == 0;
+    if (fclose(file) != 0 || !written || rename(temporary.c_str(), m_Path.c_str()) != 0)
+    {
+        remove(temporary.c_str());
+        return false;
+    }
+    m_Dirty = false;
+    return true;
+}
+
+void HostUserDefaults::Reload()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Values.clear();
+    m_Dirty = false;
+    m_DamagedLines = 0;
+    std::ifstream in(m_Path, std::ios::binary);
+    std::string line;
+    std::vector<std::string> fields;
+    while (std::getline(in, line))
+    {
+        if (line.empty())
+            continue;
+        if (!SplitFields(line, fields) || fields.size() < 2 || fields[0].size() != 1)
+        {
+            ++m_DamagedLines;
+            continue;
+        }
+        const std::string& key = fields[1];
+        const char type = fields[0][0];
+        if (type == 'a')
+        {
+            m_Values[key] = std::vector<std::string>(fields.begin() + 2, fields.end());
+            continue;
+        }
+        if (fields.size() != 3)
+        {
+            ++m_DamagedLines;
+            continue;
+        }
+        int64_t integer = 0;
+        double real = 0.0;
+        if (type == 'i' && ParseInteger(fields[2], integer))
+            m_Values[key] = integer;
+        else if (type == 'd' && ParseDouble(fields[2], real))
+            m_Values[key] = real;
+        else if (type == 's')
+            m_Values[key] = fields[2];
+        else
+            ++m_DamagedLines;
+    }
+}
+
+int HostUserDefaults::DamagedLineCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_DamagedLines;
+}

@@ -1,0 +1,55 @@
+// User defaults: a typed key/value store kept in one file and written atomically. The engine's
+// preferences and the game's saves share the standard store.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+using HostDefaultsValue = std::variant<int64_t, double, std::string, std::vector<std::string>>;
+
+// Any thread; one lock guards the values.
+class HostUserDefaults
+{
+public:
+    // The standard store: "<Library>/Preferences/<bundle id>.defaults". Loaded on first use.
+    static HostUserDefaults& Standard();
+    // Drops the standard store so the next Standard() reloads it (tests, a changed home folder).
+    static void ResetStandard();
+    // Synchronises the standard store when it has been loaded; also runs when the process exits normally
+    // and when the application terminates.
+    static bool SynchronizeStandardIfLoaded();
+
+    explicit HostUserDefaults(std::string path);
+
+    bool Has(const std::string& key) const;
+    std::optional<HostDefaultsValue> Get(const std::string& key) const;
+    int64_t GetInteger(const std::string& key, int64_t fallback = 0) const;
+    double GetDouble(const std::string& key, double fallback = 0.0) const;
+    std::optional<std::string> GetString(const std::string& key) const;
+    std::optional<std::vector<std::string>> GetStringArray(const std::string& key) const;
+
+    void Set(const std::string& key, HostDefaultsValue value);
+    void Remove(const std::string& key);
+    void RemoveAll();
+    std::vector<std::string> Keys() const;
+
+    // Writes the file when something changed: a temporary file beside it, flushed, then renamed over
+    // it, so a crash leaves either the old or the new file. Answers false when the write failed.
+    bool Synchronize();
+    // Rereads the file, dropping unsaved changes. Damaged lines are skipped and counted.
+    void Reload();
+    int DamagedLineCount() const;
+    const std::string& Path() const { return m_Path; }
+
+private:
+    mutable std::mutex m_Mutex;
+    std::string m_Path;
+    std::map<std::string, HostDefaultsValue> m_Values;
+    bool m_Dirty = false;
+    int m_DamagedLines = 0;
+};

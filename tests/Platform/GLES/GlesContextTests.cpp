@@ -1,0 +1,153 @@
+// Headless rendering contexts: creation, current per thread, drawable storage, present and read-back.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <thread>
+
+#include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Frame.h"
+
+namespace
+{
+struct RenderTarget
+{
+    GLuint framebuffer = 0;
+    GLuint renderbuffer = 0;
+};
+
+RenderTarget MakeTarget(GlesContext& context, GlesDrawable& drawable)
+{
+    RenderTarget target;
+    glGenFramebuffers(1, &target.framebuffer);
+    glGenRenderbuffers(1, &target.renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    EXPECT_TRUE(context.RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &drawable));
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.renderbuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), (GLenum)GL_FRAMEBUFFER_COMPLETE);
+    return target;
+}
+
+const uint8_t* PixelAt(const HostFrame& frame, int x, int y)
+{
+    return frame.pixels.data() + ((size_t)y * (size_t)frame.width + (size_t)x) * 4;
+}
+}
+
+class GlesContextTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(GlesContextTest, ClearedRenderbufferIsPresentedAndReadBack)
+{
+    std::string error;
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam(), nullptr, &error);
+    ASSERT_NE(context, nullptr) << error;
+    EXPECT_EQ(context->Api(), GetParam());
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    EXPECT_EQ(GlesContext::Current(), context.get());
+
+    GlesDrawable drawable;
+    drawable.pixelWidth = 8;
+    drawable.pixelHeight = 4;
+    RenderTarget target = MakeTarget(*context, drawable);
+    GLint width = 0, height = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 4);
+
+    // Red everywhere, then green on the top row (GL row 3) only: read-back must put it first.
+    glViewport(0, 0, 8, 4);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 3, 8, 1);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    HostResetPresentedFrames();
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(drawable.presentedFrames, 1);
+    EXPECT_EQ(HostPresentedFrameCount(), 1);
+    const HostFrame& frame = HostLastPresentedFrame();
+    ASSERT_EQ(frame.width, 8);
+    ASSERT_EQ(frame.height, 4);
+    const uint8_t* top = PixelAt(frame, 5, 0);
+    const uint8_t* bottom = PixelAt(frame, 5, 3);
+    EXPECT_EQ((std::vector<int>{top[0], top[1], top[2], top[3]}), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ((std::vector<int>{bottom[0], bottom[1], bottom[2], bottom[3]}), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(drawable.lastFrame.pixels, frame.pixels);
+    // The framebuffer binding the caller had is restored after the read-back.
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ((GLuint)bound, target.framebuffer);
+
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlesContextTest, ::testing::Values(2, 3));
+
+TEST(GlesContext, UnsupportedApiIsRefusedWithAReason)
+{
+    std::string error;
+    EXPECT_EQ(GlesContext::Create(1, nullptr, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(GlesContext::Create(4, nullptr, &error), nullptr);
+}
+
+TEST(GlesContext, PresentWithoutDrawableStorageFails)
+{
+    auto context = GlesContext::Create(2);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 4, 4);
+    EXPECT_FALSE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    GlesDrawable empty;
+    EXPECT_FALSE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &empty));
+    EXPECT_FALSE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, nullptr));
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GlesDrawable drawable;
+    drawable.pixelWidth = drawable.pixelHeight = 4;
+    EXPECT_FALSE(context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &drawable)) << "nothing bound";
+    glDeleteRenderbuffers(1, &renderbuffer);
+    GlesContext::SetCurrent(nullptr);
+}
+
+TEST(GlesContext, CurrentIsPerThreadAndShareGroupsShareObjects)
+{
+    auto first = GlesContext::Create(2);
+    ASSERT_NE(first, nullptr);
+    auto shared = GlesContext::Create(2, first.get());
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(first.get()));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glFinish();
+
+    GlesContext* seenOnOtherThread = first.get();
+    bool sharedSeesTexture = false;
+    std::thread worker([&] {
+        seenOnOtherThread = GlesContext::Current();
+        if (GlesContext::SetCurrent(shared.get()))
+        {
+            sharedSeesTexture = glIsTexture(texture) == GL_TRUE;
+            GlesContext::SetCurrent(nullptr);
+        }
+    });
+    worker.join();
+    EXPECT_EQ(seenOnOtherThread, nullptr);
+    EXPECT_TRUE(sharedSeesTexture);
+    EXPECT_EQ(GlesContext::Current(), first.get());
+    glDeleteTextures(1, &texture);
+    GlesContext::SetCurrent(nullptr);
+}

@@ -1,0 +1,227 @@
+// The headless back end: script parsing, the default script, event and touch delivery, the clock.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Backend.h"
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/NotificationCenter.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
+#include "Platform/Host/View.h"
+
+namespace
+{
+std::vector<std::string> gEvents;
+
+class RecordingDelegate : public HostApplicationDelegate
+{
+public:
+    bool DidFinishLaunchingWithOptions(HostApplication&, const HostLaunchOptions&) override
+    {
+        gEvents.push_back("launch");
+        return true;
+    }
+    void DidBecomeActive(HostApplication&) override
+    {
+        gEvents.push_back("active");
+        // Work performed after 0 s runs on the next turn, before the next event.
+        HostRunLoop::Main().PerformAfterDelay([] { gEvents.push_back("deferred"); }, 0.0);
+    }
+    void WillResignActive(HostApplication&) override { gEvents.push_back("resign"); }
+    void DidEnterBackground(HostApplication&) override { gEvents.push_back("background"); }
+    void WillEnterForeground(HostApplication&) override { gEvents.push_back("foreground"); }
+    void DidReceiveMemoryWarning(HostApplication&) override { gEvents.push_back("memory"); }
+    void WillTerminate(HostApplication&) override { gEvents.push_back("terminate"); }
+    bool OpenURL(HostApplication&, const std::string& url, const std::string* source,
+                 const std::string* annotation) override
+    {
+        gEvents.push_back("open " + url + (source == nullptr ? " nosource" : "") + (annotation == nullptr ? " noannotation" : ""));
+        return true;
+    }
+};
+
+class TouchView : public HostView
+{
+public:
+    void TouchesBegan(const std::vector<HostTouch>& t) override { Note("began", t); }
+    void TouchesMoved(const std::vector<HostTouch>& t) override { Note("moved", t); }
+    void TouchesEnded(const std::vector<HostTouch>& t) override { Note("ended", t); }
+    void TouchesCancelled(const std::vector<HostTouch>& t) override { Note("cancelled", t); }
+    void Note(const char* phase, const std::vector<HostTouch>& touches)
+    {
+        for (const HostTouch& touch : touches)
+            gEvents.push_back(std::string(phase) + " " + std::to_string(touch.identifier) + " " +
+                              std::to_string((int)touch.location.x) + "," + std::to_string((int)touch.location.y));
+    }
+};
+
+std::vector<HostScriptEvent> Parse(const std::string& text)
+{
+    std::vector<HostScriptEvent> events;
+    std::string error;
+    EXPECT_TRUE(ParseHostScript(text, events, &error)) << error;
+    return events;
+}
+}
+
+TEST(HeadlessScript, ParsesEveryEventKind)
+{
+    const auto events = Parse("launch, active ticks:3 resign,background foreground memory wait:0.5 "
+                              "touch:moved:2:10.5:20 openurl:vorna://a:b terminate");
+    ASSERT_EQ(events.size(), 11u);
+    EXPECT_EQ(events[0].kind, HostScriptEventKind::Launch);
+    EXPECT_EQ(events[2].kind, HostScriptEventKind::Ticks);
+    EXPECT_EQ(events[2].count, 3);
+    EXPECT_EQ(events[7].kind, HostScriptEventKind::Wait);
+    EXPECT_DOUBLE_EQ(events[7].seconds, 0.5);
+    EXPECT_EQ(events[8].kind, HostScriptEventKind::Touch);
+    EXPECT_EQ(events[8].touch.phase, kHostTouchMoved);
+    EXPECT_EQ(events[8].touch.identifier, 2);
+    EXPECT_FLOAT_EQ(events[8].touch.location.x, 10.5f);
+    EXPECT_EQ(events[9].kind, HostScriptEventKind::OpenURL);
+    EXPECT_EQ(events[9].text, "vorna://a:b");
+    EXPECT_EQ(events[10].kind, HostScriptEventKind::Terminate);
+}
+
+TEST(HeadlessScript, RejectsMalformedEntries)
+{
+    const char* const kBad[] = {"jump", "ticks", "ticks:-1", "ticks:3x", "touch:began:1:2", "touch:hover:1:2:3",
+                                "wait:-1", "openurl:", "launch:now"};
+    for (const char* text : kBad)
+    {
+        std::vector<HostScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseHostScript(std::string("launch,") + text, events, &error)) << text;
+        EXPECT_EQ(error, text);
+    }
+}
+
+TEST(HeadlessScript, DefaultScriptEndsOnItsOwn)
+{
+    unsetenv("VORNA_HEADLESS_SCRIPT");
+    setenv("VORNA_HEADLESS_FRAMES", "7", 1);
+    std::vector<HostScriptEvent> events;
+    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].kind, HostScriptEventKind::Launch);
+    EXPECT_EQ(events[1].kind, HostScriptEventKind::BecomeActive);
+    EXPECT_EQ(events[2].kind, HostScriptEventKind::Ticks);
+    EXPECT_EQ(events[2].count, 7);
+    EXPECT_EQ(events[3].kind, HostScriptEventKind::Terminate);
+    unsetenv("VORNA_HEADLESS_FRAMES");
+    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    EXPECT_EQ(events[2].count, 120);
+    setenv("VORNA_HEADLESS_SCRIPT", "launch active", 1);
+    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events.back().kind, HostScriptEventKind::Terminate);
+    unsetenv("VORNA_HEADLESS_SCRIPT");
+    setenv("VORNA_HEADLESS_FRAMES", "many", 1);
+    std::string error;
+    EXPECT_FALSE(HeadlessBackend::ScriptFromEnvironment(events, &error));
+    unsetenv("VORNA_HEADLESS_FRAMES");
+}
+
+TEST(HeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelegate)
+{
+    gEvents.clear();
+    RecordingDelegate delegate;
+    HostApplication app(&delegate);
+    int observer = 0;
+    HostNotificationCenter::Default().AddObserver(&observer, kHostApplicationDidBecomeActiveNotification,
+                                                  [](const HostNotification&) { gEvents.push_back("notified"); });
+    HeadlessBackend backend(Parse("launch active resign background foreground active memory openurl:x://y "
+                                  "terminate active"),
+                            true);
+    EXPECT_EQ(backend.Run(app), 0);
+    HostNotificationCenter::Default().RemoveObserver(&observer);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"launch", "active", "notified", "deferred", "resign", "background",
+                                                 "foreground", "active", "notified", "deferred", "memory",
+                                                 "open x://y nosource noannotation", "terminate"}));
+    EXPECT_TRUE(app.IsTerminated());
+}
+
+TEST(HeadlessBackend, TouchesReachTheKeyWindowsRootViewInOrder)
+{
+    gEvents.clear();
+    RecordingDelegate delegate;
+    HostApplication app(&delegate);
+    HostWindow window(&HostScreen::Main());
+    TouchView view;
+    HostViewController controller;
+    controller.view = &view;
+    window.rootViewController = &controller;
+    app.AddWindow(&window);
+    HeadlessBackend backend({}, true);
+    for (const HostScriptEvent& event :
+         Parse("touch:began:1:10:20 touch:began:2:30:40 touch:moved:1:11:21 touch:ended:2:30:40 "
+               "touch:cancelled:1:11:21"))
+        backend.Dispatch(app, event);
+    EXPECT_TRUE(gEvents.empty()) << "no key window yet";
+    window.MakeKeyAndVisible();
+    for (const HostScriptEvent& event :
+         Parse("touch:began:1:10:20 touch:began:2:30:40 touch:moved:1:11:21 touch:ended:2:30:40 "
+               "touch:cancelled:1:11:21"))
+        backend.Dispatch(app, event);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"began 1 10,20", "began 2 30,40", "moved 1 11,21", "ended 2 30,40",
+                                                 "cancelled 1 11,21"}));
+    app.RemoveWindow(&window);
+}
+
+TEST(HeadlessBackend, VirtualClockStepsOneRefreshPerTick)
+{
+    HostApplication app(nullptr);
+    HeadlessBackend backend({}, true);
+    std::vector<double> stamps;
+    HostDisplayLink link([&](HostDisplayLink* l) { stamps.push_back(l->Timestamp()); });
+    link.AddToRunLoop();
+    const double start = GetMonotonicSeconds();
+    backend.Dispatch(app, Parse("ticks:3")[0]);
+    ASSERT_EQ(stamps.size(), 3u);
+    EXPECT_NEAR(stamps[2] - start, 3.0 / 60.0, 1e-9);
+    backend.Dispatch(app, Parse("wait:2")[0]);
+    EXPECT_NEAR(backend.VirtualTime(), 3.0 / 60.0 + 2.0, 1e-9);
+    EXPECT_EQ(backend.TickCount(), 3);
+}
+
+TEST(HeadlessBackend, TicksStopOnceTheApplicationTerminates)
+{
+    HostApplication app(nullptr);
+    HeadlessBackend backend({}, true);
+    int fired = 0;
+    HostDisplayLink link([&](HostDisplayLink*) {
+        if (++fired == 2)
+            app.SendWillTerminate();
+    });
+    link.AddToRunLoop();
+    backend.Dispatch(app, Parse("ticks:10")[0]);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(HostApplication, OpenURLIsRecordedNeverLaunched)
+{
+    HostApplication app(nullptr);
+    EXPECT_EQ(HostApplication::Shared(), &app);
+    EXPECT_TRUE(app.OpenURLInSystem("https://example.invalid/page"));
+    EXPECT_FALSE(app.OpenURLInSystem(""));
+    EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"https://example.invalid/page"}));
+}
+
+TEST(HostApplication, UnknownDelegateClassOrPlatformFailsTheEntry)
+{
+    EXPECT_EQ(HostApplicationMain(0, nullptr, nullptr, "NoSuchController"), 1);
+    HostRegisterDelegateClass("RecordingDelegate", [] { return std::make_unique<RecordingDelegate>(); });
+    setenv("VORNA_PLATFORM", "teletype", 1);
+    EXPECT_EQ(HostApplicationMain(0, nullptr, nullptr, "RecordingDelegate"), 1);
+    setenv("VORNA_PLATFORM", "headless", 1);
+    setenv("VORNA_HEADLESS_FRAMES", "2", 1);
+    gEvents.clear();
+    EXPECT_EQ(HostApplicationMain(0, nullptr, nullptr, "RecordingDelegate"), 0);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"launch", "active", "deferred", "terminate"}));
+    unsetenv("VORNA_PLATFORM");
+    unsetenv("VORNA_HEADLESS_FRAMES");
+}

@@ -1,0 +1,126 @@
+// Run loop, main queue and display link.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/Host/DisplayLink.h"
+#include "Platform/Host/RunLoop.h"
+#include "Platform/Host/SystemInfo.h"
+
+namespace
+{
+double gFakeNow = 50.0;
+double FakeNow() { return gFakeNow; }
+
+struct FakeClock
+{
+    FakeClock()
+    {
+        gFakeNow = 50.0;
+        SetMonotonicClockSource(&FakeNow);
+    }
+    ~FakeClock() { SetMonotonicClockSource(nullptr); }
+};
+}
+
+TEST(HostRunLoop, ZeroDelayRunsOnTheNextTurnNotBefore)
+{
+    HostRunLoop loop;
+    std::vector<std::string> order;
+    loop.PerformAfterDelay([&] { order.push_back("delayed"); }, 0.0);
+    order.push_back("posted");
+    EXPECT_EQ(order, (std::vector<std::string>{"posted"}));
+    EXPECT_EQ(loop.RunOnce(), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "delayed"}));
+    EXPECT_FALSE(loop.HasPendingWork());
+}
+
+TEST(HostRunLoop, BlocksRunFirstInFirstOutAndNestedPostsWaitATurn)
+{
+    HostRunLoop loop;
+    std::vector<int> order;
+    loop.DispatchAsync([&] {
+        order.push_back(1);
+        loop.DispatchAsync([&] { order.push_back(3); });
+    });
+    loop.DispatchAsync([&] { order.push_back(2); });
+    EXPECT_EQ(loop.RunOnce(), 2);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(loop.RunOnce(), 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(HostRunLoop, DelayedWorkWaitsForTheClock)
+{
+    FakeClock clock;
+    HostRunLoop loop;
+    int runs = 0;
+    loop.PerformAfterDelay([&] { ++runs; }, 0.5);
+    EXPECT_EQ(loop.RunOnce(), 0);
+    gFakeNow += 0.4;
+    EXPECT_EQ(loop.RunOnce(), 0);
+    gFakeNow += 0.2;
+    EXPECT_EQ(loop.RunOnce(), 1);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(HostRunLoop, DrainIsBoundedForSelfReposting)
+{
+    HostRunLoop loop;
+    int runs = 0;
+    std::function<void()> again = [&] {
+        ++runs;
+        loop.DispatchAsync(again);
+    };
+    loop.DispatchAsync(again);
+    EXPECT_EQ(loop.Drain(10), 10);
+    EXPECT_EQ(runs, 10);
+    loop.Clear();
+}
+
+TEST(HostRunLoop, BlocksFromAnotherThreadRunOnTheDrainingThread)
+{
+    HostRunLoop loop;
+    std::thread::id ranOn;
+    std::thread poster([&] { loop.DispatchAsync([&] { ranOn = std::this_thread::get_id(); }); });
+    poster.join();
+    loop.RunOnce();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST(HostDisplayLink, FiresEveryIntervalRefreshesUnlessPaused)
+{
+    int fired = 0;
+    HostDisplayLink link([&](HostDisplayLink*) { ++fired; });
+    link.frameInterval = 2;
+    HostDisplayLink::ScreenRefresh(0.0);
+    EXPECT_EQ(fired, 0) << "not yet added to the run loop";
+    link.AddToRunLoop();
+    for (int i = 0; i < 6; ++i)
+        HostDisplayLink::ScreenRefresh(i / 60.0);
+    EXPECT_EQ(fired, 3);
+    link.paused = true;
+    for (int i = 0; i < 6; ++i)
+        HostDisplayLink::ScreenRefresh(i / 60.0);
+    EXPECT_EQ(fired, 3);
+    link.paused = false;
+    link.frameInterval = 0;  // treated as 1
+    HostDisplayLink::ScreenRefresh(1.0);
+    EXPECT_EQ(fired, 4);
+    EXPECT_DOUBLE_EQ(link.Timestamp(), 1.0);
+    link.Invalidate();
+    EXPECT_EQ(HostDisplayLink::ActiveLinkCount(), 0);
+}
+
+TEST(HostSystemInfo, MonotonicClockStartsAtZeroAndFollowsTheSource)
+{
+    FakeClock clock;
+    gFakeNow = 123.0;
+    EXPECT_EQ(GetMonotonicSeconds(), 0.0);
+    gFakeNow = 125.5;
+    EXPECT_DOUBLE_EQ(GetMonotonicSeconds(), 2.5);
+    EXPECT_GE(GetProcessorCount(), 1);
+    EXPECT_EQ(GetProcessorCount(), QueryHardwareCpuCount());
+}

@@ -1,0 +1,190 @@
+// User defaults file store: typed round trip, escapes, atomic replacement, damaged files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+#include "HostTestSupport.h"
+#include "Platform/Host/Application.h"
+#include "Platform/Host/Folders.h"
+#include "Platform/Host/UserDefaults.h"
+
+namespace
+{
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+}
+
+TEST(HostUserDefaults, TypedValuesSurviveAReload)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    {
+        HostUserDefaults defaults(path);
+        defaults.Set("int", int64_t{-42});
+        defaults.Set("double", 0.1);
+        defaults.Set("text", std::string("tab\there\nnew line \\ back"));
+        defaults.Set("key\twith tab", std::string(""));
+        defaults.Set("AppleLanguages", std::vector<std::string>{"pt-BR", "en"});
+        defaults.Set("empty list", std::vector<std::string>{});
+        ASSERT_TRUE(defaults.Synchronize());
+        EXPECT_FALSE(Exists(path + ".tmp"));
+    }
+    HostUserDefaults reread(path);
+    EXPECT_EQ(reread.DamagedLineCount(), 0);
+    EXPECT_EQ(reread.GetInteger("int"), -42);
+    EXPECT_EQ(reread.GetDouble("double"), 0.1);
+    EXPECT_EQ(reread.GetString("text").value_or("?"), "tab\there\nnew line \\ back");
+    EXPECT_EQ(reread.GetString("key\twith tab").value_or("?"), "");
+    EXPECT_EQ(reread.GetStringArray("AppleLanguages").value_or(std::vector<std::string>{}),
+              (std::vector<std::string>{"pt-BR", "en"}));
+    ASSERT_TRUE(reread.GetStringArray("empty list").has_value());
+    EXPECT_TRUE(reread.GetStringArray("empty list")->empty());
+    // Wrong-type and missing reads answer the fallback.
+    EXPECT_FALSE(reread.GetString("int").has_value());
+    EXPECT_EQ(reread.GetInteger("missing", 7), 7);
+}
+
+TEST(HostUserDefaults, UnsavedChangesAreDroppedByReloadAndRemovalPersists)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    HostUserDefaults defaults(path);
+    defaults.Set("a", int64_t{1});
+    defaults.Set("b", int64_t{2});
+    ASSERT_TRUE(defaults.Synchronize());
+    defaults.Set("a", int64_t{100});
+    defaults.Reload();
+    EXPECT_EQ(defaults.GetInteger("a"), 1);
+    defaults.Remove("b");
+    ASSERT_TRUE(defaults.Synchronize());
+    EXPECT_FALSE(HostUserDefaults(path).Has("b"));
+}
+
+TEST(HostUserDefaults, DamagedLinesAreSkippedAndCounted)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "i\tgood\t5\n"
+            << "i\tbadnumber\t5x\n"
+            << "q\tunknown type\tv\n"
+            << "s\tdangling escape\tabc\\\n"
+            << "s\tmissing value\n"
+            << "justgarbage\n"
+            << "d\tnum\t1.5\n";
+    }
+    HostUserDefaults defaults(path);
+    EXPECT_EQ(defaults.DamagedLineCount(), 5);
+    EXPECT_EQ(defaults.GetInteger("good"), 5);
+    EXPECT_EQ(defaults.GetDouble("num"), 1.5);
+    EXPECT_EQ(defaults.Keys().size(), 2u);
+}
+
+TEST(HostUserDefaults, WriteFailureIsReportedAndKeepsValues)
+{
+    HostUserDefaults defaults("/nonexistent-folder/for/defaults");
+    defaults.Set("a", int64_t{1});
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_EQ(defaults.GetInteger("a"), 1);
+}
+
+TEST(HostUserDefaults, StandardStoreLivesInTheApplicationLibrary)
+{
+    TemporaryFolder folder;
+    HostSetHomeFolder(folder.Path());
+    HostUserDefaults::ResetStandard();
+    HostUserDefaults& standard = HostUserDefaults::Standard();
+    EXPECT_EQ(standard.Path().rfind(folder.Path() + "/Library/Preferences/", 0), 0u) << standard.Path();
+    standard.Set("StatsDone", std::string("yes"));
+    EXPECT_TRUE(standard.Synchronize());
+    EXPECT_TRUE(Exists(standard.Path()));
+    HostUserDefaults::ResetStandard();
+    HostSetHomeFolder("");
+}
+
+TEST(HostFolders, HomeFoldersAndSearchPathCodes)
+{
+    TemporaryFolder folder;
+    HostSetHomeFolder(folder.Path());
+    EXPECT_EQ(HostDocumentsFolder(), folder.Path() + "/Documents");
+    EXPECT_EQ(HostLibraryFolder(), folder.Path() + "/Library");
+    EXPECT_EQ(HostCachesFolder(), folder.Path() + "/Library/Caches");
+    EXPECT_TRUE(Exists(folder.Path() + "/Library/Caches"));
+    EXPECT_EQ(HostSearchPathFolder(9), HostDocumentsFolder());
+    EXPECT_EQ(HostSearchPathFolder(5), HostLibraryFolder());
+    EXPECT_EQ(HostSearchPathFolder(13), HostCachesFolder());
+    EXPECT_EQ(HostSearchPathFolder(99), "");
+    HostSetHomeFolder("");
+}
+
+TEST(HostFolders, DefaultHomeIsNeverTheUsersDocuments)
+{
+    TemporaryFolder data;
+    HostSetHomeFolder("");
+    unsetenv("VORNA_HOME");
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    EXPECT_EQ(HostHomeFolder(), data.Path() + "/" + HostBundleIdentifier());
+    EXPECT_EQ(HostDocumentsFolder(), data.Path() + "/" + HostBundleIdentifier() + "/Documents");
+    if (const char* home = getenv("HOME"))
+    {
+        EXPECT_NE(HostDocumentsFolder(), std::string(home) + "/Documents");
+    }
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST(HostFolders, BundleInfoValuesComeFromInfoTxt)
+{
+    TemporaryFolder folder;
+    {
+        std::ofstream out(folder.Path() + "/Info.txt");
+        out << "UILaunchStoryboardName=LaunchScreen\n# comment=1\nbroken line\n";
+    }
+    HostSetMainBundlePath(folder.Path());
+    EXPECT_EQ(HostMainBundlePath(), folder.Path());
+    EXPECT_EQ(HostBundleInfoValue("UILaunchStoryboardName").value_or(""), "LaunchScreen");
+    EXPECT_FALSE(HostBundleInfoValue("UILaunchImageFile").has_value());
+    HostSetBundleInfoValue("UILaunchImageFile", std::string("Default"));
+    EXPECT_EQ(HostBundleInfoValue("UILaunchImageFile").value_or(""), "Default");
+    HostSetBundleInfoValue("UILaunchImageFile", std::nullopt);
+    EXPECT_FALSE(HostBundleInfoValue("UILaunchImageFile").has_value());
+    EXPECT_EQ(HostJoinPath("a/", "/b"), "a/b");
+    EXPECT_EQ(HostJoinPath("a", "b"), "a/b");
+    EXPECT_EQ(HostJoinPath("", "b"), "b");
+}
+
+TEST(HostUserDefaults, UnsavedStandardChangesAreWrittenWhenTheProcessExits)
+{
+    TemporaryFolder folder;
+    HostSetHomeFolder(folder.Path());
+    HostUserDefaults::ResetStandard();
+    const std::string path = HostUserDefaults::Standard().Path();
+    EXPECT_EXIT(
+        {
+            HostUserDefaults::Standard().Set("save", std::string("level 3"));
+            exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(HostUserDefaults(path).GetString("save").value_or(""), "level 3");
+    HostUserDefaults::ResetStandard();
+    HostSetHomeFolder("");
+}
+
+TEST(HostUserDefaults, TerminationSynchronisesTheStandardStore)
+{
+    TemporaryFolder folder;
+    HostSetHomeFolder(folder.Path());
+    HostUserDefaults::ResetStandard();
+    HostUserDefaults::Standard().Set("StatsDone", std::string("yes"));
+    {
+        HostApplication app(nullptr);
+        app.SendWillTerminate();
+    }
+    EXPECT_EQ(HostUserDefaults(HostUserDefaults::Standard().Path()).GetString("StatsDone").value_or(""), "yes");
+    HostUserDefaults::ResetStandard();
+    HostSetHomeFolder("");
+}

@@ -1,0 +1,202 @@
+// The file object: opening with and without retries, append position, plain and positioned access.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Runtime/Files/File.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Threads/Thread.h"
+#include "tests/Runtime/Files/TemporaryFolder.h"
+#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}
+
+class FileTest : public TemporaryFolderTest
+{
+};
+
+TEST_F(FileTest, LoudFailedOpenLogsThePath)
+{
+    const std::string path = Path("missing.bin");
+    File file;
+    LogCapture capture;
+    EXPECT_FALSE(file.Open(path, kFileModeRead, kFileOpenNone));
+    const auto lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, LogCapture::FormatEntry("Failed to open file at path: " + path));
+    EXPECT_EQ(lines[0].level, kConsoleLevelError);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetPath(), path);
+}
+
+TEST_F(FileTest, SilentRetriedOpenOfAMissingFileWaitsFourPausesAndPrintsNothing)
+{
+    File file;
+    LogCapture capture;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(file.Open(Path("missing.bin"), kFileModeRead, FileOpenSilent | FileOpenRetry));
+    EXPECT_GE(SecondsSince(start), 0.79);
+    EXPECT_TRUE(capture.Lines().empty());
+
+    // Silent without retry gives up at once (well under one pause) and prints nothing either.
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(file.Open(Path("missing.bin"), kFileModeRead, FileOpenSilent));
+    EXPECT_LT(SecondsSince(again), 0.6);  // a retry would take at least 0.8
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(FileTest, RetriedOpenSucceedsWhenTheFileAppearsMeanwhile)
+{
+    const std::string path = Path("late.bin");
+    BoundedTask creator([&] {
+        Thread::Sleep(0.3);
+        // Written aside and moved in, so the file appears complete.
+        WriteBytesToFile("late", 4, path + ".part");
+        RenameFile(path + ".part", path);
+    });
+    File file;
+    LogCapture capture;
+    EXPECT_TRUE(file.Open(path, kFileModeRead, FileOpenRetry));
+    creator.Finish(10.0);
+    char text[4] = {};
+    EXPECT_EQ(file.Read(text, 4), 4);
+    EXPECT_EQ(std::string(text, 4), "late");
+    file.Close();
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST_F(FileTest, ModesOpenAsTheirStdioModes)
+{
+    const std::string path = Path("modes.bin");
+    File file;
+    ASSERT_TRUE(file.Open(path, kFileModeWrite));
+    EXPECT_TRUE(file.Write("0123456789", 10));
+    EXPECT_EQ(file.GetPosition(), 10);
+    EXPECT_TRUE(file.Close());
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetPath(), "");
+
+    // Appending to a 10-byte file starts at 10.
+    ASSERT_TRUE(file.Open(path, kFileModeAppend));
+    EXPECT_EQ(file.GetPosition(), 10);
+    EXPECT_TRUE(file.Write("ab", 2));
+    EXPECT_EQ(file.GetPosition(), 12);
+    file.Close();
+    EXPECT_EQ(FileSizeAtPath(path), 12);
+
+    // Read and write keeps the contents.
+    ASSERT_TRUE(file.Open(path, kFileModeReadWrite));
+    EXPECT_TRUE(file.Write(0, "XY", 2));
+    file.Close();
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(text, path));
+    EXPECT_EQ(text, "XY23456789ab");
+
+    // Reopening an open file closes it first; an unknown mode opens nothing.
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    file.Close();
+    EXPECT_EQ(OpenFileWithMode(path, 4), nullptr);
+    EXPECT_EQ(OpenFileWithMode(path, -1), nullptr);
+}
+
+TEST_F(FileTest, ReadsAdvanceByWhatArrivedAndAShortReadAtTheEndCounts)
+{
+    const std::string path = Path("read.bin");
+    ASSERT_TRUE(WriteBytesToFile("abcdef", 6, path));
+    File file;
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 4);
+    EXPECT_EQ(file.GetPosition(), 4);
+    EXPECT_EQ(file.Read(buffer, 8), 2);
+    EXPECT_EQ(file.GetPosition(), 6);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    EXPECT_EQ(file.Read(2, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "cde");
+    EXPECT_EQ(file.GetPosition(), 5);
+    file.Close();
+}
+
+TEST_F(FileTest, AccessWithoutAnOpenFileLogsAndFails)
+{
+    struct Case
+    {
+        const char* name;
+        bool (*call)(File&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"read", [](File& f) { char b[2]; return f.Read(b, 2) == 0; }, "Reading failed because the file was not opened"},
+        {"positioned read", [](File& f) { char b[2]; return f.Read(0, b, 2) == 0; },
+         "Reading failed because the file was not opened"},
+        {"write", [](File& f) { return !f.Write("x", 1); }, "Writing failed because the file was not opened"},
+        {"positioned write", [](File& f) { return !f.Write(3, "x", 1); },
+         "Writing failed because the file was not opened"},
+    };
+    for (const Case& c : cases)
+    {
+        File file;
+        LogCapture capture;
+        EXPECT_TRUE(c.call(file)) << c.name;
+        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry(c.text)) << c.name;
+    }
+}
+
+TEST_F(FileTest, PositionedAccessSeeksOnlyWhenThePositionDiffers)
+{
+    // A pipe cannot seek, so any seek shows as a failure.
+    const std::string path = Path("pipe");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    const int writer = open(path.c_str(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, "abcdefgh", 8), 8);
+
+    File file;
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    char buffer[4] = {};
+    LogCapture capture;
+    // At the tracked position: no seek, the read works.
+    EXPECT_EQ(file.Read(0, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(file.GetPosition(), 4);
+    // Elsewhere: the seek fails and the position becomes -1.
+    EXPECT_EQ(file.Read(6, buffer, 2), 0);
+    EXPECT_EQ(file.GetPosition(), -1);
+    // After a failure every positioned access seeks, even to where the stream really is.
+    EXPECT_EQ(file.Read(4, buffer, 2), 0);
+    EXPECT_EQ(file.GetPosition(), -1);
+    EXPECT_FALSE(file.Write(4, "zz", 2));
+    EXPECT_EQ(file.GetPosition(), -1);
+    // These failures print nothing.
+    EXPECT_TRUE(capture.Lines().empty());
+    file.Close();
+    close(writer);
+}
+
+TEST_F(FileTest, FailedSeekOnARegularFileRecoversAtTheNextPositionedRead)
+{
+    const std::string path = Path("seek.bin");
+    ASSERT_TRUE(WriteBytesToFile("0123456789", 10, path));
+    File file;
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    char buffer[3] = {};
+    EXPECT_EQ(file.Read(-5, buffer, 3), 0);
+    EXPECT_EQ(file.GetPosition(), -1);
+    EXPECT_EQ(file.Read(0, buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "012");
+    EXPECT_EQ(file.GetPosition(), 3);
+    file.Close();
+}
