@@ -1,0 +1,482 @@
+// Base behaviour of the graphics device interface: shared state, the default operations, the
+// process-wide registry and the texture map.
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include <sparsehash/dense_hash_map>
+
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/ShellServices.h"
+#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Platform/Host/SystemInfo.h"
+
+namespace
+{
+const char* const kNoRecordingMessage = "GfxDevice does not support recording";
+
+// Texture ids start after 10 so that the first one handed out is 11.
+std::atomic<Int32> gTextureIdCounter{10};
+std::atomic<UInt32> gComputeBufferIdCounter{0};
+// Render-thread override: 0 automatic, 1 force, 2 forbid.
+Int32 gThreadingOverride = 0;
+
+GfxDevice* gMainDevice = nullptr;
+GfxDevice* gRealDevice = nullptr;
+ThreadID gRenderThread{};
+Int32 gThreadingMode = kGfxThreadingNone;
+GfxDeviceCreator gCreators[32] = {};
+
+typedef google::dense_hash_map<Int64, intptr_t> TextureIdMap;
+TextureIdMap* gTextureMap = nullptr;
+std::mutex gTextureMapMutex;
+
+void InitializeTextureIdMap()
+{
+    std::lock_guard<std::mutex> lock(gTextureMapMutex);
+    if (gTextureMap)
+        return;
+    gTextureMap = new TextureIdMap();
+    gTextureMap->set_empty_key(-1);
+    gTextureMap->set_deleted_key(-2);
+}
+
+}  // namespace
+
+// Frees the shared static-batching index buffer (GfxDeviceBatching.cpp).
+void ReleaseStaticBatchIndexBuffer();
+
+// ---- Built-in values ---------------------------------------------------------------------------------
+
+BuiltinShaderParamValues::BuiltinShaderParamValues()
+{
+    std::memset(vectors, 0, sizeof(vectors));
+    std::memset(matrices, 0, sizeof(matrices));
+    std::memset(scale, 0, sizeof(scale));
+    for (int i = 0; i < 8; ++i)
+        vectors[kShaderVecLight0Position + i][0] = 1.0f;
+}
+
+void BuiltinShaderParamValues::SetVector(int index, float x, float y, float z, float w)
+{
+    vectors[index][0] = x;
+    vectors[index][1] = y;
+    vectors[index][2] = z;
+    vectors[index][3] = w;
+}
+
+void BuiltinShaderParamValues::SetMatrix(int index, const float m[16])
+{
+    std::memcpy(matrices[index], m, sizeof(matrices[index]));
+}
+
+// ---- Construction ------------------------------------------------------------------------------------
+
+GfxDevice::GfxDevice()
+{
+    InitializeTextureIdMap();
+    for (int i = 0; i < 6; ++i)
+        m_BuiltinParamIndices[i] = &m_DefaultBuiltinParamIndices;
+    m_BufferListHead = VORNA_NEW(VBOListLink, VORNA_MEMLABEL(GfxDevice));
+    m_BufferListHead->next = m_BufferListHead;
+    m_BufferListHead->prev = m_BufferListHead;
+}
+
+GfxDevice::~GfxDevice()
+{
+    // Buffers still alive keep working as objects but are no longer reached by the walks.
+    VBOListLink* link = m_BufferListHead->next;
+    while (link != m_BufferListHead)
+    {
+        VBOListLink* next = link->next;
+        link->next = link->prev = nullptr;
+        link = next;
+    }
+    m_BufferListHead->~VBOListLink();
+    FreeMemory(m_BufferListHead, VORNA_MEMLABEL(GfxDevice));
+    m_BufferListHead = nullptr;
+    ReleaseStaticBatchIndexBuffer();
+}
+
+// ---- Default operations ------------------------------------------------------------------------------
+
+void GfxDevice::BeforePluginRender() { InvalidateState(); }
+void GfxDevice::AfterPluginRender() { InvalidateState(); }
+void GfxDevice::SetDeviceHint(Int32 value) { m_DeviceHint = value; }
+
+void GfxDevice::SetProjectionFlipped(bool flipped)
+{
+    if (flipped == m_ProjectionFlipped)
+        return;
+    m_ProjectionFlipped = flipped;
+    m_BuiltinParamValues.vectors[kShaderVecProjectionParams][0] = flipped ? -1.0f : 1.0f;
+    float* proj = m_BuiltinParamValues.matrices[kShaderMatProj];
+    proj[5] = -proj[5];
+    proj[13] = -proj[13];
+}
+
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const FloatPropertyRef&, const PropertySheet&)
+{
+    ErrorString(kNoRecordingMessage);
+}
+
+void GfxDevice::SetWorldMatrixAndType(const float m[16], Int32 transformType)
+{
+    SetWorldMatrix(m);
+    SetWorldMatrixType(transformType & 3, ((transformType >> 2) & 1) != 0);
+}
+
+void GfxDevice::SetBuiltinScale(float s)
+{
+    m_BuiltinParamValues.scale[0] = 0.0f;
+    m_BuiltinParamValues.scale[1] = 0.0f;
+    m_BuiltinParamValues.scale[2] = 0.0f;
+    m_BuiltinParamValues.scale[3] = s;
+}
+
+void GfxDevice::RecordSetMaterial(const VectorPropertyRef&, const VectorPropertyRef&, const VectorPropertyRef&,
+                                  const VectorPropertyRef&, const FloatPropertyRef&, const PropertySheet&)
+{
+    ErrorString(kNoRecordingMessage);
+}
+
+void GfxDevice::RecordSetColor(const VectorPropertyRef&, const PropertySheet&)
+{
+    ErrorString(kNoRecordingMessage);
+}
+
+void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block)
+{
+    m_MaterialProperties = block.GetProperties();
+    m_MaterialPropertyValues = block.GetValues();
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
+{
+    // A device not registered yet answers for itself.
+    const Int32 renderer = IsGfxDevice() ? GetRealGfxDevice().GetRenderer() : m_Renderer;
+    return CreateGpuProgramFromText(source, output, renderer);
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    delete program;
+}
+
+void GfxDevice::SetConstantBufferInfo(Int32, Int32) {}
+
+void GfxDevice::RecordEnableFog(Int32, const FloatPropertyRef&, const FloatPropertyRef&, const FloatPropertyRef&,
+                                const VectorPropertyRef&, const PropertySheet&)
+{
+    ErrorString(kNoRecordingMessage);
+}
+
+void GfxDevice::SetRenderTargetsWithFlags(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                          Int32 mipLevel, Int32 cubemapFace, UInt32)
+{
+    SetRenderTargets(count, colors, depth, mipLevel, cubemapFace);
+}
+
+void GfxDevice::ForgetActiveTargetContents() {}
+void GfxDevice::ForgetSurfaceContents(RenderSurfaceHandle) {}
+void GfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle, RenderSurfaceHandle) {}
+RenderSurfaceHandle GfxDevice::GetBackBufferColorSurface() { return m_BackBufferColor; }
+RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface() { return m_BackBufferDepth; }
+void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColor = surface; }
+void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepth = surface; }
+
+bool GfxDevice::IsRenderTargetConfigValid(Int32 width, Int32 height, Int32, Int32)
+{
+    return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
+}
+
+TextureID GfxDevice::CreateTextureID()
+{
+    return TextureID(gTextureIdCounter.fetch_add(1, std::memory_order_seq_cst) + 1);
+}
+
+void GfxDevice::FreeTextureID(TextureID) {}
+
+intptr_t GfxDevice::CreateExternalTextureFromNative(intptr_t nativeTexture, Int32, Int32, Int32)
+{
+    return nativeTexture;
+}
+
+void GfxDevice::UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture)
+{
+    TextureIdMapInsert(texture, nativeTexture);
+}
+
+GfxDevice::Int32Pair GfxDevice::ReservedTextureQuery(TextureID, Int32, Int32, Int32, Int32, Int32)
+{
+    return Int32Pair{1, 1};
+}
+
+void GfxDevice::ReservedTextureWrite(TextureID, Int32, Int32, Int32, const void*, Int32, Int32) {}
+void GfxDevice::PresentFrameWithOptions(const PresentOptions*) { PresentFrame(); }
+bool GfxDevice::HandleInvalidState() { return true; }
+void GfxDevice::ReservedDirectCall() {}
+UInt32 GfxDevice::InsertCPUFence() { return 0; }
+UInt32 GfxDevice::GetNextCPUFence() { return 0; }
+void GfxDevice::WaitOnCPUFence(UInt32) {}
+void GfxDevice::AcquireThreadOwnership() {}
+void GfxDevice::ReleaseThreadOwnership() {}
+void GfxDevice::AfterDrawCall() {}
+void GfxDevice::ReservedSyncCall(intptr_t) {}
+
+void GfxDevice::ResetFrameStats() { m_Stats.ResetFrame(); }
+void GfxDevice::BeginFrameStats() { m_Stats.BeginFrameStats(); }
+void GfxDevice::EndFrameStats() { m_Stats.EndFrameStats(); }
+void GfxDevice::SaveStats() { m_Stats.CopyFrameStatsTo(m_SavedStats); }
+void GfxDevice::RestoreStats() { m_SavedStats.CopyFrameStatsTo(m_Stats); }
+void GfxDevice::SynchronizeStats() {}
+
+Int32 GfxDevice::GetCurrentTargetWidth() const { return 0; }
+Int32 GfxDevice::GetCurrentTargetHeight() const { return 0; }
+void GfxDevice::ReservedNoOpA() {}
+void GfxDevice::ReservedNoOpB() {}
+Int32 GfxDevice::GetDefaultRTFormat() const { return 0; }
+Int32 GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
+void* GfxDevice::GetNativeGfxDevice() { return nullptr; }
+intptr_t GfxDevice::GetNativeTexturePointer(TextureID) { return 0; }
+
+UInt32 GfxDevice::GetNativeTextureID(TextureID texture)
+{
+    const intptr_t record = TextureIdMapQuery(texture);
+    if (!record)
+        return 0;
+    Int32 name;
+    std::memcpy(&name, reinterpret_cast<const char*>(record) + sizeof(Int32), sizeof(name));
+    return UInt32(name);
+}
+
+void GfxDevice::IssuePluginEvent(Int32 eventId) { IssueNativePluginEvent(eventId); }
+
+UInt32 GfxDevice::CreateComputeBufferID() { return gComputeBufferIdCounter.fetch_add(1) + 1; }
+void GfxDevice::FreeComputeBufferID(UInt32) {}
+void GfxDevice::SetComputeBufferData(UInt32, const void*, Int32) {}
+void GfxDevice::GetComputeBufferData(UInt32, void*, Int32) {}
+void GfxDevice::CopyComputeBufferCount(UInt32, UInt32, Int32) {}
+void GfxDevice::SetRandomWriteTargetTexture(Int32, TextureID) {}
+void GfxDevice::SetRandomWriteTargetBuffer(Int32, UInt32) {}
+void GfxDevice::ClearRandomWriteTargets() {}
+ComputeProgramHandle GfxDevice::CreateComputeProgram(const UInt8*, Int32) { return 0; }
+void GfxDevice::DestroyComputeProgram(ComputeProgramHandle&) {}
+void GfxDevice::CreateComputeConstantBuffers(Int32, const UInt32*, ConstantBufferHandle*) {}
+void GfxDevice::DestroyComputeConstantBuffers(Int32, ConstantBufferHandle*) {}
+void GfxDevice::CreateComputeBuffer(UInt32, Int32, Int32, UInt32) {}
+void GfxDevice::DestroyComputeBuffer(UInt32) {}
+void GfxDevice::UpdateComputeConstantBuffers(Int32, ConstantBufferHandle*, UInt32, Int32, const UInt8*, const UInt32*,
+                                             const UInt32*, const Int32*)
+{
+}
+void GfxDevice::UpdateComputeResources(Int32, const TextureID*, const Int32*, Int32, const UInt32*, Int32,
+                                       const UInt32*, const Int32*)
+{
+}
+void GfxDevice::DispatchComputeProgram(ComputeProgramHandle&, Int32, Int32, Int32) {}
+void GfxDevice::DrawNullGeometry(Int32, Int32, Int32) {}
+void GfxDevice::DrawNullGeometryIndirect(Int32, UInt32, Int32) {}
+void GfxDevice::SetStereoTarget(Int32) {}
+intptr_t GfxDevice::ReservedQuery() { return 0; }
+bool GfxDevice::SetCameraTargetIndex(Int32) { return false; }
+
+// ---- Buffer list -------------------------------------------------------------------------------------
+
+void GfxDevice::LinkVBO(VBO* vbo)
+{
+    vbo->m_ListLink.InsertAfter(*m_BufferListHead);
+}
+
+void GfxDevice::UnlinkVBO(VBO* vbo)
+{
+    vbo->m_ListLink.Unlink();
+}
+
+void GfxDevice::ForgetAllBuffers()
+{
+    for (VBOListLink* link = m_BufferListHead->next; link != m_BufferListHead; link = link->next)
+        link->owner->ForgetBuffers();
+}
+
+void GfxDevice::RecreateAllBuffers()
+{
+    for (VBOListLink* link = m_BufferListHead->next; link != m_BufferListHead; link = link->next)
+        link->owner->RecreateBuffers();
+    if (IsGfxDevice())
+        GetGfxDevice().GetDynamicVBO().Recreate();
+}
+
+int GfxDevice::CountBuffersInList() const
+{
+    int count = 0;
+    for (VBOListLink* link = m_BufferListHead->next; link != m_BufferListHead; link = link->next)
+        ++count;
+    return count;
+}
+
+void GfxDevice::ReloadResourcesOfKinds(UInt32 kinds)
+{
+    if (kinds & kReloadTextures)
+        ReloadAllTextures(true, true);
+    if (kinds & kReloadShaders)
+        ReloadAllMaterialShaders();
+    if (kinds & kReloadRenderTextures)
+        RecreateAllRenderTextures();
+}
+
+// ---- Free helpers ------------------------------------------------------------------------------------
+
+void CalculateDeviceProjectionMatrix(float m[16], bool usesGLClipSpace, bool flipped)
+{
+    if (usesGLClipSpace)
+        return;
+    if (flipped)
+    {
+        m[1] = -m[1];
+        m[5] = -m[5];
+        m[9] = -m[9];
+        m[13] = -m[13];
+    }
+    for (int column = 0; column < 4; ++column)
+    {
+        float* c = m + column * 4;
+        c[2] = 0.5f * c[2] + 0.5f * c[3];
+    }
+}
+
+void ApplyTextureBinding(Int32 unit, Int32 samplerUnit, const TextureBinding& binding)
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetRealGfxDevice();
+    const int dimension = binding.GetDimension();
+    device.SetTexture(2, unit, samplerUnit, binding.texture, dimension, binding.mipBias);
+    if (unit >= 0 && unit < 8)
+        device.SetTextureTransform(unit, dimension, binding.GetTexGenMode(), binding.IsIdentityMatrix(),
+                                   binding.matrix);
+}
+
+// ---- Registry ----------------------------------------------------------------------------------------
+
+GfxDevice& GetGfxDevice() { return *gMainDevice; }
+GfxDevice& GetUncheckedGfxDevice() { return *gMainDevice; }
+bool IsGfxDevice() { return gMainDevice != nullptr; }
+void SetGfxDevice(GfxDevice* device) { gMainDevice = device; }
+GfxDevice& GetRealGfxDevice() { return gRealDevice ? *gRealDevice : *gMainDevice; }
+
+bool IsRealGfxDeviceThreadOwner()
+{
+    return pthread_equal(gRenderThread, Thread::CurrentThreadID()) != 0;
+}
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    gRealDevice = device;
+    gRenderThread = Thread::CurrentThreadID();
+}
+
+void SetRenderThreadToCurrent() { gRenderThread = Thread::CurrentThreadID(); }
+
+void DestroyRealGfxDevice()
+{
+    if (!gRealDevice)
+        return;
+    gRealDevice->~GfxDevice();
+    FreeMemory(gRealDevice, VORNA_MEMLABEL(GfxDevice));
+    gRealDevice = nullptr;
+}
+
+void SetGfxThreadingMode(Int32 mode) { gThreadingMode = mode; }
+Int32 GetGfxThreadingMode() { return gThreadingMode; }
+
+void RegisterGfxDeviceCreator(Int32 renderer, GfxDeviceCreator creator)
+{
+    if (renderer >= 0 && renderer < 32)
+        gCreators[renderer] = creator;
+}
+
+GfxDevice* CreateRealGfxDevice(Int32 renderer)
+{
+    if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES30 && renderer != kGfxRendererMetal)
+        return nullptr;
+    GfxDeviceCreator creator = gCreators[renderer];
+    return creator ? creator() : nullptr;
+}
+
+namespace
+{
+// The client entry with "create the real device directly" (bit 2) set, the only form start-up uses.
+GfxDevice* CreateClientGfxDevice(Int32 renderer, UInt32 flags)
+{
+    // Without bit 2 the entry would build the render-thread client; start-up always sets it.
+    (void)flags;
+    return CreateRealGfxDevice(renderer);
+}
+}  // namespace
+
+bool InitializeGfxDevice()
+{
+    gThreadingOverride = 0;
+    const bool threaded = gThreadingOverride == 1 ||
+                          (GetProcessorCount() > 1 && IsRenderThreadAllowed() && gThreadingOverride != 2);
+    Int32 renderer;
+    switch (GetRendererChoice())
+    {
+    case 2: renderer = kGfxRendererOpenGLES20; break;
+    case 3: renderer = kGfxRendererOpenGLES30; break;
+    case 4: renderer = kGfxRendererMetal; break;
+    default: renderer = kGfxRendererNull; break;
+    }
+    GfxDevice* device = CreateClientGfxDevice(renderer, (threaded ? 1u : 0u) | 4u);
+    SetGfxDevice(device);
+    ComputeDerivedCapabilities(gGraphicsCaps);
+    return device != nullptr;
+}
+
+void CleanupGfxDevice()
+{
+    GfxDevice* device = gMainDevice;
+    gMainDevice = nullptr;
+    if (device && device != gRealDevice)
+    {
+        device->~GfxDevice();
+        FreeMemory(device, VORNA_MEMLABEL(GfxDevice));
+    }
+    DestroyRealGfxDevice();
+}
+
+// ---- Texture map -------------------------------------------------------------------------------------
+
+void TextureIdMapInsert(TextureID texture, intptr_t record)
+{
+    // -1 and -2 are the map's reserved keys; no id the device issues takes them.
+    if (texture.m_ID == -1 || texture.m_ID == -2)
+        return;
+    InitializeTextureIdMap();
+    std::lock_guard<std::mutex> lock(gTextureMapMutex);
+    (*gTextureMap)[texture.m_ID] = record;
+}
+
+void TextureIdMapRemove(TextureID texture)
+{
+    InitializeTextureIdMap();
+    std::lock_guard<std::mutex> lock(gTextureMapMutex);
+    if (texture.m_ID != -1 && texture.m_ID != -2)
+        gTextureMap->erase(texture.m_ID);
+}
+
+intptr_t TextureIdMapQuery(TextureID texture)
+{
+    InitializeTextureIdMap();
+    std::lock_guard<std::mutex> lock(gTextureMapMutex);
+    if (texture.m_ID == -1 || texture.m_ID == -2)
+        return 0;
+    TextureIdMap::const_iterator it = gTextureMap->find(texture.m_ID);
+    return it == gTextureMap->end() ? 0 : it->second;
+}

@@ -1,0 +1,354 @@
+// Static and dynamic batching (many small meshes or sprites drawn as one call) and CPU skinning jobs,
+// implemented once in the device base. The batch state is process-wide: one batch of each kind is open
+// at a time, on the thread that owns the device.
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/MeshServices.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Threads/JobScheduler.h"
+
+namespace
+{
+const UInt32 kStaticBatchIndexCapacity = 49152;  // 98,304 bytes
+
+struct StaticBatchState
+{
+    UInt16* indexBuffer = nullptr;
+    Int32 indexCount = 0;
+    Int32 meshCount = 0;
+    Int32 vertexTotal = 0;
+    UInt32 minVertex = 0xFFFFFFFF;
+    UInt32 maxVertexEnd = 0;
+    Int32 primitiveType = 0;
+    VertexChannelBindings bindings;
+    Int64 startTicks = 0;
+    bool inBatch = false;
+};
+StaticBatchState gStatic;
+
+struct DynamicBatchState
+{
+    UInt32 channelMask = 0;
+    UInt32 stride = 0;
+    UInt32 maxVertices = 0;
+    UInt32 maxIndices = 0;
+    Int32 primitiveType = 0;
+    VertexChannelBindings bindings;
+    UInt8* vertexCursor = nullptr;
+    UInt16* indexCursor = nullptr;
+    UInt32 indexTotal = 0;
+    UInt32 vertexTotal = 0;
+    Int32 meshCount = 0;
+    Int64 startTicks = 0;
+    bool chunkMapped = false;
+};
+DynamicBatchState gDynamic;
+
+struct SkinEntry
+{
+    CpuSkinningJob job;
+    VBO* destination;
+};
+struct SkinningState
+{
+    int group = -1;
+    // A deque keeps each entry in place while its job runs.
+    std::deque<SkinEntry> entries;
+};
+SkinningState gSkinning;
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Indices a mesh adds with stitching: two degenerate ones before it when stitching, one repeat after an
+// odd-length strip.
+UInt32 StitchedIndexCount(UInt32 count, bool strip, bool stitch)
+{
+    if (!strip)
+        return count;
+    return count + (stitch ? 2 : 0) + (count & 1);
+}
+
+// Appends count indices from src, each plus offset (16-bit wrap), at dst[existing]; returns the new total.
+UInt32 AppendIndices(UInt16* dst, UInt32 existing, const UInt16* src, UInt32 count, UInt16 offset, bool strip,
+                     bool stitch)
+{
+    UInt16* out = dst + existing;
+    if (count == 0)
+        return existing;
+    if (strip && stitch && existing > 0)
+    {
+        out[0] = dst[existing - 1];
+        out[1] = UInt16(src[0] + offset);
+        out += 2;
+    }
+    if (offset == 0)
+        std::memcpy(out, src, size_t(count) * 2);
+    else
+        for (UInt32 i = 0; i < count; ++i)
+            out[i] = UInt16(src[i] + offset);
+    out += count;
+    if (strip && (count & 1))
+    {
+        out[0] = out[-1];
+        ++out;
+    }
+    return UInt32(out - dst);
+}
+
+// Bounds of a mesh's index range inside its index data; false when it does not fit.
+bool IndexRangeFits(const IndexBufferData& data, UInt32 firstIndexByte, UInt32 indexCount)
+{
+    if (!data.indices)
+        return indexCount == 0;
+    if (firstIndexByte & 1)
+        return false;
+    const UInt64 end = UInt64(firstIndexByte / 2) + indexCount;
+    return end <= UInt64(data.count > 0 ? data.count : 0);
+}
+}  // namespace
+
+void ReleaseStaticBatchIndexBuffer()
+{
+    if (gStatic.indexBuffer)
+    {
+        FreeMemory(gStatic.indexBuffer, VORNA_MEMLABEL(GfxDevice));
+        gStatic.indexBuffer = nullptr;
+    }
+}
+
+// ---- Static batching ---------------------------------------------------------------------------------
+
+void GfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, Int32 primitiveType)
+{
+    if (!gStatic.indexBuffer)
+        gStatic.indexBuffer = static_cast<UInt16*>(
+            AllocateMemory(kStaticBatchIndexCapacity * 2, 32, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
+    gStatic.startTicks = GetBatchingTicks();
+    gStatic.bindings = bindings;
+    gStatic.primitiveType = primitiveType;
+    gStatic.indexCount = 0;
+    gStatic.meshCount = 0;
+    gStatic.vertexTotal = 0;
+    gStatic.minVertex = 0xFFFFFFFF;
+    gStatic.maxVertexEnd = 0;
+    gStatic.inBatch = true;
+}
+
+void GfxDevice::StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const IndexBufferData& indices,
+                                UInt32 firstIndexByte, UInt32 indexCount)
+{
+    if (!gStatic.inBatch)
+        return;
+    const bool strip = gStatic.primitiveType == kPrimitiveTriangleStrip;
+    // The index buffer has a fixed size and the index data comes from mesh files: a mesh whose indices
+    // lie outside its data or would overflow the buffer is refused instead of written out of bounds.
+    if (!IndexRangeFits(indices, firstIndexByte, indexCount))
+    {
+        ErrorString("Static batch mesh indices are outside the mesh's index data");
+        return;
+    }
+    if (gStatic.indexCount + StitchedIndexCount(indexCount, strip, gStatic.indexCount > 0) > kStaticBatchIndexCapacity)
+    {
+        ErrorString("Static batch index buffer is full");
+        return;
+    }
+    gStatic.vertexTotal += Int32(vertexCount);
+    gStatic.minVertex = std::min(gStatic.minVertex, firstVertex);
+    gStatic.maxVertexEnd = std::max(gStatic.maxVertexEnd, firstVertex + vertexCount);
+    const UInt16* src = static_cast<const UInt16*>(indices.indices) + firstIndexByte / 2;
+    gStatic.indexCount = Int32(AppendIndices(gStatic.indexBuffer, UInt32(gStatic.indexCount), src, indexCount, 0,
+                                             strip, true));
+    gStatic.meshCount += 1;
+}
+
+void GfxDevice::EndStaticBatching(VBO& vbo, const float m[16], Int32 transformType, UInt32)
+{
+    if (!gStatic.inBatch)
+        return;
+    SetWorldMatrixAndType(m, transformType);
+    vbo.DrawWithIndices(gStatic.bindings, gStatic.indexBuffer, UInt32(gStatic.indexCount), UInt32(gStatic.primitiveType),
+                        gStatic.minVertex, gStatic.maxVertexEnd, UInt32(gStatic.vertexTotal));
+    m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gStatic.startTicks;
+    m_Stats.AddBatch(gStatic.meshCount, GetPrimitiveCount(gStatic.indexCount, gStatic.primitiveType),
+                     gStatic.vertexTotal);
+    gStatic.inBatch = false;
+}
+
+// ---- Dynamic batching --------------------------------------------------------------------------------
+
+void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, UInt32 channelMask, UInt32 maxVertices,
+                                     UInt32 maxIndices, Int32 primitiveType)
+{
+    gDynamic.startTicks = GetBatchingTicks();
+    gDynamic.bindings = bindings;
+    if (primitiveType == kPrimitiveQuads)
+        maxIndices = (maxIndices / 4) * 6;
+    gDynamic.channelMask = channelMask;
+    gDynamic.maxVertices = maxVertices;
+    gDynamic.maxIndices = maxIndices;
+    gDynamic.primitiveType = primitiveType;
+    gDynamic.indexTotal = 0;
+    gDynamic.vertexTotal = 0;
+    gDynamic.meshCount = 0;
+    gDynamic.stride = UInt32(VertexChannelMaskStride(channelMask));
+    UInt32 renderMode;
+    switch (primitiveType)
+    {
+    case kPrimitiveTriangleStrip: renderMode = kDrawIndexedTriangleStrip; break;
+    case kPrimitiveQuads: renderMode = kDrawIndexedQuadsAsTriangles; break;
+    case kPrimitiveLines: renderMode = kDrawIndexedLines; break;
+    case kPrimitivePoints: renderMode = kDrawIndexedPoints; break;
+    default: renderMode = kDrawIndexedTriangles; break;
+    }
+    void* vertices = nullptr;
+    UInt16* indexMemory = nullptr;
+    gDynamic.chunkMapped =
+        GetDynamicVBO().AcquireChunk(channelMask, maxVertices, maxIndices, renderMode, &vertices, &indexMemory);
+    gDynamic.vertexCursor = static_cast<UInt8*>(vertices);
+    gDynamic.indexCursor = indexMemory;
+}
+
+void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, UInt32 firstVertex,
+                                 UInt32 vertexCount, const IndexBufferData& indices, UInt32 firstIndexByte,
+                                 UInt32 indexCount)
+{
+    // Without a mapped chunk there is nowhere to write; the batch goes on empty.
+    if (!gDynamic.chunkMapped || !gDynamic.vertexCursor || !gDynamic.indexCursor)
+        return;
+    if (!IndexRangeFits(indices, firstIndexByte, indexCount))
+    {
+        ErrorString("Dynamic batch mesh indices are outside the mesh's index data");
+        return;
+    }
+    const bool quads = gDynamic.primitiveType == kPrimitiveQuads;
+    const bool strip = gDynamic.primitiveType == kPrimitiveTriangleStrip;
+    const UInt32 written = quads ? (indexCount / 4) * 6 : StitchedIndexCount(indexCount, strip, gDynamic.vertexTotal > 0);
+    // The chunk was sized by the caller at begin; a mesh that would pass its end is refused.
+    if (gDynamic.indexTotal + written > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices)
+    {
+        ErrorString("Dynamic batch exceeds the chunk it was begun with");
+        return;
+    }
+    const UInt16 offset = UInt16(gDynamic.vertexTotal - firstVertex);
+    const UInt16* src = static_cast<const UInt16*>(indices.indices) + firstIndexByte / 2;
+    UInt32 count;
+    if (quads)
+    {
+        const UInt32 triangleIndices = (indexCount / 4) * 6;
+        UInt16* temp = static_cast<UInt16*>(
+            AllocateMemory(std::max<UInt32>(triangleIndices, 1) * 2, 16, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
+        ExpandQuadsToTriangles(temp, size_t(triangleIndices) * 2, src, indexCount / 4);
+        count = AppendIndices(gDynamic.indexCursor, 0, temp, triangleIndices, offset, false, false);
+        FreeMemory(temp, VORNA_MEMLABEL(GfxDevice));
+    }
+    else
+    {
+        // Stitching needs the last index already written, which sits just before the cursor.
+        UInt16* base = gDynamic.indexCursor - (gDynamic.indexTotal > 0 ? 1 : 0);
+        const UInt32 existing = gDynamic.indexTotal > 0 ? 1 : 0;
+        count = AppendIndices(base, existing, src, indexCount, offset, strip, gDynamic.vertexTotal > 0) - existing;
+    }
+    TransformBatchVertices(gDynamic.vertexCursor, m, vertices, firstVertex, vertexCount, gDynamic.channelMask);
+    gDynamic.vertexCursor += size_t(vertexCount) * gDynamic.stride;
+    gDynamic.indexCursor += count;
+    gDynamic.indexTotal += count;
+    gDynamic.vertexTotal += vertexCount;
+    gDynamic.meshCount += 1;
+}
+
+void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, UInt32 vertexCount,
+                                   const UInt16* indices, UInt32 indexCount, ColorRGBA32 color)
+{
+    if (!gDynamic.chunkMapped || !gDynamic.vertexCursor || !gDynamic.indexCursor || !sprite)
+        return;
+    if (gDynamic.indexTotal + indexCount > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices ||
+        UInt32(std::max(sprite->vertexCount, 0)) < vertexCount || (indexCount && !indices))
+    {
+        ErrorString("Dynamic batch exceeds the chunk it was begun with");
+        return;
+    }
+    TransformBatchSprite(gDynamic.vertexCursor, m, vertexCount * 20, sprite, color,
+                         (gDynamic.channelMask & kVertexChannelMaskNormal) != 0,
+                         (gDynamic.channelMask & kVertexChannelMaskTangent) != 0);
+    const UInt16 offset = UInt16(gDynamic.vertexTotal);
+    for (UInt32 i = 0; i < indexCount; ++i)
+        gDynamic.indexCursor[i] = UInt16(indices[i] + offset);
+    gDynamic.vertexCursor += size_t(vertexCount) * gDynamic.stride;
+    gDynamic.indexCursor += indexCount;
+    gDynamic.indexTotal += indexCount;
+    gDynamic.vertexTotal += vertexCount;
+    gDynamic.meshCount += 1;
+}
+
+void GfxDevice::EndDynamicBatching(Int32 transformType)
+{
+    DynamicVBO& chunk = GetDynamicVBO();
+    chunk.ReleaseChunk(gDynamic.vertexTotal, gDynamic.indexTotal);
+    SetWorldMatrixAndType(kIdentity, transformType);
+    chunk.DrawChunk(gDynamic.bindings);
+    m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gDynamic.startTicks;
+    // Quads were rewritten as triangles, so their indices count as triangles.
+    const Int32 countedType = gDynamic.primitiveType == kPrimitiveQuads ? Int32(kPrimitiveTriangles) : gDynamic.primitiveType;
+    m_Stats.AddBatch(gDynamic.meshCount, GetPrimitiveCount(Int32(gDynamic.indexTotal), countedType),
+                     Int32(gDynamic.vertexTotal));
+    gDynamic.chunkMapped = false;
+    gDynamic.vertexCursor = nullptr;
+    gDynamic.indexCursor = nullptr;
+}
+
+void GfxDevice::AddBatchingStats(Int32 batchedTriangles, Int32 batchedVertices, Int32 batchedCalls)
+{
+    m_Stats.AddBatch(batchedCalls, batchedTriangles, batchedVertices);
+}
+
+// ---- CPU skinning ------------------------------------------------------------------------------------
+
+void GfxDevice::BeginSkinning(Int32 maxSkinCount)
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    // Without a scheduler (or a free group) the jobs run inline as they are queued.
+    gSkinning.group = scheduler ? scheduler->OpenGroup(std::max(maxSkinCount, 1)) : -1;
+    gSkinning.entries.clear();
+}
+
+bool GfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
+{
+    gSkinning.entries.push_back(SkinEntry{info, destination});
+    SkinEntry& entry = gSkinning.entries.back();
+    if (destination)
+    {
+        MappedVertexStream mapped;
+        if (!destination->MapVertexStream(mapped, 0))
+        {
+            CpuSkinningJob::ReleaseTemp(&entry.job);
+            gSkinning.entries.pop_back();
+            return false;
+        }
+        entry.job.outVertices = mapped.buffer;
+    }
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler && gSkinning.group >= 0 && scheduler->QueueJob(gSkinning.group, RunCpuSkinningJob, &entry.job, nullptr))
+        return true;
+    RunCpuSkinningJob(&entry.job);
+    return true;
+}
+
+void GfxDevice::EndSkinning()
+{
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler && gSkinning.group >= 0)
+        scheduler->AwaitGroup(gSkinning.group);
+    gSkinning.group = -1;
+    for (SkinEntry& entry : gSkinning.entries)
+    {
+        if (entry.destination)
+            entry.destination->UnmapVertexStream(0);
+        CpuSkinningJob::ReleaseTemp(&entry.job);
+    }
+    gSkinning.entries.clear();
+}

@@ -1,0 +1,73 @@
+// What the device takes from the meshes subsystem: vertex and index data of meshes and sprites, the
+// batch vertex transforms and the CPU skinning job. Served by MeshServicesStandIn.cpp until that
+// subsystem exists.
+#pragma once
+
+#include <cstddef>
+
+#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/Memory/MemoryLabel.h"
+
+class Matrix4x4f;
+struct ColorRGBA32;
+
+// A mesh's vertex data: channel and stream layout over one data block.
+struct VertexBufferData
+{
+    ChannelInfo channels[kShaderChannelCount];
+    StreamInfo streams[kMaxVertexStreams];
+    UInt8* buffer = nullptr;
+    Int32 bufferSize = 0;
+    Int32 vertexCount = 0;
+};
+
+struct IndexBufferData
+{
+    const void* indices = nullptr;  // UInt16 indices
+    Int32 count = 0;
+    UInt32 hasTopologies = 0;
+};
+
+// A sprite's vertices: 20 bytes each (position, uv).
+struct SpriteRenderData
+{
+    const void* vertices = nullptr;
+    Int32 vertexCount = 0;
+};
+
+// One CPU skinning job as the renderer writes it (120 bytes); the device sets outVertices (byte 32)
+// to the mapped vertex stream 0 of the destination buffer.
+struct CpuSkinningJob
+{
+    const void* inVertices;      // packed position, [normal], [tangent]
+    const void* inSkin;          // BoneInfluence2/4 per vertex, or Int32 bone index for 1 bone
+    const Matrix4x4f* bones;
+    Int32 vertexCount;
+    Int32 bonesPerVertex;        // 1, 2 or 4
+    void* outVertices;           // byte 32
+    Int32 inStride;
+    Int32 outStride;
+    UInt8 hasNormals;
+    UInt8 hasTangents;
+    UInt8 padding[6];
+    void* tempMemory;            // freed by ReleaseTemp (label Skinning); may be null
+    Int32 boneCount;             // bones readable at `bones`
+    Int32 reserved0;
+    UInt8 reserved[48];
+
+    static void ReleaseTemp(CpuSkinningJob* job);
+};
+static_assert(sizeof(CpuSkinningJob) == 120, "CpuSkinningJob is 120 bytes");
+static_assert(offsetof(CpuSkinningJob, outVertices) == 32, "destination vertices at byte 32");
+
+// Job function: skins one record into its destination vertices; returns null.
+void* RunCpuSkinningJob(void* job);
+
+// Writes vertexCount vertices of the channels in channelMask (packed in channel order) transformed by m:
+// positions as points, normals and tangents as directions, others copied; channels the source lacks
+// are written as zeros. Returns vertexCount.
+UInt32 TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, UInt32 firstVertex,
+                              UInt32 vertexCount, UInt32 channelMask);
+// Writes the sprite's vertices transformed by m with one colour (24, 36 or 52 bytes each).
+void TransformBatchSprite(void* destination, const float m[16], UInt32 byteSize, const SpriteRenderData* sprite,
+                          ColorRGBA32 color, bool hasNormals, bool hasTangents);
