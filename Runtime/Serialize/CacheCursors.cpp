@@ -1,0 +1,287 @@
+// Read and write cursors over block readers and writers.
+#include "Runtime/Serialize/CacheCursors.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Runtime/Log/Log.h"
+#include "Runtime/Serialize/CacheReader.h"
+
+void CacheReadCursor::LockBlock(int block)
+{
+    m_Block = block;
+    m_Reader->LockCacheBlock(block, &m_BlockBegin, &m_BlockEnd);
+    if (m_BlockEnd < m_BlockBegin)
+        m_BlockEnd = m_BlockBegin;
+    m_Current = m_BlockBegin;
+}
+
+void CacheReadCursor::UnlockBlock()
+{
+    if (m_Block != -1)
+        m_Reader->UnlockCacheBlock(m_Block);
+    m_Block = -1;
+}
+
+void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t size)
+{
+    m_Reader = reader;
+    m_CacheSize = reader->GetCacheSize();
+    m_MinimumPosition = position;
+    m_MaximumPosition = position + size;
+    m_OutOfBounds = false;
+    const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
+    LockBlock(block);
+    const uint64_t blockStart = static_cast<uint64_t>(block) * m_CacheSize;
+    if (m_MaximumPosition >= blockStart && m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
+        m_BlockEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
+    SetPosition(position);
+}
+
+uint64_t CacheReadCursor::GetPosition() const
+{
+    return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
+}
+
+void CacheReadCursor::SetPosition(uint64_t position)
+{
+    CheckRange(position, 0);
+    const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
+    if (block != m_Block)
+    {
+        UnlockBlock();
+        LockBlock(block);
+    }
+    m_Current = m_BlockBegin + (position - static_cast<uint64_t>(block) * m_CacheSize);
+}
+
+uint64_t CacheReadCursor::End()
+{
+    const uint64_t position = GetPosition();
+    CheckRange(position, 0);
+    UnlockBlock();
+    return position;
+}
+
+uint64_t CacheReadCursor::GetRemaining() const
+{
+    const uint64_t position = GetPosition();
+    if (m_OutOfBounds || position >= m_MaximumPosition)
+        return 0;
+    return m_MaximumPosition - position;
+}
+
+bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
+{
+    if (m_OutOfBounds)
+        return false;
+    // Done in 64 bits; a count near the top of the range cannot wrap past the limits.
+    const uint64_t end = position + n < position ? UINT64_MAX : position + n;
+    const std::string path = m_Reader->GetPathName();
+    auto report = [&](uint64_t limit, const char* relation) {
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "The file '%s' is corrupted! Remove it and launch vorna again!\n[Position out of bounds! %zu %s %zu]",
+                      path.c_str(), static_cast<size_t>(end), relation, static_cast<size_t>(limit));
+        LogMessage(message, 0, "", 0, LogModeError | LogModeFatal);
+        m_OutOfBounds = true;
+    };
+    if (end > m_Reader->GetFileLength())
+        report(m_Reader->GetFileLength(), ">");
+    if (end > m_MaximumPosition)
+        report(m_MaximumPosition, ">");
+    if (position < m_MinimumPosition)
+        report(m_MinimumPosition, "<");
+    return !m_OutOfBounds;
+}
+
+void CacheReadCursor::ReadSlow(void* buffer, uint64_t n)
+{
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint64_t position = GetPosition();
+    if (!CheckRange(position, n))
+    {
+        std::memset(out, 0, n);
+        return;
+    }
+    while (n > 0)
+    {
+        if (m_Current < m_BlockBegin || m_Current >= m_BlockEnd)
+            SetPosition(position);
+        const uint64_t available = m_Current < m_BlockEnd ? static_cast<uint64_t>(m_BlockEnd - m_Current) : 0;
+        if (available == 0)
+        {
+            // The reader gave fewer bytes than it announced: never read past its block.
+            std::memset(out, 0, n);
+            m_OutOfBounds = true;
+            return;
+        }
+        const uint64_t chunk = std::min(available, n);
+        std::memcpy(out, m_Current, chunk);
+        m_Current += chunk;
+        out += chunk;
+        n -= chunk;
+        position += chunk;
+    }
+}
+
+void CacheReadCursor::ReadDirect(void* buffer, uint64_t n)
+{
+    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) >= n)
+    {
+        if (n != 0)
+            std::memcpy(buffer, m_Current, n);
+        m_Current += n;
+        return;
+    }
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint64_t position = GetPosition();
+    if (!CheckRange(position, n))
+    {
+        std::memset(out, 0, n);
+        return;
+    }
+    const uint64_t offsetInBlock = m_CacheSize == 0 ? 0 : position % m_CacheSize;
+    if (offsetInBlock != 0)
+    {
+        const uint64_t chunk = std::min(n, m_CacheSize - offsetInBlock);
+        ReadSlow(out, chunk);
+        out += chunk;
+        n -= chunk;
+        position += chunk;
+    }
+    const uint64_t whole = m_CacheSize == 0 ? 0 : n / m_CacheSize * m_CacheSize;
+    if (whole != 0)
+    {
+        m_Reader->DirectRead(out, position, whole);
+        out += whole;
+        n -= whole;
+        position += whole;
+        SetPosition(position);
+    }
+    while (n > 0)
+    {
+        const uint64_t chunk = std::min(n, m_CacheSize);
+        ReadSlow(out, chunk);
+        out += chunk;
+        n -= chunk;
+    }
+}
+
+void CacheReadCursor::Skip(uint64_t n)
+{
+    if (m_Current <= m_BlockEnd && static_cast<uint64_t>(m_BlockEnd - m_Current) > n)
+        m_Current += n;
+    else
+        SetPosition(GetPosition() + n);
+}
+
+void CacheReadCursor::Align4()
+{
+    const uint64_t offset = static_cast<uint64_t>(m_Current - m_BlockBegin);
+    m_Current = m_BlockBegin + ((offset + 3) & ~uint64_t(3));
+}
+
+void CacheReadCursor::SetNextArrayResourceImage(ActiveResourceImage image)
+{
+    m_NextArrayImage = image >= 0 && image < kResourceImageCount ? m_ResourceImageGroup.resourceImages[image] : nullptr;
+}
+
+const uint8_t* CacheReadCursor::GetResourceImageData(uint64_t offset, uint64_t size)
+{
+    if (m_NextArrayImage == nullptr)
+    {
+        ErrorString("Resource image for '" + m_Reader->GetPathName() + "' couldn't be loaded!");
+        return nullptr;
+    }
+    // The amount and offset come from the file: a range outside the image is refused, not read.
+    if (m_NextArrayImage->GetData() == nullptr || offset > m_NextArrayImage->GetSize() ||
+        size > m_NextArrayImage->GetSize() - offset)
+    {
+        ErrorString("Resource image for '" + m_Reader->GetPathName() + "' couldn't be loaded!");
+        return nullptr;
+    }
+    return m_NextArrayImage->GetData() + offset;
+}
+
+void CacheReadCursor::GetStreamedResourceInfo(uint64_t offset, uint64_t size, StreamedResource& out)
+{
+    out.offset = offset;
+    out.size = size;
+    out.path = m_NextArrayImage != nullptr ? m_NextArrayImage->GetPath() : std::string();
+}
+
+// ---- Writing ----
+
+void CacheWriteCursor::Init(CacheWriterBase* writer)
+{
+    m_Writer = writer;
+    m_CacheSize = writer->GetCacheSize();
+    m_Block = 0;
+    writer->LockCacheBlock(0, &m_BlockBegin, &m_BlockEnd);
+    m_Current = m_BlockBegin;
+}
+
+uint64_t CacheWriteCursor::GetPosition() const
+{
+    return static_cast<uint64_t>(m_Current - m_BlockBegin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
+}
+
+void CacheWriteCursor::WriteSlow(const void* source, uint64_t n)
+{
+    const uint8_t* in = static_cast<const uint8_t*>(source);
+    while (true)
+    {
+        const uint64_t room = static_cast<uint64_t>(m_BlockEnd - m_Current);
+        const uint64_t chunk = std::min(room, n);
+        if (chunk != 0)
+            std::memcpy(m_Current, in, chunk);
+        m_Current += chunk;
+        in += chunk;
+        n -= chunk;
+        if (m_Current == m_BlockEnd)
+        {
+            const uint64_t position = GetPosition();
+            m_Writer->UnlockCacheBlock(m_Block);
+            m_Block = static_cast<int>(position / m_CacheSize);
+            m_Writer->LockCacheBlock(m_Block, &m_BlockBegin, &m_BlockEnd);
+            m_Current = m_BlockBegin + (position - static_cast<uint64_t>(m_Block) * m_CacheSize);
+        }
+        if (n == 0)
+            return;
+    }
+}
+
+void CacheWriteCursor::WriteDirect(const void* source, uint64_t n)
+{
+    if (m_Current + n < m_BlockEnd)
+    {
+        if (n != 0)
+            std::memcpy(m_Current, source, n);
+        m_Current += n;
+        return;
+    }
+    const uint8_t* in = static_cast<const uint8_t*>(source);
+    while (n > 0)
+    {
+        const uint64_t chunk = std::min(n, m_CacheSize);
+        WriteSlow(in, chunk);
+        in += chunk;
+        n -= chunk;
+    }
+}
+
+void CacheWriteCursor::Align4()
+{
+    const uint64_t offset = static_cast<uint64_t>(m_Current - m_BlockBegin);
+    const uint64_t padding = ((offset + 3) & ~uint64_t(3)) - offset;
+    for (uint64_t i = 0; i < padding; ++i)
+        WriteByte(0);
+}
+
+bool CacheWriteCursor::CompleteWriting()
+{
+    const uint64_t position = GetPosition();
+    m_Writer->UnlockCacheBlock(m_Block);
+    return m_Writer->CompletedWriting(position);
+}

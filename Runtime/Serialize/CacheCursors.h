@@ -1,0 +1,110 @@
+// Cursors that move the binary transfers over the blocks of a reader or a writer. Values that lie
+// inside the locked block are copied inline; block crossings and range failures take the slow path.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "Runtime/Serialize/ResourceImage.h"
+
+class CacheReaderBase;
+class CacheWriterBase;
+
+class CacheReadCursor
+{
+public:
+    // Locks the block of the position, cuts that first block's end to position + size, moves there.
+    void Init(CacheReaderBase* reader, uint64_t position, uint64_t size);
+    void SetPosition(uint64_t position);
+    uint64_t GetPosition() const;
+    // Range-checks the position, unlocks the block and returns the position.
+    uint64_t End();
+
+    template <class T>
+    void Read(T& value)
+    {
+        if (m_Current <= m_BlockEnd && static_cast<size_t>(m_BlockEnd - m_Current) >= sizeof(T))
+        {
+            std::memcpy(&value, m_Current, sizeof(T));
+            m_Current += sizeof(T);
+        }
+        else
+            ReadSlow(&value, sizeof(T));
+    }
+    void ReadByte(uint8_t& value) { Read(value); }
+    // n at most one block; zero-fills the buffer once out of bounds.
+    void ReadSlow(void* buffer, uint64_t n);
+    // Large reads: whole blocks come straight from the reader.
+    void ReadDirect(void* buffer, uint64_t n);
+    void Skip(uint64_t n);
+    void Align4();
+
+    // Logs the out-of-bounds message for each failed test and sets the sticky flag; true when in range.
+    bool CheckRange(uint64_t position, uint64_t n);
+    bool IsOutOfBounds() const { return m_OutOfBounds; }
+    // Bytes left before the highest valid position (0 once out of bounds).
+    uint64_t GetRemaining() const;
+
+    void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
+    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
+    // Selects one image of the group for the next array (null when that slot is empty).
+    void SetNextArrayResourceImage(ActiveResourceImage image);
+    ResourceImage* GetNextArrayResourceImage() const { return m_NextArrayImage; }
+    void ClearNextArrayResourceImage() { m_NextArrayImage = nullptr; }
+    // Address of [offset, offset + size) in the selected image; null (with a message) when no image is
+    // selected, the image holds no data, or the range lies outside it.
+    const uint8_t* GetResourceImageData(uint64_t offset, uint64_t size);
+    void GetStreamedResourceInfo(uint64_t offset, uint64_t size, StreamedResource& out);
+
+    CacheReaderBase* GetReader() const { return m_Reader; }
+
+private:
+    void LockBlock(int block);
+    void UnlockBlock();
+
+    uint8_t* m_Current = nullptr;
+    uint8_t* m_BlockBegin = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    CacheReaderBase* m_Reader = nullptr;
+    int m_Block = -1;
+    uint64_t m_CacheSize = 0;
+    uint64_t m_MinimumPosition = 0;
+    uint64_t m_MaximumPosition = 0;
+    bool m_OutOfBounds = false;
+    ResourceImage* m_NextArrayImage = nullptr;
+    ResourceImageGroup m_ResourceImageGroup;
+};
+
+class CacheWriteCursor
+{
+public:
+    void Init(CacheWriterBase* writer);
+
+    template <class T>
+    void Write(const T& value)
+    {
+        // Strictly below the end: a value that exactly fills the block moves on through the slow path.
+        if (m_Current + sizeof(T) < m_BlockEnd)
+        {
+            std::memcpy(m_Current, &value, sizeof(T));
+            m_Current += sizeof(T);
+        }
+        else
+            WriteSlow(&value, sizeof(T));
+    }
+    void WriteByte(uint8_t value) { Write(value); }
+    void WriteSlow(const void* source, uint64_t n);
+    void WriteDirect(const void* source, uint64_t n);
+    void Align4();
+    uint64_t GetPosition() const;
+    // Unlocks the block and hands the position to the writer as the final size.
+    bool CompleteWriting();
+
+private:
+    uint8_t* m_Current = nullptr;
+    uint8_t* m_BlockBegin = nullptr;
+    uint8_t* m_BlockEnd = nullptr;
+    int m_Block = -1;
+    CacheWriterBase* m_Writer = nullptr;
+    uint64_t m_CacheSize = 0;
+};

@@ -1,0 +1,152 @@
+// Block cache readers: the file reader with its least-recently-used blocks and the memory-block reader.
+#include "Runtime/Serialize/CacheReader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Memory/MemoryManager.h"
+
+void* CacheReaderBase::GetAddressOfMemory()
+{
+    ErrorString("GetAddressOfMemory called on CacheReaderBase which does not support it");
+    return nullptr;
+}
+
+void* CacheWriterBase::GetAddressOfMemory()
+{
+    ErrorString("GetAddressOfMemory called on CacheWriterBase which does not support it");
+    return nullptr;
+}
+
+FileCacherRead::FileCacherRead(const std::string& path, uint64_t blockSize, uint64_t maximumCachedBlocks)
+    : m_BlockSize(blockSize), m_MaximumCachedBlocks(maximumCachedBlocks)
+{
+    m_Path = MakeAbsolutePath(path);
+    // The file size is the 32-bit size of the file; a missing file counts as empty.
+    int64_t size = FileSizeAtPath(m_Path);
+    m_FileSize = size < 0 ? 0 : static_cast<int64_t>(static_cast<uint32_t>(size));
+    if (!m_File.Open(m_Path, kFileModeRead, FileOpenSilent))
+        ErrorString("Could not open file " + m_Path + " for read");
+}
+
+FileCacherRead::~FileCacherRead()
+{
+    for (auto& entry : m_CachedBlocks)
+        FreeMemory(entry.second.data, VORNA_MEMLABEL(File));
+    m_CachedBlocks.clear();
+    m_File.Close();
+}
+
+uint64_t FileCacherRead::ValidBytes(int block) const
+{
+    const int64_t start = static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize);
+    if (block < 0 || start >= m_FileSize)
+        return 0;
+    return std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_FileSize - start));
+}
+
+void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
+{
+    if (static_cast<uint64_t>(m_FileSize) - position < size)
+        LogMessage("m_FileSize - position < size", 0, "", 0, 0x8011);
+    // File reads take 32-bit positions and lengths; larger ranges go in chunks.
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    while (size > 0)
+    {
+        const int chunk = static_cast<int>(std::min<uint64_t>(size, INT_MAX / 2));
+        if (position > static_cast<uint64_t>(INT_MAX))
+            break;
+        m_File.Read(static_cast<int>(position), out, chunk);
+        out += chunk;
+        position += chunk;
+        size -= chunk;
+    }
+}
+
+void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
+{
+    auto found = m_CachedBlocks.find(block);
+    if (found == m_CachedBlocks.end())
+    {
+        if (m_CachedBlocks.size() >= m_MaximumCachedBlocks)
+            EvictOneBlock();
+        uint8_t* data = static_cast<uint8_t*>(
+            AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
+        found = m_CachedBlocks.emplace(block, CacheBlock{data, block, 0, 0}).first;
+        const uint64_t n = ValidBytes(block);
+        if (n >= 1)
+            m_File.Read(static_cast<int>(static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize)), data,
+                        static_cast<int>(n));
+    }
+    ++m_UseCounter;
+    found->second.stamp = m_UseCounter;
+    ++found->second.lockCount;
+    // A block at or past the end has no valid bytes: begin == end.
+    *begin = found->second.data;
+    *end = found->second.data + ValidBytes(block);
+}
+
+void FileCacherRead::UnlockCacheBlock(int block)
+{
+    auto found = m_CachedBlocks.find(block);
+    if (found == m_CachedBlocks.end())
+        return;
+    --found->second.lockCount;
+    if (found->second.lockCount == 0 && m_CachedBlocks.size() > m_MaximumCachedBlocks)
+        EvictOneBlock();
+}
+
+bool FileCacherRead::EvictOneBlock()
+{
+    auto victim = m_CachedBlocks.end();
+    for (auto it = m_CachedBlocks.begin(); it != m_CachedBlocks.end(); ++it)
+    {
+        if (it->second.lockCount != 0)
+            continue;
+        if (victim == m_CachedBlocks.end() ||
+            static_cast<uint32_t>(it->second.stamp) < static_cast<uint32_t>(victim->second.stamp))
+            victim = it;
+    }
+    if (victim == m_CachedBlocks.end())
+        return false;
+    FreeMemory(victim->second.data, VORNA_MEMLABEL(File));
+    m_CachedBlocks.erase(victim);
+    return true;
+}
+
+void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
+{
+    const int64_t start = static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize);
+    // Blocks at or past the end do not exist in the caller's array: give an empty range.
+    if (block < 0 || start >= m_Length)
+    {
+        *begin = *end = nullptr;
+        return;
+    }
+    *begin = m_Blocks[block];
+    *end = *begin + std::min<uint64_t>(m_BlockSize, static_cast<uint64_t>(m_Length - start));
+}
+
+void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_t size)
+{
+    if (size == 0)
+        return;
+    const uint64_t first = m_BlockSize == 0 ? 0 : position / m_BlockSize;
+    const uint64_t last = m_BlockSize == 0 ? 0 : (position + size - 1) / m_BlockSize;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    for (uint64_t i = first; i <= last; ++i)
+    {
+        uint8_t* begin;
+        uint8_t* end;
+        LockCacheBlock(static_cast<int>(i), &begin, &end);
+        const uint64_t blockStart = i * m_BlockSize;
+        const uint64_t from = position > blockStart ? position - blockStart : 0;
+        const uint64_t to = std::min<uint64_t>(position + size - blockStart, static_cast<uint64_t>(end - begin));
+        if (to > from)
+            std::memcpy(out + (blockStart + from - position), begin + from, to - from);
+        UnlockCacheBlock(static_cast<int>(i));
+    }
+}

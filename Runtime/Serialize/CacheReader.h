@@ -1,0 +1,102 @@
+// Block sources and sinks of the serialized-data cursors: the abstract reader and writer, the file
+// reader with its small least-recently-used block cache, and the reader over blocks already in memory.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Runtime/Files/File.h"
+
+class CacheReaderBase
+{
+public:
+    virtual ~CacheReaderBase() {}
+    // Copies size bytes starting at byte position into the buffer.
+    virtual void DirectRead(void* buffer, uint64_t position, uint64_t size) = 0;
+    // Pins block i; [begin, end) are its valid bytes (empty for a block at or past the end).
+    virtual void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) = 0;
+    virtual void UnlockCacheBlock(int block) = 0;
+    virtual uint64_t GetCacheSize() const = 0;
+    virtual std::string GetPathName() const = 0;
+    virtual uint64_t GetFileLength() const = 0;
+    // Logs "GetAddressOfMemory called on CacheReaderBase which does not support it" and returns null.
+    virtual void* GetAddressOfMemory();
+};
+
+class CacheWriterBase
+{
+public:
+    virtual ~CacheWriterBase() {}
+    // The final size of the written data; true when it was accepted.
+    virtual bool CompletedWriting(uint64_t size) = 0;
+    virtual bool WriteHeaderAndCloseFile(const void*, uint64_t, uint64_t) { return false; }
+    virtual void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) = 0;
+    virtual void UnlockCacheBlock(int block) = 0;
+    virtual uint64_t GetCacheSize() const = 0;
+    virtual std::string GetPathName() const = 0;
+    virtual uint64_t GetFileLength() const = 0;
+    // Logs "GetAddressOfMemory called on CacheWriterBase which does not support it" and returns null.
+    virtual void* GetAddressOfMemory();
+};
+
+// One open file with at most `maximum cached blocks` unpinned blocks kept; used by one serialized file,
+// under the persistent manager's main lock.
+class FileCacherRead : public CacheReaderBase
+{
+public:
+    FileCacherRead(const std::string& path, uint64_t blockSize, uint64_t maximumCachedBlocks);
+    ~FileCacherRead() override;
+
+    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    void UnlockCacheBlock(int block) override;
+    uint64_t GetCacheSize() const override { return m_BlockSize; }
+    std::string GetPathName() const override { return m_Path; }
+    uint64_t GetFileLength() const override { return static_cast<uint64_t>(m_FileSize); }
+
+    size_t GetCachedBlockCount() const { return m_CachedBlocks.size(); }
+    bool IsBlockCached(int block) const { return m_CachedBlocks.count(block) != 0; }
+
+private:
+    struct CacheBlock
+    {
+        uint8_t* data;  // block-size bytes, 16-byte aligned, file memory label; owned
+        int32_t block;
+        int32_t lockCount;
+        int32_t stamp;  // the use counter at the latest lock
+    };
+
+    // Number of valid bytes of block i, never negative.
+    uint64_t ValidBytes(int block) const;
+    bool EvictOneBlock();
+
+    std::map<int32_t, CacheBlock> m_CachedBlocks;
+    uint64_t m_BlockSize;
+    uint64_t m_MaximumCachedBlocks;
+    int64_t m_FileSize;
+    int32_t m_UseCounter = 0;
+    std::string m_Path;
+    File m_File;
+};
+
+// Data already in memory as equally sized blocks; the blocks stay the caller's.
+class MemoryCacherReadBlocks : public CacheReaderBase
+{
+public:
+    MemoryCacherReadBlocks(uint8_t** blocks, int32_t length, uint64_t blockSize)
+        : m_Blocks(blocks), m_Length(length), m_BlockSize(blockSize) {}
+
+    void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
+    void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
+    void UnlockCacheBlock(int) override {}
+    uint64_t GetCacheSize() const override { return m_BlockSize; }
+    std::string GetPathName() const override { return "none"; }
+    uint64_t GetFileLength() const override { return m_Length < 0 ? 0 : static_cast<uint64_t>(m_Length); }
+    void* GetAddressOfMemory() override { return m_Blocks != nullptr && m_Length > 0 ? m_Blocks[0] : nullptr; }
+
+private:
+    uint8_t** m_Blocks;
+    int32_t m_Length;
+    uint64_t m_BlockSize;
+};

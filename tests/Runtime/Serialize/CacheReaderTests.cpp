@@ -1,0 +1,131 @@
+// Block cache readers: block bounds, least-recently-used eviction, pinned blocks, memory blocks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Runtime/Serialize/CacheReader.h"
+#include "SerializeTestFiles.h"
+#include "tests/support/LogCapture.h"
+
+TEST(FileCacherRead, BlocksCoverFixedRangesAndTheLastIsShort)
+{
+    TempFolder folder;
+    const std::vector<uint8_t> bytes = CountingBytes(10000);
+    FileCacherRead reader(folder.Write("data", bytes), 7168, 2);
+    EXPECT_EQ(reader.GetFileLength(), 10000u);
+    EXPECT_EQ(reader.GetCacheSize(), 7168u);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    EXPECT_EQ(end - begin, 7168);
+    EXPECT_EQ(0, std::memcmp(begin, bytes.data(), 7168));
+    reader.UnlockCacheBlock(0);
+    reader.LockCacheBlock(1, &begin, &end);
+    ASSERT_EQ(end - begin, 2832);
+    EXPECT_EQ(0, std::memcmp(begin, bytes.data() + 7168, 2832));
+    reader.UnlockCacheBlock(1);
+    // Past the end: no valid bytes.
+    reader.LockCacheBlock(5, &begin, &end);
+    EXPECT_EQ(begin, end);
+    reader.UnlockCacheBlock(5);
+}
+
+TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)
+{
+    TempFolder folder;
+    FileCacherRead reader(folder.Write("data", CountingBytes(4 * 100)), 100, 2);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    reader.UnlockCacheBlock(0);
+    reader.LockCacheBlock(1, &begin, &end);
+    reader.UnlockCacheBlock(1);
+    reader.LockCacheBlock(2, &begin, &end);
+    EXPECT_FALSE(reader.IsBlockCached(0));
+    EXPECT_TRUE(reader.IsBlockCached(1));
+    reader.UnlockCacheBlock(2);
+    reader.LockCacheBlock(0, &begin, &end);
+    EXPECT_EQ(begin[0], 0);
+    EXPECT_FALSE(reader.IsBlockCached(1));
+    EXPECT_TRUE(reader.IsBlockCached(2));
+    reader.UnlockCacheBlock(0);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
+}
+
+TEST(FileCacherRead, PinnedBlocksGrowTheCacheUntilUnlocked)
+{
+    TempFolder folder;
+    FileCacherRead reader(folder.Write("data", CountingBytes(400)), 100, 2);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    reader.LockCacheBlock(1, &begin, &end);
+    reader.LockCacheBlock(2, &begin, &end);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 3u);
+    reader.UnlockCacheBlock(2);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
+    EXPECT_FALSE(reader.IsBlockCached(2));
+    EXPECT_TRUE(reader.IsBlockCached(0));
+    EXPECT_TRUE(reader.IsBlockCached(1));
+    reader.UnlockCacheBlock(0);
+    reader.UnlockCacheBlock(1);
+}
+
+TEST(FileCacherRead, DirectReadAndItsMessages)
+{
+    TempFolder folder;
+    const std::vector<uint8_t> bytes = CountingBytes(1000);
+    FileCacherRead reader(folder.Write("data", bytes), 256, 2);
+    uint8_t buffer[300] = {};
+    reader.DirectRead(buffer, 600, 300);
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 600, 300));
+    {
+        LogCapture capture;
+        reader.DirectRead(buffer, 900, 200);
+        EXPECT_TRUE(capture.Contains("m_FileSize - position < size"));
+        EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 900, 100));
+    }
+    {
+        LogCapture capture;
+        EXPECT_EQ(reader.GetAddressOfMemory(), nullptr);
+        EXPECT_TRUE(capture.Contains("GetAddressOfMemory called on CacheReaderBase which does not support it"));
+    }
+    EXPECT_EQ(reader.GetPathName(), folder.Path() + "/data");
+}
+
+TEST(FileCacherRead, MissingFileLogsAndStillExists)
+{
+    LogCapture capture;
+    FileCacherRead reader("/tmp/vorna-serialize-missing-file", 128, 2);
+    EXPECT_TRUE(capture.Contains("Could not open file /tmp/vorna-serialize-missing-file for read"));
+    EXPECT_EQ(reader.GetFileLength(), 0u);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(0, &begin, &end);
+    EXPECT_EQ(begin, end);
+    reader.UnlockCacheBlock(0);
+}
+
+TEST(MemoryCacherReadBlocks, BlockBoundsAndDirectReadAcrossBlocks)
+{
+    std::vector<uint8_t> bytes = CountingBytes(250000);
+    std::vector<uint8_t> block0(bytes.begin(), bytes.begin() + 102400);
+    std::vector<uint8_t> block1(bytes.begin() + 102400, bytes.begin() + 204800);
+    std::vector<uint8_t> block2(bytes.begin() + 204800, bytes.end());
+    uint8_t* blocks[] = {block0.data(), block1.data(), block2.data()};
+    MemoryCacherReadBlocks reader(blocks, 250000, 102400);
+    uint8_t* begin;
+    uint8_t* end;
+    reader.LockCacheBlock(2, &begin, &end);
+    EXPECT_EQ(end - begin, 45200);
+    reader.UnlockCacheBlock(2);
+    reader.LockCacheBlock(3, &begin, &end);
+    EXPECT_EQ(begin, end);
+
+    uint8_t buffer[10] = {};
+    reader.DirectRead(buffer, 102395, 10);
+    EXPECT_EQ(0, std::memcmp(buffer, bytes.data() + 102395, 10));
+    EXPECT_EQ(reader.GetPathName(), "none");
+    EXPECT_EQ(reader.GetAddressOfMemory(), block0.data());
+    EXPECT_EQ(reader.GetFileLength(), 250000u);
+}
