@@ -1,0 +1,19 @@
+// Clocks, the millisecond tick count and the time-zone rules of a year.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zentu::os {
+
+// Milliseconds with an arbitrary origin, truncated to 32 bits; users take differences.
+uint32_t ZentuOsTickCount();
+// 100-ns units since 1970-01-01 UTC; 0 when the clock cannot be read.
+int64_t ZentuOsTimeNow();
+// 100-ns ticks since 0001-01-01 UTC.
+int64_t ZentuOsUtcTicks();
+// data: daylight start and end (ticks), standard offset and daylight delta (100-ns); names: standard
+// and daylight zone names. Outside 1970-2037 only the names are filled.
+bool ZentuOsTimeZoneData(int year, int64_t data[4], std::string names[2]);
+
+} // namespace zentu::os

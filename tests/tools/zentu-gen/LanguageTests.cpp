@@ -1,0 +1,231 @@
+// The declaration language: what it accepts, and an error with file and line for what it refuses.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "libzentu/vm/MetadataFormat.h"
+#include "tools/zentu-gen/Generator.h"
+
+using namespace zentu::gen;
+
+namespace {
+
+struct Result {
+    bool ok;
+    std::string error;
+    GeneratorOutput output;
+    const std::string* File(const std::string& name) const
+    {
+        for (auto& f : output.files)
+            if (f.name == name)
+                return &f.text;
+        return nullptr;
+    }
+};
+
+Result Generated(const std::string& text, const std::string& expected = "")
+{
+    Result r;
+    r.ok = Generate({{"a.decl", text}}, expected, r.output, r.error);
+    return r;
+}
+
+const char* kHeader = "assembly A;\n";
+
+struct BadCase {
+    const char* text; // follows "assembly A;" on line 1
+    const char* error;
+};
+
+} // namespace
+
+TEST(Language, BadDeclarationsNameFileAndLine)
+{
+    const BadCase cases[] = {
+        {"class X {", "a.decl:2: error: type 'X' not closed"},
+        {"class X { int }", "a.decl:2: error: expected a member name but found '}'"},
+        {"\nclass X { Y f; }", "a.decl:3: error: unknown type 'Y'"},
+        {"class X { public public int f; }", "a.decl:2: error: modifier 'public' given twice"},
+        {"class X { int f; int f; }", "a.decl:2: error: field 'f' declared twice in 'X'"},
+        {"class X { void M(); void M(); }", "a.decl:2: error: method 'M' declared twice with the same parameters in 'X'"},
+        {"class X { }\nclass X { }", "a.decl:3: error: type 'X' declared twice"},
+        {"class X { override void M(); }", "a.decl:2: error: 'X.M' is marked override but there is no virtual method to override"},
+        {"class X { abstract void M(); }", "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
+        {"class X { static virtual void M(); }", "a.decl:2: error: static method 'M' cannot be virtual, override or abstract"},
+        {"interface I { void M(); }\nclass X : I { }", "a.decl:3: error: 'X' does not implement 'I.M'"},
+        {"struct S { }\nclass X : S { }", "a.decl:3: error: 'X' cannot derive from 'S'"},
+        {"sealed class B { }\nclass X : B { }", "a.decl:3: error: 'X' cannot derive from sealed type 'B'"},
+        {"class X : X { }", "a.decl:2: error: 'X' derives from itself"},
+        {"class B { }\nclass X : B, B { }", "a.decl:3: error: 'B' is not an interface; a base class comes first"},
+        {"class X { const int C; }", "a.decl:2: error: constant 'C' needs a value"},
+        {"class X { const byte C = 300; }", "a.decl:2: error: constant 300 out of range for 'System.Byte'"},
+        {"class X { const bool C = 1; }", "a.decl:2: error: a bool constant is true or false"},
+        {"class X { const string C = 4; }", "a.decl:2: error: a string constant is text in quotes or null"},
+        {"class G<T> { }\nclass X { G f; }", "a.decl:3: error: generic type 'G`1' used without its arguments"},
+        {"class X { int<int> f; }", "a.decl:2: error: type 'int' is not generic"},
+        {"class X { void f; }", "a.decl:2: error: field 'f' cannot be void"},
+        {"class X { void M(void a); }", "a.decl:2: error: parameter 'a' cannot be void"},
+        {"class X { void M(int a, int a); }", "a.decl:2: error: parameter 'a' given twice"},
+        {"enum E : string { A }", "a.decl:2: error: an enum's underlying type is an integer type"},
+        {"enum E { A, A }", "a.decl:2: error: enum member 'A' declared twice"},
+        {"[Nope] class X { }", "a.decl:2: error: unknown attribute 'Nope'"},
+        {"class MarkAttribute { .ctor(int a); }\n[Mark(\"x\")] class X { }",
+         "a.decl:3: error: attribute 'MarkAttribute' has no constructor for 1 argument(s) of these kinds"},
+        {"struct S { S s; }", "a.decl:2: error: value type 'S' contains itself"},
+        {"struct S { .ctor(); }", "a.decl:2: error: a struct cannot declare a parameterless constructor"},
+        {"class X { iterator int M(); }", "a.decl:2: error: iterator method 'M' returns IEnumerator, IEnumerable or object"},
+        {"class X { iterator object M(ref int a); }", "a.decl:2: error: iterator method 'M' cannot take ref or out parameters"},
+        {"class X { internalcall abstract void M(); }", "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
+        {"instance X;", "a.decl:2: error: an instance names a generic type with its arguments"},
+        {"class G<T> { }\ninstance G<T>;", "a.decl:3: error: unknown type 'T'"},
+        {"class U { static void M<T>(); }\ninstance method U.N<int>;", "a.decl:3: error: type 'U' has no generic method 'N' with 1 type argument(s)"},
+        {"literal L = 5;", "a.decl:2: error: a literal is a string in quotes"},
+        {"literal L = \"a\";\nliteral L = \"b\";", "a.decl:3: error: literal 'L' declared twice"},
+        {"class X { string s = \"open; }", "a.decl:2: error: string not closed"},
+        {"class X { } #", "a.decl:2: error: unexpected character '#'"},
+        {"/* never closed", "a.decl:2: error: comment not closed"},
+        {"class X { int P { get; get; } }", "a.decl:2: error: a property holds 'get;' and 'set;' once each, found 'get'"},
+        {"class X { sealed void M(); }", "a.decl:2: error: only an override can be sealed ('M')"},
+        {"class B { virtual void M(); }\nclass C : B { sealed override void M(); }\nclass D : C { override void M(); }",
+         "a.decl:4: error: 'D.M' overrides a sealed method"},
+        {"abstract class B { abstract void M(); }\nclass C : B { }", "a.decl:3: error: 'C' does not implement abstract method 'B.M'"},
+        {"class X { int I.f; }", "a.decl:2: error: only a method can name an interface ('I.f')"},
+        {"class G<T> { class N { T f; } }", "a.decl:2: error: nested type 'G`1/N' cannot use the parameter 'T' of 'G`1'; give it its own"},
+        {"namespace P { class T { } }\nnamespace Q { class T { } }\nusing P;\nusing Q;\nclass X { T f; }",
+         "a.decl:6: error: type 'T' is ambiguous: it names 'P.T' and another type through the 'using' lines"},
+        {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }", "a.decl:4: error: unknown type 'T'"},
+        {"class A { class B { } }\nclass A_B { }", "a.decl:3: error: type 'A_B' has the C++ name 'A_B' of type 'A/B'"},
+        {"class A { void B_C(); }\nclass A_B { void C(); }", "a.decl:3: error: method 'A_B.C' has the C++ name 'A_B_C' of 'A.B_C'"},
+    };
+    for (const BadCase& c : cases) {
+        Result r = Generated(std::string(kHeader) + c.text);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+    }
+}
+
+TEST(Language, DeclarationsMustFollowAnAssemblyLine)
+{
+    Result r = Generated("class X { }");
+    EXPECT_EQ(r.error, "a.decl:1: error: declarations must follow an 'assembly' line");
+    r = Generated("assembly A version 1.2;");
+    EXPECT_EQ(r.error, "a.decl:1: error: expected a version of four numbers");
+    r = Generated("assembly A;", "A,B");
+    EXPECT_EQ(r.error, "zentu-gen: error: the declarations give the assemblies 'A' but the build expects 'A,B'");
+}
+
+TEST(Language, ErrorsNameTheFileTheyAreIn)
+{
+    GeneratorOutput out;
+    std::string error;
+    EXPECT_FALSE(Generate({{"first.decl", "assembly A;\nclass X { }\n"}, {"second.decl", "assembly A;\n\nclass Y : Z { }\n"}}, "", out, error));
+    EXPECT_EQ(error, "second.decl:3: error: unknown type 'Z'");
+}
+
+TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
+{
+    Result r = Generated(std::string(kHeader) +
+                   "namespace N {\n"
+                   "  literal Hello = \"hi\";\n"
+                   "  public interface I { int M(int a); }\n"
+                   "  public class B : I { public virtual int M(int a); public int V { get; } }\n"
+                   "  public class C : B { public override int M(int a); internalcall static void Native(ref int x); }\n"
+                   "  public enum E : byte { A = 1, B }\n"
+                   "  public struct S { public double d; public E e; }\n"
+                   "  public class G<T> { public T v; public T Get(); }\n"
+                   "  instance G<S>;\n"
+                   "}\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.output.assemblies, std::vector<std::string>{"A"});
+    const std::string* header = r.File("A.gen.h");
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->find("struct N_C_t : N_B_t {"), std::string::npos);
+    EXPECT_NE(header->find("struct N_S_t {\n    double d;\n    uint8_t e;\n};"), std::string::npos);
+    EXPECT_NE(header->find("struct N_G_1__N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M = 0;"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B__N_I = 1;"), std::string::npos);
+    EXPECT_NE(header->find("int32_t N_C_M(N_C_t* __this, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("N_S_t N_G_1__N_S_Get(N_G_1__N_S_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr int32_t kLiteral_N_Hello = 0;"), std::string::npos);
+    const std::string* methods = r.File("Methods.gen.cpp");
+    ASSERT_NE(methods, nullptr);
+    EXPECT_NE(methods->find("ZentuResolveInternalCallOrFail(\"N.C::Native(System.Int32&)\")"), std::string::npos);
+    const std::string* layout = r.File("Layout.gen.cpp");
+    EXPECT_NE(layout->find("16 + static_cast<int32_t>(offsetof(N_S_t, d))"), std::string::npos);
+    ASSERT_NE(r.File("Registration.gen.cpp"), nullptr);
+    EXPECT_NE(r.File("Registration.gen.cpp")->find("ZentuRegisterStartupCallback(&RegisterTables)"), std::string::npos);
+    ASSERT_GE(r.output.metadata.size(), zentu::vm::kMetadataHeaderSize);
+    uint32_t low, high;
+    std::memcpy(&low, r.output.metadata.data(), 4);
+    std::memcpy(&high, r.output.metadata.data() + 4, 4);
+    EXPECT_EQ(low | static_cast<uint64_t>(high) << 32, r.output.buildHash);
+}
+
+TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
+{
+    uint64_t a = ComputeBuildHash({{"x.decl", "assembly A;"}});
+    uint64_t b = ComputeBuildHash({{"x.decl", "assembly A; "}});
+    uint64_t c = ComputeBuildHash({{"renamed.decl", "assembly A;"}});
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, c);
+}
+
+TEST(Language, OverloadsGetTheirParameterTypesInTheirNames)
+{
+    Result r = Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string& h = *r.File("A.gen.h");
+    EXPECT_NE(h.find("void X_M_Int32(int32_t a_,"), std::string::npos);
+    EXPECT_NE(h.find("void X_M_String(zentu::vm::ManagedString* s_,"), std::string::npos);
+    EXPECT_NE(h.find("void X_M_Void(const zentu::vm::ZentuMethod* method);"), std::string::npos);
+}
+
+TEST(Language, UsingLinesNameOtherNamespaces)
+{
+    Result r = Generated(std::string(kHeader) +
+                         "namespace Lib.Core { public class Thing { } public class Box<T> { } }\n"
+                         "using Lib.Core;\n"
+                         "namespace App { public class User { public Thing t; public Box<Thing> b; } instance Box<int>; }\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_NE(r.File("A.gen.h")->find("    Lib_Core_Thing_t* t;"), std::string::npos);
+}
+
+TEST(Language, ExplicitInterfaceImplementationsTakeTheInterfaceSlot)
+{
+    Result r = Generated(std::string(kHeader) +
+                         "namespace N {\n"
+                         "  interface IA { object Get(); }\n"
+                         "  interface IB : IA { string Get(); }\n"
+                         "  class C : IB { public string Get(); object N.IA.Get(); }\n"
+                         "}\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string& h = *r.File("A.gen.h");
+    // IB comes first (slot 1), then IA (slot 2), held by the explicit implementation.
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IB = 1;"), std::string::npos) << h;
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IA = 2;"), std::string::npos);
+    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+}
+
+TEST(Language, ALaterAssemblyUsesAnEarlierOne)
+{
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"a.decl", "assembly A;\nnamespace P { public class Base { public virtual void M(); } }\n"},
+                          {"b.decl", "assembly B;\nnamespace Q { public class D : P.Base { public override void M(); } }\n"}},
+                         "A,B", out, error))
+        << error;
+    ASSERT_EQ(out.files[1].name, "B.gen.h");
+    EXPECT_NE(out.files[1].text.find("#include \"A.gen.h\""), std::string::npos);
+    EXPECT_NE(out.files[1].text.find("struct Q_D_t : P_Base_t {"), std::string::npos);
+    // An earlier assembly cannot see a later one.
+    EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nclass X : Y { }\n"}, {"b.decl", "assembly B;\nclass Y { }\n"}}, "", out, error));
+    EXPECT_EQ(error, "a.decl:2: error: unknown type 'Y'");
+    // An instance asked for by both assemblies is declared once.
+    ASSERT_TRUE(Generate({{"a.decl", "assembly A;\npublic class G<T> { public T Get(); }\ninstance G<int>;\n"},
+                          {"b.decl", "assembly B;\ninstance G<int>;\n"}}, "", out, error)) << error;
+    size_t first = out.files[0].text.find("kToken_G_1__Int32_Get");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(out.files[1].text.find("kToken_G_1__Int32_Get"), std::string::npos);
+    // Literal constants share one namespace across the program's headers.
+    EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "", out, error));
+    EXPECT_EQ(error, "b.decl:2: error: literal 'L' has the C++ name 'kLiteral_L' of literal 'L'");
+}

@@ -1,0 +1,106 @@
+// A corlib-like program with generic collections, explicit implementations, nested and derived generic
+// types, iterators, delegates, events, arrays and pointers resolves and writes every file.
+#include <gtest/gtest.h>
+
+#include "tools/zentu-gen/Generator.h"
+
+using namespace zentu::gen;
+
+namespace {
+
+const char* kProgram =
+    "assembly mscorlib;\n"
+    "namespace System {\n"
+    "    public class Object { public .ctor(); public virtual string ToString(); public virtual bool Equals(object o); protected virtual void Finalize(); }\n"
+    "    public abstract class ValueType { public override bool Equals(object o); }\n"
+    "    public abstract class Enum : ValueType { }\n"
+    "    public abstract class Delegate { }\n"
+    "    public abstract class MulticastDelegate : Delegate { }\n"
+    "    public sealed class String { public int m_stringLength; public char m_firstChar; public int Length { get; } }\n"
+    "    public struct Int32 { public int m_value; }\n"
+    "    public struct Boolean { public bool m_value; }\n"
+    "    public interface IDisposable { void Dispose(); }\n"
+    "    public struct Nullable<T> { public T value; public bool has_value; public T GetValueOrDefault(); }\n"
+    "    public class Attribute { }\n"
+    "    public sealed class SerializableAttribute : Attribute { public .ctor(); }\n"
+    "}\n"
+    "namespace System.Collections {\n"
+    "    public interface IEnumerator { bool MoveNext(); object Current { get; } void Reset(); }\n"
+    "    public interface IEnumerable { IEnumerator GetEnumerator(); }\n"
+    "}\n"
+    "namespace System.Collections.Generic {\n"
+    "    public interface IEnumerator<T> : System.IDisposable, System.Collections.IEnumerator { T Current { get; } }\n"
+    "    public interface IEnumerable<T> : System.Collections.IEnumerable { IEnumerator<T> GetEnumerator(); }\n"
+    "    public class List<T> : IEnumerable<T> {\n"
+    "        T[] _items;\n"
+    "        int _size;\n"
+    "        static T[] s_empty;\n"
+    "        public .ctor();\n"
+    "        public void Add(T item);\n"
+    "        public T this_get(int index);\n"
+    "        public IEnumerator<T> GetEnumerator();\n"
+    "        System.Collections.IEnumerator System.Collections.IEnumerable.GetEnumerator();\n"
+    "        public struct Enumerator<U> { List<U> list; int index; U current; }\n"
+    "    }\n"
+    "    public class Dictionary<K, V> { K[] keys; V[] values; public bool TryGetValue(K key, out V value); }\n"
+    "}\n"
+    "assembly Game version 0.1.0.0;\n"
+    "namespace Game {\n"
+    "    public class MyList : System.Collections.Generic.List<string> { public void Extra(); }\n"
+    "    public class Hero {\n"
+    "        public int[,] grid;\n"
+    "        public byte* raw;\n"
+    "        public System.Collections.Generic.List<Hero> friends;\n"
+    "        public System.Collections.Generic.Dictionary<string, int> scores;\n"
+    "        public System.Nullable<int> maybe;\n"
+    "        public float[] speeds;\n"
+    "        public static threadstatic int t_Count;\n"
+    "        public delegate void Hit(Hero by, int damage);\n"
+    "        public event Hit OnHit;\n"
+    "        public iterator System.Collections.IEnumerator Attack(float delay, Hero target);\n"
+    "        public virtual void Update();\n"
+    "        public void Move(ref int x, out float y);\n"
+    "        public static T Find<T>(System.Collections.Generic.List<T> list, int index);\n"
+    "        protected override void Finalize();\n"
+    "    }\n"
+    "    [Serializable]\n"
+    "    public class Boss : Hero { public sealed override void Update(); public override string ToString(); }\n"
+    "    instance System.Collections.Generic.List<int>;\n"
+    "    instance System.Collections.Generic.List<Hero>;\n"
+    "    instance System.Collections.Generic.Dictionary<string, int>;\n"
+    "    instance System.Nullable<int>;\n"
+    "    instance method Hero.Find<Hero>;\n"
+    "    instance method Hero.Find<int>;\n"
+    "}\n";
+
+const std::string& FileText(const GeneratorOutput& out, const std::string& name)
+{
+    for (auto& f : out.files)
+        if (f.name == name)
+            return f.text;
+    static const std::string none;
+    return none;
+}
+
+} // namespace
+
+TEST(Program, CollectionsAndGameTypesGenerate)
+{
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"program.decl", kProgram}}, "mscorlib,Game", out, error)) << error;
+    const std::string& game = FileText(out, "Game.gen.h");
+    // A class derived from a generic instance gets the instance's struct as its base.
+    EXPECT_NE(game.find("struct Game_MyList_t : System_Collections_Generic_List_1__String_t {"), std::string::npos);
+    // Value-type generic instances are laid out in place.
+    EXPECT_NE(game.find("    System_Nullable_1__Int32_t maybe;"), std::string::npos);
+    EXPECT_NE(game.find("struct Game_Hero_ThreadStaticFields {"), std::string::npos);
+    // Shared code for reference arguments, exact code for value arguments.
+    EXPECT_NE(game.find("Game_Hero_Find__Object("), std::string::npos);
+    EXPECT_NE(game.find("Game_Hero_Find__Int32("), std::string::npos);
+    EXPECT_NE(game.find("System_Collections_Generic_List_1__Int32_Add(System_Collections_Generic_List_1__Int32_t* __this, int32_t item_,"), std::string::npos);
+    EXPECT_NE(game.find("inline constexpr uint16_t kSlot_Game_Boss_Update = 3;"), std::string::npos);
+    const std::string& corlib = FileText(out, "mscorlib.gen.h");
+    EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"), std::string::npos);
+    EXPECT_NE(FileText(out, "Layout.gen.cpp").find("-1,"), std::string::npos); // the thread-static field
+}

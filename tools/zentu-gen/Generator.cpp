@@ -1,0 +1,58 @@
+// Runs the generator's steps: parse every file, resolve the program, write metadata and code.
+#include "tools/zentu-gen/Generator.h"
+
+#include "tools/zentu-gen/Declarations.h"
+#include "tools/zentu-gen/MetadataWriter.h"
+#include "tools/zentu-gen/Program.h"
+
+namespace zentu::gen {
+
+// Raised whenever the layout of what is written changes, so old files are refused as stale.
+static const char kFormatVersion[] = "zentu-gen format 1";
+
+uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
+{
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const std::string& s) {
+        for (unsigned char c : s) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        hash ^= 0xff;
+        hash *= 1099511628211ull;
+    };
+    mix(kFormatVersion);
+    for (auto& f : files)
+        mix(f.text);
+    return hash;
+}
+
+bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
+              GeneratorOutput& output, std::string& error)
+{
+    try {
+        std::vector<std::unique_ptr<AssemblyDecl>> assemblies;
+        for (auto& f : files)
+            ParseDeclarations(f.path, f.text, assemblies);
+        std::string names;
+        for (auto& a : assemblies) {
+            names += (names.empty() ? "" : ",") + a->name;
+            output.assemblies.push_back(a->name);
+        }
+        if (!expectedAssemblies.empty() && names != expectedAssemblies) {
+            error = "zentu-gen: error: the declarations give the assemblies '" + names + "' but the build expects '" +
+                    expectedAssemblies + "'";
+            return false;
+        }
+        output.buildHash = ComputeBuildHash(files);
+        Program program(std::move(assemblies), output.buildHash);
+        output.metadata = WriteMetadata(program);
+        output.files = WriteCode(program);
+        return true;
+    } catch (const DeclError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+} // namespace zentu::gen

@@ -1,0 +1,32 @@
+// The generator as a library call: declaration texts in, generated files and metadata bytes out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/zentu-gen/CodeWriter.h"
+
+namespace zentu::gen {
+
+struct DeclarationFile {
+    std::string path; // as given; errors name it
+    std::string text;
+};
+
+struct GeneratorOutput {
+    std::vector<GeneratedFile> files;
+    std::vector<uint8_t> metadata;
+    uint64_t buildHash = 0;
+    std::vector<std::string> assemblies;
+};
+
+// The build hash: FNV-1a (64-bit) over the generator's format version and every file's text.
+uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files);
+
+// expectedAssemblies: comma-separated names the caller expects, in order; empty to accept any.
+// Returns false with "file:line: error: ..." (or a plain message) in error.
+bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
+              GeneratorOutput& output, std::string& error);
+
+} // namespace zentu::gen

@@ -1,0 +1,156 @@
+// The members the language implies: enum fields, delegate methods, property and event accessors, and
+// the nested class of each iterator method.
+#include "tools/zentu-gen/Lowering.h"
+
+namespace zentu::gen {
+namespace {
+
+// The type's full name as the language writes it, for implied members that refer to the type itself.
+std::string SelfName(const TypeDecl& t)
+{
+    std::string name = t.name;
+    for (const TypeDecl* d = t.declaring; d; d = d->declaring)
+        name = d->name + "." + name;
+    const TypeDecl* top = &t;
+    while (top->declaring)
+        top = top->declaring;
+    return top->ns.empty() ? "global::" + name : top->ns + "." + name;
+}
+
+} // namespace
+
+// Adds the members that the language implies: enum fields, delegate methods, accessors and iterators.
+void LowerImpliedMembers(TypeDecl& t)
+{
+    for (auto& n : t.nested)
+        LowerImpliedMembers(*n);
+    if (t.kind == TypeKind::Enum) {
+        FieldDecl value;
+        value.pos = t.pos;
+        value.modifiers = ModPublic;
+        value.type = t.enumUnderlying.name.empty() ? TypeRef{t.pos, "int", {}, {}} : t.enumUnderlying;
+        value.name = "value__";
+        value.specialName = true;
+        t.fields.insert(t.fields.begin(), value);
+        for (auto& m : t.enumMembers) {
+            FieldDecl f;
+            f.pos = m.pos;
+            f.modifiers = ModPublic | ModStatic | ModConst;
+            f.type = TypeRef{m.pos, SelfName(t), {}, {}};
+            f.name = m.name;
+            f.value.kind = Constant::Integer;
+            f.value.integer = m.value;
+            t.fields.push_back(f);
+        }
+    }
+    if (t.kind == TypeKind::Delegate) {
+        MethodDecl ctor;
+        ctor.pos = t.pos;
+        ctor.modifiers = ModPublic;
+        ctor.name = ".ctor";
+        ctor.specialName = true;
+        ctor.returnType = TypeRef{t.pos, "void", {}, {}};
+        ctor.params.push_back(ParamDecl{t.pos, TypeRef{t.pos, "object", {}, {}}, "object", false, false, {}, {}});
+        ctor.params.push_back(ParamDecl{t.pos, TypeRef{t.pos, "intptr", {}, {}}, "method", false, false, {}, {}});
+        t.methods.push_back(ctor);
+        MethodDecl invoke;
+        invoke.pos = t.pos;
+        invoke.modifiers = ModPublic | ModVirtual;
+        invoke.name = "Invoke";
+        invoke.returnType = t.delegateReturn;
+        invoke.params = t.delegateParams;
+        t.methods.push_back(invoke);
+    }
+    for (auto& p : t.properties) {
+        uint32_t mods = p.modifiers;
+        if (p.hasGet) {
+            MethodDecl g;
+            g.pos = p.pos;
+            g.modifiers = mods;
+            g.name = "get_" + p.name;
+            g.returnType = p.type;
+            g.specialName = true;
+            t.methods.push_back(g);
+        }
+        if (p.hasSet) {
+            MethodDecl s;
+            s.pos = p.pos;
+            s.modifiers = mods;
+            s.name = "set_" + p.name;
+            s.returnType = TypeRef{p.pos, "void", {}, {}};
+            s.params.push_back(ParamDecl{p.pos, p.type, "value", false, false, {}, {}});
+            s.specialName = true;
+            t.methods.push_back(s);
+        }
+    }
+    for (auto& e : t.events) {
+        for (const char* prefix : {"add_", "remove_"}) {
+            MethodDecl m;
+            m.pos = e.pos;
+            m.modifiers = e.modifiers;
+            m.name = prefix + e.name;
+            m.returnType = TypeRef{e.pos, "void", {}, {}};
+            m.params.push_back(ParamDecl{e.pos, e.type, "value", false, false, {}, {}});
+            m.specialName = true;
+            t.methods.push_back(m);
+        }
+    }
+    int iteratorCount = 0;
+    size_t methodCount = t.methods.size();
+    for (size_t i = 0; i < methodCount; ++i) {
+        MethodDecl& m = t.methods[i];
+        if (!(m.modifiers & ModIterator))
+            continue;
+        if (m.modifiers & (ModAbstract | ModInternalCall))
+            throw DeclError(m.pos, "iterator method '" + m.name + "' needs a body: it cannot be abstract or an internal call");
+        for (auto& p : m.params)
+            if (p.byRef)
+                throw DeclError(p.pos, "iterator method '" + m.name + "' cannot take ref or out parameters");
+        auto it = std::make_unique<TypeDecl>();
+        it->pos = m.pos;
+        it->kind = TypeKind::Class;
+        it->modifiers = ModPrivate | ModSealed;
+        it->name = "<" + m.name + ">c__Iterator" + std::to_string(iteratorCount++);
+        it->declaring = &t;
+        m.iteratorClass = it->name;
+        for (const char* iface : {"System.Collections.IEnumerator", "System.IDisposable"})
+            it->bases.push_back(TypeRef{m.pos, std::string("?") + iface, {}, {}});
+        auto field = [&](const std::string& name, TypeRef type) {
+            FieldDecl f;
+            f.pos = m.pos;
+            f.modifiers = ModInternal;
+            f.type = std::move(type);
+            f.name = name;
+            it->fields.push_back(f);
+        };
+        field("$PC", TypeRef{m.pos, "int", {}, {}});
+        field("$current", TypeRef{m.pos, "object", {}, {}});
+        for (auto& p : m.params)
+            field(p.name, p.type);
+        if (!(m.modifiers & ModStatic))
+            field("<>f__this", TypeRef{m.pos, SelfName(t), {}, {}});
+        auto method = [&](const std::string& name, const char* ret, uint32_t mods) {
+            MethodDecl d;
+            d.pos = m.pos;
+            d.modifiers = ModPublic | mods;
+            d.name = name;
+            d.returnType = TypeRef{m.pos, ret, {}, {}};
+            d.specialName = name[0] == '.' || name.rfind("get_", 0) == 0;
+            d.iteratorClass = name == "MoveNext" ? "" : "<plumbing>";
+            it->methods.push_back(d);
+        };
+        method(".ctor", "void", 0);
+        method("MoveNext", "bool", ModVirtual);
+        method("get_Current", "object", ModVirtual);
+        method("Dispose", "void", ModVirtual);
+        method("Reset", "void", ModVirtual);
+        PropertyDecl current;
+        current.pos = m.pos;
+        current.name = "Current";
+        current.hasGet = true;
+        it->properties.push_back(current);
+        t.nested.push_back(std::move(it));
+    }
+}
+
+} // namespace zentu::gen

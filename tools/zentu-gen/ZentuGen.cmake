@@ -1,0 +1,43 @@
+# zentu_assembly(NAME <target> ASSEMBLIES <name>... DECLS <file>... [SOURCES <file>...] [DEPS <target>...])
+#
+# Runs zentu-gen over the declaration files of one program (every assembly, in reference order) and
+# makes <target>, an OBJECT library of the generated code plus the hand-written method bodies in
+# SOURCES. ASSEMBLIES names the assemblies the declarations give, in order; one header
+# <Assembly>.gen.h is made for each. Generated files go to the build folder only:
+#   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/            headers and .gen.cpp sources
+#   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/Data/Metadata/global-metadata.dat
+# Sets <target>_DATA_DIR in the caller's scope, and the target properties ZENTU_DATA_DIR and
+# ZENTU_METADATA_FILE, to the Data folder and the metadata file above.
+function(zentu_assembly)
+  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS" ${ARGN})
+  if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
+    message(FATAL_ERROR "zentu_assembly needs NAME, ASSEMBLIES and DECLS")
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/${Z_NAME}")
+  set(metadata "${out}/Data/Metadata/global-metadata.dat")
+  set(headers "")
+  foreach(assembly IN LISTS Z_ASSEMBLIES)
+    list(APPEND headers "${out}/${assembly}.gen.h")
+  endforeach()
+  set(sources "")
+  foreach(part Registration Invokers Attributes Methods Layout)
+    list(APPEND sources "${out}/${part}.gen.cpp")
+  endforeach()
+  set(decls "")
+  foreach(decl IN LISTS Z_DECLS)
+    get_filename_component(decl "${decl}" ABSOLUTE)
+    list(APPEND decls "${decl}")
+  endforeach()
+  string(REPLACE ";" "," expected "${Z_ASSEMBLIES}")
+  add_custom_command(
+    OUTPUT ${headers} ${sources} "${metadata}"
+    COMMAND zentu-gen --out "${out}" --metadata "${metadata}" --assemblies "${expected}" ${decls}
+    DEPENDS zentu-gen ${decls}
+    COMMENT "zentu-gen: generating ${Z_NAME}"
+    VERBATIM)
+  add_library(${Z_NAME} OBJECT ${sources} ${headers} ${Z_SOURCES})
+  target_include_directories(${Z_NAME} PUBLIC "${out}" "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${Z_NAME} PUBLIC zentu_vm ${Z_DEPS})
+  set_target_properties(${Z_NAME} PROPERTIES ZENTU_DATA_DIR "${out}/Data" ZENTU_METADATA_FILE "${metadata}")
+  set(${Z_NAME}_DATA_DIR "${out}/Data" PARENT_SCOPE)
+endfunction()

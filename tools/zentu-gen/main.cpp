@@ -1,0 +1,84 @@
+// zentu-gen: reads the declaration files of a program's assemblies and writes its metadata file and
+// generated C++. Usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] DECL...
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tools/zentu-gen/Generator.h"
+
+namespace {
+
+bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        std::ostringstream old;
+        old << in.rdbuf();
+        if (old.str() == bytes)
+            return true;
+    }
+    std::filesystem::create_directories(path.parent_path());
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    return !ec;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] DECL...\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out, metadata, expected;
+    std::vector<zentu::gen::DeclarationFile> files;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc) {
+            (arg == "--out" ? out : arg == "--metadata" ? metadata : expected) = argv[++i];
+        } else if (arg.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            std::ifstream in(arg, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "%s: error: cannot read the declaration file\n", arg.c_str());
+                return 1;
+            }
+            std::ostringstream text;
+            text << in.rdbuf();
+            files.push_back({arg, text.str()});
+        }
+    }
+    if (out.empty() || metadata.empty() || files.empty())
+        return Usage();
+    zentu::gen::GeneratorOutput result;
+    std::string error;
+    if (!zentu::gen::Generate(files, expected, result, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    for (auto& f : result.files)
+        if (!WriteIfChanged(std::filesystem::path(out) / f.name, f.text)) {
+            std::fprintf(stderr, "zentu-gen: error: cannot write %s\n", (std::filesystem::path(out) / f.name).c_str());
+            return 1;
+        }
+    if (!WriteIfChanged(metadata, std::string(result.metadata.begin(), result.metadata.end()))) {
+        std::fprintf(stderr, "zentu-gen: error: cannot write %s\n", metadata.c_str());
+        return 1;
+    }
+    return 0;
+}
