@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Runtime/BaseClasses/InstanceIDMap.h"
-#include "Runtime/BaseClasses/PersistentManagerStandIn.h"
+#include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Memory/BaseAllocator.h"
@@ -330,7 +330,7 @@ Object* LoadObjectByInstanceID(int instanceID)
 {
     if (instanceID <= 0)
         return nullptr;
-    return PersistentManagerProvideObject(instanceID);
+    return PersistentManagerLoadObject(instanceID);
 }
 
 Object* PPtrBase::Dereference(int32_t instanceID)
@@ -348,14 +348,14 @@ Object* FindOrLoadObjectFromAnyThread(int instanceID)
         return PPtrBase::Dereference(instanceID);
     if (Object* object = LookupLocked(instanceID))
         return object;
-    return instanceID > 0 ? PersistentManagerLoadFromLoadingThread(instanceID) : nullptr;
+    return instanceID > 0 ? PersistentManagerLoadObjectThreaded(instanceID) : nullptr;
 }
 
 bool IsInstanceIDAvailable(int instanceID)
 {
     if (LookupLocked(instanceID) != nullptr)
         return true;
-    return PersistentManagerCanProvideObject(instanceID);
+    return PersistentManagerIsObjectAvailable(instanceID);
 }
 
 void RemoveLoadedInstanceIDs(int32_t* ids, int count)

@@ -1,0 +1,441 @@
+// GameObject: component list and lookups, activation over the hierarchy, active lists, layer, tag and
+// hide-flag changes, wanted notifications and native message sending.
+#include "Runtime/GameObjects/GameObject.h"
+
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/TransformStandIn.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
+
+namespace
+{
+ActiveGameObjectLists* gActiveLists = nullptr;
+
+void Unlink(GameObjectListNode& node)
+{
+    if (node.IsLinked())
+        node.Unlink();
+}
+}
+
+// ---- Active lists ----
+
+void GameObjectListNode::Unlink()
+{
+    prev->next = next;
+    next->prev = prev;
+    prev = nullptr;
+    next = nullptr;
+}
+
+void GameObjectListNode::InsertBefore(GameObjectListNode& head)
+{
+    prev = head.prev;
+    next = &head;
+    head.prev->next = this;
+    head.prev = this;
+}
+
+ActiveGameObjectLists::ActiveGameObjectLists()
+{
+    tagged.prev = tagged.next = &tagged;
+    untagged.prev = untagged.next = &untagged;
+}
+
+std::vector<GameObject*> ActiveGameObjectLists::Collect(bool taggedList) const
+{
+    std::vector<GameObject*> out;
+    const GameObjectListNode& head = taggedList ? tagged : untagged;
+    for (const GameObjectListNode* node = head.next; node != &head; node = node->next)
+        out.push_back(node->owner);
+    return out;
+}
+
+ActiveGameObjectLists* GetActiveGameObjectLists() { return gActiveLists; }
+
+// ---- Construction ----
+
+GameObject::GameObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode), m_Layer(0)
+{
+    m_ActiveListNode.owner = this;
+}
+
+GameObject::~GameObject()
+{
+    Unlink(m_ActiveListNode);
+    m_Name.Release();
+}
+
+void GameObject::Reset()
+{
+    EditorExtension::Reset();
+    m_Layer = 0;
+    m_Tag = 0;
+}
+
+void GameObject::AwakeAfterLoad(int)
+{
+    UpdateWantedNotifications();
+    UpdateActiveList();
+}
+
+const char* GameObject::GetName() const
+{
+    const char* name = m_Name.c_str();
+    return name ? name : "";
+}
+
+void GameObject::SetName(const char* name) { m_Name.AssignText(name ? name : "", GetMemoryLabel()); }
+
+void GameObject::SetHideFlags(int flags)
+{
+    Object::SetHideFlags(flags);
+    for (ComponentEntry& entry : m_Component)
+        if (Object* component = entry.component.Resolve())
+            component->SetHideFlags(flags);
+}
+
+// ---- Queries ----
+
+Transform* GameObject::GetTransformPtr()
+{
+    for (ComponentEntry& entry : m_Component)
+        if (entry.classID == Transform::kClassID || entry.classID == Transform::kRectTransformClassID)
+            return static_cast<Transform*>(entry.component.Resolve());
+    return nullptr;
+}
+
+Component* GameObject::QueryComponentExactClassID(int classID)
+{
+    for (ComponentEntry& entry : m_Component)
+        if (entry.classID == classID)
+            return static_cast<Component*>(entry.component.Resolve());
+    return nullptr;
+}
+
+Component* GameObject::QueryComponentByClassID(int classID)
+{
+    for (ComponentEntry& entry : m_Component)
+        if (::IsDerivedFrom(entry.classID, classID))
+            return static_cast<Component*>(entry.component.Resolve());
+    return nullptr;
+}
+
+int GameObject::CountDerivedComponents(int classID) const
+{
+    int count = 0;
+    for (const ComponentEntry& entry : m_Component)
+        if (::IsDerivedFrom(entry.classID, classID))
+            ++count;
+    return count;
+}
+
+Component* GameObject::FindConflictingComponent(int classID)
+{
+    const std::vector<int>& conflicts = FindConflictingComponents(classID);
+    if (conflicts.empty())
+        return nullptr;
+    for (ComponentEntry& entry : m_Component)
+        for (int conflict : conflicts)
+            if (::IsDerivedFrom(entry.classID, conflict))
+                return static_cast<Component*>(entry.component.Resolve());
+    return nullptr;
+}
+
+Component* GameObject::GetComponentPtrAtIndex(int index)
+{
+    if (index < 0 || index >= GetComponentCount())
+        return nullptr;
+    return static_cast<Component*>(m_Component[index].component.Resolve());
+}
+
+int GameObject::GetComponentIndex(const Component* component)
+{
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (m_Component[i].component.Resolve() == component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Activation ----
+
+bool GameObject::IsActive() const
+{
+    if (m_IsActiveCached != 255)
+        return m_IsActiveCached != 0;
+    GameObject& self = const_cast<GameObject&>(*this);
+    self.m_IsActiveCached = (m_IsActive && !IsPersistent()) ? 1 : 0;
+    if (Transform* transform = self.GetTransformPtr())
+        if (Transform* parent = transform->GetParent())
+            if (self.m_IsActiveCached == 1)
+            {
+                GameObject* parentObject = parent->GetGameObjectPtr();
+                self.m_IsActiveCached = (parentObject != nullptr && parentObject->IsActive()) ? 1 : 0;
+            }
+    return m_IsActiveCached != 0;
+}
+
+void GameObject::ActivateAwakeRecursively(DeactivateOperation operation)
+{
+    PostLoadQueue queue(VORNA_MEMLABEL(TempAlloc));
+    ActivateAwakeRecursivelyInternal(operation, queue);
+    queue.AwakeAllInScriptOrder(kActivateAwakeFromLoad);
+}
+
+void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation, PostLoadQueue& queue)
+{
+    if (m_IsActivating)
+    {
+        ErrorString("GameObject is already being activated or deactivated.", GetInstanceID());
+        return;
+    }
+    m_IsActivating = true;
+
+    bool changed;
+    bool state;
+    if (m_IsActiveCached == 255)
+    {
+        state = IsActive();
+        changed = true;
+    }
+    else
+    {
+        const bool old = m_IsActiveCached != 0;
+        m_IsActiveCached = 255;
+        state = IsActive();
+        changed = old != state;
+    }
+
+    if (Transform* transform = GetTransformPtr())
+    {
+        // Copied: a deactivation handler may re-parent a child.
+        Transform::TransformComList children = transform->GetChildren();
+        for (Transform* child : children)
+            if (GameObject* childObject = child ? child->GetGameObjectPtr() : nullptr)
+                childObject->ActivateAwakeRecursivelyInternal(operation, queue);
+    }
+
+    if (changed)
+    {
+        for (size_t i = 0; i < m_Component.size(); ++i)
+        {
+            Component* component = static_cast<Component*>(m_Component[i].component.Resolve());
+            if (component == nullptr)
+                continue;
+            if (state)
+            {
+                component->SetGameObjectInternal(this);
+                queue.Add(component);
+            }
+            else
+                component->Deactivate(operation);
+        }
+        if (state)
+            UpdateActiveList();
+        else
+            Unlink(m_ActiveListNode);
+    }
+    m_IsActivating = false;
+}
+
+void GameObject::Activate()
+{
+    if (IsActive())
+        return;
+    m_IsActive = true;
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::Deactivate(DeactivateOperation operation)
+{
+    if (!IsActive())
+    {
+        m_IsActive = false;
+        return;
+    }
+    m_IsActive = false;
+    ActivateAwakeRecursively(operation);
+}
+
+void GameObject::SetActive(bool active)
+{
+    if (active)
+        Activate();
+    else
+        Deactivate(kNormalDeactivate);
+}
+
+void GameObject::RecheckActivation()
+{
+    if (m_IsActiveCached == 255)
+        return;
+    ActivateAwakeRecursively(kNormalDeactivate);
+}
+
+void GameObject::UpdateActiveList()
+{
+    Unlink(m_ActiveListNode);
+    if (!IsActive() || gActiveLists == nullptr)
+        return;
+    m_ActiveListNode.InsertBefore(m_Tag != 0 ? gActiveLists->tagged : gActiveLists->untagged);
+}
+
+// ---- Components ----
+
+void GameObject::AddComponentInternal(Component* component)
+{
+    if (component == nullptr)
+        return;
+    m_Component.push_back(ComponentEntry{component->GetClassID(), TaggedObjectPtr(component)});
+    component->SetHideFlags(GetHideFlags());
+    component->SetGameObjectInternal(this);
+    component->AwakeAfterLoad(IsActive() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
+    MessageData data;
+    data.SetObject(Component::kClassID, component);
+    SendNativeMessage(kDidAddComponent, data);
+    UpdateWantedNotifications();
+}
+
+void GameObject::AddComponentEntry(Component* component)
+{
+    if (component == nullptr)
+        return;
+    m_Component.push_back(ComponentEntry{component->GetClassID(), TaggedObjectPtr(component)});
+    component->SetGameObjectInternal(this);
+}
+
+void GameObject::RemoveComponentAtIndex(int index)
+{
+    if (index < 0 || index >= GetComponentCount())
+        return;
+    Component* component = static_cast<Component*>(m_Component[index].component.Resolve());
+    m_Component.erase(m_Component.begin() + index);
+    if (component != nullptr)
+        component->SetGameObjectInternal(nullptr);
+    UpdateWantedNotifications();
+}
+
+void GameObject::UpdateWantedNotifications()
+{
+    const int32_t old = m_WantedNotifications;
+    m_WantedNotifications = 0;
+    if (m_IsDestroying)
+        return;
+    int32_t mask = 0;
+    for (ComponentEntry& entry : m_Component)
+        if (Component* component = static_cast<Component*>(entry.component.Resolve()))
+            mask |= component->GetWantedNotifications();
+    m_WantedNotifications = mask;
+    if (mask == old)
+        return;
+    for (ComponentEntry& entry : m_Component)
+        if (Component* component = static_cast<Component*>(entry.component.Resolve()))
+            component->SetWantedNotifications(mask);
+}
+
+void GameObject::WillDestroyGameObject()
+{
+    m_IsDestroying = true;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+        if (Component* component = static_cast<Component*>(m_Component[i].component.Resolve()))
+            component->WillDestroyComponent();
+}
+
+// ---- Layer and tag ----
+
+void GameObject::SetLayer(uint32_t layer)
+{
+    if (layer >= 32)
+    {
+        ErrorString("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    m_Layer = layer;
+    MessageData data;
+    SendNativeMessage(kLayersChanged, data);
+}
+
+void GameObject::SetTag(uint16_t tag)
+{
+    m_Tag = tag;
+    UpdateActiveList();
+    MessageData data;
+    SendNativeMessage(kLayersChanged, data);
+}
+
+// ---- Messages ----
+
+void GameObject::SendNativeMessage(const MessageIdentifier& message, MessageData& data)
+{
+    if (!HasNativeMessageTable())
+        return;
+    MessageHandler& table = GetNativeMessageTable();
+    // The length is re-read after each call: components a handler appends get the message too.
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!table.HasMessageCallback(classID, message.messageID))
+            continue;
+        Object* component = m_Component[i].component.Resolve();
+        if (component != nullptr)
+            table.HandleMessage(component, classID, message.messageID, data);
+    }
+}
+
+bool GameObject::WillHandleMessage(const MessageIdentifier& message)
+{
+    if (!HasNativeMessageTable())
+        return false;
+    MessageHandler& table = GetNativeMessageTable();
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const int classID = m_Component[i].classID;
+        if (!table.HasMessageCallback(classID, message.messageID))
+            continue;
+        Object* component = m_Component[i].component.Resolve();
+        if (component != nullptr && table.WillHandleMessage(component, classID, message))
+            return true;
+    }
+    return false;
+}
+
+// ---- Class ----
+
+void GameObject::RegisterClass()
+{
+    // Registration runs in ClassID order: the base record must exist first.
+    if (GetClassRecord(EditorExtension::kClassID) == nullptr)
+        EditorExtension::RegisterClass();
+    ::RegisterClass(kClassID, EditorExtension::kClassID, "GameObject", sizeof(GameObject), ProduceObject<GameObject>,
+                    false);
+}
+
+void GameObject::InitializeClass()
+{
+    if (gActiveLists == nullptr)
+        gActiveLists = VORNA_NEW(ActiveGameObjectLists, VORNA_MEMLABEL(BaseObject));
+}
+
+void GameObject::CleanupClass()
+{
+    if (gActiveLists != nullptr)
+    {
+        for (GameObjectListNode* head : {&gActiveLists->tagged, &gActiveLists->untagged})
+            while (head->next != head)
+                head->next->Unlink();
+        gActiveLists->~ActiveGameObjectLists();
+        FreeMemory(gActiveLists, VORNA_MEMLABEL(BaseObject));
+        gActiveLists = nullptr;
+    }
+    FreeMessageHandler();
+}
+
+void RegisterClass_GameObject()
+{
+    RegisterClassCallbacks(GameObject::kClassID, GameObject::RegisterClass, GameObject::InitializeClass, nullptr,
+                           GameObject::CleanupClass);
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(GameObject)

@@ -1,0 +1,38 @@
+// NamedObject: its name under the object's memory label; abstract, so its factory creates nothing.
+#include "Runtime/GameObjects/NamedObject.h"
+
+#include <cstring>
+
+NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+
+NamedObject::~NamedObject() { m_Name.Release(); }
+
+const char* NamedObject::GetName() const
+{
+    const char* name = m_Name.c_str();
+    return name ? name : "";
+}
+
+void NamedObject::SetName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    if (strcmp(GetName(), name) == 0 && m_Name.c_str() != nullptr)
+        return;
+    m_Name.AssignText(name, GetMemoryLabel());
+}
+
+void NamedObject::RegisterClass()
+{
+    // Registration runs in ClassID order: the base record must exist first.
+    if (GetClassRecord(EditorExtension::kClassID) == nullptr)
+        EditorExtension::RegisterClass();
+    ::RegisterClass(kClassID, EditorExtension::kClassID, "NamedObject", sizeof(NamedObject), nullptr, true);
+}
+
+void RegisterClass_NamedObject()
+{
+    RegisterClassCallbacks(NamedObject::kClassID, NamedObject::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(NamedObject)

@@ -1,0 +1,48 @@
+// Manager classes for the manager tests, in the shape of the global and level managers of subsystems
+// not built yet, and the test process's class registration.
+#pragma once
+
+#include "Runtime/Managers/GameManager.h"
+
+template <int ID>
+class TestGlobalManager : public GlobalGameManager
+{
+public:
+    static constexpr int kClassID = ID;
+    TestGlobalManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    void Reset() override { resetValue = 42; }
+    int resetValue = 0;
+};
+
+template <int ID>
+class TestLevelManager : public LevelGameManager
+{
+public:
+    static constexpr int kClassID = ID;
+    TestLevelManager(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    void Reset() override { resetValue = 7; }
+    const char* GetName() const override { return m_Name.c_str(); }
+    void SetName(const char* name) override { m_Name = name; }
+    int resetValue = 0;
+    std::string m_Name;
+};
+
+using TestPlayerSettings = TestGlobalManager<129>;
+using TestInputManager = TestGlobalManager<13>;
+using TestBuildSettings = TestGlobalManager<141>;
+using TestGraphicsSettings = TestGlobalManager<30>;
+using TestQualitySettings = TestGlobalManager<47>;
+using TestTimeManager = TestGlobalManager<5>;
+using TestPhysics2DSettings = TestGlobalManager<19>;
+using TestRenderSettings = TestLevelManager<104>;
+
+template <class T>
+T* CreateTestObject()
+{
+    return static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+}
+
+// Deletes every live GameManager (each clears its slot).
+void DeleteAllManagers();

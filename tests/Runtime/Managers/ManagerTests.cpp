@@ -1,0 +1,197 @@
+// The manager table: class ids by name, preload and load of the global managers with their texts, the
+// table check, the refill after a level load and the destruction of level managers; class registration.
+#include <gtest/gtest.h>
+
+#include "ManagerTestClasses.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Managers/CursorState.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Managers/ManagerFileObjects.h"
+#include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Managers/TagManager.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+class ManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        DeleteAllManagers();
+        ClearFileObjectTablesForTests();
+        for (int slot = 0; slot < kManagerCount; ++slot)
+            SetManagerInTable(slot, nullptr);
+        ResetRuntimeInstanceIDCounterForTests();
+    }
+
+    // A "mainData" holding the given live managers.
+    void MakeFile(const std::string& path, const std::vector<Object*>& objects)
+    {
+        std::vector<FileObjectEntry> entries;
+        for (Object* object : objects)
+            entries.push_back(FileObjectEntry{object->GetInstanceID(), object->GetClassID()});
+        SetFileObjectTableForTests(path, entries);
+    }
+    std::vector<Object*> FivePreloaded()
+    {
+        return {CreateTestObject<TestQualitySettings>(), CreateTestObject<TestPlayerSettings>(),
+                CreateTestObject<TestInputManager>(), CreateTestObject<TestBuildSettings>(),
+                CreateTestObject<TestGraphicsSettings>()};
+    }
+};
+
+TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
+{
+    const GlobalManagerTable& table = GetGlobalManagerTable();
+    EXPECT_EQ(table.classIDs[kPlayerSettings], 129);
+    EXPECT_EQ(table.classIDs[kTagManager], 78);
+    EXPECT_EQ(table.classIDs[kTimeManager], 5);
+    EXPECT_EQ(table.classIDs[kRenderSettings], 104);
+    // Only because the 2D physics module's registration ran.
+    EXPECT_EQ(table.classIDs[kPhysics2DSettings], 19);
+    // Not built in this process.
+    EXPECT_EQ(table.classIDs[kAudioManager], -1);
+    EXPECT_EQ(table.classIDs[kNavMeshSettings], -1);
+}
+
+TEST_F(ManagerTest, BuiltInClassesAreRegistered)
+{
+    const std::vector<std::pair<int, const char*>> classes = {
+        {1, "GameObject"},        {2, "Component"},    {3, "LevelGameManager"}, {4, "Transform"},
+        {6, "GlobalGameManager"}, {9, "GameManager"},  {18, "EditorExtension"}, {78, "TagManager"},
+        {130, "NamedObject"}};
+    for (const auto& [id, name] : classes)
+    {
+        EXPECT_EQ(GetClassName(id), name) << id;
+        EXPECT_EQ(GetClassIDFromName(name), id);
+    }
+    EXPECT_TRUE(IsDerivedFrom(78, 9));
+    EXPECT_TRUE(IsDerivedFrom(4, 2));
+    EXPECT_TRUE(IsDerivedFrom(1, 18));
+    // Abstract classes are not produced.
+    EXPECT_EQ(CreateObjectOfClass(GameManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
+    EXPECT_EQ(CreateObjectOfClass(130, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
+    EXPECT_EQ(GetClassName(171), "");
+}
+
+TEST_F(ManagerTest, PreloadFillsItsFiveSlots)
+{
+    std::vector<Object*> managers = FivePreloaded();
+    MakeFile("mainData", managers);
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "");
+    EXPECT_EQ(GetManagerFromTable(kQualitySettings), managers[0]);
+    EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
+    EXPECT_EQ(GetManagerFromTable(kInputManager), managers[2]);
+    EXPECT_EQ(GetManagerFromTable(kBuildSettings), managers[3]);
+    EXPECT_EQ(GetManagerFromTable(kGraphicsSettings), managers[4]);
+    EXPECT_FALSE(IsManagerLoaded(kTimeManager));
+}
+
+TEST_F(ManagerTest, PreloadNamesTheFirstSlotItCannotFill)
+{
+    std::vector<Object*> managers = FivePreloaded();
+    managers.erase(managers.begin());  // no QualitySettings
+    MakeFile("mainData", managers);
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #11   i=4");
+    EXPECT_EQ(PreloadGlobalManagers("noSuchFile"), "Could..... not preload global game manager #0   i=0");
+}
+
+TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
+{
+    std::vector<Object*> managers = FivePreloaded();
+    managers.push_back(CreateTestObject<TestTimeManager>());
+    managers.push_back(CreateTestObject<TestPhysics2DSettings>());
+    MakeFile("mainData", managers);
+    LogCapture capture;
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\n");
+    Object* tags = GetManagerFromTable(kTagManager);
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(tags->GetClassID(), 78);
+    EXPECT_STREQ(tags->GetName(), "TagManager");
+    EXPECT_EQ(GetManagerFromTable(kTimeManager), managers[5]);
+    // File and runtime id ranges are separated from now on.
+    EXPECT_LT(GetNextRuntimeInstanceID(), -10000);
+}
+
+TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
+{
+    std::vector<Object*> managers = FivePreloaded();
+    CreateTestObject<TestTimeManager>();
+    CreateTestObject<TestTimeManager>();
+    const std::string text = CheckManagerTable();
+    EXPECT_EQ(text, " Missing TagManager Too many instances of TimeManager Missing Physics2DSettings");
+    EXPECT_FALSE(IsManagerLoaded(kTimeManager));
+    EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
+
+    LogCapture capture;
+    MakeFile("mainData", managers);
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"),
+              "PlayerLoadGlobalManagers:  Too many instances of TimeManager\n");
+}
+
+TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
+{
+    PostLoadQueue queue(VORNA_MEMLABEL(TempAlloc));
+    CollectManagersFromLoadedObjects(&queue);
+    Object* render = GetManagerFromTable(kRenderSettings);
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->GetClassID(), 104);
+    EXPECT_STREQ(render->GetName(), "RenderSettings");
+    EXPECT_EQ(static_cast<TestRenderSettings*>(render)->resetValue, 7);
+    // Every registered slot is filled.
+    EXPECT_TRUE(IsManagerLoaded(kTagManager));
+    EXPECT_TRUE(IsManagerLoaded(kTimeManager));
+    EXPECT_FALSE(IsManagerLoaded(kAudioManager));
+}
+
+TEST_F(ManagerTest, SeveralLevelManagersOfOneClassUseTheLowestAddress)
+{
+    TestRenderSettings* a = CreateTestObject<TestRenderSettings>();
+    TestRenderSettings* b = CreateTestObject<TestRenderSettings>();
+    LogCapture capture;
+    CollectManagersFromLoadedObjects(nullptr);
+    EXPECT_EQ(capture.Count("Multiple managers are loaded of type: RenderSettings"), 1);
+    EXPECT_EQ(GetManagerFromTable(kRenderSettings), std::min(static_cast<Object*>(a), static_cast<Object*>(b)));
+}
+
+TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
+{
+    CollectManagersFromLoadedObjects(nullptr);
+    ASSERT_TRUE(IsManagerLoaded(kRenderSettings));
+    const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
+    ASSERT_EQ(levelIDs.size(), 1u);
+    DestroyLevelManagers();
+    EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
+    EXPECT_EQ(FindObjectByInstanceID(levelIDs[0]), nullptr);
+    EXPECT_TRUE(IsManagerLoaded(kTagManager));
+
+    DeleteObject(GetManagerFromTable(kTimeManager));
+    EXPECT_FALSE(IsManagerLoaded(kTimeManager));
+}
+
+TEST_F(ManagerTest, GlobalManagersAreNamedAfterTheirClass)
+{
+    TestTimeManager* time = CreateTestObject<TestTimeManager>();
+    EXPECT_STREQ(time->GetName(), "TimeManager");
+    EXPECT_TRUE(IsPlayMode());
+}
+
+TEST_F(ManagerTest, DefaultCursorNeedsATexture)
+{
+    CursorState::SetDefaultCursor(nullptr, 1, 2);
+    EXPECT_FALSE(CursorState::Exists() && CursorState::Get().changed);
+    TestTimeManager* texture = CreateTestObject<TestTimeManager>();  // any object stands for the texture
+    CursorState::SetDefaultCursor(texture, 3.0f, 4.0f);
+    const CursorState& state = CursorState::Get();
+    EXPECT_TRUE(state.changed);
+    EXPECT_EQ(state.current.textureInstanceID, texture->GetInstanceID());
+    EXPECT_EQ(state.defaultCursor.hotspotX, 3.0f);
+    EXPECT_EQ(state.defaultCursor.hotspotY, 4.0f);
+    EXPECT_EQ(state.current.mode, 0);
+    CursorState::Destroy();
+    EXPECT_FALSE(CursorState::Exists());
+}
+}
