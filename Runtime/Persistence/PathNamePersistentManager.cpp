@@ -1,0 +1,45 @@
+// The path-name table of the persistent manager.
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+
+namespace
+{
+// Only ASCII A-Z fold; bytes of 0x80 and above stay as they are.
+std::string StringToLower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+}
+
+int PathNamePersistentManager::InsertPathName(const char* path, bool create)
+{
+    return InsertPathName(std::string(path != nullptr ? path : ""), create);
+}
+
+int PathNamePersistentManager::InsertPathName(const std::string& path, bool create)
+{
+    std::string key = StringToLower(path);
+    auto found = m_IndexByLowerCasePath.find(key);
+    if (found != m_IndexByLowerCasePath.end())
+        return found->second;
+    if (!create)
+        return -1;
+    const int index = static_cast<int>(m_PathNames.size());
+    m_IndexByLowerCasePath.emplace(std::move(key), index);
+    m_PathNames.push_back(path);
+    AddStreamSlot();
+    return index;
+}
+
+// Only indices the table handed out reach here; any other gives the empty name (no stream opens for it).
+std::string PathNamePersistentManager::PathIDToPathName(int serializedFileIndex)
+{
+    if (serializedFileIndex < 0 || serializedFileIndex >= static_cast<int>(m_PathNames.size()))
+        return std::string();
+    return m_PathNames[serializedFileIndex];
+}
+
+void CreatePathNamePersistentManager(int cacheBlockCount) { new PathNamePersistentManager(cacheBlockCount); }
