@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "libzentu/os/FastMutex.h"
+#include "libzentu/os/Sync.h"
 #include "libzentu/utils/Path.h"
 #include "libzentu/utils/Strings.h"
 #include "libzentu/utils/Wildcard.h"

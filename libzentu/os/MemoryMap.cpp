@@ -3,7 +3,7 @@
 #include <mutex>
 #include <sys/mman.h>
 
-#include "libzentu/os/FastMutex.h"
+#include "libzentu/os/Sync.h"
 #include "libzentu/os/File.h"
 
 namespace zentu::os {

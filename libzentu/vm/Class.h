@@ -161,5 +161,13 @@ ManagedClass* ZentuClassFromTypeDefinitionIndex(int32_t index);
 void ZentuClassInit(ManagedClass* klass);
 void ZentuClassSetupMethods(ManagedClass* klass);
 void ZentuClassSetupFields(ManagedClass* klass);
+// Null image: every image, the core library first.
+ManagedClass* ZentuClassFromName(const ZentuImage* image, const char* namespaze, const char* name);
+// The array class of an element class; rank 1 is the one-dimensional, zero-based form.
+ManagedClass* ZentuClassGetArrayClass(ManagedClass* elementClass, uint32_t rank);
+bool ZentuClassIsAssignableFrom(ManagedClass* klass, ManagedClass* other);
+bool ZentuClassIsNullable(ManagedClass* klass);
+// The value class a nullable class wraps.
+ManagedClass* ZentuClassGetNullableArgument(ManagedClass* klass);
 
 } // namespace zentu::vm

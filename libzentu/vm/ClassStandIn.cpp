@@ -1,6 +1,8 @@
 // Stand-in for the class records of types and classes: class creation from type definitions (with
 // names, sizes, parent and counts), a bare record per other type kind, and set-up of methods and
-// fields from the metadata. No vtables, interfaces, layout or collector descriptors yet.
+// fields from the metadata, array classes with element sizes, and whether instances hold references.
+// No vtables, interfaces, layout or collector descriptors yet (objects with references are scanned
+// conservatively).
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -11,9 +13,13 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/MetadataFile.h"
+#include "libzentu/vm/Object.h"
 
 namespace zentu::vm {
 namespace {
+
+constexpr uint16_t kFieldAttributeStatic = 0x0010;
+constexpr uint16_t kFieldAttributeLiteral = 0x0040;
 
 std::recursive_mutex& ClassLock()
 {
@@ -57,6 +63,21 @@ const char* KindName(uint8_t kind)
     default: return nullptr;
     }
 }
+
+// The value size of a primitive kind; 0 for kinds that are references or have no value.
+uint32_t KindValueSize(uint8_t kind)
+{
+    switch (kind) {
+    case kZentuTypeBoolean: case kZentuTypeI1: case kZentuTypeU1: return 1;
+    case kZentuTypeChar: case kZentuTypeI2: case kZentuTypeU2: return 2;
+    case kZentuTypeI4: case kZentuTypeU4: case kZentuTypeR4: return 4;
+    case kZentuTypeI8: case kZentuTypeU8: case kZentuTypeR8: case kZentuTypeI: case kZentuTypeU: return 8;
+    case kZentuTypeTypedByRef: return 24;
+    default: return 0;
+    }
+}
+
+bool TypeHoldsReferences(const ZentuType* type);
 
 ManagedClass* FindSystemClass(const char* name)
 {
@@ -189,16 +210,40 @@ ManagedClass* ZentuClassFromType(const ZentuType* type)
             return known->second;
         if (ManagedClass* declared = FindSystemClass(name))
             return OtherClasses()[name] = declared;
-        return BareClass(name, name, type);
+        ManagedClass* bare = BareClass(name, name, type);
+        if (uint32_t size = KindValueSize(kind)) {
+            bare->bits |= kClassValueType | kClassBlittable;
+            bare->instanceSize = bare->actualSize = static_cast<uint32_t>(sizeof(ManagedObject)) + size;
+        }
+        return bare;
     }
     if (kind == kZentuTypeSzArray || kind == kZentuTypeArray || kind == kZentuTypePtr) {
         std::lock_guard<std::recursive_mutex> lock(ClassLock());
         const ZentuType* element = kind == kZentuTypeArray ? type->data.arrayShape->elementType : type->data.elementType;
         ManagedClass* elementClass = ZentuClassFromType(element);
-        std::string name = std::string(elementClass ? elementClass->name : "?") + (kind == kZentuTypePtr ? "*" : "[]");
+        uint32_t rank = kind == kZentuTypeArray ? type->data.arrayShape->rank : 1;
+        std::string name = std::string(elementClass ? elementClass->name : "?");
+        if (kind == kZentuTypePtr)
+            name += "*";
+        else
+            name += "[" + std::string(rank > 1 ? rank - 1 : 0, ',') + "]";
         char key[64];
-        std::snprintf(key, sizeof key, "%p/%u", static_cast<const void*>(elementClass), kind);
-        return BareClass(key, name.c_str(), type);
+        std::snprintf(key, sizeof key, "%p/%u/%u", static_cast<const void*>(elementClass), kind, rank);
+        bool known = OtherClasses().count(key) != 0;
+        ManagedClass* klass = BareClass(key, name.c_str(), type);
+        if (!known && kind != kZentuTypePtr && elementClass) {
+            ZentuClassInit(elementClass);
+            klass->elementClass = klass->castClass = elementClass;
+            klass->rank = static_cast<uint8_t>(rank);
+            klass->instanceSize = klass->actualSize = static_cast<uint32_t>(sizeof(ManagedArray));
+            klass->parent = FindSystemClass("Array");
+            bool valueElement = (elementClass->bits & kClassValueType) != 0;
+            klass->elementSize = valueElement ? elementClass->instanceSize - static_cast<uint32_t>(sizeof(ManagedObject))
+                                              : static_cast<uint32_t>(sizeof(void*));
+            if (!valueElement || (elementClass->bits & kClassHasReferences))
+                klass->bits |= kClassHasReferences;
+        }
+        return klass;
     }
     return nullptr;
 }
@@ -271,7 +316,106 @@ void ZentuClassInit(ManagedClass* klass)
         ZentuClassInit(klass->parent);
     ZentuClassSetupMethods(klass);
     ZentuClassSetupFields(klass);
+    bool references = klass->parent && (klass->parent->bits & kClassHasReferences);
+    for (uint16_t i = 0; i < klass->fieldCount && klass->fields && !references; ++i) {
+        const ZentuType* type = klass->fields[i].type;
+        if (!(ZentuTypeGetAttrs(type) & (kFieldAttributeStatic | kFieldAttributeLiteral)) && TypeHoldsReferences(type))
+            references = true;
+    }
+    if (references)
+        klass->bits |= kClassHasReferences;
     klass->bits = static_cast<uint16_t>((klass->bits & ~kClassInitPending) | kClassInitialized | kClassSizeInited);
+}
+
+namespace {
+
+// Whether a field of the type makes its holder's memory hold references; open generic kinds count.
+bool TypeHoldsReferences(const ZentuType* type)
+{
+    if (ZentuTypeIsByRef(type))
+        return false;
+    switch (ZentuTypeGetKind(type)) {
+    case kZentuTypeString: case kZentuTypeClass: case kZentuTypeObject: case kZentuTypeSzArray:
+    case kZentuTypeArray: case kZentuTypeVar: case kZentuTypeMVar: case kZentuTypeTypedByRef:
+        return true;
+    case kZentuTypeValueType:
+    case kZentuTypeGenericInst: {
+        ManagedClass* klass = ZentuClassFromType(type);
+        if (!klass || klass->bits & kClassInitPending)
+            return true;
+        if (!(klass->bits & kClassValueType))
+            return true;
+        ZentuClassInit(klass);
+        return (klass->bits & kClassHasReferences) != 0;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ManagedClass* ZentuClassFromName(const ZentuImage* image, const char* namespaze, const char* name)
+{
+    for (const ZentuImage& candidate : ZentuMetadataGetImages()) {
+        if (image && &candidate != image)
+            continue;
+        for (uint32_t t = 0; t < candidate.typeCount; ++t) {
+            int32_t index = candidate.typeStart + static_cast<int32_t>(t);
+            const ZentuTypeDefinition* td = ZentuMetadataGetTypeDefinition(index);
+            if (td->declaringTypeIndex == -1 && std::strcmp(ZentuMetadataGetString(td->namespaceIndex), namespaze) == 0 &&
+                std::strcmp(ZentuMetadataGetString(td->nameIndex), name) == 0)
+                return ZentuClassFromTypeDefinitionIndex(index);
+        }
+    }
+    return nullptr;
+}
+
+ManagedClass* ZentuClassGetArrayClass(ManagedClass* elementClass, uint32_t rank)
+{
+    std::lock_guard<std::recursive_mutex> lock(ClassLock());
+    static std::map<std::pair<ManagedClass*, uint32_t>, const ZentuType*> types;
+    const ZentuType*& type = types[{elementClass, rank}];
+    if (!type) {
+        auto* made = static_cast<ZentuType*>(ZentuMetadataCalloc(1, sizeof(ZentuType)));
+        if (rank == 1) {
+            made->data.elementType = elementClass->byvalType;
+            made->attrs = ZentuTypeAttrWord(kZentuTypeSzArray);
+        } else {
+            auto* shape = static_cast<ZentuArrayShape*>(ZentuMetadataCalloc(1, sizeof(ZentuArrayShape)));
+            shape->elementType = elementClass->byvalType;
+            shape->rank = static_cast<uint8_t>(rank);
+            made->data.arrayShape = shape;
+            made->attrs = ZentuTypeAttrWord(kZentuTypeArray);
+        }
+        type = made;
+    }
+    return ZentuClassFromType(type);
+}
+
+bool ZentuClassIsAssignableFrom(ManagedClass* klass, ManagedClass* other)
+{
+    if (!klass || !other)
+        return false;
+    for (ManagedClass* c = other; c; c = c->parent)
+        if (c == klass)
+            return true;
+    return !(klass->bits & kClassValueType) && !klass->parent && std::strcmp(klass->name, "Object") == 0 &&
+           std::strcmp(klass->namespaze, "System") == 0;
+}
+
+bool ZentuClassIsNullable(ManagedClass* klass)
+{
+    if (!klass->genericClass || klass->genericClass->typeDefinitionIndex == -1)
+        return false;
+    ManagedClass* definition = ZentuClassFromTypeDefinitionIndex(klass->genericClass->typeDefinitionIndex);
+    return std::strcmp(definition->name, "Nullable`1") == 0 && std::strcmp(definition->namespaze, "System") == 0;
+}
+
+ManagedClass* ZentuClassGetNullableArgument(ManagedClass* klass)
+{
+    const ZentuGenericInst* inst = klass->genericClass->context.classInst;
+    return inst && inst->typeArgc ? ZentuClassFromType(inst->typeArgv[0]) : nullptr;
 }
 
 } // namespace zentu::vm

@@ -1,0 +1,149 @@
+// The collector interface over bdwgc: start-up, collections, thread registration, weak links,
+// descriptors, stopping the world, allocation by kind and finalizer registration. The only file that
+// includes the collector's headers.
+#define GC_THREADS 1
+#define GC_NO_THREAD_REDIRECTS 1
+#include <gc/gc.h>
+#include <gc/gc_gcj.h>
+#include <gc/gc_typed.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Object.h"
+
+namespace zentu::vm {
+
+void ZentuGcRunFinalizer(ManagedObject* object);
+void ZentuGcNotifyFinalizers();
+
+namespace {
+
+std::once_flag gStartOnce;
+std::atomic<bool> gStarted{false};
+std::atomic<size_t> gCollections{0};
+std::atomic<size_t> gHeapSize{0};
+
+// The profiler hooks only count what they are passed until profilers exist.
+void OnCollectionEvent(GC_EventType event)
+{
+    if (event == GC_EVENT_END)
+        gCollections.fetch_add(1, std::memory_order_relaxed);
+}
+
+void OnHeapResize(GC_word size) { gHeapSize.store(static_cast<size_t>(size), std::memory_order_relaxed); }
+
+void FinalizerProc(void* object, void*) { ZentuGcRunFinalizer(static_cast<ManagedObject*>(object)); }
+
+void StartCollector()
+{
+    // The data and bss of the program itself stay scanned: with dynamic-library segments off, bdwgc
+    // on Linux no longer sees the executable's own segments, and objects referenced only from C++
+    // globals would be freed.
+    GC_set_on_collection_event(OnCollectionEvent);
+    GC_set_on_heap_resize(OnHeapResize);
+    GC_init();
+    GC_set_finalize_on_demand(1);
+    GC_set_finalizer_notifier(ZentuGcNotifyFinalizers);
+    GC_allow_register_threads();
+    GC_init_gcj_malloc(0, nullptr);
+    gStarted.store(true);
+}
+
+void* ReadWeakLink(void* slot)
+{
+    uintptr_t hidden = *static_cast<volatile uintptr_t*>(slot);
+    return reinterpret_cast<void*>(~hidden);
+}
+
+} // namespace
+
+void ZentuGcStart() { std::call_once(gStartOnce, StartCollector); }
+bool ZentuGcIsStarted() { return gStarted.load(); }
+void ZentuGcCollect() { GC_gcollect(); }
+void ZentuGcDisable() { GC_disable(); }
+void ZentuGcEnable() { GC_enable(); }
+
+bool ZentuGcRegisterThread(void* stackBaseHint)
+{
+    ZentuGcStart();
+    GC_stack_base base;
+    if (GC_get_stack_base(&base) != GC_SUCCESS)
+        base.mem_base = stackBaseHint;
+    int result = GC_register_my_thread(&base);
+    return result == GC_SUCCESS || result == GC_DUPLICATE;
+}
+
+bool ZentuGcUnregisterThread() { return GC_unregister_my_thread() == GC_SUCCESS; }
+
+void ZentuGcAddWeakLink(void** slot, ManagedObject* object)
+{
+    *reinterpret_cast<uintptr_t*>(slot) = ~reinterpret_cast<uintptr_t>(object);
+    if (object && GC_is_heap_ptr(object))
+        GC_general_register_disappearing_link(slot, object);
+}
+
+void ZentuGcRemoveWeakLink(void** slot)
+{
+    ManagedObject* target = ZentuGcGetWeakLink(slot);
+    if (target && GC_is_heap_ptr(target))
+        GC_unregister_disappearing_link(slot);
+    *slot = nullptr;
+}
+
+ManagedObject* ZentuGcGetWeakLink(void** slot)
+{
+    void* target = GC_call_with_alloc_lock(ReadWeakLink, slot);
+    if (reinterpret_cast<uintptr_t>(target) == ~uintptr_t{0})
+        return nullptr;
+    return static_cast<ManagedObject*>(target);
+}
+
+uintptr_t ZentuGcMakeDescriptor(const uintptr_t* bitmap, size_t bitCount)
+{
+    if (bitCount >= 30)
+        return 0;
+    GC_word words[1] = {bitCount ? static_cast<GC_word>(bitmap[0]) : 0};
+    return static_cast<uintptr_t>(GC_make_descriptor(words, bitCount));
+}
+
+// The external pair takes the allocation lock itself; taking it first would deadlock.
+void ZentuGcStopWorld() { GC_stop_world_external(); }
+void ZentuGcStartWorld() { GC_start_world_external(); }
+
+void* ZentuGcAllocFixed(size_t size, void*)
+{
+    ZentuGcStart();
+    void* block = GC_malloc_uncollectable(size ? size : 1);
+    if (!block)
+        ZentuRaiseOutOfMemory();
+    return block;
+}
+
+void ZentuGcFreeFixed(void* block) { GC_free(block); }
+
+int32_t ZentuGcInvokeFinalizers() { return GC_invoke_finalizers(); }
+
+void ZentuGcRegisterFinalizer(ManagedObject* object)
+{
+    if (!object)
+        ZentuRaiseException(ZentuExceptionNewArgumentNull("obj"));
+    GC_register_finalizer_no_order(object, FinalizerProc, nullptr, nullptr, nullptr);
+}
+
+void ZentuGcSuppressFinalizer(ManagedObject* object)
+{
+    if (!object)
+        ZentuRaiseException(ZentuExceptionNewArgumentNull("obj"));
+    GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
+}
+
+void* ZentuGcAllocTyped(size_t size, void* klass) { return GC_gcj_malloc(size, klass); }
+void* ZentuGcAlloc(size_t size) { return GC_malloc(size); }
+void* ZentuGcAllocPointerFree(size_t size) { return GC_malloc_atomic(size); }
+size_t ZentuGcGetHeapSize() { return GC_get_heap_size(); }
+size_t ZentuGcGetCollectionCount() { return gCollections.load(); }
+
+} // namespace zentu::vm
