@@ -1,7 +1,6 @@
 // The preload manager: its thread body, the main thread's per-frame step, blocking waits and stopping.
 #include "Runtime/Persistence/PreloadManager.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -32,57 +31,6 @@ bool IsSlowDeviceModel()
             return false;
     return true;
 }
-}
-
-// ---- Queue semaphore ----
-
-PreloadQueueSemaphore::PreloadQueueSemaphore()
-{
-    if (sem_init(&m_Semaphore, 0, 0) != 0)
-        ReportSemaphoreFailure("open", errno);
-    else
-        m_Created = true;
-}
-
-PreloadQueueSemaphore::~PreloadQueueSemaphore()
-{
-    if (m_Created && sem_destroy(&m_Semaphore) != 0)
-        ReportSemaphoreFailure("close", errno);
-}
-
-void PreloadQueueSemaphore::WaitForSignal()
-{
-    if (!m_Created)
-    {
-        ReportSemaphoreFailure("wait on", EINVAL);
-        return;
-    }
-    int result;
-    do
-        result = sem_wait(&m_Semaphore);
-    while (result != 0 && errno == EINTR);
-    if (result != 0)
-        ReportSemaphoreFailure("wait on", errno);
-}
-
-void PreloadQueueSemaphore::Signal()
-{
-    if (!m_Created)
-    {
-        ReportSemaphoreFailure("post to", EINVAL);
-        return;
-    }
-    if (sem_post(&m_Semaphore) != 0)
-        ReportSemaphoreFailure("post to", errno);
-}
-
-void PreloadQueueSemaphore::Drain()
-{
-    if (!m_Created)
-        return;
-    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR)
-    {
-    }
 }
 
 // ---- Manager ----

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <semaphore.h>
 #include <vector>
 
 #include "Runtime/Persistence/AsyncOperation.h"
@@ -41,24 +40,6 @@ private:
     std::atomic<float> m_Progress{0.0f};
 };
 
-// The queue's semaphore. Emptied by draining (non-blocking waits) rather than destroyed and re-created,
-// because the main thread may post to it at any moment.
-class PreloadQueueSemaphore
-{
-public:
-    PreloadQueueSemaphore();
-    ~PreloadQueueSemaphore();
-    PreloadQueueSemaphore(const PreloadQueueSemaphore&) = delete;
-    PreloadQueueSemaphore& operator=(const PreloadQueueSemaphore&) = delete;
-    void WaitForSignal();
-    void Signal();
-    void Drain();
-
-private:
-    sem_t m_Semaphore;
-    bool m_Created = false;
-};
-
 // Public operations are main thread only.
 class PreloadManager : public Thread
 {
@@ -87,7 +68,8 @@ private:
     void ReportFinishedOperations();
 
     Semaphore m_IntegrationSemaphore;
-    PreloadQueueSemaphore m_QueueSemaphore;
+    // Emptied by draining rather than re-created: the main thread may post to it at any moment.
+    Semaphore m_QueueSemaphore;
     Mutex m_QueueMutex;
     Mutex m_IntegrationMutex;
     std::vector<PreloadManagerOperation*> m_Queue;     // under the queue mutex

@@ -54,3 +54,12 @@ void Semaphore::Signal()
     if (sem_post(&m_Semaphore) != 0)
         ReportSemaphoreFailure("post to", errno);
 }
+
+void Semaphore::Drain()
+{
+    if (!m_Created)
+        return;
+    while (sem_trywait(&m_Semaphore) == 0 || errno == EINTR)
+    {
+    }
+}

@@ -19,6 +19,9 @@ public:
     void WaitForSignal();
     // Signals once. "post to" on failure.
     void Signal();
+    // Takes every pending signal without blocking. Empties the semaphore in place, so another thread may
+    // keep posting to it meanwhile (destroying and re-creating it would race with that).
+    void Drain();
 
 private:
     sem_t m_Semaphore;
