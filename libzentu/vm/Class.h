@@ -1,6 +1,7 @@
 // Runtime class, method and member records. Generated code reads a class's static data and vtable directly.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "libzentu/vm/Registration.h"
@@ -150,24 +151,103 @@ struct ManagedClass {
     uint16_t bits;
 };
 
+// Bits are read without the class lock: the initialised bit is stored last, with release order.
+inline uint16_t ZentuClassLoadBits(const ManagedClass* klass)
+{
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(klass->bits)).load(std::memory_order_acquire);
+}
+
 } // namespace zentu::vm
 
 namespace zentu::vm {
+
+struct ZentuTypeNameParseInfo;
 
 // Class from a type record; null for kinds without a class.
 ManagedClass* ZentuClassFromType(const ZentuType* type);
 // Made once under the class lock; null for -1.
 ManagedClass* ZentuClassFromTypeDefinitionIndex(int32_t index);
+// Returns at once when initialised; otherwise sets up members, layout, vtable, interface offsets and
+// the collector descriptor under the class lock.
 void ZentuClassInit(ManagedClass* klass);
 void ZentuClassSetupMethods(ManagedClass* klass);
 void ZentuClassSetupFields(ManagedClass* klass);
-// Null image: every image, the core library first.
+void ZentuClassSetupEvents(ManagedClass* klass);
+void ZentuClassSetupProperties(ManagedClass* klass);
+void ZentuClassSetupInterfaces(ManagedClass* klass);
+void ZentuClassSetupNestedTypes(ManagedClass* klass);
+void ZentuClassSetupTypeHierarchy(ManagedClass* klass);
+
+// Iterators: the cell holds the previous element (null to start); null after the last.
+const ZentuField* ZentuClassGetFields(ManagedClass* klass, void** iter);
+const ZentuMethod* ZentuClassGetMethods(ManagedClass* klass, void** iter);
+const ZentuEvent* ZentuClassGetEvents(ManagedClass* klass, void** iter);
+const ZentuProperty* ZentuClassGetProperties(ManagedClass* klass, void** iter);
+ManagedClass* ZentuClassGetInterfaces(ManagedClass* klass, void** iter);
+ManagedClass* ZentuClassGetNestedTypes(ManagedClass* klass, void** iter);
+
+// The image's class of that namespace and name, made but not initialised. Null image: the core library.
 ManagedClass* ZentuClassFromName(const ZentuImage* image, const char* namespaze, const char* name);
+// Parameter count -1 matches any; every bit of flags must be among the method's attribute flags.
+const ZentuMethod* ZentuClassGetMethodFromName(ManagedClass* klass, const char* name, int32_t parameterCount, uint32_t flags);
+ZentuField* ZentuClassGetFieldFromName(ManagedClass* klass, const char* name);
+const ZentuMethod* ZentuClassGetStaticConstructor(ManagedClass* klass);
+const ZentuMethod* ZentuClassGetFinalizer(ManagedClass* klass);
+// The default value's data and its type; null when there is none.
+const uint8_t* ZentuClassGetFieldDefaultValue(const ZentuField* field, const ZentuType** type);
+bool ZentuClassHasAttribute(ManagedClass* klass, ManagedClass* attributeClass);
+
 // The array class of an element class; rank 1 is the one-dimensional, zero-based form.
 ManagedClass* ZentuClassGetArrayClass(ManagedClass* elementClass, uint32_t rank);
-bool ZentuClassIsAssignableFrom(ManagedClass* klass, ManagedClass* other);
+ManagedClass* ZentuClassGetBoundedArrayClass(ManagedClass* elementClass, uint32_t rank, bool bounded);
+ManagedClass* ZentuClassGetPointerClass(ManagedClass* elementClass);
+
+bool ZentuIsAssignableFrom(ManagedClass* target, ManagedClass* candidate);
+inline bool ZentuClassIsAssignableFrom(ManagedClass* target, ManagedClass* candidate)
+{
+    return target && candidate && ZentuIsAssignableFrom(target, candidate);
+}
+bool ZentuClassIsSubclassOf(ManagedClass* klass, ManagedClass* base, bool checkInterfaces);
+
+// The type a parsed name gives: its assembly's image, or the calling code's image and then the core
+// library; generic arguments, then modifiers. A miss raises TypeLoadException with the throw flag and
+// gives null without it; a wrong generic argument count raises ArgumentException.
+const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase);
+
+// Queries.
+const ZentuType* ZentuClassGetType(ManagedClass* klass);
+// The element class's type, or null when the element class is the class itself.
+const ZentuType* ZentuClassGetElementType(ManagedClass* klass);
+const char* ZentuClassGetImageName(ManagedClass* klass);
+bool ZentuClassIsValueType(const ManagedClass* klass);
+bool ZentuClassIsEnum(const ManagedClass* klass);
+bool ZentuClassIsGeneric(const ManagedClass* klass);
+bool ZentuClassIsAbstract(const ManagedClass* klass);
+bool ZentuClassIsInterface(const ManagedClass* klass);
+bool ZentuClassIsGenericParameter(const ManagedClass* klass);
 bool ZentuClassIsNullable(ManagedClass* klass);
 // The value class a nullable class wraps.
 ManagedClass* ZentuClassGetNullableArgument(ManagedClass* klass);
+// Bytes of a value of the class; -1 (all bits) for kinds without a value.
+int32_t ZentuClassGetValueSize(ManagedClass* klass, uint32_t* alignment = nullptr);
+uint32_t ZentuClassGetInstanceSizeWithoutHeader(ManagedClass* klass, uint8_t* alignment = nullptr);
+int32_t ZentuClassGetArrayElementSize(const ManagedClass* klass);
+// The first vtable slot of the interface in the class; -1 when the class does not implement it.
+int32_t ZentuClassGetInterfaceOffset(ManagedClass* klass, ManagedClass* interfaceClass);
+// The slot of Finalize in System.Object's vtable; -1 until System.Object is initialised.
+int32_t ZentuClassGetFinalizeSlot();
+// The classes that own static data, in the order they got it (for the walk of static roots).
+void ZentuClassGetClassesWithStaticData(void (*visit)(ManagedClass* klass, void* user), void* user);
+
+// Field size and alignment rule, and the sequential layout of field types after a parent.
+void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_t* alignment);
+struct ZentuFieldLayout {
+    int32_t* offsets;
+    uint32_t actualSize;
+    uint32_t size;
+    uint32_t alignment;
+};
+void ZentuLayoutFieldOffsets(uint32_t parentSize, uint32_t parentActualSize, uint32_t parentAlignment,
+                             const ZentuType* const* types, uint32_t count, ZentuFieldLayout* layout);
 
 } // namespace zentu::vm

@@ -20,3 +20,24 @@ bool ZentuTypeIsReference(const ZentuType* type);
 const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* genericMethod);
 
 } // namespace zentu::vm
+
+namespace zentu::vm {
+
+struct ZentuGenericClass;
+struct ZentuGenericContext;
+struct ManagedClass;
+
+// The class of a generic instance, made once.
+ManagedClass* ZentuGenericClassGetClass(ZentuGenericClass* genericClass);
+// The type with its generic parameters replaced by the context's arguments; the type itself when
+// nothing changes. Field and parameter attribute bits are kept.
+const ZentuType* ZentuInflateType(const ZentuType* type, const ZentuGenericContext* context);
+const ZentuGenericInst* ZentuGenericInstInflate(const ZentuGenericInst* inst, const ZentuGenericContext* context);
+// The runtime generic context of an instance class.
+void ZentuGenericClassSetupContext(ManagedClass* klass);
+
+// The generic class of a definition over an interned argument list: the registration's when it has
+// one, else one made once.
+ZentuGenericClass* ZentuGenericClassGet(int32_t typeDefinitionIndex, const ZentuGenericInst* classInst);
+
+} // namespace zentu::vm

@@ -25,6 +25,8 @@ struct ZentuImage {
     int32_t typeStart;
     uint32_t typeCount;
     int32_t kept;
+    // The name table of the image's top-level types; null until first used (built under the image lock).
+    mutable void* nameToClassTable;
 };
 
 // A generic method instance: its definition and the argument lists of its class and of itself.

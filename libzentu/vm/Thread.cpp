@@ -104,7 +104,8 @@ bool ZentuThreadInitialize()
     ZentuClassInit(klass);
     if (klass->instanceSize < sizeof(ManagedThread) || !FieldAt(klass, "m_NativeHandle", offsetof(ManagedThread, nativeHandle)) ||
         !FieldAt(klass, "m_SynchLock", offsetof(ManagedThread, synchLock)) ||
-        !FieldAt(klass, "m_SerializedCultureInfo", offsetof(ManagedThread, serializedCultureInfo)))
+        !FieldAt(klass, "m_SerializedCultureInfo", offsetof(ManagedThread, serializedCultureInfo)) ||
+        !FieldAt(klass, "m_CurrentAppContext", offsetof(ManagedThread, currentContext)))
         return false;
     g.threadClass = klass;
     return true;

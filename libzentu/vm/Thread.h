@@ -32,6 +32,8 @@ struct ManagedThread {
     os::FastMutex* synchLock;
     // Owned; freed on detach.
     uint8_t* serializedCultureInfo;
+    // The thread's current remoting context (the domain's default context after start-up).
+    ManagedObject* currentContext;
 };
 
 enum ZentuThreadState : int32_t {

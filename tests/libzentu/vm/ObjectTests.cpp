@@ -212,7 +212,7 @@ TEST_F(ObjectTest, FinalizerRegistrationRejectsNull)
     ManagedObject* error = CaughtException([] { ZentuGcRegisterFinalizer(nullptr); });
     ASSERT_NE(error, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(error), "ArgumentNullException");
-    auto* param = *reinterpret_cast<ManagedString**>(reinterpret_cast<uint8_t*>(error) + 40);
+    ManagedString* param = ZentuExceptionGetParamName(error);
     ASSERT_NE(param, nullptr);
     EXPECT_EQ(Utf8(param), "obj");
     EXPECT_NE(CaughtException([] { ZentuGcSuppressFinalizer(nullptr); }), nullptr);
