@@ -9,7 +9,7 @@
 
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "Runtime/GameObjects/TransformStandIn.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Log/Log.h"
 
 namespace

@@ -4,7 +4,7 @@
 
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
-#include "Runtime/GameObjects/TransformStandIn.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
@@ -134,11 +134,11 @@ int GameObject::CountDerivedComponents(int classID) const
 
 Component* GameObject::FindConflictingComponent(int classID)
 {
-    const std::vector<int>& conflicts = FindConflictingComponents(classID);
+    const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
     if (conflicts.empty())
         return nullptr;
     for (ComponentEntry& entry : m_Component)
-        for (int conflict : conflicts)
+        for (int32_t conflict : conflicts)
             if (::IsDerivedFrom(entry.classID, conflict))
                 return static_cast<Component*>(entry.component.Resolve());
     return nullptr;

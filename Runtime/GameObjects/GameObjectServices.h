@@ -1,38 +1,80 @@
-// Services of the engine core around GameObjects: adding components, creating GameObjects, immediate
-// destruction and the component-requirement table. Served by GameObjectServicesStandIn.cpp for now.
+// Services of the engine core around GameObjects: adding components under the requirement rules,
+// creating GameObjects with components, immediate destruction and deletion lists, and the searches
+// and broadcasts over GameObjects (GameObjectSearches.h). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
-#include <vector>
+
+#include "Runtime/GameObjects/ComponentRequirements.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
 
 class Object;
 class GameObject;
 class Component;
+class MonoScript;
+struct ScriptingClass;
 
-// The list of ClassIDs conflicting with the class (possibly empty).
-const std::vector<int>& FindConflictingComponents(int classID);
-bool AllowsMultipleComponents(int classID);
+// ---- Adding components (AddComponent.cpp) ----
 
-// Creates, resets and attaches a component of the class; null with the reason on failure.
-Component* AddComponentUnchecked(GameObject& gameObject, int classID, void* scriptClass, void* script,
-                                 std::string* error);
-Component* AddComponent(GameObject& gameObject, int classID, void* scriptClass, std::string* error);
-Component* AddComponentChecked(GameObject& gameObject, int classID, void* scriptClass, std::string* error);
-Component* AddComponentByClassNameChecked(GameObject& gameObject, const char* className, std::string* error);
-
-// Creates, names, awakes (mode 4) and activates a GameObject, then adds each named component.
-GameObject& CreateGameObject(const std::string& name, const std::vector<const char*>& componentClassNames);
-// The script-facing creation: name null gives "New Game Object", with a Transform alone.
+// Adds a component of the class (for script components 114 with the script class), first adding every
+// required component the GameObject lacks; every check runs before anything is created. Null on
+// failure, with the message in `error` when one is given.
+Component* AddComponent(GameObject& gameObject, int classID, ScriptingClass* scriptClass, std::string* error);
+// By class name ("VornaEngine." is dropped), else by script class name.
+Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error);
+// Adds each name in turn, logging each failure; an empty list or a null first name does nothing.
+void AddComponentsByName(GameObject& gameObject, std::initializer_list<const char*> classNames);
+// Creates, resets, names, awakes (mode 4) and activates a GameObject, then adds the named components.
+GameObject& CreateGameObjectWithComponents(const char* name, std::initializer_list<const char*> classNames);
+// As above with the hide flags set before the reset; activates only when told to.
+GameObject& CreateGameObjectWithHideFlags(const char* name, bool activate, int hideFlags,
+                                          std::initializer_list<const char*> classNames);
+// The script API's constructor: name null gives "New Game Object", with a Transform alone.
 GameObject& CreateGameObjectWithTransform(const char* name);
 
-void DestroyObjectImmediate(Object* object, bool allowDestroyingAssets);
+// Creates, resets and attaches one component without the requirement checks (the fix-up of a missing
+// transform and the creation step of AddComponent use it). `script` may be null.
+Component* CreateAndAttachComponent(GameObject& gameObject, int classID, ScriptingClass* scriptClass,
+                                    MonoScript* script, std::string* error);
+// The same, finding the script of the script class first.
+Component* CreateAndAttachComponentForClass(GameObject& gameObject, int classID, ScriptingClass* scriptClass,
+                                            std::string* error);
+// Older name of CreateAndAttachComponent kept for its callers.
+inline Component* AddComponentUnchecked(GameObject& gameObject, int classID, ScriptingClass* scriptClass,
+                                        MonoScript* script, std::string* error)
+{
+    return CreateAndAttachComponent(gameObject, classID, scriptClass, script, error);
+}
 
-// The first GameObject of the tagged active list with the tag, or null; all of them, in list order.
-GameObject* FindGameObjectWithTag(uint16_t tag);
-void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out);
-// Collects every active GameObject first (tagged list, then untagged), then sends to each.
-struct MessageIdentifier;
-struct MessageData;
-void SendNativeMessageToAllGameObjects(const MessageIdentifier& message, MessageData& data);
+// ---- Destroying objects (DestroyObjects.cpp) ----
+
+// Destroys a component, a GameObject with its hierarchy, or any other object at once; refusals are
+// logged. Null is ignored.
+void DestroyObjectImmediate(Object* object, bool skipDependencyCheck);
+// Whether the component may be taken off its GameObject; on refusal `error` holds the message, on success
+// it is emptied.
+bool CanRemoveComponent(Component& component, std::string* error);
 void DestroyGameObjectHierarchy(GameObject& gameObject);
+// The class name, or for a script component its script class name followed by " (Script)".
+std::string GetComponentDisplayName(Component& component);
+
+// Objects deleted together under one object-creation lock; entries may be null.
+struct DeletionList
+{
+    uint64_t capacity;
+    uint64_t count;
+    Object** objects;
+};
+DeletionList* CreateDeletionList(uint64_t capacity);
+// A persistent object is made unpersistent first; the list grows when full.
+void AddToDeletionList(Object* object, DeletionList& list);
+// Unregisters and frees every listed object under the lock, then frees the list.
+void DeleteObjectList(DeletionList* list);
+// Ids that name no object give empty entries.
+void DeleteObjectsByInstanceID(const int32_t* instanceIDs, int count);
+
+// The game-object destroy hook: called with each GameObject before it is marked for destruction.
+using GameObjectDestroyHook = void (*)(GameObject& gameObject);
+void SetGameObjectDestroyHook(GameObjectDestroyHook hook);

@@ -1,5 +1,4 @@
 // What manager loading needs of the persistent manager: the object table of a loaded serialized file.
-// Served by ManagerFileObjectsStandIn.cpp until the persistent manager exists.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +14,7 @@ struct FileObjectEntry
 // Under the persistent manager's lock: every object of the file at the path; false when no such file.
 bool GetFileObjectTable(const std::string& path, std::vector<FileObjectEntry>& objects);
 
-// Stand-in controls: the objects a "file" holds (the objects themselves are live, so the lookup finds them).
+// Test support: the objects a "file" holds, answered instead of the persistent manager's for that path
+// (the objects themselves are live, so the lookup finds them).
 void SetFileObjectTableForTests(const std::string& path, const std::vector<FileObjectEntry>& objects);
 void ClearFileObjectTablesForTests();

@@ -4,12 +4,21 @@
 
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/NamedObject.h"
-#include "Runtime/GameObjects/TransformStandIn.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/TagManager.h"
+#include "Runtime/Resources/PreloadData.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/GraphicsSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Time/TimeManager.h"
 
 void RegisterAllClasses()
 {
@@ -18,10 +27,19 @@ void RegisterAllClasses()
     RegisterClass_Component();
     RegisterClass_LevelGameManager();
     RegisterClass_Transform();
+    RegisterClass_TimeManager();
     RegisterClass_GlobalGameManager();
     RegisterClass_GameManager();
+    RegisterClass_Behaviour();
     RegisterClass_EditorExtension();
     RegisterClass_TagManager();
+    RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
+    RegisterClass_PlayerSettings();
+    RegisterClass_BuildSettings();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_QualitySettings();
+    RegisterClass_ResourceManager();
+    RegisterClass_PreloadData();
     CallModuleClassRegistrations();
 }

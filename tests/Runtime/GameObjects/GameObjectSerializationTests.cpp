@@ -189,6 +189,12 @@ TEST_F(GameObjectSerializationTest, BinaryLayoutMatchesAHandWrittenFixture)
     std::vector<uint8_t> owner;
     Append<int32_t>(owner, go->GetInstanceID());
     Append<int32_t>(owner, 0);
+    // Then the Transform's pose (rotation, position, scale), no children and no parent.
+    for (float f : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+        Append<float>(owner, f);
+    Append<int32_t>(owner, 0);
+    Append<int32_t>(owner, 0);
+    Append<int32_t>(owner, 0);
     EXPECT_EQ(componentBytes, owner);
     DestroyAll({go});
 }
@@ -210,7 +216,8 @@ TEST_F(GameObjectSerializationTest, CloneOptionLeavesTheOwnershipReferencesOut)
 
     std::vector<uint8_t> componentBytes;
     WriteObjectToVector(*targetTransform, componentBytes, 0x4000);
-    EXPECT_TRUE(componentBytes.empty());
+    // Only the Transform's pose: no owner, children or parent.
+    EXPECT_EQ(componentBytes.size(), 40u);
     DestroyAll({go, target});
 }
 
@@ -289,7 +296,9 @@ TEST_F(GameObjectSerializationTest, RemappingVisitsOwnershipReferencesWithTheirM
     transfer.SetGenerateIDFunctor(&functor);
     go->VirtualRedirectTransfer(transfer);
     transform->VirtualRedirectTransfer(transfer);
-    ASSERT_EQ(functor.seen.size(), 2u);
+    // The Transform's parent reference (none) comes last.
+    ASSERT_EQ(functor.seen.size(), 3u);
+    EXPECT_EQ(functor.seen[2].first, 0);
     EXPECT_EQ(functor.seen[0].first, transformID);
     EXPECT_EQ(functor.seen[0].second & 65601, 65601);
     EXPECT_EQ(functor.seen[1].first, goID);

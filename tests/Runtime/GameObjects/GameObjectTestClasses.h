@@ -9,7 +9,7 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
-#include "Runtime/GameObjects/TransformStandIn.h"
+#include "Runtime/Transform/Transform.h"
 
 // Every recorded call, in order.
 std::vector<std::string>& TestEvents();

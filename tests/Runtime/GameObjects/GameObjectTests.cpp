@@ -301,9 +301,9 @@ TEST_F(GameObjectTest, CreateGameObjectWithTransformNamesAndActivates)
     std::string reason;
     EXPECT_EQ(AddComponentUnchecked(named, Transform::kClassID, nullptr, nullptr, &reason), nullptr);
     EXPECT_EQ(reason, "Can't add a Transform component because one is already added.");
-    EXPECT_EQ(AddComponentByClassNameChecked(named, "VornaEngine.NoSuchThing", &reason), nullptr);
+    EXPECT_EQ(AddComponentByName(named, "VornaEngine.NoSuchThing", &reason), nullptr);
     EXPECT_EQ(reason, "Can't add component because class 'NoSuchThing' doesn't exist!");
-    EXPECT_EQ(AddComponentByClassNameChecked(named, "GameObject", &reason), nullptr);
+    EXPECT_EQ(AddComponentByName(named, "GameObject", &reason), nullptr);
     EXPECT_EQ(reason, "Can't add component because 'GameObject' is not derived from Component.");
     DestroyAll({&unnamed, &named});
 }

@@ -48,7 +48,6 @@ public:
         RegisterTestManager<TestBuildSettings, GlobalGameManager>("BuildSettings");
         RegisterTestManager<TestGraphicsSettings, GlobalGameManager>("GraphicsSettings");
         RegisterTestManager<TestQualitySettings, GlobalGameManager>("QualitySettings");
-        RegisterTestManager<TestTimeManager, GlobalGameManager>("TimeManager");
         RegisterTestManager<TestRenderSettings, LevelGameManager>("RenderSettings");
         RegisterAllClasses();
         InitializeClasses();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Time/TimeManager.h"
 
 template <int ID>
 class TestGlobalManager : public GlobalGameManager
@@ -34,7 +35,8 @@ using TestInputManager = TestGlobalManager<13>;
 using TestBuildSettings = TestGlobalManager<141>;
 using TestGraphicsSettings = TestGlobalManager<30>;
 using TestQualitySettings = TestGlobalManager<47>;
-using TestTimeManager = TestGlobalManager<5>;
+// The real time manager is registered by the class list.
+using TestTimeManager = TimeManager;
 using TestPhysics2DSettings = TestGlobalManager<19>;
 using TestRenderSettings = TestLevelManager<104>;
 

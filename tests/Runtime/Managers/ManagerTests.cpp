@@ -106,7 +106,8 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
     MakeFile("mainData", managers);
     LogCapture capture;
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
-    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\n");
+    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 98\n"
+                              "Loading manager failed, creating from code 147\n");
     Object* tags = GetManagerFromTable(kTagManager);
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->GetClassID(), 78);
@@ -122,7 +123,8 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     CreateTestObject<TestTimeManager>();
     CreateTestObject<TestTimeManager>();
     const std::string text = CheckManagerTable();
-    EXPECT_EQ(text, " Missing TagManager Too many instances of TimeManager Missing Physics2DSettings");
+    EXPECT_EQ(text, " Missing TagManager Too many instances of TimeManager Missing DelayedCallManager Missing ResourceManager"
+                    " Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
 

@@ -1,0 +1,58 @@
+// Behaviour (ClassID 8, abstract): a component with an on/off switch, registered with its update
+// managers while enabled and active in the hierarchy.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GameObjects/Component.h"
+
+class Behaviour : public Component
+{
+public:
+    static constexpr int kClassID = 8;
+
+    Behaviour(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    ~Behaviour() override = default;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    void AwakeAfterLoad(int awakeMode) override;
+    void Deactivate(DeactivateOperation operation) override;
+
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    // A change stores the value and updates the registration; the same value does nothing.
+    virtual void SetEnabled(bool enabled);
+    // Each concrete class joins and leaves its own managers.
+    virtual void AddToManager() = 0;
+    virtual void RemoveFromManager() = 0;
+
+    bool GetEnabled() const { return m_Enabled != 0; }
+    // What scripts read as isActiveAndEnabled: registered with the manager(s).
+    bool IsAddedToManager() const { return m_IsActiveAndEnabled != 0; }
+    void UpdateManagerState(bool active);
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    static void RegisterClass();
+    // Class init and clean-up: the four update managers.
+    static void CreateManagers();
+    static void DestroyManagers();
+
+protected:
+    bool IsGameObjectActive() const;
+
+    uint8_t m_Enabled = 1;
+    uint8_t m_IsActiveAndEnabled = 0;
+};
+
+void RegisterClass_Behaviour();
+
+template <class TransferFunction>
+void Behaviour::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 257);
+    transfer.Align();
+}

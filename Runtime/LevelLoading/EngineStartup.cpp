@@ -1,0 +1,133 @@
+// Engine start-up and shut-down sequences.
+#include "Runtime/LevelLoading/EngineStartup.h"
+
+#include <vector>
+
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/LevelLoading/EngineServices.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Threads/JobScheduler.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+constexpr int kHideFlagKeepAcrossLoads = 4;
+bool gGraphicsInitialized = false;
+
+// Each pass works on the ids present at its start and resolves each again before acting.
+template <class Action>
+void ForEachLiveObject(Action action)
+{
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfType(0, &ids, false);
+    for (int32_t id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            action(*object);
+}
+}
+
+bool InitializeEngineNoGraphics()
+{
+    Thread::InitMainThreadID();
+    RegisterAllClasses();
+    InitializeClasses();
+    CallClassInitCallbacks();
+    CreateMessageHandler();
+    GetGlobalManagerTable().InitClassIDs();
+    CreateSceneObjectCache();
+    CreateScreenManager();
+    CreateTextRenderingSystem();
+    CallClassPostInitCallbacks();
+    return true;
+}
+
+bool InitializeEngineGraphics()
+{
+    if (gGraphicsInitialized)
+        return true;
+    LogToConsole("Initialize engine version: %s\n", "4.7.0f1 (9c73fd3cda99)");
+    CreateJobScheduler();
+    InitializeShaderGlobals();
+    InitializeAllClassesGraphics();
+    BuildMessageTables();
+    InitializeBuiltinResources();
+    LoadDefaultShader();
+    gGraphicsInitialized = true;
+    GetEngineCallbackLists().lists[kCallbacksGraphicsStarted].CallAll();
+    return true;
+}
+
+bool IsEngineGraphicsInitialized() { return gGraphicsInitialized; }
+
+void CleanupAllObjects()
+{
+    ForEachLiveObject([](Object& object) {
+        if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID) &&
+            (object.GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+            DestroyObjectImmediate(&object, false);
+    });
+    ForEachLiveObject([](Object& object) {
+        if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID))
+            DestroyObjectImmediate(&object, false);
+    });
+
+    LockObjectCreation();
+    FlushTextMeshCache();
+    if (HasSceneObjectCache())
+        ClearSceneObjectCache();
+    ForgetCachedSceneObjectCacheEntry();
+
+    ForEachLiveObject([](Object& object) {
+        if (!object.IsDerivedFrom(GameManager::kClassID) && (object.GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+            DeleteObjectUnlocked(&object);
+    });
+    ForEachLiveObject([](Object& object) {
+        if (!object.IsDerivedFrom(GameManager::kClassID))
+            DeleteObjectUnlocked(&object);
+    });
+
+    GlobalManagerTable& table = GetGlobalManagerTable();
+    for (int slot = kManagerCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = table.managers[slot];
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManager())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), 0);
+        DeleteObjectUnlocked(manager);
+        table.managers[slot] = nullptr;
+    }
+    // The player settings outlive every other manager. Its slot is cleared with it, so that nothing
+    // reads a deleted manager afterwards.
+    ForEachLiveObject([](Object& object) { DeleteObjectUnlocked(&object); });
+    table.managers[kPlayerSettings] = nullptr;
+
+    JoinScreenshotThread();
+    UnlockObjectCreation();
+}
+
+void CleanupEngine()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+    FlushTextMeshCache();
+    CleanupAllObjects();
+    CleanupClasses();
+    CleanupShaderGlobals();
+    DeleteSceneObjectCache();
+    DeleteTextRenderingSystem();
+    DestroyJobScheduler();
+    FreeCursorRecord();
+    DeleteScreenManager();
+    FreeLogObservers();
+}

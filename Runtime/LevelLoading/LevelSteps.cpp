@@ -1,0 +1,152 @@
+// Level integration steps and the destruction of the old level.
+#include "Runtime/LevelLoading/LevelSteps.h"
+
+#include <chrono>
+#include <vector>
+
+#include "Runtime/AssetCollection/UnloadUnusedAssets.h"
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/LevelLoading/EngineServices.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+constexpr int kHideFlagKeepAcrossLoads = 4;
+constexpr int kLightmapSettingsClassID = 157;
+constexpr int kDelayedCallsAfterLoad = 16;
+
+void AwakePhysicsManager()
+{
+    if (Object* physics = GetManagerFromTable(kPhysicsManager))
+        physics->AwakeAfterLoad(0);
+}
+
+void RunDelayedCallsAfterLoad()
+{
+    Object* manager = GetManagerFromTable(kDelayedCallManager);
+    if (manager != nullptr && manager->IsDerivedFrom(DelayedCallManager::kClassID))
+        static_cast<DelayedCallManager*>(manager)->Update(kDelayedCallsAfterLoad);
+}
+
+void ApplyQualitySettings()
+{
+    if (QualitySettings* settings = GetQualitySettings())
+        settings->ApplySettings();
+}
+}
+
+void AwakeLoadedLevel(const std::string& levelPath, PostLoadQueue& queue)
+{
+    PersistentManager* manager = GetPersistentManager();
+    if (manager != nullptr && !manager->IsStreamLoadedFromMemoryOrCache(levelPath))
+        manager->UnloadStream(levelPath);
+    if (manager != nullptr)
+        manager->AwakePostLoadQueue(queue);
+    else
+        queue.AwakeAll(3);
+}
+
+void LoadLevelFromQueue(const std::string& levelPath, PostLoadQueue& queue)
+{
+    queue.RegisterAll();
+    CollectManagersFromLoadedObjects(&queue);
+    AwakeLoadedLevel(levelPath, queue);
+    FinishLevelLoad();
+}
+
+void LoadAdditiveLevelFromQueue(const std::string& levelPath, PostLoadQueue& queue)
+{
+    queue.RegisterAll();
+    AwakeLoadedLevel(levelPath, queue);
+    MergeLoadedLightmapSettings(queue);
+}
+
+void LoadMainDataFromQueue(PostLoadQueue& queue)
+{
+    DestroyLevelManagers();
+    queue.RegisterAll();
+    CollectManagersFromLoadedObjects(&queue);
+    AwakeLoadedLevel("mainData", queue);
+    AwakePhysicsManager();
+    RunDelayedCallsAfterLoad();
+    ApplyQualitySettings();
+}
+
+void FinishLevelLoad()
+{
+    UnloadUnusedAssets(true);
+    FlushTextMeshCache();
+    EvictSceneObjectCache(0);
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
+    ScriptingCollectGarbage();
+    UpdateParticlesAfterLevelLoad();
+    AwakePhysicsManager();
+    RunDelayedCallsAfterLoad();
+    ApplyQualitySettings();
+}
+
+void MergeLoadedLightmapSettings(PostLoadQueue& queue)
+{
+    // Lightmaps come with scene rendering; until then the added level's settings are only destroyed, so
+    // that the current level's stay in force.
+    if (!IsClassRegistered(kLightmapSettingsClassID))
+        return;
+    for (const PostLoadQueue::Item& item : queue.GetList(0))
+    {
+        Object* object = FindObjectByInstanceID(item.instanceID);
+        if (object == nullptr || !object->IsDerivedFrom(kLightmapSettingsClassID))
+            continue;
+        DestroyObjectImmediate(object, false);
+        return;
+    }
+}
+
+void DestroyWorld()
+{
+    const auto start = std::chrono::steady_clock::now();
+
+    std::vector<int32_t> candidates;
+    FindInstanceIDsOfType(GameObject::kClassID, &candidates, false);
+    std::vector<int32_t> destroyable;
+    for (int32_t id : candidates)
+        if (Object* object = FindObjectByInstanceID(id))
+            if (!object->IsPersistent() && (object->GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+                destroyable.push_back(id);
+
+    for (int32_t id : destroyable)
+    {
+        Object* object = FindObjectByInstanceID(id);
+        if (object == nullptr || !object->IsDerivedFrom(GameObject::kClassID))
+            continue;
+        Transform* transform = static_cast<GameObject*>(object)->GetTransformPtr();
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyObjectImmediate(object, false);
+    }
+    // Children whose root was kept.
+    for (int32_t id : destroyable)
+        if (Object* object = FindObjectByInstanceID(id))
+            DestroyObjectImmediate(object, false);
+
+    for (int32_t id : CollectLevelManagerIDs())
+        if (Object* manager = FindObjectByInstanceID(id))
+            DestroyObjectImmediate(manager, false);
+
+    GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].CallAll();
+
+    const int64_t nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    const float seconds = static_cast<float>(static_cast<double>(nanoseconds) * 1e-9);
+    LogToConsole("UnloadTime: %f ms\n", seconds * 1000.0f);
+}

@@ -1,0 +1,142 @@
+// PreloadLevelOperation: the loading-thread half and the main-thread integration of a level.
+#include "Runtime/LevelLoading/PreloadLevelOperation.h"
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/LevelLoading/LevelSteps.h"
+#include "Runtime/LevelLoading/PlayerLevelSwitch.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadServices.h"
+#include "Runtime/Resources/PreloadData.h"
+#include "Runtime/Serialize/SerializedFile.h"
+
+namespace
+{
+constexpr int kLightmapSettingsClassID = 157;
+constexpr int32_t kPreloadDataLocalID = 1;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::LoadLevel(const std::string& levelPath, const std::string& preloadPath,
+                                                        int levelIndex, int loadMode, bool mustCompleteNextFrame)
+{
+    PreloadLevelOperation* operation =
+        new PreloadLevelOperation(levelPath, preloadPath, levelIndex, loadMode, mustCompleteNextFrame);
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation::PreloadLevelOperation(const std::string& levelPath, const std::string& preloadPath,
+                                             int levelIndex, int loadMode, bool mustCompleteNextFrame)
+    : m_LevelIndex(levelIndex), m_LevelPath(levelPath), m_PreloadPath(preloadPath), m_LoadMode(loadMode),
+      m_MustCompleteNextFrame(mustCompleteNextFrame), m_Queue(VORNA_MEMLABEL(BaseObject))
+{
+}
+
+void PreloadLevelOperation::ChooseLevelObjects(std::vector<int32_t>& pathIDs)
+{
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    if (SerializedFile* file = manager.GetStreamAtPath(m_LevelPath))
+    {
+        std::vector<int32_t> all;
+        file->GetAllObjectIDs(all);
+        for (int32_t pathID : all)
+        {
+            const int classID = file->GetClassID(pathID);
+            if (IsDerivedFrom(classID, GlobalGameManager::kClassID))
+                continue;
+            if (IsDerivedFrom(classID, LevelGameManager::kClassID) && m_LoadMode == kLoadLevelAdditive &&
+                !IsDerivedFrom(classID, kLightmapSettingsClassID))
+                continue;
+            pathIDs.push_back(pathID);
+        }
+    }
+    manager.Unlock();
+}
+
+void PreloadLevelOperation::Perform()
+{
+    PersistentManager& manager = *GetPersistentManager();
+    // The procedural-material system has no load generations in this build (it does not exist yet).
+
+    if (!m_PreloadPath.empty())
+    {
+        const int id = manager.GetInstanceIDFromPathAndFileID(m_PreloadPath, kPreloadDataLocalID);
+        Object* object = FindObjectByInstanceIDLocked(id);
+        if (object == nullptr)
+            object = manager.LoadObjectThreaded(id);
+        if (object != nullptr && object->IsDerivedFrom(PreloadData::kClassID))
+            for (const PPtr<Object>& asset : static_cast<PreloadData*>(object)->m_Assets)
+                m_PreloadAssets.push_back(asset.GetInstanceID());
+    }
+
+    std::vector<int32_t> levelPathIDs;
+    if (!m_LevelPath.empty())
+        ChooseLevelObjects(levelPathIDs);
+
+    float progress = 0.0f;
+    LoadProgress record;
+    record.output = &progress;
+    record.scale = 0.9f;
+    record.total = static_cast<float>(m_PreloadAssets.size() + levelPathIDs.size());
+    record.done = 0.0f;
+    // The manager writes through the record's output; the operation's own progress follows it.
+    struct ProgressMirror
+    {
+        PreloadLevelOperation* operation;
+        float* value;
+        void Publish() { operation->SetProgress(*value); }
+    } mirror{this, &progress};
+
+    if (!m_PreloadAssets.empty())
+        manager.LoadObjectsThreaded(m_PreloadAssets.data(), static_cast<int>(m_PreloadAssets.size()), &record);
+    mirror.Publish();
+
+    if (!m_LevelPath.empty())
+    {
+        if (!m_PreloadPath.empty())
+            manager.LoadFileCompletelyThreaded(m_PreloadPath, nullptr, nullptr, -1, false, &record);
+        mirror.Publish();
+        manager.AllowIntegrationAndWait();
+
+        manager.Lock();
+        std::vector<int32_t> instanceIDs(levelPathIDs.size(), 0);
+        if (!levelPathIDs.empty())
+            manager.LoadFileCompletelyThreaded(m_LevelPath, levelPathIDs.data(), instanceIDs.data(),
+                                               static_cast<int>(levelPathIDs.size()), true, &record);
+        manager.MoveThreadedObjectsToPostLoadQueue(m_Queue);
+        manager.Unlock();
+        SetProgress(0.9f);
+        return;
+    }
+
+    manager.AllowIntegrationAndWait();
+    SetProgress(1.0f);
+    SetDone();
+}
+
+void PreloadLevelOperation::IntegrateMainThread()
+{
+    ProcessQueuedTextureUploads();
+    if (!m_LevelPath.empty())
+    {
+        switch (m_LoadMode)
+        {
+            case kLoadLevelSingle:
+                PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_Queue);
+                break;
+            case kLoadLevelAdditive:
+                LoadAdditiveLevelFromQueue(m_LevelPath, m_Queue);
+                break;
+            default:
+                LoadMainDataFromQueue(m_Queue);
+                break;
+        }
+    }
+    else
+        GetPersistentManager()->IntegrateAllThreadedObjects();
+    std::vector<int32_t>().swap(m_PreloadAssets);
+    m_Queue.ClearAll();
+    SetProgress(1.0f);
+    SetDone();
+}

@@ -1,0 +1,215 @@
+// PlayerSettings (manager slot 0): the stored form of the player's settings, field by field in transfer
+// order. The player shell gives the values their meaning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Settings/SettingsTransfer.h"
+
+struct PlayerSettingsVector2
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    static std::string GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+};
+
+struct AspectRatios
+{
+    bool ratio4x3 = true;
+    bool ratio5x4 = true;
+    bool ratio16x10 = true;
+    bool ratio16x9 = true;
+    bool others = true;
+    static std::string GetTypeString() { return "AspectRatios"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(ratio4x3, "4:3");
+        transfer.Transfer(ratio5x4, "5:4");
+        transfer.Transfer(ratio16x10, "16:10");
+        transfer.Transfer(ratio16x9, "16:9");
+        transfer.Transfer(others, "Others");
+        transfer.Align();
+    }
+};
+
+class PlayerSettings : public GlobalGameManager
+{
+public:
+    static constexpr int kClassID = 129;
+
+    PlayerSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Old stored values: targetIOSGraphics 9000 is 4; targetResolution 2 is 0 and 1 is 6.
+    void UpgradeTargetIOSGraphics();
+    void UpgradeTargetResolution();
+
+    static void RegisterClass();
+
+    bool androidProfiler = false;
+    int32_t defaultScreenOrientation = 0;
+    int32_t targetDevice = 0;
+    int32_t targetGlesGraphics = 0;
+    int32_t targetIOSGraphics = 0;
+    int32_t targetResolution = 0;
+    int32_t accelerometerFrequency = 0;
+    std::string companyName;
+    std::string productName;
+    NamedReference<kPPtrTexture2DType> defaultCursor;
+    PlayerSettingsVector2 cursorHotspot;
+    int32_t defaultScreenWidth = 0;
+    int32_t defaultScreenHeight = 0;
+    int32_t defaultScreenWidthWeb = 0;
+    int32_t defaultScreenHeightWeb = 0;
+    int32_t m_RenderingPath = 0;
+    int32_t m_MobileRenderingPath = 0;
+    int32_t m_ActiveColorSpace = 0;
+    bool m_MTRendering = false;
+    bool m_MobileMTRendering = false;
+    bool m_UseDX11 = false;
+    bool m_Stereoscopic3D = false;
+    int32_t iosShowActivityIndicatorOnLoading = 0;
+    int32_t androidShowActivityIndicatorOnLoading = 0;
+    int32_t displayResolutionDialog = 0;
+    bool allowedAutorotateToPortrait = false;
+    bool allowedAutorotateToPortraitUpsideDown = false;
+    bool allowedAutorotateToLandscapeRight = false;
+    bool allowedAutorotateToLandscapeLeft = false;
+    bool useOSAutorotation = false;
+    bool use32BitDisplayBuffer = false;
+    bool use24BitDepthBuffer = false;
+    bool defaultIsFullScreen = false;
+    bool defaultIsNativeResolution = false;
+    bool runInBackground = false;
+    bool captureSingleScreen = false;
+    bool overrideIPodMusic = false;
+    bool prepareIOSForRecording = false;
+    bool enableHWStatistics = false;
+    bool usePlayerLog = false;
+    bool stripPhysics = false;
+    bool forceSingleInstance = false;
+    bool resizableWindow = false;
+    bool gpuSkinning = false;
+    bool xboxPIXTextureCapture = false;
+    bool xboxEnableAvatar = false;
+    bool xboxEnableKinect = false;
+    bool xboxEnableKinectAutoTracking = false;
+    bool xboxEnableFitness = false;
+    bool visibleInBackground = false;
+    int32_t macFullscreenMode = 0;
+    int32_t d3d9FullscreenMode = 0;
+    bool d3d11ForceExclusiveMode = false;
+    uint32_t xboxSpeechDB = 0;
+    bool xboxEnableHeadOrientation = false;
+    bool xboxEnableGuest = false;
+    int32_t videoMemoryForVertexBuffers = 0;
+    AspectRatios m_SupportedAspectRatios;
+    std::string iPhoneBundleIdentifier;
+    bool metroEnableIndependentInputSource = false;
+    bool metroEnableLowLatencyPresentationAPI = false;
+};
+
+void RegisterClass_PlayerSettings();
+// Slot 0 of the manager table, or null before it is loaded.
+PlayerSettings* GetPlayerSettings();
+
+template <class TransferFunction>
+void PlayerSettings::Transfer(TransferFunction& transfer)
+{
+    GlobalGameManager::Transfer(transfer);
+    transfer.SetVersion(3);
+    if (transfer.IsRemapping())
+    {
+        UpgradeTargetIOSGraphics();
+        UpgradeTargetResolution();
+        transfer.Transfer(defaultCursor, "defaultCursor");
+        return;
+    }
+    transfer.Transfer(androidProfiler, "AndroidProfiler");
+    transfer.Align();
+    transfer.Transfer(defaultScreenOrientation, "defaultScreenOrientation");
+    transfer.Transfer(targetDevice, "targetDevice");
+    transfer.Transfer(targetGlesGraphics, "targetGlesGraphics");
+    transfer.Transfer(targetIOSGraphics, "targetIOSGraphics");
+    UpgradeTargetIOSGraphics();
+    transfer.Transfer(targetResolution, "targetResolution");
+    UpgradeTargetResolution();
+    transfer.Transfer(accelerometerFrequency, "accelerometerFrequency");
+    transfer.Align();
+    transfer.Transfer(companyName, "companyName");
+    transfer.Align();
+    transfer.Transfer(productName, "productName");
+    transfer.Align();
+    transfer.Transfer(defaultCursor, "defaultCursor");
+    transfer.Transfer(cursorHotspot, "cursorHotspot", 0x200000);
+    transfer.Transfer(defaultScreenWidth, "defaultScreenWidth");
+    transfer.Transfer(defaultScreenHeight, "defaultScreenHeight");
+    transfer.Transfer(defaultScreenWidthWeb, "defaultScreenWidthWeb");
+    transfer.Transfer(defaultScreenHeightWeb, "defaultScreenHeightWeb");
+    transfer.Transfer(m_RenderingPath, "m_RenderingPath");
+    transfer.Transfer(m_MobileRenderingPath, "m_MobileRenderingPath");
+    transfer.Transfer(m_ActiveColorSpace, "m_ActiveColorSpace");
+    transfer.Transfer(m_MTRendering, "m_MTRendering");
+    transfer.Transfer(m_MobileMTRendering, "m_MobileMTRendering");
+    transfer.Transfer(m_UseDX11, "m_UseDX11");
+    transfer.Transfer(m_Stereoscopic3D, "m_Stereoscopic3D");
+    transfer.Align();
+    transfer.Transfer(iosShowActivityIndicatorOnLoading, "iosShowActivityIndicatorOnLoading");
+    transfer.Transfer(androidShowActivityIndicatorOnLoading, "androidShowActivityIndicatorOnLoading");
+    transfer.Transfer(displayResolutionDialog, "displayResolutionDialog");
+    transfer.Transfer(allowedAutorotateToPortrait, "allowedAutorotateToPortrait");
+    transfer.Transfer(allowedAutorotateToPortraitUpsideDown, "allowedAutorotateToPortraitUpsideDown");
+    transfer.Transfer(allowedAutorotateToLandscapeRight, "allowedAutorotateToLandscapeRight");
+    transfer.Transfer(allowedAutorotateToLandscapeLeft, "allowedAutorotateToLandscapeLeft");
+    transfer.Transfer(useOSAutorotation, "useOSAutorotation");
+    transfer.Transfer(use32BitDisplayBuffer, "use32BitDisplayBuffer");
+    transfer.Transfer(use24BitDepthBuffer, "use24BitDepthBuffer");
+    transfer.Align();
+    transfer.Transfer(defaultIsFullScreen, "defaultIsFullScreen");
+    transfer.Transfer(defaultIsNativeResolution, "defaultIsNativeResolution");
+    transfer.Transfer(runInBackground, "runInBackground");
+    transfer.Transfer(captureSingleScreen, "captureSingleScreen");
+    transfer.Transfer(overrideIPodMusic, "Override IPod Music");
+    transfer.Transfer(prepareIOSForRecording, "Prepare IOS For Recording");
+    transfer.Transfer(enableHWStatistics, "enableHWStatistics");
+    transfer.Transfer(usePlayerLog, "usePlayerLog");
+    transfer.Transfer(stripPhysics, "stripPhysics");
+    transfer.Transfer(forceSingleInstance, "forceSingleInstance");
+    transfer.Transfer(resizableWindow, "resizableWindow");
+    transfer.Transfer(gpuSkinning, "gpuSkinning");
+    transfer.Transfer(xboxPIXTextureCapture, "xboxPIXTextureCapture");
+    transfer.Transfer(xboxEnableAvatar, "xboxEnableAvatar");
+    transfer.Transfer(xboxEnableKinect, "xboxEnableKinect");
+    transfer.Transfer(xboxEnableKinectAutoTracking, "xboxEnableKinectAutoTracking");
+    transfer.Transfer(xboxEnableFitness, "xboxEnableFitness");
+    transfer.Transfer(visibleInBackground, "visibleInBackground");
+    transfer.Align();
+    transfer.Transfer(macFullscreenMode, "macFullscreenMode");
+    transfer.Transfer(d3d9FullscreenMode, "d3d9FullscreenMode");
+    transfer.Transfer(d3d11ForceExclusiveMode, "d3d11ForceExclusiveMode");
+    transfer.Align();
+    transfer.Transfer(xboxSpeechDB, "xboxSpeechDB");
+    transfer.Transfer(xboxEnableHeadOrientation, "xboxEnableHeadOrientation");
+    transfer.Transfer(xboxEnableGuest, "xboxEnableGuest");
+    transfer.Align();
+    transfer.Transfer(videoMemoryForVertexBuffers, "videoMemoryForVertexBuffers");
+    transfer.Transfer(m_SupportedAspectRatios, "m_SupportedAspectRatios");
+    transfer.Transfer(iPhoneBundleIdentifier, "iPhoneBundleIdentifier");
+    transfer.Align();
+    transfer.Transfer(metroEnableIndependentInputSource, "metroEnableIndependentInputSource");
+    transfer.Transfer(metroEnableLowLatencyPresentationAPI, "metroEnableLowLatencyPresentationAPI");
+    transfer.Align();
+}

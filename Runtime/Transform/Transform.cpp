@@ -1,0 +1,778 @@
+// Transform: poses through the parent chain, the cached world matrix, change notification, setters,
+// re-parenting and sibling order.
+#include "Runtime/Transform/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Math/MatrixKernels.h"
+#include "Runtime/Math/Rotation.h"
+
+namespace
+{
+constexpr float kScaleEpsilon = 1e-4f;
+constexpr float kNormalizeEpsilon = 1e-5f;
+constexpr int kMaxCollectedLevels = 31;
+
+Quaternionf NormalizeOrIdentity(const Quaternionf& q)
+{
+    const float length = std::sqrt(Dot(q, q));
+    if (length < kNormalizeEpsilon)
+        return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    return q / length;
+}
+
+// 1/s, or 0 for a component of magnitude up to 1e-5.
+float SafeInverse(float s) { return std::fabs(s) <= 0.00001f ? 0.0f : 1.0f / s; }
+
+Vector3f DivideScale(const Vector3f& p, const Vector3f& s)
+{
+    return Vector3f(std::fabs(s.x) <= 0.00001f ? 0.0f : p.x / s.x, std::fabs(s.y) <= 0.00001f ? 0.0f : p.y / s.y,
+                    std::fabs(s.z) <= 0.00001f ? 0.0f : p.z / s.z);
+}
+
+Matrix3x3f Multiply3x3(const Matrix3x3f& a, const Matrix3x3f& b)
+{
+    Matrix3x3f out = a;
+    out *= b;
+    return out;
+}
+
+void SendToGameObject(GameObject* gameObject, const MessageIdentifier& message)
+{
+    if (gameObject == nullptr)
+        return;
+    MessageData data;
+    gameObject->SendNativeMessage(message, data);
+}
+}
+
+Transform* TransformLink::ResolveTagged() const
+{
+    Object* object = PPtrBase::Dereference(m_Ptr.GetInstanceID());
+    if (object == nullptr || !object->IsDerivedFrom(Transform::kClassID))
+        return nullptr;
+    m_Ptr.Set(object);
+    return static_cast<Transform*>(object);
+}
+
+// ---- Construction ----
+
+Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
+    : Component(label, mode), m_LocalRotation(0.0f, 0.0f, 0.0f, 1.0f), m_LocalPosition(0, 0, 0), m_LocalScale(0, 0, 0)
+{
+}
+
+Transform::~Transform()
+{
+    // Links to a Transform being deleted are cut so that no neighbour keeps a dangling pointer.
+    for (TransformLink& child : m_Children)
+        if (Transform* c = child.GetIfResolved())
+            if (c->m_Father.GetIfResolved() == this)
+                c->m_Father = TransformLink();
+    if (Transform* parent = m_Father.GetIfResolved())
+    {
+        auto& siblings = parent->m_Children;
+        for (size_t i = siblings.size(); i-- > 0;)
+            if (siblings[i].GetIfResolved() == this)
+            {
+                siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+    }
+}
+
+void Transform::Reset()
+{
+    Component::Reset();
+    m_LocalRotation = Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+    m_LocalPosition = Vector3f(0, 0, 0);
+    m_LocalScale = Vector3f(1, 1, 1);
+    RecomputeScaleKind();
+    m_CacheValid = 0;
+    m_HasChanged = 1;
+    if (GetGameObjectPtr() != nullptr)
+        NotifyChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::AwakeAfterLoad(int awakeMode)
+{
+    Component::AwakeAfterLoad(awakeMode);
+    InvalidateWorldMatrixCache();
+    if ((awakeMode & 1) == 0)
+    {
+        RecomputeScaleKind();
+        NotifyChanged(kPositionChanged | kRotationChanged | kScaleChanged | kLoadAwakeChanged);
+    }
+}
+
+int32_t Transform::GetWantedNotifications() const
+{
+    GameObject* gameObject = const_cast<Transform*>(this)->GetGameObjectPtr();
+    return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? 8 : 0;
+}
+
+void Transform::SetWantedNotifications(int32_t mask)
+{
+    m_TransformChangedWanted = (mask & 8) != 0 ? 1 : 0;
+}
+
+// ---- Scale kinds ----
+
+int Transform::ClassifyScale(const Vector3f& s)
+{
+    if (std::fabs(s.x - s.y) < kScaleEpsilon && std::fabs(s.y - s.z) < kScaleEpsilon)
+    {
+        if (std::fabs(s.x - 1.0f) < kScaleEpsilon)
+            return kNoScale;
+        return s.x < 0.0f ? (kNonUniformScale | kMirroredScale) : kUniformScale;
+    }
+    return s.x * s.y * s.z < 0.0f ? (kNonUniformScale | kMirroredScale) : kNonUniformScale;
+}
+
+int Transform::FinishScaleKind(int kind)
+{
+    if (kind & kNonUniformScale)
+        kind &= ~kUniformScale;
+    return kind;
+}
+
+int Transform::CombineScaleKind(int parentKind, int localKind)
+{
+    const int mirrored = (parentKind ^ localKind) & kMirroredScale;
+    return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
+}
+
+void Transform::RecomputeScaleKind()
+{
+    m_LocalScaleKind = static_cast<uint8_t>(ClassifyScale(m_LocalScale));
+}
+
+// ---- Hierarchy queries ----
+
+bool Transform::IsChildOf(const Transform* t) const
+{
+    for (const Transform* walk = this; walk != nullptr; walk = walk->GetParent())
+        if (walk == t)
+            return true;
+    return false;
+}
+
+int Transform::GetDepth() const
+{
+    int depth = 0;
+    for (const Transform* walk = GetParent(); walk != nullptr; walk = walk->GetParent())
+        ++depth;
+    return depth;
+}
+
+int Transform::FindChildEntry(const Transform* t) const
+{
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (m_Children[i] == t)
+            return static_cast<int>(i);
+    return static_cast<int>(m_Children.size());
+}
+
+// ---- Poses ----
+
+Vector3f Transform::GetPosition() const
+{
+    Vector3f p = m_LocalPosition;
+    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
+        p = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+    return p;
+}
+
+Quaternionf Transform::GetRotation() const
+{
+    Quaternionf q = m_LocalRotation;
+    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
+        q = a->m_LocalRotation * q;
+    return q;
+}
+
+void Transform::GetPositionAndRotation(Vector3f& position, Quaternionf& rotation) const
+{
+    GetPositionRotationAndKind(position, rotation);
+}
+
+int Transform::GetPositionRotationAndKind(Vector3f& position, Quaternionf& rotation) const
+{
+    Vector3f p = m_LocalPosition;
+    Quaternionf q = m_LocalRotation;
+    int kind = m_LocalScaleKind;
+    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
+    {
+        p = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+        q = a->m_LocalRotation * q;
+        kind = CombineScaleKind(a->m_LocalScaleKind, kind);
+    }
+    position = p;
+    rotation = q;
+    return FinishScaleKind(kind);
+}
+
+Matrix3x3f Transform::GetWorldRotationAndScale() const
+{
+    Matrix3x3f rotation;
+    Matrix3x3FromQuaternion(m_LocalRotation, rotation);
+    Matrix3x3f scale;
+    scale.SetScale(m_LocalScale);
+    Matrix3x3f local = Multiply3x3(rotation, scale);
+    if (const Transform* parent = GetParent())
+        return Multiply3x3(parent->GetWorldRotationAndScale(), local);
+    return local;
+}
+
+Vector3f Transform::GetWorldScaleLossy() const
+{
+    Matrix3x3f inverseRotation;
+    Matrix3x3FromQuaternion(Conjugate(NormalizeOrIdentity(GetRotation())), inverseRotation);
+    const Matrix3x3f m = Multiply3x3(inverseRotation, GetWorldRotationAndScale());
+    return Vector3f(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2));
+}
+
+Vector3f Transform::TransformPoint(const Vector3f& point) const
+{
+    Vector3f p = point;
+    for (const Transform* a = this; a != nullptr; a = a->GetParent())
+        p = RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p)) + a->m_LocalPosition;
+    return p;
+}
+
+Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
+{
+    Vector3f p = point;
+    if (const Transform* parent = GetParent())
+        p = parent->InverseTransformPoint(p);
+    p -= m_LocalPosition;
+    p = RotateVectorByQuat(Conjugate(m_LocalRotation), p);
+    if (m_LocalScaleKind != kNoScale)
+        p = DivideScale(p, m_LocalScale);
+    return p;
+}
+
+Vector3f Transform::TransformDirection(const Vector3f& d) const
+{
+    return RotateVectorByQuat(GetRotation(), d);
+}
+
+Vector3f Transform::InverseTransformDirection(const Vector3f& d) const
+{
+    return RotateVectorByQuat(Conjugate(GetRotation()), d);
+}
+
+Vector3f Transform::GetLocalEulerAngles() const
+{
+    return EulerFromQuaternion(NormalizeOrIdentity(m_LocalRotation)) * 57.295776f;
+}
+
+// ---- World matrices ----
+
+Matrix4x4f Transform::ComputeLocalMatrix() const
+{
+    Matrix4x4f m;
+    if (m_LocalScaleKind == kNoScale)
+        m.SetTR(m_LocalPosition, m_LocalRotation);
+    else
+        m.SetTRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    return m;
+}
+
+void Transform::ComputeLocalToWorldDeep()
+{
+    Matrix4x4f m = ComputeLocalMatrix();
+    int kind = m_LocalScaleKind;
+    Transform* a = GetParent();
+    for (; a != nullptr && !a->m_CacheValid; a = a->GetParent())
+    {
+        const Matrix4x4f local = a->ComputeLocalMatrix();
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&local, &m, &product);
+        m = product;
+        kind = CombineScaleKind(a->m_LocalScaleKind, kind);
+    }
+    if (a != nullptr)
+    {
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&a->m_CachedWorldMatrix, &m, &product);
+        m = product;
+        kind = CombineScaleKind(a->m_CachedKind, kind);
+    }
+    m_CachedWorldMatrix = m;
+    m_CachedKind = static_cast<uint8_t>(FinishScaleKind(kind));
+    m_CacheValid = 1;
+}
+
+int Transform::ComputeLocalToWorld(Matrix4x4f& out)
+{
+    if (m_CacheValid)
+    {
+        out = m_CachedWorldMatrix;
+        return m_CachedKind;
+    }
+    // This Transform and up to 30 ancestors without a valid cache, on a fixed-size stack list.
+    Transform* chain[kMaxCollectedLevels];
+    int count = 0;
+    Transform* base = this;
+    while (base != nullptr && !base->m_CacheValid && count < kMaxCollectedLevels)
+    {
+        chain[count++] = base;
+        base = base->GetParent();
+    }
+    if (base != nullptr && !base->m_CacheValid)
+        base->ComputeLocalToWorldDeep();
+
+    for (int i = count - 1; i >= 0; --i)
+    {
+        Transform& entry = *chain[i];
+        const Matrix4x4f local = entry.ComputeLocalMatrix();
+        if (base != nullptr)
+        {
+            MultiplyMatrices4x4(&base->m_CachedWorldMatrix, &local, &entry.m_CachedWorldMatrix);
+            entry.m_CachedKind = static_cast<uint8_t>(CombineScaleKind(base->m_CachedKind, entry.m_LocalScaleKind));
+        }
+        else
+        {
+            entry.m_CachedWorldMatrix = local;
+            entry.m_CachedKind = static_cast<uint8_t>(FinishScaleKind(entry.m_LocalScaleKind));
+        }
+        entry.m_CacheValid = 1;
+        base = &entry;
+    }
+    out = m_CachedWorldMatrix;
+    return m_CachedKind;
+}
+
+Matrix4x4f Transform::GetLocalToWorldMatrix()
+{
+    Matrix4x4f m;
+    ComputeLocalToWorld(m);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldToLocalMatrix() const
+{
+    Matrix4x4f m;
+    m.SetInverseTR(m_LocalPosition, m_LocalRotation);
+    if (m_LocalScaleKind != kNoScale)
+    {
+        Matrix4x4f inverseScale;
+        inverseScale.SetScale(Vector3f(SafeInverse(m_LocalScale.x), SafeInverse(m_LocalScale.y),
+                                       SafeInverse(m_LocalScale.z)));
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&inverseScale, &m, &product);
+        m = product;
+    }
+    if (const Transform* parent = GetParent())
+    {
+        const Matrix4x4f parentMatrix = parent->GetWorldToLocalMatrix();
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&m, &parentMatrix, &product);
+        m = product;
+    }
+    return m;
+}
+
+Matrix4x4f Transform::GetPositionRotationMatrix() const
+{
+    Vector3f p;
+    Quaternionf q;
+    GetPositionAndRotation(p, q);
+    Matrix4x4f m;
+    m.SetTR(p, q);
+    return m;
+}
+
+Matrix4x4f Transform::GetInversePositionRotationMatrix() const
+{
+    Vector3f p;
+    Quaternionf q;
+    GetPositionAndRotation(p, q);
+    Matrix4x4f m;
+    m.SetInverseTR(p, q);
+    return m;
+}
+
+Matrix4x4f Transform::GetWorldScaleMatrix()
+{
+    Matrix4x4f world;
+    const int kind = ComputeLocalToWorld(world);
+    Matrix4x4f out;
+    if ((kind & (kUniformScale | kNonUniformScale)) == 0)
+    {
+        out.SetIdentity();
+        return out;
+    }
+    const Matrix4x4f inversePR = GetInversePositionRotationMatrix();
+    MultiplyMatrices4x4(&inversePR, &world, &out);
+    out.Get(0, 3) = 0.0f;
+    out.Get(1, 3) = 0.0f;
+    out.Get(2, 3) = 0.0f;
+    return out;
+}
+
+int Transform::GetWorldMatricesSplitScale(Matrix4x4f& positionRotation, Matrix4x4f& scale, float& uniformScale) const
+{
+    // The world matrix without the cache.
+    Matrix4x4f world = ComputeLocalMatrix();
+    int kind = m_LocalScaleKind;
+    float xScale = m_LocalScale.x;
+    for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
+    {
+        const Matrix4x4f local = a->ComputeLocalMatrix();
+        Matrix4x4f product;
+        MultiplyMatrices4x4(&local, &world, &product);
+        world = product;
+        kind = CombineScaleKind(a->m_LocalScaleKind, kind);
+        xScale *= a->m_LocalScale.x;
+    }
+    kind = FinishScaleKind(kind);
+    if (kind & kNonUniformScale)
+    {
+        positionRotation = GetPositionRotationMatrix();
+        const Matrix4x4f inversePR = GetInversePositionRotationMatrix();
+        MultiplyMatrices4x4(&inversePR, &world, &scale);
+        scale.Get(0, 3) = 0.0f;
+        scale.Get(1, 3) = 0.0f;
+        scale.Get(2, 3) = 0.0f;
+        uniformScale = 1.0f;
+    }
+    else
+    {
+        positionRotation = world;
+        scale.SetIdentity();
+        uniformScale = xScale;
+    }
+    return kind;
+}
+
+// ---- Notification ----
+
+void Transform::NotifyChanged(int mask)
+{
+    const int m = mask | m_PendingChangeMask;
+    const int childMask = m | kPositionChanged | kChangedByAncestor;
+    const int ownMask = m_PendingChangeMask != 0 ? (m & ~kChangedByAncestor) : m;
+    m_PendingChangeMask = 0;
+    m_CacheValid = 0;
+    m_HasChanged = 1;
+
+    if (GameObject* gameObject = GetGameObjectPtr())
+    {
+        if (m_TransformChangedWanted || (ownMask & kParentingChanged))
+        {
+            if (m_TransformChangedWanted)
+            {
+                MessageData data;
+                data.SetInt(ownMask);
+                gameObject->SendNativeMessage(kTransformChanged, data);
+            }
+            if (ownMask & (kParentingChanged | kSiblingOrderChanged))
+            {
+                gameObject->RecheckActivation();
+                SendToGameObject(gameObject, kTransformParentChanged);
+            }
+        }
+    }
+    // A handler may change the child list: index it afresh each step.
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i])
+            child->NotifyChanged(childMask);
+}
+
+void Transform::InvalidateWorldMatrixCache()
+{
+    m_CacheValid = 0;
+    m_HasChanged = 1;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i])
+            child->InvalidateWorldMatrixCache();
+}
+
+void Transform::BroadcastNativeMessage(const MessageIdentifier& message, MessageData& data)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->SendNativeMessage(message, data);
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i])
+            child->BroadcastNativeMessage(message, data);
+}
+
+void Transform::SendBeforeParentChanged()
+{
+    MessageData data;
+    BroadcastNativeMessage(kBeforeTransformParentChanged, data);
+}
+
+// ---- Setters ----
+
+void Transform::SetLocalPosition(const Vector3f& v)
+{
+    m_LocalPosition = v;
+    NotifyChanged(kPositionChanged);
+}
+
+void Transform::SetPositionWithoutNotification(const Vector3f& worldPosition)
+{
+    if (const Transform* parent = GetParent())
+        m_LocalPosition = parent->InverseTransformPoint(worldPosition);
+    else
+        m_LocalPosition = worldPosition;
+}
+
+void Transform::SetPosition(const Vector3f& v)
+{
+    SetPositionWithoutNotification(v);
+    NotifyChanged(kPositionChanged);
+}
+
+void Transform::SetLocalRotation(const Quaternionf& q)
+{
+    m_LocalRotation = NormalizeOrIdentity(q);
+    NotifyChanged(kRotationChanged);
+}
+
+void Transform::SetLocalEulerAngles(const Vector3f& degrees)
+{
+    SetLocalRotation(EulerToQuaternion(degrees * 0.017453294f));
+}
+
+void Transform::SetRotationWithoutNotification(const Quaternionf& worldRotation)
+{
+    if (const Transform* parent = GetParent())
+        m_LocalRotation = Conjugate(parent->GetRotation()) * worldRotation;
+    else
+        m_LocalRotation = worldRotation;
+}
+
+void Transform::SetRotation(const Quaternionf& q)
+{
+    SetRotationWithoutNotification(q);
+    m_LocalRotation = NormalizeOrIdentity(m_LocalRotation);
+    NotifyChanged(kRotationChanged);
+}
+
+void Transform::SetRotationUnnormalized(const Quaternionf& q)
+{
+    SetRotationWithoutNotification(q);
+    NotifyChanged(kRotationChanged);
+}
+
+void Transform::SetPositionAndRotationWithoutNotification(const Vector3f& worldPosition,
+                                                          const Quaternionf& worldRotation)
+{
+    SetPositionWithoutNotification(worldPosition);
+    SetRotationWithoutNotification(worldRotation);
+    m_LocalRotation = NormalizeOrIdentity(m_LocalRotation);
+}
+
+void Transform::SetPositionAndRotation(const Vector3f& p, const Quaternionf& q)
+{
+    SetPositionAndRotationWithoutNotification(p, q);
+    NotifyChanged(kPositionChanged | kRotationChanged);
+}
+
+void Transform::SetLocalScale(const Vector3f& v)
+{
+    m_LocalScale = v;
+    RecomputeScaleKind();
+    NotifyChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::SetLocalTRS(const Vector3f& p, const Quaternionf& q, const Vector3f& s)
+{
+    m_LocalPosition = p;
+    m_LocalRotation = NormalizeOrIdentity(q);
+    m_LocalScale = s;
+    RecomputeScaleKind();
+    NotifyChanged(kPositionChanged | kRotationChanged | kScaleChanged);
+}
+
+void Transform::SetPositionToMatchPoint(const Vector3f& worldPoint, const Vector3f& localPoint)
+{
+    SetPosition(GetPosition() + (worldPoint - TransformPoint(localPoint)));
+}
+
+void Transform::SetWorldRotationAndScale(const Matrix3x3f& m)
+{
+    m_LocalScale = Vector3f(1, 1, 1);
+    Matrix3x3f inverse = GetWorldRotationAndScale();
+    inverse.Invert();
+    const Matrix3x3f residual = Multiply3x3(inverse, m);
+    m_LocalScale = Vector3f(residual.Get(0, 0), residual.Get(1, 1), residual.Get(2, 2));
+    RecomputeScaleKind();
+}
+
+// ---- Deferred setters ----
+
+void Transform::SetLocalPositionDeferred(const Vector3f& v)
+{
+    if (SqrMagnitude(v - m_LocalPosition) < kNormalizeEpsilon * kNormalizeEpsilon)
+        return;
+    m_LocalPosition = v;
+    AddPendingChange(kPositionChanged);
+}
+
+void Transform::SetLocalRotationDeferred(const Quaternionf& q)
+{
+    const Quaternionf difference = q - m_LocalRotation;
+    const Quaternionf sum = q + m_LocalRotation;
+    const float limit = kNormalizeEpsilon * kNormalizeEpsilon;
+    if (Dot(difference, difference) < limit || Dot(sum, sum) < limit)
+        return;
+    m_LocalRotation = q;
+    AddPendingChange(kRotationChanged | ((m_CachedKind & kMirroredScale) ? kScaleChanged : 0));
+}
+
+void Transform::SetLocalScaleDeferred(const Vector3f& v)
+{
+    if (SqrMagnitude(v - m_LocalScale) < kNormalizeEpsilon * kNormalizeEpsilon)
+        return;
+    m_LocalScale = v;
+    AddPendingChange(kScaleChanged);
+    RecomputeScaleKind();
+}
+
+void Transform::FlushPendingChanges()
+{
+    if (m_PendingChangeMask != 0)
+    {
+        // The notification covers the descendants.
+        NotifyChanged(0);
+        return;
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        if (Transform* child = m_Children[i])
+            child->FlushPendingChanges();
+}
+
+// ---- Re-parenting and sibling order ----
+
+bool Transform::SetParent(Transform* newParent, SetParentOption mode)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    GameObject* newParentObject = newParent != nullptr ? newParent->GetGameObjectPtr() : nullptr;
+    if ((gameObject != nullptr && gameObject->IsDestroying()) ||
+        (newParentObject != nullptr && newParentObject->IsDestroying()))
+        return false;
+
+    Transform* oldParent = GetParent();
+    GameObject* oldParentObject = oldParent != nullptr ? oldParent->GetGameObjectPtr() : nullptr;
+    if ((oldParentObject != nullptr && oldParentObject->IsActivating()) ||
+        (newParentObject != nullptr && newParentObject->IsActivating()))
+    {
+        ErrorString("Cannot change GameObject hierarchy while activating or deactivating the parent.", GetInstanceID());
+        return false;
+    }
+    if (newParent != nullptr && newParent->IsChildOf(this))
+        return false;
+
+    SendBeforeParentChanged();
+
+    Vector3f worldPosition;
+    Quaternionf worldRotation;
+    GetPositionAndRotation(worldPosition, worldRotation);
+    const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    const bool isRect = GetClassID() == kRectTransformClassID;
+    Vector3f rectPosition(0, 0, 0);
+    Vector2f rectState(0, 0);
+    if (isRect)
+        RecordWorldRect(rectPosition, rectState);
+
+    // Handlers of the message above may have moved things: take the parent afresh.
+    oldParent = GetParent();
+    if (oldParent != nullptr)
+    {
+        const int index = oldParent->FindChildEntry(this);
+        if (index < oldParent->GetChildrenCount())
+            oldParent->m_Children.erase(oldParent->m_Children.begin() + index);
+    }
+    if (newParent != nullptr)
+        newParent->m_Children.push_back(TransformLink(this));
+    m_Father = newParent;
+
+    int mask;
+    if (mode == kWorldPositionStays)
+    {
+        SetPositionAndRotationWithoutNotification(worldPosition, worldRotation);
+        SetWorldRotationAndScale(worldRotationAndScale);
+        if (isRect)
+            RestoreWorldRect(rectPosition, rectState);
+        mask = kParentingChanged;
+    }
+    else
+        mask = kPositionChanged | kRotationChanged | kScaleChanged | kParentingChanged;
+
+    NotifyChanged(mask);
+    if (oldParent != nullptr)
+        SendToGameObject(oldParent->GetGameObjectPtr(), kTransformChildrenChanged);
+    if (newParent != nullptr)
+        SendToGameObject(newParent->GetGameObjectPtr(), kTransformChildrenChanged);
+    InvalidateWorldMatrixCache();
+    return true;
+}
+
+void Transform::RemoveFromParent(bool notify)
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool messages = notify && gameObject != nullptr;
+    if (messages)
+        SendBeforeParentChanged();
+    auto& siblings = parent->m_Children;
+    if (!siblings.empty() && siblings.back() == this)
+        siblings.pop_back();
+    else
+        parent->RemoveChild(this);
+    if (messages)
+    {
+        NotifyChanged(kParentingChanged);
+        SendToGameObject(parent->GetGameObjectPtr(), kTransformChildrenChanged);
+    }
+}
+
+void Transform::RemoveChild(Transform* child)
+{
+    const int index = FindChildEntry(child);
+    if (index < GetChildrenCount())
+        m_Children.erase(m_Children.begin() + index);
+}
+
+void Transform::SetAsFirstSibling()
+{
+    Transform* parent = GetParent();
+    if (parent == nullptr || parent->GetChildrenCount() < 2)
+        return;
+    const int index = parent->FindChildEntry(this);
+    if (index == 0 || index >= parent->GetChildrenCount())
+        return;
+    auto& siblings = parent->m_Children;
+    TransformLink self = siblings[index];
+    siblings.erase(siblings.begin() + index);
+    siblings.insert(siblings.begin(), self);
+    NotifyChanged(kSiblingOrderChanged);
+}
+
+// ---- Registration ----
+
+void Transform::RegisterClass()
+{
+    // Registration runs in ClassID order: the base record must exist first.
+    if (GetClassRecord(Component::kClassID) == nullptr)
+        Component::RegisterClass();
+    ::RegisterClass(kClassID, Component::kClassID, "Transform", sizeof(Transform), ProduceObject<Transform>, false);
+}
+
+void RegisterClass_Transform()
+{
+    RegisterClassCallbacks(Transform::kClassID, Transform::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(Transform)

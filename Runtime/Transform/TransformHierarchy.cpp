@@ -1,0 +1,161 @@
+// Path lookups over the Transform hierarchy (relative and from the active roots) and the repair of
+// broken parent and child links.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+// Nesting of Transform::Find calls; one process-wide counter guards against runaway recursion.
+int gFindDepth = 0;
+constexpr int kMaxFindDepth = 2000;
+
+bool NameEquals(const char* name, const char* component, size_t length)
+{
+    return name != nullptr && std::strlen(name) == length && std::memcmp(name, component, length) == 0;
+}
+
+// The whole first component must equal the GameObject's name; a leading slash allows roots only.
+Transform* MatchTransformPathAt(GameObject& gameObject, const char* path, bool rootsOnly)
+{
+    const char* slash = std::strchr(path, '/');
+    const size_t length = slash != nullptr ? static_cast<size_t>(slash - path) : std::strlen(path);
+    if (!NameEquals(gameObject.GetName(), path, length))
+        return nullptr;
+    Transform* transform = gameObject.GetTransformPtr();
+    if (transform == nullptr)
+        return nullptr;
+    if (rootsOnly && transform->GetParent() != nullptr)
+        return nullptr;
+    if (slash == nullptr)
+        return gameObject.IsActive() ? transform : nullptr;
+    Transform* found = transform->Find(slash + 1);
+    if (found == nullptr)
+        return nullptr;
+    GameObject* foundObject = found->GetGameObjectPtr();
+    return foundObject != nullptr && foundObject->IsActive() ? found : nullptr;
+}
+
+bool IsFiniteFloat(float f)
+{
+    return std::isfinite(f);
+}
+}
+
+Transform* Transform::Find(const char* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    if (gFindDepth >= kMaxFindDepth)
+        return nullptr;
+    ++gFindDepth;
+    Transform* result = FindRelative(path, std::strlen(path));
+    --gFindDepth;
+    return result;
+}
+
+Transform* Transform::FindRelative(const char* path, size_t length)
+{
+    if (length == 0)
+        return this;
+    if (path[0] == '.' && length >= 2 && path[1] == '.')
+    {
+        if (length == 2)
+            return GetParent();
+        if (path[2] == '/')
+        {
+            Transform* parent = GetParent();
+            return parent != nullptr ? parent->Find(path + 3) : nullptr;
+        }
+    }
+    if (path[0] == '/')
+        return FindTransformByPath(path);
+
+    const char* slash = static_cast<const char*>(std::memchr(path, '/', length));
+    const size_t componentLength = slash != nullptr ? static_cast<size_t>(slash - path) : length;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        Transform* child = m_Children[i];
+        if (child == nullptr || !NameEquals(child->GetName(), path, componentLength))
+            continue;
+        if (slash == nullptr)
+            return child;
+        if (Transform* found = child->Find(slash + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+Transform* FindTransformByPath(const char* path)
+{
+    if (path == nullptr)
+        return nullptr;
+    const bool rootsOnly = path[0] == '/';
+    if (rootsOnly)
+        ++path;
+    if (*path == '\0')
+        return nullptr;
+    ActiveGameObjectLists* lists = GetActiveGameObjectLists();
+    if (lists == nullptr)
+        return nullptr;
+    for (bool tagged : {true, false})
+        for (GameObject* gameObject : lists->Collect(tagged))
+            if (Transform* found = MatchTransformPathAt(*gameObject, path, rootsOnly))
+                return found;
+    return nullptr;
+}
+
+void Transform::CheckConsistency()
+{
+    Component::CheckConsistency();
+
+    float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
+                       &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
+                       &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+    for (float* value : values)
+        if (!IsFiniteFloat(*value))
+            *value = 0.0f;
+    const float length = std::sqrt(Dot(m_LocalRotation, m_LocalRotation));
+    m_LocalRotation = length < 1e-5f ? Quaternionf(0.0f, 0.0f, 0.0f, 1.0f) : m_LocalRotation / length;
+
+    if (Transform* parent = GetParent())
+        if (parent->FindChildEntry(this) == parent->GetChildrenCount())
+            parent->m_Children.push_back(TransformLink(this));
+
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i];
+        if (child == nullptr)
+        {
+            ErrorString("CheckConsistency: Transform child can't be loaded", GetInstanceID());
+            m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (child->GetParent() != this)
+        {
+            ErrorString("CheckConsistency: Transform child has another parent", child->GetInstanceID());
+            m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        bool removedDuplicate = false;
+        for (size_t j = i + 1; j < m_Children.size();)
+        {
+            if (m_Children[j].GetInstanceID() == child->GetInstanceID())
+            {
+                m_Children.erase(m_Children.begin() + static_cast<std::ptrdiff_t>(j));
+                removedDuplicate = true;
+            }
+            else
+                ++j;
+        }
+        if (removedDuplicate)
+            ErrorString("CheckConsistency: Transform child is linked multiple times to parent; removed extraneous "
+                        "links from parent",
+                        child->GetInstanceID());
+        ++i;
+    }
+}

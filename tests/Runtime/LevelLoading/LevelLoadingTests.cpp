@@ -1,0 +1,412 @@
+// Engine start-up from the generated data folder, asynchronous level loads (single, additive, with
+// activation held back), the old level's destruction and the start-up failures.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/vorna-content/ContentBuilder.h"
+#include "tools/vorna-content/ContentDeclaration.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/LevelLoading/EngineServices.h"
+#include "Runtime/LevelLoading/EngineStartup.h"
+#include "Runtime/LevelLoading/LevelSteps.h"
+#include "Runtime/LevelLoading/PlayerLevelSwitch.h"
+#include "Runtime/LevelLoading/PreloadLevelOperation.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Transform/Transform.h"
+#include "Platform/Host/SystemInfo.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+// The input manager's stored form (an axis count) until its own class is part of the build.
+class TestInputManager : public GlobalGameManager
+{
+public:
+    static constexpr int kClassID = 13;
+    TestInputManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        GlobalGameManager::Transfer(transfer);
+        transfer.Transfer(axisCount, "m_Axes");
+    }
+    int32_t axisCount = -1;
+};
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(TestInputManager)
+
+void RegisterTestInputManager()
+{
+    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
+        GlobalGameManager::RegisterClass();
+    RegisterClass(13, GlobalGameManager::kClassID, "InputManager", sizeof(TestInputManager),
+                  ProduceObject<TestInputManager>, false);
+}
+
+// A level manager of scene rendering (slot 18), for the class rules of level loads.
+class TestRenderSettings : public LevelGameManager
+{
+public:
+    static constexpr int kClassID = 104;
+    TestRenderSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+};
+
+void RegisterTestRenderSettings()
+{
+    if (GetClassRecord(LevelGameManager::kClassID) == nullptr)
+        LevelGameManager::RegisterClass();
+    RegisterClass(104, LevelGameManager::kClassID, "RenderSettings", sizeof(TestRenderSettings),
+                  ProduceObject<TestRenderSettings>, false);
+}
+
+std::vector<int32_t> LiveIDsOfClass(int classID)
+{
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfType(classID, &ids, true);
+    return ids;
+}
+
+std::vector<GameObject*> GameObjectsNamed(const std::string& name)
+{
+    std::vector<Object*> objects;
+    FindObjectsOfType(GameObject::kClassID, &objects, true);
+    std::vector<GameObject*> found;
+    for (Object* object : objects)
+        if (name == object->GetName())
+            found.push_back(static_cast<GameObject*>(object));
+    return found;
+}
+
+class LevelLoadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetEngineServicesTrace().clear();
+        InitializeObjectRegistries();
+        RegisterClassCallbacks(13, RegisterTestInputManager, nullptr, nullptr, nullptr);
+        RegisterClassCallbacks(104, RegisterTestRenderSettings, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(InitializeEngineNoGraphics());
+        CreatePathNamePersistentManager(2);
+        UseDataFolder(VORNA_TEST_DATA_FOLDER);
+    }
+    void TearDown() override
+    {
+        ReleasePreloadManager();
+        CleanupEngine();
+        CleanupPersistentManager();
+        CleanupObjectRegistries();
+        if (!m_Folder.empty())
+        {
+            std::error_code error;
+            std::filesystem::remove_all(m_Folder, error);
+        }
+    }
+
+    void UseDataFolder(const std::string& folder)
+    {
+        SetCurrentDirectory(folder);
+        GetPersistentManager()->SetPathRemap("library/vorna default resources", JoinPath(folder, "vorna default resources"));
+    }
+
+    // A data folder of the test's own, built from declaration text.
+    void BuildFolder(const std::string& text)
+    {
+        char pattern[] = "/tmp/vorna-levels-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        ContentDeclaration declaration;
+        std::string error;
+        ASSERT_TRUE(ParseContentDeclaration(text, declaration, error)) << error;
+        ASSERT_TRUE(BuildContent(declaration, m_Folder, error)) << error;
+        UseDataFolder(m_Folder);
+    }
+
+    // The player's start-up: managers from mainData, then the first level, waited for.
+    void Boot()
+    {
+        ASSERT_EQ(PreloadGlobalManagers("mainData"), "");
+        ASSERT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+        ASSERT_TRUE(InitializeEngineGraphics());
+        PreloadLevelOperation* operation =
+            PreloadLevelOperation::LoadLevel("mainData", "sharedassets0.assets", 0, kLoadMainData, true);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        EXPECT_TRUE(operation->IsDone());
+        operation->Release();
+    }
+
+    // Frame steps until the operation is done, at most ten seconds; the progress seen after each step.
+    std::vector<float> RunUntilDone(PreloadLevelOperation& operation)
+    {
+        std::vector<float> progress;
+        const double end = GetMonotonicSeconds() + 10.0;
+        while (!operation.IsDone() && GetMonotonicSeconds() < end)
+        {
+            GetPreloadManager().UpdatePreloading();
+            progress.push_back(operation.GetProgress());
+        }
+        return progress;
+    }
+
+    std::string m_Folder;
+};
+
+TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
+{
+    Boot();
+    PlayerSettings* player = GetPlayerSettings();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->productName, "Vorna Sample");
+    EXPECT_EQ(player->defaultScreenWidth, 1024);
+    BuildSettings* build = GetBuildSettings();
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->levelFileNames, (std::vector<std::string>{"mainData", "level0"}));
+    ASSERT_NE(GetQualitySettings(), nullptr);
+    EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
+    ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);
+    EXPECT_EQ(static_cast<TestInputManager*>(GetManagerFromTable(kInputManager))->axisCount, 0);
+    ASSERT_NE(GetManagerFromTable(kGraphicsSettings), nullptr);
+
+    // Level 0's objects: a root with a child.
+    ASSERT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+    ASSERT_EQ(GameObjectsNamed("Title Logo").size(), 1u);
+    Transform* logo = GameObjectsNamed("Title Logo")[0]->GetTransformPtr();
+    ASSERT_NE(logo, nullptr);
+    ASSERT_NE(logo->GetParent(), nullptr);
+    EXPECT_EQ(logo->GetParent()->GetGameObjectInstanceID(), GameObjectsNamed("Title Root")[0]->GetInstanceID());
+    // The global managers were not read a second time by the level load.
+    std::vector<Object*> players;
+    FindObjectsOfType(PlayerSettings::kClassID, &players, false);
+    EXPECT_EQ(players.size(), 1u);
+}
+
+TEST_F(LevelLoadingTest, MissingBuildSettingsGivesTheExactText)
+{
+    BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 GraphicsSettings\n");
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #10   i=2");
+}
+
+TEST_F(LevelLoadingTest, MissingPlayerSettingsGivesTheExactText)
+{
+    BuildFolder("file mainData\n object 1 InputManager\n");
+    EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #0   i=0");
+}
+
+TEST_F(LevelLoadingTest, MissingLaterManagersAreCreatedFromCode)
+{
+    BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 BuildSettings\n"
+                " object 4 GraphicsSettings\n object 5 QualitySettings\n");
+    ASSERT_EQ(PreloadGlobalManagers("mainData"), "");
+    LogCapture capture;
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
+    EXPECT_TRUE(capture.Contains("Loading manager failed, creating from code 147\n"));
+    EXPECT_NE(GetManagerFromTable(kResourceManager), nullptr);
+}
+
+TEST_F(LevelLoadingTest, LoadLevelAsyncReportsProgressAndSwitchesLevels)
+{
+    Boot();
+    const int titleRoot = GameObjectsNamed("Title Root")[0]->GetInstanceID();
+    LogCapture capture;
+    PreloadLevelOperation* operation = LoadLevelAsync("Battle", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->GetLevelIndex(), 1);
+    const std::vector<float> progress = RunUntilDone(*operation);
+    ASSERT_TRUE(operation->IsDone());
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]);
+    for (size_t i = 0; i + 1 < progress.size(); ++i)
+        EXPECT_LE(progress[i], 0.9f);
+    EXPECT_EQ(progress.back(), 1.0f);
+    operation->Release();
+
+    EXPECT_EQ(FindObjectByInstanceID(titleRoot), nullptr);
+    EXPECT_TRUE(GameObjectsNamed("Title Logo").empty());
+    ASSERT_EQ(GameObjectsNamed("Battle Root").size(), 1u);
+    ASSERT_EQ(GameObjectsNamed("Battle Hero").size(), 1u);
+    EXPECT_EQ(GetLastSwitchedLevelIndex(), 1);
+    EXPECT_EQ(GetLastSwitchedLevelName(), "Battle");
+    EXPECT_EQ(capture.Count("UnloadTime: "), 1);
+    // The global managers outlive the switch.
+    EXPECT_NE(GetPlayerSettings(), nullptr);
+    // The shared assets were read with the level; nothing refers to them, so the unused-asset collection
+    // of the single load freed them again.
+    const int sharedAsset = GetPersistentManager()->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2);
+    EXPECT_EQ(FindObjectByInstanceID(sharedAsset), nullptr);
+    // The single load's refresh ran after the level was awake.
+    const std::vector<std::string>& trace = GetEngineServicesTrace();
+    const auto flush = std::find(trace.begin(), trace.end(), "FlushTextMeshCache");
+    ASSERT_NE(flush, trace.end());
+    EXPECT_NE(std::find(flush, trace.end(), "EvictSceneObjectCache"), trace.end());
+}
+
+TEST_F(LevelLoadingTest, AdditiveLoadsKeepTheLevelAndMakeNewObjectsEachTime)
+{
+    Boot();
+    for (int i = 0; i < 2; ++i)
+    {
+        PreloadLevelOperation* operation = LoadLevelAsync("", 1, true, false);
+        ASSERT_NE(operation, nullptr);
+        RunUntilDone(*operation);
+        ASSERT_TRUE(operation->IsDone());
+        operation->Release();
+    }
+    EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+    // An additive load runs no unused-asset collection: the shared assets read with it stay.
+    const int sharedAsset = GetPersistentManager()->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2);
+    EXPECT_NE(FindObjectByInstanceID(sharedAsset), nullptr);
+    const std::vector<GameObject*> heroes = GameObjectsNamed("Battle Hero");
+    ASSERT_EQ(heroes.size(), 2u);
+    EXPECT_NE(heroes[0]->GetInstanceID(), heroes[1]->GetInstanceID());
+}
+
+TEST_F(LevelLoadingTest, HeldActivationStopsAtNinetyPercentAndKeepsTheOldLevel)
+{
+    Boot();
+    PreloadLevelOperation* operation = LoadLevelAsync("Battle", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    operation->SetActivationAllowed(false);
+    const double end = GetMonotonicSeconds() + 10.0;
+    while (operation->GetProgress() < 0.9f && GetMonotonicSeconds() < end)
+        GetPreloadManager().UpdatePreloading();
+    for (int i = 0; i < 20; ++i)
+        GetPreloadManager().UpdatePreloading();
+    EXPECT_EQ(operation->GetProgress(), 0.9f);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+    EXPECT_TRUE(GameObjectsNamed("Battle Root").empty());
+    operation->SetActivationAllowed(true);
+    RunUntilDone(*operation);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_TRUE(GameObjectsNamed("Title Root").empty());
+    operation->Release();
+}
+
+TEST_F(LevelLoadingTest, MustCompleteNextFrameBlocksTheNextStep)
+{
+    Boot();
+    PreloadLevelOperation* operation = LoadLevelAsync("Battle", -1, false, true);
+    ASSERT_NE(operation, nullptr);
+    GetPreloadManager().UpdatePreloading();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+}
+
+TEST_F(LevelLoadingTest, UnknownLevelsAreRefusedWithTheBuildSettingsText)
+{
+    Boot();
+    LogCapture capture;
+    EXPECT_EQ(LoadLevelAsync("Nowhere", -1, false, false), nullptr);
+    EXPECT_EQ(LoadLevelAsync("", 7, false, false), nullptr);
+    // A name that is not a known stream never becomes a file path.
+    EXPECT_EQ(LoadLevelAsync("../mainData", -1, false, false), nullptr);
+    EXPECT_TRUE(capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
+                                 "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
+    EXPECT_TRUE(capture.Contains("Level '' (7) couldn't be loaded"));
+}
+
+TEST_F(LevelLoadingTest, PreloadFileWithoutPreloadDataStillLoadsTheLevel)
+{
+    BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 BuildSettings\n"
+                "  level A.scene\n  level B.scene\n object 4 GraphicsSettings\n object 5 QualitySettings\n"
+                "file sharedassets0.assets\n"
+                "file level0\n object 1 GameObject B Root\n object 2 Transform\n  gameObject 1\n"
+                "file sharedassets1.assets\n object 1 GameObject Not Preload Data\n");
+    Boot();
+    PreloadLevelOperation* operation = LoadLevelAsync("B", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    RunUntilDone(*operation);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_TRUE(operation->GetPreloadAssetIDs().empty());
+    operation->Release();
+    EXPECT_EQ(GameObjectsNamed("B Root").size(), 1u);
+}
+
+TEST_F(LevelLoadingTest, AdditiveLoadsBringNoLevelManagersSingleLoadsDo)
+{
+    BuildFolder("file mainData\n object 1 PlayerSettings\n object 2 InputManager\n object 3 BuildSettings\n"
+                "  level A.scene\n  level B.scene\n object 4 GraphicsSettings\n object 5 QualitySettings\n"
+                " object 6 RenderSettings\n"
+                "file sharedassets0.assets\n object 1 PreloadData\n"
+                "file level0\n object 1 RenderSettings\n object 2 BuildSettings\n object 3 GameObject B Root\n"
+                "file sharedassets1.assets\n object 1 PreloadData\n");
+    Boot();
+    const std::vector<int32_t> first = LiveIDsOfClass(TestRenderSettings::kClassID);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(GetManagerFromTable(kRenderSettings)->GetInstanceID(), first[0]);
+
+    PreloadLevelOperation* additive = LoadLevelAsync("B", -1, true, false);
+    ASSERT_NE(additive, nullptr);
+    RunUntilDone(*additive);
+    additive->Release();
+    EXPECT_EQ(GameObjectsNamed("B Root").size(), 1u);
+    EXPECT_EQ(LiveIDsOfClass(TestRenderSettings::kClassID), first);
+    // The level file's global manager is never read by a level load.
+    EXPECT_EQ(LiveIDsOfClass(BuildSettings::kClassID).size(), 1u);
+
+    PreloadLevelOperation* single = LoadLevelAsync("B", -1, false, false);
+    ASSERT_NE(single, nullptr);
+    RunUntilDone(*single);
+    single->Release();
+    const std::vector<int32_t> after = LiveIDsOfClass(TestRenderSettings::kClassID);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0], first[0]);
+    EXPECT_EQ(GetManagerFromTable(kRenderSettings)->GetInstanceID(), after[0]);
+    EXPECT_EQ(LiveIDsOfClass(BuildSettings::kClassID).size(), 1u);
+}
+
+TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
+{
+    Boot();
+    GameObject* root = GameObjectsNamed("Title Root")[0];
+    GameObject* logo = GameObjectsNamed("Title Logo")[0];
+    GameObject* camera = GameObjectsNamed("Title Camera")[0];
+    const int logoID = logo->GetInstanceID();
+    root->SetHideFlags(4);
+    camera->SetHideFlags(4);
+    LogCapture capture;
+    DestroyWorld();
+    EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+    EXPECT_EQ(GameObjectsNamed("Title Camera").size(), 1u);
+    // The child without the flag is destroyed even though its root was kept.
+    EXPECT_EQ(FindObjectByInstanceID(logoID), nullptr);
+    EXPECT_EQ(capture.Count("UnloadTime: "), 1);
+
+    root->SetHideFlags(0);
+    camera->SetHideFlags(0);
+    DestroyWorld();
+    DestroyWorld();  // nothing left to destroy: the time is printed all the same
+    EXPECT_TRUE(GameObjectsNamed("Title Root").empty());
+    EXPECT_EQ(capture.Count("UnloadTime: "), 3);
+}
+
+TEST_F(LevelLoadingTest, GraphicsStartUpRunsOnce)
+{
+    // Run alone (as ctest runs each test) this is the process's first graphics start-up.
+    const int expectedBanners = IsEngineGraphicsInitialized() ? 0 : 1;
+    LogCapture capture;
+    EXPECT_TRUE(InitializeEngineGraphics());
+    EXPECT_TRUE(InitializeEngineGraphics());
+    EXPECT_EQ(capture.Count("Initialize engine version: 4.7.0f1 (9c73fd3cda99)\n"), expectedBanners);
+    EXPECT_TRUE(IsEngineGraphicsInitialized());
+}
+}

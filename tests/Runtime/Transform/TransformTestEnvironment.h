@@ -1,0 +1,71 @@
+// The Transform tests' classes: a listener recording the hierarchy messages, a rectangle transform
+// recording its hooks, and helpers to build hierarchies.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Transform/Transform.h"
+
+// "<GameObject> <message> [mask]" for every message a listener received, in order.
+std::vector<std::string>& Heard();
+
+class ListenerComponent : public Component
+{
+public:
+    static constexpr int kClassID = 233;
+    ListenerComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    void AwakeAfterLoad(int awakeMode) override
+    {
+        Component::AwakeAfterLoad(awakeMode);
+        if (onAwake)
+            onAwake(awakeMode);
+    }
+    void Deactivate(DeactivateOperation operation) override
+    {
+        if (onDeactivate)
+            onDeactivate();
+        Component::Deactivate(operation);
+    }
+    std::function<void(int)> onAwake;
+    std::function<void()> onDeactivate;
+};
+
+class TestRectTransform : public Transform
+{
+public:
+    static constexpr int kClassID = 224;
+    TestRectTransform(MemoryLabel label, ObjectCreationMode mode) : Transform(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    void AwakeAfterLoad(int awakeMode) override
+    {
+        Transform::AwakeAfterLoad(awakeMode);
+        awakes.push_back(awakeMode);
+    }
+    void RecordWorldRect(Vector3f& worldPosition, Vector2f& rectState) override
+    {
+        worldPosition = GetPosition();
+        rectState = Vector2f(7, 8);
+        ++records;
+    }
+    void RestoreWorldRect(const Vector3f& worldPosition, const Vector2f& rectState) override
+    {
+        restoredPosition = worldPosition;
+        restoredState = rectState;
+        ++restores;
+    }
+    std::vector<int> awakes;
+    int records = 0;
+    int restores = 0;
+    Vector3f restoredPosition;
+    Vector2f restoredState;
+};
+
+// An active GameObject with a Transform, optionally a listener, under an optional parent (local pose kept).
+GameObject* MakeObject(const std::string& name, Transform* parent = nullptr, bool listen = false);
+// A GameObject with a TestRectTransform instead.
+GameObject* MakeRectObject(const std::string& name);
+void Destroy(GameObject* go);

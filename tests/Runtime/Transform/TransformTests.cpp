@@ -1,0 +1,280 @@
+// Transform poses and matrices: scale kinds, world and local poses, the cached world matrix over long
+// chains, setters and their notifications, deferred setters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rotation.h"
+#include "TransformTestEnvironment.h"
+
+namespace
+{
+using Lines = std::vector<std::string>;
+
+Quaternionf AxisAngle(const Vector3f& axis, float radians)
+{
+    const float s = std::sin(radians * 0.5f);
+    return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
+}
+
+void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class TransformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Heard().clear(); }
+    void TearDown() override
+    {
+        // By id, and only what is still a root: a test may have put one root under another.
+        for (GameObject* go : roots)
+            ids.push_back(go->GetInstanceID());
+        for (int id : ids)
+            if (auto* go = static_cast<GameObject*>(FindObjectByInstanceID(id)))
+                if (go->GetTransformPtr() == nullptr || go->GetTransformPtr()->GetParent() == nullptr)
+                    Destroy(go);
+    }
+    GameObject* Root(const std::string& name, bool listen = false)
+    {
+        GameObject* go = MakeObject(name, nullptr, listen);
+        roots.push_back(go);
+        return go;
+    }
+    std::vector<GameObject*> roots;
+    std::vector<int> ids;
+};
+
+TEST(TransformScaleKindTest, ClassifyScale)
+{
+    struct Case { Vector3f scale; int kind; };
+    const Case cases[] = {
+        {Vector3f(1, 1, 1), 0},           {Vector3f(1.00005f, 1, 0.99995f), 0}, {Vector3f(2, 2, 2), 1},
+        {Vector3f(-2, -2, -2), 6},        {Vector3f(1, 2, 3), 2},              {Vector3f(-1, 2, 3), 6},
+        {Vector3f(-1, -1, 1), 2},         {Vector3f(0, 0, 0), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Transform::ClassifyScale(c.scale), c.kind) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+}
+
+TEST_F(TransformTest, MirroredLevelsCombineByParity)
+{
+    GameObject* a = Root("a");
+    GameObject* b = MakeObject("b", a->GetTransformPtr());
+    GameObject* c = MakeObject("c", b->GetTransformPtr());
+    const Vector3f mirror(-1, 1, 1);
+    a->GetTransformPtr()->SetLocalScale(mirror);
+    b->GetTransformPtr()->SetLocalScale(mirror);
+    Matrix4x4f m;
+    EXPECT_EQ(b->GetTransformPtr()->ComputeLocalToWorld(m) & kMirroredScale, 0);
+    c->GetTransformPtr()->SetLocalScale(mirror);
+    EXPECT_EQ(c->GetTransformPtr()->ComputeLocalToWorld(m), kNonUniformScale | kMirroredScale);
+    // Non-uniform clears uniform.
+    b->GetTransformPtr()->SetLocalScale(Vector3f(2, 2, 2));
+    c->GetTransformPtr()->SetLocalScale(Vector3f(1, 3, 1));
+    EXPECT_EQ(c->GetTransformPtr()->ComputeLocalToWorld(m), kNonUniformScale | kMirroredScale);
+}
+
+TEST_F(TransformTest, LongChainMatchesTheProductOfLocalMatricesAndCachesTheDeepBase)
+{
+    std::vector<Transform*> chain;
+    GameObject* root = Root("t0");
+    chain.push_back(root->GetTransformPtr());
+    for (int i = 1; i < 40; ++i)
+        chain.push_back(MakeObject("t" + std::to_string(i), chain.back())->GetTransformPtr());
+    Matrix4x4f expected;
+    expected.SetIdentity();
+    for (int i = 0; i < 40; ++i)
+    {
+        Transform* t = chain[i];
+        t->SetLocalTRS(Vector3f(0.1f * i, 1.0f, -0.05f * i), AxisAngle(Normalize(Vector3f(1, 2, 3)), 0.05f * i),
+                       Vector3f(1.01f, 0.99f, 1.0f));
+        Matrix4x4f local;
+        local.SetTRS(t->GetLocalPosition(), t->GetLocalRotation(), t->GetLocalScale());
+        expected *= local;
+    }
+    for (Transform* t : chain)
+        EXPECT_FALSE(t->IsWorldMatrixCacheValid());
+    const Matrix4x4f world = chain[39]->GetLocalToWorldMatrix();
+    EXPECT_TRUE(CompareApproximately(world, expected, 1e-3f));
+    // The leaf and 30 ancestors were collected; the next ancestor became the base and cached itself.
+    EXPECT_TRUE(chain[9]->IsWorldMatrixCacheValid());
+    EXPECT_TRUE(chain[8]->IsWorldMatrixCacheValid());
+    EXPECT_FALSE(chain[7]->IsWorldMatrixCacheValid());
+    ExpectNear(world.GetPosition(), chain[39]->GetPosition(), 1e-3f);
+}
+
+TEST_F(TransformTest, WorldAndLocalPosesThroughARotatedScaledParent)
+{
+    GameObject* parent = Root("parent");
+    GameObject* child = MakeObject("child", parent->GetTransformPtr());
+    Transform* p = parent->GetTransformPtr();
+    Transform* c = child->GetTransformPtr();
+    const Quaternionf quarterY = AxisAngle(Vector3f(0, 1, 0), 1.5707964f);
+    p->SetLocalTRS(Vector3f(1, 2, 3), quarterY, Vector3f(2, 2, 2));
+    c->SetLocalPosition(Vector3f(1, 0, 0));
+    // (2, 0, 0) turned a quarter about y is (0, 0, -2).
+    ExpectNear(c->GetPosition(), Vector3f(1, 2, 1));
+    ExpectNear(p->TransformPoint(Vector3f(1, 0, 0)), Vector3f(1, 2, 1));
+    ExpectNear(p->InverseTransformPoint(Vector3f(1, 2, 1)), Vector3f(1, 0, 0));
+    ExpectNear(c->GetLocalToWorldMatrix().MultiplyPoint3(Vector3f(0, 0, 0)), Vector3f(1, 2, 1));
+    ExpectNear(c->GetWorldToLocalMatrix().MultiplyPoint3(Vector3f(1, 2, 1)), Vector3f(0, 0, 0));
+    ExpectNear(c->TransformDirection(Vector3f(1, 0, 0)), Vector3f(0, 0, -1));
+    ExpectNear(c->InverseTransformDirection(Vector3f(0, 0, -1)), Vector3f(1, 0, 0));
+    ExpectNear(c->GetWorldScaleLossy(), Vector3f(2, 2, 2));
+
+    c->SetPosition(Vector3f(1, 2, 5));
+    ExpectNear(c->GetLocalPosition(), Vector3f(-1, 0, 0));
+    const Quaternionf world = AxisAngle(Vector3f(1, 0, 0), 0.5f);
+    c->SetRotation(world);
+    const Quaternionf back = c->GetRotation();
+    EXPECT_NEAR(std::fabs(Dot(back, world)), 1.0f, 1e-5f);
+
+    c->SetPositionToMatchPoint(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    ExpectNear(c->GetPosition(), Vector3f(0, 0, 0));
+}
+
+TEST_F(TransformTest, InverseTransformPointThroughAZeroScaleGivesZeroInThatAxis)
+{
+    Transform* t = Root("flat")->GetTransformPtr();
+    t->SetLocalScale(Vector3f(2, 0, 1));
+    const Vector3f p = t->InverseTransformPoint(Vector3f(4, 5, 6));
+    EXPECT_EQ(p.x, 2.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(p.z, 6.0f);
+}
+
+TEST_F(TransformTest, SplitScaleMatrices)
+{
+    GameObject* parent = Root("parent");
+    Transform* p = parent->GetTransformPtr();
+    Transform* c = MakeObject("child", p)->GetTransformPtr();
+    p->SetLocalScale(Vector3f(3, 3, 3));
+    c->SetLocalScale(Vector3f(2, 2, 2));
+    c->SetLocalPosition(Vector3f(1, 0, 0));
+    Matrix4x4f pr, scale;
+    float uniform = 0;
+    EXPECT_EQ(c->GetWorldMatricesSplitScale(pr, scale, uniform), kUniformScale);
+    EXPECT_FLOAT_EQ(uniform, 6.0f);
+    EXPECT_TRUE(scale.IsIdentity());
+    EXPECT_TRUE(CompareApproximately(pr, c->GetLocalToWorldMatrix()));
+
+    c->SetLocalScale(Vector3f(1, 2, 1));
+    EXPECT_EQ(c->GetWorldMatricesSplitScale(pr, scale, uniform), kNonUniformScale);
+    EXPECT_EQ(uniform, 1.0f);
+    EXPECT_NEAR(scale.Get(1, 1), 6.0f, 1e-5f);
+    EXPECT_NEAR(scale.Get(0, 0), 3.0f, 1e-5f);
+    EXPECT_TRUE(CompareApproximately(scale, c->GetWorldScaleMatrix(), 1e-5f));
+    ExpectNear(pr.GetPosition(), Vector3f(3, 0, 0));
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripInDegrees)
+{
+    Transform* t = Root("euler")->GetTransformPtr();
+    t->SetLocalEulerAngles(Vector3f(10, 20, 30));
+    ExpectNear(t->GetLocalEulerAngles(), Vector3f(10, 20, 30), 1e-3f);
+    t->SetLocalRotation(Quaternionf(0, 0, 0, 0));
+    EXPECT_EQ(t->GetLocalRotation(), Quaternionf(0, 0, 0, 1));
+    t->SetLocalRotation(Quaternionf(0, 0, 0, 2));
+    EXPECT_EQ(t->GetLocalRotation(), Quaternionf(0, 0, 0, 1));
+}
+
+TEST_F(TransformTest, SettersNotifyWithTheirMasksAndChildrenHearTheAncestorBit)
+{
+    GameObject* parent = Root("P", true);
+    MakeObject("C", parent->GetTransformPtr(), true);
+    Transform* p = parent->GetTransformPtr();
+    ASSERT_TRUE(p->GetTransformChangedWanted());
+    struct Case { std::function<void()> set; int mask; };
+    const Case cases[] = {
+        {[&] { p->SetLocalPosition(p->GetLocalPosition()); }, 1},
+        {[&] { p->SetPosition(Vector3f(1, 0, 0)); }, 1},
+        {[&] { p->SetLocalRotation(AxisAngle(Vector3f(0, 0, 1), 0.3f)); }, 2},
+        {[&] { p->SetRotation(Quaternionf()); }, 2},
+        {[&] { p->SetLocalScale(Vector3f(2, 2, 2)); }, 11},
+        {[&] { p->SetLocalTRS(Vector3f(0, 0, 0), Quaternionf(), Vector3f(1, 1, 1)); }, 11},
+        {[&] { p->SetPositionAndRotation(Vector3f(0, 1, 0), Quaternionf()); }, 3},
+    };
+    for (const Case& c : cases)
+    {
+        Heard().clear();
+        p->SetHasChanged(false);
+        c.set();
+        EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged " + std::to_string(c.mask),
+                                  "C OnTransformChanged " + std::to_string(c.mask | 257)}));
+        EXPECT_TRUE(p->GetHasChanged());
+    }
+}
+
+TEST_F(TransformTest, CachesAreInvalidatedByAncestorChanges)
+{
+    GameObject* parent = Root("P");
+    Transform* c = MakeObject("C", parent->GetTransformPtr())->GetTransformPtr();
+    c->SetLocalPosition(Vector3f(1, 0, 0));
+    ExpectNear(c->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 0, 0));
+    EXPECT_TRUE(c->IsWorldMatrixCacheValid());
+    c->SetHasChanged(false);
+    parent->GetTransformPtr()->SetLocalPosition(Vector3f(0, 5, 0));
+    EXPECT_FALSE(c->IsWorldMatrixCacheValid());
+    EXPECT_TRUE(c->GetHasChanged());
+    ExpectNear(c->GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 5, 0));
+}
+
+TEST_F(TransformTest, DeferredSettersIgnoreTinyChangesAndFlushOnce)
+{
+    GameObject* parent = Root("P", true);
+    MakeObject("C", parent->GetTransformPtr(), true);
+    Transform* p = parent->GetTransformPtr();
+    p->SetLocalRotation(AxisAngle(Vector3f(0, 1, 0), 0.4f));
+    Heard().clear();
+    p->SetLocalPositionDeferred(p->GetLocalPosition() + Vector3f(0.000001f, 0, 0));
+    const Quaternionf q = p->GetLocalRotation();
+    p->SetLocalRotationDeferred(-q);
+    p->SetLocalScaleDeferred(Vector3f(1, 1, 1.000001f));
+    EXPECT_EQ(p->GetPendingChangeMask(), 0);
+    p->FlushPendingChanges();
+    EXPECT_TRUE(Heard().empty());
+
+    ExpectNear(p->GetLocalToWorldMatrix().GetPosition(), Vector3f(0, 0, 0));
+    p->SetLocalPositionDeferred(Vector3f(0, 2, 0));
+    p->SetLocalScaleDeferred(Vector3f(3, 3, 3));
+    EXPECT_EQ(p->GetPendingChangeMask(), 9);
+    // The cache stays stale until the flush.
+    EXPECT_TRUE(p->IsWorldMatrixCacheValid());
+    p->FlushPendingChanges();
+    EXPECT_EQ(Heard(), (Lines{"P OnTransformChanged 9", "C OnTransformChanged 265"}));
+    ExpectNear(p->GetLocalToWorldMatrix().GetPosition(), Vector3f(0, 2, 0));
+}
+
+TEST_F(TransformTest, ResetNotifiesOnlyWithAGameObject)
+{
+    GameObject* go = Root("R", true);
+    Heard().clear();
+    go->GetTransformPtr()->Reset();
+    EXPECT_EQ(Heard(), Lines{"R OnTransformChanged 11"});
+    Transform* loose = static_cast<Transform*>(
+        CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    EXPECT_EQ(loose->GetLocalScale(), Vector3f(0, 0, 0));
+    EXPECT_EQ(loose->GetPendingChangeMask(), 11);
+    loose->Reset();
+    EXPECT_EQ(loose->GetLocalScale(), Vector3f(1, 1, 1));
+    EXPECT_TRUE(loose->GetHasChanged());
+    EXPECT_EQ(loose->GetPendingChangeMask(), 11);
+    DeleteObject(loose);
+}
+
+TEST_F(TransformTest, LoadAwakeAnnouncesThePoseUnlessLoadedFromDisk)
+{
+    GameObject* go = Root("A", true);
+    Heard().clear();
+    go->GetTransformPtr()->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_FALSE(go->GetTransformPtr()->IsWorldMatrixCacheValid());
+    go->GetTransformPtr()->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(Heard(), Lines{"A OnTransformChanged 75"});
+}
+}

@@ -1,0 +1,156 @@
+// The content declaration reader, the builder's checks, and the files it writes (read back with the
+// serialized-file reader and compared with hand-written bytes).
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "tools/vorna-content/ContentBuilder.h"
+#include "tools/vorna-content/ContentDeclaration.h"
+
+namespace
+{
+TEST(ContentDeclarationTest, ReadsFilesObjectsAndValues)
+{
+    ContentDeclaration declaration;
+    std::string error;
+    ASSERT_TRUE(ParseContentDeclaration("# comment\nfile mainData\n  object 3 BuildSettings\n    level A.scene\n"
+                                        "    level B.scene\nfile Library/vorna default resources\n"
+                                        " object 10102 Font Arial Bold\n",
+                                        declaration, error))
+        << error;
+    ASSERT_EQ(declaration.files.size(), 2u);
+    EXPECT_EQ(declaration.files[1].pathName, "Library/vorna default resources");
+    const DeclaredObject& build = declaration.files[0].objects[0];
+    EXPECT_EQ(build.localID, 3);
+    EXPECT_EQ(build.className, "BuildSettings");
+    ASSERT_EQ(build.values.size(), 2u);
+    EXPECT_EQ(build.values[1], (std::pair<std::string, std::string>{"level", "B.scene"}));
+    EXPECT_EQ(declaration.files[1].objects[0].name, "Arial Bold");
+}
+
+TEST(ContentDeclarationTest, RefusesMalformedLinesNamingTheLine)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"object 1 PlayerSettings\n", "line 1: an object outside a file"},
+        {"file a\nobject 0 PlayerSettings\n", "line 2: the local id must be a positive number"},
+        {"file a\nobject x PlayerSettings\n", "line 2: the local id must be a positive number"},
+        {"file a\nobject 99999999999 PlayerSettings\n", "line 2: the local id must be a positive number"},
+        {"file a\nobject 1 A\nobject 1 B\n", "line 3: the local id 1 is used twice in the file"},
+        {"file a\nfile a\n", "line 2: the file a is declared twice"},
+        {"file a\nlevel x\n", "line 2: the value level has no object"},
+        {"file\n", "line 1: a file needs a path name"},
+        {"file a\nobject 4\n", "line 2: an object needs a class name"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        ContentDeclaration declaration;
+        std::string error;
+        EXPECT_FALSE(ParseContentDeclaration(text, declaration, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+}
+
+class ContentBuilderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeContentEnvironment();
+        char pattern[] = "/tmp/vorna-content-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+    }
+    void TearDown() override
+    {
+        CleanupContentEnvironment();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+    bool Build(const std::string& text, std::string& error)
+    {
+        ContentDeclaration declaration;
+        return ParseContentDeclaration(text, declaration, error) && BuildContent(declaration, m_Folder, error);
+    }
+    std::string m_Folder;
+};
+
+TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"file a\nobject 1 NoSuchClass\n", "line 2: unknown class NoSuchClass"},
+        {"file a\nobject 1 GameManager\n", "line 2: unknown class GameManager"},
+        {"file a\nobject 1 BuildSettings\nlevels x\n", "line 2: cannot set levels to 'x' on BuildSettings"},
+        {"file a\nobject 1 QualitySettings\ncurrent -1\n", "line 2: cannot set current to '-1' on QualitySettings"},
+        {"file a\nobject 1 Transform\ngameObject 5\n", "line 2: cannot set gameObject to '5' on Transform"},
+        {"file a\nobject 1 InputManager\nsensitivity 3\n", "line 2: InputManager takes no values in this build"},
+        {"file ../outside\nobject 1 PlayerSettings\n", "the file ../outside must be a plain name in the data folder"},
+        {"file sub/file\n", "the file sub/file must be a plain name in the data folder"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(Build(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+    EXPECT_FALSE(FileExists(JoinPath(m_Folder, "a")));
+}
+
+TEST_F(ContentBuilderTest, WritesObjectsWithTheirLocalIDsAndReferences)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file shared\n object 2 PreloadData Level\n  asset 7\n  asset 1 other\n object 7 PreloadData Leaf\n"
+                      "file other\n object 1 PreloadData Far\n"
+                      "file Library/vorna default resources\n",
+                      error))
+        << error;
+    EXPECT_TRUE(FileExists(JoinPath(m_Folder, "vorna default resources")));
+    std::vector<uint8_t> bytes(static_cast<size_t>(FileSizeAtPath(JoinPath(m_Folder, "shared"))));
+    ASSERT_TRUE(ReadFileBytes(JoinPath(m_Folder, "shared"), bytes.data(), bytes.size()));
+
+    SerializedFile file;
+    ResourceImageGroup images;
+    ASSERT_TRUE(file.InitializeRead(JoinPath(m_Folder, "shared"), images, 4096, 2, 0, 0));
+    std::vector<int32_t> ids;
+    file.GetAllObjectIDs(ids);
+    EXPECT_EQ(ids, (std::vector<int32_t>{2, 7}));
+    EXPECT_EQ(file.GetClassID(2), 150);
+    ASSERT_EQ(file.GetExternalCount(), 1u);
+    EXPECT_EQ(file.GetExternal(0).pathName, "other");
+    // "Level": the name, then two references: (0, 7) in this file and (1, 1) in the first external.
+    const std::vector<uint8_t> expected = {5, 0, 0, 0, 'L', 'e', 'v', 'e', 'l', 0, 0, 0, 2, 0, 0, 0,
+                                           0, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    bool found = false;
+    for (size_t i = 0; i + expected.size() <= bytes.size() && !found; ++i)
+        found = std::equal(expected.begin(), expected.end(), bytes.begin() + i);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ContentBuilderTest, SampleDeclarationMatchesTheBuiltDataFolder)
+{
+    std::string text;
+    ASSERT_TRUE(ReadTextFile(text, VORNA_TEST_CONTENT_DECLARATION));
+    std::string error;
+    ASSERT_TRUE(Build(text, error)) << error;
+    for (const char* name : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets", "vorna default resources"})
+    {
+        std::string built, expected;
+        ASSERT_TRUE(ReadTextFile(built, JoinPath(m_Folder, name))) << name;
+        ASSERT_TRUE(ReadTextFile(expected, JoinPath(VORNA_TEST_DATA_FOLDER, name))) << name;
+        EXPECT_EQ(built, expected) << name;
+    }
+    SerializedFile file;
+    ResourceImageGroup images;
+    ASSERT_TRUE(file.InitializeRead(JoinPath(m_Folder, "mainData"), images, 4096, 2, 0, 0));
+    for (const auto& [localID, classID] : std::vector<std::pair<int, int>>{{1, 129}, {2, 13}, {3, 141}, {4, 30}, {5, 47}})
+        EXPECT_EQ(file.GetClassID(localID), classID) << localID;
+    SerializedFile shared;
+    ASSERT_TRUE(shared.InitializeRead(JoinPath(m_Folder, "sharedassets0.assets"), images, 4096, 2, 0, 0));
+    EXPECT_EQ(shared.GetClassID(1), 150);
+}
+}

@@ -1,0 +1,332 @@
+// The content builder: objects from the declaration, their values, and the writing of each file.
+#include "ContentBuilder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "ContentDeclaration.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/PreloadData.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/GraphicsSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+// Classes whose own issue has not landed yet are written from their field layout.
+struct LayoutOnlyClass
+{
+    const char* className;
+    int32_t classID;
+    std::vector<uint8_t> (*bytes)(const DeclaredObject& object);
+};
+
+// InputManager: m_Axes, an Int32 element count and the axes; the sample data has none.
+std::vector<uint8_t> InputManagerBytes(const DeclaredObject&) { return {0, 0, 0, 0}; }
+
+const LayoutOnlyClass kLayoutOnlyClasses[] = {
+    {"InputManager", 13, InputManagerBytes},
+};
+
+const LayoutOnlyClass* FindLayoutOnlyClass(const std::string& name)
+{
+    for (const LayoutOnlyClass& entry : kLayoutOnlyClasses)
+        if (name == entry.className && !IsClassRegistered(entry.classID))
+            return &entry;
+    return nullptr;
+}
+
+bool ParseInt(const std::string& text, long long low, long long high, long long& value)
+{
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(text.c_str(), &end, 0);
+    return errno == 0 && end != text.c_str() && *end == '\0' && value >= low && value <= high;
+}
+
+struct Made
+{
+    const DeclaredFile* file;
+    const DeclaredObject* declared;
+    Object* object = nullptr;                // null for a layout-only class
+    const LayoutOnlyClass* layout = nullptr;
+};
+
+class Builder
+{
+public:
+    explicit Builder(std::string& error) : m_Error(error) {}
+    ~Builder() { DestroyMadeObjects(); }
+
+    // The built-in resource file is addressed as "Library/vorna default resources" and lies in the data
+    // folder under its last component; every other file lies in the folder under its path name.
+    static std::string OutputFileName(const std::string& pathName)
+    {
+        return IsBuiltinResourcesFile(pathName) ? LastPathComponent(pathName) : pathName;
+    }
+
+    bool Build(const ContentDeclaration& declaration, const std::string& folder)
+    {
+        for (const DeclaredFile& file : declaration.files)
+        {
+            const std::string name = OutputFileName(file.pathName);
+            if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+                return Fail(nullptr, "the file " + file.pathName + " must be a plain name in the data folder");
+        }
+        if (!CreateDirectory(folder))
+            return Fail(nullptr, "cannot create the folder " + folder);
+        for (const DeclaredFile& file : declaration.files)
+            for (const DeclaredObject& object : file.objects)
+                if (!Create(file, object))
+                    return false;
+        for (Made& made : m_Made)
+            if (made.object != nullptr && !SetValues(made))
+                return false;
+        for (const DeclaredFile& file : declaration.files)
+            if (!WriteFile(file, folder))
+                return false;
+        return true;
+    }
+
+private:
+    bool Fail(const DeclaredObject* object, const std::string& message)
+    {
+        m_Error = object != nullptr ? "line " + std::to_string(object->line) + ": " + message : message;
+        return false;
+    }
+
+    int InstanceID(const std::string& path, int32_t localID)
+    {
+        return GetPersistentManager()->GetInstanceIDFromPathAndFileID(path, localID);
+    }
+
+    bool Create(const DeclaredFile& file, const DeclaredObject& declared)
+    {
+        Made made{&file, &declared};
+        made.layout = FindLayoutOnlyClass(declared.className);
+        if (made.layout == nullptr)
+        {
+            const int classID = GetClassIDFromName(declared.className);
+            const ClassRecord* record = classID < 0 ? nullptr : GetClassRecord(classID);
+            if (record == nullptr || record->isAbstract)
+                return Fail(&declared, "unknown class " + declared.className);
+            const int id = InstanceID(file.pathName, declared.localID);
+            made.object = CreateObjectOfClass(classID, id, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+            if (made.object == nullptr)
+                return Fail(&declared, "cannot create " + declared.className);
+            made.object->SetPersistent(true);
+            made.object->Reset();
+            if (!declared.name.empty())
+                made.object->SetName(declared.name.c_str());
+        }
+        else if (!declared.values.empty())
+            return Fail(&declared, declared.className + " takes no values in this build");
+        m_Made.push_back(made);
+        return true;
+    }
+
+    Object* Find(const std::string& path, const std::string& localIDText)
+    {
+        long long localID = 0;
+        if (!ParseInt(localIDText, 1, INT32_MAX, localID))
+            return nullptr;
+        return FindObjectByInstanceID(InstanceID(path, static_cast<int32_t>(localID)));
+    }
+
+    bool SetValues(Made& made)
+    {
+        const DeclaredObject& declared = *made.declared;
+        Object& object = *made.object;
+        for (const auto& [key, value] : declared.values)
+        {
+            if (!SetValue(made, object, key, value))
+                return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
+        }
+        return true;
+    }
+
+    bool SetValue(Made& made, Object& object, const std::string& key, const std::string& value)
+    {
+        long long number = 0;
+        const std::string& path = made.file->pathName;
+        switch (object.GetClassID())
+        {
+            case PlayerSettings::kClassID:
+            {
+                PlayerSettings& settings = static_cast<PlayerSettings&>(object);
+                if (key == "companyName")
+                    settings.companyName = value;
+                else if (key == "productName")
+                    settings.productName = value;
+                else if (key == "iPhoneBundleIdentifier")
+                    settings.iPhoneBundleIdentifier = value;
+                else if (key == "defaultScreenWidth" && ParseInt(value, 0, INT32_MAX, number))
+                    settings.defaultScreenWidth = static_cast<int32_t>(number);
+                else if (key == "defaultScreenHeight" && ParseInt(value, 0, INT32_MAX, number))
+                    settings.defaultScreenHeight = static_cast<int32_t>(number);
+                else if (key == "targetIOSGraphics" && ParseInt(value, INT32_MIN, INT32_MAX, number))
+                    settings.targetIOSGraphics = static_cast<int32_t>(number);
+                else
+                    return false;
+                return true;
+            }
+            case BuildSettings::kClassID:
+            {
+                BuildSettings& settings = static_cast<BuildSettings&>(object);
+                if (key == "level")
+                    settings.levels.push_back(value);
+                else if (key == "version")
+                    settings.m_Version = value;
+                else if (key == "isDebugBuild" && ParseInt(value, 0, 1, number))
+                    settings.isDebugBuild = number != 0;
+                else
+                    return false;
+                return true;
+            }
+            case QualitySettings::kClassID:
+                if (key == "current" && ParseInt(value, 0, INT32_MAX, number))
+                {
+                    static_cast<QualitySettings&>(object).m_CurrentQuality = static_cast<int32_t>(number);
+                    return true;
+                }
+                return false;
+            case Transform::kClassID:
+            {
+                Transform& transform = static_cast<Transform&>(object);
+                Object* target = Find(path, value);
+                if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
+                {
+                    static_cast<GameObject*>(target)->AddComponentEntry(&transform);
+                    return true;
+                }
+                if (key == "parent" && target != nullptr && target->IsDerivedFrom(Transform::kClassID) && target != &object)
+                {
+                    Transform* parent = static_cast<Transform*>(target);
+                    parent->GetChildrenInternal().push_back(TransformLink(&transform));
+                    transform.SetParentLinkInternal(parent);
+                    return true;
+                }
+                return false;
+            }
+            case PreloadData::kClassID:
+            {
+                // "asset <local id> [file]": an object of this file or of another declared file.
+                if (key != "asset")
+                    return false;
+                const size_t space = value.find(' ');
+                const std::string idText = value.substr(0, space);
+                const std::string file = space == std::string::npos ? path : value.substr(space + 1);
+                long long localID = 0;
+                if (!ParseInt(idText, 1, INT32_MAX, localID))
+                    return false;
+                static_cast<PreloadData&>(object).m_Assets.emplace_back(InstanceID(file, static_cast<int32_t>(localID)));
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+    bool WriteFile(const DeclaredFile& file, const std::string& folder)
+    {
+        PersistentManager& manager = *GetPersistentManager();
+        if (!manager.BeginFileWriting(file.pathName))
+            return Fail(nullptr, "cannot write " + file.pathName);
+        std::vector<SerializedFileWriterObject> records;
+        bool written = true;
+        for (const Made& made : m_Made)
+        {
+            if (made.file != &file)
+                continue;
+            SerializedFileWriterObject record;
+            record.localID = made.declared->localID;
+            if (made.layout != nullptr)
+            {
+                record.classID = made.layout->classID;
+                record.bytes = made.layout->bytes(*made.declared);
+            }
+            else
+            {
+                int32_t pathID = 0;
+                written = written && manager.WriteObjectForFile(*made.object, pathID, record.bytes) &&
+                          pathID == made.declared->localID;
+                record.classID = made.object->GetClassID();
+            }
+            records.push_back(std::move(record));
+        }
+        std::vector<FileIdentifier> externals;
+        manager.EndFileWriting(&externals);
+        if (!written)
+            return Fail(nullptr, "cannot write the objects of " + file.pathName);
+        std::vector<SerializedFileWriterExternal> externalRecords;
+        for (const FileIdentifier& external : externals)
+        {
+            SerializedFileWriterExternal entry;
+            entry.pathName = external.pathName;
+            entry.type = external.type;
+            externalRecords.push_back(entry);
+        }
+        const std::string target = JoinPath(folder, OutputFileName(file.pathName));
+        if (!WriteSerializedFileToPath(target, WriteSerializedFile(records, externalRecords)))
+            return Fail(nullptr, "cannot write the file " + target);
+        return true;
+    }
+
+    // Components first, then game objects, then everything else.
+    void DestroyMadeObjects()
+    {
+        LockObjectCreation();
+        for (int pass = 0; pass < 3; ++pass)
+            for (Made& made : m_Made)
+            {
+                Object* object = made.object;
+                if (object == nullptr)
+                    continue;
+                const bool isComponent = object->IsDerivedFrom(2);
+                const bool isGameObject = object->IsDerivedFrom(GameObject::kClassID);
+                if ((pass == 0 && isComponent) || (pass == 1 && isGameObject) || pass == 2)
+                {
+                    DeleteObjectUnlocked(object);
+                    made.object = nullptr;
+                }
+            }
+        UnlockObjectCreation();
+    }
+
+    std::string& m_Error;
+    std::vector<Made> m_Made;
+};
+}
+
+bool BuildContent(const ContentDeclaration& declaration, const std::string& outputFolder, std::string& error)
+{
+    Builder builder(error);
+    return builder.Build(declaration, outputFolder);
+}
+
+void InitializeContentEnvironment()
+{
+    InitializeObjectRegistries();
+    RegisterAllClasses();
+    InitializeClasses();
+    CreatePathNamePersistentManager(2);
+}
+
+void CleanupContentEnvironment()
+{
+    CleanupPersistentManager();
+    CleanupClasses();
+    CleanupObjectRegistries();
+}
