@@ -2,6 +2,19 @@
 #include "Runtime/GameCode/Behaviour.h"
 
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+
+namespace
+{
+// Answers the searches' enabled query (they live below behaviours); components that are no behaviour count
+// as enabled.
+bool IsComponentEnabled(Component& component)
+{
+    if (!component.IsDerivedFrom(Behaviour::kClassID))
+        return true;
+    return static_cast<Behaviour&>(component).GetEnabled();
+}
+}
 
 bool Behaviour::IsGameObjectActive() const
 {
@@ -50,6 +63,7 @@ void Behaviour::RegisterClass()
     if (GetClassRecord(Component::kClassID) == nullptr)
         Component::RegisterClass();
     ::RegisterClass(kClassID, Component::kClassID, "Behaviour", sizeof(Behaviour), nullptr, true);
+    SetComponentEnabledQuery(IsComponentEnabled);
 }
 
 void RegisterClass_Behaviour()
