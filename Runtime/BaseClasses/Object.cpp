@@ -403,48 +403,48 @@ void UnloadObjectByInstanceID(int instanceID)
         DeleteObjectUnlocked(object);
 }
 
-int FindInstanceIDsOfType(int classID, std::vector<int32_t>* ids, bool sort)
+namespace
+{
+// Calls `visit` with every live object whose class derives from `classID`, under the object-creation lock;
+// returns how many there were.
+template <class Visit>
+int VisitObjectsOfType(int classID, Visit visit)
 {
     std::lock_guard<std::recursive_mutex> lock(gObjectCreationMutex);
     if (gIDMap == nullptr)
         return 0;
     int count = 0;
-    bool appended = false;
     for (auto& [id, object] : *gIDMap)
     {
         if (object == nullptr || !IsDerivedFrom(object->GetClassID(), classID))
             continue;
         ++count;
-        if (ids)
-        {
-            ids->push_back(id);
-            appended = true;
-        }
+        visit(id, object);
     }
-    if (appended && sort)
+    return count;
+}
+}
+
+int FindInstanceIDsOfType(int classID, std::vector<int32_t>* ids, bool sort)
+{
+    const size_t first = ids ? ids->size() : 0;
+    const int count = VisitObjectsOfType(classID, [ids](int32_t id, Object*) {
+        if (ids)
+            ids->push_back(id);
+    });
+    if (ids && sort && ids->size() > first)
         std::sort(ids->begin(), ids->end());
     return count;
 }
 
 int FindObjectsOfType(int classID, std::vector<Object*>* objects, bool sort)
 {
-    std::lock_guard<std::recursive_mutex> lock(gObjectCreationMutex);
-    if (gIDMap == nullptr)
-        return 0;
-    int count = 0;
-    bool appended = false;
-    for (auto& [id, object] : *gIDMap)
-    {
-        if (object == nullptr || !IsDerivedFrom(object->GetClassID(), classID))
-            continue;
-        ++count;
+    const size_t first = objects ? objects->size() : 0;
+    const int count = VisitObjectsOfType(classID, [objects](int32_t, Object* object) {
         if (objects)
-        {
             objects->push_back(object);
-            appended = true;
-        }
-    }
-    if (appended && sort)
+    });
+    if (objects && sort && objects->size() > first)
         std::sort(objects->begin(), objects->end(),
                   [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return count;
