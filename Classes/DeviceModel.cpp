@@ -173,7 +173,7 @@ void ShellTargetResolution(int* width, int* height)
 {
     int screenWidth = 0, screenHeight = 0;
     MainDisplayScreenSize(&screenWidth, &screenHeight);
-    TargetResolutionFor(GetPlayerSettings().targetResolution, ShellDeviceGeneration(), screenWidth, screenHeight,
+    TargetResolutionFor(GetShellPlayerSettings().targetResolution, ShellDeviceGeneration(), screenWidth, screenHeight,
                         width, height);
 }
 

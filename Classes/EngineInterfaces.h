@@ -1,5 +1,6 @@
-// The engine services the shell calls, under the engine's own names. Their bodies live with the engine
-// modules; until those exist, EngineStandIns.cpp answers for them (see docs/stand-ins.md).
+// The engine services the shell calls, under the engine's own names. The player executable links the
+// engine's player (Runtime/Player) and Classes/Engine/EngineBridge.cpp for the rest; the shell's tests
+// link a recording engine instead (tests/Classes/RecordingEngine.cpp).
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ void PlayerSetPause(int pause);
 int PlayerGetPauseState();
 void PlayerSetFocus(bool focused);
 bool PlayerCleanup(bool unloadEngine, bool forcedQuit);
-// One frame of the player.
+// One frame of the player, as the shell runs it (no hook object).
 void PlayerLoop(bool batchMode, bool performRendering);
 
 // Scripting runtime start-up with the managed folder, its argument list and a configuration text.
@@ -46,8 +47,9 @@ void ScriptingRecreateDisplayList(const std::vector<void*>& screens);
 bool CreateGfxDevice();
 void GfxDeviceStartFrameTiming();
 
-// Player settings the shell reads (defaults are the settings' own defaults).
-struct PlayerSettings
+// The player settings the shell reads (defaults are the settings' own defaults, held until the settings
+// are loaded).
+struct ShellPlayerSettings
 {
     int targetIOSGraphics = -1;
     int defaultScreenOrientation = 4;
@@ -61,18 +63,15 @@ struct PlayerSettings
     bool useOSAutorotation = true;
     int accelerometerFrequency = 60;
 };
-PlayerSettings& GetPlayerSettings();
+ShellPlayerSettings& GetShellPlayerSettings();
 
-// Screen manager requests.
-class ScreenManager
-{
-public:
-    virtual ~ScreenManager() = default;
-    virtual void SetAllowedAutorotation(int orientationBits) = 0;
-    virtual void RequestOrientation(int orientation) = 0;
-    virtual void RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate) = 0;
-};
-ScreenManager& GetScreenManager();
+// Screen manager requests: the allowed-autorotation bits (1, 2, 4, 8), the requested orientation, a
+// requested resolution.
+void EngineSetAllowedAutorotation(int orientationBits);
+void EngineRequestOrientation(int orientation);
+void EngineRequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate);
+// The main view's surface was (re)made at this pixel size with this content orientation.
+void EngineMainSurfaceRecreated(int width, int height, int contentOrientation);
 
 // Time manager: the target frame rate (-1 by default).
 int GetTargetFrameRate();
@@ -101,12 +100,5 @@ void RecordRegistrationError(const std::string& description);
 // Synchronises the preference store with its file.
 void SyncPreferenceStore();
 
-// What the stand-ins saw, in order (engine calls as "Name(args)"); tests read and clear it.
-std::vector<std::string>& EngineStandInTrace();
-// Makes the named start-up step fail ("ScriptingRuntimeInit", "PlayerInitEngineNoGraphics",
-// "CreateGfxDevice", "PlayerInitEngineGraphics"); empty clears. Tests only.
-void EngineStandInFailStep(const std::string& step);
-void EngineStandInRequestQuit(bool quit);
-void EngineStandInReset();
-// Called after each common script method the stand-in answers ("Class.Method"). Tests only.
-void EngineStandInOnScriptCall(void (*hook)(const char* call));
+// Returns the engine side to its launch state between shell tests; the player's engine does nothing.
+void EngineResetForTesting();

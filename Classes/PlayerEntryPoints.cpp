@@ -46,7 +46,7 @@ int ScreenOrientationFromDefaultSetting(int setting)
 
 int AutorotationBitsFromSettings()
 {
-    const PlayerSettings& settings = GetPlayerSettings();
+    const ShellPlayerSettings& settings = GetShellPlayerSettings();
     int bits = 0;
     if (settings.allowedAutorotateToPortrait)
         bits |= 1;
@@ -68,9 +68,9 @@ void ShellInitEngineNoGraphics(const char* bundlePath)
         StartUpFailed("ZENTU intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         StartUpFailed("engine intialization failed");
-    GetScreenManager().SetAllowedAutorotation(AutorotationBitsFromSettings());
-    if (const int orientation = ScreenOrientationFromDefaultSetting(GetPlayerSettings().defaultScreenOrientation))
-        GetScreenManager().RequestOrientation(orientation);
+    EngineSetAllowedAutorotation(AutorotationBitsFromSettings());
+    if (const int orientation = ScreenOrientationFromDefaultSetting(GetShellPlayerSettings().defaultScreenOrientation))
+        EngineRequestOrientation(orientation);
 }
 
 void ShellInitEngineGraphics()
@@ -141,7 +141,7 @@ void ShellCleanup()
 
 bool ShellIsRenderingAPISupported(int apiCode)
 {
-    const int target = GetPlayerSettings().targetIOSGraphics;
+    const int target = GetShellPlayerSettings().targetIOSGraphics;
     return target == -1 || target >= apiCode;
 }
 
@@ -153,7 +153,7 @@ int GlesDeviceForAPINumber(int apiNumber)
 void ShellRequestResolution(unsigned width, unsigned height)
 {
     printf("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManager().RequestResolution((int)width, (int)height, true, -1);
+    EngineRequestResolution((int)width, (int)height, true, -1);
 }
 
 int AntiAliasingSamplesFor(int qualitySamples, int defaultCount)
@@ -174,11 +174,11 @@ int ShellTargetFrameRate()
 }
 
 const char* VornaLaunchStoryboardName() { return GetLaunchStoryboardName(); }
-bool VornaUse32BitDisplayBuffer() { return GetPlayerSettings().use32BitDisplayBuffer; }
-bool VornaUse24BitDepthBuffer() { return GetPlayerSettings().use24BitDepthBuffer; }
-bool VornaUseOSAutorotation() { return GetPlayerSettings().useOSAutorotation; }
-int VornaTargetResolutionSetting() { return GetPlayerSettings().targetResolution; }
-int VornaAccelerometerFrequency() { return GetPlayerSettings().accelerometerFrequency; }
+bool VornaUse32BitDisplayBuffer() { return GetShellPlayerSettings().use32BitDisplayBuffer; }
+bool VornaUse24BitDepthBuffer() { return GetShellPlayerSettings().use24BitDepthBuffer; }
+bool VornaUseOSAutorotation() { return GetShellPlayerSettings().useOSAutorotation; }
+int VornaTargetResolutionSetting() { return GetShellPlayerSettings().targetResolution; }
+int VornaAccelerometerFrequency() { return GetShellPlayerSettings().accelerometerFrequency; }
 int VornaGetRenderingAPI() { return VornaSelectedRenderingAPI(); }
 
 void VornaRecordLocalNotification(const HostLocalNotification& notification) { RecordLocalNotification(notification); }

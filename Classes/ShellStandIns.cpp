@@ -4,6 +4,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "Classes/EngineInterfaces.h"
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellState.h"
@@ -50,6 +51,8 @@ void VornaView::recreateGLESSurface()
                                        surface->colorRenderbuffer));
     surface->systemWidth = surface->targetWidth = (unsigned)width;
     surface->systemHeight = surface->targetHeight = (unsigned)height;
+    // The view has one content orientation here; the screen manager corrects it by the aspect.
+    EngineMainSurfaceRecreated(width, height, 1);
     ShellNotifyRenderDelegate(ShellSelector::onAfterMainDisplaySurfaceRecreate);
 }
 

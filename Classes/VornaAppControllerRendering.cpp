@@ -100,7 +100,7 @@ void VornaAppController::selectRenderingAPI()
 {
     HOST_ASSERT(!gRenderingAPISelected, "VornaAppController", "[VornaAppController selectRenderingApi] called twice");
     gRenderingAPISelected = true;
-    gSelectedRenderingAPI = ChooseRenderingAPI(ShellOSVersion8_0, GetPlayerSettings().targetIOSGraphics,
+    gSelectedRenderingAPI = ChooseRenderingAPI(ShellOSVersion8_0, GetShellPlayerSettings().targetIOSGraphics,
                                                &TryRenderingAPI, nullptr);
 }
 

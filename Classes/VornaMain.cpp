@@ -60,5 +60,5 @@ void ShellResetStateForTesting()
     ShellResetRenderingStateForTesting();
     HostRunLoop::Main().Clear();
     DeviceHelpersResetCachesForTesting();
-    EngineStandInReset();
+    EngineResetForTesting();
 }

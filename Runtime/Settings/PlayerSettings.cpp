@@ -1,6 +1,8 @@
-// PlayerSettings: registration, the old-value upgrades and the slot lookup.
+// PlayerSettings: registration, the old-value upgrades, the consistency clamps, the autorotation flags and
+// the slot lookup. The former web-size field names are among the engine's registered field renames.
 #include "Runtime/Settings/PlayerSettings.h"
 
+#include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 
 void PlayerSettings::UpgradeTargetIOSGraphics()
@@ -15,6 +17,25 @@ void PlayerSettings::UpgradeTargetResolution()
         targetResolution = 0;
     else if (targetResolution == 1)
         targetResolution = 6;
+}
+
+bool PlayerSettings::GetAutorotationAllowed(int index) const
+{
+    switch (index)
+    {
+    case 0: return allowedAutorotateToPortrait;
+    case 1: return allowedAutorotateToPortraitUpsideDown;
+    case 2: return allowedAutorotateToLandscapeRight;
+    case 3: return allowedAutorotateToLandscapeLeft;
+    default: ErrorString("orientation out of range"); return false;
+    }
+}
+
+void PlayerSettings::CheckConsistency()
+{
+    GlobalGameManager::CheckConsistency();
+    m_RenderingPath = m_RenderingPath < 0 ? 0 : (m_RenderingPath > 2 ? 2 : m_RenderingPath);
+    m_ActiveColorSpace = m_ActiveColorSpace < 0 ? 0 : (m_ActiveColorSpace > 1 ? 1 : m_ActiveColorSpace);
 }
 
 void PlayerSettings::RegisterClass()

@@ -60,48 +60,50 @@ public:
     static void RegisterClass();
 
     bool androidProfiler = false;
-    int32_t defaultScreenOrientation = 0;
-    int32_t targetDevice = 0;
-    int32_t targetGlesGraphics = 0;
-    int32_t targetIOSGraphics = 0;
+    int32_t defaultScreenOrientation = 4;
+    int32_t targetDevice = 2;
+    int32_t targetGlesGraphics = 1;
+    int32_t targetIOSGraphics = -1;
     int32_t targetResolution = 0;
-    int32_t accelerometerFrequency = 0;
+    int32_t accelerometerFrequency = 60;
     std::string companyName;
     std::string productName;
     NamedReference<kPPtrTexture2DType> defaultCursor;
     PlayerSettingsVector2 cursorHotspot;
-    int32_t defaultScreenWidth = 0;
-    int32_t defaultScreenHeight = 0;
-    int32_t defaultScreenWidthWeb = 0;
-    int32_t defaultScreenHeightWeb = 0;
-    int32_t m_RenderingPath = 0;
-    int32_t m_MobileRenderingPath = 0;
+    int32_t defaultScreenWidth = 1024;
+    int32_t defaultScreenHeight = 768;
+    int32_t defaultScreenWidthWeb = 960;
+    int32_t defaultScreenHeightWeb = 600;
+    int32_t m_RenderingPath = 1;
+    int32_t m_MobileRenderingPath = 1;
     int32_t m_ActiveColorSpace = 0;
-    bool m_MTRendering = false;
+    bool m_MTRendering = true;
     bool m_MobileMTRendering = false;
-    bool m_UseDX11 = false;
+    bool m_UseDX11 = true;
     bool m_Stereoscopic3D = false;
-    int32_t iosShowActivityIndicatorOnLoading = 0;
-    int32_t androidShowActivityIndicatorOnLoading = 0;
-    int32_t displayResolutionDialog = 0;
-    bool allowedAutorotateToPortrait = false;
-    bool allowedAutorotateToPortraitUpsideDown = false;
-    bool allowedAutorotateToLandscapeRight = false;
-    bool allowedAutorotateToLandscapeLeft = false;
-    bool useOSAutorotation = false;
-    bool use32BitDisplayBuffer = false;
-    bool use24BitDepthBuffer = false;
-    bool defaultIsFullScreen = false;
-    bool defaultIsNativeResolution = false;
+    int32_t iosShowActivityIndicatorOnLoading = -1;
+    int32_t androidShowActivityIndicatorOnLoading = -1;
+    int32_t displayResolutionDialog = 1;
+    bool allowedAutorotateToPortrait = true;
+    bool allowedAutorotateToPortraitUpsideDown = true;
+    bool allowedAutorotateToLandscapeRight = true;
+    bool allowedAutorotateToLandscapeLeft = true;
+    bool useOSAutorotation = true;
+    bool use32BitDisplayBuffer = true;
+    bool use24BitDepthBuffer = true;
+    bool defaultIsFullScreen = true;
+    bool defaultIsNativeResolution = true;
     bool runInBackground = false;
     bool captureSingleScreen = false;
     bool overrideIPodMusic = false;
     bool prepareIOSForRecording = false;
-    bool enableHWStatistics = false;
-    bool usePlayerLog = false;
+    bool enableHWStatistics = true;
+    bool usePlayerLog = true;
     bool stripPhysics = false;
     bool forceSingleInstance = false;
     bool resizableWindow = false;
+    // Kept for the stored layout; nothing sets or reads it.
+    bool reservedFlag = false;
     bool gpuSkinning = false;
     bool xboxPIXTextureCapture = false;
     bool xboxEnableAvatar = false;
@@ -109,17 +111,26 @@ public:
     bool xboxEnableKinectAutoTracking = false;
     bool xboxEnableFitness = false;
     bool visibleInBackground = false;
-    int32_t macFullscreenMode = 0;
-    int32_t d3d9FullscreenMode = 0;
+    int32_t macFullscreenMode = 2;
+    int32_t d3d9FullscreenMode = 1;
     bool d3d11ForceExclusiveMode = false;
     uint32_t xboxSpeechDB = 0;
     bool xboxEnableHeadOrientation = false;
     bool xboxEnableGuest = false;
     int32_t videoMemoryForVertexBuffers = 0;
     AspectRatios m_SupportedAspectRatios;
-    std::string iPhoneBundleIdentifier;
+    std::string iPhoneBundleIdentifier = "com.Company.ProductName";
     bool metroEnableIndependentInputSource = false;
     bool metroEnableLowLatencyPresentationAPI = false;
+    // Not stored; the download cache appends the first to its cache keys.
+    std::string runtimeTexts[4];
+
+    // The flag of rows portrait, upside down, landscape right, landscape left (index 0..3); any other
+    // index logs "orientation out of range" and answers false.
+    bool GetAutorotationAllowed(int index) const;
+    int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
+    // m_RenderingPath clamped to 0..2 and m_ActiveColorSpace to 0..1.
+    void CheckConsistency() override;
 };
 
 void RegisterClass_PlayerSettings();
@@ -189,6 +200,7 @@ void PlayerSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(stripPhysics, "stripPhysics");
     transfer.Transfer(forceSingleInstance, "forceSingleInstance");
     transfer.Transfer(resizableWindow, "resizableWindow");
+    transfer.Transfer(reservedFlag, "reservedFlag");
     transfer.Transfer(gpuSkinning, "gpuSkinning");
     transfer.Transfer(xboxPIXTextureCapture, "xboxPIXTextureCapture");
     transfer.Transfer(xboxEnableAvatar, "xboxEnableAvatar");

@@ -63,7 +63,7 @@ TEST_F(Device, TargetResolutionBySetting)
         EXPECT_EQ(height, c.height) << c.setting << "/" << c.generation;
     }
     int width = 0, height = 0;
-    GetPlayerSettings().targetResolution = 0;
+    GetShellPlayerSettings().targetResolution = 0;
     ShellTargetResolution(&width, &height);
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 32);

@@ -93,15 +93,15 @@ TEST_F(EntryPoints, DefaultScreenOrientationMapsLandscapeRightAndLeftCrosswise)
     const int kExpected[][2] = {{0, 1}, {1, 2}, {2, 4}, {3, 3}, {4, 5}, {5, 0}, {-1, 0}};
     for (const auto& row : kExpected)
         EXPECT_EQ(ScreenOrientationFromDefaultSetting(row[0]), row[1]) << row[0];
-    GetPlayerSettings().defaultScreenOrientation = 2;
-    GetPlayerSettings().allowedAutorotateToPortrait = false;
-    GetPlayerSettings().allowedAutorotateToLandscapeLeft = false;
+    GetShellPlayerSettings().defaultScreenOrientation = 2;
+    GetShellPlayerSettings().allowedAutorotateToPortrait = false;
+    GetShellPlayerSettings().allowedAutorotateToLandscapeLeft = false;
     ShellInitEngineNoGraphics("/b");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ScriptingRuntimeInit(/b/Data/Managed,1)",
                                                  "PlayerInitEngineNoGraphics(/b/Data,/b)",
                                                  "SetAllowedAutorotation(10)", "RequestOrientation(4)"}));
     Trace().clear();
-    GetPlayerSettings().defaultScreenOrientation = 7;
+    GetShellPlayerSettings().defaultScreenOrientation = 7;
     ShellInitEngineNoGraphics("/b");
     EXPECT_EQ(Count("RequestOrientation(0)"), 0);
     EXPECT_EQ(Calls().size(), 3u);
@@ -135,7 +135,7 @@ TEST_F(EntryPoints, RenderingApiSupportFollowsTargetIOSGraphics)
                            {4, true, true, true}};
     for (const Case& c : kCases)
     {
-        GetPlayerSettings().targetIOSGraphics = c.target;
+        GetShellPlayerSettings().targetIOSGraphics = c.target;
         EXPECT_EQ(ShellIsRenderingAPISupported(2), c.es2) << c.target;
         EXPECT_EQ(ShellIsRenderingAPISupported(3), c.es3) << c.target;
         EXPECT_EQ(ShellIsRenderingAPISupported(4), c.metal) << c.target;
@@ -233,9 +233,9 @@ TEST_F(EntryPoints, UnavailableScreensAreSkippedWithoutGaps)
 
 TEST_F(EntryPoints, ForwardersReadPlayerSettingsAndPlaceholdersAnswerNull)
 {
-    GetPlayerSettings().targetResolution = 6;
-    GetPlayerSettings().accelerometerFrequency = 0;
-    GetPlayerSettings().use24BitDepthBuffer = false;
+    GetShellPlayerSettings().targetResolution = 6;
+    GetShellPlayerSettings().accelerometerFrequency = 0;
+    GetShellPlayerSettings().use24BitDepthBuffer = false;
     EXPECT_EQ(VornaTargetResolutionSetting(), 6);
     EXPECT_EQ(VornaAccelerometerFrequency(), 0);
     EXPECT_FALSE(VornaUse24BitDepthBuffer());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/EngineInterfaces.h"
+#include "RecordingEngine.h"
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/Host/Application.h"

@@ -325,16 +325,17 @@ TEST_F(SettingsTest, PlayerStoredLayoutPadsWhereTheFormAligns)
     PlayerSettings* settings = Make<PlayerSettings>();
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*settings, bytes);
-    EXPECT_EQ(bytes.size(), 164u);
+    // The default bundle identifier "com.Company.ProductName" is 4 + 23 bytes and 1 byte of padding.
+    EXPECT_EQ(bytes.size(), 188u);
 
     settings->companyName = "Vorna";  // 4 + 5 and 3 bytes of padding
     settings->macFullscreenMode = 0x11223344;
     settings->visibleInBackground = true;
     WriteObjectToVector(*settings, bytes);
-    ASSERT_EQ(bytes.size(), 172u);
-    // The 18 flags from defaultIsFullScreen start at 112 and are followed by exactly 2 bytes of padding.
-    EXPECT_EQ(bytes[112 + 17], 1);
-    EXPECT_EQ(bytes[130], 0);
+    ASSERT_EQ(bytes.size(), 196u);
+    // The 19 flags from defaultIsFullScreen (the reserved one included) start at 112 and are followed by
+    // exactly 1 byte of padding.
+    EXPECT_EQ(bytes[112 + 18], 1);
     EXPECT_EQ(bytes[131], 0);
     EXPECT_EQ(IntAt(bytes, 132), 0x11223344);
 
@@ -354,7 +355,7 @@ TEST_F(SettingsTest, PlayerTypeTreeKeepsTheSpacedNames)
     EXPECT_EQ(TypeTree::FindChildByPath(root, "defaultCursor")->m_Type, "PPtr<Texture2D>");
     EXPECT_EQ(TypeTree::FindChildByPath(root, "cursorHotspot")->m_MetaFlag & 0x200000, 0x200000);
     EXPECT_EQ(TypeTree::FindChildByPath(root, "m_SupportedAspectRatios.16:10")->m_Type, "bool");
-    EXPECT_EQ(root.m_Children.size(), 61u);
+    EXPECT_EQ(root.m_Children.size(), 62u);
 }
 
 // ---- GraphicsSettings ----

@@ -1,8 +1,9 @@
-// Stand-ins for the engine services the shell calls before the engine modules exist: each does the
-// least its callers rely on and notes the call, so the shell's sequences can be checked.
+// A recording engine for the shell's tests: each engine service the shell calls does the least its callers
+// rely on and notes the call, so the shell's sequences can be checked without starting the engine.
 #include <cstdio>
 
 #include "Classes/EngineInterfaces.h"
+#include "RecordingEngine.h"
 #include "Classes/ShellState.h"
 #include "Platform/Host/Application.h"
 
@@ -24,21 +25,15 @@ bool Succeeds(const char* step)
 {
     return gFailStep != step;
 }
+}
 
-class ScreenManagerStandIn final : public ScreenManager
+void EngineSetAllowedAutorotation(int bits) { Note("SetAllowedAutorotation(" + std::to_string(bits) + ")"); }
+void EngineRequestOrientation(int orientation) { Note("RequestOrientation(" + std::to_string(orientation) + ")"); }
+void EngineMainSurfaceRecreated(int, int, int) {}
+void EngineRequestResolution(int width, int height, bool fullScreen, int refresh)
 {
-public:
-    void SetAllowedAutorotation(int bits) override { Note("SetAllowedAutorotation(" + std::to_string(bits) + ")"); }
-    void RequestOrientation(int orientation) override
-    {
-        Note("RequestOrientation(" + std::to_string(orientation) + ")");
-    }
-    void RequestResolution(int width, int height, bool fullScreen, int refresh) override
-    {
-        Note("RequestResolution(" + std::to_string(width) + "," + std::to_string(height) + "," +
-             (fullScreen ? "true" : "false") + "," + std::to_string(refresh) + ")");
-    }
-};
+    Note("RequestResolution(" + std::to_string(width) + "," + std::to_string(height) + "," +
+         (fullScreen ? "true" : "false") + "," + std::to_string(refresh) + ")");
 }
 
 std::vector<std::string>& EngineStandInTrace()
@@ -50,6 +45,8 @@ std::vector<std::string>& EngineStandInTrace()
 void EngineStandInFailStep(const std::string& step) { gFailStep = step; }
 void EngineStandInRequestQuit(bool quit) { gQuitRequested = quit; }
 
+void EngineResetForTesting() { EngineStandInReset(); }
+
 void EngineStandInReset()
 {
     EngineStandInTrace().clear();
@@ -59,7 +56,7 @@ void EngineStandInReset()
     gMainThreadInited = false;
     gMainThreadCleaned = false;
     gScriptCallHook = nullptr;
-    GetPlayerSettings() = PlayerSettings();
+    GetShellPlayerSettings() = ShellPlayerSettings();
 }
 
 void PlayerMainThreadInit()
@@ -147,16 +144,10 @@ bool CreateGfxDevice()
 
 void GfxDeviceStartFrameTiming() { Note("GfxDeviceStartFrameTiming"); }
 
-PlayerSettings& GetPlayerSettings()
+ShellPlayerSettings& GetShellPlayerSettings()
 {
-    static PlayerSettings settings;
+    static ShellPlayerSettings settings;
     return settings;
-}
-
-ScreenManager& GetScreenManager()
-{
-    static ScreenManagerStandIn manager;
-    return manager;
 }
 
 int GetTargetFrameRate() { return -1; }

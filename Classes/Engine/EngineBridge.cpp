@@ -1,0 +1,150 @@
+// The shell's engine services in the player executable: the player's own start-up, loop and screen
+// manager, a recording graphics device until a back end exists, and the services of subsystems not built
+// yet (scripting runtime, scripting calls, shell input, received notifications) as stand-ins.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "Classes/DeviceModel.h"
+#include "Classes/EngineInterfaces.h"
+#include "Classes/ShellState.h"
+#include "Classes/VornaAppController.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+
+namespace
+{
+const bool kScreenShellCallsInstalled = [] {
+    ScreenManagerShellCalls calls;
+    calls.deviceDPI = &ShellDeviceDPI;
+    SetScreenManagerShellCalls(calls);
+    return true;
+}();
+
+void PresentToShell(const PlayerFrameTimings& timings)
+{
+    VornaFrameStats stats;
+    const uint64_t sums[7] = {timings.fixedBehaviours, timings.physics,  timings.behaviours, timings.delayedCalls,
+                              timings.skinning,        timings.animation, timings.rendering};
+    for (int i = 0; i < 7; ++i)
+        stats.timingSums[i] = (double)sums[i];
+    stats.fixedStepCount = timings.fixedStepCount;
+    ShellNotifyPresent(&stats);
+}
+}
+
+void PlayerLoop(bool batchMode, bool performRendering)
+{
+    PlayerLoop(batchMode, performRendering, nullptr);
+}
+
+// Stand-in for the scripting bridge's runtime start-up: the runtime cannot start without its metadata
+// file, so its absence is a start-up failure; nothing else of the runtime is started here.
+bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
+{
+    const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
+    struct stat info;
+    if (stat(metadata.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        fprintf(stderr, "zentu: cannot start: no metadata file %s\n", metadata.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ScriptingInvocationNoArgs::InvokeNoExceptionOut() {}
+void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
+
+// No back end exists yet: the recording device stands for one, keeping only its call counts.
+bool CreateGfxDevice()
+{
+    RecordingGfxDevice::Settings settings;
+    RecordingGfxDevice* device = CreateRecordingGfxDevice(settings);
+    if (device == nullptr)
+        return false;
+    device->SetKeepCalls(false);
+    SetGfxDevice(device);
+    SetPlayerPresentCallback(&PresentToShell);
+    return true;
+}
+
+void GfxDeviceStartFrameTiming() {}
+
+ShellPlayerSettings& GetShellPlayerSettings()
+{
+    static ShellPlayerSettings view;
+    if (const PlayerSettings* settings = GetPlayerSettings())
+    {
+        view.targetIOSGraphics = settings->targetIOSGraphics;
+        view.defaultScreenOrientation = settings->defaultScreenOrientation;
+        view.allowedAutorotateToPortrait = settings->allowedAutorotateToPortrait;
+        view.allowedAutorotateToPortraitUpsideDown = settings->allowedAutorotateToPortraitUpsideDown;
+        view.allowedAutorotateToLandscapeRight = settings->allowedAutorotateToLandscapeRight;
+        view.allowedAutorotateToLandscapeLeft = settings->allowedAutorotateToLandscapeLeft;
+        view.targetResolution = settings->targetResolution;
+        view.use32BitDisplayBuffer = settings->use32BitDisplayBuffer;
+        view.use24BitDepthBuffer = settings->use24BitDepthBuffer;
+        view.useOSAutorotation = settings->useOSAutorotation;
+        view.accelerometerFrequency = settings->accelerometerFrequency;
+    }
+    return view;
+}
+
+void EngineSetAllowedAutorotation(int orientationBits)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    if (screen == nullptr)
+        return;
+    for (int bit : {kAutorotateToPortrait, kAutorotateToPortraitUpsideDown, kAutorotateToLandscapeLeft,
+                    kAutorotateToLandscapeRight})
+        screen->SetAllowedAutorotation(bit, (orientationBits & bit) != 0);
+}
+
+void EngineRequestOrientation(int orientation)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetRequestedOrientation(orientation);
+}
+
+void EngineRequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->RequestResolution(width, height, fullScreen, preferredRefreshRate);
+}
+
+void EngineMainSurfaceRecreated(int width, int height, int contentOrientation)
+{
+    VornaUpdateSurfaceSize(width, height, contentOrientation);
+    ScreenManagerSurfaceRecreated(width, height);
+}
+
+// The time manager keeps no target frame rate yet: the engine's default.
+int GetTargetFrameRate() { return -1; }
+
+int GetCurrentQualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : -1;
+}
+
+bool IsQuitRequested() { return IsPlayerQuitRequested(); }
+
+// Shell input (touch and motion) is built with its own issue.
+void SampleMotion() {}
+void PublishTouches() {}
+void StartMotionSensors() {}
+void StopMotionSensors() {}
+void InitShellInput() {}
+void TouchInputReceive(const std::vector<HostTouch>&) {}
+void LoadGameControllerSupport() {}
+
+void RecordLocalNotification(const HostLocalNotification&) {}
+void RecordRemoteNotification(const HostDictionary&) {}
+void RecordDeviceToken(const std::vector<unsigned char>&) {}
+void RecordRegistrationError(const std::string&) {}
+
+void EngineResetForTesting() {}

@@ -1,0 +1,353 @@
+// The player loop: one engine frame in its fixed order, with module hooks and phase timings.
+#include "Runtime/Player/PlayerLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Input/InputAxis.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+bool gInsidePlayerLoop = false;
+// Monotonic ticks spent inside completed frames, for the run summary.
+uint64_t gTotalFrameTicks = 0;
+uint32_t gPlayerFrameCounter = 0;
+PlayerPresentCallback gPresentCallback = nullptr;
+void (*gApplicationEvents)() = nullptr;
+void (*gStepObserver)(const char*) = nullptr;
+
+void Step(const char* name)
+{
+    if (gStepObserver != nullptr)
+        gStepObserver(name);
+}
+
+void CallHook(int slot)
+{
+    if (PlayerLoopHook hook = GetPlayerLoopHooks().hooks[slot])
+        hook();
+}
+
+uint64_t Ticks()
+{
+    return (uint64_t)std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds the time between construction and destruction to one timing sum.
+class ScopedTiming
+{
+public:
+    explicit ScopedTiming(uint64_t& sum) : m_Sum(sum), m_Start(Ticks()) {}
+    ~ScopedTiming() { m_Sum += Ticks() - m_Start; }
+    ScopedTiming(const ScopedTiming&) = delete;
+    ScopedTiming& operator=(const ScopedTiming&) = delete;
+
+private:
+    uint64_t& m_Sum;
+    uint64_t m_Start;
+};
+
+// Cleared on every exit from the loop, also when an exception passes.
+class RecursionGuard
+{
+public:
+    RecursionGuard() { gInsidePlayerLoop = true; }
+    ~RecursionGuard() { gInsidePlayerLoop = false; }
+    RecursionGuard(const RecursionGuard&) = delete;
+    RecursionGuard& operator=(const RecursionGuard&) = delete;
+};
+
+bool DeviceIsValid()
+{
+    return IsGfxDevice() && GetGfxDevice().IsValidState();
+}
+
+void RunDelayedCalls(int mask)
+{
+    Step(mask == kRunFixedFrameRate ? "DelayedCalls(1)"
+         : mask == kRunDynamicFrameRate ? "DelayedCalls(2)"
+         : mask == kRunStartupFrame ? "DelayedCalls(4)"
+                                     : "DelayedCalls(32)");
+    if (Object* manager = GetManagerPtrFromContext(kDelayedCallManager))
+    {
+        ScopedTiming timing(GetPlayerFrameTimings().delayedCalls);
+        static_cast<DelayedCallManager*>(manager)->Update(mask);
+    }
+}
+
+void NetworkManagersUpdate()
+{
+    Step("NetworkUpdate");
+    for (int slot : {kNetworkManager, kMasterServerInterface})
+        if (Object* manager = GetManagerPtrFromContext(slot))
+            static_cast<GameManager*>(manager)->NetworkUpdate();
+}
+
+void UpdateCursorInsideWindow()
+{
+    Step("PlayerUpdateCursorInsideWindow");
+    ScreenManager* screen = GetScreenManagerPtr();
+    const InputFrameState* input = GetPlayerInputState();
+    if (screen == nullptr || input == nullptr)
+        return;
+    const float x = input->m_MousePosition[0];
+    const float y = input->m_MousePosition[1];
+    screen->SetCursorInsideWindow(x >= 0.0f && x <= (float)screen->GetWidth() && y >= 0.0f &&
+                                  y <= (float)screen->GetHeight());
+}
+
+void FixedStepLoop(TimeManager* time)
+{
+    PlayerFrameTimings& timings = GetPlayerFrameTimings();
+    int step = 0;
+    while (time != nullptr && time->NextFixedStep())
+    {
+        Step("FixedStep");
+        if (step == 0)
+            CallHook(kHookPhysicsFirstFixedStep);
+        AudioFixedUpdate();
+        {
+            Step("FixedUpdate");
+            ScopedTiming timing(timings.fixedBehaviours);
+            GetFixedBehaviourManager().Update();
+        }
+        {
+            ScopedTiming timing(timings.animation);
+            CallHook(kHookAnimatorFixedAfterBehaviours);
+            CallHook(kHookLegacyAnimation);
+        }
+        {
+            ScopedTiming timing(timings.physics);
+            CallHook(kHookPhysicsStep);
+            CallHook(kHookPhysics2DStep);
+        }
+        CallHook(kHookAnimatorFixedLast);
+        RunDelayedCalls(kRunFixedFrameRate);
+        ++step;
+    }
+    timings.fixedStepCount = step;
+}
+}
+
+PlayerLoopHooks& GetPlayerLoopHooks()
+{
+    static PlayerLoopHooks hooks;
+    return hooks;
+}
+
+PlayerFrameTimings& GetPlayerFrameTimings()
+{
+    static PlayerFrameTimings timings;
+    return timings;
+}
+
+uint32_t GetPlayerFrameCounter()
+{
+    return gPlayerFrameCounter;
+}
+
+void SetPlayerPresentCallback(PlayerPresentCallback callback)
+{
+    gPresentCallback = callback;
+}
+
+void SetPlayerApplicationEventsCallback(void (*deliver)())
+{
+    gApplicationEvents = deliver;
+}
+
+void SetPlayerLoopStepObserver(void (*observer)(const char* step))
+{
+    gStepObserver = observer;
+}
+
+void PlayerRender()
+{
+    Step("PlayerRender");
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    for (;;)
+    {
+        if (!device.IsInsideFrame())
+            device.BeginFrame();
+        if (device.IsValidState())
+            break;
+        if (!device.HandleInvalidState())
+        {
+            WarningString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
+            return;
+        }
+    }
+    Step("RenderCameras");
+    RenderOffscreenCameras();
+    RenderCameras();
+    CallHook(kHookCanvasRender);
+    GUIManagerRepaint();
+}
+
+bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
+{
+    (void)hookObject;
+    if (gInsidePlayerLoop)
+    {
+        ErrorString("PlayerLoop called recursively!");
+        return true;
+    }
+    RecursionGuard guard;
+    PlayerFrameTimings& timings = GetPlayerFrameTimings();
+    const uint64_t frameStart = Ticks();
+
+    if (IsGfxDevice() && !GetGfxDevice().IsValidState() && !GetGfxDevice().HandleInvalidState())
+    {
+        WarningString("Skipped frame because GfxDevice is in invalid state (device lost)");
+        return false;
+    }
+    SubstanceWakeWorkerIfIdle();
+    if (!batchMode)
+        UpdateCursorInsideWindow();
+
+    TimeManager* time = GetTimeManagerPtr();
+    Step("TimeManager::AdvanceFrame");
+    if (time != nullptr)
+        time->AdvanceFrame();
+    Step("UpdateWebStreams");
+    UpdateWebStreams();
+    Step("PreloadManager::UpdatePreloading");
+    GetPreloadManager().UpdatePreloading();
+    if (performRendering)
+    {
+        Step("RendererScene::BeginFrame");
+        RendererSceneBeginFrame();
+    }
+    RenderBufferManagerGarbageCollect(15);
+    TextCacheTrimUnused();
+    CallHook(kHookCanvasBeforeInput);
+    Step("InputManager::BeginFrame");
+    PlayerInputBeginFrame();
+    RunDelayedCalls(kRunStartupFrame);
+    if (time != nullptr && std::fabs(time->GetTimeScale()) < 1e-6f)
+        CallHook(kHookPhysicsTimeScaleZero);
+    Step("ApplicationEvents");
+    if (gApplicationEvents != nullptr)
+        gApplicationEvents();
+
+    FixedStepLoop(time);
+    CallHook(kHookPhysicsAfterFixedLoop);
+    CallHook(kHookPhysics2DAfterFixedLoop);
+
+    Step("GUIManager::ProcessInput");
+    GUIManagerProcessInput();
+    if (const BuildSettings* build = GetBuildSettings(); build != nullptr && build->usesOnMouseEvents)
+    {
+        Step("SendMouseEvents.DoSendMouseEvents");
+        ScriptingDoSendMouseEvents(GUIManagerEventConsumed() ? 1 : 0, 1);
+    }
+    CallHook(kHookNavigation);
+    {
+        Step("Update");
+        ScopedTiming timing(timings.behaviours);
+        GetBehaviourManager().Update();
+    }
+    RunDelayedCalls(kRunDynamicFrameRate);
+    {
+        ScopedTiming timing(timings.animation);
+        CallHook(kHookAnimatorBeforeAnimation);
+        CallHook(kHookLegacyAnimation);
+        CallHook(kHookAnimatorAfterAnimation);
+    }
+    NetworkManagersUpdate();
+    Step("ParticleSystem::UpdateAll");
+    ParticleSystemUpdateAll();
+    {
+        Step("LateUpdate");
+        ScopedTiming timing(timings.behaviours);
+        GetLateBehaviourManager().Update();
+    }
+    RunDelayedCalls(kRunDynamicFrameRate);
+    Step("Audio::Update");
+    AudioUpdate();
+    ParticleEmitterUpdateAll();
+    if (performRendering && DeviceIsValid())
+        CallHook(kHookPhysicsAfterAudio);
+    ParticleSystemFinishUpdateAll();
+    UpdateRendererSceneMembership();
+    if (performRendering && DeviceIsValid())
+    {
+        Step("SkinnedMeshRenderer::UpdateAll");
+        ScopedTiming timing(timings.skinning);
+        SkinnedMeshRendererUpdateAll();
+    }
+    Step("ScriptMessages");
+    DeliverQueuedScriptMessages();
+    Step("UpdateManager");
+    GetUpdateManager().Update();
+    if (performRendering && DeviceIsValid())
+        AudioUpdateVideoTextures();
+    CallHook(kHookCanvasFirst);
+    CallHook(kHookCanvasWillRender);
+    CallHook(kHookCanvasThird);
+    CallHook(kHookCanvasFourth);
+
+    if (performRendering)
+    {
+        const uint64_t start = Ticks();
+        if (!batchMode)
+            PlayerRender();
+        RunDelayedCalls(kEndOfFrame);
+        if (!batchMode && IsGfxDevice())
+        {
+            Step("GfxDevice::PresentFrame");
+            GetGfxDevice().EndFrame();
+            GetGfxDevice().PresentFrame();
+            const PlayerFrameTimings handed = timings;
+            timings = PlayerFrameTimings();
+            if (gPresentCallback != nullptr)
+                gPresentCallback(handed);
+        }
+        // Added after the zeroing: a presented record carries the rendering time of the frame before.
+        timings.rendering += Ticks() - start;
+    }
+    Step("RendererScene::EndFrame");
+    RendererSceneEndFrame();
+    Step("ApplyRequestedResolution");
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->ApplyRequestedResolution();
+    Step("InputManager::EndFrame");
+    PlayerInputEndFrame();
+    GUIManagerEndFrame();
+    ++gPlayerFrameCounter;
+    ShaderCacheEndFrameRelease();
+    Step("PerFrameMaintenance");
+    if (AllocatorRouter* router = GetAllocatorRouter())
+        router->PerFrameMaintenance(false);
+    PumpGameCenterCallbacks();
+    if (IsGfxDevice())
+        GetGfxDevice().ResetFrameStats();
+    gTotalFrameTicks += Ticks() - frameStart;
+    return true;
+}
+
+void PrintPlayerRunSummary()
+{
+    const double meanMilliseconds =
+        gPlayerFrameCounter == 0 ? 0.0 : (double)gTotalFrameTicks / 1e6 / (double)gPlayerFrameCounter;
+    printf("player: %u frames run, mean frame time %.3f ms\n", gPlayerFrameCounter, meanMilliseconds);
+    fflush(stdout);
+}

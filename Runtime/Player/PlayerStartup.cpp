@@ -1,0 +1,396 @@
+// Player start-up in two steps, the first and later levels, pause, focus, quit and clean-up.
+#include "Runtime/Player/PlayerStartup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/VersionNumber.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/LevelLoading/EngineStartup.h"
+#include "Runtime/LevelLoading/PreloadLevelOperation.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Managers/ManagerLoading.h"
+#include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopServices.h"
+#include "Runtime/Player/PlayerStartupServices.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+int gPauseState = 0;
+bool gMainThreadInited = false;
+bool gMainThreadCleaned = false;
+
+// The built-in resource files under the application bundle.
+void RegisterBuiltinResourceFiles(const std::string& applicationPath)
+{
+    PersistentManager* manager = GetPersistentManager();
+    manager->SetPathRemap("library/vorna default resources", applicationPath + "/Data/vorna default resources");
+    std::string extra = "Resources/vorna_builtin_extra";
+    for (char& c : extra)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    manager->SetPathRemap(extra, applicationPath + "/Resources/vorna_builtin_extra");
+}
+
+void (*gMessageObserver)(const char* message, const MessageData& data) = nullptr;
+
+void SendToAll(const MessageIdentifier& message, MessageData data)
+{
+    if (gMessageObserver != nullptr)
+        gMessageObserver(message.messageName, data);
+    SendNativeMessageToAllGameObjects(message, data);
+}
+
+void SendBoolToAll(const MessageIdentifier& message, bool value)
+{
+    MessageData data;
+    data.SetBool(value);
+    SendToAll(message, data);
+}
+
+bool GlobalManagersLoaded()
+{
+    return GetManagerFromTable(kBuildSettings) != nullptr;
+}
+
+void CallOnPlayerQuit(int slot)
+{
+    if (Object* manager = GetManagerFromTable(slot))
+        static_cast<GameManager*>(manager)->OnPlayerQuit();
+}
+}
+
+void SetPlayerMessageObserver(void (*observer)(const char* message, const MessageData& data))
+{
+    gMessageObserver = observer;
+}
+
+LevelLoadState& GetLevelLoadState()
+{
+    static LevelLoadState state;
+    return state;
+}
+
+std::string LevelFileNameForIndex(int index)
+{
+    if (index <= 0)
+        return "mainData";
+    char name[32];
+    snprintf(name, sizeof(name), "level%d", index - 1);
+    return name;
+}
+
+std::string SharedAssetsNameForIndex(int index)
+{
+    char name[48];
+    snprintf(name, sizeof(name), "sharedassets%d.assets", index);
+    return name;
+}
+
+void PlayerMainThreadInit()
+{
+    if (gMainThreadInited)
+        return;
+    gMainThreadInited = true;
+    Thread::InitMainThreadID();
+    if (AllocatorRouter* router = GetAllocatorRouter())
+        router->InitializeThreadDefault();
+    // The object registries (instance-id map, class callbacks) come first among the start-up services.
+    InitializeObjectRegistries();
+    RunEngineStartupCallbacks();
+    atexit(&PlayerMainThreadCleanup);
+}
+
+void PlayerMainThreadCleanup()
+{
+    if (gMainThreadCleaned || !gMainThreadInited)
+        return;
+    gMainThreadCleaned = true;
+    PrintPlayerRunSummary();
+    RunEngineCleanupCallbacks();
+    SetCurrentDirectory(std::string());
+    if (AllocatorRouter* router = GetAllocatorRouter())
+    {
+        router->PerFrameMaintenance(true);
+        router->CleanupThreadDefault();
+    }
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)
+{
+    if (!IsRegularFile(dataFolder + "/mainData"))
+    {
+        printf("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    if (GetPersistentManager() == nullptr)
+        CreatePathNamePersistentManager(2);
+    SetCurrentDirectory(dataFolder);
+    RegisterBuiltinResourceFiles(applicationPath);
+    // The engine core's start-up makes the screen manager before the player settings are read.
+    if (GetScreenManagerPtr() == nullptr)
+        CreateScreenManagerIPhone();
+    // The input manager is not among the engine core's registered classes yet.
+    if (!IsClassRegistered(InputManager::kClassID))
+        RegisterClass_InputManager();
+    if (!InitializeEngineNoGraphics())
+    {
+        printf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const std::string error = PreloadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        printf("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlayerInitEngineGraphics()
+{
+    if (!InitializeEngineGraphics())
+    {
+        printf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const std::string reason = GpuNotSupportedReason();
+    if (!reason.empty())
+    {
+        printf("PlayerInitEngineGraphics: GPU not supported; %s\n", reason.c_str());
+        return false;
+    }
+    SendHardwareStats();
+    const std::string error = PlayerLoadGlobalManagers("mainData");
+    if (!error.empty())
+    {
+        printf("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    LoadDefaultGUIFont("Arial.ttf");
+    return true;
+}
+
+// A synchronous main-data load: the wait integrates finished work until the preload manager is idle.
+void PlayerLoadMainDataLevel()
+{
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::LoadLevel("mainData", SharedAssetsNameForIndex(0), 0, kLoadMainData, true);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->RestartClocks();
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    if (operation != nullptr)
+        operation->Release();
+}
+
+void PlayerLoadFirstLevel()
+{
+    PostLoadQueue queue(VORNA_MEMLABEL(Default));
+    CollectManagersFromLoadedObjects(&queue);
+    LevelLoadState& state = GetLevelLoadState();
+    state.levelIndex = 0;
+    state.keptObjects.clear();
+    state.loadedByName = false;
+    state.levelName.clear();
+    state.pendingName.clear();
+    PlayerLoadMainDataLevel();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->RestartClocks();
+}
+
+bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath,
+                   std::string& sharedAssetsName, int& outIndex)
+{
+    levelPath.clear();
+    sharedAssetsName.clear();
+    outIndex = -1;
+    const BuildSettings* build = GetBuildSettings();
+    int index = levelIndex;
+    if (index == -1)
+    {
+        const std::string buildPlayerFile = "BuildPlayer-" + levelName;
+        if (PersistentManagerKnowsFile(buildPlayerFile))
+        {
+            levelPath = buildPlayerFile;
+            sharedAssetsName = buildPlayerFile + ".sharedAssets";
+            GetLevelLoadState().pendingName = levelName;
+            return true;
+        }
+        index = build != nullptr ? build->GetLevelIndex(levelName) : -1;
+    }
+    const std::string file = build != nullptr ? build->GetLevelFileName(index) : LevelFileNameForIndex(index);
+    if (index >= 0 && !file.empty() && IsRegularFile(MakeAbsolutePath(file)))
+    {
+        levelPath = file;
+        outIndex = index;
+        sharedAssetsName = SharedAssetsNameForIndex(index);
+        return true;
+    }
+    char message[512];
+    snprintf(message, sizeof(message),
+             "Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\nTo add a "
+             "level to the build settings use the menu File->Build Settings...",
+             levelName.c_str(), index);
+    ErrorString(message);
+    return false;
+}
+
+void PlayerLoadLevelFromIndex(int levelIndex, const std::string& levelPath, void* awakeQueue)
+{
+    HideOnScreenKeyboardIfShown();
+    LevelLoadState& state = GetLevelLoadState();
+    std::set<int> kept;
+    for (size_t i = 0; i < state.keptObjects.size();)
+    {
+        const int id = state.keptObjects[i];
+        if (FindObjectByInstanceID(id) != nullptr)
+        {
+            std::vector<int> referenced;
+            CollectReferencedInstanceIDs(id, referenced);
+            kept.insert(id);
+            kept.insert(referenced.begin(), referenced.end());
+            ++i;
+        }
+        else
+        {
+            // The last id moves into the place of the destroyed one.
+            state.keptObjects[i] = state.keptObjects.back();
+            state.keptObjects.pop_back();
+        }
+    }
+    AudioSuspendVideoTextures();
+    DestroySceneExceptKept(std::vector<int>(kept.begin(), kept.end()));
+    state.levelIndex = levelIndex;
+    state.loadedByName = false;
+    if (levelIndex < 0)
+    {
+        state.loadedByName = true;
+        state.levelName = std::move(state.pendingName);
+        state.pendingName.clear();
+    }
+    LoadLevelFile(levelPath, awakeQueue);
+    MessageData data;
+    data.SetInt(levelIndex);
+    SendToAll(kLevelWasLoaded, data);
+    GetEngineCallbackLists().lists[kCallbacksLevelLoaded].CallAll();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->OnLevelLoaded();
+}
+
+int GetLoadedLevelIndex()
+{
+    return GetLevelLoadState().levelIndex;
+}
+
+std::string GetLoadedLevelName()
+{
+    const LevelLoadState& state = GetLevelLoadState();
+    if (state.levelIndex >= 0)
+    {
+        const BuildSettings* build = GetBuildSettings();
+        return build != nullptr ? build->GetLevelName(state.levelIndex) : std::string();
+    }
+    return state.loadedByName ? state.levelName : std::string();
+}
+
+void KeepOnLoad(int instanceID)
+{
+    GetLevelLoadState().keptObjects.push_back(instanceID);
+}
+
+void PlayerSetPause(int pause)
+{
+    if (pause == gPauseState)
+        return;
+    if (!GlobalManagersLoaded())
+        return;
+    AudioPauseAll(pause != 0);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->OnPauseChanged();
+    if (ScreenManager* screen = GetScreenManagerPtr(); screen != nullptr && pause == 2)
+    {
+        screen->SetCursorInsideWindow(false);
+        screen->SetAllowCursorLock(false);
+    }
+    // Resuming calls the platform's unpause hook, which does nothing on this platform.
+    gPauseState = pause;
+    SendBoolToAll(kApplicationPause, pause == 2);
+}
+
+int PlayerGetPauseState()
+{
+    return gPauseState;
+}
+
+void PlayerSetFocus(bool focused)
+{
+    if (!GlobalManagersLoaded())
+        return;
+    // Losing focus calls the platform's input reset, which does nothing on this platform.
+    static const bool sendFocusMessages = [] {
+        const BuildSettings* build = GetBuildSettings();
+        return build != nullptr && build->versionNumber > VersionStringToNumber("2.6.1f3");
+    }();
+    if (sendFocusMessages)
+        SendBoolToAll(kApplicationFocus, focused);
+}
+
+bool PlayerQuit(bool forced)
+{
+    if (GetManagerFromTable(kPlayerSettings) == nullptr)
+        return true;
+    SetPlayerQuitRequested(true);
+    SendToAll(kApplicationQuit, MessageData());
+    if (!forced && !IsPlayerQuitRequested())
+        return false;
+    AudioStopVideoTextures();
+    CallOnPlayerQuit(kNetworkManager);
+    CallOnPlayerQuit(kMasterServerInterface);
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideWindow(false);
+        screen->SetLockCursor(false);
+        screen->SetAllowCursorLock(false);
+    }
+    StopPreloadManager();
+    return true;
+}
+
+bool PlayerCleanup(bool unloadEngine, bool forcedQuit)
+{
+    gPauseState = 2;
+    if (!PlayerQuit(forcedQuit))
+    {
+        gPauseState = 0;
+        return false;
+    }
+    StopPreloadManager();
+    SyncPreferenceStoreForCleanup();
+    ShutdownShellInput();
+    if (unloadEngine)
+        CleanupEngine();
+    CleanupPersistentManager();
+    ReleaseHardwareStatsRequest();
+    return true;
+}

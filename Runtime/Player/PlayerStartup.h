@@ -1,0 +1,47 @@
+// The player's life outside the frame: start-up without and with graphics, the first and later levels,
+// pause and focus with their script messages, quitting and the final clean-up. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Once per process; later calls do nothing.
+void PlayerMainThreadInit();
+void PlayerMainThreadCleanup();
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath);
+bool PlayerInitEngineGraphics();
+// Level 0 loaded synchronously: a main-data level-load operation and the wait for the preload manager.
+void PlayerLoadMainDataLevel();
+void PlayerLoadFirstLevel();
+// 0 running, 2 paused.
+void PlayerSetPause(int pause);
+int PlayerGetPauseState();
+void PlayerSetFocus(bool focused);
+bool PlayerQuit(bool forced);
+bool PlayerCleanup(bool unloadEngine, bool forcedQuit);
+
+bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath,
+                   std::string& sharedAssetsName, int& outIndex);
+void PlayerLoadLevelFromIndex(int levelIndex, const std::string& levelPath, void* awakeQueue);
+int GetLoadedLevelIndex();
+std::string GetLoadedLevelName();
+// The object and everything it references survive level loads.
+void KeepOnLoad(int instanceID);
+
+// Observes each script message the player sends to every active game object (tests); null turns it off.
+struct MessageData;
+void SetPlayerMessageObserver(void (*observer)(const char* message, const MessageData& data));
+
+struct LevelLoadState
+{
+    int levelIndex = -1;
+    std::vector<int> keptObjects;
+    bool loadedByName = false;
+    std::string levelName;
+    std::string pendingName;
+};
+LevelLoadState& GetLevelLoadState();
+
+// The level file names: level 0 is "mainData", level i is "level%d" with i - 1.
+std::string LevelFileNameForIndex(int index);
+std::string SharedAssetsNameForIndex(int index);

@@ -1,0 +1,30 @@
+// What the player's start-up, level loading and shutdown call in subsystems that are not part of this
+// build yet: the keyboard, the preference store and the
+// shell input. PlayerStartupServicesStandIn.cpp answers for them. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class Object;
+
+// Loads one level file with the given awake queue.
+void LoadLevelFile(const std::string& path, void* awakeQueue);
+// Marks the kept objects, destroys the scene's other objects, then clears the marks it set.
+void DestroySceneExceptKept(const std::vector<int>& keptInstanceIDs);
+// The instance ids of an object and of every object it references.
+void CollectReferencedInstanceIDs(int instanceID, std::vector<int>& out);
+// True when the persistent manager knows the file.
+bool PersistentManagerKnowsFile(const std::string& path);
+bool IsRegularFile(const std::string& path);
+// A non-empty reason when the GPU is not supported.
+std::string GpuNotSupportedReason();
+void SendHardwareStats();
+void ReleaseHardwareStatsRequest();
+void LoadDefaultGUIFont(const char* name);
+void HideOnScreenKeyboardIfShown();
+void SyncPreferenceStoreForCleanup();
+void ShutdownShellInput();
+// The engine's registered start-up callbacks in their sorted order, and the clean-up ones in reverse.
+void RunEngineStartupCallbacks();
+void RunEngineCleanupCallbacks();

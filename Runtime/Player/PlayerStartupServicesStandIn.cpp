@@ -1,0 +1,27 @@
+// Stand-ins for the start-up and shutdown services not built yet: file questions go to the file system,
+// the rest does nothing.
+#include <sys/stat.h>
+
+#include "Runtime/Player/PlayerStartupServices.h"
+
+
+void LoadLevelFile(const std::string&, void*) {}
+void DestroySceneExceptKept(const std::vector<int>&) {}
+void CollectReferencedInstanceIDs(int, std::vector<int>&) {}
+bool PersistentManagerKnowsFile(const std::string&) { return false; }
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string GpuNotSupportedReason() { return std::string(); }
+void SendHardwareStats() {}
+void ReleaseHardwareStatsRequest() {}
+void LoadDefaultGUIFont(const char*) {}
+void HideOnScreenKeyboardIfShown() {}
+void SyncPreferenceStoreForCleanup() {}
+void ShutdownShellInput() {}
+void RunEngineStartupCallbacks() {}
+void RunEngineCleanupCallbacks() {}

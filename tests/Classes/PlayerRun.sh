@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the player headless on a bundle made from the generated data folder and checks its exit status and
+# output lines. Usage: PlayerRun.sh <player> <data folder> <work folder> <case>
+set -u
+player="$1" data="$2" work="$3" case="$4"
+bundle="$work/$case"
+rm -rf "$bundle" && mkdir -p "$bundle/Data/Managed/Metadata" || exit 2
+cp -R "$data/." "$bundle/Data/" || exit 2
+# The scripting runtime's start-up is a stand-in that only needs its metadata file to exist.
+: > "$bundle/Data/Managed/Metadata/global-metadata.dat"
+expect_status=0
+expect=()
+case "$case" in
+  frames)
+    export VORNA_HEADLESS_FRAMES=30
+    expect=("headless: 30 ticks, 15 frames presented" "player: 16 frames run, mean frame time ")
+    ;;
+  no-metadata)
+    rm -f "$bundle/Data/Managed/Metadata/global-metadata.dat"
+    expect_status=1
+    expect=("   ZENTU intialization failed")
+    ;;
+  no-maindata)
+    rm -f "$bundle/Data/mainData"
+    expect_status=1
+    expect=("No mainData file was found, quitting player!" "   engine intialization failed")
+    ;;
+  damaged-maindata)
+    head -c 40 /dev/urandom > "$bundle/Data/mainData"
+    expect_status=1
+    expect=("PlayerInitEngineNoGraphics settings: " "   engine intialization failed")
+    ;;
+  *) echo "unknown case $case"; exit 2 ;;
+esac
+output="$(VORNA_BUNDLE_PATH="$bundle" VORNA_HOME="$bundle/home" VORNA_HEADLESS_REPORT=1 \
+          MESA_SHADER_CACHE_DISABLE=true "$player" 2>&1)"
+status=$?
+echo "$output"
+if [ "$status" -ne "$expect_status" ]; then
+  echo "PlayerRun: exit status $status, expected $expect_status"
+  exit 1
+fi
+for line in "${expect[@]}"; do
+  if ! grep -qF -- "$line" <<<"$output"; then
+    echo "PlayerRun: missing output: $line"
+    exit 1
+  fi
+done
+echo "PlayerRun: $case passed"

@@ -1,0 +1,247 @@
+// The player loop: step order with every hook installed, the recursion guard, fixed steps, time scale 0,
+// lost devices, and the guard cleared by an exception.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Platform/Host/SystemInfo.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Time/TimeManager.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+double gVirtualNow = 0.0;
+double VirtualClock() { return gVirtualNow; }
+std::vector<std::string> gSteps;
+std::vector<PlayerFrameTimings> gPresented;
+
+
+
+template <int Slot>
+void RecordHook()
+{
+    gSteps.push_back("hook" + std::to_string(Slot));
+}
+
+template <int... Slots>
+void InstallAllHooks(std::integer_sequence<int, Slots...>)
+{
+    ((GetPlayerLoopHooks().hooks[Slots] = &RecordHook<Slots>), ...);
+}
+
+class PlayerLoopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gSteps.clear();
+        gPresented.clear();
+        gVirtualNow = 100.0;
+        SetMonotonicClockSource(&VirtualClock);
+        time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kTimeManager, time);
+        device = new RecordingGfxDevice();
+        SetGfxDevice(device);
+        CreateScreenManagerIPhone();
+        SetPlayerLoopStepObserver([](const char* step) { gSteps.push_back(step); });
+        SetPlayerPresentCallback([](const PlayerFrameTimings& timings) { gPresented.push_back(timings); });
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+    }
+    void TearDown() override
+    {
+        GetPlayerLoopHooks() = PlayerLoopHooks();
+        SetPlayerLoopStepObserver(nullptr);
+        SetPlayerPresentCallback(nullptr);
+        ReleaseScreenManager();
+        SetGfxDevice(nullptr);
+        delete device;
+        SetManagerInTable(kTimeManager, nullptr);
+        DeleteObject(time);
+        SetMonotonicClockSource(nullptr);
+    }
+    // Runs a first frame so that the next one advances by real time steps.
+    void WarmUp()
+    {
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            gVirtualNow += time->GetFixedDeltaTime();
+            ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+        }
+        gSteps.clear();
+        gPresented.clear();
+    }
+    int Count(const std::string& step) const
+    {
+        int count = 0;
+        for (const std::string& s : gSteps)
+            count += s == step;
+        return count;
+    }
+
+    TimeManager* time = nullptr;
+    RecordingGfxDevice* device = nullptr;
+};
+
+TEST_F(PlayerLoopTest, StepsRunInTheirOrderWithEveryHook)
+{
+    InstallAllHooks(std::make_integer_sequence<int, kPlayerLoopHookCount>());
+    WarmUp();
+    gVirtualNow += time->GetFixedDeltaTime() * 1.5;
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    const std::vector<std::string> expected = {
+        "PlayerUpdateCursorInsideWindow", "TimeManager::AdvanceFrame", "UpdateWebStreams",
+        "PreloadManager::UpdatePreloading", "RendererScene::BeginFrame", "hook17", "InputManager::BeginFrame",
+        "DelayedCalls(4)", "ApplicationEvents",
+        "FixedStep", "hook8", "FixedUpdate", "hook3", "hook13", "hook4", "hook10", "hook0", "DelayedCalls(1)",
+        "hook5", "hook9", "GUIManager::ProcessInput", "hook11", "Update", "DelayedCalls(2)", "hook2", "hook13",
+        "hook1", "NetworkUpdate", "ParticleSystem::UpdateAll", "LateUpdate", "DelayedCalls(2)", "Audio::Update",
+        "hook7", "SkinnedMeshRenderer::UpdateAll", "ScriptMessages", "UpdateManager", "hook18", "hook19",
+        "hook14", "hook15", "PlayerRender", "RenderCameras", "hook16", "DelayedCalls(32)",
+        "GfxDevice::PresentFrame", "RendererScene::EndFrame", "ApplyRequestedResolution",
+        "InputManager::EndFrame", "PerFrameMaintenance"};
+    EXPECT_EQ(gSteps, expected);
+    EXPECT_EQ(Count("hook12"), 0);
+    EXPECT_EQ(Count("hook20"), 0);
+    EXPECT_EQ(Count("hook6"), 0);
+    ASSERT_EQ(gPresented.size(), 1u);
+    EXPECT_EQ(gPresented[0].fixedStepCount, 1);
+}
+
+TEST_F(PlayerLoopTest, ThreeFixedStepsInOneFrame)
+{
+    InstallAllHooks(std::make_integer_sequence<int, kPlayerLoopHookCount>());
+    WarmUp();
+    gVirtualNow += time->GetFixedDeltaTime() * 3.0 + 1e-4;
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(Count("FixedStep"), 3);
+    EXPECT_EQ(Count("hook8"), 1);
+    for (const char* hook : {"hook3", "hook4", "hook10", "hook0"})
+        EXPECT_EQ(Count(hook), 3) << hook;
+    EXPECT_EQ(Count("hook13"), 4);  // three fixed steps and the frame's animation hook
+    EXPECT_EQ(Count("DelayedCalls(1)"), 3);
+    ASSERT_EQ(gPresented.size(), 1u);
+    EXPECT_EQ(gPresented[0].fixedStepCount, 3);
+}
+
+TEST_F(PlayerLoopTest, TimeScaleZeroCallsItsHookEveryFrame)
+{
+    InstallAllHooks(std::make_integer_sequence<int, kPlayerLoopHookCount>());
+    time->SetTimeScale(0.0f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        gVirtualNow += 0.033;
+        ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    }
+    EXPECT_EQ(Count("hook6"), 3);
+}
+
+TEST_F(PlayerLoopTest, NoHooksInstalledRunsEveryFrame)
+{
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        gVirtualNow += 0.033;
+        ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    }
+    EXPECT_EQ(device->GetPresentedFrameCount(), 5);
+    EXPECT_EQ(Count("hook0"), 0);
+    EXPECT_EQ(gPresented.size(), 5u);
+}
+
+void RecursiveHook()
+{
+    gSteps.push_back(PlayerLoop(false, true, nullptr) ? "inner:true" : "inner:false");
+}
+
+TEST_F(PlayerLoopTest, RecursiveCallIsRefused)
+{
+    GetPlayerLoopHooks().hooks[kHookNavigation] = &RecursiveHook;
+    LogCapture log;
+    const uint32_t before = GetPlayerFrameCounter();
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(log.Count("PlayerLoop called recursively!"), 1);
+    EXPECT_EQ(Count("inner:true"), 1);
+    // The outer frame went on to its end.
+    EXPECT_EQ(Count("PerFrameMaintenance"), 1);
+    EXPECT_EQ(GetPlayerFrameCounter(), before + 1);
+}
+
+void ThrowingHook()
+{
+    throw std::runtime_error("hook failed");
+}
+
+TEST_F(PlayerLoopTest, ExceptionClearsTheRecursionGuard)
+{
+    GetPlayerLoopHooks().hooks[kHookNavigation] = &ThrowingHook;
+    EXPECT_THROW(PlayerLoop(false, true, nullptr), std::runtime_error);
+    GetPlayerLoopHooks().hooks[kHookNavigation] = nullptr;
+    LogCapture log;
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(log.Count("PlayerLoop called recursively!"), 0);
+}
+
+TEST_F(PlayerLoopTest, LostDeviceSkipsTheFrame)
+{
+    device->SetValidState(false);
+    device->SetCanRecover(false);
+    LogCapture log;
+    EXPECT_FALSE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(log.Count("Skipped frame because GfxDevice is in invalid state (device lost)"), 1);
+    EXPECT_EQ(Count("TimeManager::AdvanceFrame"), 0);
+    // A device that recovers runs the frame.
+    device->SetCanRecover(true);
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(Count("TimeManager::AdvanceFrame"), 1);
+}
+
+TEST_F(PlayerLoopTest, DeviceLostWhileRenderingSkipsOnlyRendering)
+{
+    GetPlayerLoopHooks().hooks[kHookCanvasWillRender] = [] {
+        static_cast<RecordingGfxDevice&>(GetGfxDevice()).SetValidState(false);
+    };
+    device->SetCanRecover(false);
+    LogCapture log;
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(log.Count("Skipped rendering frame because GfxDevice is in invalid state (device lost)"), 1);
+    EXPECT_EQ(Count("RenderCameras"), 0);
+    EXPECT_EQ(Count("InputManager::EndFrame"), 1);
+}
+
+TEST_F(PlayerLoopTest, MouseEventsOnlyForContentThatUsesThem)
+{
+    BuildSettings* build = static_cast<BuildSettings*>(
+        CreateObjectOfClass(BuildSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    SetManagerInTable(kBuildSettings, build);
+    build->usesOnMouseEvents = false;
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(Count("SendMouseEvents.DoSendMouseEvents"), 0);
+    build->usesOnMouseEvents = true;
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(Count("SendMouseEvents.DoSendMouseEvents"), 1);
+    const auto at = std::find(gSteps.begin(), gSteps.end(), "SendMouseEvents.DoSendMouseEvents");
+    EXPECT_EQ(*(at - 1), "GUIManager::ProcessInput");
+    SetManagerInTable(kBuildSettings, nullptr);
+    DeleteObject(build);
+}
+
+TEST_F(PlayerLoopTest, WithoutRenderingNothingIsPresented)
+{
+    InstallAllHooks(std::make_integer_sequence<int, kPlayerLoopHookCount>());
+    EXPECT_TRUE(PlayerLoop(false, false, nullptr));
+    EXPECT_EQ(Count("PlayerRender"), 0);
+    EXPECT_EQ(Count("RendererScene::BeginFrame"), 0);
+    EXPECT_EQ(Count("hook7"), 0);
+    EXPECT_EQ(Count("SkinnedMeshRenderer::UpdateAll"), 0);
+    EXPECT_EQ(device->GetPresentedFrameCount(), 0);
+}
+}

@@ -1,0 +1,157 @@
+// The screen manager: resolution requests against the orientation, surface bookkeeping, sleep timeout,
+// cursor switches and the refused orientation setter.
+#include <gtest/gtest.h>
+
+#include "Platform/Host/Application.h"
+#include "Runtime/Player/ScreenManager.h"
+
+namespace
+{
+class ScreenManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GetScreenManagerIPhoneState() = ScreenManagerIPhoneState();
+        CreateScreenManagerIPhone();
+    }
+    void TearDown() override
+    {
+        ReleaseScreenManager();
+        SetScreenManagerShellCalls(ScreenManagerShellCalls());
+    }
+};
+
+TEST_F(ScreenManagerTest, RequestResolutionFollowsPortraitRequest)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.SetRequestedOrientation(kPortrait);
+    screen.RequestResolution(1136, 640, true, -1);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedWidth, 640);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedHeight, 1136);
+    int width = 0, height = 0;
+    VornaGetRenderingSize(&width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 1136);
+    // A later landscape request swaps the stored size back.
+    screen.SetRequestedOrientation(kLandscapeRight);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedWidth, 1136);
+    EXPECT_EQ(VornaRequestedOrientation(), kLandscapeRight);
+}
+
+TEST_F(ScreenManagerTest, AutoRotationRequestUsesCurrentOrientation)
+{
+    VornaUpdateSurfaceSize(1334, 750, kLandscapeLeft);
+    GetScreenManager().SetRequestedOrientation(kAutoRotation);
+    GetScreenManager().RequestResolution(640, 1136, true, -1);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedWidth, 1136);
+    EXPECT_EQ(GetScreenManagerIPhoneState().requestedHeight, 640);
+    EXPECT_EQ(GetScreenManager().GetWidth(), 1334);
+}
+
+TEST_F(ScreenManagerTest, SurfaceUpdateCorrectsOrientationByAspect)
+{
+    const struct
+    {
+        int width, height, orientation, expected;
+    } kCases[] = {{750, 1334, 3, 2}, {750, 1334, 4, 1}, {1334, 750, 1, 3}, {1334, 750, 2, 4},
+                  {750, 1334, 1, 1}, {1334, 750, 4, 4}, {800, 800, 3, 3}};
+    for (const auto& c : kCases)
+    {
+        VornaUpdateSurfaceSize(c.width, c.height, c.orientation);
+        EXPECT_EQ(GetScreenManager().GetScreenOrientation(), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(GetScreenManager().GetWidth(), c.width);
+        EXPECT_EQ(GetScreenManager().GetHeight(), c.height);
+    }
+    int width = 0, height = 0;
+    VornaGetSurfaceSize(&width, &height);
+    EXPECT_EQ(width, 800);
+}
+
+TEST_F(ScreenManagerTest, SurfaceUpdateSwapsContradictingRequest)
+{
+    GetScreenManager().RequestResolution(1136, 640, true, -1);
+    VornaUpdateSurfaceSize(750, 1334, kPortrait);
+    EXPECT_EQ(GetScreenManager().GetWidth(), 640);
+    EXPECT_EQ(GetScreenManager().GetHeight(), 1136);
+    ScreenManagerSurfaceRecreated(320, 480);
+    EXPECT_EQ(GetScreenManager().GetWidth(), 320);
+    EXPECT_EQ(GetScreenManager().GetCurrentResolution().refreshRate, 60);
+}
+
+TEST_F(ScreenManagerTest, SleepTimeoutDrivesIdleTimer)
+{
+    HostApplication* application = HostApplication::Shared();
+    if (application == nullptr)
+    {
+        EXPECT_EQ(GetScreenManager().GetSleepTimeout(), 15);
+        return;
+    }
+    for (int value : {-1, 0, 30, -1, 5})
+    {
+        GetScreenManager().SetSleepTimeout(value);
+        EXPECT_EQ(application->idleTimerDisabled, value == -1);
+        EXPECT_EQ(GetScreenManager().GetSleepTimeout(), value == -1 ? -1 : 15);
+    }
+}
+
+TEST_F(ScreenManagerTest, ApplyRequestedResolution)
+{
+    ScreenManager& screen = GetScreenManager();
+    EXPECT_FALSE(screen.ApplyRequestedResolution());
+    screen.RequestResolution(100, 200, false, 30);
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_EQ(screen.GetRequestedWidth(), -1);
+    EXPECT_EQ(screen.GetRequestedFullScreen(), -1);
+    // Only a full-screen request equal to the current state: nothing done, still true, request cleared.
+    screen.RequestResolution(-1, -1, false, -1);
+    EXPECT_TRUE(screen.ApplyRequestedResolution());
+    EXPECT_EQ(screen.GetRequestedFullScreen(), -1);
+    EXPECT_FALSE(screen.ApplyRequestedResolution());
+}
+
+TEST_F(ScreenManagerTest, SetScreenOrientationIsRefused)
+{
+    VornaUpdateSurfaceSize(750, 1334, kPortrait);
+    testing::internal::CaptureStdout();
+    GetScreenManager().SetScreenOrientation(kLandscapeLeft);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+    EXPECT_EQ(GetScreenManager().GetScreenOrientation(), kPortrait);
+}
+
+int gRotationChecks = 0;
+
+TEST_F(ScreenManagerTest, AutorotationBitsAndCursorSwitches)
+{
+    ScreenManagerShellCalls calls;
+    calls.attemptRotationToDeviceOrientation = [] { ++gRotationChecks; };
+    calls.deviceDPI = [] { return 326.0f; };
+    SetScreenManagerShellCalls(calls);
+    ScreenManager& screen = GetScreenManager();
+    screen.SetAllowedAutorotation(kAutorotateToPortrait, true);
+    screen.SetAllowedAutorotation(kAutorotateToLandscapeRight, true);
+    screen.SetAllowedAutorotation(kAutorotateToPortrait, false);
+    EXPECT_EQ(screen.GetAllowedAutorotationMask(), 8);
+    EXPECT_TRUE(VornaIsAutorotationAllowed(8));
+    EXPECT_FALSE(VornaIsAutorotationAllowed(1));
+    EXPECT_EQ(gRotationChecks, 3);
+    EXPECT_EQ(screen.GetDPI(), 326.0f);
+    screen.SetCursorInsideWindow(true);
+    EXPECT_TRUE(screen.GetCursorInsideWindow());
+    screen.SetAllowCursorLock(false);
+    EXPECT_FALSE(screen.GetAllowCursorLock());
+    screen.SetWindowSize(10.4f, 10.6f);
+}
+
+TEST(ScreenManagerBase, WindowSizeRoundsAndDefaults)
+{
+    ScreenManager base;
+    EXPECT_EQ(base.GetScreenOrientation(), kPortrait);
+    EXPECT_FALSE(base.SetResolutionImmediate(1, 1, true, 0));
+    base.SetWindowSize(10.4f, 10.6f);
+    EXPECT_EQ(base.GetWidth(), 10);
+    EXPECT_EQ(base.GetHeight(), 11);
+    EXPECT_EQ(base.GetCurrentResolution().refreshRate, 0);
+    EXPECT_EQ(base.GetSleepTimeout(), -1);
+}
+}
