@@ -176,10 +176,14 @@ void CacheReadCursor::Skip(uint64_t n)
         SetPosition(GetPosition() + n);
 }
 
+// Aligns relative to where the object's bytes begin, as they were written, not to the block: an object
+// inside memory blocks shared with other files (a web archive) may start at any offset.
 void CacheReadCursor::Align4()
 {
-    const uint64_t offset = static_cast<uint64_t>(m_Current - m_BlockBegin);
-    m_Current = m_BlockBegin + ((offset + 3) & ~uint64_t(3));
+    const uint64_t offset = GetPosition() - m_MinimumPosition;
+    const uint64_t padding = ((offset + 3) & ~uint64_t(3)) - offset;
+    if (padding != 0)
+        Skip(padding);
 }
 
 void CacheReadCursor::SetNextArrayResourceImage(ActiveResourceImage image)

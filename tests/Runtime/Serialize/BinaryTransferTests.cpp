@@ -90,6 +90,30 @@ TEST(CacheReadCursor, ValueStraddlingTwoBlocksReadsThroughTheSlowPath)
     EXPECT_FALSE(cursor.IsOutOfBounds());
 }
 
+TEST(CacheReadCursor, AlignmentIsRelativeToTheObjectStartNotTheBlock)
+{
+    // An object that begins 2 bytes into a block (a file packed at an odd offset in shared memory blocks):
+    // a byte, padding to 4 counted from the object's start, then an Int32.
+    std::vector<uint8_t> bytes(32, 0xEE);
+    bytes[2] = 7;
+    const int32_t value = 0x01020304;
+    std::memcpy(bytes.data() + 2 + 4, &value, 4);
+    Blocks blocks(bytes, 16);
+    MemoryCacherReadBlocks reader(blocks.pointers.data(), 32, 16);
+    BinaryReadTransfer transfer;
+    CacheReadCursor& cursor = transfer.GetCursor();
+    cursor.Init(&reader, 2, 8);
+    uint8_t small = 0;
+    int32_t aligned = 0;
+    transfer.Transfer(small, "small");
+    transfer.Align();
+    EXPECT_EQ(cursor.GetPosition(), 6u);
+    transfer.Transfer(aligned, "aligned");
+    EXPECT_EQ(small, 7);
+    EXPECT_EQ(aligned, value);
+    EXPECT_FALSE(cursor.IsOutOfBounds());
+}
+
 TEST(CacheReadCursor, PlainArraySpanningBlocksTakesWholeBlocksDirectly)
 {
     std::vector<uint8_t> bytes;
