@@ -82,6 +82,9 @@ struct StripCase
     std::vector<uint32_t> expected;  // empty: only the expansion is checked
 };
 
+// Keeps test listings short: the case prints as its name.
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
 class StripifierTable : public ::testing::TestWithParam<StripCase>
 {
 };

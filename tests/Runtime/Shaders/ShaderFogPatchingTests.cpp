@@ -130,6 +130,9 @@ struct FailureCase
     std::string fragment;
 };
 
+// Keeps test listings short: the case prints as its name.
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class FogPatchFailures : public ::testing::TestWithParam<FailureCase>
 {
 };

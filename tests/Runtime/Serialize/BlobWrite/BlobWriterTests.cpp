@@ -109,6 +109,9 @@ struct LayoutCase
     size_t pointerSize;
 };
 
+// Keeps test listings short: the case prints as its name.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class BlobLayouts : public ::testing::TestWithParam<LayoutCase>
 {
 };
