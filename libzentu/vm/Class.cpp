@@ -570,6 +570,11 @@ void ZentuClassSetupMethods(ManagedClass* klass)
     std::lock_guard<os::FastMutex> lock(G().lock);
     if (klass->methods)
         return;
+    if (IsArrayClass(klass)) {
+        // An array's methods fill its interface slots, so they are made with its vtable.
+        ZentuArrayClassSetupVTable(klass);
+        return;
+    }
     if (IsGenericInstance(klass)) {
         ManagedClass* definition = GenericDefinitionClass(klass);
         ZentuClassSetupMethods(definition);

@@ -149,6 +149,8 @@ struct ManagedClass {
     uint8_t minimumAlignment;
     uint8_t packingSize;
     uint16_t bits;
+    // GC handle of the exception the static constructor threw; 0 while it has not failed.
+    uint32_t cctorFailure;
 };
 
 // Bits are read without the class lock: the initialised bit is stored last, with release order.

@@ -89,13 +89,13 @@ void ZentuRaiseException(ManagedObject* exception)
 {
     auto* managed = reinterpret_cast<ZentuException*>(exception);
     if (managed && !managed->trace) {
-        std::vector<const ZentuMethod*> frames = ZentuStackTraceCapture();
+        const std::vector<const ZentuMethod*> frames = ZentuStackTraceCapture();
         ManagedClass* intPtr = ZentuClassFromName(ZentuGetCorlibImage(), "System", "IntPtr");
         if (intPtr) {
             ManagedArray* trace = ZentuArrayNewFromElementClass(intPtr, static_cast<int32_t>(frames.size()));
             auto** slots = static_cast<const ZentuMethod**>(ZentuArrayGetElementAddress(trace, sizeof(void*), 0));
             for (size_t i = 0; i < frames.size(); ++i)
-                slots[i] = frames[frames.size() - 1 - i];
+                slots[i] = frames[i];
             managed->trace = trace;
         }
     }

@@ -726,6 +726,7 @@ void ZentuMetadataCacheResetForTests()
         os::ZentuOsMemoryUnmap(s.mapping, 0);
     // The old state is left behind: records handed out earlier may still be referenced.
     StatePointer() = new State();
+    ZentuGenericCachesResetForTests();
 }
 
 } // namespace zentu::vm

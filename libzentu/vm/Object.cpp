@@ -2,6 +2,7 @@
 // that does not fit raises instead of allocating a block shorter than what it must hold.
 #include "libzentu/vm/Object.h"
 
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/GeneratedCode.h"
+#include "libzentu/vm/Invoke.h"
 
 namespace zentu::vm {
 namespace {
@@ -90,6 +92,8 @@ ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
     auto* object = static_cast<ManagedObject*>(ZentuAllocateInstance(klass->instanceSize, klass));
     if (klass->bits & kClassHasFinalizer)
         ZentuGcRegisterFinalizer(object);
+    if ((klass->bits & kClassHasStaticConstructor) && std::atomic_ref<int32_t>(klass->cctorFinished).load() == 0)
+        ZentuRunClassConstructor(klass);
     return object;
 }
 

@@ -2,6 +2,8 @@
 // objects stay reachable), interruption through user callbacks, and thread-static blocks.
 #include "libzentu/vm/Thread.h"
 
+#include "libzentu/vm/StackTrace.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,7 @@ ManagedThread* ZentuThreadAttach(ZentuDomain* domain)
         return current;
     int stackBaseHint = 0;
     ZentuGcRegisterThread(&stackBaseHint);
+    ZentuStackTraceThreadInit();
     os::Thread* osThread = os::ZentuOsThreadGetOrCreateCurrent();
     auto* thread = reinterpret_cast<ManagedThread*>(ZentuObjectNew(Globals().threadClass));
     thread->nativeHandle = osThread;
@@ -154,6 +157,7 @@ void ZentuThreadCreateSyncLock(ManagedThread* thread) { thread->synchLock = new 
 void ZentuThreadUninitialize(ManagedThread* thread)
 {
     ThreadGlobals& g = Globals();
+    ZentuStackTraceThreadCleanup();
     ZentuGcUnregisterThread();
     RemoveFromList(thread);
     {

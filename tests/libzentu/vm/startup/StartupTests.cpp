@@ -84,7 +84,8 @@ TEST_F(StartedRuntime, ClassesAreMadeAndInitialisedOnceUnderConcurrentUse)
         threads.emplace_back([&, t] {
             ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
             for (int32_t step = 0; step < count; ++step) {
-                int32_t index = (step * 7 + t * 13) % count;
+                // A stride of 1 visits every index whatever the count; the threads start at different places.
+                int32_t index = (step + t * 13) % count;
                 ManagedClass* klass = ZentuClassFromTypeDefinitionIndex(index);
                 if (!(ZentuClassLoadBits(klass) & kClassGenericDefinition)) {
                     ZentuClassInit(klass);

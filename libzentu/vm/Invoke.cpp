@@ -1,0 +1,327 @@
+// Invocation through invokers, argument conversion, virtual and interface dispatch, the
+// unhandled-exception event and the once-only run of class constructors.
+#include "libzentu/vm/Invoke.h"
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "libzentu/os/Sync.h"
+#include "libzentu/os/Thread.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/CoreClasses.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Image.h"
+#include "libzentu/vm/Object.h"
+#include "libzentu/vm/TypeName.h"
+
+namespace zentu::vm {
+
+namespace {
+
+constexpr uint16_t kMethodAttributeFinal = 0x20;
+constexpr uint16_t kMethodAttributeVirtual = 0x40;
+constexpr uint32_t kTypeAttributeInterface = 0x20;
+
+ManagedObject* CallInvoker(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
+{
+    try {
+        ZentuMethodThrowIfNoCode(method);
+        return method->invoker(method, instance, arguments);
+    } catch (const ZentuExceptionWrapper& wrapper) {
+        if (exception)
+            *exception = wrapper.ex;
+        return nullptr;
+    }
+}
+
+void* ValueData(ManagedObject* object) { return reinterpret_cast<uint8_t*>(object) + sizeof(ManagedObject); }
+
+bool IsValueTypeNotEnum(const ManagedClass* klass)
+{
+    return klass && ZentuClassIsValueType(klass) && !ZentuClassIsEnum(klass);
+}
+
+// The call once arguments are addresses: nullable instances, constructors, then any other method.
+ManagedObject* InvokeConverted(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
+{
+    ManagedClass* declaring = method->klass;
+    std::vector<uint8_t> nullableThis;
+    if (instance && declaring && ZentuClassIsNullable(declaring)) {
+        ManagedClass* underlying = ZentuClassGetNullableArgument(declaring);
+        ZentuClassInit(underlying);
+        const uint32_t valueSize = underlying->instanceSize - sizeof(ManagedObject);
+        nullableThis.assign(declaring->instanceSize - sizeof(ManagedObject), 0);
+        std::memcpy(nullableThis.data(), instance, valueSize);
+        nullableThis[valueSize] = 1;
+        instance = nullableThis.data();
+    }
+    if (std::strcmp(method->name, ".ctor") == 0 && declaring && declaring != ZentuGetCoreClasses().stringClass) {
+        if (instance) {
+            CallInvoker(method, instance, arguments, exception);
+            if (ZentuClassIsValueType(declaring))
+                return ZentuBox(declaring, instance);
+            // A reference type constructed in place gives the instance itself.
+            return static_cast<ManagedObject*>(instance);
+        }
+        ManagedObject* object = ZentuObjectNew(declaring);
+        CallInvoker(method, ZentuClassIsValueType(declaring) ? ValueData(object) : object, arguments, exception);
+        return object;
+    }
+    return CallInvoker(method, instance, arguments, exception);
+}
+
+std::string TypeInitializerMessage(ManagedClass* klass)
+{
+    return "The type initializer for '" + ZentuTypeGetName(klass->byvalType, kTypeNameFormatIL) + "' threw an exception.";
+}
+
+[[noreturn]] void RaiseTypeInitialization(ManagedClass* klass, uint32_t failureHandle)
+{
+    ZentuRaiseException(ZentuExceptionNewTypeInitialization(TypeInitializerMessage(klass).c_str(),
+                                                            ZentuGcHandleGetTarget(failureHandle)));
+}
+
+os::FastMutex& ClassConstructorLock()
+{
+    static os::FastMutex lock;
+    return lock;
+}
+
+uintptr_t CurrentThreadId() { return static_cast<uintptr_t>(os::ZentuOsCurrentThreadId()); }
+
+} // namespace
+
+void ZentuMethodThrowIfNoCode(const ZentuMethod* method)
+{
+    if (method->methodPointer)
+        return;
+    const std::string name = ZentuMethodGetFullName(method);
+    const std::string message = "Attempting to call method '" + name + "' for which no ahead of time (AOT) code was generated.";
+    ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
+}
+
+ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
+{
+    if (exception)
+        *exception = nullptr;
+    return CallInvoker(method, instance, arguments, exception);
+}
+
+ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* instance, ManagedObject** arguments,
+                                             int32_t count, ManagedObject** exception)
+{
+    if (exception)
+        *exception = nullptr;
+    // Temporaries for nullable and null value arguments; they only hold values without references or
+    // values the argument objects also hold, so plain memory is enough while the call runs.
+    std::vector<std::vector<uint8_t>> temporaries(static_cast<size_t>(count > 0 ? count : 0));
+    std::vector<void*> addresses(temporaries.size());
+    bool nullableByRef = false;
+    try {
+        for (int32_t i = 0; i < count && i < method->parametersCount; ++i) {
+            const ZentuType* type = method->parameters[i].type;
+            ManagedClass* klass = ZentuClassFromType(type);
+            ZentuClassInit(klass);
+            const bool byRef = ZentuTypeIsByRef(type);
+            if (ZentuClassIsValueType(klass)) {
+                if (ZentuClassIsNullable(klass)) {
+                    temporaries[i].assign(klass->instanceSize - sizeof(ManagedObject), 0);
+                    ZentuUnboxNullable(arguments[i], klass, temporaries[i].data());
+                    addresses[i] = temporaries[i].data();
+                    nullableByRef |= byRef;
+                } else if (byRef) {
+                    if (!arguments[i])
+                        arguments[i] = ZentuObjectNew(klass);
+                    addresses[i] = ValueData(arguments[i]);
+                } else if (arguments[i]) {
+                    addresses[i] = ValueData(arguments[i]);
+                } else {
+                    temporaries[i].assign(klass->instanceSize - sizeof(ManagedObject), 0);
+                    addresses[i] = temporaries[i].data();
+                }
+            } else {
+                addresses[i] = byRef ? static_cast<void*>(&arguments[i]) : static_cast<void*>(arguments[i]);
+            }
+        }
+    } catch (const ZentuExceptionWrapper& wrapper) {
+        if (exception)
+            *exception = wrapper.ex;
+        return nullptr;
+    }
+
+    ManagedObject* result = InvokeConverted(method, instance, addresses.data(), exception);
+
+    if (nullableByRef) {
+        for (int32_t i = 0; i < count && i < method->parametersCount; ++i) {
+            const ZentuType* type = method->parameters[i].type;
+            ManagedClass* klass = ZentuClassFromType(type);
+            if (ZentuTypeIsByRef(type) && ZentuClassIsNullable(klass))
+                arguments[i] = ZentuBox(klass, temporaries[i].data());
+        }
+    }
+    return result;
+}
+
+ManagedObject* ZentuRuntimeInvokeArray(const ZentuMethod* method, void* instance, ManagedArray* arguments, ManagedObject** exception)
+{
+    if (!arguments)
+        return ZentuRuntimeInvokeConvertArgs(method, instance, nullptr, 0, exception);
+    auto** elements = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(ManagedObject*), 0));
+    return ZentuRuntimeInvokeConvertArgs(method, instance, elements, static_cast<int32_t>(ZentuArrayGetLength(arguments)), exception);
+}
+
+ManagedObject* ZentuDelegateInvoke(ManagedObject* delegate, void** arguments, ManagedObject** exception)
+{
+    const ZentuMethod* invoke = ZentuClassGetMethodFromName(delegate->klass, "Invoke", -1, 0);
+    return ZentuRuntimeInvoke(invoke, delegate, arguments, exception);
+}
+
+void ZentuObjectRunDefaultConstructor(ManagedObject* object) { ZentuObjectRunDefaultConstructorEx(object, nullptr); }
+
+void ZentuObjectRunDefaultConstructorEx(ManagedObject* object, ManagedObject** exception)
+{
+    if (exception)
+        *exception = nullptr;
+    const ZentuMethod* ctor = ZentuClassGetMethodFromName(object->klass, ".ctor", 0, 0);
+    // A class without a parameterless constructor keeps the object as allocated.
+    if (!ctor)
+        return;
+    void* instance = ZentuClassIsValueType(ctor->klass) ? ValueData(object) : object;
+    CallInvoker(ctor, instance, nullptr, exception);
+}
+
+ZentuDispatch ZentuObjectGetVirtualMethodBySlot(uint32_t slot, ManagedObject* object)
+{
+    const ZentuMethod* method = object->klass->vtable[slot];
+    ZentuMethodThrowIfNoCode(method);
+    return {IsValueTypeNotEnum(method->klass) ? ValueData(object) : object, method};
+}
+
+ZentuDispatch ZentuObjectGetInterfaceMethodBySlot(uint32_t slot, ManagedClass* interfaceClass, ManagedObject* object)
+{
+    const int32_t offset = ZentuClassGetInterfaceOffset(object->klass, interfaceClass);
+    // The slot table has no entry for an interface the class does not implement: refuse rather than
+    // read before the vtable.
+    if (offset < 0)
+        ZentuRaiseException(ZentuExceptionNewInvalidCast(ZentuExceptionFormatInvalidCastMessage(object->klass, interfaceClass).c_str()));
+    const ZentuMethod* method = object->klass->vtable[offset + slot];
+    ZentuMethodThrowIfNoCode(method);
+    return {IsValueTypeNotEnum(method->klass) ? ValueData(object) : object, method};
+}
+
+const ZentuMethod* ZentuObjectGetVirtualMethod(ManagedObject* object, const ZentuMethod* method)
+{
+    if (!(method->flags & kMethodAttributeVirtual) || (method->flags & kMethodAttributeFinal))
+        return method;
+    ManagedClass* klass = object->klass;
+    int32_t slot = method->slot;
+    if (method->klass && (method->klass->flags & kTypeAttributeInterface)) {
+        const int32_t offset = ZentuClassGetInterfaceOffset(klass, method->klass);
+        if (offset < 0)
+            return nullptr;
+        slot += offset;
+    }
+    return klass->vtable[slot];
+}
+
+void ZentuUnhandledException(ManagedObject* exception)
+{
+    ZentuDomain* domain = ZentuDomainGet();
+    if (!domain->domain)
+        return;
+    try {
+        ManagedClass* appDomainClass = domain->domain->klass;
+        ZentuField* field = ZentuClassGetFieldFromName(appDomainClass, "UnhandledException");
+        if (!field)
+            return;
+        ManagedObject* handler = *reinterpret_cast<ManagedObject**>(reinterpret_cast<uint8_t*>(domain->domain) + field->offset);
+        if (!handler)
+            return;
+        ManagedClass* argsClass = ZentuClassFromName(ZentuGetCorlibImage(), "System", "UnhandledExceptionEventArgs");
+        if (!argsClass)
+            return;
+        const ZentuMethod* ctor = ZentuClassGetMethodFromName(argsClass, ".ctor", 2, 0);
+        if (!ctor)
+            return;
+        ManagedObject* args = ZentuObjectNew(argsClass);
+        bool terminating = true;
+        void* ctorArgs[] = {exception, &terminating};
+        ManagedObject* thrown = nullptr;
+        ZentuRuntimeInvoke(ctor, args, ctorArgs, &thrown);
+        if (thrown)
+            return;
+        void* invokeArgs[] = {domain->domain, args};
+        ZentuDelegateInvoke(handler, invokeArgs, &thrown);
+    } catch (const ZentuExceptionWrapper&) {
+        // Dropped: the event reports a failure that is already being handled.
+    }
+}
+
+void ZentuRunClassConstructor(ManagedClass* klass)
+{
+    if (!(ZentuClassLoadBits(klass) & kClassHasStaticConstructor))
+        return;
+    std::atomic_ref<int32_t> finished(klass->cctorFinished);
+    std::atomic_ref<int32_t> started(klass->cctorStarted);
+    std::atomic_ref<uintptr_t> thread(klass->cctorThread);
+    std::atomic_ref<uint32_t> failure(klass->cctorFailure);
+    if (finished.load() == 1)
+        return;
+    // A class whose static constructor threw never counts as finished: every access raises again,
+    // instead of letting later callers use a half-initialised class.
+    if (const uint32_t failed = failure.load())
+        RaiseTypeInitialization(klass, failed);
+
+    const uintptr_t self = CurrentThreadId();
+    {
+        os::FastMutex& lock = ClassConstructorLock();
+        lock.Lock();
+        if (finished.load() == 1) {
+            lock.Unlock();
+            return;
+        }
+        if (started.load() == 1) {
+            lock.Unlock();
+            if (thread.load() == self)
+                return;
+            uint32_t failed = 0;
+            while (finished.load() == 0 && (failed = failure.load()) == 0)
+                os::ZentuOsSleep(1, false);
+            if (failed)
+                RaiseTypeInitialization(klass, failed);
+            return;
+        }
+        thread.store(self);
+        started.store(1);
+        lock.Unlock();
+    }
+
+    ManagedObject* thrown = nullptr;
+    try {
+        if (const ZentuMethod* cctor = ZentuClassGetStaticConstructor(klass)) {
+            ZentuMethodThrowIfNoCode(cctor);
+            if (cctor->invoker)
+                cctor->invoker(cctor, nullptr, nullptr);
+            else
+                reinterpret_cast<void (*)(const ZentuMethod*)>(cctor->methodPointer)(cctor);
+        }
+    } catch (const ZentuExceptionWrapper& wrapper) {
+        thrown = wrapper.ex;
+    }
+    if (!thrown) {
+        finished.store(1);
+        thread.store(0);
+        return;
+    }
+    // The handle keeps the first failure alive for the exceptions of later accesses; never freed,
+    // like the class record.
+    const uint32_t handle = ZentuGcHandleNew(thrown, false);
+    failure.store(handle);
+    thread.store(0);
+    RaiseTypeInitialization(klass, handle);
+}
+
+} // namespace zentu::vm

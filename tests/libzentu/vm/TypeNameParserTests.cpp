@@ -1,0 +1,173 @@
+// The type-name parser: a table of texts and their parsed records, malformed and too deeply nested
+// names, adding the caller's assembly, and round trips of written names through the parser and look-up.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Fixture.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Object.h"
+#include "libzentu/vm/TypeName.h"
+#include "libzentu/vm/TypeNameParser.h"
+#include "tests/libzentu/vm/FixtureRuntime.h"
+
+using namespace zentu::vm;
+using namespace zentu::gen;
+
+namespace {
+
+bool Parse(const std::string& text, ZentuTypeNameParseInfo* info, bool acceptTrailing = false, std::string* error = nullptr)
+{
+    ZentuTypeNameParser parser;
+    ZentuTypeNameParserInit(&parser, info, text, acceptTrailing);
+    const bool ok = ZentuTypeNameParse(&parser, true);
+    if (error)
+        *error = parser.error;
+    return ok;
+}
+
+TEST(TypeNameParser, TableOfTexts)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+        std::string namespaze;
+        std::string name;
+        std::vector<int32_t> modifiers;
+        size_t arguments;
+    } cases[] = {
+        {"System.Int32", true, "System", "Int32", {}, 0},
+        {"  System.Int32", true, "System", "Int32", {}, 0},
+        {"List`1[Int32]", true, "", "List`1", {}, 1},
+        {"List`1[[Int32],[Int64]]", false, "", "List`1", {}, 2},
+        {"Dictionary`2[[A],[B]]", true, "", "Dictionary`2", {}, 2},
+        {"Foo[]", true, "", "Foo", {1}, 0},
+        {"Foo[,]", true, "", "Foo", {2}, 0},
+        {"Foo[*]", true, "", "Foo", {-2, 1}, 0},
+        {"Foo*[]", true, "", "Foo", {-1, 1}, 0},
+        {"Foo[][,]", true, "", "Foo", {1, 2}, 0},
+        {"Foo&", true, "", "Foo", {0}, 0},
+        {"Foo[]*", false, "", "Foo", {1}, 0},
+        {"Foo`", false, "", "", {}, 0},
+        {"Foo.", false, "", "", {}, 0},
+        {"Foo+", false, "", "", {}, 0},
+        {"Foo[x", false, "", "", {}, 0},
+        {"Foo[,x]", false, "", "", {}, 0},
+        {"Foo, ", false, "", "", {}, 0},
+        {"", false, "", "", {}, 0},
+        {"A\\.B.C", true, "A\\.B", "C", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ZentuTypeNameParseInfo info;
+        ASSERT_EQ(Parse(c.text, &info), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(info.namespaze, c.namespaze);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.modifiers, c.modifiers);
+        EXPECT_EQ(info.genericArguments.size(), c.arguments);
+    }
+    ZentuTypeNameParseInfo trailing;
+    EXPECT_TRUE(Parse("Foo[]*", &trailing, true));
+}
+
+TEST(TypeNameParser, NestedNamesBracketedArgumentsAndAssemblies)
+{
+    ZentuTypeNameParseInfo info;
+    ASSERT_TRUE(Parse("A.B.C+D`1+E[[X, Asm]]&", &info));
+    EXPECT_EQ(info.namespaze, "A.B");
+    EXPECT_EQ(info.name, "C");
+    EXPECT_EQ(info.nestedNames, (std::vector<std::string>{"D`1", "E"}));
+    ASSERT_EQ(info.genericArguments.size(), 1u);
+    EXPECT_EQ(info.genericArguments[0].name, "X");
+    EXPECT_EQ(info.genericArguments[0].assembly.name, "Asm");
+    EXPECT_EQ(info.modifiers, std::vector<int32_t>{0});
+
+    ZentuTypeNameParseInfo qualified;
+    ASSERT_TRUE(Parse("Foo, Bar, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null", &qualified));
+    EXPECT_EQ(qualified.assembly.name, "Bar");
+    EXPECT_EQ(qualified.assembly.culture, "neutral");
+    EXPECT_EQ((std::vector<int>{qualified.assembly.major, qualified.assembly.minor, qualified.assembly.build, qualified.assembly.revision}),
+              (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(std::string(qualified.assembly.publicKeyToken), "");
+
+    ZentuTypeNameParseInfo shortVersion;
+    ASSERT_TRUE(Parse("Foo, Bar, Version=1.2", &shortVersion));
+    EXPECT_EQ((std::vector<int>{shortVersion.assembly.major, shortVersion.assembly.minor, shortVersion.assembly.build}),
+              (std::vector<int>{1, 0, 0}));
+
+    ZentuTypeNameParseInfo token;
+    ASSERT_TRUE(Parse("Foo, Bar, PublicKeyToken=7cec85d7bea7798e", &token));
+    EXPECT_EQ(std::string(token.assembly.publicKeyToken), "7cec85d7bea7798e");
+    // An unbracketed generic argument may not name an assembly.
+    ZentuTypeNameParseInfo unbracketed;
+    EXPECT_FALSE(Parse("List`1[X, Asm]", &unbracketed));
+}
+
+TEST(TypeNameParser, RefusesNamesNestedTooDeeply)
+{
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "G`1[";
+        text += "X";
+        text.append(static_cast<size_t>(depth), ']');
+        return text;
+    };
+    ZentuTypeNameParseInfo ok;
+    EXPECT_TRUE(Parse(nested(kTypeNameMaxDepth - 1), &ok));
+    ZentuTypeNameParseInfo deep;
+    std::string error;
+    EXPECT_FALSE(Parse(nested(100000), &deep, false, &error));
+    EXPECT_EQ(error, "the type name's generic arguments are nested too deeply");
+    ZentuTypeNameParseInfo bad;
+    EXPECT_FALSE(Parse("List`1[[Int32],[Int64]]", &bad, false, &error));
+    EXPECT_EQ(error, "the number of generic arguments differs from the arity");
+}
+
+class TypeNameRoundTrip : public testing::Test {
+protected:
+    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
+};
+
+TEST_F(TypeNameRoundTrip, WrittenNamesParseBackToTheSameType)
+{
+    ManagedClass* int32 = ZentuClassFromName(nullptr, "System", "Int32");
+    const ZentuType* types[] = {
+        ZentuTypeFromIndex(kType_Fixture_Dog)->byvalType,
+        ZentuTypeFromIndex(kType_Fixture_Point)->byvalType,
+        ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0)->byvalType,
+        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__Int32),
+        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__String),
+        ZentuClassGetArrayClass(int32, 1)->byvalType,
+        ZentuClassGetArrayClass(int32, 2)->byvalType,
+    };
+    // Assembly-qualified: a bare full name is looked up in the calling image, here the core library's.
+    for (const ZentuType* type : types) {
+        const std::string text = ZentuTypeGetName(type, kTypeNameFormatAssemblyQualified);
+        SCOPED_TRACE(text);
+        ZentuTypeNameParseInfo info;
+        ASSERT_TRUE(Parse(text, &info));
+        const ZentuType* found = ZentuTypeFromTypeName(info, false, false);
+        ASSERT_NE(found, nullptr);
+        EXPECT_TRUE(ZentuTypeEquals(found, type));
+    }
+}
+
+TEST_F(TypeNameRoundTrip, AddsTheCallersAssemblyOnlyToUnqualifiedNames)
+{
+    auto text = [](ManagedString* s) { return zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length); };
+    ManagedString* plain = ZentuStringNewFromCString("Fixture.Dog");
+    EXPECT_EQ(text(ZentuTypeNameAddAssemblyIfUnqualified(plain, "Fixture")), "Fixture.Dog, Fixture");
+    ManagedString* qualified = ZentuStringNewFromCString("Fixture.Dog, Other");
+    EXPECT_EQ(ZentuTypeNameAddAssemblyIfUnqualified(qualified, "Fixture"), qualified);
+    ManagedString* malformed = ZentuStringNewFromCString("Fixture.Dog`");
+    EXPECT_EQ(ZentuTypeNameAddAssemblyIfUnqualified(malformed, "Fixture"), malformed);
+    EXPECT_EQ(ZentuTypeNameAddAssemblyIfUnqualified(nullptr, "Fixture"), nullptr);
+}
+
+} // namespace
