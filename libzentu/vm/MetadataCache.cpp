@@ -352,15 +352,15 @@ const ZentuMethod* ZentuMethodFromDefinitionIndex(int32_t index)
 const ZentuGenericMethod* ZentuGenericMethodFromSpec(int32_t index)
 {
     State& s = S();
-    CheckReady("a method spec");
+    CheckReady("a generic method record");
     if (index < 0 || static_cast<uint32_t>(index) >= s.metadata->methodSpecsCount)
-        ZentuMetadataIndexFault("method spec", index, s.metadata->methodSpecsCount);
+        ZentuMetadataIndexFault("generic method record", index, s.metadata->methodSpecsCount);
     if (const ZentuGenericMethod* cached = s.genericMethodsBySpec[index].load(std::memory_order_acquire))
         return cached;
-    const ZentuMethodSpec& spec = s.metadata->methodSpecs[index];
-    const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(spec.methodDefinitionIndex);
-    const ZentuGenericInst* classInst = spec.classInstIndex == -1 ? nullptr : s.metadata->genericInsts[spec.classInstIndex];
-    const ZentuGenericInst* methodInst = spec.methodInstIndex == -1 ? nullptr : s.metadata->genericInsts[spec.methodInstIndex];
+    const ZentuMethodSpec& methodSpec = s.metadata->methodSpecs[index];
+    const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(methodSpec.methodDefinitionIndex);
+    const ZentuGenericInst* classInst = methodSpec.classInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.classInstIndex];
+    const ZentuGenericInst* methodInst = methodSpec.methodInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.methodInstIndex];
     auto intern = [](const ZentuGenericInst* inst) -> const ZentuGenericInst* {
         if (!inst)
             return nullptr;

@@ -293,9 +293,9 @@ bool MetadataFile::CheckRecords(const CodeRegistration* code, const MetadataRegi
     }
     for (uint32_t i = 0; ok && i < metadata->methodSpecsCount; ++i) {
         const ZentuMethodSpec& s = metadata->methodSpecs[i];
-        index("method spec", static_cast<int32_t>(i), s.methodDefinitionIndex, methods, false) &&
-            index("method spec", static_cast<int32_t>(i), s.classInstIndex, metadata->genericInstsCount, true) &&
-            index("method spec", static_cast<int32_t>(i), s.methodInstIndex, metadata->genericInstsCount, true);
+        index("generic method record", static_cast<int32_t>(i), s.methodDefinitionIndex, methods, false) &&
+            index("generic method record", static_cast<int32_t>(i), s.classInstIndex, metadata->genericInstsCount, true) &&
+            index("generic method record", static_cast<int32_t>(i), s.methodInstIndex, metadata->genericInstsCount, true);
     }
     for (uint32_t i = 0; ok && i < metadata->genericClassesCount; ++i)
         index("generic class", static_cast<int32_t>(i), metadata->genericClasses[i]->typeDefinitionIndex, typeDefs, true);

@@ -218,7 +218,7 @@ enum : int32_t { kRgctxType = 1, kRgctxClass = 2, kRgctxMethod = 3 };
 
 struct ZentuRgctxDefinition {
     int32_t kind;  // 1 type, 2 class of a type, 3 method
-    int32_t index; // type index, or method spec index for kind 3
+    int32_t index; // type index, or generic method record index for kind 3
 };
 static_assert(sizeof(ZentuRgctxDefinition) == 8);
 
@@ -246,7 +246,7 @@ struct ZentuAssemblyDefinition {
 };
 static_assert(sizeof(ZentuAssemblyDefinition) == 60);
 
-// A method token: bit 31 marks a method spec reference; low 31 bits 0 is the null token.
+// A method token: bit 31 marks a generic method record reference; low 31 bits 0 is the null token.
 constexpr uint32_t kMethodTokenGenericBit = 0x80000000u;
 
 } // namespace zentu::vm

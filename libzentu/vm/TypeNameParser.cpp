@@ -284,7 +284,7 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
                 ++p->cursor;
                 break;
             } else if (c != ' ' && c != '\t') {
-                return Fail(p, "the array specification is malformed");
+                return Fail(p, "the array suffix is malformed");
             }
             ++p->cursor;
         }

@@ -372,7 +372,7 @@ private:
         });
         o << Table("const ZentuGenericMethodTableEntry kGenericMethodTable[]", P.genericMethodCode.size(), [&](size_t i) {
             const auto& c = P.genericMethodCode[i];
-            return "{" + std::to_string(c.spec) + ", " + std::to_string(c.pointerIndex) + ", " + std::to_string(c.invokerIndex) + "}";
+            return "{" + std::to_string(c.methodSpec) + ", " + std::to_string(c.pointerIndex) + ", " + std::to_string(c.invokerIndex) + "}";
         });
         o << Table("const ZentuMethodPointer kMethodPointers[]", P.methodPointers.size(), [&](size_t i) {
             return "reinterpret_cast<ZentuMethodPointer>(&::" + P.methods[P.methodPointers[i]].cppName + ")";

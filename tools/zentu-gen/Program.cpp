@@ -72,7 +72,7 @@ public:
                 P.literals.push_back({l.name, cpp, l.text, static_cast<int32_t>(a)});
             }
         }
-        // Method reference 1 + d is method definition d; references to method specs follow.
+        // Method reference 1 + d is method definition d; references to generic method records follow.
         for (size_t m = 0; m < P.methods.size(); ++m)
             P.methodRefs.push_back(static_cast<int32_t>(m));
         for (size_t a = 0; a < P.assemblies.size(); ++a) {
@@ -821,8 +821,8 @@ private:
             for (int32_t m : P.typeDefs[P.genericClasses[gc].typeDef].methods) {
                 if (P.methods[m].genericContainer >= 0)
                     continue;
-                int32_t spec = P.InternSpec(m, P.genericClasses[gc].classInst, -1);
-                AddTokenName("kToken_" + P.genericClasses[gc].cppName + "_" + MethodShortCpp(m), P.TokenOfSpec(spec));
+                int32_t methodSpec = P.InternSpec(m, P.genericClasses[gc].classInst, -1);
+                AddTokenName("kToken_" + P.genericClasses[gc].cppName + "_" + MethodShortCpp(m), P.TokenOfSpec(methodSpec));
             }
             return;
         }
@@ -845,11 +845,11 @@ private:
             args.push_back(ResolveType(a, ctx));
         int32_t classInst = P.types[t].kind == 0x15 ? P.genericClasses[P.types[t].data].classInst : -1;
         int32_t methodInst = P.InternInst(args);
-        int32_t spec = P.InternSpec(method, classInst, methodInst);
+        int32_t methodSpec = P.InternSpec(method, classInst, methodInst);
         std::string name = "kToken_" + (classInst >= 0 ? P.genericClasses[P.types[t].data].cppName : P.typeDefs[def].cppName) + "_" + MethodShortCpp(method) + "_";
         for (int32_t a : args)
             name += "_" + P.ArgShortName(a);
-        AddTokenName(name, P.TokenOfSpec(spec));
+        AddTokenName(name, P.TokenOfSpec(methodSpec));
         GenericMethodCode code;
         code.methodDef = method;
         code.classInst = P.SharedInst(classInst);
@@ -1104,8 +1104,8 @@ private:
         }
         std::set<int32_t> seen;
         for (auto& code : pendingMethodCode) {
-            code.spec = P.InternSpec(code.methodDef, code.classInst, code.methodInst);
-            if (!seen.insert(code.spec).second)
+            code.methodSpec = P.InternSpec(code.methodDef, code.classInst, code.methodInst);
+            if (!seen.insert(code.methodSpec).second)
                 continue;
             const std::vector<int32_t>* cargs = code.classInst >= 0 ? &P.genericInsts[code.classInst] : nullptr;
             const std::vector<int32_t>* margs = code.methodInst >= 0 ? &P.genericInsts[code.methodInst] : nullptr;

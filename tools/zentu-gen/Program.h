@@ -172,7 +172,7 @@ struct InvokerRec {
 };
 
 struct GenericMethodCode {
-    int32_t spec = -1;
+    int32_t methodSpec = -1;
     int32_t methodDef = -1;
     int32_t classInst = -1;
     int32_t methodInst = -1;
@@ -235,7 +235,7 @@ public:
     std::string InstanceCppName(int32_t typeDef, int32_t inst) const;
     std::string ArgShortName(int32_t typeRec) const;
     uint32_t TokenOfDef(int32_t def) const { return static_cast<uint32_t>(def + 1); }
-    uint32_t TokenOfSpec(int32_t spec);
+    uint32_t TokenOfSpec(int32_t methodSpec);
 
     int32_t InternType(const TypeRec& rec);
     int32_t InternInst(const std::vector<int32_t>& args);

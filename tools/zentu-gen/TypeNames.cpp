@@ -157,12 +157,12 @@ int32_t Program::InternSpec(int32_t def, int32_t classInst, int32_t methodInst)
     return index;
 }
 
-uint32_t Program::TokenOfSpec(int32_t spec)
+uint32_t Program::TokenOfSpec(int32_t methodSpec)
 {
-    auto it = specRef.find(spec);
+    auto it = specRef.find(methodSpec);
     if (it == specRef.end()) {
-        it = specRef.emplace(spec, static_cast<int32_t>(methodRefs.size())).first;
-        methodRefs.push_back(spec);
+        it = specRef.emplace(methodSpec, static_cast<int32_t>(methodRefs.size())).first;
+        methodRefs.push_back(methodSpec);
     }
     return 0x80000000u | static_cast<uint32_t>(it->second);
 }

@@ -182,7 +182,7 @@ TEST_F(PlayerStartupTest, LevelFileNames)
 TEST_F(PlayerStartupTest, LevelPathsByIndexAndMissingLevels)
 {
     BuildSettings* build = LoadBuildSettings();
-    build->levels = {"Assets/Title.unity", "Assets/Menu.unity", "Assets/Battle.unity", "Assets/Result.unity"};
+    build->levels = {"Assets/Title.scene", "Assets/Menu.scene", "Assets/Battle.scene", "Assets/Result.scene"};
     build->levelFileNames = {"mainData", "level0", "level1", "level2"};
     SetCurrentDirectory(folder.string());
     Touch("level2");
@@ -209,7 +209,7 @@ TEST_F(PlayerStartupTest, LevelPathsByIndexAndMissingLevels)
 TEST_F(PlayerStartupTest, LoadingALevelDropsDestroyedKeptObjectsAndAnnouncesIt)
 {
     BuildSettings* build = LoadBuildSettings();
-    build->levels = {"Assets/Title.unity", "Assets/Menu.unity"};
+    build->levels = {"Assets/Title.scene", "Assets/Menu.scene"};
     build->levelFileNames = {"mainData", "level0"};
     Object* kept = Create<BuildSettings>();
     const int keptID = kept->GetInstanceID();
