@@ -7,6 +7,8 @@
 
 #include "libzentu/vm/BlobConstant.h"
 #include "libzentu/vm/Class.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Image.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/MetadataFormat.h"
@@ -54,6 +56,10 @@ int32_t CopySize(const ZentuType* type, ManagedClass** structClass)
 
 } // namespace
 
+const char* ZentuFieldGetName(const ZentuField* field) { return field->name; }
+ManagedClass* ZentuFieldGetParent(const ZentuField* field) { return field->parent; }
+const ZentuType* ZentuFieldGetType(const ZentuField* field) { return field->type; }
+bool ZentuFieldIsDeleted(const ZentuField*) { return false; }
 uint16_t ZentuFieldGetFlags(const ZentuField* field) { return ZentuTypeGetAttrs(field->type); }
 int32_t ZentuFieldGetOffset(const ZentuField* field) { return field->offset; }
 bool ZentuFieldIsInstance(const ZentuField* field) { return !(ZentuFieldGetFlags(field) & kFieldStatic); }
@@ -196,6 +202,12 @@ bool ZentuMethodHasAttribute(const ZentuMethod* method, ManagedClass* attributeC
     return SetHasExactly(method->customAttributeIndex, attributeClass);
 }
 
+const char* ZentuMethodGetName(const ZentuMethod* method) { return method->name; }
+const ZentuType* ZentuMethodGetReturnType(const ZentuMethod* method) { return method->returnType; }
+ManagedClass* ZentuMethodGetDeclaringClass(const ZentuMethod* method) { return method->klass; }
+uint32_t ZentuMethodGetParameterCount(const ZentuMethod* method) { return method->parametersCount; }
+bool ZentuMethodIsGeneric(const ZentuMethod* method) { return (method->bits & 1u) != 0; }
+bool ZentuMethodIsInflated(const ZentuMethod* method) { return (method->bits & 2u) != 0; }
 bool ZentuMethodIsInstance(const ZentuMethod* method) { return !(method->flags & kMethodStatic); }
 
 const ZentuType* ZentuMethodGetParameterType(const ZentuMethod* method, uint32_t index)
@@ -217,5 +229,142 @@ const uint8_t* ZentuMethodGetParameterDefaultValue(const ZentuMethod* method, co
     }
     return ZentuMetadataGetDefaultValueData(entry->dataIndex, nullptr);
 }
+
+namespace {
+
+// A property's index parameters and their count; false when it has neither accessor.
+bool IndexParameters(const ZentuProperty* property, const ZentuParameter** parameters, uint32_t* count)
+{
+    if (property->get) {
+        *parameters = property->get->parameters;
+        *count = property->get->parametersCount;
+        return true;
+    }
+    if (property->set) {
+        *parameters = property->set->parameters;
+        *count = property->set->parametersCount ? property->set->parametersCount - 1u : 0u;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ZentuPropertyIndexParametersEqual(const ZentuProperty* a, const ZentuProperty* b)
+{
+    const ZentuParameter* first = nullptr;
+    const ZentuParameter* second = nullptr;
+    uint32_t firstCount = 0, secondCount = 0;
+    // A property without accessors has no index parameters.
+    IndexParameters(a, &first, &firstCount);
+    IndexParameters(b, &second, &secondCount);
+    if (firstCount != secondCount)
+        return false;
+    for (uint32_t i = 0; i < firstCount; ++i) {
+        if (ZentuTypeIsByRef(first[i].type) != ZentuTypeIsByRef(second[i].type))
+            return false;
+        if (ZentuClassFromType(first[i].type) != ZentuClassFromType(second[i].type))
+            return false;
+    }
+    return true;
+}
+
+const char* ZentuImageGetName(const ZentuImage* image) { return image->name; }
+const ZentuImage* ZentuImageGetCorlib() { return ZentuGetCorlibImage(); }
+
+uint8_t ZentuTypeGetTypeKind(const ZentuType* type) { return ZentuTypeGetKind(type); }
+
+const ZentuGenericParameter* ZentuTypeGetGenericParameter(const ZentuType* type)
+{
+    return ZentuMetadataGetGenericParameter(type->data.genericParameterIndex);
+}
+
+ManagedClass* ZentuTypeGetClassFromDefinition(const ZentuType* type)
+{
+    return ZentuClassFromTypeDefinitionIndex(type->data.typeDefinitionIndex);
+}
+
+namespace {
+
+// The definition class of a generic instance type.
+ManagedClass* GenericDefinition(const ZentuType* type)
+{
+    return ZentuClassFromTypeDefinitionIndex(type->data.genericClass->typeDefinitionIndex);
+}
+
+// The underlying type of an enum class; null when the class is not an enum.
+const ZentuType* EnumBase(ManagedClass* klass)
+{
+    if (!klass || !ZentuClassIsEnum(klass))
+        return nullptr;
+    ZentuClassInit(klass);
+    return klass->elementClass && klass->elementClass != klass ? klass->elementClass->byvalType : nullptr;
+}
+
+} // namespace
+
+bool ZentuTypeIsStruct(const ZentuType* type)
+{
+    if (ZentuTypeIsByRef(type))
+        return false;
+    switch (ZentuTypeGetKind(type)) {
+    case kZentuTypeValueType: return !ZentuTypeDefinitionIsEnum(type->data.typeDefinitionIndex);
+    case kZentuTypeTypedByRef: return true;
+    case kZentuTypeGenericInst:
+        return ZentuGenericClassIsValueType(type->data.genericClass) &&
+               !ZentuTypeDefinitionIsEnum(type->data.genericClass->typeDefinitionIndex);
+    default: return false;
+    }
+}
+
+bool ZentuTypeIsEnum(const ZentuType* type)
+{
+    return ZentuTypeGetKind(type) == kZentuTypeValueType && ZentuTypeDefinitionIsEnum(type->data.typeDefinitionIndex);
+}
+
+const ZentuType* ZentuTypeGetUnderlyingType(const ZentuType* type)
+{
+    if (ZentuTypeIsByRef(type))
+        return type;
+    const ZentuType* base = nullptr;
+    const uint8_t kind = ZentuTypeGetKind(type);
+    if (kind == kZentuTypeValueType)
+        base = EnumBase(ZentuTypeGetClassFromDefinition(type));
+    else if (kind == kZentuTypeGenericInst)
+        base = EnumBase(GenericDefinition(type));
+    return base ? base : type;
+}
+
+bool ZentuGenericClassIsValueType(const ZentuGenericClass* genericClass)
+{
+    return ZentuTypeDefinitionIsValueType(genericClass->typeDefinitionIndex);
+}
+
+ManagedClass* ZentuTypeGetClassOrElementClass(const ZentuType* type)
+{
+    switch (ZentuTypeGetKind(type)) {
+    case kZentuTypeSzArray: return ZentuClassFromType(type->data.elementType);
+    case kZentuTypeArray: return ZentuClassFromType(type->data.arrayShape->elementType);
+    default: return ZentuTypeGetClassFromDefinition(type);
+    }
+}
+
+namespace {
+
+bool IsCorlibSystemClass(const ZentuType* type, const char* name)
+{
+    const uint8_t kind = ZentuTypeGetKind(type);
+    if (kind != kZentuTypeValueType && kind != kZentuTypeClass)
+        return false;
+    const ManagedClass* klass = ZentuTypeGetClassFromDefinition(type);
+    return klass && klass->image && klass->image == ZentuGetCorlibImage() && std::strcmp(klass->namespaze, "System") == 0 &&
+           std::strcmp(klass->name, name) == 0;
+}
+
+} // namespace
+
+bool ZentuTypeIsSystemDBNull(const ZentuType* type) { return IsCorlibSystemClass(type, "DBNull"); }
+bool ZentuTypeIsSystemDateTime(const ZentuType* type) { return IsCorlibSystemClass(type, "DateTime"); }
+bool ZentuTypeIsSystemDecimal(const ZentuType* type) { return IsCorlibSystemClass(type, "Decimal"); }
 
 } // namespace zentu::vm

@@ -8,15 +8,24 @@ namespace zentu::vm {
 struct ManagedClass;
 struct ManagedObject;
 struct ZentuField;
+struct ZentuGenericClass;
+struct ZentuGenericParameter;
+struct ZentuImage;
+struct ZentuProperty;
 struct ZentuMethod;
 struct ZentuParameter;
 struct ZentuType;
 
+const char* ZentuFieldGetName(const ZentuField* field);
+ManagedClass* ZentuFieldGetParent(const ZentuField* field);
+const ZentuType* ZentuFieldGetType(const ZentuField* field);
 uint16_t ZentuFieldGetFlags(const ZentuField* field);
 int32_t ZentuFieldGetOffset(const ZentuField* field);
 bool ZentuFieldIsInstance(const ZentuField* field);
 bool ZentuFieldIsNormalStatic(const ZentuField* field);
 bool ZentuFieldIsThreadStatic(const ZentuField* field);
+// Fields are never removed from a running program.
+bool ZentuFieldIsDeleted(const ZentuField* field);
 
 // Copies a value of the type; with dereference set a reference is read from the slot at source.
 // A null source writes a zero value.
@@ -33,10 +42,43 @@ const uint8_t* ZentuFieldGetRvaOrDefaultData(const ZentuField* field);
 bool ZentuFieldHasAttribute(const ZentuField* field, ManagedClass* attributeClass);
 bool ZentuMethodHasAttribute(const ZentuMethod* method, ManagedClass* attributeClass);
 
+const char* ZentuMethodGetName(const ZentuMethod* method);
+const ZentuType* ZentuMethodGetReturnType(const ZentuMethod* method);
+ManagedClass* ZentuMethodGetDeclaringClass(const ZentuMethod* method);
+uint32_t ZentuMethodGetParameterCount(const ZentuMethod* method);
+// A generic method definition.
+bool ZentuMethodIsGeneric(const ZentuMethod* method);
+// Made by inflating a generic method.
+bool ZentuMethodIsInflated(const ZentuMethod* method);
 bool ZentuMethodIsInstance(const ZentuMethod* method);
 const ZentuType* ZentuMethodGetParameterType(const ZentuMethod* method, uint32_t index);
 // The default's data and type; null with the null flag set for a null default, null when there is none.
 const uint8_t* ZentuMethodGetParameterDefaultValue(const ZentuMethod* method, const ZentuParameter* parameter,
                                                    const ZentuType** type, bool* isNull);
+
+// Index parameters are the getter's parameters, or the setter's less its value parameter. Equal when the
+// counts match and each pair agrees in by-reference bit and class.
+bool ZentuPropertyIndexParametersEqual(const ZentuProperty* a, const ZentuProperty* b);
+
+const char* ZentuImageGetName(const ZentuImage* image);
+const ZentuImage* ZentuImageGetCorlib();
+
+uint8_t ZentuTypeGetTypeKind(const ZentuType* type);
+// The generic parameter record of a VAR or MVAR type.
+const ZentuGenericParameter* ZentuTypeGetGenericParameter(const ZentuType* type);
+// The class of the type definition index the type holds (kinds 17 and 18).
+ManagedClass* ZentuTypeGetClassFromDefinition(const ZentuType* type);
+
+// A struct: a value type that is not an enum (also a typed reference); never a by-reference type.
+bool ZentuTypeIsStruct(const ZentuType* type);
+bool ZentuTypeIsEnum(const ZentuType* type);
+// An enum's underlying type; any other type unchanged.
+const ZentuType* ZentuTypeGetUnderlyingType(const ZentuType* type);
+bool ZentuGenericClassIsValueType(const ZentuGenericClass* genericClass);
+// The element class for arrays, else the class of the type's definition index.
+ManagedClass* ZentuTypeGetClassOrElementClass(const ZentuType* type);
+bool ZentuTypeIsSystemDBNull(const ZentuType* type);
+bool ZentuTypeIsSystemDateTime(const ZentuType* type);
+bool ZentuTypeIsSystemDecimal(const ZentuType* type);
 
 } // namespace zentu::vm

@@ -10,6 +10,9 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Field.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Image.h"
+#include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
@@ -129,6 +132,159 @@ TEST_F(FieldTest, AttributesAndParameterDefaults)
     int32_t b;
     std::memcpy(&b, data, sizeof b);
     EXPECT_EQ(b, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldTest, RecordAccessors)
+{
+    ZentuField* legs = Field(animal, "m_Legs");
+    EXPECT_STREQ(ZentuFieldGetName(legs), "m_Legs");
+    EXPECT_EQ(ZentuFieldGetParent(legs), animal);
+    EXPECT_EQ(ZentuFieldGetType(legs), legs->type);
+    EXPECT_FALSE(ZentuFieldIsDeleted(legs));
+
+    const ZentuMethod* add = ZentuClassGetMethodFromName(animal, "Add", 2, 0);
+    ASSERT_NE(add, nullptr);
+    EXPECT_STREQ(ZentuMethodGetName(add), "Add");
+    EXPECT_EQ(ZentuMethodGetDeclaringClass(add), animal);
+    EXPECT_EQ(ZentuTypeGetKind(ZentuMethodGetReturnType(add)), kZentuTypeI4);
+    EXPECT_EQ(ZentuMethodGetParameterCount(add), 2u);
+    EXPECT_FALSE(ZentuMethodIsInstance(add));
+    EXPECT_FALSE(ZentuMethodIsGeneric(add));
+    EXPECT_FALSE(ZentuMethodIsInflated(add));
+    EXPECT_NE(ZentuMethodGetParameterType(add, 1), nullptr);
+    EXPECT_EQ(ZentuMethodGetParameterType(add, 2), nullptr);
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_TRUE(ZentuMethodIsInflated(pick));
+
+    EXPECT_STREQ(ZentuImageGetName(ZentuImageGetCorlib()), "mscorlib.dll");
+    EXPECT_EQ(ZentuImageGetName(animal->image), animal->image->name);
+    EXPECT_EQ(ZentuTypeGetTypeKind(animal->byvalType), kZentuTypeClass);
+    EXPECT_EQ(ZentuTypeGetClassFromDefinition(animal->byvalType), animal);
+}
+
+TEST_F(FieldTest, TypePredicates)
+{
+    ManagedClass* point = ZentuTypeFromIndex(kType_Fixture_Point);
+    ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
+    ManagedClass* boxOfInt = ZentuTypeFromIndex(kType_Fixture_Box_1__Int32);
+    ZentuClassInit(colour);
+    const ZentuType i4{{}, ZentuTypeAttrWord(kZentuTypeI4)};
+    const ZentuType typedRef{{}, ZentuTypeAttrWord(kZentuTypeTypedByRef)};
+    ZentuType pointByRef = *point->byvalType;
+    pointByRef.attrs |= kZentuTypeByRefBit;
+    ZentuType colourByRef = *colour->byvalType;
+    colourByRef.attrs |= kZentuTypeByRefBit;
+    struct Case {
+        const char* what;
+        const ZentuType* type;
+        bool isStruct;
+        bool isEnum;
+        bool isReference;
+    } cases[] = {
+        {"int", &i4, false, false, false},
+        {"struct", point->byvalType, true, false, false},
+        {"struct by reference", &pointByRef, false, false, false},
+        {"enum", colour->byvalType, false, true, false},
+        {"class", animal->byvalType, false, false, true},
+        {"reference generic instance", boxOfInt->byvalType, false, false, true},
+        {"typed reference", &typedRef, true, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZentuTypeIsStruct(c.type), c.isStruct) << c.what;
+        EXPECT_EQ(ZentuTypeIsEnum(c.type), c.isEnum) << c.what;
+        EXPECT_EQ(ZentuTypeIsReference(c.type), c.isReference) << c.what;
+    }
+    // An enum gives its underlying type, unless by reference; other types come back unchanged.
+    const ZentuType* underlying = ZentuTypeGetUnderlyingType(colour->byvalType);
+    EXPECT_EQ(ZentuTypeGetKind(underlying), kZentuTypeI2);
+    EXPECT_EQ(ZentuTypeGetUnderlyingType(&colourByRef), &colourByRef);
+    EXPECT_EQ(ZentuTypeGetUnderlyingType(point->byvalType), point->byvalType);
+    EXPECT_FALSE(ZentuGenericClassIsValueType(boxOfInt->byvalType->data.genericClass));
+
+    // Element classes of arrays, the class itself otherwise.
+    ManagedClass* dogArray = ZentuClassGetArrayClass(ZentuTypeFromIndex(kType_Fixture_Dog), 1);
+    EXPECT_EQ(ZentuTypeGetClassOrElementClass(dogArray->byvalType), ZentuTypeFromIndex(kType_Fixture_Dog));
+    EXPECT_EQ(ZentuTypeGetClassOrElementClass(point->byvalType), point);
+
+    EXPECT_FALSE(ZentuTypeIsSystemDBNull(point->byvalType));
+    EXPECT_FALSE(ZentuTypeIsSystemDateTime(&i4));
+    EXPECT_FALSE(ZentuTypeIsSystemDecimal(animal->byvalType));
+}
+
+TEST_F(FieldTest, PropertyIndexParameters)
+{
+    ManagedClass* dog = ZentuTypeFromIndex(kType_Fixture_Dog);
+    ZentuType dogByRef = *dog->byvalType;
+    dogByRef.attrs |= kZentuTypeByRefBit;
+    const ZentuType i4{{}, ZentuTypeAttrWord(kZentuTypeI4)};
+    const ZentuParameter animalAndValue[] = {{"key", 0, 0, 0, animal->byvalType}, {"value", 1, 0, 0, &i4}};
+    const ZentuParameter animalKey[] = {{"index", 0, 0, 0, animal->byvalType}};
+    const ZentuParameter dogKey[] = {{"index", 0, 0, 0, dog->byvalType}};
+    const ZentuParameter dogRefKey[] = {{"index", 0, 0, 0, &dogByRef}};
+    auto method = [](const ZentuParameter* parameters, uint8_t count) {
+        ZentuMethod m{};
+        m.parameters = parameters;
+        m.parametersCount = count;
+        return m;
+    };
+    const ZentuMethod setter = method(animalAndValue, 2), animalGetter = method(animalKey, 1), dogGetter = method(dogKey, 1),
+                      dogRefGetter = method(dogRefKey, 1), plainGetter = method(nullptr, 0);
+    const ZentuProperty setOnly{animal, "Item", nullptr, &setter, 0, 0};
+    const ZentuProperty getAnimal{animal, "Item", &animalGetter, nullptr, 0, 0};
+    const ZentuProperty getDog{animal, "Item", &dogGetter, nullptr, 0, 0};
+    const ZentuProperty getDogRef{animal, "Item", &dogRefGetter, nullptr, 0, 0};
+    const ZentuProperty plain{animal, "Value", &plainGetter, nullptr, 0, 0};
+    EXPECT_TRUE(ZentuPropertyIndexParametersEqual(&setOnly, &getAnimal));
+    EXPECT_TRUE(ZentuPropertyIndexParametersEqual(&getAnimal, &setOnly));
+    EXPECT_FALSE(ZentuPropertyIndexParametersEqual(&getAnimal, &getDog));
+    EXPECT_FALSE(ZentuPropertyIndexParametersEqual(&getDog, &getDogRef));
+    EXPECT_FALSE(ZentuPropertyIndexParametersEqual(&plain, &getAnimal));
+    EXPECT_TRUE(ZentuPropertyIndexParametersEqual(&plain, &plain));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldTest, SequentialLayoutAfterAParent)
+{
+    // One byte and one 64-bit field after a parent of actual size 16, alignment 8.
+    const ZentuType u1{{}, ZentuTypeAttrWord(kZentuTypeU1)};
+    const ZentuType i8{{}, ZentuTypeAttrWord(kZentuTypeI8)};
+    const ZentuType* types[] = {&u1, &i8};
+    int32_t offsets[2] = {};
+    ZentuFieldLayout layout{offsets, 0, 0, 0};
+    ZentuLayoutFieldOffsets(99, 16, 8, types, 2, &layout);
+    EXPECT_EQ(offsets[0], 16);
+    EXPECT_EQ(offsets[1], 24);
+    EXPECT_EQ(layout.actualSize, 32u);
+    EXPECT_EQ(layout.size, 32u);
+    EXPECT_EQ(layout.alignment, 8u);
+
+    struct Case {
+        uint32_t attrs;
+        uint32_t size;
+        uint32_t alignment;
+    } cases[] = {
+        {ZentuTypeAttrWord(kZentuTypeBoolean), 1, 1},
+        {ZentuTypeAttrWord(kZentuTypeChar), 2, 2},
+        {ZentuTypeAttrWord(kZentuTypeR4), 4, 4},
+        {ZentuTypeAttrWord(kZentuTypeR8), 8, 8},
+        {ZentuTypeAttrWord(kZentuTypeVoid), 0, 0},
+        {ZentuTypeAttrWord(kZentuTypeU1, 0, true), 8, 8},
+    };
+    for (const Case& c : cases) {
+        const ZentuType type{{}, c.attrs};
+        uint32_t size = 99, alignment = 99;
+        ZentuTypeGetSizeAndAlignment(&type, &size, &alignment);
+        EXPECT_EQ(size, c.size) << std::hex << c.attrs;
+        EXPECT_EQ(alignment, c.alignment) << std::hex << c.attrs;
+    }
 }
 
 } // namespace

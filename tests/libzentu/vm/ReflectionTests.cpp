@@ -106,3 +106,124 @@ TEST_F(ReflectionTest, CustomAttributeSets)
 }
 
 } // namespace
+
+namespace {
+
+template <typename T> const T* Member(const T* records, uint16_t count, const char* name)
+{
+    for (uint16_t i = 0; i < count; ++i)
+        if (std::strcmp(records[i].name, name) == 0)
+            return &records[i];
+    return nullptr;
+}
+
+TEST_F(ReflectionTest, ModulePropertyAndEventObjects)
+{
+    ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
+    ManagedClass* dog = ZentuTypeFromIndex(kType_Fixture_Dog);
+    ZentuClassInit(animal);
+    const ZentuImage* image = animal->image;
+    ManagedObject* module = ZentuReflectionGetModuleObject(image);
+    EXPECT_EQ(ZentuReflectionGetModuleObject(image), module);
+    EXPECT_STREQ(module->klass->name, "Module");
+    EXPECT_EQ(Word<const ZentuImage*>(module, 0), image);
+    EXPECT_EQ(Word<ManagedObject*>(module, 1), ZentuReflectionGetAssemblyObject(ZentuMetadataGetAssemblyDefinition(image->assemblyIndex)));
+    auto* fqname = Word<ManagedString*>(module, 2);
+    auto* name = Word<ManagedString*>(module, 3);
+    ASSERT_NE(fqname, nullptr);
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(fqname, name);
+    EXPECT_EQ(ZentuStringGetLength(fqname), static_cast<int32_t>(std::strlen(image->name)));
+    EXPECT_EQ(ZentuStringGetLength(name), ZentuStringGetLength(fqname));
+
+    const ZentuProperty* legs = Member(animal->properties, animal->propertyCount, "Legs");
+    ASSERT_NE(legs, nullptr);
+    ManagedObject* property = ZentuReflectionGetPropertyObject(animal, legs);
+    EXPECT_STREQ(property->klass->name, "MonoProperty");
+    EXPECT_EQ(ZentuReflectionGetPropertyObject(animal, legs), property);
+    EXPECT_NE(ZentuReflectionGetPropertyObject(dog, legs), property);
+    EXPECT_EQ(Word<ManagedClass*>(property, 0), animal);
+    EXPECT_EQ(Word<const ZentuProperty*>(property, 1), legs);
+
+    const ZentuEvent* changed = Member(animal->events, animal->eventCount, "Changed");
+    ASSERT_NE(changed, nullptr);
+    ManagedObject* event = ZentuReflectionGetEventObject(animal, changed);
+    EXPECT_STREQ(event->klass->name, "MonoEvent");
+    EXPECT_EQ(ZentuReflectionGetEventObject(animal, changed), event);
+    EXPECT_EQ(Word<void*>(event, 0), nullptr);
+    EXPECT_EQ(Word<ManagedObject*>(event, 1), ZentuReflectionGetTypeObject(animal->byvalType));
+    EXPECT_EQ(Word<const ZentuEvent*>(event, 2), changed);
+}
+
+TEST_F(ReflectionTest, ParameterObjects)
+{
+    ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
+    const ZentuMethod* add = ZentuClassGetMethodFromName(animal, "Add", 2, 0);
+    ASSERT_NE(add, nullptr);
+    ManagedArray* parameters = ZentuReflectionGetParameterObjects(add, nullptr);
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_EQ(ZentuArrayGetLength(parameters), 2u);
+    ZentuGcCollect();
+    EXPECT_EQ(ZentuReflectionGetParameterObjects(add, nullptr), parameters);
+    // Cached under the reflected class as passed: the declaring class named explicitly is another entry.
+    EXPECT_NE(ZentuReflectionGetParameterObjects(add, animal), parameters);
+    ManagedObject* member = ZentuReflectionGetMethodObject(add, nullptr);
+    for (int32_t j = 0; j < 2; ++j) {
+        ManagedObject* info = *static_cast<ManagedObject**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+        ASSERT_NE(info, nullptr);
+        EXPECT_STREQ(info->klass->name, "ParameterInfo");
+        auto* fields = reinterpret_cast<System_Reflection_ParameterInfo_t*>(info);
+        EXPECT_EQ(reinterpret_cast<ManagedObject*>(fields->ClassImpl), ZentuReflectionGetTypeObject(add->parameters[j].type));
+        EXPECT_EQ(reinterpret_cast<ManagedObject*>(fields->MemberImpl), member);
+        EXPECT_EQ(fields->PositionImpl, j);
+        EXPECT_EQ(fields->AttrsImpl, ZentuTypeGetAttrs(add->parameters[j].type));
+        EXPECT_EQ(ZentuStringGetLength(fields->NameImpl), 1);
+    }
+    // b = 2 is boxed; a has no default and gets the "DBNull" value (null while the library has none).
+    auto* a = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
+    auto* b = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 1));
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(a->DefaultValueImpl), ZentuReflectionGetMissingOrDBNull(0));
+    auto* boxed = reinterpret_cast<ManagedObject*>(b->DefaultValueImpl);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(boxed)), 2);
+
+    // Without parameters: a new empty array each time.
+    const ZentuMethod* speak = ZentuMethodFromToken(kToken_Fixture_Dog_Speak);
+    ManagedArray* none = ZentuReflectionGetParameterObjects(speak, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(ZentuArrayGetLength(none), 0u);
+    EXPECT_NE(ZentuReflectionGetParameterObjects(speak, nullptr), none);
+}
+
+TEST_F(ReflectionTest, CustomAttributeInfoOfReflectionObjects)
+{
+    ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
+    ManagedClass* marker = ZentuTypeFromIndex(kType_Fixture_MarkerAttribute);
+    const ZentuCustomAttributeSet* typeSet = ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetTypeObject(animal->byvalType));
+    EXPECT_EQ(typeSet, ZentuClassGetCustomAttributeSet(animal));
+    EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(typeSet, marker));
+    // A base class of the attribute's class counts too.
+    ASSERT_NE(marker->parent, nullptr);
+    EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(typeSet, marker->parent));
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetTypeObject(ZentuTypeFromIndex(kType_Fixture_Holder)->byvalType)), nullptr);
+
+    ZentuField* legs = ZentuClassGetFieldFromName(animal, "m_Legs");
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetFieldObject(animal, legs)), ZentuFieldGetCustomAttributeSet(legs));
+    const ZentuMethod* speak = ZentuMethodFromToken(kToken_Fixture_Dog_Speak);
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetMethodObject(speak, nullptr)), ZentuMethodGetCustomAttributeSet(speak));
+    // An object of a class outside the core library uses its own class's set.
+    ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(dog), ZentuClassGetCustomAttributeSet(dog->klass));
+
+    // A parameter of position -1 (the return value) has no set.
+    const ZentuMethod* add = ZentuClassGetMethodFromName(animal, "Add", 2, 0);
+    ManagedArray* parameters = ZentuReflectionGetParameterObjects(add, nullptr);
+    ManagedObject* first = *static_cast<ManagedObject**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
+    ManagedObject* returnValue = ZentuObjectNew(first->klass);
+    auto* fields = reinterpret_cast<System_Reflection_ParameterInfo_t*>(returnValue);
+    fields->MemberImpl = reinterpret_cast<System_Reflection_ParameterInfo_t*>(first)->MemberImpl;
+    fields->PositionImpl = -1;
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(returnValue), nullptr);
+}
+
+} // namespace
