@@ -188,7 +188,7 @@ bool ZentuGenericContextEquals(const ZentuGenericContext* a, const ZentuGenericC
 
 bool ZentuTypeIsReference(const ZentuType* type)
 {
-    if (ZentuTypeIsByRef(type))
+    if (type == nullptr || ZentuTypeIsByRef(type))
         return false;
     switch (ZentuTypeGetKind(type)) {
     case kZentuTypeString:

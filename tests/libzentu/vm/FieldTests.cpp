@@ -199,6 +199,7 @@ TEST_F(FieldTest, TypePredicates)
         EXPECT_EQ(ZentuTypeIsEnum(c.type), c.isEnum) << c.what;
         EXPECT_EQ(ZentuTypeIsReference(c.type), c.isReference) << c.what;
     }
+    EXPECT_FALSE(ZentuTypeIsReference(nullptr));
     // An enum gives its underlying type, unless by reference; other types come back unchanged.
     const ZentuType* underlying = ZentuTypeGetUnderlyingType(colour->byvalType);
     EXPECT_EQ(ZentuTypeGetKind(underlying), kZentuTypeI2);
