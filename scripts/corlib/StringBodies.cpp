@@ -104,7 +104,7 @@ ManagedString* System_String_Substring(System_String_t* __this, int32_t startInd
     return zentu::vm::ZentuStringNewUtf16(s->chars + startIndex_, length_);
 }
 
-int32_t System_String_IndexOf(System_String_t* __this, char16_t value_, const ZentuMethod*)
+int32_t System_String_IndexOf_Char(System_String_t* __this, char16_t value_, const ZentuMethod*)
 {
     ManagedString* s = AsString(__this);
     for (int32_t i = 0; i < s->length; ++i)

@@ -1,5 +1,6 @@
-// The class library's first members against tables of cases: String, Object's equality and List<T>.
+// The class library against tables of cases: String, formatting and parsing, StringBuilder, Object's equality and the collections.
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -79,7 +80,7 @@ TEST_F(CorlibTest, StringComparisonsAndSearch)
         int32_t index;
     } indexes[] = {{"hello", u'l', 2}, {"hello", u'z', -1}, {"", u'a', -1}, {"caf\xc3\xa9", u'\u00e9', 3}};
     for (const IndexCase& c : indexes)
-        EXPECT_EQ(System_String_IndexOf(This(S(c.text)), c.value, nullptr), c.index) << c.text;
+        EXPECT_EQ(System_String_IndexOf_Char(This(S(c.text)), c.value, nullptr), c.index) << c.text;
     EXPECT_TRUE(System_String_IsNullOrEmpty(nullptr, nullptr));
     EXPECT_TRUE(System_String_IsNullOrEmpty(S(""), nullptr));
     EXPECT_FALSE(System_String_IsNullOrEmpty(S(" "), nullptr));
@@ -344,6 +345,424 @@ TEST_F(CorlibTest, StackAndQueueOrderGrowthAndEmptyErrors)
     ZentuGcCollect();
     EXPECT_TRUE(System_Collections_Generic_Queue_1__Object_Contains(strings, reinterpret_cast<ManagedObject*>(S("8")), nullptr));
     EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(System_Collections_Generic_Queue_1__Object_Dequeue(strings, nullptr))), "0");
+}
+
+} // namespace
+
+namespace {
+
+ManagedObject* BoxInt(int32_t v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Int32), &v); }
+ManagedObject* BoxLong(int64_t v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Int64), &v); }
+ManagedObject* BoxDouble(double v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Double), &v); }
+ManagedObject* BoxFloat(float v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Single), &v); }
+ManagedObject* BoxBool(bool v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Boolean), &v); }
+ManagedObject* BoxChar(char16_t v) { return ZentuBox(ZentuTypeFromIndex(kType_System_Char), &v); }
+ManagedObject* Obj(ManagedString* s) { return reinterpret_cast<ManagedObject*>(s); }
+
+TEST_F(CorlibTest, FormatItemsAlignmentEscapesAndErrors)
+{
+    struct Case {
+        const char* format;
+        const char* expected; // nullptr: the class of the exception in `error`
+        const char* error;
+    } cases[] = {
+        {"{0}+{1}={2}", "2+3=5", ""},
+        {"[{0,5}]", "[    2]", ""},
+        {"[{0,-5}]", "[2    ]", ""},
+        {"[{0 , 3}]", "[  2]", ""},
+        {"{{{0}}}", "{2}", ""},
+        {"{1}{1}{0}", "332", ""},
+        {"no items", "no items", ""},
+        {"{0:D4}", "0002", ""},
+        {"{1:X}", "3", ""},
+        {"{3}", nullptr, "FormatException"},
+        {"{0", nullptr, "FormatException"},
+        {"0}", nullptr, "FormatException"},
+        {"{-1}", nullptr, "FormatException"},
+        {"{a}", nullptr, "FormatException"},
+        {"{0,}", nullptr, "FormatException"},
+        {"{0:Q}", nullptr, "FormatException"},
+        {"{}", nullptr, "FormatException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ManagedObject* a = BoxInt(2);
+        ManagedObject* b = BoxInt(3);
+        ManagedObject* sum = BoxInt(5);
+        if (c.expected) {
+            EXPECT_EQ(Text(System_String_Format_String_Object_Object_Object(S(c.format), a, b, sum, nullptr)), c.expected);
+        } else {
+            EXPECT_EQ(CaughtClass([&] { System_String_Format_String_Object_Object_Object(S(c.format), a, b, sum, nullptr); }), c.error);
+        }
+    }
+    EXPECT_EQ(CaughtClass([] { System_String_Format_String_Object(nullptr, nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([] { System_String_Format_String_ObjectArray(S("{0}"), nullptr, nullptr); }), "ArgumentNullException");
+    // A null argument formats as empty; strings, objects and boxed structs through their ToString.
+    EXPECT_EQ(Text(System_String_Format_String_Object(S("<{0}>"), nullptr, nullptr)), "<>");
+    EXPECT_EQ(Text(System_String_Format_String_Object_Object(S("{0:Q}{1:zz}"), Obj(S("s")), BoxBool(false), nullptr)), "sFalse");
+    EXPECT_EQ(Text(System_String_Format_String_Object_Object(S("{0}/{1}"), Obj(S("ab")), ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr)),
+              "ab/Dog");
+    Fixture_Counter_t counter{};
+    ManagedObject* boxed = ZentuBox(ZentuTypeFromIndex(kType_Fixture_Counter), &counter);
+    EXPECT_EQ(Text(System_String_Format_String_Object(S("{0}"), boxed, nullptr)), Text(ZentuStringLiteralFromIndex(kLiteral_Fixture_Greeting)));
+
+    ManagedArray* args = ZentuArrayNewFromElementClass(ZentuTypeFromIndex(kType_System_Object), 4);
+    auto* slots = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(args, sizeof(ManagedObject*), 0));
+    slots[0] = BoxBool(true);
+    slots[1] = BoxChar(u'x');
+    slots[2] = BoxLong(-9000000000LL);
+    slots[3] = BoxFloat(0.1f);
+    EXPECT_EQ(Text(System_String_Format_String_ObjectArray(S("{0} {1} {2} {3}"), args, nullptr)), "True x -9000000000 0.1");
+    EXPECT_EQ(CaughtClass([&] { System_String_Format_String_ObjectArray(S("{4}"), args, nullptr); }), "FormatException");
+    EXPECT_EQ(Text(System_String_Format_String_Object(S("{0:F1}|{0,6:N0}"), BoxDouble(2.25), nullptr)), "2.3|     2");
+}
+
+TEST_F(CorlibTest, PrimitiveToStringInvariant)
+{
+    struct IntCase {
+        int32_t value;
+        const char* format;
+        const char* expected;
+    } ints[] = {
+        {0, nullptr, "0"}, {-42, nullptr, "-42"}, {std::numeric_limits<int32_t>::min(), nullptr, "-2147483648"},
+        {255, "X", "FF"}, {255, "x4", "00ff"}, {-1, "X", "FFFFFFFF"}, {-7, "D3", "-007"},
+        {1234567, "N", "1,234,567.00"}, {12, "F1", "12.0"}, {5, "G", "5"},
+    };
+    for (const IntCase& c : ints) {
+        System_Int32_t v{c.value};
+        const std::string text = c.format ? Text(System_Int32_ToString_String(&v, S(c.format), nullptr)) : Text(System_Int32_ToString_Void(&v, nullptr));
+        EXPECT_EQ(text, c.expected) << c.value << " " << (c.format ? c.format : "");
+    }
+    System_Int64_t big{std::numeric_limits<int64_t>::min()};
+    EXPECT_EQ(Text(System_Int64_ToString(&big, nullptr)), "-9223372036854775808");
+
+    struct RealCase {
+        double value;
+        const char* format;
+        const char* expected;
+    } reals[] = {
+        {0.0, nullptr, "0"}, {-0.0, nullptr, "0"}, {1.5, nullptr, "1.5"}, {-2.25, nullptr, "-2.25"},
+        {0.1, nullptr, "0.1"}, {1.0 / 3.0, nullptr, "0.333333333333333"}, {1e16, nullptr, "1E+16"},
+        {1.5e-5, nullptr, "1.5E-05"}, {123456789012345.0, nullptr, "123456789012345"},
+        {std::numeric_limits<double>::quiet_NaN(), nullptr, "NaN"}, {std::numeric_limits<double>::infinity(), nullptr, "Infinity"},
+        {-std::numeric_limits<double>::infinity(), nullptr, "-Infinity"},
+        {2.675, "F2", "2.68"}, {1.005, "F2", "1.01"}, {0.5, "F0", "1"}, {-0.001, "F2", "0.00"}, {9.999, "F2", "10.00"},
+        {0.1 + 0.2, "R", "0.30000000000000004"}, {0.5, "R", "0.5"}, {1234.5, "N1", "1,234.5"}, {0.0001, "F", "0.00"}, {3.0, "F3", "3.000"}, {1234.5678, "G6", "1234.57"},
+    };
+    for (const RealCase& c : reals) {
+        System_Double_t v{c.value};
+        const std::string text = c.format ? Text(System_Double_ToString_String(&v, S(c.format), nullptr)) : Text(System_Double_ToString_Void(&v, nullptr));
+        EXPECT_EQ(text, c.expected) << c.value << " " << (c.format ? c.format : "");
+    }
+    System_Single_t f{3.14159274f};
+    EXPECT_EQ(Text(System_Single_ToString(&f, nullptr)), "3.141593");
+    System_Boolean_t yes{true}, no{false};
+    EXPECT_EQ(Text(System_Boolean_ToString(&yes, nullptr)), "True");
+    EXPECT_EQ(Text(System_Boolean_ToString(&no, nullptr)), "False");
+    System_Char_t c{u'\u00e9'};
+    EXPECT_EQ(Text(System_Char_ToString(&c, nullptr)), "\xc3\xa9");
+}
+
+TEST_F(CorlibTest, ParsePrimitivesAndTheirErrors)
+{
+    struct IntCase {
+        const char* text;
+        int32_t value;
+        const char* error;
+    } ints[] = {
+        {"0", 0, ""}, {"  42 ", 42, ""}, {"-17", -17, ""}, {"+8", 8, ""}, {"2147483647", 2147483647, ""},
+        {"-2147483648", std::numeric_limits<int32_t>::min(), ""}, {"2147483648", 0, "OverflowException"},
+        {"-2147483649", 0, "OverflowException"}, {"99999999999999999999", 0, "OverflowException"},
+        {"", 0, "FormatException"}, {" ", 0, "FormatException"}, {"-", 0, "FormatException"}, {"1a", 0, "FormatException"},
+        {"1 2", 0, "FormatException"}, {"1.0", 0, "FormatException"}, {"--1", 0, "FormatException"}, {nullptr, 0, "ArgumentNullException"},
+    };
+    for (const IntCase& c : ints) {
+        SCOPED_TRACE(c.text ? c.text : "null");
+        int32_t parsed = -1;
+        if (*c.error == '\0') {
+            EXPECT_EQ(System_Int32_Parse(S(c.text), nullptr), c.value);
+            EXPECT_TRUE(System_Int32_TryParse(S(c.text), &parsed, nullptr));
+            EXPECT_EQ(parsed, c.value);
+        } else {
+            EXPECT_EQ(CaughtClass([&] { System_Int32_Parse(S(c.text), nullptr); }), c.error);
+            EXPECT_FALSE(System_Int32_TryParse(S(c.text), &parsed, nullptr));
+            EXPECT_EQ(parsed, 0);
+        }
+    }
+    EXPECT_EQ(System_Int64_Parse(S("-9223372036854775808"), nullptr), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(System_Int64_Parse(S("9000000000"), nullptr), 9000000000LL);
+    EXPECT_EQ(CaughtClass([] { System_Int64_Parse(S("9223372036854775808"), nullptr); }), "OverflowException");
+    EXPECT_EQ(CaughtClass([] { System_Int64_Parse(S("x"), nullptr); }), "FormatException");
+
+    struct RealCase {
+        const char* text;
+        double value;
+        const char* error;
+    } reals[] = {
+        {"1.5", 1.5, ""}, {" -0.25 ", -0.25, ""}, {".5", 0.5, ""}, {"5.", 5.0, ""}, {"1e3", 1000.0, ""}, {"2.5E-2", 0.025, ""},
+        {"+7", 7.0, ""}, {"Infinity", std::numeric_limits<double>::infinity(), ""}, {"-Infinity", -std::numeric_limits<double>::infinity(), ""},
+        {"1e-400", 0.0, ""}, {"1e400", 0, "OverflowException"}, {"-1e400", 0, "OverflowException"}, {"", 0, "FormatException"}, {".", 0, "FormatException"}, {"1e", 0, "FormatException"},
+        {"1,5", 0, "FormatException"}, {"abc", 0, "FormatException"}, {"0x10", 0, "FormatException"}, {nullptr, 0, "ArgumentNullException"},
+    };
+    for (const RealCase& c : reals) {
+        SCOPED_TRACE(c.text ? c.text : "null");
+        if (*c.error == '\0')
+            EXPECT_EQ(System_Double_Parse(S(c.text), nullptr), c.value);
+        else
+            EXPECT_EQ(CaughtClass([&] { System_Double_Parse(S(c.text), nullptr); }), c.error);
+    }
+    EXPECT_TRUE(std::isnan(System_Double_Parse(S("NaN"), nullptr)));
+}
+
+} // namespace
+
+namespace {
+
+using Builder = System_Text_StringBuilder_t;
+
+Builder* NewBuilder(const char* text)
+{
+    auto* b = reinterpret_cast<Builder*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Text_StringBuilder)));
+    if (text)
+        System_Text_StringBuilder_ctor_String(b, S(text), nullptr);
+    else
+        System_Text_StringBuilder_ctor_Void(b, nullptr);
+    return b;
+}
+
+std::string BuilderText(Builder* b) { return Text(System_Text_StringBuilder_ToString(b, nullptr)); }
+
+TEST_F(CorlibTest, StringBuilderEdits)
+{
+    struct Case {
+        const char* start;
+        std::function<void(Builder*)> edit;
+        const char* expected; // nullptr: the edit throws `error`
+        const char* error;
+    } cases[] = {
+        {nullptr, [](Builder* b) { System_Text_StringBuilder_Append_String(b, S("ab"), nullptr); }, "ab", ""},
+        {"x", [](Builder* b) { System_Text_StringBuilder_Append_String(b, nullptr, nullptr); }, "x", ""},
+        {"n=", [](Builder* b) { System_Text_StringBuilder_Append_Int32(b, -12, nullptr); }, "n=-12", ""},
+        {"a", [](Builder* b) { System_Text_StringBuilder_Append_Char(System_Text_StringBuilder_Append_Char(b, u'b', nullptr), u'c', nullptr); }, "abc", ""},
+        {"", [](Builder* b) { System_Text_StringBuilder_AppendFormat_String_Object(b, S("[{0,3}]"), BoxInt(7), nullptr); }, "[  7]", ""},
+        {"", [](Builder* b) { System_Text_StringBuilder_AppendFormat_String_Object(b, S("{1}"), BoxInt(7), nullptr); }, nullptr, "FormatException"},
+        {"held", [](Builder* b) { System_Text_StringBuilder_Insert(b, 0, S(">"), nullptr); }, ">held", ""},
+        {"held", [](Builder* b) { System_Text_StringBuilder_Insert(b, 4, S("!"), nullptr); }, "held!", ""},
+        {"held", [](Builder* b) { System_Text_StringBuilder_Insert(b, 2, S("--"), nullptr); }, "he--ld", ""},
+        {"held", [](Builder* b) { System_Text_StringBuilder_Insert(b, 5, S("x"), nullptr); }, nullptr, "ArgumentOutOfRangeException"},
+        {"held", [](Builder* b) { System_Text_StringBuilder_Insert(b, -1, S("x"), nullptr); }, nullptr, "ArgumentOutOfRangeException"},
+        {"abcdef", [](Builder* b) { System_Text_StringBuilder_Remove(b, 1, 3, nullptr); }, "aef", ""},
+        {"abcdef", [](Builder* b) { System_Text_StringBuilder_Remove(b, 6, 0, nullptr); }, "abcdef", ""},
+        {"abcdef", [](Builder* b) { System_Text_StringBuilder_Remove(b, 4, 3, nullptr); }, nullptr, "ArgumentOutOfRangeException"},
+        {"abcdef", [](Builder* b) { System_Text_StringBuilder_Remove(b, -1, 1, nullptr); }, nullptr, "ArgumentOutOfRangeException"},
+        {"aaa", [](Builder* b) { System_Text_StringBuilder_Replace(b, S("a"), S("aa"), nullptr); }, "aaaaaa", ""},
+        {"a-b-c", [](Builder* b) { System_Text_StringBuilder_Replace(b, S("-"), nullptr, nullptr); }, "abc", ""},
+        {"abab", [](Builder* b) { System_Text_StringBuilder_Replace(b, S("ab"), S("x"), nullptr); }, "xx", ""},
+        {"a", [](Builder* b) { System_Text_StringBuilder_Replace(b, nullptr, S("x"), nullptr); }, nullptr, "ArgumentNullException"},
+        {"a", [](Builder* b) { System_Text_StringBuilder_Replace(b, S(""), S("x"), nullptr); }, nullptr, "ArgumentException"},
+        {"abc", [](Builder* b) { System_Text_StringBuilder_Clear(b, nullptr); }, "", ""},
+        {"abc", [](Builder* b) { System_Text_StringBuilder_set_Length(b, 1, nullptr); }, "a", ""},
+        {"abc", [](Builder* b) { System_Text_StringBuilder_set_Length(b, -1, nullptr); }, nullptr, "ArgumentOutOfRangeException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start ? c.start : "<new>") + " -> " + (c.expected ? c.expected : c.error));
+        Builder* b = NewBuilder(c.start);
+        const std::string before = BuilderText(b);
+        if (c.expected) {
+            c.edit(b);
+            EXPECT_EQ(BuilderText(b), c.expected);
+            EXPECT_EQ(System_Text_StringBuilder_get_Length(b, nullptr), static_cast<int32_t>(std::string(c.expected).size()));
+        } else {
+            EXPECT_EQ(CaughtClass([&] { c.edit(b); }), c.error);
+            EXPECT_EQ(BuilderText(b), before);
+        }
+    }
+    // Growth past several buffers keeps every unit; lengthening pads with U+0000.
+    Builder* b = NewBuilder(nullptr);
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        System_Text_StringBuilder_Append_Int32(b, i % 10, nullptr);
+        expected += static_cast<char>('0' + i % 10);
+    }
+    EXPECT_EQ(BuilderText(b), expected);
+    Builder* padded = NewBuilder("ab");
+    System_Text_StringBuilder_set_Length(padded, 4, nullptr);
+    ManagedString* text = System_Text_StringBuilder_ToString(padded, nullptr);
+    ASSERT_EQ(text->length, 4);
+    EXPECT_EQ(text->chars[2], u'\0');
+    EXPECT_EQ(text->chars[3], u'\0');
+}
+
+} // namespace
+
+namespace {
+
+ManagedArray* Chars(const char16_t* units)
+{
+    if (!units)
+        return nullptr;
+    const int32_t n = static_cast<int32_t>(std::char_traits<char16_t>::length(units));
+    ManagedArray* array = ZentuArrayNewFromElementClass(ZentuTypeFromIndex(kType_System_Char), n);
+    for (int32_t i = 0; i < n; ++i)
+        *static_cast<char16_t*>(ZentuArrayGetElementAddress(array, sizeof(char16_t), i)) = units[i];
+    return array;
+}
+
+std::vector<std::string> Strings(ManagedArray* array)
+{
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < static_cast<int32_t>(array->length); ++i)
+        out.push_back(Text(*static_cast<ManagedString**>(ZentuArrayGetElementAddress(array, sizeof(ManagedString*), i))));
+    return out;
+}
+
+TEST_F(CorlibTest, StringSearchReplaceAndCase)
+{
+    struct Case {
+        const char* text;
+        const char* value;
+        int32_t indexOf;
+        bool endsWith;
+    } searches[] = {
+        {"hello world", "o", 4, false}, {"hello world", "world", 6, true}, {"hello", "", 0, true},
+        {"abc", "abcd", -1, false}, {"aab", "ab", 1, true}, {"", "", 0, true}, {"abc", "C", -1, false},
+    };
+    for (const Case& c : searches) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.value);
+        EXPECT_EQ(System_String_IndexOf_String(This(S(c.text)), S(c.value), nullptr), c.indexOf);
+        EXPECT_EQ(System_String_Contains(This(S(c.text)), S(c.value), nullptr), c.indexOf >= 0);
+        EXPECT_EQ(System_String_EndsWith(This(S(c.text)), S(c.value), nullptr), c.endsWith);
+    }
+    EXPECT_EQ(System_String_LastIndexOf(This(S("hello")), u'l', nullptr), 3);
+    EXPECT_EQ(System_String_LastIndexOf(This(S("hello")), u'z', nullptr), -1);
+    EXPECT_EQ(CaughtClass([] { System_String_IndexOf_String(This(S("a")), nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([] { System_String_Contains(This(S("a")), nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([] { System_String_EndsWith(This(S("a")), nullptr, nullptr); }), "ArgumentNullException");
+
+    struct ReplaceCase {
+        const char* text;
+        const char* oldValue;
+        const char* newValue;
+        const char* expected;
+    } replaces[] = {
+        {"a.b.c", ".", "::", "a::b::c"}, {"aaa", "aa", "b", "ba"}, {"abc", "x", "y", "abc"},
+        {"abcabc", "bc", nullptr, "aa"}, {"aa", "a", "aa", "aaaa"},
+    };
+    for (const ReplaceCase& c : replaces)
+        EXPECT_EQ(Text(System_String_Replace(This(S(c.text)), S(c.oldValue), S(c.newValue), nullptr)), c.expected) << c.text;
+    EXPECT_EQ(CaughtClass([] { System_String_Replace(This(S("a")), nullptr, S("b"), nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([] { System_String_Replace(This(S("a")), S(""), S("b"), nullptr); }), "ArgumentException");
+
+    EXPECT_EQ(Text(System_String_ToUpperInvariant(This(S("abc-XYZ caf\xc3\xa9 \xc3\xbf")), nullptr)), "ABC-XYZ CAF\xc3\x89 \xc5\xb8");
+    EXPECT_EQ(Text(System_String_ToLowerInvariant(This(S("ABC-xyz \xc3\x89\xc3\x97")), nullptr)), "abc-xyz \xc3\xa9\xc3\x97");
+    EXPECT_EQ(System_String_CompareTo(This(S("a")), S("b"), nullptr), -1);
+    EXPECT_EQ(System_String_CompareTo(This(S("b")), S("a"), nullptr), 1);
+    EXPECT_EQ(System_String_CompareTo(This(S("a")), S("a"), nullptr), 0);
+    EXPECT_EQ(System_String_CompareTo(This(S("a")), nullptr, nullptr), 1);
+}
+
+TEST_F(CorlibTest, StringSplitTrimPadJoin)
+{
+    struct SplitCase {
+        const char* text;
+        const char16_t* separators;
+        std::vector<std::string> pieces;
+    } splits[] = {
+        {"a,b,c", u",", {"a", "b", "c"}}, {"a,,b", u",", {"a", "", "b"}}, {",", u",", {"", ""}}, {"", u",", {""}},
+        {"a b\tc", nullptr, {"a", "b", "c"}}, {"a;b,c", u",;", {"a", "b", "c"}}, {"abc", u"", {"abc"}},
+    };
+    for (const SplitCase& c : splits)
+        EXPECT_EQ(Strings(System_String_Split(This(S(c.text)), Chars(c.separators), nullptr)), c.pieces) << c.text;
+
+    struct TrimCase {
+        const char* text;
+        const char16_t* set;
+        const char* both;
+        const char* start;
+        const char* end;
+    } trims[] = {
+        {"  a b  ", nullptr, "a b", "a b  ", "  a b"}, {"\t\n x \r", nullptr, "x", "x \r", "\t\n x"}, {"   ", nullptr, "", "", ""},
+        {"xxaxx", u"x", nullptr, "axx", "xxa"}, {"abc", u"", "abc", "abc", "abc"},
+    };
+    for (const TrimCase& c : trims) {
+        SCOPED_TRACE(c.text);
+        if (c.both) {
+            EXPECT_EQ(Text(System_String_Trim(This(S(c.text)), nullptr)), c.both);
+        }
+        EXPECT_EQ(Text(System_String_TrimStart(This(S(c.text)), Chars(c.set), nullptr)), c.start);
+        EXPECT_EQ(Text(System_String_TrimEnd(This(S(c.text)), Chars(c.set), nullptr)), c.end);
+    }
+
+    EXPECT_EQ(Text(System_String_PadLeft(This(S("7")), 3, nullptr)), "  7");
+    EXPECT_EQ(Text(System_String_PadRight(This(S("7")), 3, nullptr)), "7  ");
+    EXPECT_EQ(Text(System_String_PadLeft(This(S("long")), 2, nullptr)), "long");
+    EXPECT_EQ(CaughtClass([] { System_String_PadLeft(This(S("a")), -1, nullptr); }), "ArgumentOutOfRangeException");
+
+    ManagedArray* parts = ZentuArrayNewFromElementClass(ZentuTypeFromIndex(kType_System_String), 3);
+    auto* slots = static_cast<ManagedString**>(ZentuArrayGetElementAddress(parts, sizeof(ManagedString*), 0));
+    slots[0] = S("a");
+    slots[1] = nullptr;
+    slots[2] = S("c");
+    EXPECT_EQ(Text(System_String_Join(S(", "), parts, nullptr)), "a, , c");
+    EXPECT_EQ(Text(System_String_Join(nullptr, parts, nullptr)), "ac");
+    EXPECT_EQ(CaughtClass([] { System_String_Join(S(","), nullptr, nullptr); }), "ArgumentNullException");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CorlibTest, HashSetOfInt32AgainstAReference)
+{
+    auto* set = reinterpret_cast<System_Collections_Generic_HashSet_1__Int32_t*>(
+        ZentuObjectNew(ZentuTypeFromIndex(kType_System_Collections_Generic_HashSet_1__Int32)));
+    System_Collections_Generic_HashSet_1__Int32_ctor(set, nullptr);
+    std::map<int32_t, bool> reference;
+    // A pseudo-random walk of adds and removes over a small range, with collisions and regrowth.
+    uint32_t seed = 12345;
+    for (int step = 0; step < 2000; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t value = static_cast<int32_t>((seed >> 8) % 97) - 40;
+        const bool present = reference.count(value) != 0;
+        if ((seed >> 20) % 3 == 0) {
+            EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_Remove(set, value, nullptr), present) << step;
+            reference.erase(value);
+        } else {
+            EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_Add(set, value, nullptr), !present) << step;
+            reference[value] = true;
+        }
+        ASSERT_EQ(System_Collections_Generic_HashSet_1__Int32_get_Count(set, nullptr), static_cast<int32_t>(reference.size())) << step;
+    }
+    for (int32_t v = -45; v < 62; ++v)
+        EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_Contains(set, v, nullptr), reference.count(v) != 0) << v;
+    System_Collections_Generic_HashSet_1__Int32_Clear(set, nullptr);
+    EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_get_Count(set, nullptr), 0);
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Int32_Contains(set, 1, nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Int32_Add(set, std::numeric_limits<int32_t>::min(), nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Int32_Contains(set, std::numeric_limits<int32_t>::min(), nullptr));
+}
+
+TEST_F(CorlibTest, HashSetOfStringsUsesTheirEqualityAndAcceptsNull)
+{
+    auto* set = reinterpret_cast<System_Collections_Generic_HashSet_1__Object_t*>(
+        ZentuObjectNew(ZentuTypeFromIndex(kType_System_Collections_Generic_HashSet_1__Object)));
+    System_Collections_Generic_HashSet_1__Object_ctor(set, nullptr);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Add(set, Obj(S(std::to_string(i).c_str())), nullptr));
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Object_Add(set, Obj(S("7")), nullptr)); // an equal, distinct string
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Contains(set, Obj(S("19")), nullptr));
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Object_Contains(set, nullptr, nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Add(set, nullptr, nullptr));
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Object_Add(set, nullptr, nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Contains(set, nullptr, nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Remove(set, Obj(S("3")), nullptr));
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Object_Remove(set, Obj(S("3")), nullptr));
+    EXPECT_FALSE(System_Collections_Generic_HashSet_1__Object_Contains(set, Obj(S("3")), nullptr));
+    EXPECT_EQ(System_Collections_Generic_HashSet_1__Object_get_Count(set, nullptr), 20);
+    // The slot freed by the removal is reused.
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Add(set, Obj(S("new")), nullptr));
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Contains(set, Obj(S("new")), nullptr));
+    EXPECT_EQ(System_Collections_Generic_HashSet_1__Object_get_Count(set, nullptr), 21);
 }
 
 } // namespace

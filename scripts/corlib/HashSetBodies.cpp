@@ -1,0 +1,169 @@
+// System.Collections.Generic.HashSet<T>: chained hashing over parallel arrays, one template written out for
+// the shared reference form (Object) and Int32. References hash and compare through their virtual
+// GetHashCode and Equals; null is a valid element.
+#include <type_traits>
+
+#include "mscorlib.gen.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace {
+
+template <typename E> E* Items(ManagedArray* array) { return static_cast<E*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(E), 0)); }
+
+ManagedArray* IntArray(int32_t length)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), length);
+}
+
+template <typename E> int32_t HashOf(E item)
+{
+    if constexpr (std::is_pointer_v<E>) {
+        if (!item)
+            return 0;
+        const ZentuMethod* hash = item->klass->vtable[zentu::gen::kSlot_System_Object_GetHashCode];
+        using Fn = int32_t (*)(ManagedObject*, const ZentuMethod*);
+        return reinterpret_cast<Fn>(hash->methodPointer)(item, hash) & 0x7fffffff;
+    } else {
+        return item & 0x7fffffff;
+    }
+}
+
+template <typename E> bool Same(E a, E b)
+{
+    if constexpr (std::is_pointer_v<E>) {
+        if (a == b)
+            return true;
+        if (!a || !b)
+            return false;
+        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
+        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
+        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
+    } else {
+        return a == b;
+    }
+}
+
+template <typename E, typename H> int32_t Find(H* set, E item, int32_t hash)
+{
+    if (!set->_buckets)
+        return -1;
+    const int32_t capacity = static_cast<int32_t>(set->_buckets->length);
+    for (int32_t i = Items<int32_t>(set->_buckets)[hash % capacity] - 1; i >= 0; i = Items<int32_t>(set->_next)[i])
+        if (Items<int32_t>(set->_hashes)[i] == hash && Same(Items<E>(set->_slots)[i], item))
+            return i;
+    return -1;
+}
+
+// Doubles the entry arrays and relinks the entries; it runs only when the free list is empty, so every
+// entry below _used is live.
+template <typename E, typename H> void Grow(H* set)
+{
+    const int32_t old = set->_slots ? static_cast<int32_t>(set->_slots->length) : 0;
+    const int32_t capacity = old == 0 ? 4 : old * 2;
+    auto* owner = reinterpret_cast<ManagedObject*>(set);
+    ManagedArray* slots = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuClassFromType(owner->klass->genericClass->context.classInst->typeArgv[0]), capacity);
+    ManagedArray* hashes = IntArray(capacity);
+    ManagedArray* next = IntArray(capacity);
+    ManagedArray* buckets = IntArray(capacity);
+    for (int32_t i = 0; i < set->_used; ++i) {
+        Items<E>(slots)[i] = Items<E>(set->_slots)[i];
+        const int32_t hash = Items<int32_t>(set->_hashes)[i];
+        Items<int32_t>(hashes)[i] = hash;
+        int32_t& head = Items<int32_t>(buckets)[hash % capacity];
+        Items<int32_t>(next)[i] = head - 1;
+        head = i + 1;
+    }
+    set->_slots = slots;
+    set->_hashes = hashes;
+    set->_next = next;
+    set->_buckets = buckets;
+}
+
+template <typename E, typename H> bool Add(H* set, E item)
+{
+    const int32_t hash = HashOf(item);
+    if (Find<E>(set, item, hash) >= 0)
+        return false;
+    int32_t index;
+    if (set->_freeList >= 0) {
+        index = set->_freeList;
+        set->_freeList = Items<int32_t>(set->_next)[index];
+    } else {
+        if (!set->_slots || set->_used == static_cast<int32_t>(set->_slots->length))
+            Grow<E>(set);
+        index = set->_used++;
+    }
+    const int32_t capacity = static_cast<int32_t>(set->_buckets->length);
+    Items<E>(set->_slots)[index] = item;
+    Items<int32_t>(set->_hashes)[index] = hash;
+    int32_t& head = Items<int32_t>(set->_buckets)[hash % capacity];
+    Items<int32_t>(set->_next)[index] = head - 1;
+    head = index + 1;
+    ++set->_size;
+    return true;
+}
+
+template <typename E, typename H> bool Remove(H* set, E item)
+{
+    const int32_t hash = HashOf(item);
+    if (!set->_buckets)
+        return false;
+    const int32_t capacity = static_cast<int32_t>(set->_buckets->length);
+    int32_t* link = &Items<int32_t>(set->_buckets)[hash % capacity];
+    bool fromBucket = true;
+    for (int32_t i = *link - 1; i >= 0;) {
+        if (Items<int32_t>(set->_hashes)[i] == hash && Same(Items<E>(set->_slots)[i], item)) {
+            const int32_t following = Items<int32_t>(set->_next)[i];
+            *link = fromBucket ? following + 1 : following;
+            Items<int32_t>(set->_hashes)[i] = -1;
+            Items<E>(set->_slots)[i] = E{};
+            Items<int32_t>(set->_next)[i] = set->_freeList;
+            set->_freeList = i;
+            --set->_size;
+            return true;
+        }
+        link = &Items<int32_t>(set->_next)[i];
+        fromBucket = false;
+        i = *link;
+    }
+    return false;
+}
+
+template <typename H> void Clear(H* set)
+{
+    set->_buckets = nullptr;
+    set->_next = nullptr;
+    set->_hashes = nullptr;
+    set->_slots = nullptr;
+    set->_used = 0;
+    set->_size = 0;
+    set->_freeList = -1;
+}
+
+using ObjectRef = ManagedObject*;
+
+} // namespace
+
+#define ZENTU_HASH_SET_BODIES(SUFFIX, E)                                                                                           \
+    using HashSet_##SUFFIX = System_Collections_Generic_HashSet_1__##SUFFIX##_t;                                                   \
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_ctor(HashSet_##SUFFIX* __this, const ZentuMethod*) { __this->_freeList = -1; } \
+    int32_t System_Collections_Generic_HashSet_1__##SUFFIX##_get_Count(HashSet_##SUFFIX* __this, const ZentuMethod*) { return __this->_size; } \
+    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Add(HashSet_##SUFFIX* __this, E item_, const ZentuMethod*) { return Add<E>(__this, item_); } \
+    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Remove(HashSet_##SUFFIX* __this, E item_, const ZentuMethod*)         \
+    {                                                                                                                              \
+        return Remove<E>(__this, item_);                                                                                           \
+    }                                                                                                                              \
+    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Contains(HashSet_##SUFFIX* __this, E item_, const ZentuMethod*)       \
+    {                                                                                                                              \
+        return Find<E>(__this, item_, HashOf(item_)) >= 0;                                                                         \
+    }                                                                                                                              \
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_Clear(HashSet_##SUFFIX* __this, const ZentuMethod*) { Clear(__this); }
+
+ZENTU_HASH_SET_BODIES(Object, ObjectRef)
+ZENTU_HASH_SET_BODIES(Int32, int32_t)

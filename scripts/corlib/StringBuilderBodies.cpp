@@ -1,0 +1,171 @@
+// System.Text.StringBuilder: `_str` is a buffer string whose first `_length` units are the text; it grows
+// by doubling and ToString copies the used part out.
+#include <cstring>
+
+#include "mscorlib.gen.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using Builder = System_Text_StringBuilder_t;
+
+namespace {
+
+[[noreturn]] void RaiseOutOfRange(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
+}
+
+int32_t Capacity(Builder* b) { return b->_str ? b->_str->length : 0; }
+
+// Makes room for `needed` units in all, keeping the text.
+void Reserve(Builder* b, int64_t needed)
+{
+    if (needed > b->_maxCapacity)
+        RaiseOutOfRange("The length cannot be greater than the capacity.");
+    if (needed <= Capacity(b))
+        return;
+    int64_t capacity = Capacity(b) < 16 ? 16 : Capacity(b);
+    while (capacity < needed)
+        capacity *= 2;
+    if (capacity > b->_maxCapacity)
+        capacity = b->_maxCapacity;
+    ManagedString* grown = zentu::vm::ZentuStringNewSize(static_cast<int32_t>(capacity));
+    if (b->_length > 0)
+        std::memcpy(grown->chars, b->_str->chars, static_cast<size_t>(b->_length) * sizeof(char16_t));
+    b->_str = grown;
+}
+
+// Replaces `count` units at `index` with `length` units from `units`.
+void Splice(Builder* b, int32_t index, int32_t count, const char16_t* units, int32_t length)
+{
+    const int64_t newLength = static_cast<int64_t>(b->_length) - count + length;
+    Reserve(b, newLength);
+    char16_t* chars = b->_str->chars;
+    std::memmove(chars + index + length, chars + index + count, static_cast<size_t>(b->_length - index - count) * sizeof(char16_t));
+    if (length > 0)
+        std::memmove(chars + index, units, static_cast<size_t>(length) * sizeof(char16_t));
+    b->_length = static_cast<int32_t>(newLength);
+    b->_cached_str = nullptr;
+}
+
+void AppendUnits(Builder* b, const char16_t* units, int32_t length) { Splice(b, b->_length, 0, units, length); }
+
+} // namespace
+
+void System_Text_StringBuilder_ctor_Void(Builder* __this, const ZentuMethod*)
+{
+    __this->_length = 0;
+    __this->_str = nullptr;
+    __this->_cached_str = nullptr;
+    __this->_maxCapacity = 0x7fffffff;
+}
+
+void System_Text_StringBuilder_ctor_String(Builder* __this, ManagedString* value_, const ZentuMethod*)
+{
+    System_Text_StringBuilder_ctor_Void(__this, nullptr);
+    if (value_)
+        AppendUnits(__this, value_->chars, value_->length);
+}
+
+int32_t System_Text_StringBuilder_get_Length(Builder* __this, const ZentuMethod*) { return __this->_length; }
+
+// Shortens the text, or pads it with U+0000.
+void System_Text_StringBuilder_set_Length(Builder* __this, int32_t value_, const ZentuMethod*)
+{
+    if (value_ < 0)
+        RaiseOutOfRange("Length cannot be less than zero.");
+    Reserve(__this, value_);
+    if (value_ > __this->_length)
+        std::memset(__this->_str->chars + __this->_length, 0, static_cast<size_t>(value_ - __this->_length) * sizeof(char16_t));
+    __this->_length = value_;
+    __this->_cached_str = nullptr;
+}
+
+Builder* System_Text_StringBuilder_Append_String(Builder* __this, ManagedString* value_, const ZentuMethod*)
+{
+    if (value_)
+        AppendUnits(__this, value_->chars, value_->length);
+    return __this;
+}
+
+Builder* System_Text_StringBuilder_Append_Char(Builder* __this, char16_t value_, const ZentuMethod*)
+{
+    AppendUnits(__this, &value_, 1);
+    return __this;
+}
+
+Builder* System_Text_StringBuilder_Append_Int32(Builder* __this, int32_t value_, const ZentuMethod*)
+{
+    System_Int32_t boxed{value_};
+    return System_Text_StringBuilder_Append_String(__this, System_Int32_ToString_Void(&boxed, nullptr), nullptr);
+}
+
+Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* __this, ManagedString* format_, ManagedObject* arg0_, const ZentuMethod*)
+{
+    return System_Text_StringBuilder_Append_String(__this, System_String_Format_String_Object(format_, arg0_, nullptr), nullptr);
+}
+
+Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* __this, ManagedString* format_, ManagedArray* args_, const ZentuMethod*)
+{
+    return System_Text_StringBuilder_Append_String(__this, System_String_Format_String_ObjectArray(format_, args_, nullptr), nullptr);
+}
+
+Builder* System_Text_StringBuilder_Insert(Builder* __this, int32_t index_, ManagedString* value_, const ZentuMethod*)
+{
+    if (index_ < 0 || index_ > __this->_length)
+        RaiseOutOfRange("Index was out of range. Must be non-negative and less than or equal to the size of the collection.");
+    if (value_)
+        Splice(__this, index_, 0, value_->chars, value_->length);
+    return __this;
+}
+
+Builder* System_Text_StringBuilder_Remove(Builder* __this, int32_t startIndex_, int32_t length_, const ZentuMethod*)
+{
+    if (startIndex_ < 0)
+        RaiseOutOfRange("StartIndex cannot be less than zero.");
+    if (length_ < 0)
+        RaiseOutOfRange("Length cannot be less than zero.");
+    if (length_ > __this->_length - startIndex_)
+        RaiseOutOfRange("Index and length must refer to a location within the string.");
+    Splice(__this, startIndex_, length_, nullptr, 0);
+    return __this;
+}
+
+// Ordinal, left to right, without rescanning replaced text; a null newValue removes.
+Builder* System_Text_StringBuilder_Replace(Builder* __this, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+{
+    if (!oldValue_)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("oldValue"));
+    if (oldValue_->length == 0)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "The old value cannot be zero length."));
+    const int32_t n = oldValue_->length;
+    const int32_t m = newValue_ ? newValue_->length : 0;
+    for (int32_t i = 0; i + n <= __this->_length;) {
+        if (std::memcmp(__this->_str->chars + i, oldValue_->chars, static_cast<size_t>(n) * sizeof(char16_t)) == 0) {
+            Splice(__this, i, n, newValue_ ? newValue_->chars : nullptr, m);
+            i += m;
+        } else {
+            ++i;
+        }
+    }
+    return __this;
+}
+
+Builder* System_Text_StringBuilder_Clear(Builder* __this, const ZentuMethod*)
+{
+    __this->_length = 0;
+    __this->_cached_str = nullptr;
+    return __this;
+}
+
+ManagedString* System_Text_StringBuilder_ToString(Builder* __this, const ZentuMethod*)
+{
+    if (!__this->_cached_str)
+        __this->_cached_str = __this->_length == 0 ? zentu::vm::ZentuStringNewSize(0)
+                                                   : zentu::vm::ZentuStringNewUtf16(__this->_str->chars, __this->_length);
+    return __this->_cached_str;
+}

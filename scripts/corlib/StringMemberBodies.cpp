@@ -1,0 +1,234 @@
+// System.String's searching, splitting, trimming, casing, padding and joining members. Comparisons are
+// ordinal; casing is invariant over ASCII and Latin-1 (the full tables come with globalization).
+#include <cstring>
+#include <string>
+
+#include "mscorlib.gen.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+
+namespace {
+
+ManagedString* AsString(System_String_t* s) { return reinterpret_cast<ManagedString*>(s); }
+
+ManagedString* NewString(const char16_t* units, size_t length)
+{
+    return length == 0 ? zentu::vm::ZentuStringNewSize(0) : zentu::vm::ZentuStringNewUtf16(units, static_cast<int32_t>(length));
+}
+
+void CheckNull(const void* value, const char* parameter)
+{
+    if (!value)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull(parameter));
+}
+
+[[noreturn]] void RaiseOutOfRange(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
+}
+
+bool IsWhiteSpace(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
+           c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
+int32_t Find(ManagedString* s, ManagedString* value, int32_t from)
+{
+    if (value->length == 0)
+        return from;
+    for (int32_t i = from; i + value->length <= s->length; ++i)
+        if (std::memcmp(s->chars + i, value->chars, static_cast<size_t>(value->length) * sizeof(char16_t)) == 0)
+            return i;
+    return -1;
+}
+
+// A null or empty set of characters means white space.
+bool InSet(char16_t c, ManagedArray* set)
+{
+    if (!set || set->length == 0)
+        return IsWhiteSpace(c);
+    const auto* chars = static_cast<const char16_t*>(zentu::vm::ZentuArrayGetElementAddress(set, sizeof(char16_t), 0));
+    for (int32_t i = 0; i < static_cast<int32_t>(set->length); ++i)
+        if (chars[i] == c)
+            return true;
+    return false;
+}
+
+ManagedString* TrimSides(ManagedString* s, ManagedArray* set, bool start, bool end)
+{
+    int32_t first = 0;
+    int32_t last = s->length;
+    while (start && first < last && InSet(s->chars[first], set))
+        ++first;
+    while (end && last > first && InSet(s->chars[last - 1], set))
+        --last;
+    if (first == 0 && last == s->length)
+        return s;
+    return NewString(s->chars + first, static_cast<size_t>(last - first));
+}
+
+char16_t Upper(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7))
+        return static_cast<char16_t>(c - 0x20);
+    if (c == 0xff)
+        return 0x178;
+    return c;
+}
+
+char16_t Lower(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7))
+        return static_cast<char16_t>(c + 0x20);
+    if (c == 0x178)
+        return 0xff;
+    return c;
+}
+
+ManagedString* Pad(ManagedString* s, int32_t totalWidth, bool left)
+{
+    if (totalWidth < 0)
+        RaiseOutOfRange("Non-negative number required.");
+    if (totalWidth <= s->length)
+        return s;
+    std::u16string out(static_cast<size_t>(totalWidth - s->length), u' ');
+    if (left)
+        out.append(s->chars, static_cast<size_t>(s->length));
+    else
+        out.insert(0, s->chars, static_cast<size_t>(s->length));
+    return NewString(out.data(), out.size());
+}
+
+} // namespace
+
+int32_t System_String_IndexOf_String(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+{
+    CheckNull(value_, "value");
+    return Find(AsString(__this), value_, 0);
+}
+
+int32_t System_String_LastIndexOf(System_String_t* __this, char16_t value_, const ZentuMethod*)
+{
+    ManagedString* s = AsString(__this);
+    for (int32_t i = s->length - 1; i >= 0; --i)
+        if (s->chars[i] == value_)
+            return i;
+    return -1;
+}
+
+bool System_String_Contains(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+{
+    CheckNull(value_, "value");
+    return Find(AsString(__this), value_, 0) >= 0;
+}
+
+bool System_String_EndsWith(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+{
+    CheckNull(value_, "value");
+    ManagedString* s = AsString(__this);
+    return value_->length <= s->length &&
+           std::memcmp(s->chars + s->length - value_->length, value_->chars, static_cast<size_t>(value_->length) * sizeof(char16_t)) == 0;
+}
+
+// Every occurrence, left to right without overlap; a null newValue removes them.
+ManagedString* System_String_Replace(System_String_t* __this, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+{
+    CheckNull(oldValue_, "oldValue");
+    if (oldValue_->length == 0)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "String cannot be of zero length."));
+    ManagedString* s = AsString(__this);
+    int32_t at = Find(s, oldValue_, 0);
+    if (at < 0)
+        return s;
+    std::u16string out;
+    int32_t from = 0;
+    for (; at >= 0; at = Find(s, oldValue_, from)) {
+        out.append(s->chars + from, static_cast<size_t>(at - from));
+        if (newValue_)
+            out.append(newValue_->chars, static_cast<size_t>(newValue_->length));
+        from = at + oldValue_->length;
+    }
+    out.append(s->chars + from, static_cast<size_t>(s->length - from));
+    return NewString(out.data(), out.size());
+}
+
+// Empty pieces are kept: n separators give n + 1 strings.
+ManagedArray* System_String_Split(System_String_t* __this, ManagedArray* separator_, const ZentuMethod*)
+{
+    ManagedString* s = AsString(__this);
+    int32_t count = 1;
+    for (int32_t i = 0; i < s->length; ++i)
+        count += InSet(s->chars[i], separator_) ? 1 : 0;
+    ManagedArray* result = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count);
+    int32_t piece = 0;
+    int32_t start = 0;
+    for (int32_t i = 0; i <= s->length; ++i) {
+        if (i == s->length || InSet(s->chars[i], separator_)) {
+            ManagedString* text = NewString(s->chars + start, static_cast<size_t>(i - start));
+            *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ManagedString*), piece++)) = text;
+            start = i + 1;
+        }
+    }
+    return result;
+}
+
+ManagedString* System_String_Trim(System_String_t* __this, const ZentuMethod*) { return TrimSides(AsString(__this), nullptr, true, true); }
+
+ManagedString* System_String_TrimStart(System_String_t* __this, ManagedArray* trimChars_, const ZentuMethod*)
+{
+    return TrimSides(AsString(__this), trimChars_, true, false);
+}
+
+ManagedString* System_String_TrimEnd(System_String_t* __this, ManagedArray* trimChars_, const ZentuMethod*)
+{
+    return TrimSides(AsString(__this), trimChars_, false, true);
+}
+
+ManagedString* System_String_ToUpperInvariant(System_String_t* __this, const ZentuMethod*)
+{
+    ManagedString* s = AsString(__this);
+    std::u16string out(s->chars, static_cast<size_t>(s->length));
+    for (char16_t& c : out)
+        c = Upper(c);
+    return NewString(out.data(), out.size());
+}
+
+ManagedString* System_String_ToLowerInvariant(System_String_t* __this, const ZentuMethod*)
+{
+    ManagedString* s = AsString(__this);
+    std::u16string out(s->chars, static_cast<size_t>(s->length));
+    for (char16_t& c : out)
+        c = Lower(c);
+    return NewString(out.data(), out.size());
+}
+
+// A null separator or element counts as empty.
+ManagedString* System_String_Join(ManagedString* separator_, ManagedArray* value_, const ZentuMethod*)
+{
+    CheckNull(value_, "value");
+    std::u16string out;
+    for (int32_t i = 0; i < static_cast<int32_t>(value_->length); ++i) {
+        if (i > 0 && separator_)
+            out.append(separator_->chars, static_cast<size_t>(separator_->length));
+        ManagedString* item = *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(value_, sizeof(ManagedString*), i));
+        if (item)
+            out.append(item->chars, static_cast<size_t>(item->length));
+    }
+    return NewString(out.data(), out.size());
+}
+
+ManagedString* System_String_PadLeft(System_String_t* __this, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(__this), totalWidth_, true); }
+
+ManagedString* System_String_PadRight(System_String_t* __this, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(__this), totalWidth_, false); }
+
+// Ordinal; every string sorts after null.
+int32_t System_String_CompareTo(System_String_t* __this, ManagedString* strB_, const ZentuMethod*)
+{
+    const int32_t order = System_String_CompareOrdinal(AsString(__this), strB_, nullptr);
+    return (order > 0) - (order < 0);
+}
