@@ -58,22 +58,22 @@ struct Specifier {
 
 Specifier ParseSpecifier(const char16_t* format, int32_t length)
 {
-    Specifier spec;
+    Specifier specifier;
     if (length == 0)
-        return spec;
+        return specifier;
     const char16_t letter = format[0];
     if (!((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z')) || length > 3)
         RaiseFormat(kBadSpecifier);
-    spec.letter = static_cast<char>(letter);
+    specifier.letter = static_cast<char>(letter);
     if (length > 1) {
-        spec.precision = 0;
+        specifier.precision = 0;
         for (int32_t i = 1; i < length; ++i) {
             if (format[i] < u'0' || format[i] > u'9')
                 RaiseFormat(kBadSpecifier);
-            spec.precision = spec.precision * 10 + (format[i] - u'0');
+            specifier.precision = specifier.precision * 10 + (format[i] - u'0');
         }
     }
-    return spec;
+    return specifier;
 }
 
 // Inserts "," every three digits of the integral part of an unsigned decimal text.
@@ -90,30 +90,30 @@ std::string Grouped(const std::string& digits)
     return out + digits.substr(integral);
 }
 
-std::string FormatInteger(int64_t value, bool is64, const Specifier& spec)
+std::string FormatInteger(int64_t value, bool is64, const Specifier& specifier)
 {
     const bool negative = value < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     std::string digits = std::to_string(magnitude);
-    switch (spec.letter) {
+    switch (specifier.letter) {
     case 'G': case 'g':
         break;
     case 'D': case 'd':
-        if (spec.precision > 0 && digits.size() < static_cast<size_t>(spec.precision))
-            digits.insert(0, static_cast<size_t>(spec.precision) - digits.size(), '0');
+        if (specifier.precision > 0 && digits.size() < static_cast<size_t>(specifier.precision))
+            digits.insert(0, static_cast<size_t>(specifier.precision) - digits.size(), '0');
         break;
     case 'X': case 'x': {
         const uint64_t bits = is64 ? static_cast<uint64_t>(value) : static_cast<uint32_t>(static_cast<int32_t>(value));
         char buffer[24];
-        std::snprintf(buffer, sizeof buffer, spec.letter == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
+        std::snprintf(buffer, sizeof buffer, specifier.letter == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
         std::string hex = buffer;
-        if (spec.precision > 0 && hex.size() < static_cast<size_t>(spec.precision))
-            hex.insert(0, static_cast<size_t>(spec.precision) - hex.size(), '0');
+        if (specifier.precision > 0 && hex.size() < static_cast<size_t>(specifier.precision))
+            hex.insert(0, static_cast<size_t>(specifier.precision) - hex.size(), '0');
         return hex;
     }
     case 'F': case 'f': case 'N': case 'n': {
-        const int decimals = spec.precision < 0 ? 2 : spec.precision;
-        if (spec.letter == 'N' || spec.letter == 'n')
+        const int decimals = specifier.precision < 0 ? 2 : specifier.precision;
+        if (specifier.letter == 'N' || specifier.letter == 'n')
             digits = Grouped(digits);
         if (decimals > 0)
             digits += "." + std::string(static_cast<size_t>(decimals), '0');
@@ -191,7 +191,7 @@ std::string FixedFromDigits(double magnitude, int decimals)
     return decimals > 0 ? integral + "." + fraction : integral;
 }
 
-std::string FormatReal(double value, int generalDigits, const Specifier& spec)
+std::string FormatReal(double value, int generalDigits, const Specifier& specifier)
 {
     if (std::isnan(value))
         return "NaN";
@@ -200,10 +200,10 @@ std::string FormatReal(double value, int generalDigits, const Specifier& spec)
     const bool negative = value < 0;
     const double magnitude = std::fabs(value);
     std::string text;
-    switch (spec.letter) {
+    switch (specifier.letter) {
     case 'G': case 'g': {
-        const int precision = spec.precision > 0 ? spec.precision : generalDigits;
-        text = Printed(spec.letter == 'G' ? "%.*G" : "%.*g", precision, magnitude);
+        const int precision = specifier.precision > 0 ? specifier.precision : generalDigits;
+        text = Printed(specifier.letter == 'G' ? "%.*G" : "%.*g", precision, magnitude);
         break;
     }
     case 'R': case 'r':
@@ -217,10 +217,10 @@ std::string FormatReal(double value, int generalDigits, const Specifier& spec)
         }
         break;
     case 'F': case 'f':
-        text = FixedFromDigits(magnitude, spec.precision < 0 ? 2 : spec.precision);
+        text = FixedFromDigits(magnitude, specifier.precision < 0 ? 2 : specifier.precision);
         break;
     case 'N': case 'n':
-        text = Grouped(FixedFromDigits(magnitude, spec.precision < 0 ? 2 : spec.precision));
+        text = Grouped(FixedFromDigits(magnitude, specifier.precision < 0 ? 2 : specifier.precision));
         break;
     default:
         RaiseFormat(kBadSpecifier);
@@ -243,15 +243,15 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
     // Only the numeric types read the item's format; the others ignore it.
     const bool numeric = klass == ClassOf(kType_System_Int32) || klass == ClassOf(kType_System_Int64) ||
                          klass == ClassOf(kType_System_Double) || klass == ClassOf(kType_System_Single);
-    const Specifier spec = numeric ? ParseSpecifier(format, formatLength) : Specifier{};
+    const Specifier specifier = numeric ? ParseSpecifier(format, formatLength) : Specifier{};
     if (klass == ClassOf(kType_System_Int32)) {
-        AppendAscii(out, FormatInteger(*static_cast<int32_t*>(value), false, spec));
+        AppendAscii(out, FormatInteger(*static_cast<int32_t*>(value), false, specifier));
     } else if (klass == ClassOf(kType_System_Int64)) {
-        AppendAscii(out, FormatInteger(*static_cast<int64_t*>(value), true, spec));
+        AppendAscii(out, FormatInteger(*static_cast<int64_t*>(value), true, specifier));
     } else if (klass == ClassOf(kType_System_Double)) {
-        AppendAscii(out, FormatReal(*static_cast<double*>(value), 15, spec));
+        AppendAscii(out, FormatReal(*static_cast<double*>(value), 15, specifier));
     } else if (klass == ClassOf(kType_System_Single)) {
-        AppendAscii(out, FormatReal(*static_cast<float*>(value), 7, spec));
+        AppendAscii(out, FormatReal(*static_cast<float*>(value), 7, specifier));
     } else if (klass == ClassOf(kType_System_Boolean)) {
         AppendAscii(out, *static_cast<bool*>(value) ? "True" : "False");
     } else if (klass == ClassOf(kType_System_Char)) {
@@ -454,8 +454,8 @@ ManagedString* System_Int32_ToString_Void(System_Int32_t* __this, const ZentuMet
 
 ManagedString* System_Int32_ToString_String(System_Int32_t* __this, ManagedString* format_, const ZentuMethod*)
 {
-    const Specifier spec = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
-    return FromAscii(FormatInteger(__this->m_value, false, spec));
+    const Specifier specifier = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
+    return FromAscii(FormatInteger(__this->m_value, false, specifier));
 }
 
 int32_t System_Int32_Parse(ManagedString* s_, const ZentuMethod*)
@@ -487,8 +487,8 @@ ManagedString* System_Double_ToString_Void(System_Double_t* __this, const ZentuM
 
 ManagedString* System_Double_ToString_String(System_Double_t* __this, ManagedString* format_, const ZentuMethod*)
 {
-    const Specifier spec = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
-    return FromAscii(FormatReal(__this->m_value, 15, spec));
+    const Specifier specifier = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
+    return FromAscii(FormatReal(__this->m_value, 15, specifier));
 }
 
 // Grammar: [ws][sign](digits[.digits]|.digits)[(e|E)[sign]digits][ws], or the symbols "NaN", "Infinity",
