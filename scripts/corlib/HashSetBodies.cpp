@@ -6,8 +6,11 @@
 #include "mscorlib.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedArray;
+using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
@@ -106,6 +109,7 @@ template <typename E, typename H> bool Add(H* set, E item)
     Items<int32_t>(set->_next)[index] = head - 1;
     head = index + 1;
     ++set->_size;
+    ++set->_version;
     return true;
 }
 
@@ -126,6 +130,7 @@ template <typename E, typename H> bool Remove(H* set, E item)
             Items<int32_t>(set->_next)[i] = set->_freeList;
             set->_freeList = i;
             --set->_size;
+            ++set->_version;
             return true;
         }
         link = &Items<int32_t>(set->_next)[i];
@@ -144,6 +149,70 @@ template <typename H> void Clear(H* set)
     set->_used = 0;
     set->_size = 0;
     set->_freeList = -1;
+    ++set->_version;
+}
+
+[[noreturn]] void RaiseInvalidOperation(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(message));
+}
+
+constexpr const char* kModified = "Collection was modified; enumeration operation may not execute.";
+
+ManagedClass* ElementClass(ManagedObject* set)
+{
+    return zentu::vm::ZentuClassFromType(set->klass->genericClass->context.classInst->typeArgv[0]);
+}
+
+// Of HashSetEnumerator over the set's own argument, so it implements the IEnumerator<T> asked for.
+template <typename En, typename H> En* NewEnumerator(H* set)
+{
+    auto* owner = reinterpret_cast<ManagedObject*>(set);
+    ManagedClass* klass = zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(
+        zentu::gen::kTypeDef_System_Collections_Generic_HashSetEnumerator_1, owner->klass->genericClass->context.classInst));
+    auto* enumerator = reinterpret_cast<En*>(zentu::vm::ZentuObjectNew(klass));
+    enumerator->_set = set;
+    enumerator->_index = 0;
+    enumerator->_version = set->_version;
+    return enumerator;
+}
+
+// _index is the next slot to look at; past the end it is _used + 1.
+template <typename E, typename En> bool MoveNext(En* enumerator)
+{
+    auto* set = enumerator->_set;
+    if (enumerator->_version != set->_version)
+        RaiseInvalidOperation(kModified);
+    while (enumerator->_index < set->_used) {
+        const int32_t i = enumerator->_index++;
+        if (Items<int32_t>(set->_hashes)[i] >= 0) {
+            enumerator->_current = Items<E>(set->_slots)[i];
+            return true;
+        }
+    }
+    enumerator->_index = set->_used + 1;
+    enumerator->_current = E{};
+    return false;
+}
+
+template <typename E, typename En> void Reset(En* enumerator)
+{
+    if (enumerator->_version != enumerator->_set->_version)
+        RaiseInvalidOperation(kModified);
+    enumerator->_index = 0;
+    enumerator->_current = E{};
+}
+
+template <typename E, typename En> ManagedObject* BoxedCurrent(En* enumerator)
+{
+    if (enumerator->_index == 0 || enumerator->_index == enumerator->_set->_used + 1)
+        RaiseInvalidOperation("Enumeration has either not started or has already finished.");
+    if constexpr (std::is_pointer_v<E>) {
+        return enumerator->_current;
+    } else {
+        E value = enumerator->_current;
+        return zentu::vm::ZentuBox(ElementClass(reinterpret_cast<ManagedObject*>(enumerator->_set)), &value);
+    }
 }
 
 using ObjectRef = ManagedObject*;
@@ -163,7 +232,30 @@ using ObjectRef = ManagedObject*;
     {                                                                                                                              \
         return Find<E>(__this, item_, HashOf(item_)) >= 0;                                                                         \
     }                                                                                                                              \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_Clear(HashSet_##SUFFIX* __this, const ZentuMethod*) { Clear(__this); }
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_Clear(HashSet_##SUFFIX* __this, const ZentuMethod*) { Clear(__this); }    \
+    using HashSetEnumerator_##SUFFIX = System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_t;                             \
+    HashSetEnumerator_##SUFFIX* System_Collections_Generic_HashSet_1__##SUFFIX##_GetEnumerator(HashSet_##SUFFIX* __this, const ZentuMethod*) \
+    {                                                                                                                              \
+        return NewEnumerator<HashSetEnumerator_##SUFFIX>(__this);                                                                  \
+    }                                                                                                                              \
+    bool System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_MoveNext(HashSetEnumerator_##SUFFIX* __this, const ZentuMethod*) \
+    {                                                                                                                              \
+        return MoveNext<E>(__this);                                                                                                \
+    }                                                                                                                              \
+    void System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_Reset(HashSetEnumerator_##SUFFIX* __this, const ZentuMethod*) \
+    {                                                                                                                              \
+        Reset<E>(__this);                                                                                                          \
+    }                                                                                                                              \
+    void System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_Dispose(HashSetEnumerator_##SUFFIX*, const ZentuMethod*) {}   \
+    E System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_get_Current(HashSetEnumerator_##SUFFIX* __this, const ZentuMethod*) \
+    {                                                                                                                              \
+        return __this->_current;                                                                                                   \
+    }                                                                                                                              \
+    ManagedObject* System_Collections_Generic_HashSetEnumerator_1__##SUFFIX##_System_Collections_IEnumerator_get_Current(          \
+        HashSetEnumerator_##SUFFIX* __this, const ZentuMethod*)                                                                    \
+    {                                                                                                                              \
+        return BoxedCurrent<E>(__this);                                                                                            \
+    }
 
 ZENTU_HASH_SET_BODIES(Object, ObjectRef)
 ZENTU_HASH_SET_BODIES(Int32, int32_t)

@@ -2,10 +2,13 @@
 // shared reference form (Object) and for Int32.
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "mscorlib.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
@@ -115,6 +118,111 @@ template <typename E, typename L> void Set(L* list, int32_t index, E item)
     ++list->_version;
 }
 
+[[noreturn]] void RaiseInvalidOperation(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(message));
+}
+
+constexpr const char* kModified = "Collection was modified; enumeration operation may not execute.";
+
+// The enumerator is of ListEnumerator over the list's own argument (ListEnumerator<string> for a
+// List<string>), so it implements the IEnumerator<T> the caller asks for; the shared code runs it.
+template <typename En, typename L> En* NewEnumerator(L* list)
+{
+    auto* owner = reinterpret_cast<ManagedObject*>(list);
+    ManagedClass* klass = zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(
+        zentu::gen::kTypeDef_System_Collections_Generic_ListEnumerator_1, owner->klass->genericClass->context.classInst));
+    auto* enumerator = reinterpret_cast<En*>(zentu::vm::ZentuObjectNew(klass));
+    enumerator->_list = list;
+    enumerator->_index = 0;
+    enumerator->_version = list->_version;
+    return enumerator;
+}
+
+template <typename E, typename En> bool MoveNext(En* enumerator)
+{
+    auto* list = enumerator->_list;
+    if (enumerator->_version != list->_version)
+        RaiseInvalidOperation(kModified);
+    if (enumerator->_index < list->_size) {
+        enumerator->_current = Items<E>(list)[enumerator->_index];
+        ++enumerator->_index;
+        return true;
+    }
+    enumerator->_index = list->_size + 1;
+    enumerator->_current = E{};
+    return false;
+}
+
+template <typename E, typename En> void Reset(En* enumerator)
+{
+    if (enumerator->_version != enumerator->_list->_version)
+        RaiseInvalidOperation(kModified);
+    enumerator->_index = 0;
+    enumerator->_current = E{};
+}
+
+// The non-generic Current: boxed, and only between a successful MoveNext and the end.
+template <typename E, typename En> ManagedObject* BoxedCurrent(En* enumerator)
+{
+    if (enumerator->_index == 0 || enumerator->_index == enumerator->_list->_size + 1)
+        RaiseInvalidOperation("Enumeration has either not started or has already finished.");
+    if constexpr (std::is_pointer_v<E>) {
+        return enumerator->_current;
+    } else {
+        E value = enumerator->_current;
+        return zentu::vm::ZentuBox(ElementClass(reinterpret_cast<ManagedObject*>(enumerator->_list)), &value);
+    }
+}
+
+void RequireArgument(const void* value, const char* name)
+{
+    if (!value)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull(name));
+}
+
+// In place and bounded for any comparison, even one that answers inconsistently; not stable. The
+// array is held in a local so a comparison that makes the list regrow cannot free it under the sort.
+template <typename E, typename L, typename Compare> void Sort(L* list, Compare compare)
+{
+    ManagedArray* array = list->_items;
+    const int32_t n = list->_size;
+    if (n < 2)
+        return;
+    E* a = static_cast<E*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(E), 0));
+    auto sift = [&](int32_t root, int32_t end) {
+        for (;;) {
+            int32_t child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && compare(a[child], a[child + 1]) < 0)
+                ++child;
+            if (compare(a[root], a[child]) >= 0)
+                return;
+            std::swap(a[root], a[child]);
+            root = child;
+        }
+    };
+    for (int32_t i = n / 2 - 1; i >= 0; --i)
+        sift(i, n);
+    for (int32_t end = n - 1; end > 0; --end) {
+        std::swap(a[0], a[end]);
+        sift(0, end);
+    }
+    ++list->_version;
+}
+
+// Each element in order; an action that changes the list stops the walk.
+template <typename E, typename L, typename Action> void ForEach(L* list, Action action)
+{
+    const int32_t version = list->_version;
+    for (int32_t i = 0; i < list->_size; ++i) {
+        action(Items<E>(list)[i]);
+        if (list->_version != version)
+            RaiseInvalidOperation(kModified);
+    }
+}
+
 } // namespace
 
 #define ZENTU_LIST_BODIES(SUFFIX, E)                                                                                                   \
@@ -157,6 +265,52 @@ template <typename E, typename L> void Set(L* list, int32_t index, E item)
             return false;                                                                                                              \
         RemoveAt<E>(__this, index);                                                                                                    \
         return true;                                                                                                                   \
+    }                                                                                                                                  \
+    using ListEnumerator_##SUFFIX = System_Collections_Generic_ListEnumerator_1__##SUFFIX##_t;                                        \
+    ListEnumerator_##SUFFIX* System_Collections_Generic_List_1__##SUFFIX##_GetEnumerator(List_##SUFFIX* __this, const ZentuMethod*)   \
+    {                                                                                                                                  \
+        return NewEnumerator<ListEnumerator_##SUFFIX>(__this);                                                                         \
+    }                                                                                                                                  \
+    bool System_Collections_Generic_ListEnumerator_1__##SUFFIX##_MoveNext(ListEnumerator_##SUFFIX* __this, const ZentuMethod*)        \
+    {                                                                                                                                  \
+        return MoveNext<E>(__this);                                                                                                    \
+    }                                                                                                                                  \
+    void System_Collections_Generic_ListEnumerator_1__##SUFFIX##_Reset(ListEnumerator_##SUFFIX* __this, const ZentuMethod*)           \
+    {                                                                                                                                  \
+        Reset<E>(__this);                                                                                                              \
+    }                                                                                                                                  \
+    void System_Collections_Generic_ListEnumerator_1__##SUFFIX##_Dispose(ListEnumerator_##SUFFIX*, const ZentuMethod*) {}             \
+    E System_Collections_Generic_ListEnumerator_1__##SUFFIX##_get_Current(ListEnumerator_##SUFFIX* __this, const ZentuMethod*)        \
+    {                                                                                                                                  \
+        return __this->_current;                                                                                                       \
+    }                                                                                                                                  \
+    ManagedObject* System_Collections_Generic_ListEnumerator_1__##SUFFIX##_System_Collections_IEnumerator_get_Current(                \
+        ListEnumerator_##SUFFIX* __this, const ZentuMethod*)                                                                           \
+    {                                                                                                                                  \
+        return BoxedCurrent<E>(__this);                                                                                                \
+    }                                                                                                                                  \
+    void System_Collections_Generic_List_1__##SUFFIX##_Sort(List_##SUFFIX* __this, System_Comparison_1__##SUFFIX##_t* comparison_,    \
+                                                            const ZentuMethod*)                                                        \
+    {                                                                                                                                  \
+        RequireArgument(comparison_, "comparison");                                                                                    \
+        Sort<E>(__this, [comparison_](E x, E y) { return System_Comparison_1__##SUFFIX##_Invoke(comparison_, x, y, nullptr); });      \
+    }                                                                                                                                  \
+    E System_Collections_Generic_List_1__##SUFFIX##_Find(List_##SUFFIX* __this, System_Predicate_1__##SUFFIX##_t* match_,              \
+                                                         const ZentuMethod*)                                                           \
+    {                                                                                                                                  \
+        RequireArgument(match_, "match");                                                                                              \
+        for (int32_t i = 0; i < __this->_size; ++i) {                                                                                  \
+            E item = Items<E>(__this)[i];                                                                                              \
+            if (System_Predicate_1__##SUFFIX##_Invoke(match_, item, nullptr))                                                          \
+                return item;                                                                                                           \
+        }                                                                                                                              \
+        return {};                                                                                                                     \
+    }                                                                                                                                  \
+    void System_Collections_Generic_List_1__##SUFFIX##_ForEach(List_##SUFFIX* __this, System_Action_1__##SUFFIX##_t* action_,          \
+                                                               const ZentuMethod*)                                                     \
+    {                                                                                                                                  \
+        RequireArgument(action_, "action");                                                                                            \
+        ForEach<E>(__this, [action_](E item) { System_Action_1__##SUFFIX##_Invoke(action_, item, nullptr); });                       \
     }
 
 ZENTU_LIST_BODIES(Object, ManagedObject*)

@@ -1,4 +1,5 @@
 // The class library against tables of cases: String, formatting and parsing, StringBuilder, Object's equality and the collections.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Object.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
@@ -763,6 +765,534 @@ TEST_F(CorlibTest, HashSetOfStringsUsesTheirEqualityAndAcceptsNull)
     EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Add(set, Obj(S("new")), nullptr));
     EXPECT_TRUE(System_Collections_Generic_HashSet_1__Object_Contains(set, Obj(S("new")), nullptr));
     EXPECT_EQ(System_Collections_Generic_HashSet_1__Object_get_Count(set, nullptr), 21);
+}
+
+} // namespace
+
+namespace {
+
+using IntList = System_Collections_Generic_List_1__Int32_t;
+
+// The method in an interface's slot of the object's class, as a caller through the interface finds it.
+const ZentuMethod* InterfaceMethod(ManagedObject* object, ManagedClass* interfaceClass, uint16_t slot)
+{
+    const int32_t offset = ZentuClassGetInterfaceOffset(object->klass, interfaceClass);
+    EXPECT_GE(offset, 0) << interfaceClass->name;
+    return offset < 0 ? nullptr : object->klass->vtable[offset + slot];
+}
+
+ManagedObject* CallObject(ManagedObject* object, const ZentuMethod* m)
+{
+    return reinterpret_cast<ManagedObject* (*)(ManagedObject*, const ZentuMethod*)>(m->methodPointer)(object, m);
+}
+
+bool CallBool(ManagedObject* object, const ZentuMethod* m)
+{
+    return reinterpret_cast<bool (*)(ManagedObject*, const ZentuMethod*)>(m->methodPointer)(object, m);
+}
+
+// Walks any enumerable through IEnumerable.GetEnumerator, IEnumerator.MoveNext and the boxed Current.
+std::vector<ManagedObject*> Enumerate(ManagedObject* enumerable)
+{
+    ManagedClass* enumerableClass = ZentuTypeFromIndex(kType_System_Collections_IEnumerable);
+    ManagedClass* enumeratorClass = ZentuTypeFromIndex(kType_System_Collections_IEnumerator);
+    std::vector<ManagedObject*> items;
+    const ZentuMethod* get = InterfaceMethod(enumerable, enumerableClass, kSlot_System_Collections_IEnumerable_GetEnumerator);
+    if (!get)
+        return items;
+    ManagedObject* enumerator = CallObject(enumerable, get);
+    const ZentuMethod* moveNext = InterfaceMethod(enumerator, enumeratorClass, kSlot_System_Collections_IEnumerator_MoveNext);
+    const ZentuMethod* current = InterfaceMethod(enumerator, enumeratorClass, kSlot_System_Collections_IEnumerator_get_Current);
+    if (!moveNext || !current)
+        return items;
+    while (CallBool(enumerator, moveNext))
+        items.push_back(CallObject(enumerator, current));
+    EXPECT_FALSE(CallBool(enumerator, moveNext)); // stays at the end
+    EXPECT_EQ(CaughtClass([&] { CallObject(enumerator, current); }), "InvalidOperationException");
+    return items;
+}
+
+std::vector<int32_t> Ints(const std::vector<ManagedObject*>& boxes)
+{
+    std::vector<int32_t> values;
+    for (ManagedObject* box : boxes)
+        values.push_back(*static_cast<int32_t*>(ZentuUnbox(box)));
+    return values;
+}
+
+// The instance of a generic interface over the same arguments as the collection's class.
+ManagedClass* InterfaceOver(int32_t typeDefinition, ManagedObject* collection)
+{
+    return ZentuGenericClassGetClass(ZentuGenericClassGet(typeDefinition, collection->klass->genericClass->context.classInst));
+}
+
+IntList* NewIntList(std::initializer_list<int32_t> values)
+{
+    auto* list = reinterpret_cast<IntList*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1__Int32)));
+    System_Collections_Generic_List_1__Int32_ctor(list, nullptr);
+    for (int32_t v : values)
+        System_Collections_Generic_List_1__Int32_Add(list, v, nullptr);
+    return list;
+}
+
+TEST_F(CorlibTest, ListEnumeratesInOrderThroughItsInterfaces)
+{
+    IntList* list = NewIntList({3, 1, 4, 1, 5});
+    auto* object = reinterpret_cast<ManagedObject*>(list);
+    EXPECT_EQ(Ints(Enumerate(object)), (std::vector<int32_t>{3, 1, 4, 1, 5}));
+    EXPECT_TRUE(Enumerate(reinterpret_cast<ManagedObject*>(NewIntList({}))).empty());
+    for (int32_t definition : {kTypeDef_System_Collections_Generic_IList_1, kTypeDef_System_Collections_Generic_ICollection_1,
+                               kTypeDef_System_Collections_Generic_IEnumerable_1})
+        EXPECT_GE(ZentuClassGetInterfaceOffset(object->klass, InterfaceOver(definition, object)), 0) << definition;
+
+    // The generic enumerator: IEnumerator<int>.Current unboxed, Reset starts over, Dispose is harmless.
+    auto* enumerator = System_Collections_Generic_List_1__Int32_GetEnumerator(list, nullptr);
+    auto* enumeratorObject = reinterpret_cast<ManagedObject*>(enumerator);
+    EXPECT_EQ(enumeratorObject->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_ListEnumerator_1__Int32));
+    EXPECT_GE(ZentuClassGetInterfaceOffset(enumeratorObject->klass, InterfaceOver(kTypeDef_System_Collections_Generic_IEnumerator_1, object)), 0);
+    EXPECT_GE(ZentuClassGetInterfaceOffset(enumeratorObject->klass, ZentuTypeFromIndex(kType_System_IDisposable)), 0);
+    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+    EXPECT_EQ(System_Collections_Generic_ListEnumerator_1__Int32_get_Current(enumerator, nullptr), 1);
+    System_Collections_Generic_ListEnumerator_1__Int32_Reset(enumerator, nullptr);
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_System_Collections_IEnumerator_get_Current(enumerator, nullptr); }),
+              "InvalidOperationException");
+    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+    EXPECT_EQ(System_Collections_Generic_ListEnumerator_1__Int32_get_Current(enumerator, nullptr), 3);
+    System_Collections_Generic_ListEnumerator_1__Int32_Dispose(enumerator, nullptr);
+}
+
+TEST_F(CorlibTest, ListEnumeratorFailsOnceTheListChanged)
+{
+    struct Case {
+        const char* name;
+        void (*change)(IntList*);
+        bool modifies;
+    };
+    const Case cases[] = {
+        {"nothing", [](IntList*) {}, false},
+        {"Add", [](IntList* l) { System_Collections_Generic_List_1__Int32_Add(l, 9, nullptr); }, true},
+        {"Insert", [](IntList* l) { System_Collections_Generic_List_1__Int32_Insert(l, 0, 9, nullptr); }, true},
+        {"RemoveAt", [](IntList* l) { System_Collections_Generic_List_1__Int32_RemoveAt(l, 0, nullptr); }, true},
+        {"Remove found", [](IntList* l) { System_Collections_Generic_List_1__Int32_Remove(l, 2, nullptr); }, true},
+        {"Remove missing", [](IntList* l) { System_Collections_Generic_List_1__Int32_Remove(l, 42, nullptr); }, false},
+        {"set_Item", [](IntList* l) { System_Collections_Generic_List_1__Int32_set_Item(l, 1, 7, nullptr); }, true},
+        {"Clear", [](IntList* l) { System_Collections_Generic_List_1__Int32_Clear(l, nullptr); }, true},
+        {"read", [](IntList* l) { System_Collections_Generic_List_1__Int32_get_Item(l, 0, nullptr); }, false},
+    };
+    for (const Case& c : cases) {
+        IntList* list = NewIntList({1, 2, 3});
+        auto* enumerator = System_Collections_Generic_List_1__Int32_GetEnumerator(list, nullptr);
+        ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+        c.change(list);
+        const std::string expected = c.modifies ? "InvalidOperationException" : "";
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_Reset(enumerator, nullptr); }), expected) << c.name;
+    }
+}
+
+TEST_F(CorlibTest, ListOfStringsEnumeratesWithItsOwnEnumeratorClass)
+{
+    // A List<string> made at run time over Box<string>'s argument list; it runs the shared code.
+    ManagedClass* boxOfString = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__String));
+    const ZentuGenericInst* overString = boxOfString->genericClass->context.classInst;
+    ManagedClass* listOfString = ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_System_Collections_Generic_List_1, overString));
+    ASSERT_NE(listOfString, ZentuTypeFromIndex(kType_System_Collections_Generic_List_1__Object));
+    auto* list = reinterpret_cast<System_Collections_Generic_List_1__Object_t*>(ZentuObjectNew(listOfString));
+    for (const char* text : {"a", "b", "c"})
+        System_Collections_Generic_List_1__Object_Add(list, Obj(S(text)), nullptr);
+    System_Collections_Generic_List_1__Object_Add(list, nullptr, nullptr);
+    std::vector<std::string> texts;
+    for (ManagedObject* item : Enumerate(reinterpret_cast<ManagedObject*>(list)))
+        texts.push_back(Text(reinterpret_cast<ManagedString*>(item)));
+    EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c", "<null>"}));
+    auto* enumerator = reinterpret_cast<ManagedObject*>(System_Collections_Generic_List_1__Object_GetEnumerator(list, nullptr));
+    EXPECT_EQ(enumerator->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_System_Collections_Generic_ListEnumerator_1, overString)));
+    EXPECT_NE(enumerator->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_ListEnumerator_1__Object));
+    EXPECT_GE(ZentuClassGetInterfaceOffset(enumerator->klass,
+                                           InterfaceOver(kTypeDef_System_Collections_Generic_IEnumerator_1, reinterpret_cast<ManagedObject*>(list))),
+              0);
+}
+
+TEST_F(CorlibTest, HashSetEnumeratesItsLiveEntries)
+{
+    using IntSet = System_Collections_Generic_HashSet_1__Int32_t;
+    auto* set = reinterpret_cast<IntSet*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Collections_Generic_HashSet_1__Int32)));
+    System_Collections_Generic_HashSet_1__Int32_ctor(set, nullptr);
+    EXPECT_TRUE(Enumerate(reinterpret_cast<ManagedObject*>(set)).empty());
+    for (int32_t v = 0; v < 10; ++v)
+        System_Collections_Generic_HashSet_1__Int32_Add(set, v * 7, nullptr);
+    for (int32_t v : {14, 0, 63})
+        System_Collections_Generic_HashSet_1__Int32_Remove(set, v, nullptr);
+    System_Collections_Generic_HashSet_1__Int32_Add(set, 100, nullptr); // takes a freed slot
+    std::vector<int32_t> values = Ints(Enumerate(reinterpret_cast<ManagedObject*>(set)));
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<int32_t>{7, 21, 28, 35, 42, 49, 56, 100}));
+
+    struct Case {
+        const char* name;
+        void (*change)(IntSet*);
+        bool modifies;
+    };
+    const Case cases[] = {
+        {"nothing", [](IntSet*) {}, false},
+        {"Add new", [](IntSet* s) { System_Collections_Generic_HashSet_1__Int32_Add(s, 5, nullptr); }, true},
+        {"Add present", [](IntSet* s) { System_Collections_Generic_HashSet_1__Int32_Add(s, 1, nullptr); }, false},
+        {"Remove found", [](IntSet* s) { System_Collections_Generic_HashSet_1__Int32_Remove(s, 1, nullptr); }, true},
+        {"Remove missing", [](IntSet* s) { System_Collections_Generic_HashSet_1__Int32_Remove(s, 8, nullptr); }, false},
+        {"Clear", [](IntSet* s) { System_Collections_Generic_HashSet_1__Int32_Clear(s, nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        auto* s = reinterpret_cast<IntSet*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Collections_Generic_HashSet_1__Int32)));
+        System_Collections_Generic_HashSet_1__Int32_ctor(s, nullptr);
+        System_Collections_Generic_HashSet_1__Int32_Add(s, 1, nullptr);
+        System_Collections_Generic_HashSet_1__Int32_Add(s, 2, nullptr);
+        auto* enumerator = System_Collections_Generic_HashSet_1__Int32_GetEnumerator(s, nullptr);
+        ASSERT_TRUE(System_Collections_Generic_HashSetEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+        c.change(s);
+        const std::string expected = c.modifies ? "InvalidOperationException" : "";
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_HashSetEnumerator_1__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Calls a comparer's virtual slot the way a caller through EqualityComparer<T> or Comparer<T> does.
+template <typename R, typename... A> R CallSlot(ManagedObject* object, uint16_t slot, A... args)
+{
+    const ZentuMethod* m = object->klass->vtable[slot];
+    return reinterpret_cast<R (*)(ManagedObject*, A..., const ZentuMethod*)>(m->methodPointer)(object, args..., m);
+}
+
+TEST_F(CorlibTest, DefaultEqualityComparersOfInt32AndReferences)
+{
+    auto* ints = reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1__Int32_get_Default(nullptr));
+    EXPECT_EQ(ints->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultEqualityComparer_1__Int32));
+    // Made once: the method record's class gives the same cached comparer.
+    const ZentuMethod* getDefault = ZentuMethodFromToken(kToken_System_Collections_Generic_EqualityComparer_1__Int32_get_Default);
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1__Int32_get_Default(getDefault)), ints);
+    struct IntCase {
+        int32_t a, b;
+        bool equal;
+    };
+    for (const IntCase& c : {IntCase{1, 1, true}, IntCase{1, 2, false}, IntCase{-5, -5, true}, IntCase{0, std::numeric_limits<int32_t>::min(), false}})
+        EXPECT_EQ(CallSlot<bool>(ints, kSlot_System_Collections_Generic_EqualityComparer_1_Equals, c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(CallSlot<int32_t>(ints, kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode, 77), 77);
+
+    auto* refs = reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1__Object_get_Default(nullptr));
+    EXPECT_EQ(refs->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultEqualityComparer_1__Object));
+    ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
+    struct RefCase {
+        const char* name;
+        ManagedObject* a;
+        ManagedObject* b;
+        bool equal;
+    };
+    const RefCase refCases[] = {
+        {"equal strings", Obj(S("abc")), Obj(S("abc")), true},
+        {"other strings", Obj(S("abc")), Obj(S("abd")), false},
+        {"null null", nullptr, nullptr, true},
+        {"null string", nullptr, Obj(S("")), false},
+        {"string null", Obj(S("")), nullptr, false},
+        {"same dog", dog, dog, true},
+        {"two dogs", dog, ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), false},
+    };
+    for (const RefCase& c : refCases)
+        EXPECT_EQ(CallSlot<bool>(refs, kSlot_System_Collections_Generic_EqualityComparer_1_Equals, c.a, c.b), c.equal) << c.name;
+    EXPECT_EQ(CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode, static_cast<ManagedObject*>(nullptr)), 0);
+    EXPECT_EQ(CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode, Obj(S("key"))),
+              CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode, Obj(S("key"))));
+}
+
+int Sign(int32_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+TEST_F(CorlibTest, DefaultComparersOrderInt32NullStringsAndRefuseTheIncomparable)
+{
+    auto* ints = reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1__Int32_get_Default(nullptr));
+    EXPECT_EQ(ints->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultComparer_1__Int32));
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1__Int32_get_Default(nullptr)), ints);
+    struct IntCase {
+        int32_t a, b;
+        int sign;
+    };
+    const IntCase intCases[] = {{1, 2, -1}, {2, 1, 1}, {3, 3, 0}, {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1},
+                                {std::numeric_limits<int32_t>::max(), -1, 1}};
+    for (const IntCase& c : intCases)
+        EXPECT_EQ(Sign(CallSlot<int32_t>(ints, kSlot_System_Collections_Generic_Comparer_1_Compare, c.a, c.b)), c.sign) << c.a << " " << c.b;
+
+    auto* refs = reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1__Object_get_Default(nullptr));
+    struct RefCase {
+        const char* name;
+        ManagedObject* a;
+        ManagedObject* b;
+        int sign;
+    };
+    const RefCase refCases[] = {
+        {"null first", nullptr, Obj(S("a")), -1}, {"null last", Obj(S("a")), nullptr, 1}, {"null null", nullptr, nullptr, 0},
+        {"a b", Obj(S("a")), Obj(S("b")), -1},     {"b a", Obj(S("b")), Obj(S("a")), 1},   {"equal", Obj(S("ab")), Obj(S("ab")), 0},
+        {"prefix", Obj(S("ab")), Obj(S("abc")), -1},
+    };
+    for (const RefCase& c : refCases)
+        EXPECT_EQ(Sign(CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_Comparer_1_Compare, c.a, c.b)), c.sign) << c.name;
+    ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
+    EXPECT_EQ(CaughtClass([&] { CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_Comparer_1_Compare, dog, Obj(S("a"))); }),
+              "ArgumentException");
+    EXPECT_EQ(CallSlot<int32_t>(refs, kSlot_System_Collections_Generic_Comparer_1_Compare, dog, dog), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Method records for delegate targets: the hidden last argument tells the bodies which record ran.
+ZentuMethod g_Targets[4];
+std::vector<int32_t> g_Calls;
+
+int32_t TargetIndex(const ZentuMethod* m) { return static_cast<int32_t>(m - g_Targets); }
+void RecordStatic(int32_t value, const ZentuMethod* m) { g_Calls.push_back(TargetIndex(m) * 100 + value); }
+int32_t TimesIndex(int32_t value, const ZentuMethod* m)
+{
+    g_Calls.push_back(TargetIndex(m));
+    return value * (TargetIndex(m) + 1);
+}
+ManagedObject* g_Self;
+bool IsLongString(ManagedObject* self, ManagedObject* item, const ZentuMethod*)
+{
+    g_Self = self;
+    return item && reinterpret_cast<ManagedString*>(item)->length > 2;
+}
+
+template <typename Fn> const ZentuMethod* Target(int32_t index, Fn fn)
+{
+    g_Targets[index] = ZentuMethod{};
+    g_Targets[index].methodPointer = reinterpret_cast<ZentuMethodPointer>(fn);
+    return &g_Targets[index];
+}
+
+using IntAction = System_Action_1__Int32_t;
+
+IntAction* NewAction(int32_t index)
+{
+    auto* d = reinterpret_cast<IntAction*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Action_1__Int32)));
+    System_Action_1__Int32_ctor(d, nullptr, reinterpret_cast<intptr_t>(Target(index, RecordStatic)), nullptr);
+    return d;
+}
+
+System_Delegate_t* D(void* d) { return static_cast<System_Delegate_t*>(d); }
+IntAction* Combine(void* a, void* b) { return reinterpret_cast<IntAction*>(System_Delegate_Combine(D(a), D(b), nullptr)); }
+IntAction* Remove(void* a, void* b) { return reinterpret_cast<IntAction*>(System_Delegate_Remove(D(a), D(b), nullptr)); }
+
+std::vector<int32_t> Calls(IntAction* d, int32_t value)
+{
+    g_Calls.clear();
+    if (d)
+        System_Action_1__Int32_Invoke(d, value, nullptr);
+    return g_Calls;
+}
+
+TEST_F(CorlibTest, DelegateCombineInvokesInOrderAndLeavesItsOperandsAlone)
+{
+    IntAction* a = NewAction(0);
+    IntAction* b = NewAction(1);
+    IntAction* c = NewAction(2);
+    EXPECT_EQ(Calls(a, 5), (std::vector<int32_t>{5}));
+    EXPECT_EQ(Combine(nullptr, a), a);
+    EXPECT_EQ(Combine(a, nullptr), a);
+    EXPECT_EQ(Combine(nullptr, nullptr), nullptr);
+    IntAction* ab = Combine(a, b);
+    EXPECT_EQ(Calls(ab, 1), (std::vector<int32_t>{1, 101}));
+    EXPECT_EQ(Calls(Combine(ab, c), 2), (std::vector<int32_t>{2, 102, 202}));
+    EXPECT_EQ(Calls(Combine(a, Combine(b, c)), 3), (std::vector<int32_t>{3, 103, 203}));
+    EXPECT_EQ(Calls(Combine(ab, ab), 4), (std::vector<int32_t>{4, 104, 4, 104}));
+    ZentuGcCollect();
+    EXPECT_EQ(Calls(a, 6), (std::vector<int32_t>{6})); // a is unchanged
+    EXPECT_EQ(Calls(ab, 7), (std::vector<int32_t>{7, 107}));
+
+    auto* other = reinterpret_cast<System_Action_1__Object_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Action_1__Object)));
+    System_Action_1__Object_ctor(other, nullptr, 0, nullptr);
+    EXPECT_EQ(CaughtClass([&] { Combine(a, other); }), "ArgumentException");
+}
+
+TEST_F(CorlibTest, DelegateRemoveTakesTheLastOccurrenceOfTheWholeList)
+{
+    IntAction* a = NewAction(0);
+    IntAction* b = NewAction(1);
+    IntAction* c = NewAction(2);
+    IntAction* d = NewAction(3);
+    // An equal delegate made apart (same target and method) counts as the same entry.
+    IntAction* a2 = NewAction(0);
+    IntAction* abca = Combine(Combine(Combine(a, b), c), a);
+    struct Case {
+        const char* name;
+        IntAction* value;
+        std::vector<int32_t> calls;
+    };
+    const Case cases[] = {
+        {"last a", a, {0, 100, 200}},
+        {"equal a", a2, {0, 100, 200}},
+        {"b c", Combine(b, c), {0, 0}},
+        {"c b (not in order)", Combine(c, b), {0, 100, 200, 0}},
+        {"missing", d, {0, 100, 200, 0}},
+        {"all", abca, {}},
+        {"null", nullptr, {0, 100, 200, 0}},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(Calls(Remove(abca, k.value), 0), k.calls) << k.name;
+    EXPECT_EQ(Remove(abca, d), abca);
+    EXPECT_EQ(Remove(a, a2), nullptr);
+    EXPECT_EQ(Remove(nullptr, a), nullptr);
+    EXPECT_EQ(Calls(abca, 1), (std::vector<int32_t>{1, 101, 201, 1})); // unchanged
+}
+
+TEST_F(CorlibTest, GenericDelegatesReturnTheLastResultAndPassTheirTarget)
+{
+    auto newFunc = [](int32_t index) {
+        auto* f = reinterpret_cast<System_Func_2__Int32_Int32_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Func_2__Int32_Int32)));
+        System_Func_2__Int32_Int32_ctor(f, nullptr, reinterpret_cast<intptr_t>(Target(index, TimesIndex)), nullptr);
+        return f;
+    };
+    auto* twice = newFunc(1);
+    auto* thrice = newFunc(2);
+    g_Calls.clear();
+    EXPECT_EQ(System_Func_2__Int32_Int32_Invoke(twice, 7, nullptr), 14);
+    auto* both = reinterpret_cast<System_Func_2__Int32_Int32_t*>(System_Delegate_Combine(D(thrice), D(twice), nullptr));
+    g_Calls.clear();
+    EXPECT_EQ(System_Func_2__Int32_Int32_Invoke(both, 5, nullptr), 10); // the newest entry's result
+    EXPECT_EQ(g_Calls, (std::vector<int32_t>{2, 1}));
+
+    // An instance method gets its target before the arguments.
+    ManagedObject* self = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
+    auto* isLong = reinterpret_cast<System_Predicate_1__Object_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Predicate_1__Object)));
+    System_Predicate_1__Object_ctor(isLong, self, reinterpret_cast<intptr_t>(Target(3, IsLongString)), nullptr);
+    struct Case {
+        const char* text;
+        bool result;
+    };
+    for (const Case& c : {Case{"abc", true}, Case{"ab", false}, Case{nullptr, false}}) {
+        g_Self = nullptr;
+        EXPECT_EQ(System_Predicate_1__Object_Invoke(isLong, c.text ? Obj(S(c.text)) : nullptr, nullptr), c.result) << (c.text ? c.text : "null");
+        EXPECT_EQ(g_Self, self);
+    }
+}
+
+} // namespace
+
+namespace {
+
+int32_t Ascending(int32_t x, int32_t y, const ZentuMethod*) { return x < y ? -1 : (x > y ? 1 : 0); }
+int32_t Descending(int32_t x, int32_t y, const ZentuMethod*) { return Ascending(y, x, nullptr); }
+int32_t Liar(int32_t x, int32_t, const ZentuMethod*) { return (x & 1) ? 1 : -1; }
+bool Over10(int32_t v, const ZentuMethod*) { return v > 10; }
+std::vector<int32_t> g_Seen;
+void See(int32_t v, const ZentuMethod*) { g_Seen.push_back(v); }
+IntList* g_Mutated;
+void AddWhileWalking(int32_t v, const ZentuMethod*) { System_Collections_Generic_List_1__Int32_Add(g_Mutated, v, nullptr); }
+
+template <typename T, typename Ctor, typename Fn> T* IntDelegate(int32_t typeIndex, Ctor ctor, int32_t record, Fn fn)
+{
+    auto* d = reinterpret_cast<T*>(ZentuObjectNew(ZentuTypeFromIndex(typeIndex)));
+    ctor(d, nullptr, reinterpret_cast<intptr_t>(Target(record, fn)), nullptr);
+    return d;
+}
+
+std::vector<int32_t> Values(IntList* list)
+{
+    std::vector<int32_t> values;
+    for (int32_t i = 0; i < list->_size; ++i)
+        values.push_back(System_Collections_Generic_List_1__Int32_get_Item(list, i, nullptr));
+    return values;
+}
+
+TEST_F(CorlibTest, ListSortFindAndForEachThroughDelegates)
+{
+    using Cmp = System_Comparison_1__Int32_t;
+    struct Case {
+        const char* name;
+        std::vector<int32_t> input;
+        int32_t (*compare)(int32_t, int32_t, const ZentuMethod*);
+    };
+    std::vector<int32_t> many;
+    for (int32_t i = 0; i < 100; ++i)
+        many.push_back((i * 37) % 101 - 50);
+    const Case cases[] = {
+        {"empty", {}, Ascending},          {"one", {4}, Ascending},       {"ascending", {5, 3, 9, 1, 3}, Ascending},
+        {"descending", {5, 3, 9, 1, 3}, Descending}, {"many", many, Ascending},
+    };
+    for (const Case& c : cases) {
+        IntList* list = NewIntList({});
+        for (int32_t v : c.input)
+            System_Collections_Generic_List_1__Int32_Add(list, v, nullptr);
+        System_Collections_Generic_List_1__Int32_Sort(list, IntDelegate<Cmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, 0, c.compare), nullptr);
+        std::vector<int32_t> expected = c.input;
+        std::sort(expected.begin(), expected.end(), [&](int32_t x, int32_t y) { return c.compare(x, y, nullptr) < 0; });
+        EXPECT_EQ(Values(list), expected) << c.name;
+    }
+    // A comparison that answers inconsistently leaves the same elements, in some order.
+    IntList* list = NewIntList({});
+    for (int32_t v : many)
+        System_Collections_Generic_List_1__Int32_Add(list, v, nullptr);
+    System_Collections_Generic_List_1__Int32_Sort(list, IntDelegate<Cmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, 0, Liar), nullptr);
+    std::vector<int32_t> after = Values(list);
+    std::sort(after.begin(), after.end());
+    std::vector<int32_t> sortedMany = many;
+    std::sort(sortedMany.begin(), sortedMany.end());
+    EXPECT_EQ(after, sortedMany);
+
+    IntList* small = NewIntList({3, 12, 7, 15});
+    auto* over10 = IntDelegate<System_Predicate_1__Int32_t>(kType_System_Predicate_1__Int32, System_Predicate_1__Int32_ctor, 1, Over10);
+    EXPECT_EQ(System_Collections_Generic_List_1__Int32_Find(small, over10, nullptr), 12);
+    EXPECT_EQ(System_Collections_Generic_List_1__Int32_Find(NewIntList({1, 2}), over10, nullptr), 0);
+
+    g_Seen.clear();
+    System_Collections_Generic_List_1__Int32_ForEach(
+        small, IntDelegate<IntAction>(kType_System_Action_1__Int32, System_Action_1__Int32_ctor, 2, See), nullptr);
+    EXPECT_EQ(g_Seen, (std::vector<int32_t>{3, 12, 7, 15}));
+    g_Mutated = small;
+    EXPECT_EQ(CaughtClass([&] {
+                  System_Collections_Generic_List_1__Int32_ForEach(
+                      small, IntDelegate<IntAction>(kType_System_Action_1__Int32, System_Action_1__Int32_ctor, 2, AddWhileWalking), nullptr);
+              }),
+              "InvalidOperationException");
+    EXPECT_EQ(small->_size, 5); // stopped after the first change
+
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1__Int32_Sort(small, nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1__Int32_Find(small, nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1__Int32_ForEach(small, nullptr, nullptr); }), "ArgumentNullException");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CorlibTest, SharedDefaultComparerIsMadeOverTheCallersOwnArgument)
+{
+    // The shared body for EqualityComparer<string>.Default, as the runtime calls it with that class's record.
+    ManagedClass* boxOfString = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__String));
+    ASSERT_NE(boxOfString, nullptr);
+    const ZentuGenericInst* overString = boxOfString->genericClass->context.classInst;
+    struct Case {
+        const char* name;
+        int32_t definition;
+        int32_t concreteDefinition;
+        ManagedObject* (*get)(const ZentuMethod*);
+    };
+    const Case cases[] = {
+        {"EqualityComparer", kTypeDef_System_Collections_Generic_EqualityComparer_1, kTypeDef_System_Collections_Generic_DefaultEqualityComparer_1,
+         [](const ZentuMethod* m) { return reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1__Object_get_Default(m)); }},
+        {"Comparer", kTypeDef_System_Collections_Generic_Comparer_1, kTypeDef_System_Collections_Generic_DefaultComparer_1,
+         [](const ZentuMethod* m) { return reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1__Object_get_Default(m)); }},
+    };
+    for (const Case& c : cases) {
+        ZentuMethod record{};
+        record.klass = ZentuGenericClassGetClass(ZentuGenericClassGet(c.definition, overString));
+        ManagedObject* forString = c.get(&record);
+        ASSERT_NE(forString, nullptr) << c.name;
+        EXPECT_EQ(forString->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(c.concreteDefinition, overString))) << c.name;
+        EXPECT_EQ(c.get(&record), forString) << c.name;
+        EXPECT_NE(c.get(nullptr), forString) << c.name; // the object instance keeps its own
+    }
 }
 
 } // namespace
