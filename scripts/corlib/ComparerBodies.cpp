@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Generic.h"
@@ -35,34 +36,10 @@ template <typename Statics> ManagedObject* DefaultOf(ManagedClass* klass, int32_
     return reinterpret_cast<ManagedObject*>(statics->_default);
 }
 
-template <typename E> bool DefaultEquals(E a, E b)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (a == b)
-            return true;
-        if (!a || !b)
-            return false;
-        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
-        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
-    } else {
-        return a == b;
-    }
-}
+template <typename E> bool DefaultEquals(E a, E b) { return corlib::ManagedEquals(a, b); }
 
 // Null hashes to 0.
-template <typename E> int32_t DefaultHash(E item)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (!item)
-            return 0;
-        const ZentuMethod* hash = item->klass->vtable[zentu::gen::kSlot_System_Object_GetHashCode];
-        using Fn = int32_t (*)(ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(hash->methodPointer)(item, hash);
-    } else {
-        return item;
-    }
-}
+template <typename E> int32_t DefaultHash(E item) { return corlib::ManagedHashCode(item); }
 
 int32_t CompareObjects(ManagedObject* a, ManagedObject* b)
 {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 
@@ -30,31 +31,9 @@ template <typename T> T* Elements(ManagedArray* array)
 }
 
 // Keys hash and compare through their virtual GetHashCode and Equals; Int32 keys by value.
-template <typename K> int32_t KeyHash(K key)
-{
-    if constexpr (std::is_pointer_v<K>) {
-        const ZentuMethod* hash = key->klass->vtable[zentu::gen::kSlot_System_Object_GetHashCode];
-        using Fn = int32_t (*)(ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(hash->methodPointer)(key, hash) & 0x7fffffff;
-    } else {
-        return key & 0x7fffffff;
-    }
-}
+template <typename K> int32_t KeyHash(K key) { return corlib::ManagedHashCode(key) & 0x7fffffff; }
 
-template <typename K> bool KeyEquals(K a, K b)
-{
-    if constexpr (std::is_pointer_v<K>) {
-        if (a == b)
-            return true;
-        if (!a || !b)
-            return false;
-        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
-        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
-    } else {
-        return a == b;
-    }
-}
+template <typename K> bool KeyEquals(K a, K b) { return corlib::ManagedEquals(a, b); }
 
 template <typename K> void CheckKey(K key)
 {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Generic.h"
@@ -23,33 +24,9 @@ ManagedArray* IntArray(int32_t length)
     return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), length);
 }
 
-template <typename E> int32_t HashOf(E item)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (!item)
-            return 0;
-        const ZentuMethod* hash = item->klass->vtable[zentu::gen::kSlot_System_Object_GetHashCode];
-        using Fn = int32_t (*)(ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(hash->methodPointer)(item, hash) & 0x7fffffff;
-    } else {
-        return item & 0x7fffffff;
-    }
-}
+template <typename E> int32_t HashOf(E item) { return corlib::ManagedHashCode(item) & 0x7fffffff; }
 
-template <typename E> bool Same(E a, E b)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (a == b)
-            return true;
-        if (!a || !b)
-            return false;
-        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
-        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
-    } else {
-        return a == b;
-    }
-}
+template <typename E> bool Same(E a, E b) { return corlib::ManagedEquals(a, b); }
 
 template <typename E, typename H> int32_t Find(H* set, E item, int32_t hash)
 {

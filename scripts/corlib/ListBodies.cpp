@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Generic.h"
@@ -37,18 +38,7 @@ template <typename E, typename L> E* Items(L* list)
 }
 
 // Reference elements compare with their virtual Equals (null equals only null), values bit for bit.
-template <typename E> bool ElementEquals(E a, E b)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (!a || !b)
-            return a == b;
-        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
-        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
-    } else {
-        return std::memcmp(&a, &b, sizeof(E)) == 0;
-    }
-}
+template <typename E> bool ElementEquals(E a, E b) { return corlib::ManagedEquals(a, b); }
 
 template <typename E, typename L> void EnsureCapacity(L* list, int32_t needed)
 {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 
@@ -29,18 +30,7 @@ ManagedArray* NewArray(void* owner, int32_t length)
         zentu::vm::ZentuClassFromType(object->klass->genericClass->context.classInst->typeArgv[0]), length);
 }
 
-template <typename E> bool ElementEquals(E a, E b)
-{
-    if constexpr (std::is_pointer_v<E>) {
-        if (!a || !b)
-            return a == b;
-        const ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals];
-        using Fn = bool (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(a, b, equals);
-    } else {
-        return std::memcmp(&a, &b, sizeof(E)) == 0;
-    }
-}
+template <typename E> bool ElementEquals(E a, E b) { return corlib::ManagedEquals(a, b); }
 
 int32_t Capacity(ManagedArray* array) { return array ? static_cast<int32_t>(array->length) : 0; }
 

@@ -25,33 +25,9 @@ void Append(std::vector<uint8_t>& bytes, T value)
     bytes.insert(bytes.end(), p, p + sizeof(T));
 }
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-class TransformHierarchyTest : public ::testing::Test
+class TransformHierarchyTest : public TransformTestBase
 {
 protected:
-    void SetUp() override { Heard().clear(); }
-    void TearDown() override
-    {
-        // By id, and only what is still a root: a test may have put one root under another.
-        for (GameObject* go : roots)
-            ids.push_back(go->GetInstanceID());
-        for (int id : ids)
-            if (auto* go = static_cast<GameObject*>(FindObjectByInstanceID(id)))
-                if (go->GetTransformPtr() == nullptr || go->GetTransformPtr()->GetParent() == nullptr)
-                    Destroy(go);
-    }
-    GameObject* Root(const std::string& name, bool listen = false)
-    {
-        GameObject* go = MakeObject(name, nullptr, listen);
-        roots.push_back(go);
-        return go;
-    }
     static std::vector<Transform*> Children(Transform* t)
     {
         std::vector<Transform*> out;
@@ -59,8 +35,6 @@ protected:
             out.push_back(c);
         return out;
     }
-    std::vector<GameObject*> roots;
-    std::vector<int> ids;
 };
 
 TEST_F(TransformHierarchyTest, SetParentToADescendantIsRefusedSilently)

@@ -2,6 +2,8 @@
 // recording its hooks, and helpers to build hierarchies.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,3 +71,35 @@ GameObject* MakeObject(const std::string& name, Transform* parent = nullptr, boo
 // A GameObject with a TestRectTransform instead.
 GameObject* MakeRectObject(const std::string& name);
 void Destroy(GameObject* go);
+
+inline void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// Clears the heard messages before each test and destroys the hierarchies a test made after it.
+class TransformTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override { Heard().clear(); }
+    void TearDown() override
+    {
+        // By id, and only what is still a root: a test may have put one root under another.
+        for (GameObject* go : roots)
+            ids.push_back(go->GetInstanceID());
+        for (int id : ids)
+            if (auto* go = static_cast<GameObject*>(FindObjectByInstanceID(id)))
+                if (go->GetTransformPtr() == nullptr || go->GetTransformPtr()->GetParent() == nullptr)
+                    Destroy(go);
+    }
+    GameObject* Root(const std::string& name, bool listen = false)
+    {
+        GameObject* go = MakeObject(name, nullptr, listen);
+        roots.push_back(go);
+        return go;
+    }
+    std::vector<GameObject*> roots;
+    std::vector<int> ids;
+};

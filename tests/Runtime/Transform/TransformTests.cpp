@@ -18,35 +18,8 @@ Quaternionf AxisAngle(const Vector3f& axis, float radians)
     return Quaternionf(axis.x * s, axis.y * s, axis.z * s, std::cos(radians * 0.5f));
 }
 
-void ExpectNear(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
+class TransformTest : public TransformTestBase
 {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
-
-class TransformTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { Heard().clear(); }
-    void TearDown() override
-    {
-        // By id, and only what is still a root: a test may have put one root under another.
-        for (GameObject* go : roots)
-            ids.push_back(go->GetInstanceID());
-        for (int id : ids)
-            if (auto* go = static_cast<GameObject*>(FindObjectByInstanceID(id)))
-                if (go->GetTransformPtr() == nullptr || go->GetTransformPtr()->GetParent() == nullptr)
-                    Destroy(go);
-    }
-    GameObject* Root(const std::string& name, bool listen = false)
-    {
-        GameObject* go = MakeObject(name, nullptr, listen);
-        roots.push_back(go);
-        return go;
-    }
-    std::vector<GameObject*> roots;
-    std::vector<int> ids;
 };
 
 TEST(TransformScaleKindTest, ClassifyScale)
