@@ -175,14 +175,25 @@ ZentuParameter* MakeParameters(uint32_t count, const ZentuType* int32Type, const
     return parameters;
 }
 
-void SetupMethods(ManagedClass* klass, const std::vector<ManagedClass*>& ancestry)
+void SetupMethods(ManagedClass* klass)
 {
     ArrayGlobals& g = G();
     BuildInterfaceMethodTable();
     const ZentuType* int32Type = System(&ZentuCoreClasses::int32Class, "Int32")->byvalType;
     const ZentuType* voidType = System(&ZentuCoreClasses::voidClass, "Void")->byvalType;
     const uint32_t rank = klass->rank;
-    const size_t count = 4 + (rank > 1 ? 1 : 0) + ancestry.size() * g.interfaceMethods.size();
+    // Counted over the pairs the loop below walks, so that a generic interface among System.Array's
+    // own pairs cannot make the loop write past the list (the ancestry alone would give |L| x table size).
+    auto isTableInterface = [](const ZentuInterfaceOffset& pair) { return pair.interfaceType && pair.interfaceType->genericClass; };
+    size_t interfaceMethodCount = 0;
+    for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p) {
+        if (!isTableInterface(klass->interfaceOffsets[p]))
+            continue;
+        ManagedClass* definition = GenericDefinitionOf(klass->interfaceOffsets[p].interfaceType);
+        for (const ArrayInterfaceMethod& entry : g.interfaceMethods)
+            interfaceMethodCount += entry.interfaceMethod->klass == definition ? 1 : 0;
+    }
+    const size_t count = 4 + (rank > 1 ? 1 : 0) + interfaceMethodCount;
     auto** methods = CallocArray<const ZentuMethod*>(count);
     size_t n = 0;
     auto made = [&](const char* name, const ZentuType* returnType, uint32_t parameterCount, const ZentuType* last) {
@@ -205,7 +216,7 @@ void SetupMethods(ManagedClass* klass, const std::vector<ManagedClass*>& ancestr
     for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p) {
         const ZentuInterfaceOffset& pair = klass->interfaceOffsets[p];
         ManagedClass* interfaceInstance = pair.interfaceType;
-        if (!interfaceInstance || !interfaceInstance->genericClass)
+        if (!isTableInterface(pair))
             continue;
         ManagedClass* definition = GenericDefinitionOf(interfaceInstance);
         for (const ArrayInterfaceMethod& entry : g.interfaceMethods) {
@@ -230,7 +241,9 @@ void SetupMethods(ManagedClass* klass, const std::vector<ManagedClass*>& ancestr
             method->methodPointer = code->methodPointer;
             method->invoker = code->invoker;
             methods[n++] = method;
-            vtable[pair.offset + entry.interfaceMethod->slot] = method;
+            const uint32_t slot = static_cast<uint32_t>(pair.offset) + entry.interfaceMethod->slot;
+            if (pair.offset >= 0 && slot < klass->vtableCount)
+                vtable[slot] = method;
         }
     }
     klass->methodCount = static_cast<uint16_t>(n);
@@ -379,7 +392,7 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
     if (!parent) {
         arrayClass->vtable = CallocArray<const ZentuMethod*>(0);
         arrayClass->interfaceOffsets = CallocArray<ZentuInterfaceOffset>(0);
-        SetupMethods(arrayClass, {});
+        SetupMethods(arrayClass);
         return;
     }
     ZentuClassInit(parent);
@@ -422,7 +435,7 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
     arrayClass->interfaceOffsetsCount = static_cast<uint16_t>(count);
     arrayClass->interfaceOffsets = offsets;
     arrayClass->vtable = vtable;
-    SetupMethods(arrayClass, ancestry);
+    SetupMethods(arrayClass);
 }
 
 } // namespace zentu::vm

@@ -67,6 +67,10 @@ struct ZentuMethod {
         const ZentuGenericMethod* genericMethod;
         const ZentuGenericContainer* genericContainer;
     };
+    // Instances of generic methods: the inflated entries of the definition's runtime generic context
+    // (types, classes, methods, by the entry's kind); null when it declares none. A field of its own
+    // rather than one shared with the definition record, which stays readable for every method.
+    void** rgctxData;
     int32_t customAttributeIndex;
     int32_t kept;
     uint16_t flags;

@@ -1,6 +1,8 @@
 // Generic instantiation: structural hashing and equality of types, argument lists and contexts, type
 // inflation, the interned generic class records and their class records, and inflated methods.
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -372,7 +374,6 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
     m->iflags = definition->iflags;
     m->slot = definition->slot;
     m->customAttributeIndex = definition->customAttributeIndex;
-    m->kept = definition->kept;
     m->methodDefinition = definition->methodDefinition;
     m->bits = 2;
     m->genericMethod = gm;
@@ -385,6 +386,18 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
             parameters[i].type = ZentuInflateType(definition->parameters[i].type, &gm->context);
         }
         m->parameters = parameters;
+    }
+    // A generic method instance reads its own context; methods of generic classes read their class's.
+    // The definition record is kept in every case (it has a field of its own, not the context's).
+    if (gm->context.methodInst) {
+        if (definition->methodDefinition)
+            m->rgctxData = ZentuInflateRgctx(definition->methodDefinition->rgctxStartIndex,
+                                             static_cast<int16_t>(definition->methodDefinition->rgctxCount), &gm->context);
+    } else if (definition->bits & 1) {
+        // Still a generic method definition (a generic method of a generic class instance). Its
+        // container is not copied into the record: the field it shares holds the generic method this
+        // record was made for, which its context is read from; the container is the definition's.
+        m->bits |= 1;
     }
     m->methodPointer = ZentuGetGenericMethodPointer(definition, &gm->context);
     m->invoker = ZentuGetGenericMethodInvoker(definition, &gm->context);
@@ -416,17 +429,113 @@ void ZentuGenericCachesResetForTests()
 void ZentuGenericClassSetupContext(ManagedClass* klass)
 {
     const ZentuTypeDefinition* td = klass->typeDefinition;
-    if (!td || td->rgctxCount <= 0)
+    if (!td || !klass->genericClass)
         return;
-    auto** data = static_cast<void**>(ZentuMetadataGenericClassCalloc(static_cast<size_t>(td->rgctxCount) * sizeof(void*)));
-    for (int32_t i = 0; i < td->rgctxCount; ++i) {
-        const ZentuRgctxDefinition* entry = ZentuMetadataGetGenericContextEntry(td->rgctxStartIndex + i);
-        if (entry->kind == kRgctxType)
-            data[i] = const_cast<ZentuType*>(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), &klass->genericClass->context));
-        else if (entry->kind == kRgctxClass)
-            data[i] = ZentuClassFromType(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), &klass->genericClass->context));
+    klass->rgctxData = ZentuInflateRgctx(td->rgctxStartIndex, td->rgctxCount, &klass->genericClass->context);
+}
+
+ManagedClass* ZentuGenericContainerGetOwnerClass(const ZentuGenericContainer* container)
+{
+    if (!container)
+        return nullptr;
+    if (container->isMethod) {
+        const ZentuMethodDefinition* md = ZentuMetadataGetMethodDefinition(container->ownerIndex);
+        return md ? ZentuClassFromTypeDefinitionIndex(md->declaringType) : nullptr;
     }
-    klass->rgctxData = data;
+    return ZentuClassFromTypeDefinitionIndex(container->ownerIndex);
+}
+
+const ZentuGenericParameter* ZentuGenericContainerGetParameter(const ZentuGenericContainer* container, int32_t number)
+{
+    if (!container || number < 0 || number >= container->typeArgc)
+        return nullptr;
+    return ZentuMetadataGetGenericParameter(container->genericParameterStart + number);
+}
+
+void** ZentuInflateRgctx(int32_t firstIndex, int32_t count, const ZentuGenericContext* context)
+{
+    // A negative count would be a huge allocation; none is asked for by a count of 0 either.
+    if (firstIndex == -1 || count <= 0)
+        return nullptr;
+    auto** data = static_cast<void**>(ZentuMetadataCalloc(static_cast<size_t>(count), sizeof(void*)));
+    for (int32_t i = 0; i < count; ++i) {
+        const ZentuRgctxDefinition* entry = ZentuMetadataGetGenericContextEntry(firstIndex + i);
+        switch (entry->kind) {
+        case kRgctxType:
+            data[i] = const_cast<ZentuType*>(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), context));
+            break;
+        case kRgctxClass:
+            data[i] = ZentuClassFromType(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), context));
+            break;
+        case kRgctxMethod:
+            data[i] = const_cast<ZentuMethod*>(
+                ZentuGenericMethodGetMethod(ZentuGenericMethodInflate(ZentuGenericMethodFromSpec(entry->index), context)));
+            break;
+        default: break;
+        }
+    }
+    return data;
+}
+
+namespace {
+
+// Entry `index` of a context array made from the entries [first, first + count), checked against the
+// kind the caller reads it as: another index or kind is a fault of the hand-written code.
+void* RgctxEntry(void** data, int32_t first, int32_t count, int32_t index, int32_t kind)
+{
+    if (!data || index < 0 || index >= count)
+        ZentuMetadataIndexFault("runtime generic context entry", index, data && count > 0 ? static_cast<uint64_t>(count) : 0);
+    const ZentuRgctxDefinition* entry = ZentuMetadataGetGenericContextEntry(first + index);
+    if (entry->kind != kind) {
+        std::fprintf(stderr, "zentu: runtime generic context entry %d is of kind %d, read as kind %d\n", index, entry->kind, kind);
+        std::fflush(stderr);
+        std::abort();
+    }
+    return data[index];
+}
+
+void* MethodEntry(const ZentuMethod* method, int32_t index, int32_t kind)
+{
+    const ZentuMethodDefinition* md = (method->bits & 2) ? method->genericMethod->methodDefinition->methodDefinition : nullptr;
+    if (!md || !method->rgctxData)
+        return RgctxEntry(nullptr, -1, 0, index, kind);
+    return RgctxEntry(method->rgctxData, md->rgctxStartIndex, static_cast<int16_t>(md->rgctxCount), index, kind);
+}
+
+void* ClassEntry(ManagedClass* klass, int32_t index, int32_t kind)
+{
+    ZentuClassInit(klass);
+    const ZentuTypeDefinition* td = klass->genericClass ? klass->typeDefinition : nullptr;
+    if (!td)
+        return RgctxEntry(nullptr, -1, 0, index, kind);
+    return RgctxEntry(klass->rgctxData, td->rgctxStartIndex, td->rgctxCount, index, kind);
+}
+
+} // namespace
+
+const ZentuType* ZentuMethodGetRgctxType(const ZentuMethod* method, int32_t index)
+{
+    return static_cast<const ZentuType*>(MethodEntry(method, index, kRgctxType));
+}
+ManagedClass* ZentuMethodGetRgctxClass(const ZentuMethod* method, int32_t index)
+{
+    return static_cast<ManagedClass*>(MethodEntry(method, index, kRgctxClass));
+}
+const ZentuMethod* ZentuMethodGetRgctxMethod(const ZentuMethod* method, int32_t index)
+{
+    return static_cast<const ZentuMethod*>(MethodEntry(method, index, kRgctxMethod));
+}
+const ZentuType* ZentuClassGetRgctxType(ManagedClass* klass, int32_t index)
+{
+    return static_cast<const ZentuType*>(ClassEntry(klass, index, kRgctxType));
+}
+ManagedClass* ZentuClassGetRgctxClass(ManagedClass* klass, int32_t index)
+{
+    return static_cast<ManagedClass*>(ClassEntry(klass, index, kRgctxClass));
+}
+const ZentuMethod* ZentuClassGetRgctxMethod(ManagedClass* klass, int32_t index)
+{
+    return static_cast<const ZentuMethod*>(ClassEntry(klass, index, kRgctxMethod));
 }
 
 } // namespace zentu::vm

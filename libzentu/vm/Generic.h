@@ -54,4 +54,28 @@ const ZentuMethod* ZentuInflateMethodInClass(const ZentuMethod* definition, Mana
 void ZentuGenericCachesResetForTests();
 const ZentuGenericMethod* ZentuGenericMethodInflate(const ZentuGenericMethod* genericMethod, const ZentuGenericContext* context);
 
+struct ZentuGenericContainer;
+struct ZentuGenericParameter;
+// The class that owns a generic container: the type's class, or a method container's declaring class.
+ManagedClass* ZentuGenericContainerGetOwnerClass(const ZentuGenericContainer* container);
+// The container's parameter of that number (its first parameter index + number); null outside the container.
+const ZentuGenericParameter* ZentuGenericContainerGetParameter(const ZentuGenericContainer* container, int32_t number);
+
+// The runtime generic context of entries [firstIndex, firstIndex + count) of the metadata, inflated with
+// the context: kind 1 the type, kind 2 its class, kind 3 the generic method entry's method re-inflated; other
+// kinds give null entries. Null for index -1 (and for a count that is not positive).
+void** ZentuInflateRgctx(int32_t firstIndex, int32_t count, const ZentuGenericContext* context);
+
+// Entry `index` of a runtime generic context as the kind it was declared with ("type", "class",
+// "method"): a body shared over reference types reads its arguments' records this way. The method forms
+// read a generic method instance's own context, the class forms a generic instance class's (initialising
+// the class). An index outside the context, or an entry of another kind, is a fault of the calling code:
+// the process stops with a message.
+const ZentuType* ZentuMethodGetRgctxType(const ZentuMethod* method, int32_t index);
+ManagedClass* ZentuMethodGetRgctxClass(const ZentuMethod* method, int32_t index);
+const ZentuMethod* ZentuMethodGetRgctxMethod(const ZentuMethod* method, int32_t index);
+const ZentuType* ZentuClassGetRgctxType(ManagedClass* klass, int32_t index);
+ManagedClass* ZentuClassGetRgctxClass(ManagedClass* klass, int32_t index);
+const ZentuMethod* ZentuClassGetRgctxMethod(ManagedClass* klass, int32_t index);
+
 } // namespace zentu::vm

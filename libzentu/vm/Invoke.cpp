@@ -15,12 +15,14 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/TypeName.h"
 
 namespace zentu::vm {
 
 namespace {
 
+constexpr uint16_t kMethodAttributeStatic = 0x10;
 constexpr uint16_t kMethodAttributeFinal = 0x20;
 constexpr uint16_t kMethodAttributeVirtual = 0x40;
 constexpr uint32_t kTypeAttributeInterface = 0x20;
@@ -48,17 +50,23 @@ bool IsValueTypeNotEnum(const ManagedClass* klass)
 ManagedObject* InvokeConverted(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
 {
     ManagedClass* declaring = method->klass;
+    const bool constructor = std::strcmp(method->name, ".ctor") == 0;
     std::vector<uint8_t> nullableThis;
-    if (instance && declaring && ZentuClassIsNullable(declaring)) {
+    // A nullable's instance arrives as the value it wraps (or null for no value): the method gets a
+    // whole nullable. A constructor without an instance allocates one below instead.
+    if (declaring && !(method->flags & kMethodAttributeStatic) && (instance || !constructor) && ZentuClassIsNullable(declaring)) {
+        ZentuClassInit(declaring);
         ManagedClass* underlying = ZentuClassGetNullableArgument(declaring);
         ZentuClassInit(underlying);
         const uint32_t valueSize = underlying->instanceSize - sizeof(ManagedObject);
         nullableThis.assign(declaring->instanceSize - sizeof(ManagedObject), 0);
-        std::memcpy(nullableThis.data(), instance, valueSize);
-        nullableThis[valueSize] = 1;
+        if (instance) {
+            std::memcpy(nullableThis.data(), instance, valueSize);
+            nullableThis[valueSize] = 1;
+        }
         instance = nullableThis.data();
     }
-    if (std::strcmp(method->name, ".ctor") == 0 && declaring && declaring != ZentuGetCoreClasses().stringClass) {
+    if (constructor && declaring && declaring != ZentuGetCoreClasses().stringClass) {
         if (instance) {
             CallInvoker(method, instance, arguments, exception);
             if (ZentuClassIsValueType(declaring))
@@ -71,6 +79,26 @@ ManagedObject* InvokeConverted(const ZentuMethod* method, void* instance, void**
         return object;
     }
     return CallInvoker(method, instance, arguments, exception);
+}
+
+// "System.Reflection" "Pointer": a returned pointer wrapped with the type object of the return type.
+ManagedObject* WrapPointer(ManagedObject* returned, const ZentuType* returnType)
+{
+    static ManagedClass* const pointerClass = [] {
+        ManagedClass* klass = ZentuClassFromName(ZentuGetCorlibImage(), "System.Reflection", "Pointer");
+        if (klass)
+            ZentuClassInit(klass);
+        return klass;
+    }();
+    // A class library without the class gives the bare value, as before the wrapper existed.
+    if (!pointerClass || pointerClass->fieldCount < 2)
+        return returned;
+    ManagedObject* wrapper = ZentuObjectNew(pointerClass);
+    ManagedObject* typeObject = ZentuReflectionGetTypeObject(returnType);
+    auto* bytes = reinterpret_cast<uint8_t*>(wrapper);
+    std::memcpy(bytes + pointerClass->fields[0].offset, &returned, sizeof returned);
+    std::memcpy(bytes + pointerClass->fields[1].offset, &typeObject, sizeof typeObject);
+    return wrapper;
 }
 
 std::string TypeInitializerMessage(ManagedClass* klass)
@@ -91,6 +119,21 @@ os::FastMutex& ClassConstructorLock()
 }
 
 uintptr_t CurrentThreadId() { return static_cast<uintptr_t>(os::ZentuOsCurrentThreadId()); }
+
+// An empty slot: a method the class was given no code for (an array's interface method without an
+// "InternalArray__" body). Raised like a method without code instead of calling through null.
+[[noreturn]] void RaiseEmptySlot(ManagedClass* declaring, uint32_t slot)
+{
+    std::string name = ZentuTypeGetName(declaring->byvalType, kTypeNameFormatFullName) + "::";
+    ZentuClassSetupMethods(declaring);
+    for (uint16_t i = 0; i < declaring->methodCount; ++i)
+        if (declaring->methods[i] && declaring->methods[i]->slot == slot) {
+            name = ZentuMethodGetFullName(declaring->methods[i]);
+            break;
+        }
+    const std::string message = "Attempting to call method '" + name + "' for which no ahead of time (AOT) code was generated.";
+    ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
+}
 
 } // namespace
 
@@ -115,6 +158,13 @@ ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* in
 {
     if (exception)
         *exception = nullptr;
+    // Fewer arguments than parameters would let the invoker read addresses that were never written:
+    // refused, as a mismatched call from managed reflection is.
+    if (count < static_cast<int32_t>(method->parametersCount) || (count > 0 && !arguments)) {
+        if (exception)
+            *exception = ZentuExceptionNewArgument(nullptr, "Parameter count mismatch.");
+        return nullptr;
+    }
     // Temporaries for nullable and null value arguments; they only hold values without references or
     // values the argument objects also hold, so plain memory is enough while the call runs.
     std::vector<std::vector<uint8_t>> temporaries(static_cast<size_t>(count > 0 ? count : 0));
@@ -162,6 +212,8 @@ ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* in
                 arguments[i] = ZentuBox(klass, temporaries[i].data());
         }
     }
+    if (method->returnType && !ZentuTypeIsByRef(method->returnType) && ZentuTypeGetKind(method->returnType) == kZentuTypePtr)
+        return WrapPointer(result, method->returnType);
     return result;
 }
 
@@ -196,6 +248,8 @@ void ZentuObjectRunDefaultConstructorEx(ManagedObject* object, ManagedObject** e
 ZentuDispatch ZentuObjectGetVirtualMethodBySlot(uint32_t slot, ManagedObject* object)
 {
     const ZentuMethod* method = object->klass->vtable[slot];
+    if (!method)
+        RaiseEmptySlot(object->klass, slot);
     ZentuMethodThrowIfNoCode(method);
     return {IsValueTypeNotEnum(method->klass) ? ValueData(object) : object, method};
 }
@@ -208,6 +262,8 @@ ZentuDispatch ZentuObjectGetInterfaceMethodBySlot(uint32_t slot, ManagedClass* i
     if (offset < 0)
         ZentuRaiseException(ZentuExceptionNewInvalidCast(ZentuExceptionFormatInvalidCastMessage(object->klass, interfaceClass).c_str()));
     const ZentuMethod* method = object->klass->vtable[offset + slot];
+    if (!method)
+        RaiseEmptySlot(interfaceClass, slot);
     ZentuMethodThrowIfNoCode(method);
     return {IsValueTypeNotEnum(method->klass) ? ValueData(object) : object, method};
 }

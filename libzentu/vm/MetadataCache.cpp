@@ -716,7 +716,10 @@ const ZentuGenericContext* ZentuMethodGetGenericContext(const ZentuMethod* metho
 
 const ZentuGenericContainer* ZentuMethodGetGenericContainer(const ZentuMethod* method)
 {
-    return (method->bits & 1) ? method->genericContainer : nullptr;
+    if (!(method->bits & 1))
+        return nullptr;
+    // An inflated generic definition holds its generic method in the shared field; the container is its definition's.
+    return (method->bits & 2) ? method->genericMethod->methodDefinition->genericContainer : method->genericContainer;
 }
 
 void ZentuMetadataCacheResetForTests()

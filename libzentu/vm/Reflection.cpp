@@ -48,6 +48,7 @@ Globals& G()
     return *globals;
 }
 
+// Looked up once per class, under the reflection lock, by the static each caller keeps.
 ManagedClass* Reflection(const char* name) { return ZentuClassFromName(nullptr, "System.Reflection", name); }
 
 void WriteInt(ManagedObject* object, int index, int32_t value)
@@ -105,7 +106,8 @@ ManagedObject* ZentuReflectionGetAssemblyObject(const ZentuAssemblyDefinition* a
     Globals& g = G();
     std::lock_guard<os::FastMutex> lock(g.lock);
     return Cached(g.assemblies, PairKey{assembly, nullptr}, [assembly] {
-        ManagedObject* object = ZentuObjectNew(Reflection("Assembly"));
+        static ManagedClass* const assemblyClass = Reflection("Assembly");
+        ManagedObject* object = ZentuObjectNew(assemblyClass);
         WriteWord(object, 0, assembly);
         return object;
     });
@@ -116,7 +118,8 @@ ManagedObject* ZentuReflectionGetFieldObject(ManagedClass* reflectedClass, const
     Globals& g = G();
     std::lock_guard<os::FastMutex> lock(g.lock);
     return Cached(g.fields, PairKey{field, reflectedClass}, [reflectedClass, field] {
-        ManagedObject* object = ZentuObjectNew(Reflection("MonoField"));
+        static ManagedClass* const fieldClass = Reflection("MonoField");
+        ManagedObject* object = ZentuObjectNew(fieldClass);
         WriteWord(object, 0, reflectedClass);
         WriteWord(object, 1, field);
         WriteWord(object, 2, ZentuStringNewFromCString(field->name));
@@ -136,8 +139,9 @@ ManagedObject* ZentuReflectionGetMethodObject(const ZentuMethod* method, Managed
         reflectedClass = method->klass;
     return Cached(g.methods, PairKey{method, reflectedClass}, [method, reflectedClass, inflated] {
         const bool constructor = IsConstructorName(method->name);
-        const char* name = inflated ? (constructor ? "MonoGenericCMethod" : "MonoGenericMethod") : (constructor ? "MonoCMethod" : "MonoMethod");
-        ManagedObject* object = ZentuObjectNew(Reflection(name));
+        static ManagedClass* const kinds[4] = {Reflection("MonoMethod"), Reflection("MonoCMethod"), Reflection("MonoGenericMethod"),
+                                               Reflection("MonoGenericCMethod")};
+        ManagedObject* object = ZentuObjectNew(kinds[(inflated ? 2 : 0) + (constructor ? 1 : 0)]);
         WriteWord(object, 0, method);
         if (inflated)
             WriteWord(object, 1, ZentuStringNewFromCString(method->name));
@@ -151,7 +155,8 @@ ManagedObject* ZentuReflectionGetModuleObject(const ZentuImage* image)
     Globals& g = G();
     std::lock_guard<os::FastMutex> lock(g.lock);
     return Cached(g.modules, PairKey{image, nullptr}, [image] {
-        ManagedObject* object = ZentuObjectNew(Reflection("Module"));
+        static ManagedClass* const moduleClass = Reflection("Module");
+        ManagedObject* object = ZentuObjectNew(moduleClass);
         WriteWord(object, 0, image);
         WriteWord(object, 1, ZentuReflectionGetAssemblyObject(ZentuMetadataGetAssemblyDefinition(image->assemblyIndex)));
         WriteWord(object, 2, ZentuStringNewFromCString(image->name));
@@ -165,7 +170,8 @@ ManagedObject* ZentuReflectionGetPropertyObject(ManagedClass* klass, const Zentu
     Globals& g = G();
     std::lock_guard<os::FastMutex> lock(g.lock);
     return Cached(g.properties, PairKey{property, klass}, [klass, property] {
-        ManagedObject* object = ZentuObjectNew(Reflection("MonoProperty"));
+        static ManagedClass* const propertyClass = Reflection("MonoProperty");
+        ManagedObject* object = ZentuObjectNew(propertyClass);
         WriteWord(object, 0, klass);
         WriteWord(object, 1, property);
         return object;

@@ -1,4 +1,5 @@
 // Lexer and recursive-descent parser of the declaration language (see README.md for its grammar).
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -434,8 +435,10 @@ private:
         TypeRef t;
         t.pos = Pos();
         t.name = DottedName("a type");
-        if (IsPunct("<")) {
+        size_t parts = static_cast<size_t>(std::count(t.name.begin(), t.name.end(), '.')) + 1;
+        while (IsPunct("<")) {
             ++m_Index;
+            size_t before = t.args.size();
             for (;;) {
                 t.args.push_back(ParseType());
                 if (IsPunct(">"))
@@ -443,10 +446,14 @@ private:
                 Expect(",");
             }
             Expect(">");
-            // A nested type of a generic instance is written Outer<T>.Inner; keep the arguments on the outer.
+            t.argGroups.push_back({parts, t.args.size() - before});
+            // A nested type of a generic instance: Outer<A>.Inner, or Outer<A>.Inner<B> with its own.
+            if (!IsPunct(".") || Peek(1).kind != Token::Ident)
+                break;
             while (IsPunct(".") && Peek(1).kind == Token::Ident) {
                 ++m_Index;
                 t.name += "." + Next().text;
+                ++parts;
             }
         }
         for (;;) {
@@ -469,6 +476,59 @@ private:
             }
         }
         return t;
+    }
+
+    // Takes the last name part of a parsed type as a method name, and the arguments written on it as
+    // the method's. False when the name has a single part.
+    static bool SplitMethod(TypeRef& type, std::string& method, std::vector<TypeRef>& methodArgs)
+    {
+        size_t dot = type.name.rfind('.');
+        if (dot == std::string::npos)
+            return false;
+        size_t parts = static_cast<size_t>(std::count(type.name.begin(), type.name.end(), '.')) + 1;
+        method = type.name.substr(dot + 1);
+        type.name.erase(dot);
+        if (!type.argGroups.empty() && type.argGroups.back().first == parts) {
+            size_t n = type.argGroups.back().second;
+            methodArgs.assign(std::make_move_iterator(type.args.end() - static_cast<std::ptrdiff_t>(n)),
+                              std::make_move_iterator(type.args.end()));
+            type.args.resize(type.args.size() - n);
+            type.argGroups.pop_back();
+        }
+        return true;
+    }
+
+    // "context(class T, type T[], method Util.Make<T>)" after a generic method's signature or a generic
+    // type's bases: the entries its shared code reads, numbered from 0 in the order written.
+    std::vector<ContextEntryDecl> ParseContext()
+    {
+        std::vector<ContextEntryDecl> entries;
+        if (!IsWord("context") || !IsPunct("(", 1))
+            return entries;
+        m_Index += 2;
+        while (!IsPunct(")")) {
+            ContextEntryDecl e;
+            e.pos = Pos();
+            if (IsWord("type"))
+                e.kind = 1;
+            else if (IsWord("class"))
+                e.kind = 2;
+            else if (IsWord("method"))
+                e.kind = 3;
+            else
+                Fail("a context entry is 'type', 'class' or 'method', found " + Describe(Peek()));
+            ++m_Index;
+            e.type = ParseType();
+            if (e.kind == 3 && !SplitMethod(e.type, e.method, e.methodArgs))
+                Fail("a context method names its type, a '.', then the method");
+            entries.push_back(std::move(e));
+            if (!IsPunct(")"))
+                Expect(",");
+        }
+        Expect(")");
+        if (entries.empty())
+            Fail("a context lists at least one entry");
+        return entries;
     }
 
     std::vector<std::string> ParseGenericParams()
@@ -577,24 +637,8 @@ private:
             inst.type = ParseType();
             if (method) {
                 // "instance method T.M<A>;" or "instance method T<B>.M<A>;": the last name is the method.
-                size_t dot = inst.type.name.rfind('.');
-                if (dot == std::string::npos)
+                if (!SplitMethod(inst.type, inst.method, inst.methodArgs))
                     Fail("an instance of a method names its type, a '.', then the method");
-                inst.method = inst.type.name.substr(dot + 1);
-                inst.type.name.erase(dot);
-                if (IsPunct("<")) {
-                    ++m_Index;
-                    for (;;) {
-                        inst.methodArgs.push_back(ParseType());
-                        if (IsPunct(">"))
-                            break;
-                        Expect(",");
-                    }
-                    Expect(">");
-                } else {
-                    inst.methodArgs = std::move(inst.type.args);
-                    inst.type.args.clear();
-                }
                 if (inst.methodArgs.empty())
                     Fail("an instance of a method gives its type arguments");
             } else if (inst.type.args.empty()) {
@@ -668,6 +712,7 @@ private:
                 }
             }
         }
+        type->context = ParseContext();
         Expect("{");
         if (kind == TypeKind::Enum)
             ParseEnumBody(*type);
@@ -761,6 +806,7 @@ private:
                 m.name = name;
                 m.genericParams = ParseGenericParams();
                 m.params = ParseParams();
+                m.context = ParseContext();
                 Expect(";");
                 type.methods.push_back(std::move(m));
             } else if (IsPunct("{")) {

@@ -29,6 +29,10 @@ struct TypeRef {
     std::vector<TypeRef> args;
     // Applied in order, innermost first: 0 = pointer, 1 = one-dimensional array, n > 1 = rank-n array.
     std::vector<int> suffixes;
+    // Where the arguments were written: per '<...>' group, the number of dotted name parts before it
+    // and its argument count. "Outer<A>.Inner<B>" gives (1, 1), (2, 1) with args A, B; a single group
+    // on the last part is the plain form.
+    std::vector<std::pair<size_t, size_t>> argGroups = {};
 };
 
 // A constant: an integer, a float, a string, a bool, a char or null.
@@ -74,6 +78,16 @@ enum Modifier : uint32_t {
     ModExtern = 1u << 15,
 };
 
+// An entry of a generic type's or generic method's runtime generic context, in terms of its generic
+// parameters: "type X" (kind 1), "class X" (kind 2, the class of a type) or "method T.M<A>" (kind 3).
+struct ContextEntryDecl {
+    SourcePos pos;
+    int kind = 0;
+    TypeRef type; // the type, or the method's declaring type
+    std::string method;
+    std::vector<TypeRef> methodArgs;
+};
+
 struct FieldDecl {
     SourcePos pos;
     uint32_t modifiers = 0;
@@ -95,6 +109,7 @@ struct MethodDecl {
     bool specialName = false;
     // The iterator's nested class, for iterator methods.
     std::string iteratorClass;
+    std::vector<ContextEntryDecl> context;
 };
 
 struct PropertyDecl {
@@ -147,6 +162,7 @@ struct TypeDecl {
     int packing = 0;
     // Namespaces named by "using" lines in force where a top-level type was declared.
     std::vector<std::string> usings;
+    std::vector<ContextEntryDecl> context;
 };
 
 struct LiteralDecl {

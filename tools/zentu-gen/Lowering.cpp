@@ -106,6 +106,13 @@ void LowerImpliedMembers(TypeDecl& t)
         for (auto& p : m.params)
             if (p.byRef)
                 throw DeclError(p.pos, "iterator method '" + m.name + "' cannot take ref or out parameters");
+        // Its class would be generic (it carries the enclosing type's parameters), and the generated
+        // plumbing is written for plain classes only.
+        bool generic = !m.genericParams.empty();
+        for (const TypeDecl* d = &t; d; d = d->declaring)
+            generic |= !d->genericParams.empty();
+        if (generic)
+            throw DeclError(m.pos, "iterator method '" + m.name + "' cannot be generic or belong to a generic type");
         auto it = std::make_unique<TypeDecl>();
         it->pos = m.pos;
         it->kind = TypeKind::Class;

@@ -69,8 +69,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
         t.declaringTypeIndex = d.declaring >= 0 ? P.typeDefs[d.declaring].byvalType : -1;
         t.parentIndex = d.parentType;
         t.elementTypeIndex = d.elementType;
-        t.rgctxStartIndex = 0;
-        t.rgctxCount = 0;
+        t.rgctxStartIndex = d.rgctxCount ? d.rgctxStart : -1;
+        t.rgctxCount = d.rgctxCount;
         t.genericContainerIndex = d.genericContainer;
         t.flags = d.attrs;
         t.fieldStart = d.fieldStart;
@@ -109,8 +109,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
         r.methodIndex = m.methodIndex;
         r.invokerIndex = m.invokerIndex;
         r.delegateWrapperIndex = -1;
-        r.rgctxStartIndex = 0;
-        r.rgctxCount = 0;
+        r.rgctxStartIndex = m.rgctxCount ? m.rgctxStart : -1;
+        r.rgctxCount = m.rgctxCount;
         r.token = static_cast<int32_t>(0x06000000 + (&m - P.methods.data()) + 1);
         r.flags = m.flags;
         r.iflags = m.iflags;
@@ -193,7 +193,10 @@ std::vector<uint8_t> WriteMetadata(Program& P)
     tables[kTableInterfaces] = Bytes(P.interfaceList);
     tables[kTableVTableMethods] = Bytes(P.vtableTokens);
     tables[kTableInterfaceOffsets] = Bytes(interfaceOffsets);
-    tables[kTableGenericContextEntries] = {};
+    std::vector<ZentuRgctxDefinition> rgctxEntries;
+    for (auto& e : P.rgctxEntries)
+        rgctxEntries.push_back({e.kind, e.index});
+    tables[kTableGenericContextEntries] = Bytes(rgctxEntries);
     tables[kTableImages] = Bytes(images);
     tables[kTableAssemblies] = Bytes(assemblies);
     tables[kTableStrings] = strings.m_Bytes;

@@ -78,11 +78,14 @@ public:
         for (size_t a = 0; a < P.assemblies.size(); ++a) {
             P.currentAssembly = static_cast<int32_t>(a);
             int32_t start = P.assemblyImageTypeStart[a];
-            for (int32_t i = start; i < start + P.assemblyImageTypeCount[a]; ++i)
+            for (int32_t i = start; i < start + P.assemblyImageTypeCount[a]; ++i) {
                 ResolveAttributes(i);
+                ResolveContexts(i);
+            }
             for (auto& inst : P.assemblies[a]->instances)
                 ResolveInstance(inst);
         }
+        CheckContextRecursion();
         for (size_t i = 0; i < P.typeDefs.size(); ++i)
             BuildVTable(static_cast<int32_t>(i));
         AssignCode();
@@ -155,14 +158,27 @@ private:
             throw DeclError(t.pos, "type '" + rec.fullName + "' has the C++ name '" + rec.cppName + "' of type '" +
                                        cppTypeNames[rec.cppName] + "'");
         P.typeDefByKey[rec.key] = index;
-        if (!t.genericParams.empty()) {
+        // A type nested in a generic type carries the enclosing type's parameters first, then its own.
+        std::vector<std::string> names;
+        if (declaring >= 0 && P.typeDefs[declaring].genericContainer >= 0)
+            names = P.containers[P.typeDefs[declaring].genericContainer].names;
+        for (const std::string& own : t.genericParams) {
+            if (std::find(names.begin(), names.end(), own) != names.end())
+                throw DeclError(t.pos, "generic parameter '" + own + "' of '" + rec.fullName + "' has the name of a parameter of '" +
+                                           P.typeDefs[declaring].fullName + "'");
+            names.push_back(own);
+        }
+        // Its literal fields would be of a generic instance type, which holds no constant.
+        if (!names.empty() && t.kind == TypeKind::Enum)
+            throw DeclError(t.pos, "enum '" + rec.fullName + "' cannot be nested in a generic type");
+        if (!names.empty()) {
             rec.genericContainer = static_cast<int32_t>(P.containers.size());
             GenericContainerRec c;
             c.owner = index;
             c.paramStart = static_cast<int32_t>(P.genericParams.size());
-            c.names = t.genericParams;
-            for (size_t i = 0; i < t.genericParams.size(); ++i)
-                P.genericParams.push_back({rec.genericContainer, static_cast<int32_t>(i), t.genericParams[i]});
+            c.names = names;
+            for (size_t i = 0; i < names.size(); ++i)
+                P.genericParams.push_back({rec.genericContainer, static_cast<int32_t>(i), names[i]});
             P.containers.push_back(c);
         }
         P.typeDefs.push_back(rec);
@@ -304,23 +320,17 @@ private:
                         if (c.names[i] == ref.name)
                             return P.InternType(TypeRec{0x1e, c.paramStart + static_cast<int32_t>(i)});
                 }
-                for (int32_t d = ctx.typeDef; d >= 0; d = P.typeDefs[d].declaring) {
-                    int32_t cont = P.typeDefs[d].genericContainer;
-                    if (cont < 0)
-                        continue;
-                    const auto& c = P.containers[cont];
-                    for (size_t i = 0; i < c.names.size(); ++i) {
-                        if (c.names[i] != ref.name)
-                            continue;
-                        if (d != ctx.typeDef)
-                            throw DeclError(ref.pos, "nested type '" + P.typeDefs[ctx.typeDef].fullName +
-                                                         "' cannot use the parameter '" + ref.name + "' of '" +
-                                                         P.typeDefs[d].fullName + "'; give it its own");
-                        return P.InternType(TypeRec{0x13, c.paramStart + static_cast<int32_t>(i)});
-                    }
+                // The type's own container holds the parameters of the types it is nested in.
+                if (ctx.typeDef >= 0 && P.typeDefs[ctx.typeDef].genericContainer >= 0) {
+                    const auto& c = P.containers[P.typeDefs[ctx.typeDef].genericContainer];
+                    for (size_t i = 0; i < c.names.size(); ++i)
+                        if (c.names[i] == ref.name)
+                            return P.InternType(TypeRec{0x13, c.paramStart + static_cast<int32_t>(i)});
                 }
             }
         }
+        if (IsNestedForm(ref))
+            return ResolveNestedForm(ref, ctx);
         if (!ref.args.empty() && PrimitiveByKeyword(ref.name))
             throw DeclError(ref.pos, "type '" + ref.name + "' is not generic");
         int32_t def = FindTypeDef(ref.name, ref.args.size(), ctx);
@@ -336,8 +346,16 @@ private:
         if (def < 0) {
             if (!ref.args.empty() && FindTypeDef(ref.name, 0, ctx) >= 0)
                 throw DeclError(ref.pos, "type '" + ref.name + "' is not generic with " + std::to_string(ref.args.size()) + " argument(s)");
+            // "Outer.Inner" where Outer is generic: the outer's arguments are missing.
+            if (size_t dot = ref.name.rfind('.'); dot != std::string::npos)
+                for (size_t arity = 1; arity <= 8; ++arity)
+                    if (int32_t outer = FindTypeDef(ref.name.substr(0, dot), arity, ctx); outer >= 0 &&
+                        P.typeDefByKey.count(P.typeDefs[outer].key + "." + ref.name.substr(dot + 1)))
+                        throw DeclError(ref.pos, "generic type '" + P.typeDefs[outer].fullName + "' used without its arguments");
             throw DeclError(ref.pos, "unknown type '" + ref.name + (ref.args.empty() ? "" : "<...>") + "'");
         }
+        if (size_t outer = OuterArity(def); outer > 0)
+            return ResolveImpliedNested(ref, def, outer, ctx);
         if (ref.args.empty()) {
             if (P.typeDefs[def].IsGenericDefinition())
                 throw DeclError(ref.pos, "generic type '" + P.typeDefs[def].fullName + "' used without its arguments");
@@ -352,6 +370,91 @@ private:
         }
         int32_t gc = P.InternGenericClass(def, P.InternInst(args));
         return P.genericClasses[gc].typeRec;
+    }
+
+    // Parameters a type takes from the types it is nested in.
+    size_t OuterArity(int32_t def) const
+    {
+        const TypeDefRec& d = P.typeDefs[def];
+        if (d.genericContainer < 0)
+            return 0;
+        return P.containers[d.genericContainer].names.size() - d.decl->genericParams.size();
+    }
+
+    std::vector<int32_t> ResolveArgs(const std::vector<TypeRef>& refs, size_t from, size_t count, const Ctx& ctx)
+    {
+        std::vector<int32_t> args;
+        for (size_t i = from; i < from + count; ++i) {
+            int32_t at = ResolveType(refs[i], ctx);
+            if (P.types[at].kind == 0x01)
+                throw DeclError(refs[i].pos, "void is not a generic argument");
+            args.push_back(at);
+        }
+        return args;
+    }
+
+    // A nested type of a generic type named by its own name: inside the enclosing type it stands for the
+    // instance over the enclosing type's parameters (as the context sees them), then its own arguments.
+    int32_t ResolveImpliedNested(const TypeRef& ref, int32_t def, size_t outer, const Ctx& ctx)
+    {
+        const TypeDefRec& d = P.typeDefs[def];
+        bool inside = false;
+        for (int32_t c = ctx.typeDef; c >= 0 && !inside; c = P.typeDefs[c].declaring)
+            inside = c == d.declaring;
+        if (!inside)
+            throw DeclError(ref.pos, "nested type '" + d.fullName + "' is named with the arguments of '" +
+                                         P.typeDefs[d.declaring].fullName + "' outside it (as in Outer<int>.Inner)");
+        std::vector<int32_t> args;
+        const GenericContainerRec& c = P.containers[P.typeDefs[ctx.typeDef].genericContainer];
+        for (size_t i = 0; i < outer; ++i)
+            args.push_back(P.InternType(TypeRec{0x13, c.paramStart + static_cast<int32_t>(i)}));
+        std::vector<int32_t> own = ResolveArgs(ref.args, 0, ref.args.size(), ctx);
+        args.insert(args.end(), own.begin(), own.end());
+        return P.genericClasses[P.InternGenericClass(def, P.InternInst(args))].typeRec;
+    }
+
+    static bool IsNestedForm(const TypeRef& ref)
+    {
+        size_t parts = static_cast<size_t>(std::count(ref.name.begin(), ref.name.end(), '.')) + 1;
+        return ref.argGroups.size() > 1 || (ref.argGroups.size() == 1 && ref.argGroups[0].first < parts);
+    }
+
+    // "Outer<A>.Inner" and "Outer<A>.Inner<B>": the outer instance's arguments, then each nested type's own.
+    int32_t ResolveNestedForm(const TypeRef& ref, const Ctx& ctx)
+    {
+        std::vector<std::string> parts;
+        for (size_t start = 0;;) {
+            size_t dot = ref.name.find('.', start);
+            parts.push_back(ref.name.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+            if (dot == std::string::npos)
+                break;
+            start = dot + 1;
+        }
+        const auto& groups = ref.argGroups;
+        TypeRef outerRef;
+        outerRef.pos = ref.pos;
+        for (size_t i = 0; i < groups[0].first; ++i)
+            outerRef.name += (i ? "." : "") + parts[i];
+        outerRef.args.assign(ref.args.begin(), ref.args.begin() + static_cast<std::ptrdiff_t>(groups[0].second));
+        int32_t outer = ResolveBase(outerRef, ctx);
+        int32_t cur = P.DefOfType(outer);
+        std::vector<int32_t> args = P.ClassArgs(outer);
+        size_t argAt = groups[0].second;
+        size_t group = 1;
+        for (size_t i = groups[0].first; i < parts.size(); ++i) {
+            size_t arity = 0;
+            if (group < groups.size() && groups[group].first == i + 1)
+                arity = groups[group++].second;
+            auto it = P.typeDefByKey.find(P.typeDefs[cur].key + "." + parts[i] + (arity ? "`" + std::to_string(arity) : ""));
+            if (it == P.typeDefByKey.end())
+                throw DeclError(ref.pos, "type '" + P.typeDefs[cur].fullName + "' has no nested type '" + parts[i] + "'" +
+                                             (arity ? " with " + std::to_string(arity) + " argument(s)" : ""));
+            cur = it->second;
+            std::vector<int32_t> own = ResolveArgs(ref.args, argAt, arity, ctx);
+            argAt += arity;
+            args.insert(args.end(), own.begin(), own.end());
+        }
+        return P.genericClasses[P.InternGenericClass(cur, P.InternInst(args))].typeRec;
     }
 
     int32_t WithAttrs(int32_t t, uint16_t attrs, bool byRef = false)
@@ -830,16 +933,7 @@ private:
         int32_t def = P.DefOfType(t);
         if (def < 0)
             throw DeclError(inst.pos, "'" + inst.type.name + "' is not a type that declares methods");
-        int32_t method = -1;
-        for (int32_t m : P.typeDefs[def].methods)
-            if (P.methods[m].name == inst.method && P.methods[m].genericContainer >= 0 &&
-                P.containers[P.methods[m].genericContainer].names.size() == inst.methodArgs.size()) {
-                if (method >= 0)
-                    throw DeclError(inst.pos, "generic method '" + inst.method + "' is overloaded; instances of it are not supported");
-                method = m;
-            }
-        if (method < 0)
-            throw DeclError(inst.pos, "type '" + P.typeDefs[def].fullName + "' has no generic method '" + inst.method + "' with " + std::to_string(inst.methodArgs.size()) + " type argument(s)");
+        int32_t method = FindMethod(def, inst.method, inst.methodArgs.size(), inst.pos);
         std::vector<int32_t> args;
         for (auto& a : inst.methodArgs)
             args.push_back(ResolveType(a, ctx));
@@ -856,6 +950,157 @@ private:
         code.methodInst = P.SharedInst(methodInst);
         code.owner = P.currentAssembly;
         pendingMethodCode.push_back(code);
+    }
+
+    // The method of that name with that many generic parameters (0: a method that is not generic); overloads
+    // cannot be told apart by name.
+    int32_t FindMethod(int32_t def, const std::string& name, size_t arity, const SourcePos& pos) const
+    {
+        int32_t method = -1;
+        for (int32_t m : P.typeDefs[def].methods) {
+            const MethodRec& mr = P.methods[m];
+            size_t own = mr.genericContainer >= 0 ? P.containers[mr.genericContainer].names.size() : 0;
+            if (mr.name != name || own != arity)
+                continue;
+            if (method >= 0)
+                throw DeclError(pos, std::string(arity ? "generic " : "") + "method '" + name + "' is overloaded; instances of it are not supported");
+            method = m;
+        }
+        if (method < 0)
+            throw DeclError(pos, "type '" + P.typeDefs[def].fullName + "' has no " + (arity ? "generic " : "") + "method '" + name + "'" +
+                                     (arity ? " with " + std::to_string(arity) + " type argument(s)" : ""));
+        return method;
+    }
+
+    // Runtime generic context entries of a generic type and its generic methods, in the order written.
+    void ResolveContexts(int32_t index)
+    {
+        TypeDefRec& d = P.typeDefs[index];
+        if (!d.decl->context.empty()) {
+            if (!d.IsGenericDefinition())
+                throw DeclError(d.decl->context[0].pos, "type '" + d.fullName + "' is not generic; only generic types and methods have a context");
+            Ctx ctx{index, -1, {}, nullptr};
+            d.rgctxStart = static_cast<int32_t>(P.rgctxEntries.size());
+            for (const ContextEntryDecl& e : d.decl->context)
+                P.rgctxEntries.push_back(ResolveContextEntry(e, ctx));
+            d.rgctxCount = static_cast<int32_t>(d.decl->context.size());
+        }
+        for (int32_t m : d.methods) {
+            MethodRec& mr = P.methods[m];
+            if (mr.decl->context.empty())
+                continue;
+            if (mr.genericContainer < 0)
+                throw DeclError(mr.decl->context[0].pos, "method '" + mr.name + "' is not generic; list the entries its code needs on its type");
+            if (mr.decl->context.size() > 0x7fff)
+                throw DeclError(mr.decl->pos, "method '" + mr.name + "' has too many context entries");
+            Ctx ctx{index, mr.genericContainer, {}, nullptr};
+            mr.rgctxStart = static_cast<int32_t>(P.rgctxEntries.size());
+            for (const ContextEntryDecl& e : mr.decl->context)
+                P.rgctxEntries.push_back(ResolveContextEntry(e, ctx));
+            mr.rgctxCount = static_cast<int32_t>(mr.decl->context.size());
+        }
+    }
+
+    RgctxEntryRec ResolveContextEntry(const ContextEntryDecl& e, const Ctx& ctx)
+    {
+        int32_t t = ResolveType(e.type, ctx);
+        if (e.kind != 3) {
+            if (P.types[t].kind == 0x01)
+                throw DeclError(e.pos, "void is not a context entry");
+            return {e.kind, t};
+        }
+        int32_t def = P.DefOfType(t);
+        if (def < 0)
+            throw DeclError(e.pos, "'" + e.type.name + "' is not a type that declares methods");
+        int32_t method = FindMethod(def, e.method, e.methodArgs.size(), e.pos);
+        int32_t classInst = P.types[t].kind == 0x15 ? P.genericClasses[P.types[t].data].classInst : -1;
+        if (classInst < 0 && e.methodArgs.empty())
+            throw DeclError(e.pos, "a context method is a generic method or a method of a generic type instance ('" + e.method + "')");
+        int32_t methodInst = -1;
+        if (!e.methodArgs.empty()) {
+            std::vector<int32_t> args;
+            for (auto& a : e.methodArgs)
+                args.push_back(ResolveType(a, ctx));
+            methodInst = P.InternInst(args);
+        }
+        return {3, P.InternSpec(method, classInst, methodInst)};
+    }
+
+    // The generic parameters a type mentions.
+    void ParamsIn(int32_t t, std::vector<int32_t>& out) const
+    {
+        const TypeRec& r = P.types[t];
+        switch (r.kind) {
+        case 0x13: case 0x1e: out.push_back(r.data); break;
+        case 0x0f: case 0x1d: case 0x14: ParamsIn(r.data, out); break;
+        case 0x15:
+            for (int32_t a : P.genericInsts[P.genericClasses[r.data].classInst])
+                ParamsIn(a, out);
+            break;
+        default: break;
+        }
+    }
+
+    // A generic method instance inflates its context when it is made, so a method entry of a generic
+    // method's context makes that instance at once. When the arguments can grow along a cycle of such
+    // entries (M<T> naming M<T[]>), the chain never ends: refuse it. Generic parameters are the nodes;
+    // each entry's argument for a parameter of the named method (or its class) gives an edge from every
+    // parameter it mentions, growing unless the argument is that parameter itself.
+    void CheckContextRecursion()
+    {
+        struct Edge {
+            int32_t to;
+            bool grows;
+            int32_t method; // the method whose context holds the entry
+        };
+        std::map<int32_t, std::vector<Edge>> edges;
+        for (size_t m = 0; m < P.methods.size(); ++m) {
+            const MethodRec& mr = P.methods[m];
+            for (int32_t e = mr.rgctxStart; e >= 0 && e < mr.rgctxStart + mr.rgctxCount; ++e) {
+                if (P.rgctxEntries[e].kind != 3)
+                    continue;
+                const MethodSpecRec& named = P.methodSpecs[P.rgctxEntries[e].index];
+                const MethodRec& target = P.methods[named.methodDef];
+                auto add = [&](int32_t inst, int32_t container) {
+                    if (inst < 0 || container < 0)
+                        return;
+                    const std::vector<int32_t>& args = P.genericInsts[inst];
+                    for (size_t i = 0; i < args.size(); ++i) {
+                        std::vector<int32_t> mentioned;
+                        ParamsIn(args[i], mentioned);
+                        uint8_t k = P.types[args[i]].kind;
+                        for (int32_t q : mentioned)
+                            edges[q].push_back({P.containers[container].paramStart + static_cast<int32_t>(i), k != 0x13 && k != 0x1e,
+                                                static_cast<int32_t>(m)});
+                    }
+                };
+                if (named.methodInst < 0)
+                    continue; // a method of a generic class instance makes no context of its own
+                add(named.methodInst, target.genericContainer);
+                add(named.classInst, P.typeDefs[target.typeDef].genericContainer);
+            }
+        }
+        auto reaches = [&](int32_t from, int32_t to) {
+            std::set<int32_t> seen{from};
+            std::vector<int32_t> work{from};
+            while (!work.empty()) {
+                int32_t n = work.back();
+                work.pop_back();
+                if (n == to)
+                    return true;
+                for (const Edge& e : edges[n])
+                    if (seen.insert(e.to).second)
+                        work.push_back(e.to);
+            }
+            return false;
+        };
+        for (auto& [from, list] : edges)
+            for (const Edge& e : std::vector<Edge>(list))
+                if (e.grows && reaches(e.to, from)) {
+                    const MethodRec& mr = P.methods[e.method];
+                    throw DeclError(mr.decl->pos, "the context of '" + P.typeDefs[mr.typeDef].fullName + "." + mr.name +
+                                                      "' names generic method instances whose arguments grow without end");
+                }
     }
 
     // An instance named twice (in one assembly or two) gives its constants once.

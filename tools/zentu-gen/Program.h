@@ -65,6 +65,9 @@ struct MethodRec {
     // How the body comes: written by hand, generated (internal call, iterator plumbing) or none.
     enum Body { NoBody, HandWritten, InternalCallWrapper, IteratorStart, IteratorPlumbing } body = NoBody;
     std::string internalCallName;
+    // Runtime generic context entries (generic methods only): first index, -1 for none.
+    int32_t rgctxStart = -1;
+    int32_t rgctxCount = 0;
 };
 
 struct FieldRec {
@@ -108,6 +111,8 @@ struct TypeDefRec {
     std::vector<VEntry> vtable;
     std::vector<std::pair<int32_t, int32_t>> interfaceOffsets; // (type record, slot)
     int32_t customAttribute = 0;
+    int32_t rgctxStart = -1; // runtime generic context entries (generic types only); -1 for none
+    int32_t rgctxCount = 0;
     bool vtableDone = false, vtableBusy = false;
     bool IsValueType() const { return bits & 1; }
     bool IsEnum() const { return bits & 2; }
@@ -185,6 +190,12 @@ struct GenericMethodCode {
     std::vector<int32_t> paramTypes;
 };
 
+// A runtime generic context entry as the metadata file holds it.
+struct RgctxEntryRec {
+    int32_t kind = 0;  // 1 type, 2 class of a type, 3 method
+    int32_t index = -1; // type record, or generic method entry for kind 3
+};
+
 struct MethodTokenName {
     std::string cppName;
     uint32_t token = 0;
@@ -216,6 +227,7 @@ public:
     std::vector<std::vector<int32_t>> genericInsts;
     std::vector<GenericClassRec> genericClasses;
     std::vector<MethodSpecRec> methodSpecs;
+    std::vector<RgctxEntryRec> rgctxEntries;
     std::vector<int32_t> methodRefs; // [0] unused
     std::vector<std::vector<AttributeUse>> attributeSets; // [0] = none
     std::vector<InvokerRec> invokers;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.gen.h"
+#include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/ClassInternal.h"
 #include "libzentu/vm/Exception.h"
@@ -151,6 +152,48 @@ TEST_F(ArrayClassTest, MadeMethodsPerRank)
         (std::strchr(ints->methods[i]->name, '.') && ints->methods[i]->name[0] != '.' ? interfaceMethods : made)++;
     EXPECT_EQ(made, 4);
     EXPECT_GT(interfaceMethods, 0);
+    // One interface method per "InternalArray__" method of System.Array and ancestor of the element.
+    ManagedClass* array = Core("Array");
+    ZentuClassInit(array);
+    size_t internalArrayMethods = 0;
+    for (uint16_t i = 0; i < array->methodCount; ++i)
+        internalArrayMethods += std::strncmp(array->methods[i]->name, "InternalArray__", 15) == 0 ? 1 : 0;
+    const size_t ancestors = ZentuArrayClassCollectElementAncestry(ints).size();
+    EXPECT_EQ(static_cast<size_t>(interfaceMethods), ancestors * internalArrayMethods);
+    // The slots past System.Array's own: the three interfaces' methods per ancestor; each filled one
+    // holds a method of the array class.
+    uint32_t perAncestor = 0;
+    for (const char* definition : {"IList`1", "ICollection`1", "IEnumerable`1"})
+        perAncestor += InterfaceOver(ints, Generic(definition), Core("Int32"))->methodCount;
+    ASSERT_EQ(ints->vtableCount, array->vtableCount + ancestors * perAncestor);
+    size_t filled = 0;
+    for (uint16_t slot = array->vtableCount; slot < ints->vtableCount; ++slot) {
+        if (!ints->vtable[slot])
+            continue;
+        ++filled;
+        EXPECT_EQ(ints->vtable[slot]->klass, ints) << slot;
+    }
+    EXPECT_EQ(filled, ancestors * internalArrayMethods);
+}
+
+// An interface method the class library gives arrays no body for leaves its slot empty; dispatch
+// through it raises instead of calling through null.
+TEST_F(ArrayClassTest, AnInterfaceMethodWithoutAnArrayBodyRaises)
+{
+    ManagedClass* ints = ZentuClassGetArrayClass(Core("Int32"), 1);
+    ZentuClassInit(ints);
+    ManagedClass* enumerable = InterfaceOver(ints, Generic("IEnumerable`1"), Core("Int32"));
+    ASSERT_NE(enumerable, nullptr);
+    const uint32_t slot = SlotOf(Generic("IEnumerable`1"), "GetEnumerator");
+    if (ints->vtable[ZentuClassGetInterfaceOffset(ints, enumerable) + slot])
+        GTEST_SKIP() << "the class library has an array body for GetEnumerator";
+    auto* array = reinterpret_cast<ManagedObject*>(ZentuArrayNew(ints, 1));
+    ManagedObject* raised = Caught([&] { ZentuObjectGetInterfaceMethodBySlot(slot, enumerable, array); });
+    ASSERT_NE(raised, nullptr);
+    EXPECT_STREQ(ZentuExceptionGetClassName(raised), "ExecutionEngineException");
+    const std::string message = zentu::utils::ZentuUtf16ToUtf8(reinterpret_cast<ZentuException*>(raised)->message->chars,
+                                                               reinterpret_cast<ZentuException*>(raised)->message->length);
+    EXPECT_NE(message.find("::GetEnumerator' for which no ahead of time (AOT) code was generated."), std::string::npos) << message;
 }
 
 TEST_F(ArrayClassTest, ListInterfaceMethodsRunOnTheArray)

@@ -1,5 +1,5 @@
-// Field and method queries: kinds of fields, value access by type kind, literal and static values,
-// attributes, parameter defaults.
+// Field and method queries: kinds of fields, value access and copies by type kind, literal and static
+// values, attributes, parameter defaults, generic parameters.
 #include <cstring>
 #include <string>
 
@@ -14,6 +14,7 @@
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -286,6 +287,145 @@ TEST_F(FieldTest, SequentialLayoutAfterAParent)
         EXPECT_EQ(size, c.size) << std::hex << c.attrs;
         EXPECT_EQ(alignment, c.alignment) << std::hex << c.attrs;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Fields of kinds the first fixture classes lack: a static set by its class constructor, a native-sized
+// integer, a thread-static and two literals.
+TEST_F(FieldTest, NativeIntegerStaticThreadStaticAndLiteralFields)
+{
+    ManagedClass* kinds = ZentuTypeFromIndex(kType_Fixture_FieldKinds);
+    ZentuField* handle = Field(kinds, "m_Handle");
+    ZentuField* set = Field(kinds, "s_Set");
+    ZentuField* slot = Field(kinds, "t_Slot");
+    ZentuField* nothing = Field(kinds, "Nothing");
+    ZentuField* word = Field(kinds, "Word");
+    for (ZentuField* f : {handle, set, slot, nothing, word})
+        ASSERT_NE(f, nullptr);
+
+    // Copying the static does not run the class constructor; reading it as an object does.
+    ASSERT_EQ(kinds->cctorFinished, 0) << "another test ran the class constructor";
+    int32_t copied = -1;
+    ZentuFieldStaticGetValue(set, &copied);
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(kinds->cctorFinished, 0);
+    EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuFieldGetValueObject(set, nullptr))), 42);
+    EXPECT_EQ(kinds->cctorFinished, 1);
+
+    // An IntPtr field copies all 8 bytes, both ways.
+    ManagedObject* object = ZentuObjectNew(kinds);
+    int64_t written = 0x1122334455667788;
+    ZentuFieldSetValue(object, handle, &written);
+    EXPECT_EQ(reinterpret_cast<Fixture_FieldKinds_t*>(object)->m_Handle, static_cast<intptr_t>(written));
+    int64_t read[2] = {0, -1};
+    ZentuFieldGetValue(object, handle, read);
+    EXPECT_EQ(read[0], written);
+    EXPECT_EQ(read[1], -1) << "wrote past the field's 8 bytes";
+
+    // The thread-static reads as a zero copy and a null object.
+    EXPECT_TRUE(ZentuFieldIsThreadStatic(slot));
+    EXPECT_EQ(ZentuFieldGetOffset(slot), -1);
+    int32_t slotValue = -1;
+    ZentuFieldStaticGetValue(slot, &slotValue);
+    EXPECT_EQ(slotValue, 0);
+    EXPECT_EQ(ZentuFieldGetValueObject(slot, nullptr), nullptr);
+    int32_t setValue = 0;
+    ZentuFieldStaticGetValue(set, &setValue);
+    EXPECT_EQ(setValue, 42);
+
+    // A literal class-typed field gives null; a literal string a new string each time.
+    EXPECT_EQ(ZentuFieldGetValueObject(nothing, nullptr), nullptr);
+    ManagedObject* a = ZentuFieldGetValueObject(word, nullptr);
+    ManagedObject* b = ZentuFieldGetValueObject(word, nullptr);
+    EXPECT_EQ(Text(a), "word");
+    EXPECT_EQ(Text(b), "word");
+    EXPECT_NE(a, b);
+}
+
+} // namespace
+
+namespace {
+
+// The attribute tests of fields and methods take the exact class; the set test of reflection also
+// takes subclasses and, for an interface, any class implementing it.
+TEST_F(FieldTest, AttributeTestsExactAndBySubclassOrInterface)
+{
+    ManagedClass* kinds = ZentuTypeFromIndex(kType_Fixture_FieldKinds);
+    ManagedClass* marker = ZentuTypeFromIndex(kType_Fixture_MarkerAttribute);
+    ManagedClass* subMarker = ZentuTypeFromIndex(kType_Fixture_SubMarkerAttribute);
+    ManagedClass* tag = ZentuTypeFromIndex(kType_Fixture_TagAttribute);
+    ManagedClass* iTag = ZentuTypeFromIndex(kType_Fixture_ITag);
+    ZentuField* marked = Field(kinds, "m_Marked");
+    const ZentuMethod* markedMethod = ZentuMethodFromToken(kToken_Fixture_FieldKinds_Marked);
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(markedMethod, nullptr);
+
+    EXPECT_TRUE(ZentuFieldHasAttribute(marked, subMarker));
+    EXPECT_FALSE(ZentuFieldHasAttribute(marked, marker)) << "a subclass does not count";
+    EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(ZentuFieldGetCustomAttributeSet(marked), marker));
+    EXPECT_TRUE(ZentuMethodHasAttribute(markedMethod, marker));
+    EXPECT_FALSE(ZentuMethodHasAttribute(markedMethod, subMarker));
+    EXPECT_FALSE(ZentuMethodHasAttribute(ZentuClassGetMethodFromName(animal, "Add", 2, 0), marker));
+
+    const ZentuCustomAttributeSet* classSet = ZentuClassGetCustomAttributeSet(kinds);
+    EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(classSet, tag));
+    EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(classSet, iTag)) << "an interface the attribute's class implements";
+    EXPECT_FALSE(ZentuCustomAttributeSetHasAttribute(classSet, ZentuTypeFromIndex(kType_Fixture_IFeeder)));
+    EXPECT_FALSE(ZentuCustomAttributeSetHasAttribute(classSet, marker));
+}
+
+TEST_F(FieldTest, DefaultDataGenericParametersAndCopiesByKind)
+{
+    // A field with a default value has data; one without has none.
+    const uint8_t* countData = ZentuFieldGetRvaOrDefaultData(Field(animal, "s_Count"));
+    ASSERT_NE(countData, nullptr);
+    int32_t count = -1;
+    std::memcpy(&count, countData, sizeof count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ZentuFieldGetRvaOrDefaultData(Field(animal, "m_Legs")), nullptr);
+
+    // The generic parameter behind a VAR type: Box<T>'s field m_Value.
+    ManagedClass* boxDefinition = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Box_1);
+    ZentuField* value = Field(boxDefinition, "m_Value");
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(ZentuTypeGetTypeKind(value->type), kZentuTypeVar);
+    const ZentuGenericParameter* parameter = ZentuTypeGetGenericParameter(value->type);
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_STREQ(ZentuMetadataGetString(parameter->nameIndex), "T");
+
+    // Copies by kind: an enum copies its underlying size, a value-type generic instance its value
+    // size, a reference dereferences its slot; a null source zeroes all of them.
+    ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
+    const int16_t green = 5;
+    uint8_t enumOut[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    ZentuTypeCopyValue(colour->byvalType, enumOut, &green, true);
+    EXPECT_EQ(enumOut[0] | (enumOut[1] << 8), 5);
+    EXPECT_EQ(enumOut[2], 0xAA) << "an enum of Int16 copies 2 bytes";
+    const ZentuType* nullable = ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1__Int32);
+    const System_Nullable_1__Int32_t some{12, true};
+    System_Nullable_1__Int32_t copied{0, false};
+    ZentuTypeCopyValue(nullable, &copied, &some, true);
+    EXPECT_EQ(copied.m_Value, 12);
+    EXPECT_TRUE(copied.m_HasValue);
+    ZentuTypeCopyValue(nullable, &copied, nullptr, true);
+    EXPECT_EQ(copied.m_Value, 0);
+    EXPECT_FALSE(copied.m_HasValue);
+    ManagedString* text = ZentuStringNewFromCString("slot");
+    ManagedString* slot = text;
+    ManagedString* out = nullptr;
+    ZentuTypeCopyValue(ZentuClassFromName(nullptr, "System", "String")->byvalType, &out, &slot, true);
+    EXPECT_EQ(out, text);
+    ZentuTypeCopyValue(ZentuClassFromName(nullptr, "System", "String")->byvalType, &out, text, false);
+    EXPECT_EQ(out, text);
+    ZentuTypeCopyValue(ZentuClassFromName(nullptr, "System", "String")->byvalType, &out, nullptr, true);
+    EXPECT_EQ(out, nullptr);
+    // A by-reference type receives the source address itself.
+    void* address = nullptr;
+    ZentuTypeCopyValue(animal->thisArgType, &address, &slot, true);
+    EXPECT_EQ(address, &slot);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Registration.h"
+#include "libzentu/vm/TypeName.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -142,6 +143,214 @@ TEST_F(GenericTest, AGenericClassWithoutADefinitionRaisesNotSupported)
         message = ZentuExceptionGetClassName(wrapper.ex);
     }
     EXPECT_EQ(message, "NotSupportedException");
+}
+
+TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
+{
+    ManagedClass* bagDefinition = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Bag_1);
+    ManagedClass* walkerDefinition = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Bag_1_Walker);
+    ASSERT_NE(walkerDefinition, nullptr);
+    EXPECT_STREQ(walkerDefinition->name, "Walker");
+    EXPECT_EQ(walkerDefinition->declaringType, bagDefinition);
+    // Its own container, holding Bag's parameter under the same name.
+    ASSERT_NE(walkerDefinition->genericContainerIndex, -1);
+    EXPECT_NE(walkerDefinition->genericContainerIndex, bagDefinition->genericContainerIndex);
+    const ZentuGenericContainer* container = ZentuMetadataGetGenericContainer(walkerDefinition->genericContainerIndex);
+    ASSERT_EQ(container->typeArgc, 1);
+    EXPECT_STREQ(ZentuMetadataGetString(ZentuMetadataGetGenericParameter(container->genericParameterStart)->nameIndex), "T");
+
+    ManagedClass* walkerOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32);
+    ManagedClass* walkerOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__String);
+    ASSERT_NE(walkerOfInt->genericClass, nullptr);
+    EXPECT_EQ(walkerOfInt->genericClass->typeDefinitionIndex, kTypeDef_Fixture_Bag_1_Walker);
+    EXPECT_STREQ(walkerOfInt->name, "Walker");
+    EXPECT_EQ(walkerOfInt->declaringType, bagDefinition);
+    // The class argument list is the outer's: the registration's record is the one ZentuGenericClassGet finds.
+    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({int32Type})), walkerOfInt->genericClass);
+    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({stringType})), walkerOfString->genericClass);
+
+    // Members: Bag<T> becomes Bag<int>, T becomes int; the laid-out offsets are the generated struct's.
+    ZentuField* bag = ZentuClassGetFieldFromName(walkerOfInt, "m_Bag");
+    ZentuField* last = ZentuClassGetFieldFromName(walkerOfInt, "m_Last");
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(ZentuTypeGetKind(bag->type), kZentuTypeGenericInst);
+    EXPECT_EQ(bag->type->data.genericClass->typeDefinitionIndex, kTypeDef_Fixture_Bag_1);
+    EXPECT_TRUE(ZentuGenericInstEquals(bag->type->data.genericClass->context.classInst, ZentuGenericInstIntern({int32Type})));
+    EXPECT_TRUE(ZentuTypeEquals(last->type, int32Type));
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof" // the generated structs derive from the object header
+    EXPECT_EQ(last->offset, static_cast<int32_t>(offsetof(Fixture_Bag_1_Walker__Int32_t, m_Last)));
+#pragma GCC diagnostic pop
+    EXPECT_EQ(walkerOfInt->instanceSize, sizeof(Fixture_Bag_1_Walker__Int32_t));
+
+    const ZentuMethod* intLast = ZentuClassGetMethodFromName(walkerOfInt, "Last", 0, 0);
+    const ZentuMethod* stringLast = ZentuClassGetMethodFromName(walkerOfString, "Last", 0, 0);
+    ASSERT_NE(intLast, nullptr);
+    ASSERT_NE(stringLast, nullptr);
+    EXPECT_TRUE(ZentuTypeEquals(intLast->returnType, int32Type));
+    EXPECT_TRUE(ZentuTypeEquals(stringLast->returnType, stringType));
+    EXPECT_EQ(intLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker__Int32_Last));
+    EXPECT_EQ(stringLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker__Object_Last));
+    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Bag_1_Walker__String_Last), stringLast);
+
+    // Names: the declaring class is written without its arguments, the instance's go after the nested name.
+    const std::string intName = ZentuTypeGetName(int32Type, kTypeNameFormatAssemblyQualified);
+    const std::string dogName = ZentuTypeGetName(ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Dog)->byvalType, kTypeNameFormatAssemblyQualified);
+    const std::string fixtureAssembly = dogName.substr(std::strlen("Fixture.Dog"));
+    const struct {
+        const ZentuType* type;
+        TypeNameFormat format;
+        std::string name;
+    } names[] = {
+        {walkerOfInt->byvalType, kTypeNameFormatIL, "Fixture.Bag.Walker<System.Int32>"},
+        {walkerOfInt->byvalType, kTypeNameFormatReflection, "Fixture.Bag`1+Walker[System.Int32]"},
+        {walkerOfInt->byvalType, kTypeNameFormatFullName, "Fixture.Bag`1+Walker[[" + intName + "]]"},
+        {walkerOfInt->byvalType, kTypeNameFormatAssemblyQualified, "Fixture.Bag`1+Walker[[" + intName + "]]" + fixtureAssembly},
+        {walkerOfString->thisArgType, kTypeNameFormatIL, "Fixture.Bag.Walker<System.String>&"},
+        {walkerDefinition->byvalType, kTypeNameFormatIL, "Fixture.Bag.Walker<T>"},
+        {walkerDefinition->byvalType, kTypeNameFormatReflection, "Fixture.Bag`1+Walker[T]"},
+        {walkerDefinition->byvalType, kTypeNameFormatFullName, "Fixture.Bag`1+Walker"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(ZentuTypeGetName(n.type, n.format), n.name) << n.format;
+}
+
+TEST_F(GenericTest, AGenericMethodSharedOverReferencesReadsItsOwnContext)
+{
+    ManagedClass* stringClass = ZentuClassFromType(stringType);
+    ManagedClass* dogClass = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Dog);
+    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__String);
+    const ZentuMethod* ofDog = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__Fixture_Dog);
+    ASSERT_NE(ofString, nullptr);
+    ASSERT_NE(ofDog, nullptr);
+    // One body, two contexts: the body's answer follows the record it is called with.
+    ASSERT_EQ(ofString->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_ClassOf__Object));
+    ASSERT_EQ(ofDog->methodPointer, ofString->methodPointer);
+    using ClassOf = intptr_t (*)(const ZentuMethod*);
+    EXPECT_EQ(reinterpret_cast<ClassOf>(ofString->methodPointer)(ofString), reinterpret_cast<intptr_t>(stringClass));
+    EXPECT_EQ(reinterpret_cast<ClassOf>(ofDog->methodPointer)(ofDog), reinterpret_cast<intptr_t>(dogClass));
+
+    // The entries in the order declared: class T, type T[], method Picker.Echo<T>, method Bag<T>.MakeWalker.
+    ASSERT_NE(ofString->rgctxData, nullptr);
+    const ZentuType* arrayOfString = ZentuMethodGetRgctxType(ofString, 1);
+    EXPECT_EQ(ZentuTypeGetKind(arrayOfString), kZentuTypeSzArray);
+    EXPECT_TRUE(ZentuTypeEquals(arrayOfString->data.elementType, stringType));
+    EXPECT_EQ(ZentuClassFromType(ZentuMethodGetRgctxType(ofDog, 1)->data.elementType), dogClass);
+    // Kind 3: the generic method entry re-inflated with the caller's context, the one record of that instance.
+    const ZentuMethod* echo = ZentuMethodGetRgctxMethod(ofString, 2);
+    EXPECT_EQ(echo, ZentuMethodFromToken(kToken_Fixture_Picker_Echo__String));
+    EXPECT_EQ(echo->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_Echo__Object));
+    const ZentuMethod* dogEcho = ZentuMethodGetRgctxMethod(ofDog, 2);
+    EXPECT_NE(dogEcho, echo);
+    EXPECT_TRUE(ZentuTypeEquals(dogEcho->returnType, dogClass->byvalType));
+    EXPECT_EQ(dogEcho, ZentuGenericMethodGetMethod(ZentuGetGenericMethod(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Picker_Echo), nullptr,
+                                                                         ZentuGenericInstIntern({dogClass->byvalType}))));
+    // A method of a generic class instance: Bag<T>.MakeWalker over the caller's T.
+    const ZentuMethod* makeWalker = ZentuMethodGetRgctxMethod(ofString, 3);
+    ASSERT_NE(makeWalker->klass->genericClass, nullptr);
+    EXPECT_EQ(makeWalker->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1, ZentuGenericInstIntern({stringType}))));
+    EXPECT_TRUE(ZentuTypeEquals(makeWalker->returnType, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Bag_1_Walker__String)));
+
+    // The definition record lists four entries; a method that declares none has -1 / 0 and no context.
+    const ZentuMethodDefinition* definition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
+    EXPECT_EQ(definition->rgctxCount, 4);
+    EXPECT_NE(definition->rgctxStartIndex, -1);
+    const ZentuMethodDefinition* echoDefinition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_Echo);
+    EXPECT_EQ(echoDefinition->rgctxStartIndex, -1);
+    EXPECT_EQ(echoDefinition->rgctxCount, 0);
+    EXPECT_EQ(echo->rgctxData, nullptr);
+    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Util_Pick__String)->rgctxData, nullptr);
+    // The definition is still readable on the instance.
+    EXPECT_EQ(ofString->methodDefinition, definition);
+}
+
+TEST_F(GenericTest, RuntimeGenericContextsInflateByKindAndIndex)
+{
+    const ZentuMethodDefinition* definition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
+    const ZentuGenericContext overInt{nullptr, ZentuGenericInstIntern({int32Type})};
+    EXPECT_EQ(ZentuInflateRgctx(-1, 4, &overInt), nullptr);
+    EXPECT_EQ(ZentuInflateRgctx(definition->rgctxStartIndex, 0, &overInt), nullptr);
+    // Value-type arguments too: each entry of its kind.
+    void** data = ZentuInflateRgctx(definition->rgctxStartIndex, 2, &overInt);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data[0], ZentuClassFromType(int32Type));
+    EXPECT_TRUE(ZentuTypeEquals(static_cast<const ZentuType*>(data[1]), ZentuClassGetArrayClass(ZentuClassFromType(int32Type), 1)->byvalType));
+    // The type entries of Bag<T>'s definition as well.
+    const ZentuTypeDefinition* bag = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Bag_1);
+    EXPECT_EQ(bag->rgctxCount, 3);
+    EXPECT_EQ(ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Dog)->rgctxStartIndex, -1);
+    EXPECT_EQ(ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Dog)->rgctxCount, 0);
+}
+
+TEST_F(GenericTest, GenericInstanceClassesHaveTheirTypesContext)
+{
+    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1__Int32);
+    ManagedClass* bagOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1__String);
+    const struct {
+        ManagedClass* bag;
+        const ZentuType* argument;
+        int32_t walkerType;
+    } cases[] = {{bagOfInt, int32Type, kType_Fixture_Bag_1_Walker__Int32}, {bagOfString, stringType, kType_Fixture_Bag_1_Walker__String}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.bag->rgctxData, nullptr);
+        EXPECT_EQ(ZentuClassGetRgctxClass(c.bag, 0), ZentuClassFromType(c.argument));
+        const ZentuType* array = ZentuClassGetRgctxType(c.bag, 1);
+        EXPECT_EQ(ZentuTypeGetKind(array), kZentuTypeSzArray);
+        EXPECT_TRUE(ZentuTypeEquals(array->data.elementType, c.argument));
+        EXPECT_EQ(ZentuClassGetRgctxClass(c.bag, 2), ZentuTypeFromIndex(c.walkerType));
+    }
+    EXPECT_NE(ZentuClassGetRgctxClass(bagOfInt, 2), ZentuClassGetRgctxClass(bagOfString, 2));
+    // Walker declares no context of its own.
+    ManagedClass* walker = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32);
+    EXPECT_EQ(walker->rgctxData, nullptr);
+}
+
+TEST_F(GenericTest, ReadingAContextEntryWrongIsAFault)
+{
+    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__String);
+    EXPECT_DEATH(ZentuMethodGetRgctxClass(ofString, 4), "zentu: runtime generic context entry index 4 is outside its table of 4");
+    EXPECT_DEATH(ZentuMethodGetRgctxType(ofString, 0), "zentu: runtime generic context entry 0 is of kind 2, read as kind 1");
+    EXPECT_DEATH(ZentuMethodGetRgctxType(ZentuMethodFromToken(kToken_Fixture_Util_Pick__String), 0),
+                 "runtime generic context entry index 0 is outside its table of 0");
+    EXPECT_DEATH(ZentuClassGetRgctxClass(ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32), 0), "outside its table of 0");
+}
+
+TEST_F(GenericTest, GenericContainersKnowTheirOwnerAndParameters)
+{
+    ManagedClass* walker = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Bag_1_Walker);
+    const ZentuGenericContainer* walkerContainer = ZentuMetadataGetGenericContainer(walker->genericContainerIndex);
+    EXPECT_EQ(ZentuGenericContainerGetOwnerClass(walkerContainer), walker);
+    const ZentuGenericParameter* t = ZentuGenericContainerGetParameter(walkerContainer, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(ZentuMetadataGetString(t->nameIndex), "T");
+    EXPECT_EQ(ZentuGetGenericParameterIndex(t), walkerContainer->genericParameterStart);
+    EXPECT_EQ(ZentuGenericContainerGetParameter(walkerContainer, 1), nullptr);
+    EXPECT_EQ(ZentuGenericContainerGetParameter(walkerContainer, -1), nullptr);
+    // A method's container belongs to the method's declaring class.
+    const ZentuMethodDefinition* classOf = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
+    const ZentuGenericContainer* methodContainer = ZentuMetadataGetGenericContainer(classOf->genericContainerIndex);
+    EXPECT_NE(methodContainer->isMethod, 0);
+    EXPECT_EQ(ZentuGenericContainerGetOwnerClass(methodContainer), ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Picker));
+}
+
+TEST_F(GenericTest, AGenericMethodOfAnInstanceClassStaysAGenericDefinition)
+{
+    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1__Int32);
+    const ZentuMethod* convert = ZentuClassGetMethodFromName(bagOfInt, "Convert", 1, 0);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->bits, 3); // inflated, and generic
+    EXPECT_EQ(convert->klass, bagOfInt);
+    EXPECT_TRUE(ZentuTypeEquals(convert->parameters[0].type, int32Type));
+    EXPECT_EQ(ZentuTypeGetKind(convert->returnType), kZentuTypeMVar);
+    // Its context is the class's; its container the definition's, owned by the method.
+    ASSERT_NE(ZentuMethodGetGenericContext(convert), nullptr);
+    EXPECT_EQ(ZentuMethodGetGenericContext(convert)->methodInst, nullptr);
+    const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Bag_1_Convert);
+    EXPECT_EQ(ZentuMethodGetGenericContainer(convert), ZentuMethodGetGenericContainer(definition));
+    ASSERT_NE(ZentuMethodGetGenericContainer(definition), nullptr);
+    EXPECT_EQ(ZentuMethodGetGenericContainer(definition)->ownerIndex, kMethod_Fixture_Bag_1_Convert);
+    EXPECT_EQ(convert->rgctxData, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// Invocation through invokers, argument conversion, virtual and interface dispatch over the fixture
-// assembly, class constructors (order, recursion, the failure raised again), the unhandled-exception
-// event, and the type-name writer.
+// Invocation through invokers, argument conversion (pointer results wrapped), virtual and interface
+// dispatch over the fixture assembly, class constructors (order, recursion, the failure raised again),
+// the unhandled-exception event, and the type-name writer.
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -17,6 +17,7 @@
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/TypeName.h"
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
@@ -61,7 +62,10 @@ TEST_F(InvokeTest, VirtualAndInterfaceDispatchFollowTheVtables)
         {"interface Feed", Method(kToken_Fixture_IFeeder_Feed), Method(kToken_Fixture_Dog_Feed)},
         {"non-virtual Add", Method(kToken_Fixture_Animal_Add), Method(kToken_Fixture_Animal_Add)},
         {"Object.ToString", Method(kToken_System_Object_ToString), Method(kToken_System_Object_ToString)},
+        // Virtual and final: returned as is, never looked up in the object's vtable.
+        {"final Counter.Feed", Method(kToken_Fixture_Counter_Feed), Method(kToken_Fixture_Counter_Feed)},
     };
+    ASSERT_EQ(Method(kToken_Fixture_Counter_Feed)->flags & 0x60, 0x60);
     for (const Case& c : cases)
         EXPECT_EQ(ZentuObjectGetVirtualMethod(dog, c.declared), c.expected) << c.what;
 
@@ -219,6 +223,11 @@ void RecordUnhandled(ManagedObject* sender, ManagedObject* args, const ZentuMeth
     gEventArgs = args;
 }
 
+void ThrowFromHandler(ManagedObject*, ManagedObject*, const ZentuMethod*)
+{
+    ZentuRaiseException(ZentuExceptionNewInvalidOperation("handler failed"));
+}
+
 TEST_F(InvokeTest, UnhandledExceptionEventCallsTheDomainsHandler)
 {
     ZentuDomain* domain = ZentuDomainGet();
@@ -242,6 +251,10 @@ TEST_F(InvokeTest, UnhandledExceptionEventCallsTheDomainsHandler)
     auto* args = reinterpret_cast<System_UnhandledExceptionEventArgs_t*>(gEventArgs);
     EXPECT_EQ(args->m_ExceptionObject, exception);
     EXPECT_TRUE(args->m_IsTerminating);
+
+    // A handler that throws: the exception is dropped at the event.
+    target.methodPointer = reinterpret_cast<ZentuMethodPointer>(&ThrowFromHandler);
+    EXPECT_NO_THROW(ZentuUnhandledException(exception));
 
     // Without a handler nothing is called.
     gSender = nullptr;
@@ -320,6 +333,298 @@ TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
     const std::string expected = "TypeInitializationException: The type initializer for 'Fixture.SlowFaulty' threw an exception.";
     EXPECT_EQ(first, expected);
     EXPECT_EQ(second, expected);
+}
+
+} // namespace
+
+namespace zentu::test {
+extern int32_t gPointerTable[4];
+} // namespace zentu::test
+
+namespace {
+
+// A returned pointer comes back as a "Pointer" object: the value, then the return type's type object.
+TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
+{
+    const ZentuMethod* address = Method(kToken_Fixture_PointerSource_Address);
+    ASSERT_NE(address, nullptr);
+    ASSERT_EQ(ZentuTypeGetKind(address->returnType), kZentuTypePtr);
+    ManagedClass* int32 = ZentuClassFromName(nullptr, "System", "Int32");
+    ManagedObject* exception = nullptr;
+    ManagedObject* wrappers[2] = {};
+    for (int32_t index : {2, 3}) {
+        ManagedObject* args[] = {ZentuBox(int32, &index)};
+        ManagedObject* wrapper = ZentuRuntimeInvokeConvertArgs(address, nullptr, args, 1, &exception);
+        EXPECT_EQ(exception, nullptr);
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_STREQ(wrapper->klass->namespaze, "System.Reflection");
+        EXPECT_STREQ(wrapper->klass->name, "Pointer");
+        auto* pointer = reinterpret_cast<System_Reflection_Pointer_t*>(wrapper);
+        EXPECT_EQ(reinterpret_cast<int32_t*>(pointer->data), &zentu::test::gPointerTable[index]);
+        EXPECT_EQ(reinterpret_cast<ManagedObject*>(pointer->type), ZentuReflectionGetTypeObject(address->returnType));
+        wrappers[index - 2] = wrapper;
+    }
+    // A new wrapper per call, over the one type object.
+    EXPECT_NE(wrappers[0], wrappers[1]);
+    EXPECT_EQ(reinterpret_cast<System_Reflection_Pointer_t*>(wrappers[0])->type,
+              reinterpret_cast<System_Reflection_Pointer_t*>(wrappers[1])->type);
+
+    // The plain invoke gives what the invoker returns: the bare address.
+    int32_t one = 1;
+    void* raw[] = {&one};
+    EXPECT_EQ(static_cast<void*>(ZentuRuntimeInvoke(address, nullptr, raw, nullptr)), &zentu::test::gPointerTable[1]);
+
+    // A call that raised wraps the null it returned; the exception is in the cell.
+    ZentuMethod noCode = *address;
+    noCode.methodPointer = nullptr;
+    ManagedObject* args[] = {ZentuBox(int32, &one)};
+    ManagedObject* wrapper = ZentuRuntimeInvokeConvertArgs(&noCode, nullptr, args, 1, &exception);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(reinterpret_cast<System_Reflection_Pointer_t*>(wrapper)->data, 0);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_STREQ(ZentuExceptionGetClassName(exception), "ExecutionEngineException");
+}
+
+} // namespace
+
+namespace zentu::test {
+extern std::string gCctorOrder;
+} // namespace zentu::test
+
+namespace {
+
+// Virtual and interface dispatch through generic instances, as a table: the object's class, the
+// method named at the call site, and the result the dispatched code gives.
+TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
+{
+    ManagedClass* makerInt = Fixture(kType_Fixture_Maker_1__Int32);
+    ManagedClass* makerString = Fixture(kType_Fixture_Maker_1__String);
+    ManagedClass* intMaker = Fixture(kType_Fixture_IntMaker);
+    ManagedClass* iMakerInt = Fixture(kType_Fixture_IMaker_1__Int32);
+    ManagedClass* iMakerString = Fixture(kType_Fixture_IMaker_1__String);
+    ManagedString* seed = ZentuStringNewFromCString("seed");
+
+    ManagedObject* plainInt = ZentuObjectNew(makerInt);
+    reinterpret_cast<Fixture_Maker_1__Int32_t*>(plainInt)->m_Seed = 4;
+    ManagedObject* derived = ZentuObjectNew(intMaker);
+    reinterpret_cast<Fixture_IntMaker_t*>(derived)->m_Seed = 4;
+    ManagedObject* strings = ZentuObjectNew(makerString);
+    reinterpret_cast<Fixture_Maker_1__String_t*>(strings)->m_Seed = seed;
+
+    auto method = [](ManagedClass* klass, const char* name) {
+        const ZentuMethod* m = ZentuClassGetMethodFromName(klass, name, 0, 0);
+        EXPECT_NE(m, nullptr) << klass->name << "::" << name;
+        return m;
+    };
+    struct Case {
+        const char* what;
+        ManagedObject* object;
+        const ZentuMethod* declared;
+        ZentuMethodPointer code;
+        int32_t result; // for string results: -1, the seed itself
+    } cases[] = {
+        {"Maker<int>.Make on Maker<int>", plainInt, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Make), 5},
+        {"Maker<int>.Make on IntMaker", derived, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
+        {"IMaker<int>.Make on Maker<int>", plainInt, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Make), 5},
+        {"IMaker<int>.Make on IntMaker", derived, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
+        {"inherited Rank on IntMaker", derived, method(makerInt, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Rank), 1},
+        {"IMaker<string>.Make, shared code", strings, method(iMakerString, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Object_Make), -1},
+        {"Maker<string>.Rank, shared code", strings, method(makerString, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Object_Rank), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.declared, nullptr);
+        const ZentuMethod* target = ZentuObjectGetVirtualMethod(c.object, c.declared);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->methodPointer, c.code);
+        // The slot forms agree with the look-up.
+        ZentuDispatch bySlot = ZentuClassIsInterface(c.declared->klass)
+                                   ? ZentuObjectGetInterfaceMethodBySlot(c.declared->slot, c.declared->klass, c.object)
+                                   : ZentuObjectGetVirtualMethodBySlot(c.declared->slot, c.object);
+        EXPECT_EQ(bySlot.method, target);
+        EXPECT_EQ(bySlot.instance, c.object);
+        ManagedObject* exception = nullptr;
+        ManagedObject* result = ZentuRuntimeInvoke(target, bySlot.instance, nullptr, &exception);
+        EXPECT_EQ(exception, nullptr);
+        if (c.result == -1)
+            EXPECT_EQ(result, reinterpret_cast<ManagedObject*>(seed));
+        else
+            EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(result)), c.result);
+    }
+    // An instance over another argument is another interface: Maker<string> does not implement IMaker<int>.
+    EXPECT_EQ(ZentuObjectGetVirtualMethod(strings, method(iMakerInt, "Make")), nullptr);
+    ManagedObject* refused = Caught([&] { ZentuObjectGetInterfaceMethodBySlot(method(iMakerInt, "Make")->slot, iMakerInt, strings); });
+    ASSERT_NE(refused, nullptr);
+    EXPECT_STREQ(ZentuExceptionGetClassName(refused), "InvalidCastException");
+}
+
+// A static constructor that touches another class's static data runs that class's constructor inside
+// its own; each runs once, whatever touches the class later.
+TEST_F(InvokeTest, StaticConstructorsRunInTheOrderTheirClassesAreTouched)
+{
+    ManagedClass* first = Fixture(kType_Fixture_OrderFirst);
+    ManagedClass* second = Fixture(kType_Fixture_OrderSecond);
+    ASSERT_EQ(first->cctorFinished, 0) << "another test ran the constructor";
+    ASSERT_EQ(second->cctorFinished, 0) << "another test ran the constructor";
+    zentu::test::gCctorOrder.clear();
+    ZentuRunClassConstructor(first);
+    EXPECT_EQ(zentu::test::gCctorOrder, "first{second}");
+    EXPECT_EQ(first->cctorFinished, 1);
+    EXPECT_EQ(second->cctorFinished, 1);
+    EXPECT_EQ(first->cctorThread, 0u);
+    EXPECT_EQ(static_cast<Fixture_OrderSecond_StaticFields*>(second->staticFields)->s_Value, 41);
+    EXPECT_EQ(static_cast<Fixture_OrderFirst_StaticFields*>(first->staticFields)->s_Value, 42);
+    ZentuRunClassConstructor(second);
+    ZentuRunClassConstructor(first);
+    ZentuObjectNew(first);
+    EXPECT_EQ(zentu::test::gCctorOrder, "first{second}");
+}
+
+} // namespace
+
+namespace {
+
+ManagedObject* BoxInt(int32_t value) { return ZentuBox(ZentuClassFromName(nullptr, "System", "Int32"), &value); }
+int32_t IntOf(ManagedObject* boxed) { return *static_cast<int32_t*>(ZentuUnbox(boxed)); }
+
+// Arguments as objects, by kind of parameter, and what comes back through by-reference slots.
+TEST_F(InvokeTest, ConvertArgsByKindOfParameter)
+{
+    ManagedObject* exception = nullptr;
+
+    // A value by reference: the boxed argument's data is passed, so the box sees the change; a null
+    // argument is replaced by a new box, stored back into the argument objects.
+    ManagedObject* counter = BoxInt(4);
+    ManagedObject* bumpArgs[] = {counter};
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump), nullptr, bumpArgs, 1, &exception)), 5);
+    EXPECT_EQ(bumpArgs[0], counter);
+    EXPECT_EQ(IntOf(counter), 5);
+    ManagedObject* nullBump[] = {nullptr};
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump), nullptr, nullBump, 1, &exception)), 1);
+    ASSERT_NE(nullBump[0], nullptr);
+    EXPECT_EQ(IntOf(nullBump[0]), 1);
+
+    // A reference by reference: the slot in the argument objects is written.
+    ManagedObject* replaceArgs[] = {reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString("before"))};
+    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Replace), nullptr, replaceArgs, 1, &exception), nullptr);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(replaceArgs[0])), "Hello, fixture");
+
+    // A nullable by value: a boxed value has a value, null has none.
+    ManagedObject* someArgs[] = {BoxInt(9)};
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus), nullptr, someArgs, 1, &exception)), 9);
+    ManagedObject* noneArgs[] = {nullptr};
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus), nullptr, noneArgs, 1, &exception)), -1);
+
+    // A nullable by reference: the temporary is boxed back into the slot (a boxed value, not a nullable).
+    ManagedObject* fillArgs[] = {nullptr};
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill), nullptr, fillArgs, 1, &exception);
+    ASSERT_NE(fillArgs[0], nullptr);
+    EXPECT_STREQ(fillArgs[0]->klass->name, "Int32");
+    EXPECT_EQ(IntOf(fillArgs[0]), 7);
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill), nullptr, fillArgs, 1, &exception);
+    EXPECT_EQ(IntOf(fillArgs[0]), 14);
+
+    // A struct by value: its box's data, or zeros for null.
+    Fixture_Point_t point{1.5f, 2.0f};
+    ManagedObject* pointArgs[] = {ZentuBox(Fixture(kType_Fixture_Point), &point)};
+    ManagedObject* length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure), nullptr, pointArgs, 1, &exception);
+    EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 3.5f);
+    pointArgs[0] = nullptr;
+    length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure), nullptr, pointArgs, 1, &exception);
+    EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 0.0f);
+
+    // Fewer arguments than parameters are refused before any call (the invoker would read past them).
+    ManagedObject* wrongCount = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add), nullptr, someArgs, 1, &exception);
+    EXPECT_EQ(wrongCount, nullptr);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_STREQ(ZentuExceptionGetClassName(exception), "ArgumentException");
+    EXPECT_EQ(Text(AsException(exception)->message), "Parameter count mismatch.");
+    EXPECT_EQ(ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add), nullptr, nullptr, &exception), nullptr);
+    EXPECT_NE(exception, nullptr);
+    // A null array is no arguments: right for a method without parameters.
+    ManagedObject* dog = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Dog_ctor), nullptr, nullptr, &exception);
+    EXPECT_EQ(exception, nullptr);
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->klass, Fixture(kType_Fixture_Dog));
+}
+
+// Constructors through the converting invoke: a struct's gives a new box of the constructed value,
+// a class's gives the object, also when it threw (with the exception in the cell).
+TEST_F(InvokeTest, ConvertArgsConstructors)
+{
+    ManagedObject* exception = nullptr;
+    ManagedObject* args[] = {BoxInt(5)};
+    ManagedObject* tally = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor), nullptr, args, 1, &exception);
+    ASSERT_NE(tally, nullptr);
+    EXPECT_EQ(tally->klass, Fixture(kType_Fixture_Tally));
+    EXPECT_EQ(static_cast<Fixture_Tally_t*>(Data(tally))->m_Count, 105);
+
+    Fixture_Tally_t inPlace{0};
+    ManagedObject* boxed = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor), &inPlace, args, 1, &exception);
+    EXPECT_EQ(inPlace.m_Count, 105);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_NE(Data(boxed), static_cast<void*>(&inPlace));
+    EXPECT_EQ(static_cast<Fixture_Tally_t*>(Data(boxed))->m_Count, 105);
+
+    ManagedObject* refusing[] = {BoxInt(-3)};
+    ManagedObject* refuser = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), nullptr, refusing, 1, &exception);
+    ASSERT_NE(refuser, nullptr);
+    EXPECT_EQ(reinterpret_cast<Fixture_Refuser_t*>(refuser)->m_Code, -3);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(Text(AsException(exception)->message), "refused");
+
+    // On a given instance a class's constructor gives that instance.
+    ManagedObject* existing = ZentuObjectNew(Fixture(kType_Fixture_Refuser));
+    ManagedObject* accepting[] = {BoxInt(8)};
+    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), existing, accepting, 1, &exception), existing);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(reinterpret_cast<Fixture_Refuser_t*>(existing)->m_Code, 8);
+
+    // The default constructor's exception goes to the cell.
+    ZentuObjectRunDefaultConstructorEx(existing, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_EQ(Text(AsException(exception)->message), "refused by default");
+    EXPECT_EQ(reinterpret_cast<Fixture_Refuser_t*>(existing)->m_Code, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The instance a nullable's method was called with, as the invoker received it.
+System_Nullable_1__Int32_t gSeenNullable;
+ManagedObject* RecordNullableInstance(const ZentuMethod*, void* instance, void**)
+{
+    std::memcpy(&gSeenNullable, instance, sizeof gSeenNullable);
+    return nullptr;
+}
+
+// An instance method of a nullable class gets a whole nullable: the value it was given with the
+// has-value flag set, or no value for a null instance.
+TEST_F(InvokeTest, NullableInstanceMethodsGetAWholeNullable)
+{
+    ZentuMethod hasValue{};
+    hasValue.methodPointer = reinterpret_cast<ZentuMethodPointer>(&RecordNullableInstance);
+    hasValue.invoker = &RecordNullableInstance;
+    hasValue.name = "get_HasValue";
+    hasValue.klass = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1__Int32));
+    hasValue.flags = 0x6;
+    ASSERT_TRUE(ZentuClassIsNullable(hasValue.klass));
+    ManagedObject* exception = nullptr;
+
+    int32_t value = 5;
+    gSeenNullable = {-1, false};
+    ZentuRuntimeInvokeConvertArgs(&hasValue, &value, nullptr, 0, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(gSeenNullable.m_Value, 5);
+    EXPECT_TRUE(gSeenNullable.m_HasValue);
+
+    gSeenNullable = {-1, true};
+    ZentuRuntimeInvokeConvertArgs(&hasValue, nullptr, nullptr, 0, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(gSeenNullable.m_Value, 0);
+    EXPECT_FALSE(gSeenNullable.m_HasValue);
 }
 
 } // namespace

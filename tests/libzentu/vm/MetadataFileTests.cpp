@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "Fixture.gen.h"
 #include "libzentu/utils/StartupCallbacks.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/MetadataFile.h"
@@ -37,7 +38,7 @@ bool Open(const std::vector<uint8_t>& bytes, std::string* error)
 struct Corruption {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
-    const char* message; // a part of the error text
+    std::string message; // a part of the error text
 };
 
 } // namespace
@@ -104,6 +105,28 @@ TEST(MetadataFile, DamagedFilesAreRefusedWithTheirFault)
         {"default value data outside", [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 8, 1u << 30); },
          "field default value 0: index"},
         {"nested type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableNestedTypes), 4444u); }, "nested type 0: index 4444"},
+        // Generic context entries: the ranges of types and methods, and each entry's index and kind.
+        {"method context past its entries", [](auto& f) {
+             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_ClassOf + 36,
+                     Word(f, kMetadataTables[kTableGenericContextEntries].sizeWord) / 8 - 1);
+         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_ClassOf) + ": range"},
+        {"negative method context count", [](auto& f) {
+             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_Echo + 40, 0xffffffffu);
+         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_Echo) + ": range"},
+        {"type context before its entries", [](auto& f) {
+             SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 32, 0xfffffffeu);
+         }, "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range -2+3"},
+        {"type context with a count past the entries", [](auto& f) {
+             SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 36, 1000u);
+         }, "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range"},
+        {"context type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableGenericContextEntries) + 4, 999999u); },
+         "generic context entry 0: index 999999"},
+        {"context method entry outside", [](auto& f) {
+             SetWord(f, TableOffset(f, kTableGenericContextEntries), 3);
+             SetWord(f, TableOffset(f, kTableGenericContextEntries) + 4, 0x7fffffffu);
+         }, "generic context entry 0: index 2147483647"},
+        {"context entry of no kind", [](auto& f) { SetWord(f, TableOffset(f, kTableGenericContextEntries), 7); },
+         "generic context entry 0: unknown kind 7"},
     };
     for (const Corruption& c : cases) {
         std::vector<uint8_t> bytes = good;

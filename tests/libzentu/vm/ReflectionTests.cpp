@@ -1,13 +1,17 @@
 // Reflection objects: one object per record (and per structurally equal type), the fields written,
-// the method object kinds, and custom attribute sets.
+// the method object kinds, custom attribute sets, and the Missing and DBNull parameter defaults.
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "Fixture.gen.h"
+#include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Field.h"
 #include "libzentu/vm/Image.h"
+#include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
@@ -71,6 +75,7 @@ TEST_F(ReflectionTest, MethodObjectKinds)
     } cases[] = {
         {ZentuMethodFromToken(kToken_Fixture_Dog_Speak), "MonoMethod"},
         {ZentuMethodFromToken(kToken_Fixture_Dog_ctor), "MonoCMethod"},
+        {ZentuClassGetStaticConstructor(ZentuTypeFromIndex(kType_Fixture_Animal)), "MonoCMethod"},
         {ZentuMethodFromToken(kToken_Fixture_Util_Pick__String), "MonoGenericMethod"},
         {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_Fixture_Box_1__Int32), "Get", 0, 0), "MonoGenericMethod"},
         {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1__Int32), ".ctor", 0, 0), "MonoGenericCMethod"},
@@ -179,9 +184,11 @@ TEST_F(ReflectionTest, ParameterObjects)
         EXPECT_EQ(fields->AttrsImpl, ZentuTypeGetAttrs(add->parameters[j].type));
         EXPECT_EQ(ZentuStringGetLength(fields->NameImpl), 1);
     }
-    // b = 2 is boxed; a has no default and gets the "DBNull" value (null while the library has none).
+    // b = 2 is boxed; a has no default and gets the "DBNull" value.
     auto* a = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
     auto* b = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 1));
+    ASSERT_NE(a->DefaultValueImpl, nullptr);
+    EXPECT_STREQ(reinterpret_cast<ManagedObject*>(a->DefaultValueImpl)->klass->name, "DBNull");
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(a->DefaultValueImpl), ZentuReflectionGetMissingOrDBNull(0));
     auto* boxed = reinterpret_cast<ManagedObject*>(b->DefaultValueImpl);
     ASSERT_NE(boxed, nullptr);
@@ -224,6 +231,119 @@ TEST_F(ReflectionTest, CustomAttributeInfoOfReflectionObjects)
     fields->MemberImpl = reinterpret_cast<System_Reflection_ParameterInfo_t*>(first)->MemberImpl;
     fields->PositionImpl = -1;
     EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(returnValue), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>"); }
+
+TEST_F(ReflectionTest, MissingAndDBNullAreTheValuesOfTheirClasses)
+{
+    ManagedClass* missingClass = ZentuTypeFromIndex(kType_System_Reflection_Missing);
+    ManagedClass* dbNullClass = ZentuTypeFromIndex(kType_System_DBNull);
+    struct Case {
+        uint16_t attributes;
+        ManagedClass* klass;
+    } cases[] = {
+        {0x10, missingClass},          // optional
+        {0x10 | 0x1000, missingClass}, // optional with a default flag
+        {0, dbNullClass},
+        {0x2, dbNullClass},            // out
+    };
+    for (const Case& c : cases) {
+        ManagedObject* value = ZentuReflectionGetMissingOrDBNull(c.attributes);
+        ASSERT_NE(value, nullptr) << c.attributes;
+        EXPECT_EQ(value->klass, c.klass) << c.attributes;
+        // The static constructor ran once and its one instance is "Value".
+        EXPECT_EQ(c.klass->cctorFinished, 1);
+        EXPECT_EQ(value, ZentuFieldGetValueObject(ZentuClassGetFieldFromName(c.klass, "Value"), nullptr));
+        ZentuGcCollect();
+        EXPECT_EQ(ZentuReflectionGetMissingOrDBNull(c.attributes), value);
+    }
+    EXPECT_NE(ZentuReflectionGetMissingOrDBNull(0x10), ZentuReflectionGetMissingOrDBNull(0));
+
+    // Both constructors are private; DBNull's text is empty.
+    const ZentuMethod* ctor = ZentuClassGetMethodFromName(dbNullClass, ".ctor", 0, 0);
+    ASSERT_NE(ctor, nullptr);
+    EXPECT_EQ(ctor->flags & 0x7, 0x1);
+    EXPECT_EQ(ZentuClassGetMethodFromName(missingClass, ".ctor", 0, 0)->flags & 0x7, 0x1);
+    ManagedObject* dbNull = ZentuReflectionGetMissingOrDBNull(0);
+    ZentuDispatch toString = ZentuObjectGetVirtualMethodBySlot(kSlot_System_Object_ToString, dbNull);
+    ManagedObject* text = ZentuRuntimeInvoke(toString.method, toString.instance, nullptr, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Utf8(reinterpret_cast<ManagedString*>(text)), "");
+
+    EXPECT_TRUE(ZentuTypeIsSystemDBNull(dbNullClass->byvalType));
+    EXPECT_FALSE(ZentuTypeIsSystemDBNull(missingClass->byvalType));
+    EXPECT_FALSE(ZentuTypeIsSystemDBNull(ZentuTypeFromIndex(kType_Fixture_Dog)->byvalType));
+}
+
+// Parameter records the generator cannot write (an optional parameter without a default value), made
+// here; static because the caches keep their addresses.
+ZentuType gOptionalInt;
+ZentuType gOptionalFlaggedInt;
+ZentuType gPlainInt;
+ZentuParameter gHandMadeParameters[3];
+ZentuMethod gHandMade;
+
+TEST_F(ReflectionTest, ParametersWithoutDefaultsGetMissingOrDBNull)
+{
+    ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
+    const ZentuType* int32 = ZentuClassFromName(nullptr, "System", "Int32")->byvalType;
+    gOptionalInt = *int32;
+    gOptionalInt.attrs |= 0x10;
+    gOptionalFlaggedInt = *int32;
+    gOptionalFlaggedInt.attrs |= 0x10 | 0x1000; // flagged, but without an entry in the default table
+    gPlainInt = *int32;
+    gHandMadeParameters[0] = {"optional", 0, 0, 0, &gOptionalInt};
+    gHandMadeParameters[1] = {"flagged", 1, 0, 0, &gOptionalFlaggedInt};
+    gHandMadeParameters[2] = {"plain", 2, 0, 0, &gPlainInt};
+    gHandMade.name = "HandMade";
+    gHandMade.klass = animal;
+    gHandMade.returnType = int32;
+    gHandMade.parameters = gHandMadeParameters;
+    gHandMade.parametersCount = 3;
+    gHandMade.flags = 0x16;
+
+    ManagedArray* parameters = ZentuReflectionGetParameterObjects(&gHandMade, nullptr);
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_EQ(ZentuArrayGetLength(parameters), 3u);
+    const char* expected[] = {"Missing", "Missing", "DBNull"};
+    for (int32_t j = 0; j < 3; ++j) {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+        ASSERT_NE(info, nullptr);
+        auto* value = reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
+        ASSERT_NE(value, nullptr) << j;
+        EXPECT_STREQ(value->klass->name, expected[j]) << j;
+        EXPECT_EQ(value, ZentuReflectionGetMissingOrDBNull(ZentuTypeGetAttrs(gHandMadeParameters[j].type))) << j;
+        EXPECT_EQ(info->AttrsImpl, ZentuTypeGetAttrs(gHandMadeParameters[j].type));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Defaults of a string, null and an enum: a string object, null (a null default is not DBNull) and a
+// boxed enum value.
+TEST_F(ReflectionTest, ParameterDefaultsOfEachKind)
+{
+    const ZentuMethod* defaults = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Defaults);
+    ASSERT_NE(defaults, nullptr);
+    ManagedArray* parameters = ZentuReflectionGetParameterObjects(defaults, nullptr);
+    ASSERT_EQ(ZentuArrayGetLength(parameters), 3u);
+    auto value = [&](int32_t j) {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+        return reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
+    };
+    EXPECT_EQ(Utf8(reinterpret_cast<ManagedString*>(value(0))), "you");
+    EXPECT_EQ(value(1), nullptr);
+    ManagedObject* colour = value(2);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->klass, ZentuTypeFromIndex(kType_Fixture_Colour));
+    EXPECT_EQ(*static_cast<int16_t*>(ZentuUnbox(colour)), 6);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Generic.h"
+#include "libzentu/vm/Image.h"
+#include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/TypeName.h"
 #include "libzentu/vm/TypeNameParser.h"
@@ -168,6 +170,107 @@ TEST_F(TypeNameRoundTrip, AddsTheCallersAssemblyOnlyToUnqualifiedNames)
     ManagedString* malformed = ZentuStringNewFromCString("Fixture.Dog`");
     EXPECT_EQ(ZentuTypeNameAddAssemblyIfUnqualified(malformed, "Fixture"), malformed);
     EXPECT_EQ(ZentuTypeNameAddAssemblyIfUnqualified(nullptr, "Fixture"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A bare assembly name with its properties, as the assembly-load call gives it.
+TEST(TypeNameParser, AssemblyNamesWithProperties)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+        std::string name;
+        std::vector<int> version;
+        std::string culture;
+        std::string token;
+        std::string publicKey;
+    } cases[] = {
+        {"mscorlib", true, "mscorlib", {0, 0, 0, 0}, "", "", ""},
+        {"  Fixture, Version=1.2.3.4, Culture=neutral, PublicKeyToken=7cec85d7bea7798e", true, "Fixture", {1, 2, 3, 4}, "neutral",
+         "7cec85d7bea7798e", ""},
+        {"A, PublicKey=0024000004, PublicKeyToken=null", true, "A", {0, 0, 0, 0}, "", "", "0024000004"},
+        // A token of another length stops the list: the culture after it is not read.
+        {"A, PublicKeyToken=abc, Culture=en", true, "A", {0, 0, 0, 0}, "", "", ""},
+        // An unknown key, or a key without "=", stops the list too.
+        {"A, Flavor=x, Culture=en", true, "A", {0, 0, 0, 0}, "", "", ""},
+        {"A, Culture", true, "A", {0, 0, 0, 0}, "", "", ""},
+        {"A, Version=7.8", true, "A", {7, 0, 0, 0}, "", "", ""},
+        {"A, Version=1.2.3.4.5", true, "A", {1, 2, 3, 4}, "", "", ""},
+        {"", false, "", {}, "", "", ""},
+        {"   ", false, "", {}, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ZentuTypeNameParseInfo info;
+        ZentuTypeNameParser parser;
+        ZentuTypeNameParserInit(&parser, &info, c.text, false);
+        ASSERT_EQ(ZentuTypeNameParseAssemblyName(&parser), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(parser.error, "the assembly name is empty");
+            continue;
+        }
+        const ZentuAssemblyNameParts& a = info.assembly;
+        EXPECT_EQ(a.name, c.name);
+        EXPECT_EQ((std::vector<int>{a.major, a.minor, a.build, a.revision}), c.version);
+        EXPECT_EQ(a.culture, c.culture);
+        EXPECT_EQ(std::string(a.publicKeyToken), c.token);
+        EXPECT_EQ(a.publicKey, c.publicKey);
+    }
+}
+
+// The same types written in every format, and which of those texts parse back to the type (the IL
+// format is for messages: generic and nested IL names do not parse back).
+TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
+{
+    ManagedClass* int32 = ZentuClassFromName(nullptr, "System", "Int32");
+    ManagedClass* string = ZentuClassFromName(nullptr, "System", "String");
+    const std::string d = ZentuAssemblyGetDisplayName(ZentuMetadataGetAssemblyDefinition(int32->image->assemblyIndex));
+    // Dictionary<string, int>: an instance the program never named, made from its parsed name.
+    ZentuTypeNameParseInfo dictionaryName;
+    ASSERT_TRUE(Parse("System.Collections.Generic.Dictionary`2[[System.String],[System.Int32]]", &dictionaryName));
+    const ZentuType* dictionary = ZentuTypeFromTypeName(dictionaryName, false, false);
+    ASSERT_NE(dictionary, nullptr);
+    const ZentuType* dictionaryDefinition = ZentuClassFromName(nullptr, "System.Collections.Generic", "Dictionary`2")->byvalType;
+    const ZentuType* list = ZentuMetadataGetTypeFromTypeIndex(kType_System_Collections_Generic_List_1__Int32);
+
+    struct Case {
+        const ZentuType* type;
+        TypeNameFormat format;
+        std::string text;
+        bool parsesBack;
+    } cases[] = {
+        {dictionary, kTypeNameFormatIL, "System.Collections.Generic.Dictionary<System.String,System.Int32>", false},
+        {dictionary, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[System.String,System.Int32]", true},
+        {dictionary, kTypeNameFormatFullName, "System.Collections.Generic.Dictionary`2[[System.String, " + d + "],[System.Int32, " + d + "]]", true},
+        {dictionary, kTypeNameFormatAssemblyQualified,
+         "System.Collections.Generic.Dictionary`2[[System.String, " + d + "],[System.Int32, " + d + "]], " + d, true},
+        {dictionaryDefinition, kTypeNameFormatIL, "System.Collections.Generic.Dictionary<TKey,TValue>", false},
+        {dictionaryDefinition, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[TKey,TValue]", false},
+        {dictionaryDefinition, kTypeNameFormatFullName, "System.Collections.Generic.Dictionary`2", true},
+        {dictionaryDefinition, kTypeNameFormatAssemblyQualified, "System.Collections.Generic.Dictionary`2, " + d, true},
+        {list, kTypeNameFormatReflection, "System.Collections.Generic.List`1[System.Int32]", true},
+        {int32->byvalType, kTypeNameFormatIL, "System.Int32", true},
+        {int32->thisArgType, kTypeNameFormatReflection, "System.Int32&", true},
+        {ZentuClassGetPointerClass(int32)->byvalType, kTypeNameFormatFullName, "System.Int32*", true},
+        {ZentuClassGetPointerClass(int32)->byvalType, kTypeNameFormatAssemblyQualified, "System.Int32*, " + d, true},
+        {ZentuClassGetArrayClass(string, 1)->byvalType, kTypeNameFormatIL, "System.String[]", true},
+        {ZentuClassGetBoundedArrayClass(string, 1, true)->byvalType, kTypeNameFormatFullName, "System.String[*]", true},
+        {ZentuClassGetArrayClass(string, 3)->byvalType, kTypeNameFormatAssemblyQualified, "System.String[,,], " + d, true},
+        {ZentuClassGetArrayClass(ZentuClassGetArrayClass(int32, 2), 1)->byvalType, kTypeNameFormatReflection, "System.Int32[,][]", true},
+        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0)->byvalType, kTypeNameFormatIL, "Fixture.Animal.<Walk>c__Iterator0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string written = ZentuTypeGetName(c.type, c.format);
+        EXPECT_EQ(written, c.text);
+        ZentuTypeNameParseInfo info;
+        const bool parsed = Parse(written, &info);
+        const ZentuType* found = parsed ? ZentuTypeFromTypeName(info, false, false) : nullptr;
+        EXPECT_EQ(found != nullptr && ZentuTypeEquals(found, c.type), c.parsesBack);
+    }
 }
 
 } // namespace

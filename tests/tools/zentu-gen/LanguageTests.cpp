@@ -89,7 +89,6 @@ TEST(Language, BadDeclarationsNameFileAndLine)
          "a.decl:4: error: 'D.M' overrides a sealed method"},
         {"abstract class B { abstract void M(); }\nclass C : B { }", "a.decl:3: error: 'C' does not implement abstract method 'B.M'"},
         {"class X { int I.f; }", "a.decl:2: error: only a method can name an interface ('I.f')"},
-        {"class G<T> { class N { T f; } }", "a.decl:2: error: nested type 'G`1/N' cannot use the parameter 'T' of 'G`1'; give it its own"},
         {"namespace P { class T { } }\nnamespace Q { class T { } }\nusing P;\nusing Q;\nclass X { T f; }",
          "a.decl:6: error: type 'T' is ambiguous: it names 'P.T' and another type through the 'using' lines"},
         {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }", "a.decl:4: error: unknown type 'T'"},

@@ -1,0 +1,275 @@
+// Generic parts of the declaration language: nested types of generic types, and the runtime generic
+// context entries of generic types and methods, in the headers and the metadata they give.
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "libzentu/vm/MetadataFormat.h"
+#include "tools/zentu-gen/Generator.h"
+
+using namespace zentu::gen;
+using namespace zentu::vm;
+
+namespace {
+
+struct Output {
+    bool ok = false;
+    std::string error;
+    GeneratorOutput out;
+
+    const std::string& File(const std::string& name) const
+    {
+        for (auto& f : out.files)
+            if (f.name == name)
+                return f.text;
+        static const std::string none;
+        return none;
+    }
+    bool Has(const std::string& file, const std::string& text) const { return File(file).find(text) != std::string::npos; }
+
+    // Records of the metadata file, read through the header.
+    template <typename T>
+    std::vector<T> Table(MetadataTable table) const
+    {
+        const MetadataTableInfo& info = kMetadataTables[table];
+        uint32_t offset, size;
+        std::memcpy(&offset, out.metadata.data() + info.offsetWord, 4);
+        std::memcpy(&size, out.metadata.data() + info.sizeWord, 4);
+        uint32_t count = info.sizeIsCount ? size : size / info.recordSize;
+        std::vector<T> records(count);
+        if (count)
+            std::memcpy(records.data(), out.metadata.data() + offset, count * sizeof(T));
+        return records;
+    }
+    std::string String(int32_t index) const
+    {
+        const MetadataTableInfo& info = kMetadataTables[kTableStrings];
+        uint32_t offset;
+        std::memcpy(&offset, out.metadata.data() + info.offsetWord, 4);
+        return reinterpret_cast<const char*>(out.metadata.data() + offset + index);
+    }
+    // The type definition of that name (the metadata name, arity suffix included); fails the test when absent.
+    ZentuTypeDefinition Type(const std::string& name) const
+    {
+        for (const auto& t : Table<ZentuTypeDefinition>(kTableTypeDefinitions))
+            if (String(t.nameIndex) == name)
+                return t;
+        ADD_FAILURE() << "no type definition " << name;
+        return {};
+    }
+    ZentuMethodDefinition Method(int32_t typeDef, const std::string& name) const
+    {
+        for (const auto& m : Table<ZentuMethodDefinition>(kTableMethods))
+            if (m.declaringType == typeDef && String(m.nameIndex) == name)
+                return m;
+        ADD_FAILURE() << "no method " << name;
+        return {};
+    }
+    int32_t TypeIndex(const std::string& name) const
+    {
+        auto types = Table<ZentuTypeDefinition>(kTableTypeDefinitions);
+        for (size_t i = 0; i < types.size(); ++i)
+            if (String(types[i].nameIndex) == name)
+                return static_cast<int32_t>(i);
+        return -1;
+    }
+};
+
+Output Generated(const std::string& text)
+{
+    Output o;
+    o.ok = Generate({{"a.decl", "assembly A;\n" + text}}, "", o.out, o.error);
+    return o;
+}
+
+const char* kNested =
+    "namespace N {\n"
+    "  public interface IGet<T> { T Get(); }\n"
+    "  public class List<T> {\n"
+    "    public T[] items;\n"
+    "    public Enumerator GetEnumerator();\n"
+    "    public struct Enumerator : IGet<T> { public List<T> list; public int index; public T current; public T Get(); public bool MoveNext(); }\n"
+    "    public class Pair<U> { public T first; public U second; public Enumerator walker; }\n"
+    "    public Pair<string> MakePair();\n"
+    "  }\n"
+    "  public class User { public List<int>.Enumerator e; public List<int>.Pair<string> p; }\n"
+    "  instance List<int>.Enumerator;\n"
+    "  instance List<string>.Enumerator;\n"
+    "  instance N.List<int>.Pair<string>;\n"
+    "  instance List<int>;\n"
+    "}\n";
+
+} // namespace
+
+TEST(GenericLanguage, NestedTypesOfGenericTypesCarryTheOuterParameters)
+{
+    Output o = Generated(kNested);
+    ASSERT_TRUE(o.ok) << o.error;
+    // Closed instances: structs and bodies named from the nested type's C++ name and the arguments.
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Enumerator__Int32_t {\n    N_List_1__Int32_t* list;\n    int32_t index;\n    int32_t current;\n};"))
+        << o.File("A.gen.h");
+    EXPECT_TRUE(o.Has("A.gen.h", "bool N_List_1_Enumerator__Int32_MoveNext(N_List_1_Enumerator__Int32_t* __this, const zentu::vm::ZentuMethod* method);"));
+    EXPECT_TRUE(o.Has("A.gen.h", "int32_t N_List_1_Enumerator__Int32_Get(N_List_1_Enumerator__Int32_t* __this,"));
+    // List<string>.Enumerator runs the code shared over object.
+    EXPECT_TRUE(o.Has("A.gen.h", "zentu::vm::ManagedObject* N_List_1_Enumerator__Object_Get(N_List_1_Enumerator__Object_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr uint32_t kToken_N_List_1_Enumerator__String_MoveNext = 0x8"));
+    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr int32_t kType_N_List_1_Enumerator__Int32 = "));
+    // Inside List<T>, Enumerator is List<T>.Enumerator; from the sibling Pair<U> too, over Pair's T.
+    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Enumerator__Int32_t N_List_1__Int32_GetEnumerator(N_List_1__Int32_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Pair_1__Int32_String_t : zentu::vm::ManagedObject {\n    int32_t first;\n"
+                                 "    zentu::vm::ManagedString* second;\n    N_List_1_Enumerator__Int32_t walker;\n};"));
+    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Pair_1__Int32_String_t* N_List_1__Int32_MakePair(N_List_1__Int32_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_User_t : zentu::vm::ManagedObject {\n    N_List_1_Enumerator__Int32_t e;\n"
+                                 "    N_List_1_Pair_1__Int32_String_t* p;\n};"));
+
+    // Metadata: the arity suffix counts the type's own parameters; the container starts with the outer's.
+    ZentuTypeDefinition list = o.Type("List`1");
+    ZentuTypeDefinition enumerator = o.Type("Enumerator");
+    ZentuTypeDefinition pair = o.Type("Pair`1");
+    EXPECT_EQ(enumerator.declaringTypeIndex, list.byvalTypeIndex);
+    EXPECT_EQ(o.String(enumerator.namespaceIndex), "");
+    // Each nested type has a container of its own.
+    EXPECT_NE(enumerator.genericContainerIndex, list.genericContainerIndex);
+    auto containers = o.Table<ZentuGenericContainer>(kTableGenericContainers);
+    auto params = o.Table<ZentuGenericParameter>(kTableGenericParameters);
+    struct Expect {
+        ZentuTypeDefinition def;
+        std::vector<std::string> names;
+    } cases[] = {{list, {"T"}}, {enumerator, {"T"}}, {pair, {"T", "U"}}};
+    for (const Expect& c : cases) {
+        ASSERT_GE(c.def.genericContainerIndex, 0);
+        const ZentuGenericContainer& container = containers[c.def.genericContainerIndex];
+        EXPECT_EQ(container.isMethod, 0);
+        ASSERT_EQ(container.typeArgc, static_cast<int32_t>(c.names.size()));
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const ZentuGenericParameter& p = params[container.genericParameterStart + static_cast<int32_t>(i)];
+            EXPECT_EQ(o.String(p.nameIndex), c.names[i]);
+            EXPECT_EQ(p.ownerIndex, c.def.genericContainerIndex);
+        }
+    }
+    // The nested types are listed by their outer type.
+    auto nested = o.Table<int32_t>(kTableNestedTypes);
+    ASSERT_EQ(list.nestedTypeCount, 2);
+    EXPECT_EQ(nested[list.nestedTypesStart], o.TypeIndex("Enumerator"));
+    EXPECT_EQ(nested[list.nestedTypesStart + 1], o.TypeIndex("Pair`1"));
+}
+
+TEST(GenericLanguage, NestedTypeErrors)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"class G<T> { class N<T> { } }", "a.decl:2: error: generic parameter 'T' of 'G`1/N`1' has the name of a parameter of 'G`1'"},
+        {"class G<T> { class N { } }\nclass X { G.N f; }", "a.decl:3: error: generic type 'G`1' used without its arguments"},
+        {"class G<T> { class N { } }\nclass X { G<int>.M f; }", "a.decl:3: error: type 'G`1' has no nested type 'M'"},
+        {"class G<T> { class N { } }\nclass X { G<int>.N<int> f; }", "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
+        {"class G<T> { class N<U> { } }\nclass X { G<int>.N f; }", "a.decl:3: error: type 'G`1' has no nested type 'N'"},
+        {"class G<T> { class N { } }\ninstance G<int>.N<int>;", "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
+        {"class G<T> { class N { } }\ninstance G<T>.N;", "a.decl:3: error: unknown type 'T'"},
+        {"class G<T> { enum E { A } }", "a.decl:2: error: enum 'G`1/E' cannot be nested in a generic type"},
+        {"class G<T> { iterator object M(); }", "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
+        {"class X { static iterator object M<T>(); }", "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
+    };
+    for (const Case& c : cases) {
+        Output o = Generated(c.text);
+        EXPECT_FALSE(o.ok) << c.text;
+        EXPECT_EQ(o.error, c.error) << c.text;
+    }
+}
+
+TEST(GenericLanguage, ContextEntriesOfGenericTypesAndMethods)
+{
+    Output o = Generated("namespace N {\n"
+                         "  public class Box<T> context(class T, type Box<T>[]) { public T Get(); public class Inner { } }\n"
+                         "  public class Sub<T> : Box<T> context(method Box<T>.Get) { }\n"
+                         "  public class U {\n"
+                         "    public static T Pick<T>(T a) context(class T, type T[], method U.Echo<T>, method Box<T>.Get);\n"
+                         "    public static T Echo<T>(T a);\n"
+                         "    public static void Plain();\n"
+                         "  }\n"
+                         "}\n");
+    ASSERT_TRUE(o.ok) << o.error;
+    auto entries = o.Table<ZentuRgctxDefinition>(kTableGenericContextEntries);
+    ASSERT_EQ(entries.size(), 7u);
+    ZentuTypeDefinition box = o.Type("Box`1");
+    ZentuTypeDefinition sub = o.Type("Sub`1");
+    ZentuMethodDefinition pick = o.Method(o.TypeIndex("U"), "Pick");
+    struct Owner {
+        int32_t start, count;
+        std::vector<int32_t> kinds;
+    } owners[] = {{box.rgctxStartIndex, box.rgctxCount, {2, 1}},
+                  {sub.rgctxStartIndex, sub.rgctxCount, {3}},
+                  {pick.rgctxStartIndex, pick.rgctxCount, {2, 1, 3, 3}}};
+    for (const Owner& owner : owners) {
+        ASSERT_EQ(owner.count, static_cast<int32_t>(owner.kinds.size()));
+        ASSERT_GE(owner.start, 0);
+        for (size_t i = 0; i < owner.kinds.size(); ++i) {
+            EXPECT_EQ(entries[owner.start + i].kind, owner.kinds[i]);
+            EXPECT_GE(entries[owner.start + i].index, 0);
+        }
+    }
+    // "class T" and "type T[]" name different type records; U.Echo<T> and Box<T>.Get different generic method entries.
+    EXPECT_NE(entries[pick.rgctxStartIndex].index, entries[pick.rgctxStartIndex + 1].index);
+    EXPECT_NE(entries[pick.rgctxStartIndex + 2].index, entries[pick.rgctxStartIndex + 3].index);
+    // Box<T>.Get in Sub<T> and in Pick<T> are over different parameters.
+    EXPECT_NE(entries[sub.rgctxStartIndex].index, entries[pick.rgctxStartIndex + 3].index);
+    // Without a context: -1 and 0.
+    for (const ZentuTypeDefinition& t : {o.Type("U"), o.Type("Inner")}) {
+        EXPECT_EQ(t.rgctxStartIndex, -1);
+        EXPECT_EQ(t.rgctxCount, 0);
+    }
+    for (const char* name : {"Echo", "Plain"}) {
+        ZentuMethodDefinition m = o.Method(o.TypeIndex("U"), name);
+        EXPECT_EQ(m.rgctxStartIndex, -1);
+        EXPECT_EQ(m.rgctxCount, 0);
+    }
+}
+
+// Chains of method entries that come back to where they started with the same or fixed arguments end.
+TEST(GenericLanguage, ContextMethodCyclesThatCannotGrowAreAccepted)
+{
+    const char* programs[] = {
+        "class X { static void M<T>() context(method X.M<T>); }",
+        "class X { static void M<T>() context(method X.N<T>); static void N<U>() context(method X.M<U>); }",
+        "class X { static void M<T>() context(method X.N<T[]>); static void N<U>() context(method X.M<int>); }",
+        "class G<A> { public static void S<B>() context(method G<B>.S<A>); }",
+    };
+    for (const char* text : programs) {
+        Output o = Generated(text);
+        EXPECT_TRUE(o.ok) << text << ": " << o.error;
+    }
+}
+
+TEST(GenericLanguage, ContextErrors)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"class X context(class int) { }", "a.decl:2: error: type 'X' is not generic; only generic types and methods have a context"},
+        {"class X { static void M() context(class int); }", "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
+        {"class G<T> { void M() context(class T); }", "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
+        {"class X { static void M<T>() context(thing T); }", "a.decl:2: error: a context entry is 'type', 'class' or 'method', found 'thing'"},
+        {"class X { static void M<T>() context(); }", "a.decl:2: error: a context lists at least one entry"},
+        {"class X { static void M<T>() context(class T class T); }", "a.decl:2: error: expected ',' but found 'class'"},
+        {"class X { static void M<T>() context(method X); }", "a.decl:2: error: a context method names its type, a '.', then the method"},
+        {"class X { static void M<T>() context(method X.N<T>); }", "a.decl:2: error: type 'X' has no generic method 'N' with 1 type argument(s)"},
+        {"class X { static void M<T>() context(method X.P); static void P(); }",
+         "a.decl:2: error: a context method is a generic method or a method of a generic type instance ('P')"},
+        {"class G<T> { void A(); }\nclass X { static void M<T>() context(method G<T>.B); }", "a.decl:3: error: type 'G`1' has no method 'B'"},
+        {"class X { static void M<T>() context(method X.N<T>); static void N<A>(int a); static void N<A>(); }",
+         "a.decl:2: error: generic method 'N' is overloaded; instances of it are not supported"},
+        {"class X { static void M<T>() context(class U); }", "a.decl:2: error: unknown type 'U'"},
+        {"class X { static void M<T>() context(type void); }", "a.decl:2: error: void is not a context entry"},
+        // Making M<T> would make M<T[]>, then M<T[][]>, ...
+        {"class X { static void M<T>() context(method X.M<T[]>); }",
+         "a.decl:2: error: the context of 'X.M' names generic method instances whose arguments grow without end"},
+        {"class G<A> { }\nclass X {\n static void M<T>() context(method X.N<G<T>>);\n static void N<U>() context(class U, method X.M<U>);\n}",
+         "a.decl:4: error: the context of 'X.M' names generic method instances whose arguments grow without end"},
+    };
+    for (const Case& c : cases) {
+        Output o = Generated(c.text);
+        EXPECT_FALSE(o.ok) << c.text;
+        EXPECT_EQ(o.error, c.error) << c.text;
+    }
+}
