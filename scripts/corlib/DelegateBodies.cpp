@@ -1,12 +1,7 @@
-// Delegate.Combine/Remove over the chain through MulticastDelegate.prev (newest first), and the
-// constructor and Invoke of Action, Action<T>, Func<TResult>, Func<T, TResult>, Predicate<T> and
-// Comparison<T>, written out for Int32 and the shared reference form (Object).
-#include <type_traits>
-
-#include "mscorlib.gen.h"
-#include "libzentu/vm/Class.h"
+// Delegate.Combine/Remove over the chain through MulticastDelegate.prev (newest first), Action's bodies,
+// and the class library's own instances of the generic delegates (Int32 and the shared reference form).
+#include "scripts/corlib/DelegateBodies.h"
 #include "libzentu/vm/Exception.h"
-#include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
@@ -44,36 +39,6 @@ Multicast* CopyEntry(Multicast* entry, Multicast* prev)
     auto* copy = reinterpret_cast<Multicast*>(zentu::vm::ZentuObjectClone(reinterpret_cast<ManagedObject*>(entry)));
     copy->prev = prev;
     return copy;
-}
-
-void SetTarget(Multicast* d, ManagedObject* object, intptr_t method)
-{
-    const auto* target = reinterpret_cast<const ZentuMethod*>(method);
-    d->m_target = object;
-    d->method_ = method;
-    d->method_ptr = target ? reinterpret_cast<intptr_t>(target->methodPointer) : 0;
-}
-
-// The older entries first, then this one: an instance method gets its target first, a static one
-// does not. The result is the last entry's.
-template <typename R, typename... A> R InvokeChain(Multicast* d, A... args)
-{
-    if (d->prev) {
-        if constexpr (std::is_void_v<R>)
-            InvokeChain<R>(d->prev, args...);
-        else
-            (void)InvokeChain<R>(d->prev, args...);
-    }
-    const auto* target = reinterpret_cast<const ZentuMethod*>(d->method_);
-    if (!d->method_ptr) {
-        if constexpr (std::is_void_v<R>)
-            return;
-        else
-            return R{};
-    }
-    if (d->m_target)
-        return reinterpret_cast<R (*)(ManagedObject*, A..., const ZentuMethod*)>(d->method_ptr)(d->m_target, args..., target);
-    return reinterpret_cast<R (*)(A..., const ZentuMethod*)>(d->method_ptr)(args..., target);
 }
 
 } // namespace
@@ -121,58 +86,12 @@ System_Delegate_t* System_Delegate_Remove(System_Delegate_t* source_, System_Del
     return source_;
 }
 
-#define ZENTU_DELEGATE_CTOR(NAME)                                                                                   \
-    void NAME##_ctor(NAME##_t* __this, ManagedObject* object_, intptr_t method_, const ZentuMethod*)                \
-    {                                                                                                               \
-        SetTarget(reinterpret_cast<Multicast*>(__this), object_, method_);                                          \
-    }
-
 ZENTU_DELEGATE_CTOR(System_Action)
-ZENTU_DELEGATE_CTOR(System_Action_1__Int32)
-ZENTU_DELEGATE_CTOR(System_Action_1__Object)
-ZENTU_DELEGATE_CTOR(System_Func_1__Int32)
-ZENTU_DELEGATE_CTOR(System_Func_1__Object)
-ZENTU_DELEGATE_CTOR(System_Func_2__Int32_Int32)
-ZENTU_DELEGATE_CTOR(System_Func_2__Object_Object)
-ZENTU_DELEGATE_CTOR(System_Predicate_1__Int32)
-ZENTU_DELEGATE_CTOR(System_Predicate_1__Object)
-ZENTU_DELEGATE_CTOR(System_Comparison_1__Int32)
-ZENTU_DELEGATE_CTOR(System_Comparison_1__Object)
+void System_Action_Invoke(System_Action_t* __this, const ZentuMethod*) { corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(__this)); }
 
-#define ZENTU_CHAIN(THIS) reinterpret_cast<Multicast*>(THIS)
-
-void System_Action_Invoke(System_Action_t* __this, const ZentuMethod*) { InvokeChain<void>(ZENTU_CHAIN(__this)); }
-void System_Action_1__Int32_Invoke(System_Action_1__Int32_t* __this, int32_t obj_, const ZentuMethod*) { InvokeChain<void>(ZENTU_CHAIN(__this), obj_); }
-void System_Action_1__Object_Invoke(System_Action_1__Object_t* __this, ManagedObject* obj_, const ZentuMethod*)
-{
-    InvokeChain<void>(ZENTU_CHAIN(__this), obj_);
-}
-int32_t System_Func_1__Int32_Invoke(System_Func_1__Int32_t* __this, const ZentuMethod*) { return InvokeChain<int32_t>(ZENTU_CHAIN(__this)); }
-ManagedObject* System_Func_1__Object_Invoke(System_Func_1__Object_t* __this, const ZentuMethod*)
-{
-    return InvokeChain<ManagedObject*>(ZENTU_CHAIN(__this));
-}
-int32_t System_Func_2__Int32_Int32_Invoke(System_Func_2__Int32_Int32_t* __this, int32_t arg_, const ZentuMethod*)
-{
-    return InvokeChain<int32_t>(ZENTU_CHAIN(__this), arg_);
-}
-ManagedObject* System_Func_2__Object_Object_Invoke(System_Func_2__Object_Object_t* __this, ManagedObject* arg_, const ZentuMethod*)
-{
-    return InvokeChain<ManagedObject*>(ZENTU_CHAIN(__this), arg_);
-}
-bool System_Predicate_1__Int32_Invoke(System_Predicate_1__Int32_t* __this, int32_t obj_, const ZentuMethod*)
-{
-    return InvokeChain<bool>(ZENTU_CHAIN(__this), obj_);
-}
-bool System_Predicate_1__Object_Invoke(System_Predicate_1__Object_t* __this, ManagedObject* obj_, const ZentuMethod*)
-{
-    return InvokeChain<bool>(ZENTU_CHAIN(__this), obj_);
-}
-int32_t System_Comparison_1__Int32_Invoke(System_Comparison_1__Int32_t* __this, int32_t x_, int32_t y_, const ZentuMethod*)
-{
-    return InvokeChain<int32_t>(ZENTU_CHAIN(__this), x_, y_);
-}
-int32_t System_Comparison_1__Object_Invoke(System_Comparison_1__Object_t* __this, ManagedObject* x_, ManagedObject* y_, const ZentuMethod*)
-{
-    return InvokeChain<int32_t>(ZENTU_CHAIN(__this), x_, y_);
-}
+ZENTU_ELEMENT_DELEGATE_BODIES(Int32, int32_t)
+ZENTU_ELEMENT_DELEGATE_BODIES(Object, ManagedObject*)
+ZENTU_FUNC_BODIES(Int32, int32_t)
+ZENTU_FUNC_BODIES(Object, ManagedObject*)
+ZENTU_FUNC2_BODIES(Int32_Int32, int32_t, int32_t)
+ZENTU_FUNC2_BODIES(Object_Object, ManagedObject*, ManagedObject*)

@@ -1,17 +1,18 @@
-// String.Format and the invariant-culture formatting and parsing of the primitives (Int32, Int64, Double,
-// Single, Boolean, Char).
+// String.Format and the invariant-culture ToString and parsing bodies of the primitives (the integers,
+// Double, Single, Boolean, Char); the number formats themselves are in NumberFormatting.h.
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/NumberFormatting.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 
+using corlib::IntegerType;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
@@ -21,7 +22,6 @@ using zentu::vm::ZentuMethod;
 namespace {
 
 const char kBadInput[] = "Input string was not in a correct format.";
-const char kBadSpecifier[] = "Format specifier was invalid.";
 
 [[noreturn]] void RaiseFormat(const char* message) { zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat(message)); }
 
@@ -30,204 +30,27 @@ const char kBadSpecifier[] = "Format specifier was invalid.";
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull(parameter));
 }
 
-// printf-family output with the C locale's decimal point replaced by '.'.
-template <typename... Args> std::string Printed(const char* format, Args... args)
+ManagedString* FromAscii(const char* text) { return zentu::vm::ZentuStringNewUtf8(text, static_cast<int32_t>(std::strlen(text))); }
+
+ManagedString* FromUtf16(const std::u16string& text) { return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size())); }
+
+const char16_t* Chars(ManagedString* s) { return s ? s->chars : nullptr; }
+int32_t Length(ManagedString* s) { return s ? s->length : 0; }
+
+template <typename T> uint64_t Widened(T value)
 {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    std::string text = buffer;
-    for (char& c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '+' || c == '-'))
-            c = '.';
-    return text;
+    // Sign-extends the signed types, zero-extends the unsigned ones.
+    return static_cast<uint64_t>(static_cast<std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>(value));
 }
 
-ManagedString* FromAscii(const std::string& text) { return zentu::vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size())); }
-
-void AppendAscii(std::u16string& out, const std::string& text)
+ManagedString* IntegerText(uint64_t bits, IntegerType type, ManagedString* format)
 {
-    for (char c : text)
-        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return FromUtf16(corlib::FormatIntegerText(bits, type, Chars(format), Length(format)));
 }
 
-// A standard numeric format: a letter and an optional precision of up to two digits.
-struct Specifier {
-    char letter = 'G';
-    int precision = -1;
-};
-
-Specifier ParseSpecifier(const char16_t* format, int32_t length)
+ManagedString* RealText(double value, bool single, ManagedString* format)
 {
-    Specifier specifier;
-    if (length == 0)
-        return specifier;
-    const char16_t letter = format[0];
-    if (!((letter >= u'A' && letter <= u'Z') || (letter >= u'a' && letter <= u'z')) || length > 3)
-        RaiseFormat(kBadSpecifier);
-    specifier.letter = static_cast<char>(letter);
-    if (length > 1) {
-        specifier.precision = 0;
-        for (int32_t i = 1; i < length; ++i) {
-            if (format[i] < u'0' || format[i] > u'9')
-                RaiseFormat(kBadSpecifier);
-            specifier.precision = specifier.precision * 10 + (format[i] - u'0');
-        }
-    }
-    return specifier;
-}
-
-// Inserts "," every three digits of the integral part of an unsigned decimal text.
-std::string Grouped(const std::string& digits)
-{
-    const size_t point = digits.find('.');
-    const size_t integral = point == std::string::npos ? digits.size() : point;
-    std::string out;
-    for (size_t i = 0; i < integral; ++i) {
-        if (i != 0 && (integral - i) % 3 == 0)
-            out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out + digits.substr(integral);
-}
-
-std::string FormatInteger(int64_t value, bool is64, const Specifier& specifier)
-{
-    const bool negative = value < 0;
-    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    std::string digits = std::to_string(magnitude);
-    switch (specifier.letter) {
-    case 'G': case 'g':
-        break;
-    case 'D': case 'd':
-        if (specifier.precision > 0 && digits.size() < static_cast<size_t>(specifier.precision))
-            digits.insert(0, static_cast<size_t>(specifier.precision) - digits.size(), '0');
-        break;
-    case 'X': case 'x': {
-        const uint64_t bits = is64 ? static_cast<uint64_t>(value) : static_cast<uint32_t>(static_cast<int32_t>(value));
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, specifier.letter == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
-        std::string hex = buffer;
-        if (specifier.precision > 0 && hex.size() < static_cast<size_t>(specifier.precision))
-            hex.insert(0, static_cast<size_t>(specifier.precision) - hex.size(), '0');
-        return hex;
-    }
-    case 'F': case 'f': case 'N': case 'n': {
-        const int decimals = specifier.precision < 0 ? 2 : specifier.precision;
-        if (specifier.letter == 'N' || specifier.letter == 'n')
-            digits = Grouped(digits);
-        if (decimals > 0)
-            digits += "." + std::string(static_cast<size_t>(decimals), '0');
-        break;
-    }
-    default:
-        RaiseFormat(kBadSpecifier);
-    }
-    return negative ? "-" + digits : digits;
-}
-
-// The value's decimal digits rounded to `significant` places (half away from zero, as the class library
-// rounds its 15-digit form) and the exponent of the first digit.
-void DecimalDigits(double magnitude, int significant, std::string& digits, int& exponent)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
-    digits.clear();
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits.push_back(*p);
-    exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-}
-
-// Fixed notation with `decimals` places, rounded from the 15-digit form.
-std::string FixedFromDigits(double magnitude, int decimals)
-{
-    std::string digits;
-    int exponent = 0;
-    DecimalDigits(magnitude, 15, digits, exponent);
-    // digits[0] has weight 10^exponent; keep the digits down to 10^-decimals.
-    const int keep = exponent + 1 + decimals;
-    if (magnitude == 0 || keep < 0) {
-        digits = "0";
-        exponent = 0;
-    } else if (keep < static_cast<int>(digits.size())) {
-        const bool up = digits[static_cast<size_t>(keep)] >= '5';
-        digits.resize(static_cast<size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            for (; i >= 0; --i) {
-                if (digits[static_cast<size_t>(i)] == '9') {
-                    digits[static_cast<size_t>(i)] = '0';
-                } else {
-                    ++digits[static_cast<size_t>(i)];
-                    break;
-                }
-            }
-            if (i < 0) {
-                digits.insert(0, "1");
-                ++exponent;
-            }
-        }
-        if (digits.empty()) {
-            digits = "0";
-            exponent = 0;
-        }
-    }
-    // Integral part: digits with weight >= 1; pad with zeros as needed.
-    std::string integral;
-    std::string fraction;
-    for (int w = exponent; w >= 0 || -w <= decimals; --w) {
-        const int index = exponent - w;
-        const char d = index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(index)] : '0';
-        if (w >= 0)
-            integral.push_back(d);
-        else
-            fraction.push_back(d);
-        if (w < 0 && -w == decimals)
-            break;
-    }
-    if (integral.empty())
-        integral = "0";
-    return decimals > 0 ? integral + "." + fraction : integral;
-}
-
-std::string FormatReal(double value, int generalDigits, const Specifier& specifier)
-{
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-Infinity" : "Infinity";
-    const bool negative = value < 0;
-    const double magnitude = std::fabs(value);
-    std::string text;
-    switch (specifier.letter) {
-    case 'G': case 'g': {
-        const int precision = specifier.precision > 0 ? specifier.precision : generalDigits;
-        text = Printed(specifier.letter == 'G' ? "%.*G" : "%.*g", precision, magnitude);
-        break;
-    }
-    case 'R': case 'r':
-        // The fewest digits from the general precision up that read back as the same value.
-        for (int precision = generalDigits; precision <= 17; ++precision) {
-            text = Printed("%.*G", precision, magnitude);
-            double back = 0;
-            std::from_chars(text.data(), text.data() + text.size(), back);
-            if (generalDigits == 7 ? static_cast<float>(back) == static_cast<float>(magnitude) : back == magnitude)
-                break;
-        }
-        break;
-    case 'F': case 'f':
-        text = FixedFromDigits(magnitude, specifier.precision < 0 ? 2 : specifier.precision);
-        break;
-    case 'N': case 'n':
-        text = Grouped(FixedFromDigits(magnitude, specifier.precision < 0 ? 2 : specifier.precision));
-        break;
-    default:
-        RaiseFormat(kBadSpecifier);
-    }
-    // A value that rounds to zero prints without its sign.
-    const bool allZero = text.find_first_not_of("0.,") == std::string::npos;
-    return negative && !allZero ? "-" + text : text;
+    return FromUtf16(corlib::FormatRealText(value, single, Chars(format), Length(format)));
 }
 
 ManagedClass* ClassOf(int32_t typeIndex) { return zentu::vm::ZentuTypeFromIndex(typeIndex); }
@@ -241,19 +64,38 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
     ManagedClass* klass = arg->klass;
     void* value = zentu::vm::ZentuUnbox(arg);
     // Only the numeric types read the item's format; the others ignore it.
-    const bool numeric = klass == ClassOf(kType_System_Int32) || klass == ClassOf(kType_System_Int64) ||
-                         klass == ClassOf(kType_System_Double) || klass == ClassOf(kType_System_Single);
-    const Specifier specifier = numeric ? ParseSpecifier(format, formatLength) : Specifier{};
-    if (klass == ClassOf(kType_System_Int32)) {
-        AppendAscii(out, FormatInteger(*static_cast<int32_t*>(value), false, specifier));
-    } else if (klass == ClassOf(kType_System_Int64)) {
-        AppendAscii(out, FormatInteger(*static_cast<int64_t*>(value), true, specifier));
-    } else if (klass == ClassOf(kType_System_Double)) {
-        AppendAscii(out, FormatReal(*static_cast<double*>(value), 15, specifier));
+    struct IntegerClass {
+        int32_t typeIndex;
+        IntegerType type;
+    };
+    static const IntegerClass integers[] = {
+        {kType_System_Int32, IntegerType::Int32},   {kType_System_Int64, IntegerType::Int64},   {kType_System_SByte, IntegerType::SByte},
+        {kType_System_Byte, IntegerType::Byte},     {kType_System_Int16, IntegerType::Int16},   {kType_System_UInt16, IntegerType::UInt16},
+        {kType_System_UInt32, IntegerType::UInt32}, {kType_System_UInt64, IntegerType::UInt64},
+    };
+    for (const IntegerClass& integer : integers) {
+        if (klass != ClassOf(integer.typeIndex))
+            continue;
+        uint64_t bits = 0;
+        switch (integer.type) {
+        case IntegerType::SByte: bits = Widened(*static_cast<int8_t*>(value)); break;
+        case IntegerType::Byte: bits = Widened(*static_cast<uint8_t*>(value)); break;
+        case IntegerType::Int16: bits = Widened(*static_cast<int16_t*>(value)); break;
+        case IntegerType::UInt16: bits = Widened(*static_cast<uint16_t*>(value)); break;
+        case IntegerType::Int32: bits = Widened(*static_cast<int32_t*>(value)); break;
+        case IntegerType::UInt32: bits = Widened(*static_cast<uint32_t*>(value)); break;
+        case IntegerType::Int64: bits = Widened(*static_cast<int64_t*>(value)); break;
+        case IntegerType::UInt64: bits = *static_cast<uint64_t*>(value); break;
+        }
+        out += corlib::FormatIntegerText(bits, integer.type, format, formatLength);
+        return;
+    }
+    if (klass == ClassOf(kType_System_Double)) {
+        out += corlib::FormatRealText(*static_cast<double*>(value), false, format, formatLength);
     } else if (klass == ClassOf(kType_System_Single)) {
-        AppendAscii(out, FormatReal(*static_cast<float*>(value), 7, specifier));
+        out += corlib::FormatRealText(*static_cast<float*>(value), true, format, formatLength);
     } else if (klass == ClassOf(kType_System_Boolean)) {
-        AppendAscii(out, *static_cast<bool*>(value) ? "True" : "False");
+        out += *static_cast<bool*>(value) ? u"True" : u"False";
     } else if (klass == ClassOf(kType_System_Char)) {
         out.push_back(*static_cast<char16_t*>(value));
     } else {
@@ -450,13 +292,26 @@ ManagedString* System_Boolean_ToString(System_Boolean_t* __this, const ZentuMeth
 
 ManagedString* System_Char_ToString(System_Char_t* __this, const ZentuMethod*) { return zentu::vm::ZentuStringNewUtf16(&__this->m_value, 1); }
 
-ManagedString* System_Int32_ToString_Void(System_Int32_t* __this, const ZentuMethod*) { return FromAscii(FormatInteger(__this->m_value, false, {})); }
+// ToString() and ToString(string) of the integer primitives; a null or empty format is "G".
+#define ZENTU_INTEGER_TO_STRING(NAME, TYPE)                                                                                 \
+    ManagedString* System_##NAME##_ToString_Void(System_##NAME##_t* __this, const ZentuMethod*)                               \
+    {                                                                                                                          \
+        return IntegerText(Widened(__this->m_value), IntegerType::TYPE, nullptr);                                            \
+    }                                                                                                                          \
+    ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* __this, ManagedString* format_, const ZentuMethod*)     \
+    {                                                                                                                          \
+        return IntegerText(Widened(__this->m_value), IntegerType::TYPE, format_);                                             \
+    }
 
-ManagedString* System_Int32_ToString_String(System_Int32_t* __this, ManagedString* format_, const ZentuMethod*)
-{
-    const Specifier specifier = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
-    return FromAscii(FormatInteger(__this->m_value, false, specifier));
-}
+ZENTU_INTEGER_TO_STRING(SByte, SByte)
+ZENTU_INTEGER_TO_STRING(Byte, Byte)
+ZENTU_INTEGER_TO_STRING(Int16, Int16)
+ZENTU_INTEGER_TO_STRING(UInt16, UInt16)
+ZENTU_INTEGER_TO_STRING(Int32, Int32)
+ZENTU_INTEGER_TO_STRING(UInt32, UInt32)
+ZENTU_INTEGER_TO_STRING(UInt64, UInt64)
+
+#undef ZENTU_INTEGER_TO_STRING
 
 int32_t System_Int32_Parse(ManagedString* s_, const ZentuMethod*)
 {
@@ -473,7 +328,15 @@ bool System_Int32_TryParse(ManagedString* s_, int32_t* result_, const ZentuMetho
     return ok;
 }
 
-ManagedString* System_Int64_ToString(System_Int64_t* __this, const ZentuMethod*) { return FromAscii(FormatInteger(__this->m_value, true, {})); }
+ManagedString* System_Int64_ToString_Void(System_Int64_t* __this, const ZentuMethod*)
+{
+    return IntegerText(Widened(__this->m_value), IntegerType::Int64, nullptr);
+}
+
+ManagedString* System_Int64_ToString_String(System_Int64_t* __this, ManagedString* format_, const ZentuMethod*)
+{
+    return IntegerText(Widened(__this->m_value), IntegerType::Int64, format_);
+}
 
 int64_t System_Int64_Parse(ManagedString* s_, const ZentuMethod*)
 {
@@ -481,14 +344,18 @@ int64_t System_Int64_Parse(ManagedString* s_, const ZentuMethod*)
                                "Value was either too large or too small for an Int64.");
 }
 
-ManagedString* System_Single_ToString(System_Single_t* __this, const ZentuMethod*) { return FromAscii(FormatReal(__this->m_value, 7, {})); }
+ManagedString* System_Single_ToString_Void(System_Single_t* __this, const ZentuMethod*) { return RealText(__this->m_value, true, nullptr); }
 
-ManagedString* System_Double_ToString_Void(System_Double_t* __this, const ZentuMethod*) { return FromAscii(FormatReal(__this->m_value, 15, {})); }
+ManagedString* System_Single_ToString_String(System_Single_t* __this, ManagedString* format_, const ZentuMethod*)
+{
+    return RealText(__this->m_value, true, format_);
+}
+
+ManagedString* System_Double_ToString_Void(System_Double_t* __this, const ZentuMethod*) { return RealText(__this->m_value, false, nullptr); }
 
 ManagedString* System_Double_ToString_String(System_Double_t* __this, ManagedString* format_, const ZentuMethod*)
 {
-    const Specifier specifier = format_ ? ParseSpecifier(format_->chars, format_->length) : Specifier{};
-    return FromAscii(FormatReal(__this->m_value, 15, specifier));
+    return RealText(__this->m_value, false, format_);
 }
 
 // Grammar: [ws][sign](digits[.digits]|.digits)[(e|E)[sign]digits][ws], or the symbols "NaN", "Infinity",

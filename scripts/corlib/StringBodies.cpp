@@ -29,7 +29,7 @@ bool SameText(ManagedString* a, ManagedString* b)
 
 } // namespace
 
-bool System_Object_Equals(System_Object_t* __this, ManagedObject* obj_, const ZentuMethod*)
+bool System_Object_Equals_Object(System_Object_t* __this, ManagedObject* obj_, const ZentuMethod*)
 {
     return reinterpret_cast<ManagedObject*>(__this) == obj_;
 }

@@ -232,3 +232,13 @@ int32_t System_String_CompareTo(System_String_t* __this, ManagedString* strB_, c
     const int32_t order = System_String_CompareOrdinal(AsString(__this), strB_, nullptr);
     return (order > 0) - (order < 0);
 }
+
+// IComparable: null sorts first; anything but a string cannot be compared.
+int32_t System_String_System_IComparable_CompareTo(System_String_t* __this, zentu::vm::ManagedObject* value_, const ZentuMethod*)
+{
+    if (!value_)
+        return 1;
+    if (value_->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "Object must be of type String."));
+    return System_String_CompareTo(__this, reinterpret_cast<ManagedString*>(value_), nullptr);
+}

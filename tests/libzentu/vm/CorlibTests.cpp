@@ -178,8 +178,8 @@ TEST_F(CorlibTest, ListOfReferencesUsesEqualsAndKeepsItsElementClass)
     EXPECT_EQ(ZentuClassGetElementType(list->_items->object.klass), ZentuClassFromName(nullptr, "System", "Object")->byvalType);
 
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
-    EXPECT_TRUE(System_Object_Equals(reinterpret_cast<System_Object_t*>(dog), dog, nullptr));
-    EXPECT_FALSE(System_Object_Equals(reinterpret_cast<System_Object_t*>(dog), ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr));
+    EXPECT_TRUE(System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(dog), dog, nullptr));
+    EXPECT_FALSE(System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(dog), ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr));
 }
 
 } // namespace
@@ -274,10 +274,10 @@ TEST_F(CorlibTest, MathTable)
     for (const Rounding& c : roundings) {
         EXPECT_EQ(System_Math_Floor(c.value, nullptr), c.floor) << c.value;
         EXPECT_EQ(System_Math_Ceiling(c.value, nullptr), c.ceiling) << c.value;
-        EXPECT_EQ(System_Math_Round(c.value, nullptr), c.round) << c.value;
+        EXPECT_EQ(System_Math_Round_Double(c.value, nullptr), c.round) << c.value;
     }
-    EXPECT_TRUE(std::isnan(System_Math_Round(nan, nullptr)));
-    EXPECT_TRUE(std::isinf(System_Math_Round(std::numeric_limits<double>::infinity(), nullptr)));
+    EXPECT_TRUE(std::isnan(System_Math_Round_Double(nan, nullptr)));
+    EXPECT_TRUE(std::isinf(System_Math_Round_Double(std::numeric_limits<double>::infinity(), nullptr)));
 
     EXPECT_EQ(System_Math_Abs_Int32(-5, nullptr), 5);
     EXPECT_EQ(System_Math_Abs_Int32(std::numeric_limits<int32_t>::max(), nullptr), std::numeric_limits<int32_t>::max());
@@ -288,8 +288,8 @@ TEST_F(CorlibTest, MathTable)
     EXPECT_TRUE(std::isnan(System_Math_Min_Single_Single(1.0f, std::numeric_limits<float>::quiet_NaN(), nullptr)));
     EXPECT_TRUE(std::isnan(System_Math_Max_Single_Single(std::numeric_limits<float>::quiet_NaN(), 1.0f, nullptr)));
     EXPECT_EQ(System_Math_Max_Single_Single(-1.0f, 2.5f, nullptr), 2.5f);
-    EXPECT_EQ(System_Math_Sign(-9, nullptr), -1);
-    EXPECT_EQ(System_Math_Sign(0, nullptr), 0);
+    EXPECT_EQ(System_Math_Sign_Int32(-9, nullptr), -1);
+    EXPECT_EQ(System_Math_Sign_Int32(0, nullptr), 0);
     EXPECT_EQ(System_Math_Sqrt(2.25, nullptr), 1.5);
     EXPECT_EQ(System_Math_Pow(2.0, 10.0, nullptr), 1024.0);
 }
@@ -403,7 +403,7 @@ TEST_F(CorlibTest, FormatItemsAlignmentEscapesAndErrors)
     EXPECT_EQ(Text(System_String_Format_String_Object(S("<{0}>"), nullptr, nullptr)), "<>");
     EXPECT_EQ(Text(System_String_Format_String_Object_Object(S("{0:Q}{1:zz}"), Obj(S("s")), BoxBool(false), nullptr)), "sFalse");
     EXPECT_EQ(Text(System_String_Format_String_Object_Object(S("{0}/{1}"), Obj(S("ab")), ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr)),
-              "ab/Dog");
+              "ab/Fixture.Dog");
     Fixture_Counter_t counter{};
     ManagedObject* boxed = ZentuBox(ZentuTypeFromIndex(kType_Fixture_Counter), &counter);
     EXPECT_EQ(Text(System_String_Format_String_Object(S("{0}"), boxed, nullptr)), Text(ZentuStringLiteralFromIndex(kLiteral_Fixture_Greeting)));
@@ -436,7 +436,7 @@ TEST_F(CorlibTest, PrimitiveToStringInvariant)
         EXPECT_EQ(text, c.expected) << c.value << " " << (c.format ? c.format : "");
     }
     System_Int64_t big{std::numeric_limits<int64_t>::min()};
-    EXPECT_EQ(Text(System_Int64_ToString(&big, nullptr)), "-9223372036854775808");
+    EXPECT_EQ(Text(System_Int64_ToString_Void(&big, nullptr)), "-9223372036854775808");
 
     struct RealCase {
         double value;
@@ -457,7 +457,7 @@ TEST_F(CorlibTest, PrimitiveToStringInvariant)
         EXPECT_EQ(text, c.expected) << c.value << " " << (c.format ? c.format : "");
     }
     System_Single_t f{3.14159274f};
-    EXPECT_EQ(Text(System_Single_ToString(&f, nullptr)), "3.141593");
+    EXPECT_EQ(Text(System_Single_ToString_Void(&f, nullptr)), "3.141593");
     System_Boolean_t yes{true}, no{false};
     EXPECT_EQ(Text(System_Boolean_ToString(&yes, nullptr)), "True");
     EXPECT_EQ(Text(System_Boolean_ToString(&no, nullptr)), "False");
@@ -848,18 +848,18 @@ TEST_F(CorlibTest, ListEnumeratesInOrderThroughItsInterfaces)
     // The generic enumerator: IEnumerator<int>.Current unboxed, Reset starts over, Dispose is harmless.
     auto* enumerator = System_Collections_Generic_List_1__Int32_GetEnumerator(list, nullptr);
     auto* enumeratorObject = reinterpret_cast<ManagedObject*>(enumerator);
-    EXPECT_EQ(enumeratorObject->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_ListEnumerator_1__Int32));
+    EXPECT_EQ(enumeratorObject->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_List_1_Enumerator__Int32));
     EXPECT_GE(ZentuClassGetInterfaceOffset(enumeratorObject->klass, InterfaceOver(kTypeDef_System_Collections_Generic_IEnumerator_1, object)), 0);
     EXPECT_GE(ZentuClassGetInterfaceOffset(enumeratorObject->klass, ZentuTypeFromIndex(kType_System_IDisposable)), 0);
-    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
-    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
-    EXPECT_EQ(System_Collections_Generic_ListEnumerator_1__Int32_get_Current(enumerator, nullptr), 1);
-    System_Collections_Generic_ListEnumerator_1__Int32_Reset(enumerator, nullptr);
-    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_System_Collections_IEnumerator_get_Current(enumerator, nullptr); }),
+    ASSERT_TRUE(System_Collections_Generic_List_1_Enumerator__Int32_MoveNext(enumerator, nullptr));
+    ASSERT_TRUE(System_Collections_Generic_List_1_Enumerator__Int32_MoveNext(enumerator, nullptr));
+    EXPECT_EQ(System_Collections_Generic_List_1_Enumerator__Int32_get_Current(enumerator, nullptr), 1);
+    System_Collections_Generic_List_1_Enumerator__Int32_Reset(enumerator, nullptr);
+    EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1_Enumerator__Int32_System_Collections_IEnumerator_get_Current(enumerator, nullptr); }),
               "InvalidOperationException");
-    ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
-    EXPECT_EQ(System_Collections_Generic_ListEnumerator_1__Int32_get_Current(enumerator, nullptr), 3);
-    System_Collections_Generic_ListEnumerator_1__Int32_Dispose(enumerator, nullptr);
+    ASSERT_TRUE(System_Collections_Generic_List_1_Enumerator__Int32_MoveNext(enumerator, nullptr));
+    EXPECT_EQ(System_Collections_Generic_List_1_Enumerator__Int32_get_Current(enumerator, nullptr), 3);
+    System_Collections_Generic_List_1_Enumerator__Int32_Dispose(enumerator, nullptr);
 }
 
 TEST_F(CorlibTest, ListEnumeratorFailsOnceTheListChanged)
@@ -883,11 +883,11 @@ TEST_F(CorlibTest, ListEnumeratorFailsOnceTheListChanged)
     for (const Case& c : cases) {
         IntList* list = NewIntList({1, 2, 3});
         auto* enumerator = System_Collections_Generic_List_1__Int32_GetEnumerator(list, nullptr);
-        ASSERT_TRUE(System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+        ASSERT_TRUE(System_Collections_Generic_List_1_Enumerator__Int32_MoveNext(enumerator, nullptr));
         c.change(list);
         const std::string expected = c.modifies ? "InvalidOperationException" : "";
-        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
-        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_ListEnumerator_1__Int32_Reset(enumerator, nullptr); }), expected) << c.name;
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1_Enumerator__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_List_1_Enumerator__Int32_Reset(enumerator, nullptr); }), expected) << c.name;
     }
 }
 
@@ -907,8 +907,8 @@ TEST_F(CorlibTest, ListOfStringsEnumeratesWithItsOwnEnumeratorClass)
         texts.push_back(Text(reinterpret_cast<ManagedString*>(item)));
     EXPECT_EQ(texts, (std::vector<std::string>{"a", "b", "c", "<null>"}));
     auto* enumerator = reinterpret_cast<ManagedObject*>(System_Collections_Generic_List_1__Object_GetEnumerator(list, nullptr));
-    EXPECT_EQ(enumerator->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_System_Collections_Generic_ListEnumerator_1, overString)));
-    EXPECT_NE(enumerator->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_ListEnumerator_1__Object));
+    EXPECT_EQ(enumerator->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_System_Collections_Generic_List_1_Enumerator, overString)));
+    EXPECT_NE(enumerator->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_List_1_Enumerator__Object));
     EXPECT_GE(ZentuClassGetInterfaceOffset(enumerator->klass,
                                            InterfaceOver(kTypeDef_System_Collections_Generic_IEnumerator_1, reinterpret_cast<ManagedObject*>(list))),
               0);
@@ -948,10 +948,10 @@ TEST_F(CorlibTest, HashSetEnumeratesItsLiveEntries)
         System_Collections_Generic_HashSet_1__Int32_Add(s, 1, nullptr);
         System_Collections_Generic_HashSet_1__Int32_Add(s, 2, nullptr);
         auto* enumerator = System_Collections_Generic_HashSet_1__Int32_GetEnumerator(s, nullptr);
-        ASSERT_TRUE(System_Collections_Generic_HashSetEnumerator_1__Int32_MoveNext(enumerator, nullptr));
+        ASSERT_TRUE(System_Collections_Generic_HashSet_1_Enumerator__Int32_MoveNext(enumerator, nullptr));
         c.change(s);
         const std::string expected = c.modifies ? "InvalidOperationException" : "";
-        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_HashSetEnumerator_1__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
+        EXPECT_EQ(CaughtClass([&] { System_Collections_Generic_HashSet_1_Enumerator__Int32_MoveNext(enumerator, nullptr); }), expected) << c.name;
     }
 }
 

@@ -1,0 +1,786 @@
+// System.Array: dimensions and bounds, Copy, Clear, Reverse, IndexOf, Resize, Sort and Clone, on the
+// runtime's array layout (elements from byte 32, each of the array class's element size; bounds records
+// only for multi-dimensional and bounded arrays).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "mscorlib.gen.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/MetadataCache.h"
+#include "libzentu/vm/Object.h"
+#include "libzentu/vm/ZentuType.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedClass;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace {
+
+constexpr const char* kNeedNonNegative = "Non-negative number required.";
+constexpr const char* kOneDimensionOnly = "Only single dimensional arrays are supported for the requested action.";
+constexpr const char* kCompareFailed = "Failed to compare two elements in the array.";
+constexpr const char* kNeedComparable = "At least one object must implement IComparable.";
+
+// ---- errors ----
+
+[[noreturn]] void Raise(ManagedObject* exception) { zentu::vm::ZentuRaiseException(exception); }
+[[noreturn]] void RaiseArgumentNull(const char* name) { Raise(zentu::vm::ZentuExceptionNewArgumentNull(name)); }
+[[noreturn]] void RaiseArgument(const char* name, const char* message) { Raise(zentu::vm::ZentuExceptionNewArgument(name, message)); }
+[[noreturn]] void RaiseIndexOutOfRange() { Raise(zentu::vm::ZentuExceptionNewIndexOutOfRange()); }
+[[noreturn]] void RaiseRank(const char* message) { Raise(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "RankException", message)); }
+
+[[noreturn]] void RaiseOutOfRange(const char* name, const char* message)
+{
+    ManagedObject* exception = zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message);
+    reinterpret_cast<System_ArgumentException_t*>(exception)->param_name = zentu::vm::ZentuStringNewFromCString(name);
+    Raise(exception);
+}
+
+[[noreturn]] void RaiseTypeMismatch()
+{
+    Raise(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArrayTypeMismatchException",
+                                                   "Source array type cannot be assigned to destination array type."));
+}
+
+[[noreturn]] void RaiseCastDown()
+{
+    Raise(zentu::vm::ZentuExceptionNewInvalidCast("At least one element in the source array could not be cast down to the destination array type."));
+}
+
+// A comparison that failed, as the sort reports it: InvalidOperationException around the cause.
+[[noreturn]] void RaiseCompareFailed(ManagedObject* inner)
+{
+    ManagedObject* exception = zentu::vm::ZentuExceptionNewInvalidOperation(kCompareFailed);
+    reinterpret_cast<zentu::vm::ZentuException*>(exception)->innerException = reinterpret_cast<zentu::vm::ZentuException*>(inner);
+    Raise(exception);
+}
+
+// ---- layout ----
+
+ManagedArray* AsArray(System_Array_t* array) { return reinterpret_cast<ManagedArray*>(array); }
+ManagedClass* ElementClassOf(const ManagedArray* array) { return array->object.klass->elementClass; }
+size_t ElementSizeOf(const ManagedArray* array) { return array->object.klass->elementSize; }
+uint32_t RankOf(const ManagedArray* array) { return array->object.klass->rank ? array->object.klass->rank : 1u; }
+int64_t TotalOf(const ManagedArray* array) { return static_cast<uint32_t>(array->length); }
+int32_t LowerBoundOf(const ManagedArray* array) { return array->bounds ? array->bounds[0].lowerBound : 0; }
+uint8_t* At(ManagedArray* array, int64_t index)
+{
+    return reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray) + static_cast<size_t>(index) * ElementSizeOf(array);
+}
+bool IsValueClass(ManagedClass* klass) { return zentu::vm::ZentuClassIsValueType(klass); }
+ManagedObject* LoadReference(const uint8_t* address)
+{
+    ManagedObject* object;
+    std::memcpy(&object, address, sizeof object);
+    return object;
+}
+
+// Swaps two elements a word at a time where the size allows, so a reference is never split between
+// the two slots (the collector must see every reference whole).
+void SwapElements(uint8_t* a, uint8_t* b, size_t size)
+{
+    if (a == b)
+        return;
+    size_t i = 0;
+    if (size % sizeof(uint64_t) == 0) {
+        for (; i < size; i += sizeof(uint64_t)) {
+            uint64_t x, y;
+            std::memcpy(&x, a + i, sizeof x);
+            std::memcpy(&y, b + i, sizeof y);
+            std::memcpy(a + i, &y, sizeof y);
+            std::memcpy(b + i, &x, sizeof x);
+        }
+        return;
+    }
+    for (; i < size; ++i)
+        std::swap(a[i], b[i]);
+}
+
+// ---- primitive element kinds ----
+
+enum class Prim : uint8_t { None, Boolean, Char, I1, U1, I2, U2, I4, U4, I8, U8, R4, R8, I, U };
+
+// The primitive a value class holds, an enum through its underlying type; None for references and structs.
+Prim PrimitiveOf(ManagedClass* klass)
+{
+    if (!IsValueClass(klass))
+        return Prim::None;
+    zentu::vm::ZentuClassInit(klass);
+    if (zentu::vm::ZentuClassIsEnum(klass) && klass->elementClass)
+        klass = klass->elementClass;
+    switch (zentu::vm::ZentuTypeGetKind(klass->byvalType)) {
+    case zentu::vm::kZentuTypeBoolean: return Prim::Boolean;
+    case zentu::vm::kZentuTypeChar: return Prim::Char;
+    case zentu::vm::kZentuTypeI1: return Prim::I1;
+    case zentu::vm::kZentuTypeU1: return Prim::U1;
+    case zentu::vm::kZentuTypeI2: return Prim::I2;
+    case zentu::vm::kZentuTypeU2: return Prim::U2;
+    case zentu::vm::kZentuTypeI4: return Prim::I4;
+    case zentu::vm::kZentuTypeU4: return Prim::U4;
+    case zentu::vm::kZentuTypeI8: return Prim::I8;
+    case zentu::vm::kZentuTypeU8: return Prim::U8;
+    case zentu::vm::kZentuTypeR4: return Prim::R4;
+    case zentu::vm::kZentuTypeR8: return Prim::R8;
+    case zentu::vm::kZentuTypeI: return Prim::I;
+    case zentu::vm::kZentuTypeU: return Prim::U;
+    default: return Prim::None;
+    }
+}
+
+constexpr uint32_t Bit(Prim p) { return 1u << static_cast<uint32_t>(p); }
+
+// The widening conversions Copy performs between primitive arrays (each kind also to itself).
+bool Widens(Prim from, Prim to)
+{
+    if (from == to)
+        return true;
+    const uint32_t floats = Bit(Prim::R4) | Bit(Prim::R8);
+    uint32_t allowed = 0;
+    switch (from) {
+    case Prim::Char: allowed = Bit(Prim::U2) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
+    case Prim::I1: allowed = Bit(Prim::I2) | Bit(Prim::I4) | Bit(Prim::I8) | floats; break;
+    case Prim::U1:
+        allowed = Bit(Prim::Char) | Bit(Prim::U2) | Bit(Prim::I2) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats;
+        break;
+    case Prim::I2: allowed = Bit(Prim::I4) | Bit(Prim::I8) | floats; break;
+    case Prim::U2: allowed = Bit(Prim::Char) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
+    case Prim::I4: allowed = Bit(Prim::I8) | floats; break;
+    case Prim::U4: allowed = Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
+    case Prim::I8: allowed = floats; break;
+    case Prim::U8: allowed = floats; break;
+    case Prim::R4: allowed = Bit(Prim::R8); break;
+    default: break;
+    }
+    return (allowed & Bit(to)) != 0;
+}
+
+template <typename D, typename S> void StoreAs(uint8_t* out, S value)
+{
+    const D converted = static_cast<D>(value);
+    std::memcpy(out, &converted, sizeof converted);
+}
+
+// Converts straight from the source type, so an integer reaches Single in one rounding.
+template <typename S> void WidenFrom(const uint8_t* in, Prim to, uint8_t* out)
+{
+    S value;
+    std::memcpy(&value, in, sizeof value);
+    switch (to) {
+    case Prim::Char: StoreAs<char16_t>(out, value); break;
+    case Prim::I2: StoreAs<int16_t>(out, value); break;
+    case Prim::U2: StoreAs<uint16_t>(out, value); break;
+    case Prim::I4: StoreAs<int32_t>(out, value); break;
+    case Prim::U4: StoreAs<uint32_t>(out, value); break;
+    case Prim::I8: StoreAs<int64_t>(out, value); break;
+    case Prim::U8: StoreAs<uint64_t>(out, value); break;
+    case Prim::R4: StoreAs<float>(out, value); break;
+    case Prim::R8: StoreAs<double>(out, value); break;
+    default: break;
+    }
+}
+
+void Widen(Prim from, const uint8_t* in, Prim to, uint8_t* out, size_t size)
+{
+    if (from == to) {
+        std::memcpy(out, in, size);
+        return;
+    }
+    switch (from) {
+    case Prim::Char: WidenFrom<char16_t>(in, to, out); break;
+    case Prim::I1: WidenFrom<int8_t>(in, to, out); break;
+    case Prim::U1: WidenFrom<uint8_t>(in, to, out); break;
+    case Prim::I2: WidenFrom<int16_t>(in, to, out); break;
+    case Prim::U2: WidenFrom<uint16_t>(in, to, out); break;
+    case Prim::I4: WidenFrom<int32_t>(in, to, out); break;
+    case Prim::U4: WidenFrom<uint32_t>(in, to, out); break;
+    case Prim::I8: WidenFrom<int64_t>(in, to, out); break;
+    case Prim::U8: WidenFrom<uint64_t>(in, to, out); break;
+    case Prim::R4: WidenFrom<float>(in, to, out); break;
+    default: break;
+    }
+}
+
+// ---- Copy ----
+
+enum class CopyPlan { Raw, CheckedReferences, Box, Unbox, Widen };
+
+// How elements of one element class go into an array of another; raises ArrayTypeMismatchException
+// when no element could.
+CopyPlan PlanCopy(ManagedClass* from, ManagedClass* to)
+{
+    if (from == to)
+        return CopyPlan::Raw;
+    const bool fromValue = IsValueClass(from);
+    const bool toValue = IsValueClass(to);
+    if (!fromValue && !toValue) {
+        if (zentu::vm::ZentuClassIsAssignableFrom(to, from))
+            return CopyPlan::Raw;
+        if (zentu::vm::ZentuClassIsAssignableFrom(from, to) || zentu::vm::ZentuClassIsInterface(from) ||
+            zentu::vm::ZentuClassIsInterface(to))
+            return CopyPlan::CheckedReferences;
+        RaiseTypeMismatch();
+    }
+    if (fromValue && !toValue) {
+        if (zentu::vm::ZentuClassIsAssignableFrom(to, from))
+            return CopyPlan::Box;
+        RaiseTypeMismatch();
+    }
+    if (!fromValue) {
+        if (zentu::vm::ZentuClassIsAssignableFrom(from, to))
+            return CopyPlan::Unbox;
+        RaiseTypeMismatch();
+    }
+    const Prim a = PrimitiveOf(from);
+    const Prim b = PrimitiveOf(to);
+    if (a == Prim::None || b == Prim::None)
+        RaiseTypeMismatch();
+    if (a == b)
+        return CopyPlan::Raw;
+    if (Widens(a, b))
+        return CopyPlan::Widen;
+    RaiseTypeMismatch();
+}
+
+// One boxed element into a value slot: the exact class, a primitive that widens, or null into a nullable.
+void UnboxInto(ManagedObject* object, ManagedClass* to, uint8_t* out, size_t size)
+{
+    if (zentu::vm::ZentuClassIsNullable(to)) {
+        ManagedClass* underlying = zentu::vm::ZentuClassGetNullableArgument(to);
+        if (object && object->klass != underlying)
+            RaiseCastDown();
+        zentu::vm::ZentuUnboxNullable(object, to, out);
+        return;
+    }
+    if (!object)
+        RaiseCastDown();
+    if (object->klass == to) {
+        std::memcpy(out, zentu::vm::ZentuUnbox(object), size);
+        return;
+    }
+    const Prim a = PrimitiveOf(object->klass);
+    const Prim b = PrimitiveOf(to);
+    if (a == Prim::None || b == Prim::None || !Widens(a, b))
+        RaiseCastDown();
+    Widen(a, static_cast<const uint8_t*>(zentu::vm::ZentuUnbox(object)), b, out, size);
+}
+
+void CopyRange(ManagedArray* source, int32_t sourceIndex, ManagedArray* destination, int32_t destinationIndex, int32_t length)
+{
+    if (!source)
+        RaiseArgumentNull("sourceArray");
+    if (!destination)
+        RaiseArgumentNull("destinationArray");
+    if (RankOf(source) != RankOf(destination))
+        RaiseRank("The specified arrays must have the same number of dimensions.");
+    ManagedClass* from = ElementClassOf(source);
+    ManagedClass* to = ElementClassOf(destination);
+    const CopyPlan plan = PlanCopy(from, to);
+    if (length < 0)
+        RaiseOutOfRange("length", kNeedNonNegative);
+    const int32_t sourceLower = LowerBoundOf(source);
+    const int32_t destinationLower = LowerBoundOf(destination);
+    if (sourceIndex < sourceLower)
+        RaiseOutOfRange("sourceIndex", "Number was less than the array's lower bound in the first dimension.");
+    if (destinationIndex < destinationLower)
+        RaiseOutOfRange("destinationIndex", "Number was less than the array's lower bound in the first dimension.");
+    const int64_t sourceOffset = static_cast<int64_t>(sourceIndex) - sourceLower;
+    const int64_t destinationOffset = static_cast<int64_t>(destinationIndex) - destinationLower;
+    if (sourceOffset + length > TotalOf(source))
+        RaiseArgument("sourceArray", "Source array was not long enough. Check srcIndex and length, and the array's lower bounds.");
+    if (destinationOffset + length > TotalOf(destination))
+        RaiseArgument("destinationArray", "Destination array was not long enough. Check destIndex and length, and the array's lower bounds.");
+    if (length == 0)
+        return;
+
+    const size_t fromSize = ElementSizeOf(source);
+    const size_t toSize = ElementSizeOf(destination);
+    switch (plan) {
+    case CopyPlan::Raw:
+        // Overlapping ranges of one array copy as if through a temporary.
+        std::memmove(At(destination, destinationOffset), At(source, sourceOffset), static_cast<size_t>(length) * fromSize);
+        return;
+    case CopyPlan::CheckedReferences:
+        // Elements before one that does not fit stay copied.
+        for (int32_t i = 0; i < length; ++i) {
+            ManagedObject* element = LoadReference(At(source, sourceOffset + i));
+            if (element && !zentu::vm::ZentuClassIsAssignableFrom(to, element->klass))
+                RaiseCastDown();
+            std::memcpy(At(destination, destinationOffset + i), &element, sizeof element);
+        }
+        return;
+    case CopyPlan::Box:
+        for (int32_t i = 0; i < length; ++i) {
+            ManagedObject* boxed = zentu::vm::ZentuBox(from, At(source, sourceOffset + i));
+            std::memcpy(At(destination, destinationOffset + i), &boxed, sizeof boxed);
+        }
+        return;
+    case CopyPlan::Unbox:
+        for (int32_t i = 0; i < length; ++i)
+            UnboxInto(LoadReference(At(source, sourceOffset + i)), to, At(destination, destinationOffset + i), toSize);
+        return;
+    case CopyPlan::Widen: {
+        const Prim a = PrimitiveOf(from);
+        const Prim b = PrimitiveOf(to);
+        for (int32_t i = 0; i < length; ++i)
+            Widen(a, At(source, sourceOffset + i), b, At(destination, destinationOffset + i), toSize);
+        return;
+    }
+    }
+}
+
+// ---- equality of IndexOf ----
+
+ManagedClass* ObjectClass() { return zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object); }
+
+// self.Equals(other) through the vtable; a boxed value's own Equals gets the value's address.
+bool CallEquals(ManagedObject* self, ManagedObject* other)
+{
+    const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, self);
+    using Fn = bool (*)(void*, ManagedObject*, const ZentuMethod*);
+    return reinterpret_cast<Fn>(equals.method->methodPointer)(equals.instance, other, equals.method);
+}
+
+// Null equals only null; otherwise the element's Equals decides.
+bool ReferenceElementEquals(ManagedObject* element, ManagedObject* value)
+{
+    if (element == value)
+        return true;
+    if (!element || !value)
+        return false;
+    return CallEquals(element, value);
+}
+
+template <typename F> bool SameFloat(const uint8_t* a, const uint8_t* b)
+{
+    F x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    return x == y || (std::isnan(x) && std::isnan(y));
+}
+
+// Whether element.Equals(value) holds for an element stored at the address: references through their
+// virtual Equals; values only against a boxed value of their own class, reals as Double.Equals compares
+// them, a struct through its own Equals when it has one, else bit for bit.
+bool ElementEquals(ManagedClass* element, size_t size, const uint8_t* address, ManagedObject* value)
+{
+    if (!IsValueClass(element))
+        return ReferenceElementEquals(LoadReference(address), value);
+    if (!value || value->klass != element)
+        return false;
+    const auto* other = static_cast<const uint8_t*>(zentu::vm::ZentuUnbox(value));
+    switch (PrimitiveOf(element)) {
+    case Prim::R4: return SameFloat<float>(address, other);
+    case Prim::R8: return SameFloat<double>(address, other);
+    case Prim::None: {
+        const ZentuMethod* equals = element->vtable[zentu::gen::kSlot_System_Object_Equals_Object];
+        if (equals->klass != ObjectClass()) {
+            ManagedObject* boxed = zentu::vm::ZentuBox(element, const_cast<uint8_t*>(address));
+            return CallEquals(boxed, value);
+        }
+        return std::memcmp(address, other, size) == 0;
+    }
+    default: return std::memcmp(address, other, size) == 0;
+    }
+}
+
+// ---- sorting ----
+
+// In place, bounded for any comparison (even one that answers inconsistently or changes the array), a
+// permutation of the elements whatever it throws; not stable.
+template <typename Compare, typename Swap> void HeapSort(int64_t n, Compare compare, Swap swap)
+{
+    auto sift = [&](int64_t root, int64_t end) {
+        for (;;) {
+            int64_t child = 2 * root + 1;
+            if (child >= end)
+                return;
+            if (child + 1 < end && compare(child, child + 1) < 0)
+                ++child;
+            if (compare(root, child) >= 0)
+                return;
+            swap(root, child);
+            root = child;
+        }
+    };
+    for (int64_t i = n / 2 - 1; i >= 0; --i)
+        sift(i, n);
+    for (int64_t end = n - 1; end > 0; --end) {
+        swap(0, end);
+        sift(0, end);
+    }
+}
+
+// Runs a sort whose comparisons call managed code: what they throw comes back as InvalidOperationException.
+template <typename F> void Comparing(F sort)
+{
+    try {
+        sort();
+    } catch (const zentu::vm::ZentuExceptionWrapper& failure) {
+        RaiseCompareFailed(failure.ex);
+    }
+}
+
+// Reals order NaN first, then by value; the order is total, so std::sort may run it.
+template <typename T> void SortValues(ManagedArray* array)
+{
+    T* values = reinterpret_cast<T*>(At(array, 0));
+    T* end = values + TotalOf(array);
+    if constexpr (std::is_floating_point_v<T>) {
+        std::sort(values, end, [](T a, T b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); });
+    } else if constexpr (std::is_same_v<T, bool>) {
+        std::sort(reinterpret_cast<uint8_t*>(values), reinterpret_cast<uint8_t*>(end), [](uint8_t a, uint8_t b) { return !a && b; });
+    } else {
+        std::sort(values, end);
+    }
+}
+
+template <typename T> int32_t CompareValues(const void* a, const void* b)
+{
+    T x, y;
+    std::memcpy(&x, a, sizeof x);
+    std::memcpy(&y, b, sizeof y);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : 1;
+    }
+    return (x > y) - (x < y);
+}
+
+// Two values of one primitive, compared as that primitive's CompareTo does.
+int32_t ComparePrimitive(Prim kind, const void* a, const void* b)
+{
+    switch (kind) {
+    case Prim::Boolean: {
+        const int32_t x = *static_cast<const uint8_t*>(a) != 0;
+        const int32_t y = *static_cast<const uint8_t*>(b) != 0;
+        return x - y;
+    }
+    case Prim::Char: return CompareValues<char16_t>(a, b);
+    case Prim::I1: return CompareValues<int8_t>(a, b);
+    case Prim::U1: return CompareValues<uint8_t>(a, b);
+    case Prim::I2: return CompareValues<int16_t>(a, b);
+    case Prim::U2: return CompareValues<uint16_t>(a, b);
+    case Prim::I4: return CompareValues<int32_t>(a, b);
+    case Prim::U4: return CompareValues<uint32_t>(a, b);
+    case Prim::I8: case Prim::I: return CompareValues<int64_t>(a, b);
+    case Prim::U8: case Prim::U: return CompareValues<uint64_t>(a, b);
+    case Prim::R4: return CompareValues<float>(a, b);
+    case Prim::R8: return CompareValues<double>(a, b);
+    default: return 0;
+    }
+}
+
+ManagedClass* ComparableInterface() { return zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_IComparable); }
+
+// self.CompareTo(other) through IComparable. `self` is a boxed object or, with `boxed` false, the
+// address of a value of the class; a value type's own method gets the value's address.
+int32_t CallCompareTo(ManagedClass* klass, void* self, bool boxed, ManagedObject* other)
+{
+    const int32_t offset = zentu::vm::ZentuClassGetInterfaceOffset(klass, ComparableInterface());
+    if (offset < 0)
+        RaiseArgument(nullptr, kNeedComparable);
+    const ZentuMethod* compareTo = klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo];
+    zentu::vm::ZentuMethodThrowIfNoCode(compareTo);
+    const bool wantsValue = IsValueClass(compareTo->klass) && !zentu::vm::ZentuClassIsEnum(compareTo->klass);
+    void* instance = self;
+    if (boxed && wantsValue)
+        instance = zentu::vm::ZentuUnbox(static_cast<ManagedObject*>(self));
+    else if (!boxed && !wantsValue)
+        instance = zentu::vm::ZentuBox(klass, self);
+    using Fn = int32_t (*)(void*, ManagedObject*, const ZentuMethod*);
+    return reinterpret_cast<Fn>(compareTo->methodPointer)(instance, other, compareTo);
+}
+
+// The default order of objects: null first, strings ordinally, then IComparable; boxed primitives of
+// one class compare by value when their class does not implement IComparable.
+int32_t CompareObjects(ManagedObject* a, ManagedObject* b)
+{
+    if (a == b)
+        return 0;
+    if (!a)
+        return -1;
+    if (!b)
+        return 1;
+    ManagedClass* stringClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String);
+    if (a->klass == stringClass && b->klass == stringClass)
+        return System_String_CompareOrdinal(reinterpret_cast<zentu::vm::ManagedString*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b), nullptr);
+    if (zentu::vm::ZentuClassGetInterfaceOffset(a->klass, ComparableInterface()) < 0 && IsValueClass(a->klass) && a->klass == b->klass) {
+        const Prim kind = PrimitiveOf(a->klass);
+        if (kind != Prim::None)
+            return ComparePrimitive(kind, zentu::vm::ZentuUnbox(a), zentu::vm::ZentuUnbox(b));
+    }
+    return CallCompareTo(a->klass, a, true, b);
+}
+
+void SortByDefaultOrder(ManagedArray* array)
+{
+    const int64_t n = TotalOf(array);
+    if (n < 2)
+        return;
+    ManagedClass* element = ElementClassOf(array);
+    const size_t size = ElementSizeOf(array);
+    switch (PrimitiveOf(element)) {
+    case Prim::Boolean: SortValues<bool>(array); return;
+    case Prim::Char: SortValues<char16_t>(array); return;
+    case Prim::I1: SortValues<int8_t>(array); return;
+    case Prim::U1: SortValues<uint8_t>(array); return;
+    case Prim::I2: SortValues<int16_t>(array); return;
+    case Prim::U2: SortValues<uint16_t>(array); return;
+    case Prim::I4: SortValues<int32_t>(array); return;
+    case Prim::U4: SortValues<uint32_t>(array); return;
+    case Prim::I8: case Prim::I: SortValues<int64_t>(array); return;
+    case Prim::U8: case Prim::U: SortValues<uint64_t>(array); return;
+    case Prim::R4: SortValues<float>(array); return;
+    case Prim::R8: SortValues<double>(array); return;
+    case Prim::None: break;
+    }
+    auto swap = [&](int64_t i, int64_t j) { SwapElements(At(array, i), At(array, j), size); };
+    if (!IsValueClass(element)) {
+        Comparing([&] { HeapSort(n, [&](int64_t i, int64_t j) { return CompareObjects(LoadReference(At(array, i)), LoadReference(At(array, j))); }, swap); });
+        return;
+    }
+    // A struct: its CompareTo runs on the element in place, against the other element boxed.
+    Comparing([&] {
+        HeapSort(n, [&](int64_t i, int64_t j) { return CallCompareTo(element, At(array, i), false, zentu::vm::ZentuBox(element, At(array, j))); }, swap);
+    });
+}
+
+void CheckIndexLength(ManagedArray* array, int32_t index, int32_t length)
+{
+    const int32_t lower = LowerBoundOf(array);
+    if (index < lower || length < 0)
+        RaiseOutOfRange(index < lower ? "index" : "length", kNeedNonNegative);
+    if (TotalOf(array) - (static_cast<int64_t>(index) - lower) < length)
+        RaiseArgument(nullptr, "Offset and length were out of bounds for the array or count is greater than the number of elements from index to the end of the source collection.");
+}
+
+void ReverseRange(ManagedArray* array, int64_t first, int64_t count)
+{
+    const size_t size = ElementSizeOf(array);
+    for (int64_t i = first, j = first + count - 1; i < j; ++i, --j)
+        SwapElements(At(array, i), At(array, j), size);
+}
+
+// The result index counts from the array's lower bound; lower bound - 1 when nothing matches.
+int32_t IndexOfValue(ManagedArray* array, ManagedObject* value)
+{
+    ManagedClass* element = ElementClassOf(array);
+    const int32_t lower = LowerBoundOf(array);
+    const int64_t n = TotalOf(array);
+    for (int64_t i = 0; i < n; ++i)
+        if (ElementEquals(element, ElementSizeOf(array), At(array, i), value))
+            return static_cast<int32_t>(lower + i);
+    return lower - 1;
+}
+
+// The one-dimensional array class of the generic argument the method record was made for; else the
+// array's own class, else the written-out instance's.
+ManagedClass* ResizedClass(const ZentuMethod* method, ManagedArray* array, int32_t fallbackElementType)
+{
+    if (method && (method->bits & 2u) && method->genericMethod) {
+        const zentu::vm::ZentuGenericInst* inst = method->genericMethod->context.methodInst;
+        if (inst && inst->typeArgc == 1)
+            if (ManagedClass* element = zentu::vm::ZentuClassFromType(inst->typeArgv[0]))
+                return zentu::vm::ZentuClassGetArrayClass(element, 1);
+    }
+    if (array)
+        return array->object.klass;
+    return zentu::vm::ZentuClassGetArrayClass(zentu::vm::ZentuTypeFromIndex(fallbackElementType), 1);
+}
+
+void Resize(ManagedArray** slot, int32_t newSize, const ZentuMethod* method, int32_t fallbackElementType)
+{
+    if (newSize < 0)
+        RaiseOutOfRange("newSize", kNeedNonNegative);
+    ManagedArray* old = *slot;
+    if (old && TotalOf(old) == newSize)
+        return;
+    ManagedClass* klass = ResizedClass(method, old, fallbackElementType);
+    // A method record that disagrees with the array on the element size cannot be this array's T.
+    if (old && klass->elementSize != old->object.klass->elementSize)
+        klass = old->object.klass;
+    ManagedArray* resized = zentu::vm::ZentuArrayNew(klass, newSize);
+    if (old) {
+        const int64_t kept = std::min<int64_t>(TotalOf(old), newSize);
+        std::memcpy(At(resized, 0), At(old, 0), static_cast<size_t>(kept) * ElementSizeOf(old));
+    }
+    *slot = resized;
+}
+
+template <typename E> int32_t IndexOfGeneric(ManagedArray* array, E value)
+{
+    if (!array)
+        RaiseArgumentNull("array");
+    const E* elements = reinterpret_cast<const E*>(At(array, 0));
+    const int64_t n = TotalOf(array);
+    for (int64_t i = 0; i < n; ++i) {
+        bool same;
+        if constexpr (std::is_pointer_v<E>)
+            same = ReferenceElementEquals(elements[i], value);
+        else
+            same = elements[i] == value;
+        if (same)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+template <typename E, typename Invoke> void SortWith(ManagedArray* array, void* comparison, Invoke invoke)
+{
+    if (!array)
+        RaiseArgumentNull("array");
+    if (!comparison)
+        RaiseArgumentNull("comparison");
+    E* elements = reinterpret_cast<E*>(At(array, 0));
+    Comparing([&] {
+        HeapSort(TotalOf(array), [&](int64_t i, int64_t j) { return invoke(elements[i], elements[j]); },
+                 [&](int64_t i, int64_t j) { std::swap(elements[i], elements[j]); });
+    });
+}
+
+} // namespace
+
+int32_t System_Array_get_Rank(System_Array_t* __this, const ZentuMethod*) { return static_cast<int32_t>(RankOf(AsArray(__this))); }
+
+int32_t System_Array_GetLength(System_Array_t* __this, int32_t dimension_, const ZentuMethod*)
+{
+    ManagedArray* array = AsArray(__this);
+    if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
+        RaiseIndexOutOfRange();
+    return array->bounds ? array->bounds[dimension_].length : static_cast<int32_t>(TotalOf(array));
+}
+
+int32_t System_Array_GetLowerBound(System_Array_t* __this, int32_t dimension_, const ZentuMethod*)
+{
+    ManagedArray* array = AsArray(__this);
+    if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
+        RaiseIndexOutOfRange();
+    return array->bounds ? array->bounds[dimension_].lowerBound : 0;
+}
+
+int32_t System_Array_GetUpperBound(System_Array_t* __this, int32_t dimension_, const ZentuMethod* method)
+{
+    return System_Array_GetLowerBound(__this, dimension_, method) + System_Array_GetLength(__this, dimension_, method) - 1;
+}
+
+// A new array of the same class, lengths and lower bounds, its elements copied (references shallowly).
+ManagedObject* System_Array_Clone(System_Array_t* __this, const ZentuMethod*)
+{
+    ManagedArray* array = AsArray(__this);
+    ManagedClass* klass = array->object.klass;
+    ManagedArray* clone;
+    if (!array->bounds) {
+        clone = zentu::vm::ZentuArrayNew(klass, static_cast<int32_t>(TotalOf(array)));
+    } else {
+        const uint32_t rank = RankOf(array);
+        int32_t lengths[255];
+        int32_t lowerBounds[255];
+        for (uint32_t i = 0; i < rank; ++i) {
+            lengths[i] = array->bounds[i].length;
+            lowerBounds[i] = array->bounds[i].lowerBound;
+        }
+        clone = zentu::vm::ZentuArrayNewFull(klass, lengths, lowerBounds);
+    }
+    std::memcpy(At(clone, 0), At(array, 0), static_cast<size_t>(TotalOf(array)) * ElementSizeOf(array));
+    return reinterpret_cast<ManagedObject*>(clone);
+}
+
+void System_Array_Copy_System_Array_System_Array_Int32(System_Array_t* sourceArray_, System_Array_t* destinationArray_, int32_t length_,
+                                                       const ZentuMethod*)
+{
+    if (!sourceArray_)
+        RaiseArgumentNull("sourceArray");
+    if (!destinationArray_)
+        RaiseArgumentNull("destinationArray");
+    CopyRange(AsArray(sourceArray_), LowerBoundOf(AsArray(sourceArray_)), AsArray(destinationArray_), LowerBoundOf(AsArray(destinationArray_)),
+              length_);
+}
+
+void System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(System_Array_t* sourceArray_, int32_t sourceIndex_,
+                                                                   System_Array_t* destinationArray_, int32_t destinationIndex_,
+                                                                   int32_t length_, const ZentuMethod*)
+{
+    CopyRange(AsArray(sourceArray_), sourceIndex_, AsArray(destinationArray_), destinationIndex_, length_);
+}
+
+// Zero bits: null references, 0, false, structs of zeros.
+void System_Array_Clear(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
+{
+    if (!array_)
+        RaiseArgumentNull("array");
+    ManagedArray* array = AsArray(array_);
+    const int32_t lower = LowerBoundOf(array);
+    if (index_ < lower || length_ < 0 || static_cast<int64_t>(index_) - lower + length_ > TotalOf(array))
+        RaiseIndexOutOfRange();
+    std::memset(At(array, static_cast<int64_t>(index_) - lower), 0, static_cast<size_t>(length_) * ElementSizeOf(array));
+}
+
+void System_Array_Reverse_System_Array(System_Array_t* array_, const ZentuMethod* method)
+{
+    if (!array_)
+        RaiseArgumentNull("array");
+    System_Array_Reverse_System_Array_Int32_Int32(array_, LowerBoundOf(AsArray(array_)), static_cast<int32_t>(TotalOf(AsArray(array_))), method);
+}
+
+void System_Array_Reverse_System_Array_Int32_Int32(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
+{
+    if (!array_)
+        RaiseArgumentNull("array");
+    ManagedArray* array = AsArray(array_);
+    CheckIndexLength(array, index_, length_);
+    if (RankOf(array) != 1)
+        RaiseRank(kOneDimensionOnly);
+    ReverseRange(array, static_cast<int64_t>(index_) - LowerBoundOf(array), length_);
+}
+
+int32_t System_Array_IndexOf_System_Array_Object(System_Array_t* array_, ManagedObject* value_, const ZentuMethod*)
+{
+    if (!array_)
+        RaiseArgumentNull("array");
+    if (RankOf(AsArray(array_)) != 1)
+        RaiseRank(kOneDimensionOnly);
+    return IndexOfValue(AsArray(array_), value_);
+}
+
+void System_Array_Sort_System_Array(System_Array_t* array_, const ZentuMethod*)
+{
+    if (!array_)
+        RaiseArgumentNull("array");
+    if (RankOf(AsArray(array_)) != 1)
+        RaiseRank(kOneDimensionOnly);
+    SortByDefaultOrder(AsArray(array_));
+}
+
+// ---- the generic members, written out for the shared reference form (Object) and Int32 ----
+
+int32_t System_Array_IndexOf_TArray_T__Object(ManagedArray* array_, ManagedObject* value_, const ZentuMethod*)
+{
+    return IndexOfGeneric(array_, value_);
+}
+int32_t System_Array_IndexOf_TArray_T__Int32(ManagedArray* array_, int32_t value_, const ZentuMethod*) { return IndexOfGeneric(array_, value_); }
+
+void System_Array_Resize__Object(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
+{
+    Resize(array_, newSize_, method, zentu::gen::kType_System_Object);
+}
+void System_Array_Resize__Int32(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
+{
+    Resize(array_, newSize_, method, zentu::gen::kType_System_Int32);
+}
+
+void System_Array_Sort_TArray_System_Comparison_1__T__Object(ManagedArray* array_, System_Comparison_1__Object_t* comparison_, const ZentuMethod*)
+{
+    SortWith<ManagedObject*>(array_, comparison_, [comparison_](ManagedObject* x, ManagedObject* y) {
+        return System_Comparison_1__Object_Invoke(comparison_, x, y, nullptr);
+    });
+}
+void System_Array_Sort_TArray_System_Comparison_1__T__Int32(ManagedArray* array_, System_Comparison_1__Int32_t* comparison_, const ZentuMethod*)
+{
+    SortWith<int32_t>(array_, comparison_, [comparison_](int32_t x, int32_t y) { return System_Comparison_1__Int32_Invoke(comparison_, x, y, nullptr); });
+}

@@ -1,0 +1,139 @@
+// EqualityComparer<T>.Default and Comparer<T>.Default with their default comparers: templates over the
+// element's C++ type and the macro that writes one instance's bodies. A program writes out
+//   ZENTU_COMPARER_BODIES(Single, float)   // EqualityComparer<float>, Comparer<float> and their defaults
+#pragma once
+
+#include <cmath>
+#include <type_traits>
+
+#include "mscorlib.gen.h"
+#include "scripts/corlib/CollectionSupport.h"
+#include "scripts/corlib/ObjectEquality.h"
+
+namespace corlib::comparer
+{
+using namespace corlib::collections;
+
+// The class a static body runs for: its method record's when the runtime gave one (Comparer<string>
+// for the shared code), else the written-out instance.
+inline zentu::vm::ManagedClass* OwnClass(const zentu::vm::ZentuMethod* method, int32_t fallbackType)
+{
+    zentu::vm::ManagedClass* klass = method && method->klass ? method->klass : zentu::vm::ZentuTypeFromIndex(fallbackType);
+    zentu::vm::ZentuClassInit(klass);
+    return klass;
+}
+
+// The default comparer over the same arguments as the abstract class, kept in its static _default.
+template <typename Statics> zentu::vm::ManagedObject* DefaultOf(zentu::vm::ManagedClass* klass, int32_t defaultDefinition)
+{
+    auto* statics = static_cast<Statics*>(klass->staticFields);
+    if (!statics->_default) {
+        zentu::vm::ManagedClass* concrete =
+            zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(defaultDefinition, klass->genericClass->context.classInst));
+        statics->_default = reinterpret_cast<decltype(statics->_default)>(zentu::vm::ZentuObjectNew(concrete));
+    }
+    return reinterpret_cast<zentu::vm::ManagedObject*>(statics->_default);
+}
+
+// Null first, strings ordinally, anything else through IComparable (ArgumentException without it); a
+// value type's CompareTo takes the unboxed value.
+inline int32_t CompareObjects(zentu::vm::ManagedObject* a, zentu::vm::ManagedObject* b)
+{
+    if (a == b)
+        return 0;
+    if (!a)
+        return -1;
+    if (!b)
+        return 1;
+    zentu::vm::ManagedClass* stringClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String);
+    if (a->klass == stringClass && b->klass == stringClass)
+        return System_String_CompareTo(reinterpret_cast<System_String_t*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b), nullptr);
+    const int32_t offset = zentu::vm::ZentuClassGetInterfaceOffset(a->klass, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_IComparable));
+    if (offset < 0)
+        RaiseArgument("At least one object must implement IComparable.");
+    const zentu::vm::ZentuMethod* compareTo = a->klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo];
+    void* self = zentu::vm::ZentuClassIsValueType(compareTo->klass) ? zentu::vm::ZentuUnbox(a) : static_cast<void*>(a);
+    using Fn = int32_t (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
+    return reinterpret_cast<Fn>(compareTo->methodPointer)(self, b, compareTo);
+}
+
+// Numbers and Boolean by value (NaN before every other number, as Double.CompareTo orders it); a struct
+// boxed as the comparer's argument and compared through its IComparable.
+template <typename E> int32_t DefaultCompare(const void* comparer, E a, E b)
+{
+    if constexpr (std::is_pointer_v<E>) {
+        (void)comparer;
+        return CompareObjects(reinterpret_cast<zentu::vm::ManagedObject*>(a), reinterpret_cast<zentu::vm::ManagedObject*>(b));
+    } else if constexpr (std::is_floating_point_v<E>) {
+        (void)comparer;
+        if (a < b)
+            return -1;
+        if (a > b)
+            return 1;
+        if (a == b)
+            return 0;
+        return std::isnan(a) ? (std::isnan(b) ? 0 : -1) : 1;
+    } else if constexpr (std::is_arithmetic_v<E>) {
+        (void)comparer;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    } else {
+        zentu::vm::ManagedClass* klass = ArgumentClass(comparer);
+        return CompareObjects(BoxAs(klass, a), BoxAs(klass, b));
+    }
+}
+} // namespace corlib::comparer
+
+// Needs the instance lines of EqualityComparer<X>, DefaultEqualityComparer<X>, Comparer<X> and
+// DefaultComparer<X> (checked as in ListBodies.h).
+#define ZENTU_COMPARER_BODIES(SUFFIX, E)                                                                                                \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_Equals != 0u,                    \
+                  "declare the instances EqualityComparer<...> and DefaultEqualityComparer<...>");                                     \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultComparer_1__##SUFFIX##_Compare != 0u,                            \
+                  "declare the instances Comparer<...> and DefaultComparer<...>");                                                     \
+    void System_Collections_Generic_EqualityComparer_1__##SUFFIX##_ctor(System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t*,  \
+                                                                        const zentu::vm::ZentuMethod*)                                  \
+    {                                                                                                                                   \
+    }                                                                                                                                   \
+    System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t* System_Collections_Generic_EqualityComparer_1__##SUFFIX##_get_Default( \
+        const zentu::vm::ZentuMethod* method)                                                                                           \
+    {                                                                                                                                   \
+        return reinterpret_cast<System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t*>(                                          \
+            corlib::comparer::DefaultOf<System_Collections_Generic_EqualityComparer_1__##SUFFIX##_StaticFields>(                       \
+                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_EqualityComparer_1__##SUFFIX),          \
+                zentu::gen::kTypeDef_System_Collections_Generic_DefaultEqualityComparer_1));                                           \
+    }                                                                                                                                   \
+    void System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_ctor(                                                        \
+        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                            \
+    {                                                                                                                                   \
+    }                                                                                                                                   \
+    bool System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_Equals(                                                      \
+        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t* __this, E x_, E y_, const zentu::vm::ZentuMethod*)         \
+    {                                                                                                                                   \
+        return corlib::ManagedEquals<E>(x_, y_, corlib::collections::StructClass<E>(__this));                                          \
+    }                                                                                                                                   \
+    int32_t System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_GetHashCode(                                              \
+        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t* __this, E obj_, const zentu::vm::ZentuMethod*)             \
+    {                                                                                                                                   \
+        return corlib::ManagedHashCode<E>(obj_, corlib::collections::StructClass<E>(__this));                                          \
+    }                                                                                                                                   \
+    void System_Collections_Generic_Comparer_1__##SUFFIX##_ctor(System_Collections_Generic_Comparer_1__##SUFFIX##_t*,                  \
+                                                                const zentu::vm::ZentuMethod*)                                          \
+    {                                                                                                                                   \
+    }                                                                                                                                   \
+    System_Collections_Generic_Comparer_1__##SUFFIX##_t* System_Collections_Generic_Comparer_1__##SUFFIX##_get_Default(                \
+        const zentu::vm::ZentuMethod* method)                                                                                           \
+    {                                                                                                                                   \
+        return reinterpret_cast<System_Collections_Generic_Comparer_1__##SUFFIX##_t*>(                                                  \
+            corlib::comparer::DefaultOf<System_Collections_Generic_Comparer_1__##SUFFIX##_StaticFields>(                               \
+                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_Comparer_1__##SUFFIX),                  \
+                zentu::gen::kTypeDef_System_Collections_Generic_DefaultComparer_1));                                                   \
+    }                                                                                                                                   \
+    void System_Collections_Generic_DefaultComparer_1__##SUFFIX##_ctor(System_Collections_Generic_DefaultComparer_1__##SUFFIX##_t*,    \
+                                                                       const zentu::vm::ZentuMethod*)                                   \
+    {                                                                                                                                   \
+    }                                                                                                                                   \
+    int32_t System_Collections_Generic_DefaultComparer_1__##SUFFIX##_Compare(System_Collections_Generic_DefaultComparer_1__##SUFFIX##_t* __this, \
+                                                                             E x_, E y_, const zentu::vm::ZentuMethod*)                 \
+    {                                                                                                                                   \
+        return corlib::comparer::DefaultCompare<E>(__this, x_, y_);                                                                     \
+    }

@@ -1,0 +1,66 @@
+// System.Object: construction, finalization, the default ToString, GetType, ReferenceEquals, the static
+// Equals and MemberwiseClone (the virtual Equals and GetHashCode are with String's members).
+#include <string>
+
+#include "mscorlib.gen.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
+#include "libzentu/vm/TypeName.h"
+
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+
+namespace {
+
+ManagedObject* AsObject(System_Object_t* object) { return reinterpret_cast<ManagedObject*>(object); }
+
+} // namespace
+
+void System_Object_ctor(System_Object_t*, const ZentuMethod*) {}
+
+void System_Object_Finalize(System_Object_t*, const ZentuMethod*) {}
+
+// The type's name with its namespace and declaring types, generic arguments in brackets
+// ("System.Collections.Generic.List`1[System.Int32]"), as the type object's ToString gives it.
+ManagedString* System_Object_ToString(System_Object_t* __this, const ZentuMethod*)
+{
+    const std::string name = zentu::vm::ZentuTypeGetName(AsObject(__this)->klass->byvalType, zentu::vm::kTypeNameFormatReflection);
+    return zentu::vm::ZentuStringNewUtf8(name.data(), static_cast<int32_t>(name.size()));
+}
+
+// One type object per type: two objects of one class give the same reference.
+System_Type_t* System_Object_GetType(System_Object_t* __this, const ZentuMethod*)
+{
+    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(AsObject(__this)->klass->byvalType));
+}
+
+bool System_Object_ReferenceEquals(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*) { return objA_ == objB_; }
+
+// The same reference or both null, else the first object's virtual Equals (a boxed value's own
+// override gets the unboxed value).
+bool System_Object_Equals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*)
+{
+    if (objA_ == objB_)
+        return true;
+    if (!objA_ || !objB_)
+        return false;
+    const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, objA_);
+    return reinterpret_cast<bool (*)(void*, ManagedObject*, const ZentuMethod*)>(equals.method->methodPointer)(equals.instance, objB_, equals.method);
+}
+
+// A shallow copy without a constructor run. Arrays and strings are sized by their lengths, not by the
+// class's instance size, so they copy through their own allocation.
+ManagedObject* System_Object_MemberwiseClone(System_Object_t* __this, const ZentuMethod*)
+{
+    ManagedObject* object = AsObject(__this);
+    if (object->klass->rank)
+        return System_Array_Clone(reinterpret_cast<System_Array_t*>(object), nullptr);
+    if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String)) {
+        auto* text = reinterpret_cast<ManagedString*>(object);
+        return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewUtf16(text->chars, text->length));
+    }
+    return zentu::vm::ZentuObjectClone(object);
+}
