@@ -2,7 +2,6 @@
 // runtime's array layout (elements from byte 32, each of the array class's element size; bounds records
 // only for multi-dimensional and bounded arrays).
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -13,8 +12,11 @@
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
-#include "libzentu/vm/ZentuType.h"
+#include "scripts/corlib/ObjectEquality.h"
+#include "scripts/corlib/ObjectOrdering.h"
+#include "scripts/corlib/ValueKind.h"
 
+using corlib::ValueKind;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
@@ -25,7 +27,6 @@ namespace {
 constexpr const char* kNeedNonNegative = "Non-negative number required.";
 constexpr const char* kOneDimensionOnly = "Only single dimensional arrays are supported for the requested action.";
 constexpr const char* kCompareFailed = "Failed to compare two elements in the array.";
-constexpr const char* kNeedComparable = "At least one object must implement IComparable.";
 
 // ---- errors ----
 
@@ -74,12 +75,7 @@ uint8_t* At(ManagedArray* array, int64_t index)
     return reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray) + static_cast<size_t>(index) * ElementSizeOf(array);
 }
 bool IsValueClass(ManagedClass* klass) { return zentu::vm::ZentuClassIsValueType(klass); }
-ManagedObject* LoadReference(const uint8_t* address)
-{
-    ManagedObject* object;
-    std::memcpy(&object, address, sizeof object);
-    return object;
-}
+ManagedObject* LoadReference(const uint8_t* address) { return corlib::LoadValue<ManagedObject*>(address); }
 
 // Swaps two elements a word at a time where the size allows, so a reference is never split between
 // the two slots (the collector must see every reference whole).
@@ -102,108 +98,48 @@ void SwapElements(uint8_t* a, uint8_t* b, size_t size)
         std::swap(a[i], b[i]);
 }
 
-// ---- primitive element kinds ----
+// ---- widening ----
 
-enum class Prim : uint8_t { None, Boolean, Char, I1, U1, I2, U2, I4, U4, I8, U8, R4, R8, I, U };
-
-// The primitive a value class holds, an enum through its underlying type; None for references and structs.
-Prim PrimitiveOf(ManagedClass* klass)
-{
-    if (!IsValueClass(klass))
-        return Prim::None;
-    zentu::vm::ZentuClassInit(klass);
-    if (zentu::vm::ZentuClassIsEnum(klass) && klass->elementClass)
-        klass = klass->elementClass;
-    switch (zentu::vm::ZentuTypeGetKind(klass->byvalType)) {
-    case zentu::vm::kZentuTypeBoolean: return Prim::Boolean;
-    case zentu::vm::kZentuTypeChar: return Prim::Char;
-    case zentu::vm::kZentuTypeI1: return Prim::I1;
-    case zentu::vm::kZentuTypeU1: return Prim::U1;
-    case zentu::vm::kZentuTypeI2: return Prim::I2;
-    case zentu::vm::kZentuTypeU2: return Prim::U2;
-    case zentu::vm::kZentuTypeI4: return Prim::I4;
-    case zentu::vm::kZentuTypeU4: return Prim::U4;
-    case zentu::vm::kZentuTypeI8: return Prim::I8;
-    case zentu::vm::kZentuTypeU8: return Prim::U8;
-    case zentu::vm::kZentuTypeR4: return Prim::R4;
-    case zentu::vm::kZentuTypeR8: return Prim::R8;
-    case zentu::vm::kZentuTypeI: return Prim::I;
-    case zentu::vm::kZentuTypeU: return Prim::U;
-    default: return Prim::None;
-    }
-}
-
-constexpr uint32_t Bit(Prim p) { return 1u << static_cast<uint32_t>(p); }
+constexpr uint32_t Bit(ValueKind p) { return 1u << static_cast<uint32_t>(p); }
 
 // The widening conversions Copy performs between primitive arrays (each kind also to itself).
-bool Widens(Prim from, Prim to)
+bool Widens(ValueKind from, ValueKind to)
 {
+    using enum ValueKind;
     if (from == to)
         return true;
-    const uint32_t floats = Bit(Prim::R4) | Bit(Prim::R8);
+    const uint32_t floats = Bit(R4) | Bit(R8);
     uint32_t allowed = 0;
     switch (from) {
-    case Prim::Char: allowed = Bit(Prim::U2) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
-    case Prim::I1: allowed = Bit(Prim::I2) | Bit(Prim::I4) | Bit(Prim::I8) | floats; break;
-    case Prim::U1:
-        allowed = Bit(Prim::Char) | Bit(Prim::U2) | Bit(Prim::I2) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats;
-        break;
-    case Prim::I2: allowed = Bit(Prim::I4) | Bit(Prim::I8) | floats; break;
-    case Prim::U2: allowed = Bit(Prim::Char) | Bit(Prim::U4) | Bit(Prim::I4) | Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
-    case Prim::I4: allowed = Bit(Prim::I8) | floats; break;
-    case Prim::U4: allowed = Bit(Prim::U8) | Bit(Prim::I8) | floats; break;
-    case Prim::I8: allowed = floats; break;
-    case Prim::U8: allowed = floats; break;
-    case Prim::R4: allowed = Bit(Prim::R8); break;
+    case Char: allowed = Bit(U2) | Bit(U4) | Bit(I4) | Bit(U8) | Bit(I8) | floats; break;
+    case I1: allowed = Bit(I2) | Bit(I4) | Bit(I8) | floats; break;
+    case U1: allowed = Bit(Char) | Bit(U2) | Bit(I2) | Bit(U4) | Bit(I4) | Bit(U8) | Bit(I8) | floats; break;
+    case I2: allowed = Bit(I4) | Bit(I8) | floats; break;
+    case U2: allowed = Bit(Char) | Bit(U4) | Bit(I4) | Bit(U8) | Bit(I8) | floats; break;
+    case I4: allowed = Bit(I8) | floats; break;
+    case U4: allowed = Bit(U8) | Bit(I8) | floats; break;
+    case I8: allowed = floats; break;
+    case U8: allowed = floats; break;
+    case R4: allowed = Bit(R8); break;
     default: break;
     }
     return (allowed & Bit(to)) != 0;
 }
 
-template <typename D, typename S> void StoreAs(uint8_t* out, S value)
-{
-    const D converted = static_cast<D>(value);
-    std::memcpy(out, &converted, sizeof converted);
-}
-
 // Converts straight from the source type, so an integer reaches Single in one rounding.
-template <typename S> void WidenFrom(const uint8_t* in, Prim to, uint8_t* out)
-{
-    S value;
-    std::memcpy(&value, in, sizeof value);
-    switch (to) {
-    case Prim::Char: StoreAs<char16_t>(out, value); break;
-    case Prim::I2: StoreAs<int16_t>(out, value); break;
-    case Prim::U2: StoreAs<uint16_t>(out, value); break;
-    case Prim::I4: StoreAs<int32_t>(out, value); break;
-    case Prim::U4: StoreAs<uint32_t>(out, value); break;
-    case Prim::I8: StoreAs<int64_t>(out, value); break;
-    case Prim::U8: StoreAs<uint64_t>(out, value); break;
-    case Prim::R4: StoreAs<float>(out, value); break;
-    case Prim::R8: StoreAs<double>(out, value); break;
-    default: break;
-    }
-}
-
-void Widen(Prim from, const uint8_t* in, Prim to, uint8_t* out, size_t size)
+void Widen(ValueKind from, const uint8_t* in, ValueKind to, uint8_t* out, size_t size)
 {
     if (from == to) {
         std::memcpy(out, in, size);
         return;
     }
-    switch (from) {
-    case Prim::Char: WidenFrom<char16_t>(in, to, out); break;
-    case Prim::I1: WidenFrom<int8_t>(in, to, out); break;
-    case Prim::U1: WidenFrom<uint8_t>(in, to, out); break;
-    case Prim::I2: WidenFrom<int16_t>(in, to, out); break;
-    case Prim::U2: WidenFrom<uint16_t>(in, to, out); break;
-    case Prim::I4: WidenFrom<int32_t>(in, to, out); break;
-    case Prim::U4: WidenFrom<uint32_t>(in, to, out); break;
-    case Prim::I8: WidenFrom<int64_t>(in, to, out); break;
-    case Prim::U8: WidenFrom<uint64_t>(in, to, out); break;
-    case Prim::R4: WidenFrom<float>(in, to, out); break;
-    default: break;
-    }
+    corlib::VisitValueKind(from, [&](auto* source) {
+        const auto value = corlib::LoadValue<std::remove_pointer_t<decltype(source)>>(in);
+        corlib::VisitValueKind(to, [&](auto* target) {
+            const auto converted = static_cast<std::remove_pointer_t<decltype(target)>>(value);
+            std::memcpy(out, &converted, sizeof converted);
+        });
+    });
 }
 
 // ---- Copy ----
@@ -236,9 +172,9 @@ CopyPlan PlanCopy(ManagedClass* from, ManagedClass* to)
             return CopyPlan::Unbox;
         RaiseTypeMismatch();
     }
-    const Prim a = PrimitiveOf(from);
-    const Prim b = PrimitiveOf(to);
-    if (a == Prim::None || b == Prim::None)
+    const ValueKind a = corlib::ValueKindOf(from);
+    const ValueKind b = corlib::ValueKindOf(to);
+    if (a == ValueKind::None || b == ValueKind::None)
         RaiseTypeMismatch();
     if (a == b)
         return CopyPlan::Raw;
@@ -263,9 +199,9 @@ void UnboxInto(ManagedObject* object, ManagedClass* to, uint8_t* out, size_t siz
         std::memcpy(out, zentu::vm::ZentuUnbox(object), size);
         return;
     }
-    const Prim a = PrimitiveOf(object->klass);
-    const Prim b = PrimitiveOf(to);
-    if (a == Prim::None || b == Prim::None || !Widens(a, b))
+    const ValueKind a = corlib::ValueKindOf(object->klass);
+    const ValueKind b = corlib::ValueKindOf(to);
+    if (a == ValueKind::None || b == ValueKind::None || !Widens(a, b))
         RaiseCastDown();
     Widen(a, static_cast<const uint8_t*>(zentu::vm::ZentuUnbox(object)), b, out, size);
 }
@@ -325,8 +261,8 @@ void CopyRange(ManagedArray* source, int32_t sourceIndex, ManagedArray* destinat
             UnboxInto(LoadReference(At(source, sourceOffset + i)), to, At(destination, destinationOffset + i), toSize);
         return;
     case CopyPlan::Widen: {
-        const Prim a = PrimitiveOf(from);
-        const Prim b = PrimitiveOf(to);
+        const ValueKind a = corlib::ValueKindOf(from);
+        const ValueKind b = corlib::ValueKindOf(to);
         for (int32_t i = 0; i < length; ++i)
             Widen(a, At(source, sourceOffset + i), b, At(destination, destinationOffset + i), toSize);
         return;
@@ -334,87 +270,7 @@ void CopyRange(ManagedArray* source, int32_t sourceIndex, ManagedArray* destinat
     }
 }
 
-// ---- equality of IndexOf ----
-
-ManagedClass* ObjectClass() { return zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object); }
-
-// self.Equals(other) through the vtable; a boxed value's own Equals gets the value's address.
-bool CallEquals(ManagedObject* self, ManagedObject* other)
-{
-    const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, self);
-    using Fn = bool (*)(void*, ManagedObject*, const ZentuMethod*);
-    return reinterpret_cast<Fn>(equals.method->methodPointer)(equals.instance, other, equals.method);
-}
-
-// Null equals only null; otherwise the element's Equals decides.
-bool ReferenceElementEquals(ManagedObject* element, ManagedObject* value)
-{
-    if (element == value)
-        return true;
-    if (!element || !value)
-        return false;
-    return CallEquals(element, value);
-}
-
-template <typename F> bool SameFloat(const uint8_t* a, const uint8_t* b)
-{
-    F x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y || (std::isnan(x) && std::isnan(y));
-}
-
-// Whether element.Equals(value) holds for an element stored at the address: references through their
-// virtual Equals; values only against a boxed value of their own class, reals as Double.Equals compares
-// them, a struct through its own Equals when it has one, else bit for bit.
-bool ElementEquals(ManagedClass* element, size_t size, const uint8_t* address, ManagedObject* value)
-{
-    if (!IsValueClass(element))
-        return ReferenceElementEquals(LoadReference(address), value);
-    if (!value || value->klass != element)
-        return false;
-    const auto* other = static_cast<const uint8_t*>(zentu::vm::ZentuUnbox(value));
-    switch (PrimitiveOf(element)) {
-    case Prim::R4: return SameFloat<float>(address, other);
-    case Prim::R8: return SameFloat<double>(address, other);
-    case Prim::None: {
-        const ZentuMethod* equals = element->vtable[zentu::gen::kSlot_System_Object_Equals_Object];
-        if (equals->klass != ObjectClass()) {
-            ManagedObject* boxed = zentu::vm::ZentuBox(element, const_cast<uint8_t*>(address));
-            return CallEquals(boxed, value);
-        }
-        return std::memcmp(address, other, size) == 0;
-    }
-    default: return std::memcmp(address, other, size) == 0;
-    }
-}
-
 // ---- sorting ----
-
-// In place, bounded for any comparison (even one that answers inconsistently or changes the array), a
-// permutation of the elements whatever it throws; not stable.
-template <typename Compare, typename Swap> void HeapSort(int64_t n, Compare compare, Swap swap)
-{
-    auto sift = [&](int64_t root, int64_t end) {
-        for (;;) {
-            int64_t child = 2 * root + 1;
-            if (child >= end)
-                return;
-            if (child + 1 < end && compare(child, child + 1) < 0)
-                ++child;
-            if (compare(root, child) >= 0)
-                return;
-            swap(root, child);
-            root = child;
-        }
-    };
-    for (int64_t i = n / 2 - 1; i >= 0; --i)
-        sift(i, n);
-    for (int64_t end = n - 1; end > 0; --end) {
-        swap(0, end);
-        sift(0, end);
-    }
-}
 
 // Runs a sort whose comparisons call managed code: what they throw comes back as InvalidOperationException.
 template <typename F> void Comparing(F sort)
@@ -431,91 +287,10 @@ template <typename T> void SortValues(ManagedArray* array)
 {
     T* values = reinterpret_cast<T*>(At(array, 0));
     T* end = values + TotalOf(array);
-    if constexpr (std::is_floating_point_v<T>) {
-        std::sort(values, end, [](T a, T b) { return std::isnan(a) ? !std::isnan(b) : (!std::isnan(b) && a < b); });
-    } else if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (std::is_same_v<T, bool>)
         std::sort(reinterpret_cast<uint8_t*>(values), reinterpret_cast<uint8_t*>(end), [](uint8_t a, uint8_t b) { return !a && b; });
-    } else {
-        std::sort(values, end);
-    }
-}
-
-template <typename T> int32_t CompareValues(const void* a, const void* b)
-{
-    T x, y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    if constexpr (std::is_floating_point_v<T>) {
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : 1;
-    }
-    return (x > y) - (x < y);
-}
-
-// Two values of one primitive, compared as that primitive's CompareTo does.
-int32_t ComparePrimitive(Prim kind, const void* a, const void* b)
-{
-    switch (kind) {
-    case Prim::Boolean: {
-        const int32_t x = *static_cast<const uint8_t*>(a) != 0;
-        const int32_t y = *static_cast<const uint8_t*>(b) != 0;
-        return x - y;
-    }
-    case Prim::Char: return CompareValues<char16_t>(a, b);
-    case Prim::I1: return CompareValues<int8_t>(a, b);
-    case Prim::U1: return CompareValues<uint8_t>(a, b);
-    case Prim::I2: return CompareValues<int16_t>(a, b);
-    case Prim::U2: return CompareValues<uint16_t>(a, b);
-    case Prim::I4: return CompareValues<int32_t>(a, b);
-    case Prim::U4: return CompareValues<uint32_t>(a, b);
-    case Prim::I8: case Prim::I: return CompareValues<int64_t>(a, b);
-    case Prim::U8: case Prim::U: return CompareValues<uint64_t>(a, b);
-    case Prim::R4: return CompareValues<float>(a, b);
-    case Prim::R8: return CompareValues<double>(a, b);
-    default: return 0;
-    }
-}
-
-ManagedClass* ComparableInterface() { return zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_IComparable); }
-
-// self.CompareTo(other) through IComparable. `self` is a boxed object or, with `boxed` false, the
-// address of a value of the class; a value type's own method gets the value's address.
-int32_t CallCompareTo(ManagedClass* klass, void* self, bool boxed, ManagedObject* other)
-{
-    const int32_t offset = zentu::vm::ZentuClassGetInterfaceOffset(klass, ComparableInterface());
-    if (offset < 0)
-        RaiseArgument(nullptr, kNeedComparable);
-    const ZentuMethod* compareTo = klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo];
-    zentu::vm::ZentuMethodThrowIfNoCode(compareTo);
-    const bool wantsValue = IsValueClass(compareTo->klass) && !zentu::vm::ZentuClassIsEnum(compareTo->klass);
-    void* instance = self;
-    if (boxed && wantsValue)
-        instance = zentu::vm::ZentuUnbox(static_cast<ManagedObject*>(self));
-    else if (!boxed && !wantsValue)
-        instance = zentu::vm::ZentuBox(klass, self);
-    using Fn = int32_t (*)(void*, ManagedObject*, const ZentuMethod*);
-    return reinterpret_cast<Fn>(compareTo->methodPointer)(instance, other, compareTo);
-}
-
-// The default order of objects: null first, strings ordinally, then IComparable; boxed primitives of
-// one class compare by value when their class does not implement IComparable.
-int32_t CompareObjects(ManagedObject* a, ManagedObject* b)
-{
-    if (a == b)
-        return 0;
-    if (!a)
-        return -1;
-    if (!b)
-        return 1;
-    ManagedClass* stringClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String);
-    if (a->klass == stringClass && b->klass == stringClass)
-        return System_String_CompareOrdinal(reinterpret_cast<zentu::vm::ManagedString*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b), nullptr);
-    if (zentu::vm::ZentuClassGetInterfaceOffset(a->klass, ComparableInterface()) < 0 && IsValueClass(a->klass) && a->klass == b->klass) {
-        const Prim kind = PrimitiveOf(a->klass);
-        if (kind != Prim::None)
-            return ComparePrimitive(kind, zentu::vm::ZentuUnbox(a), zentu::vm::ZentuUnbox(b));
-    }
-    return CallCompareTo(a->klass, a, true, b);
+    else
+        std::sort(values, end, [](T a, T b) { return corlib::ValueOrder(a, b) < 0; });
 }
 
 void SortByDefaultOrder(ManagedArray* array)
@@ -524,30 +299,19 @@ void SortByDefaultOrder(ManagedArray* array)
     if (n < 2)
         return;
     ManagedClass* element = ElementClassOf(array);
+    if (corlib::VisitValueKind(corlib::ValueKindOf(element), [&](auto* type) { SortValues<std::remove_pointer_t<decltype(type)>>(array); }))
+        return;
     const size_t size = ElementSizeOf(array);
-    switch (PrimitiveOf(element)) {
-    case Prim::Boolean: SortValues<bool>(array); return;
-    case Prim::Char: SortValues<char16_t>(array); return;
-    case Prim::I1: SortValues<int8_t>(array); return;
-    case Prim::U1: SortValues<uint8_t>(array); return;
-    case Prim::I2: SortValues<int16_t>(array); return;
-    case Prim::U2: SortValues<uint16_t>(array); return;
-    case Prim::I4: SortValues<int32_t>(array); return;
-    case Prim::U4: SortValues<uint32_t>(array); return;
-    case Prim::I8: case Prim::I: SortValues<int64_t>(array); return;
-    case Prim::U8: case Prim::U: SortValues<uint64_t>(array); return;
-    case Prim::R4: SortValues<float>(array); return;
-    case Prim::R8: SortValues<double>(array); return;
-    case Prim::None: break;
-    }
     auto swap = [&](int64_t i, int64_t j) { SwapElements(At(array, i), At(array, j), size); };
     if (!IsValueClass(element)) {
-        Comparing([&] { HeapSort(n, [&](int64_t i, int64_t j) { return CompareObjects(LoadReference(At(array, i)), LoadReference(At(array, j))); }, swap); });
+        Comparing([&] {
+            corlib::HeapSort(n, [&](int64_t i, int64_t j) { return corlib::CompareObjects(LoadReference(At(array, i)), LoadReference(At(array, j))); }, swap);
+        });
         return;
     }
     // A struct: its CompareTo runs on the element in place, against the other element boxed.
     Comparing([&] {
-        HeapSort(n, [&](int64_t i, int64_t j) { return CallCompareTo(element, At(array, i), false, zentu::vm::ZentuBox(element, At(array, j))); }, swap);
+        corlib::HeapSort(n, [&](int64_t i, int64_t j) { return corlib::CompareToAt(element, At(array, i), zentu::vm::ZentuBox(element, At(array, j))); }, swap);
     });
 }
 
@@ -574,7 +338,7 @@ int32_t IndexOfValue(ManagedArray* array, ManagedObject* value)
     const int32_t lower = LowerBoundOf(array);
     const int64_t n = TotalOf(array);
     for (int64_t i = 0; i < n; ++i)
-        if (ElementEquals(element, ElementSizeOf(array), At(array, i), value))
+        if (corlib::ManagedEqualsAt(element, ElementSizeOf(array), At(array, i), value))
             return static_cast<int32_t>(lower + i);
     return lower - 1;
 }
@@ -619,15 +383,9 @@ template <typename E> int32_t IndexOfGeneric(ManagedArray* array, E value)
         RaiseArgumentNull("array");
     const E* elements = reinterpret_cast<const E*>(At(array, 0));
     const int64_t n = TotalOf(array);
-    for (int64_t i = 0; i < n; ++i) {
-        bool same;
-        if constexpr (std::is_pointer_v<E>)
-            same = ReferenceElementEquals(elements[i], value);
-        else
-            same = elements[i] == value;
-        if (same)
+    for (int64_t i = 0; i < n; ++i)
+        if (corlib::ManagedEquals(elements[i], value))
             return static_cast<int32_t>(i);
-    }
     return -1;
 }
 
@@ -639,7 +397,7 @@ template <typename E, typename Invoke> void SortWith(ManagedArray* array, void* 
         RaiseArgumentNull("comparison");
     E* elements = reinterpret_cast<E*>(At(array, 0));
     Comparing([&] {
-        HeapSort(TotalOf(array), [&](int64_t i, int64_t j) { return invoke(elements[i], elements[j]); },
+        corlib::HeapSort(TotalOf(array), [&](int64_t i, int64_t j) { return invoke(elements[i], elements[j]); },
                  [&](int64_t i, int64_t j) { std::swap(elements[i], elements[j]); });
     });
 }

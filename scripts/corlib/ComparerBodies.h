@@ -3,12 +3,12 @@
 //   ZENTU_COMPARER_BODIES(Single, float)   // EqualityComparer<float>, Comparer<float> and their defaults
 #pragma once
 
-#include <cmath>
 #include <type_traits>
 
 #include "mscorlib.gen.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"
+#include "scripts/corlib/ObjectOrdering.h"
 
 namespace corlib::comparer
 {
@@ -35,50 +35,19 @@ template <typename Statics> zentu::vm::ManagedObject* DefaultOf(zentu::vm::Manag
     return reinterpret_cast<zentu::vm::ManagedObject*>(statics->_default);
 }
 
-// Null first, strings ordinally, anything else through IComparable (ArgumentException without it); a
-// value type's CompareTo takes the unboxed value.
-inline int32_t CompareObjects(zentu::vm::ManagedObject* a, zentu::vm::ManagedObject* b)
-{
-    if (a == b)
-        return 0;
-    if (!a)
-        return -1;
-    if (!b)
-        return 1;
-    zentu::vm::ManagedClass* stringClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String);
-    if (a->klass == stringClass && b->klass == stringClass)
-        return System_String_CompareTo(reinterpret_cast<System_String_t*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b), nullptr);
-    const int32_t offset = zentu::vm::ZentuClassGetInterfaceOffset(a->klass, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_IComparable));
-    if (offset < 0)
-        RaiseArgument("At least one object must implement IComparable.");
-    const zentu::vm::ZentuMethod* compareTo = a->klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo];
-    void* self = zentu::vm::ZentuClassIsValueType(compareTo->klass) ? zentu::vm::ZentuUnbox(a) : static_cast<void*>(a);
-    using Fn = int32_t (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-    return reinterpret_cast<Fn>(compareTo->methodPointer)(self, b, compareTo);
-}
-
-// Numbers and Boolean by value (NaN before every other number, as Double.CompareTo orders it); a struct
-// boxed as the comparer's argument and compared through its IComparable.
+// Numbers and Boolean by value (NaN first), references by CompareObjects; a struct through its
+// IComparable, the first operand in place and the second boxed as the comparer's argument.
 template <typename E> int32_t DefaultCompare(const void* comparer, E a, E b)
 {
     if constexpr (std::is_pointer_v<E>) {
         (void)comparer;
         return CompareObjects(reinterpret_cast<zentu::vm::ManagedObject*>(a), reinterpret_cast<zentu::vm::ManagedObject*>(b));
-    } else if constexpr (std::is_floating_point_v<E>) {
-        (void)comparer;
-        if (a < b)
-            return -1;
-        if (a > b)
-            return 1;
-        if (a == b)
-            return 0;
-        return std::isnan(a) ? (std::isnan(b) ? 0 : -1) : 1;
     } else if constexpr (std::is_arithmetic_v<E>) {
         (void)comparer;
-        return a < b ? -1 : (a > b ? 1 : 0);
+        return ValueOrder(a, b);
     } else {
         zentu::vm::ManagedClass* klass = ArgumentClass(comparer);
-        return CompareObjects(BoxAs(klass, a), BoxAs(klass, b));
+        return CompareToAt(klass, &a, BoxAs(klass, b));
     }
 }
 } // namespace corlib::comparer

@@ -1,5 +1,6 @@
 // Hand-written method bodies of the class library, on the generated structs.
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 
 #include <cstring>
@@ -76,12 +77,12 @@ template <typename T> T* Elements(System_Array_t* array)
     return static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(AsArray(array), sizeof(T), 0));
 }
 
-// Reference elements compare by identity (Object has no Equals yet); values compare bit for bit.
+// Elements compare as the collections' elements do: references through their virtual Equals.
 template <typename T> int32_t IndexOf(System_Array_t* array, T item)
 {
     T* elements = Elements<T>(array);
     for (uint64_t i = 0; i < AsArray(array)->length; ++i)
-        if (std::memcmp(&elements[i], &item, sizeof(T)) == 0)
+        if (corlib::ManagedEquals(elements[i], item))
             return static_cast<int32_t>(i);
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"
 
@@ -30,32 +31,24 @@ template <typename K> void CheckKey(K key)
 
 template <typename D> int32_t Capacity(D* d) { return Length(d->_buckets); }
 
+// Runs only while the free list is empty: Insert takes a free entry first.
 template <typename K, typename V, typename D> void Resize(D* d, int32_t capacity)
 {
-    zentu::vm::ManagedArray* buckets = NewInt32Array(capacity);
-    zentu::vm::ManagedArray* next = NewInt32Array(capacity);
-    zentu::vm::ManagedArray* hashes = NewInt32Array(capacity);
     zentu::vm::ManagedArray* keys = NewArgumentArray(d, capacity, 0);
     zentu::vm::ManagedArray* values = NewArgumentArray(d, capacity, 1);
     if (d->_count > 0) {
         const size_t n = static_cast<size_t>(d->_count);
-        std::memcpy(Elements<int32_t>(hashes), Elements<int32_t>(d->_hashes), n * sizeof(int32_t));
         std::memcpy(static_cast<void*>(Elements<K>(keys)), Elements<K>(d->_keys), n * sizeof(K));
         std::memcpy(static_cast<void*>(Elements<V>(values)), Elements<V>(d->_values), n * sizeof(V));
     }
-    for (int32_t i = 0; i < d->_count; ++i) {
-        const int32_t hash = Elements<int32_t>(hashes)[i];
-        if (hash < 0)
-            continue;
-        int32_t& bucket = Elements<int32_t>(buckets)[hash % capacity];
-        Elements<int32_t>(next)[i] = bucket;
-        bucket = i + 1;
-    }
-    d->_buckets = buckets;
-    d->_next = next;
-    d->_hashes = hashes;
+    Rehash(d, capacity, d->_count);
     d->_keys = keys;
     d->_values = values;
+}
+
+template <typename K, typename D> auto KeyMatches(D* d, K key)
+{
+    return [d, key, keyClass = StructClass<K>(d, 0)](int32_t i) { return ManagedEquals(Elements<K>(d->_keys)[i], key, keyClass); };
 }
 
 template <typename K, typename V, typename D> int32_t FindEntry(D* d, K key)
@@ -63,11 +56,7 @@ template <typename K, typename V, typename D> int32_t FindEntry(D* d, K key)
     CheckKey(key);
     if (!d->_buckets)
         return -1;
-    const int32_t hash = KeyHash(d, key);
-    for (int32_t i = Elements<int32_t>(d->_buckets)[hash % Capacity(d)] - 1; i >= 0; i = Elements<int32_t>(d->_next)[i] - 1)
-        if (Elements<int32_t>(d->_hashes)[i] == hash && ManagedEquals(Elements<K>(d->_keys)[i], key, StructClass<K>(d, 0)))
-            return i;
-    return -1;
+    return FindInChain(d, KeyHash(d, key), KeyMatches(d, key));
 }
 
 template <typename K, typename V, typename D> void Insert(D* d, K key, V value, bool add)
@@ -84,8 +73,7 @@ template <typename K, typename V, typename D> void Insert(D* d, K key, V value, 
         Resize<K, V>(d, kInitialCapacity);
     int32_t index;
     if (d->_freeCount > 0) {
-        index = d->_freeList;
-        d->_freeList = Elements<int32_t>(d->_next)[index] - 1;
+        index = TakeFreeEntry(d);
         --d->_freeCount;
     } else {
         if (d->_count == Capacity(d))
@@ -93,12 +81,9 @@ template <typename K, typename V, typename D> void Insert(D* d, K key, V value, 
         index = d->_count++;
     }
     const int32_t hash = KeyHash(d, key);
-    int32_t& bucket = Elements<int32_t>(d->_buckets)[hash % Capacity(d)];
-    Elements<int32_t>(d->_hashes)[index] = hash;
     Elements<K>(d->_keys)[index] = key;
     Elements<V>(d->_values)[index] = value;
-    Elements<int32_t>(d->_next)[index] = bucket;
-    bucket = index + 1;
+    LinkEntry(d, index, hash);
     ++d->_version;
 }
 
@@ -107,22 +92,14 @@ template <typename K, typename V, typename D> bool Remove(D* d, K key)
     CheckKey(key);
     if (!d->_buckets)
         return false;
-    const int32_t hash = KeyHash(d, key);
-    int32_t* link = &Elements<int32_t>(d->_buckets)[hash % Capacity(d)];
-    for (int32_t i = *link - 1; i >= 0; link = &Elements<int32_t>(d->_next)[i], i = *link - 1) {
-        if (Elements<int32_t>(d->_hashes)[i] != hash || !ManagedEquals(Elements<K>(d->_keys)[i], key, StructClass<K>(d, 0)))
-            continue;
-        *link = Elements<int32_t>(d->_next)[i];
-        Elements<int32_t>(d->_hashes)[i] = -1;
-        Elements<K>(d->_keys)[i] = K{};
-        Elements<V>(d->_values)[i] = V{};
-        Elements<int32_t>(d->_next)[i] = d->_freeList + 1;
-        d->_freeList = i;
-        ++d->_freeCount;
-        ++d->_version;
-        return true;
-    }
-    return false;
+    const int32_t i = UnlinkEntry(d, KeyHash(d, key), KeyMatches(d, key));
+    if (i < 0)
+        return false;
+    Elements<K>(d->_keys)[i] = K{};
+    Elements<V>(d->_values)[i] = V{};
+    ++d->_freeCount;
+    ++d->_version;
+    return true;
 }
 
 template <typename K, typename V, typename D> void Clear(D* d)
@@ -191,33 +168,7 @@ template <typename En, typename D> En* NewEnumerator(D* d, int32_t typeDefinitio
 // Moves to the next live entry and hands its index to `take`; past the end _index is _count + 1.
 template <typename En, typename Take> bool MoveNext(En* enumerator, Take take)
 {
-    auto* d = enumerator->_dictionary;
-    if (enumerator->_version != d->_version)
-        RaiseInvalidOperation(kModified);
-    while (enumerator->_index < d->_count) {
-        const int32_t i = enumerator->_index++;
-        if (Elements<int32_t>(d->_hashes)[i] >= 0) {
-            take(i);
-            return true;
-        }
-    }
-    enumerator->_index = d->_count + 1;
-    enumerator->_current = {};
-    return false;
-}
-
-template <typename En> void Reset(En* enumerator)
-{
-    if (enumerator->_version != enumerator->_dictionary->_version)
-        RaiseInvalidOperation(kModified);
-    enumerator->_index = 0;
-    enumerator->_current = {};
-}
-
-template <typename En> void RequireCurrent(En* enumerator)
-{
-    if (enumerator->_index == 0 || enumerator->_index == enumerator->_dictionary->_count + 1)
-        RaiseInvalidOperation(kCantHappen);
+    return NextLiveSlot(enumerator, enumerator->_dictionary, enumerator->_dictionary->_count, take);
 }
 
 // The class a KeyValuePair body runs for: its method record's when given, else the written-out instance.
@@ -239,7 +190,8 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
 // The dictionary's own bodies; the pair, enumerator and view bodies follow in ZENTU_DICTIONARY_COMPANION_BODIES.
 #define ZENTU_DICTIONARY_BODIES(SUFFIX, K, V)                                                                                           \
     ZENTU_DICTIONARY_TABLE_BODIES(SUFFIX, K, V)                                                                                         \
-    ZENTU_DICTIONARY_COMPANION_BODIES(SUFFIX, K, V)
+    ZENTU_DICTIONARY_COMPANION_BODIES(SUFFIX, K, V) \
+    ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)
 
 #define ZENTU_DICTIONARY_TABLE_BODIES(SUFFIX, K, V)                                                                                     \
     void System_Collections_Generic_Dictionary_2__##SUFFIX##_ctor(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this,       \
@@ -340,7 +292,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     void System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_Reset(                                                          \
         System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        corlib::dictionary::Reset(__this);                                                                                              \
+        corlib::collections::ResetWalk(__this, __this->_dictionary);                                                                    \
     }                                                                                                                                   \
     void System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t*, \
                                                                                const zentu::vm::ZentuMethod*)                           \
@@ -354,7 +306,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current( \
         System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        corlib::dictionary::RequireCurrent(__this);                                                                                     \
+        corlib::collections::RequireInWalk(__this, __this->_dictionary->_count);                                                        \
         return corlib::collections::BoxAs(                                                                                              \
             corlib::collections::SiblingClass(__this->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_KeyValuePair_2),    \
             __this->_current);                                                                                                          \
@@ -405,7 +357,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_Reset(                                                  \
         System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        corlib::dictionary::Reset(__this);                                                                                              \
+        corlib::collections::ResetWalk(__this, __this->_dictionary);                                                                    \
     }                                                                                                                                   \
     void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_Dispose(                                                \
         System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
@@ -419,7 +371,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current( \
         System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        corlib::dictionary::RequireCurrent(__this);                                                                                     \
+        corlib::collections::RequireInWalk(__this, __this->_dictionary->_count);                                                        \
         return corlib::collections::BoxAs(corlib::collections::ArgumentClass(__this->_dictionary, ZENTU_DICTIONARY_ARGUMENT_##WHAT),   \
                                           __this->_current);                                                                            \
     }

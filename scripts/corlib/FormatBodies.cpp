@@ -117,6 +117,20 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
     std::u16string out;
     const char16_t* p = format->chars;
     const char16_t* end = p + format->length;
+    // A number of the item (index, alignment) and the spaces after it.
+    auto number = [&] {
+        if (p >= end || *p < u'0' || *p > u'9')
+            RaiseFormat(kBadInput);
+        int64_t value = 0;
+        while (p < end && *p >= u'0' && *p <= u'9') {
+            value = value * 10 + (*p++ - u'0');
+            if (value > 1000000)
+                RaiseFormat(kBadInput);
+        }
+        while (p < end && *p == u' ')
+            ++p;
+        return value;
+    };
     while (p < end) {
         const char16_t c = *p++;
         if (c == u'}') {
@@ -136,17 +150,7 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
             ++p;
             continue;
         }
-        // Index.
-        if (p >= end || *p < u'0' || *p > u'9')
-            RaiseFormat(kBadInput);
-        int64_t index = 0;
-        while (p < end && *p >= u'0' && *p <= u'9') {
-            index = index * 10 + (*p++ - u'0');
-            if (index > 1000000)
-                RaiseFormat(kBadInput);
-        }
-        while (p < end && *p == u' ')
-            ++p;
+        const int64_t index = number();
         // Alignment: right-aligned when positive, left-aligned when negative.
         int64_t alignment = 0;
         bool left = false;
@@ -158,15 +162,7 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
                 left = true;
                 ++p;
             }
-            if (p >= end || *p < u'0' || *p > u'9')
-                RaiseFormat(kBadInput);
-            while (p < end && *p >= u'0' && *p <= u'9') {
-                alignment = alignment * 10 + (*p++ - u'0');
-                if (alignment > 1000000)
-                    RaiseFormat(kBadInput);
-            }
-            while (p < end && *p == u' ')
-                ++p;
+            alignment = number();
         }
         const char16_t* itemFormat = p;
         int32_t itemFormatLength = 0;

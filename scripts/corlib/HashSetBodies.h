@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"
 
@@ -14,63 +15,38 @@ using namespace corlib::collections;
 
 template <typename E, typename H> int32_t HashOf(H* set, E item) { return ManagedHashCode(item, StructClass<E>(set)) & 0x7fffffff; }
 
-template <typename E, typename H> int32_t Find(H* set, E item, int32_t hash)
+template <typename E, typename H> auto Matches(H* set, E item)
 {
-    if (!set->_buckets)
-        return -1;
-    const int32_t capacity = Length(set->_buckets);
-    for (int32_t i = Elements<int32_t>(set->_buckets)[hash % capacity] - 1; i >= 0; i = Elements<int32_t>(set->_next)[i])
-        if (Elements<int32_t>(set->_hashes)[i] == hash && ManagedEquals(Elements<E>(set->_slots)[i], item, StructClass<E>(set)))
-            return i;
-    return -1;
+    return [set, item, valueClass = StructClass<E>(set)](int32_t i) { return ManagedEquals(Elements<E>(set->_slots)[i], item, valueClass); };
 }
 
-template <typename E, typename H> bool Contains(H* set, E item) { return Find<E>(set, item, HashOf(set, item)) >= 0; }
+template <typename E, typename H> bool Contains(H* set, E item) { return FindInChain(set, HashOf(set, item), Matches(set, item)) >= 0; }
 
-// Doubles the entry arrays and relinks the entries; it runs only when the free list is empty, so every
-// entry below _used is live.
+// Doubles the entry arrays; it runs only when the free list is empty, so every entry below _used is live.
 template <typename E, typename H> void Grow(H* set)
 {
     const int32_t old = Length(set->_slots);
     const int32_t capacity = old == 0 ? 4 : old * 2;
     zentu::vm::ManagedArray* slots = NewArgumentArray(set, capacity);
-    zentu::vm::ManagedArray* hashes = NewInt32Array(capacity);
-    zentu::vm::ManagedArray* next = NewInt32Array(capacity);
-    zentu::vm::ManagedArray* buckets = NewInt32Array(capacity);
-    for (int32_t i = 0; i < set->_used; ++i) {
+    for (int32_t i = 0; i < set->_used; ++i)
         Elements<E>(slots)[i] = Elements<E>(set->_slots)[i];
-        const int32_t hash = Elements<int32_t>(set->_hashes)[i];
-        Elements<int32_t>(hashes)[i] = hash;
-        int32_t& head = Elements<int32_t>(buckets)[hash % capacity];
-        Elements<int32_t>(next)[i] = head - 1;
-        head = i + 1;
-    }
+    Rehash(set, capacity, set->_used);
     set->_slots = slots;
-    set->_hashes = hashes;
-    set->_next = next;
-    set->_buckets = buckets;
 }
 
 template <typename E, typename H> bool Add(H* set, E item)
 {
     const int32_t hash = HashOf(set, item);
-    if (Find<E>(set, item, hash) >= 0)
+    if (FindInChain(set, hash, Matches(set, item)) >= 0)
         return false;
-    int32_t index;
-    if (set->_freeList >= 0) {
-        index = set->_freeList;
-        set->_freeList = Elements<int32_t>(set->_next)[index];
-    } else {
+    int32_t index = TakeFreeEntry(set);
+    if (index < 0) {
         if (!set->_slots || set->_used == Length(set->_slots))
             Grow<E>(set);
         index = set->_used++;
     }
-    const int32_t capacity = Length(set->_buckets);
     Elements<E>(set->_slots)[index] = item;
-    Elements<int32_t>(set->_hashes)[index] = hash;
-    int32_t& head = Elements<int32_t>(set->_buckets)[hash % capacity];
-    Elements<int32_t>(set->_next)[index] = head - 1;
-    head = index + 1;
+    LinkEntry(set, index, hash);
     ++set->_size;
     ++set->_version;
     return true;
@@ -78,29 +54,13 @@ template <typename E, typename H> bool Add(H* set, E item)
 
 template <typename E, typename H> bool Remove(H* set, E item)
 {
-    const int32_t hash = HashOf(set, item);
-    if (!set->_buckets)
+    const int32_t i = UnlinkEntry(set, HashOf(set, item), Matches(set, item));
+    if (i < 0)
         return false;
-    const int32_t capacity = Length(set->_buckets);
-    int32_t* link = &Elements<int32_t>(set->_buckets)[hash % capacity];
-    bool fromBucket = true;
-    for (int32_t i = *link - 1; i >= 0;) {
-        if (Elements<int32_t>(set->_hashes)[i] == hash && ManagedEquals(Elements<E>(set->_slots)[i], item, StructClass<E>(set))) {
-            const int32_t following = Elements<int32_t>(set->_next)[i];
-            *link = fromBucket ? following + 1 : following;
-            Elements<int32_t>(set->_hashes)[i] = -1;
-            Elements<E>(set->_slots)[i] = E{};
-            Elements<int32_t>(set->_next)[i] = set->_freeList;
-            set->_freeList = i;
-            --set->_size;
-            ++set->_version;
-            return true;
-        }
-        link = &Elements<int32_t>(set->_next)[i];
-        fromBucket = false;
-        i = *link;
-    }
-    return false;
+    Elements<E>(set->_slots)[i] = E{};
+    --set->_size;
+    ++set->_version;
+    return true;
 }
 
 template <typename H> void Clear(H* set)
@@ -125,36 +85,16 @@ template <typename En, typename H> En* NewEnumerator(H* set)
     return enumerator;
 }
 
-// _index is the next slot to look at; past the end it is _used + 1.
+// In slot order; past the end _index is _used + 1.
 template <typename E, typename En> bool MoveNext(En* enumerator)
 {
     auto* set = enumerator->_set;
-    if (enumerator->_version != set->_version)
-        RaiseInvalidOperation(kModified);
-    while (enumerator->_index < set->_used) {
-        const int32_t i = enumerator->_index++;
-        if (Elements<int32_t>(set->_hashes)[i] >= 0) {
-            enumerator->_current = Elements<E>(set->_slots)[i];
-            return true;
-        }
-    }
-    enumerator->_index = set->_used + 1;
-    enumerator->_current = E{};
-    return false;
-}
-
-template <typename E, typename En> void Reset(En* enumerator)
-{
-    if (enumerator->_version != enumerator->_set->_version)
-        RaiseInvalidOperation(kModified);
-    enumerator->_index = 0;
-    enumerator->_current = E{};
+    return NextLiveSlot(enumerator, set, set->_used, [&](int32_t i) { enumerator->_current = Elements<E>(set->_slots)[i]; });
 }
 
 template <typename E, typename En> zentu::vm::ManagedObject* BoxedCurrent(En* enumerator)
 {
-    if (enumerator->_index == 0 || enumerator->_index == enumerator->_set->_used + 1)
-        RaiseInvalidOperation(kCantHappen);
+    RequireInWalk(enumerator, enumerator->_set->_used);
     return BoxAs(ArgumentClass(enumerator->_set), enumerator->_current);
 }
 } // namespace corlib::hashset
@@ -206,7 +146,7 @@ template <typename E, typename En> zentu::vm::ManagedObject* BoxedCurrent(En* en
     void System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_Reset(System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, \
                                                                           const zentu::vm::ZentuMethod*)                                \
     {                                                                                                                                   \
-        corlib::hashset::Reset<E>(__this);                                                                                              \
+        corlib::collections::ResetWalk(__this, __this->_set);                                                                           \
     }                                                                                                                                   \
     void System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t*, \
                                                                             const zentu::vm::ZentuMethod*)                              \
@@ -221,4 +161,5 @@ template <typename E, typename En> zentu::vm::ManagedObject* BoxedCurrent(En* en
         System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                           \
     {                                                                                                                                   \
         return corlib::hashset::BoxedCurrent<E>(__this);                                                                                \
-    }
+    } \
+    ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)

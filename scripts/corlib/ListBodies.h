@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"
+#include "scripts/corlib/ObjectOrdering.h"
 
 namespace corlib::list
 {
@@ -119,8 +121,7 @@ template <typename En, typename L> En* NewEnumerator(L* list)
 template <typename E, typename En> bool MoveNext(En* enumerator)
 {
     auto* list = enumerator->_list;
-    if (enumerator->_version != list->_version)
-        RaiseInvalidOperation(kModified);
+    RequireUnchanged(enumerator, list);
     if (enumerator->_index < list->_size) {
         enumerator->_current = Items<E>(list)[enumerator->_index];
         ++enumerator->_index;
@@ -131,19 +132,10 @@ template <typename E, typename En> bool MoveNext(En* enumerator)
     return false;
 }
 
-template <typename E, typename En> void Reset(En* enumerator)
-{
-    if (enumerator->_version != enumerator->_list->_version)
-        RaiseInvalidOperation(kModified);
-    enumerator->_index = 0;
-    enumerator->_current = E{};
-}
-
 // The non-generic Current: boxed, and only between a successful MoveNext and the end.
 template <typename E, typename En> zentu::vm::ManagedObject* BoxedCurrent(En* enumerator)
 {
-    if (enumerator->_index == 0 || enumerator->_index == enumerator->_list->_size + 1)
-        RaiseInvalidOperation(kCantHappen);
+    RequireInWalk(enumerator, enumerator->_list->_size);
     return BoxAs(ArgumentClass(enumerator->_list), enumerator->_current);
 }
 
@@ -156,25 +148,7 @@ template <typename E, typename L, typename Compare> void Sort(L* list, Compare c
     if (n < 2)
         return;
     E* a = Elements<E>(array);
-    auto sift = [&](int32_t root, int32_t end) {
-        for (;;) {
-            int32_t child = 2 * root + 1;
-            if (child >= end)
-                return;
-            if (child + 1 < end && compare(a[child], a[child + 1]) < 0)
-                ++child;
-            if (compare(a[root], a[child]) >= 0)
-                return;
-            std::swap(a[root], a[child]);
-            root = child;
-        }
-    };
-    for (int32_t i = n / 2 - 1; i >= 0; --i)
-        sift(i, n);
-    for (int32_t end = n - 1; end > 0; --end) {
-        std::swap(a[0], a[end]);
-        sift(0, end);
-    }
+    HeapSort(n, [&](int32_t i, int32_t j) { return compare(a[i], a[j]); }, [&](int32_t i, int32_t j) { std::swap(a[i], a[j]); });
     ++list->_version;
 }
 
@@ -271,7 +245,7 @@ template <typename E, typename L, typename Action> void ForEach(L* list, Action 
     void System_Collections_Generic_List_1_Enumerator__##SUFFIX##_Reset(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* __this, \
                                                                        const zentu::vm::ZentuMethod*)                                   \
     {                                                                                                                                   \
-        corlib::list::Reset<E>(__this);                                                                                                 \
+        corlib::collections::ResetWalk(__this, __this->_list);                                                                          \
     }                                                                                                                                   \
     void System_Collections_Generic_List_1_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t*,   \
                                                                          const zentu::vm::ZentuMethod*)                                 \
@@ -304,4 +278,5 @@ template <typename E, typename L, typename Action> void ForEach(L* list, Action 
     {                                                                                                                                   \
         corlib::collections::RequireArgument(action_, "action");                                                                        \
         corlib::list::ForEach<E>(__this, [action_](E item) { System_Action_1__##SUFFIX##_Invoke(action_, item, nullptr); });           \
-    }
+    } \
+    ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
-#include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/TypeName.h"
@@ -43,12 +43,7 @@ bool System_Object_ReferenceEquals(ManagedObject* objA_, ManagedObject* objB_, c
 // override gets the unboxed value).
 bool System_Object_Equals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*)
 {
-    if (objA_ == objB_)
-        return true;
-    if (!objA_ || !objB_)
-        return false;
-    const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, objA_);
-    return reinterpret_cast<bool (*)(void*, ManagedObject*, const ZentuMethod*)>(equals.method->methodPointer)(equals.instance, objB_, equals.method);
+    return corlib::ManagedEquals(objA_, objB_);
 }
 
 // A shallow copy without a constructor run. Arrays and strings are sized by their lengths, not by the

@@ -2,38 +2,35 @@
 // their virtual Equals and GetHashCode (null equals only null and hashes to 0); floating-point values as
 // Double.Equals does (NaN equals NaN, 0 equals -0); other primitives by value, hashed as their
 // GetHashCode would; a struct through its own Equals and GetHashCode overrides when it has them (its
-// class given), otherwise bit for bit.
+// class given), otherwise bit for bit. ManagedEqualsAt applies the same to an element known only by
+// its class and address (an array's).
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "mscorlib.gen.h"
 #include "libzentu/vm/Class.h"
+#include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"
+#include "scripts/corlib/ValueKind.h"
 
 namespace corlib
 {
-// The `this` a virtual method takes: a boxed value's own override (Int32.Equals) takes the unboxed value.
-template <typename O> void* Self(O* object, const zentu::vm::ZentuMethod* method)
-{
-    auto* managed = reinterpret_cast<zentu::vm::ManagedObject*>(object);
-    return zentu::vm::ZentuClassIsValueType(method->klass) ? zentu::vm::ZentuUnbox(managed) : static_cast<void*>(managed);
-}
-
 // A struct element: neither a reference nor a primitive (nor an enum, held as its underlying type).
 template <typename E> inline constexpr bool kIsStruct = !std::is_pointer_v<E> && !std::is_arithmetic_v<E> && !std::is_enum_v<E>;
 
-// The struct's own override of the Object slot, or null when it inherits one.
+// The struct's own override of the Object slot, or null when it has Object's.
 inline const zentu::vm::ZentuMethod* StructOverride(zentu::vm::ManagedClass* valueClass, uint16_t slot)
 {
     if (!valueClass)
         return nullptr;
     zentu::vm::ZentuClassInit(valueClass);
     const zentu::vm::ZentuMethod* method = valueClass->vtable[slot];
-    return method && method->klass == valueClass ? method : nullptr;
+    return method && method->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object) ? method : nullptr;
 }
 
 template <typename E> bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valueClass = nullptr)
@@ -43,9 +40,11 @@ template <typename E> bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valu
             return true;
         if (!a || !b)
             return false;
-        const zentu::vm::ZentuMethod* equals = a->klass->vtable[zentu::gen::kSlot_System_Object_Equals_Object];
+        // A boxed value's own override (Int32.Equals) takes the unboxed value.
+        auto* self = reinterpret_cast<zentu::vm::ManagedObject*>(a);
+        const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, self);
         using Fn = bool (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-        return reinterpret_cast<Fn>(equals->methodPointer)(Self(a, equals), b, equals);
+        return reinterpret_cast<Fn>(equals.method->methodPointer)(equals.instance, reinterpret_cast<zentu::vm::ManagedObject*>(b), equals.method);
     } else if constexpr (std::is_floating_point_v<E>) {
         (void)valueClass;
         return a == b || (std::isnan(a) && std::isnan(b));
@@ -67,17 +66,18 @@ template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* v
     if constexpr (std::is_pointer_v<E>) {
         if (!item)
             return 0;
-        const zentu::vm::ZentuMethod* hash = item->klass->vtable[zentu::gen::kSlot_System_Object_GetHashCode];
+        auto* self = reinterpret_cast<zentu::vm::ManagedObject*>(item);
+        const zentu::vm::ZentuDispatch hash = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_GetHashCode, self);
         using Fn = int32_t (*)(void*, const zentu::vm::ZentuMethod*);
-        return reinterpret_cast<Fn>(hash->methodPointer)(Self(item, hash), hash);
+        return reinterpret_cast<Fn>(hash.method->methodPointer)(hash.instance, hash.method);
     } else if constexpr (std::is_same_v<E, bool>) {
         return item ? 1 : 0;
     } else if constexpr (std::is_floating_point_v<E>) {
-        // Equal values hash alike: both zeros to 0, every NaN to one value.
+        // Equal values hash alike: both zeros to 0, every NaN as the quiet NaN.
         if (item == 0)
             return 0;
         if (std::isnan(item))
-            return 0x7ff80000;
+            item = std::numeric_limits<E>::quiet_NaN();
         if constexpr (sizeof(E) == sizeof(uint32_t)) {
             int32_t bits;
             std::memcpy(&bits, &item, sizeof bits);
@@ -115,4 +115,26 @@ template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* v
         return static_cast<int32_t>(hash);
     }
 }
+
+// Whether element.Equals(value) holds for an element known only by its class and address (an array's):
+// a reference as above; a value only against a boxed value of its own class, reals as Double.Equals
+// compares them, a struct through its own Equals (on a boxed copy) when it has one, else bit for bit.
+inline bool ManagedEqualsAt(zentu::vm::ManagedClass* elementClass, size_t size, const void* address, zentu::vm::ManagedObject* value)
+{
+    if (!zentu::vm::ZentuClassIsValueType(elementClass))
+        return ManagedEquals(LoadValue<zentu::vm::ManagedObject*>(address), value);
+    if (!value || value->klass != elementClass)
+        return false;
+    const void* other = zentu::vm::ZentuUnbox(value);
+    switch (ValueKindOf(elementClass)) {
+    case ValueKind::R4: return ManagedEquals(LoadValue<float>(address), LoadValue<float>(other));
+    case ValueKind::R8: return ManagedEquals(LoadValue<double>(address), LoadValue<double>(other));
+    case ValueKind::None:
+        if (StructOverride(elementClass, zentu::gen::kSlot_System_Object_Equals_Object))
+            return ManagedEquals(zentu::vm::ZentuBox(elementClass, const_cast<void*>(address)), value);
+        break;
+    default: break;
+    }
+    return std::memcmp(address, other, size) == 0;
 }
+} // namespace corlib

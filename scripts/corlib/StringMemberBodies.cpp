@@ -104,6 +104,15 @@ ManagedString* Pad(ManagedString* s, int32_t totalWidth, bool left)
     return NewString(out.data(), out.size());
 }
 
+// A new string of each unit mapped.
+template <typename Map> ManagedString* MapUnits(ManagedString* s, Map map)
+{
+    std::u16string out(s->chars, static_cast<size_t>(s->length));
+    for (char16_t& c : out)
+        c = map(c);
+    return NewString(out.data(), out.size());
+}
+
 } // namespace
 
 int32_t System_String_IndexOf_String(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
@@ -189,23 +198,8 @@ ManagedString* System_String_TrimEnd(System_String_t* __this, ManagedArray* trim
     return TrimSides(AsString(__this), trimChars_, false, true);
 }
 
-ManagedString* System_String_ToUpperInvariant(System_String_t* __this, const ZentuMethod*)
-{
-    ManagedString* s = AsString(__this);
-    std::u16string out(s->chars, static_cast<size_t>(s->length));
-    for (char16_t& c : out)
-        c = Upper(c);
-    return NewString(out.data(), out.size());
-}
-
-ManagedString* System_String_ToLowerInvariant(System_String_t* __this, const ZentuMethod*)
-{
-    ManagedString* s = AsString(__this);
-    std::u16string out(s->chars, static_cast<size_t>(s->length));
-    for (char16_t& c : out)
-        c = Lower(c);
-    return NewString(out.data(), out.size());
-}
+ManagedString* System_String_ToUpperInvariant(System_String_t* __this, const ZentuMethod*) { return MapUnits(AsString(__this), Upper); }
+ManagedString* System_String_ToLowerInvariant(System_String_t* __this, const ZentuMethod*) { return MapUnits(AsString(__this), Lower); }
 
 // A null separator or element counts as empty.
 ManagedString* System_String_Join(ManagedString* separator_, ManagedArray* value_, const ZentuMethod*)

@@ -158,6 +158,7 @@ TEST_F(ArrayClassTest, MadeMethodsPerRank)
     size_t internalArrayMethods = 0;
     for (uint16_t i = 0; i < array->methodCount; ++i)
         internalArrayMethods += std::strncmp(array->methods[i]->name, "InternalArray__", 15) == 0 ? 1 : 0;
+    EXPECT_EQ(internalArrayMethods, 13u); // every member of the three interfaces
     const size_t ancestors = ZentuArrayClassCollectElementAncestry(ints).size();
     EXPECT_EQ(static_cast<size_t>(interfaceMethods), ancestors * internalArrayMethods);
     // The slots past System.Array's own: the three interfaces' methods per ancestor; each filled one
@@ -185,10 +186,14 @@ TEST_F(ArrayClassTest, AnInterfaceMethodWithoutAnArrayBodyRaises)
     ManagedClass* enumerable = InterfaceOver(ints, Generic("IEnumerable`1"), Core("Int32"));
     ASSERT_NE(enumerable, nullptr);
     const uint32_t slot = SlotOf(Generic("IEnumerable`1"), "GetEnumerator");
-    if (ints->vtable[ZentuClassGetInterfaceOffset(ints, enumerable) + slot])
-        GTEST_SKIP() << "the class library has an array body for GetEnumerator";
+    // The class library fills every array slot, so empty this one for the test and put it back after.
+    const ZentuMethod*& entry = ints->vtable[ZentuClassGetInterfaceOffset(ints, enumerable) + slot];
+    ASSERT_NE(entry, nullptr);
+    const ZentuMethod* kept = entry;
+    entry = nullptr;
     auto* array = reinterpret_cast<ManagedObject*>(ZentuArrayNew(ints, 1));
     ManagedObject* raised = Caught([&] { ZentuObjectGetInterfaceMethodBySlot(slot, enumerable, array); });
+    entry = kept;
     ASSERT_NE(raised, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(raised), "ExecutionEngineException");
     const std::string message = zentu::utils::ZentuUtf16ToUtf8(reinterpret_cast<ZentuException*>(raised)->message->chars,
@@ -220,6 +225,12 @@ TEST_F(ArrayClassTest, ListInterfaceMethodsRunOnTheArray)
         void* findArgs[] = {elements[1]};
         ZentuDispatch indexOf = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "IndexOf"), list, object);
         EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, findArgs, nullptr))), 1);
+        // An equal string that is another object is found through its Equals, as List finds it.
+        void* equalArgs[] = {ZentuStringNewFromCString("b")};
+        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, equalArgs, nullptr))), 1);
+        ZentuDispatch contains = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "Contains"),
+                                                                     InterfaceOver(strings, Generic("ICollection`1"), argument), object);
+        EXPECT_TRUE(*static_cast<bool*>(ZentuUnbox(ZentuRuntimeInvoke(contains.method, contains.instance, equalArgs, nullptr))));
 
         ManagedClass* collection = InterfaceOver(strings, Generic("ICollection`1"), argument);
         ZentuDispatch count = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "get_Count"), collection, object);

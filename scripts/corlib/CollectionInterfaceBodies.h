@@ -1,0 +1,161 @@
+// The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
+// those of their own body headers (IsReadOnly, CopyTo, the views' refused mutators): templates and one
+// macro per collection, which ZENTU_LIST_BODIES, ZENTU_HASH_SET_BODIES and ZENTU_DICTIONARY_BODIES write
+// out with the rest of each instance.
+#pragma once
+
+#include <type_traits>
+
+#include "mscorlib.gen.h"
+#include "scripts/corlib/CollectionSupport.h"
+
+namespace corlib::interfaces
+{
+using namespace corlib::collections;
+
+inline constexpr const char* kKeyCollectionMutation = "Mutating a key collection derived from a dictionary is not allowed.";
+inline constexpr const char* kValueCollectionMutation = "Mutating a value collection derived from a dictionary is not allowed.";
+
+[[noreturn]] inline void RaiseNotSupported(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewNotSupported(message));
+}
+
+[[noreturn]] inline void RaiseTypeMismatch() { zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArrayTypeMismatch()); }
+
+// What every CopyTo(T[] array, int index) checks before it writes `count` elements from `index` on.
+inline void CheckCopyTo(zentu::vm::ManagedArray* destination, int32_t index, int32_t count, const char* indexName)
+{
+    RequireArgument(destination, "array");
+    if (index < 0) {
+        zentu::vm::ManagedObject* exception =
+            zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", "Non-negative number required.");
+        reinterpret_cast<System_ArgumentException_t*>(exception)->param_name = zentu::vm::ZentuStringNewFromCString(indexName);
+        zentu::vm::ZentuRaiseException(exception);
+    }
+    if (static_cast<int64_t>(destination->length) - index < count)
+        RaiseArgument("Destination array is not long enough to copy all the items in the collection. Check array index and length.");
+}
+
+// The collection's contiguous elements (a List's items, an array) into the destination through Array.Copy,
+// which checks each reference against a covariant destination's element class.
+inline void CopyRange(zentu::vm::ManagedArray* source, int32_t count, zentu::vm::ManagedArray* destination, int32_t index,
+                      const char* indexName)
+{
+    CheckCopyTo(destination, index, count, indexName);
+    if (count > 0)
+        System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
+                                                                      reinterpret_cast<System_Array_t*>(destination), index, count, nullptr);
+}
+
+// Element-by-element stores into a destination array: its elements must be E-sized slots of the right kind
+// (the interface's T[] could still be a wrong array handed in through reflection), and a reference must fit
+// the destination's actual element class, as an array store checks.
+template <typename E> class Destination
+{
+public:
+    Destination(zentu::vm::ManagedArray* array, int32_t index) : m_Array(array), m_Next(index)
+    {
+        zentu::vm::ManagedClass* arrayClass = array->object.klass;
+        zentu::vm::ManagedClass* element = arrayClass->elementClass;
+        const bool reference = !zentu::vm::ZentuClassIsValueType(element);
+        if (reference != std::is_pointer_v<E> || arrayClass->elementSize != sizeof(E))
+            RaiseTypeMismatch();
+        m_Element = element;
+    }
+    void Store(E value)
+    {
+        if constexpr (std::is_pointer_v<E>)
+            if (value && !zentu::vm::ZentuClassIsAssignableFrom(m_Element, value->klass))
+                RaiseTypeMismatch();
+        Elements<E>(m_Array)[m_Next++] = value;
+    }
+
+private:
+    zentu::vm::ManagedArray* m_Array;
+    zentu::vm::ManagedClass* m_Element = nullptr;
+    int32_t m_Next;
+};
+
+template <typename E, typename H> void HashSetCopyTo(H* set, zentu::vm::ManagedArray* destination, int32_t index)
+{
+    CheckCopyTo(destination, index, set->_size, "arrayIndex");
+    Destination<E> out(destination, index);
+    for (int32_t i = 0; i < set->_used; ++i)
+        if (Elements<int32_t>(set->_hashes)[i] >= 0)
+            out.Store(Elements<E>(set->_slots)[i]);
+}
+
+// The live entries' keys or values (`entries` is the dictionary's _keys or _values), in entry order.
+template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray* destination, int32_t index)
+{
+    CheckCopyTo(destination, index, d->_count - d->_freeCount, "index");
+    Destination<E> out(destination, index);
+    for (int32_t i = 0; i < d->_count; ++i)
+        if (Elements<int32_t>(d->_hashes)[i] >= 0)
+            out.Store(Elements<E>(entries)[i]);
+}
+} // namespace corlib::interfaces
+
+// IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
+#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                                          \
+    bool System_Collections_Generic_List_1__##SUFFIX##_get_IsReadOnly(System_Collections_Generic_List_1__##SUFFIX##_t*,                 \
+                                                                      const zentu::vm::ZentuMethod*)                                    \
+    {                                                                                                                                   \
+        return false;                                                                                                                   \
+    }                                                                                                                                   \
+    void System_Collections_Generic_List_1__##SUFFIX##_CopyTo(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                 \
+                                                              zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                     \
+                                                              const zentu::vm::ZentuMethod*)                                            \
+    {                                                                                                                                   \
+        corlib::interfaces::CopyRange(__this->_items, __this->_size, array_, arrayIndex_, "arrayIndex");                               \
+    }
+
+// IsReadOnly (false) and CopyTo of HashSet<SUFFIX>, live entries in slot order. Its Add(T) returning bool
+// also fills ICollection<T>.Add.
+#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                                      \
+    bool System_Collections_Generic_HashSet_1__##SUFFIX##_get_IsReadOnly(System_Collections_Generic_HashSet_1__##SUFFIX##_t*,           \
+                                                                         const zentu::vm::ZentuMethod*)                                 \
+    {                                                                                                                                   \
+        return false;                                                                                                                   \
+    }                                                                                                                                   \
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_CopyTo(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,           \
+                                                                 zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                  \
+                                                                 const zentu::vm::ZentuMethod*)                                         \
+    {                                                                                                                                   \
+        corlib::interfaces::HashSetCopyTo<E>(__this, array_, arrayIndex_);                                                              \
+    }
+
+// The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
+// read-only, mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
+#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                                 \
+    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)                           \
+    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Value, V, _values, corlib::interfaces::kValueCollectionMutation)
+
+#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                                        \
+    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_get_IsReadOnly(                                         \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
+    {                                                                                                                                   \
+        return true;                                                                                                                    \
+    }                                                                                                                                   \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Add(                                                    \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                    \
+    {                                                                                                                                   \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
+    }                                                                                                                                   \
+    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Remove(                                                 \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                    \
+    {                                                                                                                                   \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
+    }                                                                                                                                   \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Clear(                                                  \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
+    {                                                                                                                                   \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
+    }                                                                                                                                   \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_CopyTo(                                                 \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, zentu::vm::ManagedArray* array_,              \
+        int32_t index_, const zentu::vm::ZentuMethod*)                                                                                  \
+    {                                                                                                                                   \
+        corlib::interfaces::ViewCopyTo<E>(__this->_dictionary, __this->_dictionary->ARRAY, array_, index_);                             \
+    }
