@@ -1,7 +1,7 @@
-// The rest of a one-dimensional array's generic interface bodies (System.Array's "InternalArray__" methods
-// beyond Count, Contains and the indexer) and Array.InternalEnumerator<T>: templates and the macro that
-// writes one element instance. A program writes out its own with
-//   ZENTU_ARRAY_INTERFACE_BODIES(Single, float)   // the methods over float and InternalEnumerator<float>
+// A one-dimensional array's generic interface bodies (System.Array's 13 "InternalArray__" methods) and
+// Array.InternalEnumerator<T>: templates and the macro that writes one element instance. A program writes
+// out its own with
+//   ZENTU_ARRAY_INTERFACE_BODIES(Single, float)   // the 13 methods over float and InternalEnumerator<float>
 // after declaring `instance method Array.InternalArray__...<float>` for each and
 // `instance Array.InternalEnumerator<float>`.
 #pragma once
@@ -10,6 +10,7 @@
 #include "libzentu/vm/Generic.h"
 #include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
+#include "scripts/corlib/ObjectEquality.h"
 
 namespace corlib::arrayiface
 {
@@ -21,6 +22,45 @@ inline constexpr const char* kReadOnly = "Collection is read-only.";
 using corlib::interfaces::RaiseNotSupported;
 
 inline zentu::vm::ManagedArray* AsArray(void* array) { return static_cast<zentu::vm::ManagedArray*>(array); }
+
+inline void CheckIndex(System_Array_t* self, int32_t index)
+{
+    if (index < 0 || index >= Length(AsArray(self)))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
+            nullptr, "System", "ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection."));
+}
+
+// Elements compare as the collections' elements do: references through their virtual Equals, reals as
+// Double.Equals does, a struct through its own Equals override (the array's element class gives it).
+template <typename E> int32_t IndexOf(System_Array_t* self, E item)
+{
+    zentu::vm::ManagedArray* array = AsArray(self);
+    zentu::vm::ManagedClass* valueClass = corlib::kIsStruct<E> ? array->object.klass->elementClass : nullptr;
+    const E* elements = Elements<E>(array);
+    const int32_t length = Length(array);
+    for (int32_t i = 0; i < length; ++i)
+        if (corlib::ManagedEquals(elements[i], item, valueClass))
+            return i;
+    return -1;
+}
+
+template <typename E> E GetItem(System_Array_t* self, int32_t index)
+{
+    CheckIndex(self, index);
+    return Elements<E>(AsArray(self))[index];
+}
+
+// A reference stored through IList<T> of a covariant array must fit the array's actual element class.
+template <typename E> void SetItem(System_Array_t* self, int32_t index, E item)
+{
+    CheckIndex(self, index);
+    if constexpr (std::is_pointer_v<E>) {
+        zentu::vm::ManagedClass* element = AsArray(self)->object.klass->elementClass;
+        if (item && !zentu::vm::ZentuClassIsAssignableFrom(element, item->klass))
+            zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArrayTypeMismatch());
+    }
+    Elements<E>(AsArray(self))[index] = item;
+}
 
 // The array's elements into the destination through Array.Copy: covariant destinations are checked element
 // by element, and an array copied onto itself overlaps correctly.
@@ -71,6 +111,26 @@ template <typename En> void End(En* enumerator) { enumerator->_index = Length(As
                   "declare the instance method Array.InternalArray__IEnumerable_GetEnumerator<...>");                                  \
     static_assert(zentu::gen::kToken_System_Array_InternalEnumerator_1__##SUFFIX##_MoveNext != 0u,                                      \
                   "declare the instance Array.InternalEnumerator<...>");                                                               \
+    int32_t System_Array_InternalArray__ICollection_get_Count__##SUFFIX(System_Array_t* __this, const zentu::vm::ZentuMethod*)        \
+    {                                                                                                                                   \
+        return corlib::collections::Length(corlib::arrayiface::AsArray(__this));                                                        \
+    }                                                                                                                                   \
+    bool System_Array_InternalArray__ICollection_Contains__##SUFFIX(System_Array_t* __this, E item_, const zentu::vm::ZentuMethod*)   \
+    {                                                                                                                                   \
+        return corlib::arrayiface::IndexOf<E>(__this, item_) >= 0;                                                                      \
+    }                                                                                                                                   \
+    E System_Array_InternalArray__get_Item__##SUFFIX(System_Array_t* __this, int32_t index_, const zentu::vm::ZentuMethod*)            \
+    {                                                                                                                                   \
+        return corlib::arrayiface::GetItem<E>(__this, index_);                                                                          \
+    }                                                                                                                                   \
+    void System_Array_InternalArray__set_Item__##SUFFIX(System_Array_t* __this, int32_t index_, E item_, const zentu::vm::ZentuMethod*) \
+    {                                                                                                                                   \
+        corlib::arrayiface::SetItem<E>(__this, index_, item_);                                                                          \
+    }                                                                                                                                   \
+    int32_t System_Array_InternalArray__IndexOf__##SUFFIX(System_Array_t* __this, E item_, const zentu::vm::ZentuMethod*)             \
+    {                                                                                                                                   \
+        return corlib::arrayiface::IndexOf<E>(__this, item_);                                                                           \
+    }                                                                                                                                   \
     bool System_Array_InternalArray__ICollection_get_IsReadOnly__##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*) { return true; } \
     void System_Array_InternalArray__ICollection_Add__##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)                      \
     {                                                                                                                                   \

@@ -1,7 +1,9 @@
 // The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
-// those of their own body headers (IsReadOnly, CopyTo, the views' refused mutators): templates and one
-// macro per collection, which ZENTU_LIST_BODIES, ZENTU_HASH_SET_BODIES and ZENTU_DICTIONARY_BODIES write
-// out with the rest of each instance.
+// those of their own body headers (the explicit IsReadOnly, HashSet's explicit Add, CopyTo, the views'
+// explicit refused mutators): templates and one macro per collection, which ZENTU_LIST_BODIES,
+// ZENTU_HASH_SET_BODIES and ZENTU_DICTIONARY_BODIES write out with the rest of each instance. An explicit
+// implementation's C++ name ends in its managed name, "System.Collections.Generic.ICollection<T>.Add" as
+// System_Collections_Generic_ICollectionU3CTU3E_Add.
 #pragma once
 
 #include <type_traits>
@@ -97,65 +99,74 @@ template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray*
 }
 } // namespace corlib::interfaces
 
-// IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
-#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                                          \
-    bool System_Collections_Generic_List_1__##SUFFIX##_get_IsReadOnly(System_Collections_Generic_List_1__##SUFFIX##_t*,                 \
-                                                                      const zentu::vm::ZentuMethod*)                                    \
-    {                                                                                                                                   \
-        return false;                                                                                                                   \
-    }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_CopyTo(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                 \
-                                                              zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                     \
-                                                              const zentu::vm::ZentuMethod*)                                            \
-    {                                                                                                                                   \
-        corlib::interfaces::CopyRange(__this->_items, __this->_size, array_, arrayIndex_, "arrayIndex");                               \
+// ICollection<T>.IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
+#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                                      \
+    bool System_Collections_Generic_List_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(                \
+        System_Collections_Generic_List_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                            \
+    {                                                                                                                               \
+        return false;                                                                                                               \
+    }                                                                                                                               \
+    void System_Collections_Generic_List_1__##SUFFIX##_CopyTo(System_Collections_Generic_List_1__##SUFFIX##_t* __this,              \
+                                                              zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                 \
+                                                              const zentu::vm::ZentuMethod*)                                        \
+    {                                                                                                                               \
+        corlib::interfaces::CopyRange(__this->_items, __this->_size, array_, arrayIndex_, "arrayIndex");                            \
     }
 
-// IsReadOnly (false) and CopyTo of HashSet<SUFFIX>, live entries in slot order. Its Add(T) returning bool
-// also fills ICollection<T>.Add.
-#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                                      \
-    bool System_Collections_Generic_HashSet_1__##SUFFIX##_get_IsReadOnly(System_Collections_Generic_HashSet_1__##SUFFIX##_t*,           \
-                                                                         const zentu::vm::ZentuMethod*)                                 \
-    {                                                                                                                                   \
-        return false;                                                                                                                   \
-    }                                                                                                                                   \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_CopyTo(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,           \
-                                                                 zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                  \
-                                                                 const zentu::vm::ZentuMethod*)                                         \
-    {                                                                                                                                   \
-        corlib::interfaces::HashSetCopyTo<E>(__this, array_, arrayIndex_);                                                              \
+// ICollection<T>.IsReadOnly (false), ICollection<T>.Add (the public Add without its answer) and CopyTo of
+// HashSet<SUFFIX>, live entries in slot order.
+#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                                  \
+    bool System_Collections_Generic_HashSet_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(             \
+        System_Collections_Generic_HashSet_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                         \
+    {                                                                                                                               \
+        return false;                                                                                                               \
+    }                                                                                                                               \
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add(                        \
+        System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, E item_, const zentu::vm::ZentuMethod*)                         \
+    {                                                                                                                               \
+        corlib::hashset::Add<E>(__this, item_);                                                                                     \
+    }                                                                                                                               \
+    void System_Collections_Generic_HashSet_1__##SUFFIX##_CopyTo(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,        \
+                                                                 zentu::vm::ManagedArray* array_, int32_t arrayIndex_,              \
+                                                                 const zentu::vm::ZentuMethod*)                                     \
+    {                                                                                                                               \
+        corlib::interfaces::HashSetCopyTo<E>(__this, array_, arrayIndex_);                                                          \
     }
 
 // The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
-// read-only, mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
-#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                                 \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)                           \
+// explicitly read-only with the mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
+#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                             \
+    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)                       \
     ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Value, V, _values, corlib::interfaces::kValueCollectionMutation)
 
-#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                                        \
-    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_get_IsReadOnly(                                         \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
-    {                                                                                                                                   \
-        return true;                                                                                                                    \
-    }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Add(                                                    \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                    \
-    {                                                                                                                                   \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
-    }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Remove(                                                 \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                    \
-    {                                                                                                                                   \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
-    }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_Clear(                                                  \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
-    {                                                                                                                                   \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                                \
-    }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_CopyTo(                                                 \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, zentu::vm::ManagedArray* array_,              \
-        int32_t index_, const zentu::vm::ZentuMethod*)                                                                                  \
-    {                                                                                                                                   \
-        corlib::interfaces::ViewCopyTo<E>(__this->_dictionary, __this->_dictionary->ARRAY, array_, index_);                             \
+// The C++ name of a view's explicit ICollection<TKey> / ICollection<TValue> member.
+#define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                                          \
+    System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
+
+#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                                    \
+    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                              \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
+    {                                                                                                                               \
+        return true;                                                                                                                \
+    }                                                                                                                               \
+    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Add)(                                                                         \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
+    {                                                                                                                               \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
+    }                                                                                                                               \
+    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Remove)(                                                                      \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
+    {                                                                                                                               \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
+    }                                                                                                                               \
+    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                                       \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
+    {                                                                                                                               \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
+    }                                                                                                                               \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_CopyTo(                                             \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, zentu::vm::ManagedArray* array_,          \
+        int32_t index_, const zentu::vm::ZentuMethod*)                                                                              \
+    {                                                                                                                               \
+        corlib::interfaces::ViewCopyTo<E>(__this->_dictionary, __this->_dictionary->ARRAY, array_, index_);                         \
     }

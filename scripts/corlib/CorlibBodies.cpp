@@ -1,11 +1,6 @@
 // Hand-written method bodies of the class library, on the generated structs.
 #include "mscorlib.gen.h"
-#include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
-
-#include <cstring>
-
-#include "libzentu/vm/Exception.h"
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
@@ -59,84 +54,9 @@ void System_UnhandledExceptionEventHandler_Invoke(System_UnhandledExceptionEvent
     }
 }
 
-// ---- System.Array: the bodies behind the generic interfaces of one-dimensional arrays ----
+// ---- System.Array ----
 
-namespace {
-
-zentu::vm::ManagedArray* AsArray(System_Array_t* array) { return reinterpret_cast<zentu::vm::ManagedArray*>(array); }
-
-void CheckIndex(System_Array_t* array, int32_t index)
+int32_t System_Array_get_Length(System_Array_t* __this, const ZentuMethod*)
 {
-    if (index < 0 || static_cast<uint64_t>(index) >= AsArray(array)->length)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
-            nullptr, "System", "ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection."));
-}
-
-template <typename T> T* Elements(System_Array_t* array)
-{
-    return static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(AsArray(array), sizeof(T), 0));
-}
-
-// Elements compare as the collections' elements do: references through their virtual Equals.
-template <typename T> int32_t IndexOf(System_Array_t* array, T item)
-{
-    T* elements = Elements<T>(array);
-    for (uint64_t i = 0; i < AsArray(array)->length; ++i)
-        if (corlib::ManagedEquals(elements[i], item))
-            return static_cast<int32_t>(i);
-    return -1;
-}
-
-} // namespace
-
-int32_t System_Array_get_Length(System_Array_t* __this, const ZentuMethod*) { return static_cast<int32_t>(AsArray(__this)->length); }
-
-int32_t System_Array_InternalArray__ICollection_get_Count__Object(System_Array_t* __this, const ZentuMethod*)
-{
-    return static_cast<int32_t>(AsArray(__this)->length);
-}
-bool System_Array_InternalArray__ICollection_Contains__Object(System_Array_t* __this, zentu::vm::ManagedObject* item_, const ZentuMethod*)
-{
-    return IndexOf(__this, item_) >= 0;
-}
-zentu::vm::ManagedObject* System_Array_InternalArray__get_Item__Object(System_Array_t* __this, int32_t index_, const ZentuMethod*)
-{
-    CheckIndex(__this, index_);
-    return Elements<zentu::vm::ManagedObject*>(__this)[index_];
-}
-// Covariant arrays: the stored object must fit the array's actual element class.
-void System_Array_InternalArray__set_Item__Object(System_Array_t* __this, int32_t index_, zentu::vm::ManagedObject* item_, const ZentuMethod*)
-{
-    CheckIndex(__this, index_);
-    zentu::vm::ManagedClass* element = reinterpret_cast<zentu::vm::ManagedObject*>(__this)->klass->elementClass;
-    if (item_ && !zentu::vm::ZentuClassIsAssignableFrom(element, item_->klass))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArrayTypeMismatch());
-    Elements<zentu::vm::ManagedObject*>(__this)[index_] = item_;
-}
-int32_t System_Array_InternalArray__IndexOf__Object(System_Array_t* __this, zentu::vm::ManagedObject* item_, const ZentuMethod*)
-{
-    return IndexOf(__this, item_);
-}
-
-int32_t System_Array_InternalArray__ICollection_get_Count__Int32(System_Array_t* __this, const ZentuMethod*)
-{
-    return static_cast<int32_t>(AsArray(__this)->length);
-}
-bool System_Array_InternalArray__ICollection_Contains__Int32(System_Array_t* __this, int32_t item_, const ZentuMethod*)
-{
-    return IndexOf(__this, item_) >= 0;
-}
-int32_t System_Array_InternalArray__get_Item__Int32(System_Array_t* __this, int32_t index_, const ZentuMethod*)
-{
-    CheckIndex(__this, index_);
-    return Elements<int32_t>(__this)[index_];
-}
-void System_Array_InternalArray__set_Item__Int32(System_Array_t* __this, int32_t index_, int32_t item_, const ZentuMethod*)
-{
-    CheckIndex(__this, index_);
-    Elements<int32_t>(__this)[index_] = item_;
-}
-int32_t System_Array_InternalArray__IndexOf__Int32(System_Array_t* __this, int32_t item_, const ZentuMethod*)
-{
-    return IndexOf(__this, item_);
+    return static_cast<int32_t>(reinterpret_cast<zentu::vm::ManagedArray*>(__this)->length);
 }

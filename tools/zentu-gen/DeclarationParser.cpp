@@ -430,6 +430,21 @@ private:
         return c;
     }
 
+    // At a '<': the type arguments up to the matching '>', recorded as one group after `parts` name parts.
+    void ParseArgumentGroup(TypeRef& t, size_t parts)
+    {
+        ++m_Index;
+        size_t before = t.args.size();
+        for (;;) {
+            t.args.push_back(ParseType());
+            if (IsPunct(">"))
+                break;
+            Expect(",");
+        }
+        Expect(">");
+        t.argGroups.push_back({parts, t.args.size() - before});
+    }
+
     TypeRef ParseType()
     {
         TypeRef t;
@@ -437,16 +452,7 @@ private:
         t.name = DottedName("a type");
         size_t parts = static_cast<size_t>(std::count(t.name.begin(), t.name.end(), '.')) + 1;
         while (IsPunct("<")) {
-            ++m_Index;
-            size_t before = t.args.size();
-            for (;;) {
-                t.args.push_back(ParseType());
-                if (IsPunct(">"))
-                    break;
-                Expect(",");
-            }
-            Expect(">");
-            t.argGroups.push_back({parts, t.args.size() - before});
+            ParseArgumentGroup(t, parts);
             // A nested type of a generic instance: Outer<A>.Inner, or Outer<A>.Inner<B> with its own.
             if (!IsPunct(".") || Peek(1).kind != Token::Ident)
                 break;
@@ -529,6 +535,45 @@ private:
         if (entries.empty())
             Fail("a context lists at least one entry");
         return entries;
+    }
+
+    // A member name: a name, or dotted parts where a '<...>' group followed by '.' gives arguments to
+    // the part before it (an interface instance). A group not followed by '.' is left for the method's
+    // own generic parameters.
+    TypeRef ParseMemberName()
+    {
+        TypeRef t;
+        t.pos = Pos();
+        t.name = ExpectIdent("a member name");
+        size_t parts = 1;
+        for (;;) {
+            if (IsPunct(".") && Peek(1).kind == Token::Ident) {
+                ++m_Index;
+                t.name += "." + Next().text;
+                ++parts;
+                continue;
+            }
+            if (!IsPunct("<") || !ArgumentGroupBeforeDot())
+                break;
+            ParseArgumentGroup(t, parts);
+        }
+        return t;
+    }
+
+    // At a '<': whether its matching '>' is followed by '.'.
+    bool ArgumentGroupBeforeDot() const
+    {
+        int depth = 0;
+        for (size_t ahead = 0; m_Index + ahead < m_Tokens.size(); ++ahead) {
+            const Token& t = Peek(ahead);
+            if (t.kind == Token::End || (t.kind == Token::Punct && (t.text == ";" || t.text == "(" || t.text == "{")))
+                return false;
+            if (IsPunct("<", ahead))
+                ++depth;
+            else if (IsPunct(">", ahead) && --depth == 0)
+                return IsPunct(".", ahead + 1);
+        }
+        return false;
     }
 
     std::vector<std::string> ParseGenericParams()
@@ -793,10 +838,17 @@ private:
                 continue;
             }
             TypeRef memberType = ParseType();
-            // A dotted method name is an explicit interface implementation: Interface.Full.Name.Method.
-            std::string name = DottedName("a member name");
-            if (name.find('.') != std::string::npos && !IsPunct("(") && !IsPunct("<"))
-                Fail("only a method can name an interface ('" + name + "')");
+            // A dotted name is an explicit interface implementation: Interface.Method, where the
+            // interface may carry arguments (System.Collections.Generic.ICollection<T>.Add).
+            TypeRef explicitInterface = ParseMemberName();
+            std::string name;
+            std::vector<TypeRef> noArgs;
+            if (!SplitMethod(explicitInterface, name, noArgs)) {
+                name = explicitInterface.name;
+                explicitInterface = TypeRef{};
+            }
+            if (!explicitInterface.name.empty() && !IsPunct("(") && !IsPunct("<") && !IsPunct("{"))
+                Fail("only a method or a property can name an interface ('" + explicitInterface.name + "." + name + "')");
             if (IsPunct("(") || IsPunct("<")) {
                 MethodDecl m;
                 m.pos = pos;
@@ -804,6 +856,7 @@ private:
                 m.attributes = std::move(attrs);
                 m.returnType = std::move(memberType);
                 m.name = name;
+                m.explicitInterface = std::move(explicitInterface);
                 m.genericParams = ParseGenericParams();
                 m.params = ParseParams();
                 m.context = ParseContext();
@@ -817,6 +870,7 @@ private:
                 p.attributes = std::move(attrs);
                 p.type = std::move(memberType);
                 p.name = name;
+                p.explicitInterface = std::move(explicitInterface);
                 while (!IsPunct("}")) {
                     if (IsWord("get") && !p.hasGet)
                         p.hasGet = true;

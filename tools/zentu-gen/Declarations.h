@@ -110,6 +110,9 @@ struct MethodDecl {
     // The iterator's nested class, for iterator methods.
     std::string iteratorClass;
     std::vector<ContextEntryDecl> context;
+    // An explicit interface implementation names its interface ("N.IBag<T>"; empty name for none), and
+    // `name` is then the interface's method alone.
+    TypeRef explicitInterface = {};
 };
 
 struct PropertyDecl {
@@ -120,6 +123,7 @@ struct PropertyDecl {
     bool hasGet = false;
     bool hasSet = false;
     std::vector<Attribute> attributes;
+    TypeRef explicitInterface = {}; // as for methods: its accessors implement that interface's
 };
 
 struct EventDecl {

@@ -70,6 +70,7 @@ void LowerImpliedMembers(TypeDecl& t)
             g.name = "get_" + p.name;
             g.returnType = p.type;
             g.specialName = true;
+            g.explicitInterface = p.explicitInterface;
             t.methods.push_back(g);
         }
         if (p.hasSet) {
@@ -80,6 +81,7 @@ void LowerImpliedMembers(TypeDecl& t)
             s.returnType = TypeRef{p.pos, "void", {}, {}};
             s.params.push_back(ParamDecl{p.pos, p.type, "value", false, false, {}, {}});
             s.specialName = true;
+            s.explicitInterface = p.explicitInterface;
             t.methods.push_back(s);
         }
     }

@@ -556,6 +556,59 @@ private:
         }
     }
 
+    // The interface an explicit implementation names (in its type's terms), or -1 when it names none.
+    int32_t ExplicitInterface(const TypeRef& ref, const Ctx& ctx)
+    {
+        if (ref.name.empty())
+            return -1;
+        int32_t iface = ResolveType(ref, ctx);
+        int32_t def = P.DefOfType(iface);
+        if (def < 0 || P.types[iface].kind == 0x11 || !P.typeDefs[def].IsInterface())
+            throw DeclError(ref.pos, "'" + SourceTypeName(iface) + "' is not an interface");
+        return iface;
+    }
+
+    // "Ns.Outer.IFace<Arg,Other>.Member": the interface's full name (nesting with '.', no arity
+    // suffixes), arguments by their full names, no spaces.
+    std::string ExplicitName(int32_t iface, const std::string& member) const { return SourceTypeName(iface) + "." + member; }
+
+    std::string SourceTypeName(int32_t t) const
+    {
+        const TypeRec& r = P.types[t];
+        std::string suffix = r.byRef ? "&" : "";
+        auto defName = [&](int32_t def, const std::vector<int32_t>* args) {
+            std::vector<int32_t> chain;
+            for (int32_t c = def; c >= 0; c = P.typeDefs[c].declaring)
+                chain.insert(chain.begin(), c);
+            std::string name = P.typeDefs[chain.front()].ns;
+            size_t used = 0;
+            for (int32_t c : chain) {
+                const TypeDefRec& cd = P.typeDefs[c];
+                name += (name.empty() ? "" : ".") + cd.decl->name;
+                size_t own = cd.decl->genericParams.size();
+                if (args && own && used + own <= args->size()) {
+                    name += "<";
+                    for (size_t i = 0; i < own; ++i)
+                        name += (i ? "," : "") + SourceTypeName((*args)[used + i]);
+                    name += ">";
+                }
+                used += own;
+            }
+            return name;
+        };
+        switch (r.kind) {
+        case 0x11: case 0x12: return defName(r.data, nullptr) + suffix;
+        case 0x15: {
+            const GenericClassRec& g = P.genericClasses[r.data];
+            return defName(g.typeDef, &P.genericInsts[g.classInst]) + suffix;
+        }
+        case 0x1d: return SourceTypeName(r.data) + "[]" + suffix;
+        case 0x14: return SourceTypeName(r.data) + "[" + std::string(r.rank - 1, ',') + "]" + suffix;
+        case 0x0f: return SourceTypeName(r.data) + "*" + suffix;
+        default: return P.TypeFullName(t);
+        }
+    }
+
     void ResolveMembers(int32_t index)
     {
         TypeDefRec& d = P.typeDefs[index];
@@ -601,14 +654,24 @@ private:
         }
 
         d.methodStart = static_cast<int32_t>(P.methods.size());
+        // An explicit implementation's managed name is its interface's full name with the arguments,
+        // then the method: "System.Collections.Generic.ICollection<T>.Add".
+        std::vector<int32_t> explicitOf;
+        std::vector<std::string> managedNames;
         std::map<std::string, int> nameUse;
-        for (auto& m : t.methods)
-            ++nameUse[m.name];
+        for (auto& m : t.methods) {
+            int32_t iface = ExplicitInterface(m.explicitInterface, ctx);
+            explicitOf.push_back(iface);
+            managedNames.push_back(iface >= 0 ? ExplicitName(iface, m.name) : m.name);
+            ++nameUse[managedNames.back()];
+        }
         for (auto& m : t.methods) {
             MethodRec rec;
             rec.decl = &m;
             rec.typeDef = index;
-            rec.name = m.name;
+            size_t ordinal = static_cast<size_t>(&m - t.methods.data());
+            rec.name = managedNames[ordinal];
+            rec.explicitInterface = explicitOf[ordinal];
             uint32_t mods = m.modifiers;
             bool isCtor = m.name == ".ctor" || m.name == ".cctor";
             if (isInterface) {
@@ -630,9 +693,9 @@ private:
                 throw DeclError(m.pos, "a struct's method '" + m.name + "' cannot be virtual");
             if (m.name == ".ctor" && d.IsValueType() && m.params.empty())
                 throw DeclError(m.pos, "a struct cannot declare a parameterless constructor");
-            bool explicitImpl = m.name.find('.') != std::string::npos && m.name[0] != '.';
+            bool explicitImpl = rec.explicitInterface >= 0;
             if (explicitImpl && (mods & (ModStatic | ModAbstract | ModOverride)))
-                throw DeclError(m.pos, "explicit implementation '" + m.name + "' cannot be static, abstract or override");
+                throw DeclError(m.pos, "explicit implementation '" + rec.name + "' cannot be static, abstract or override");
             if (explicitImpl)
                 mods = (mods & ~(ModPublic | ModProtected | ModInternal)) | ModPrivate;
             uint16_t flags = AccessFlags(mods, isInterface) | 0x80;
@@ -657,7 +720,7 @@ private:
                 rec.iflags |= 0x1000;
             if (m.name == ".cctor")
                 d.bits |= 8;
-            if (m.name == "Finalize" && (mods & ModOverride) && m.params.empty())
+            if (rec.name == "Finalize" && (mods & ModOverride) && m.params.empty())
                 d.bits |= 4;
             Ctx mctx = ctx;
             if (!m.genericParams.empty()) {
@@ -694,8 +757,8 @@ private:
                 if (!ok)
                     throw DeclError(m.returnType.pos, "iterator method '" + m.name + "' returns IEnumerator, IEnumerable or object");
             }
-            std::string base = d.cppName + "_" + Sanitize(m.name[0] == '.' ? m.name.substr(1) : m.name);
-            if (nameUse[m.name] > 1) {
+            std::string base = d.cppName + "_" + Sanitize(rec.name[0] == '.' ? rec.name.substr(1) : rec.name);
+            if (nameUse[rec.name] > 1) {
                 for (auto& p : rec.params)
                     base += "_" + P.ArgShortName(p.typeRec);
                 if (rec.params.empty())
@@ -703,11 +766,11 @@ private:
             }
             for (int32_t other : d.methods)
                 if (P.methods[other].cppName == base)
-                    throw DeclError(m.pos, "method '" + m.name + "' declared twice with the same parameters in '" + d.fullName + "'");
+                    throw DeclError(m.pos, "method '" + rec.name + "' declared twice with the same parameters in '" + d.fullName + "'");
             rec.cppName = base;
             if (mods & ModInternalCall) {
                 rec.body = MethodRec::InternalCallWrapper;
-                std::string name = d.fullName + "::" + m.name + "(";
+                std::string name = d.fullName + "::" + rec.name + "(";
                 for (size_t i = 0; i < rec.params.size(); ++i)
                     name += (i ? "," : "") + P.TypeFullName(rec.params[i].typeRec);
                 rec.internalCallName = name + ")";
@@ -729,12 +792,15 @@ private:
         };
         d.propertyStart = static_cast<int32_t>(P.properties.size());
         for (auto& p : t.properties) {
-            if (!memberNames.insert(p.name).second)
-                throw DeclError(p.pos, "member '" + p.name + "' declared twice in '" + d.fullName + "'");
+            // An explicit property is "Interface<Args>.Name"; its accessors "Interface<Args>.get_Name".
+            int32_t iface = ExplicitInterface(p.explicitInterface, ctx);
+            auto named = [&](const std::string& name) { return iface >= 0 ? ExplicitName(iface, name) : name; };
             PropertyRec rec;
-            rec.name = p.name;
-            rec.get = p.hasGet ? relative("get_" + p.name) : -1;
-            rec.set = p.hasSet ? relative("set_" + p.name) : -1;
+            rec.name = named(p.name);
+            if (!memberNames.insert(rec.name).second)
+                throw DeclError(p.pos, "member '" + rec.name + "' declared twice in '" + d.fullName + "'");
+            rec.get = p.hasGet ? relative(named("get_" + p.name)) : -1;
+            rec.set = p.hasSet ? relative(named("set_" + p.name)) : -1;
             P.properties.push_back(rec);
         }
         d.eventStart = static_cast<int32_t>(P.events.size());
@@ -1233,6 +1299,19 @@ private:
         for (int32_t it : d.interfaces)
             add(it);
         bool abstractType = d.attrs & 0x80;
+        std::set<int32_t> usedExplicit;
+        for (int32_t m : d.methods) {
+            int32_t iface = P.methods[m].explicitInterface;
+            if (iface < 0)
+                continue;
+            bool inherited = false;
+            for (auto& io : d.interfaceOffsets)
+                inherited |= io.first == iface;
+            if (std::find(all.begin(), all.end(), iface) == all.end() || inherited)
+                throw DeclError(P.methods[m].decl->explicitInterface.pos,
+                                "'" + d.fullName + "' does not implement interface '" + SourceTypeName(iface) + "'" +
+                                    (inherited ? " itself (its base class does)" : ""));
+        }
         for (int32_t it : all) {
             bool inherited = false;
             for (auto& io : d.interfaceOffsets)
@@ -1246,13 +1325,14 @@ private:
             for (const VEntry& ie : P.typeDefs[idef].vtable) {
                 std::vector<int32_t> sig = Signature(ie.methodDef, iargs.empty() ? nullptr : &iargs);
                 const std::string& name = P.methods[ie.methodDef].name;
-                // An explicit implementation ("Interface.Method") of this class wins; then the first
+                // An explicit implementation of this very interface instance wins; then the first
                 // method of that name and parameters in the class or its bases.
                 VEntry impl;
-                std::string explicitName = P.typeDefs[idef].fullName + "." + name;
                 for (int32_t m : d.methods)
-                    if (P.methods[m].name == explicitName && Signature(m, nullptr) == sig)
+                    if (P.methods[m].explicitInterface == it && P.methods[m].decl->name == name && Signature(m, nullptr) == sig) {
                         impl = {m, -1};
+                        usedExplicit.insert(m);
+                    }
                 for (auto& [c, cinst] : Ancestors(index)) {
                     if (impl.methodDef >= 0)
                         break;
@@ -1278,6 +1358,10 @@ private:
                 d.vtable.push_back(impl);
             }
         }
+        for (int32_t m : d.methods)
+            if (P.methods[m].explicitInterface >= 0 && !usedExplicit.count(m))
+                throw DeclError(P.methods[m].decl->pos, "interface '" + SourceTypeName(P.methods[m].explicitInterface) + "' has no method '" +
+                                                            P.methods[m].decl->name + "' with these parameters");
         if (!abstractType)
             for (auto& e : d.vtable)
                 if (P.methods[e.methodDef].flags & 0x400)

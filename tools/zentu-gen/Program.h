@@ -62,6 +62,7 @@ struct MethodRec {
     int32_t invokerIndex = -1;
     int32_t customAttribute = 0;
     std::string cppName;
+    int32_t explicitInterface = -1; // the interface instance an explicit implementation names (type record)
     // How the body comes: written by hand, generated (internal call, iterator plumbing) or none.
     enum Body { NoBody, HandWritten, InternalCallWrapper, IteratorStart, IteratorPlumbing } body = NoBody;
     std::string internalCallName;

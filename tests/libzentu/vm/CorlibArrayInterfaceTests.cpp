@@ -1,6 +1,7 @@
 // The generic collection interfaces of one-dimensional arrays (read-only and fixed-size members, CopyTo,
 // enumeration through Array.InternalEnumerator<T>) and the ICollection<T> members of List, HashSet and the
 // dictionary's key and value collections, called through the interface slots as a holder of the interface does.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,81 @@ TEST_F(CorlibArrayInterfaceTest, StringArrayEnumeratesAsTheEnumerableOfEachAnces
     }
 }
 
+// A program's own element instances (ZENTU_ARRAY_INTERFACE_BODIES in the fixture's body file): all 13
+// methods over double and over the struct Residue, whose Equals override decides Contains and IndexOf.
+TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
+{
+    ManagedClass* real = Core("Double");
+    ManagedArray* doubles = ZentuArrayNewFromElementClass(real, 3);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Elements<double>(doubles)[0] = 1.5;
+    Elements<double>(doubles)[1] = nan;
+    Elements<double>(doubles)[2] = -0.0;
+    ManagedObject* object = AsObject(doubles);
+    auto asDouble = [](const Outcome& o) { return o.value ? *static_cast<double*>(ZentuUnbox(o.value)) : -999.0; };
+
+    EXPECT_EQ(AsInt(Call(object, "ICollection`1", real, "get_Count")), 3);
+    double sought = nan, zero = 0.0, missing = 2.0;
+    EXPECT_TRUE(AsBool(Call(object, "ICollection`1", real, "Contains", {&sought}))); // NaN equals NaN, as Double.Equals
+    EXPECT_FALSE(AsBool(Call(object, "ICollection`1", real, "Contains", {&missing})));
+    EXPECT_EQ(AsInt(Call(object, "IList`1", real, "IndexOf", {&zero})), 2); // 0 equals -0
+    EXPECT_EQ(AsInt(Call(object, "IList`1", real, "IndexOf", {&missing})), -1);
+    int32_t first = 0, second = 1, past = 3, negative = -1;
+    EXPECT_EQ(asDouble(Call(object, "IList`1", real, "get_Item", {&first})), 1.5);
+    double stored = 4.25;
+    EXPECT_EQ(Call(object, "IList`1", real, "set_Item", {&second, &stored}).error, "");
+    EXPECT_EQ(Elements<double>(doubles)[1], 4.25);
+    const std::string outOfRange =
+        "ArgumentOutOfRangeException: Index was out of range. Must be non-negative and less than the size of the collection.";
+    EXPECT_EQ(Call(object, "IList`1", real, "get_Item", {&past}).error, outOfRange);
+    EXPECT_EQ(Call(object, "IList`1", real, "set_Item", {&negative, &stored}).error, outOfRange);
+    EXPECT_TRUE(AsBool(Call(object, "ICollection`1", real, "get_IsReadOnly")));
+    EXPECT_EQ(Call(object, "ICollection`1", real, "Add", {&stored}).error, kFixedSize);
+    EXPECT_EQ(Call(object, "ICollection`1", real, "Remove", {&stored}).error, kFixedSize);
+    EXPECT_EQ(Call(object, "IList`1", real, "Insert", {&first, &stored}).error, kFixedSize);
+    EXPECT_EQ(Call(object, "IList`1", real, "RemoveAt", {&first}).error, kFixedSize);
+    EXPECT_EQ(Call(object, "ICollection`1", real, "Clear").error, "NotSupportedException: Collection is read-only.");
+    ManagedArray* copy = ZentuArrayNewFromElementClass(real, 4);
+    EXPECT_EQ(Call(object, "ICollection`1", real, "CopyTo", {copy, &second}).error, "");
+    EXPECT_EQ(std::vector<double>(Elements<double>(copy), Elements<double>(copy) + 4), (std::vector<double>{0.0, 1.5, 4.25, -0.0}));
+
+    ManagedObject* enumerator = Call(object, "IEnumerable`1", real, "GetEnumerator").value;
+    ASSERT_NE(enumerator, nullptr);
+    EXPECT_EQ(enumerator->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1__Double));
+    std::vector<double> walked;
+    while (MoveNext(enumerator)) {
+        walked.push_back(asDouble(GenericCurrent(enumerator, real)));
+        ManagedObject* boxed = ZentuRuntimeInvoke(NonGeneric(enumerator, "get_Current"), enumerator, nullptr, nullptr);
+        EXPECT_EQ(boxed->klass, real);
+    }
+    EXPECT_EQ(walked, (std::vector<double>{1.5, 4.25, -0.0}));
+    EXPECT_EQ(GenericCurrent(enumerator, real).error, kEnded);
+
+    // Residues are equal when their ids agree modulo 10.
+    ManagedClass* residue = ZentuTypeFromIndex(kType_Fixture_Residue);
+    ManagedArray* residues = ZentuArrayNewFromElementClass(residue, 2);
+    Elements<Fixture_Residue_t>(residues)[0].m_Id = 3;
+    Elements<Fixture_Residue_t>(residues)[1].m_Id = 14;
+    ManagedObject* structs = AsObject(residues);
+    Fixture_Residue_t like14{24}, like3{13}, unlike{5};
+    EXPECT_EQ(AsInt(Call(structs, "IList`1", residue, "IndexOf", {&like14})), 1);
+    EXPECT_TRUE(AsBool(Call(structs, "ICollection`1", residue, "Contains", {&like3})));
+    EXPECT_FALSE(AsBool(Call(structs, "ICollection`1", residue, "Contains", {&unlike})));
+    Outcome got = Call(structs, "IList`1", residue, "get_Item", {&first});
+    ASSERT_NE(got.value, nullptr);
+    EXPECT_EQ(static_cast<Fixture_Residue_t*>(ZentuUnbox(got.value))->m_Id, 3);
+    EXPECT_EQ(Call(structs, "IList`1", residue, "set_Item", {&first, &unlike}).error, "");
+    EXPECT_EQ(Elements<Fixture_Residue_t>(residues)[0].m_Id, 5);
+    EXPECT_EQ(AsInt(Call(structs, "ICollection`1", residue, "get_Count")), 2);
+    ManagedObject* walker = Call(structs, "IEnumerable`1", residue, "GetEnumerator").value;
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1__Fixture_Residue));
+    ASSERT_TRUE(MoveNext(walker));
+    Outcome current = GenericCurrent(walker, residue);
+    ASSERT_NE(current.value, nullptr);
+    EXPECT_EQ(static_cast<Fixture_Residue_t*>(ZentuUnbox(current.value))->m_Id, 5);
+}
+
 // ---- List, HashSet and the dictionary's views through ICollection<T> -------------------------------
 
 template <typename T> T* New(int32_t typeIndex) { return reinterpret_cast<T*>(ZentuObjectNew(ZentuTypeFromIndex(typeIndex))); }
@@ -350,7 +426,10 @@ TEST_F(CorlibArrayInterfaceTest, ListAndHashSetAreWritableCollectionsThatCopyThe
 {
     IntList* list = NewIntList({3, 1, 4});
     ManagedObject* listObject = AsObject(list);
-    EXPECT_FALSE(AsBool(Call(listObject, "ICollection`1", Core("Int32"), "get_IsReadOnly")));
+    Outcome listReadOnly = Call(listObject, "ICollection`1", Core("Int32"), "get_IsReadOnly");
+    EXPECT_FALSE(AsBool(listReadOnly));
+    ASSERT_NE(listReadOnly.method, nullptr);
+    EXPECT_STREQ(listReadOnly.method->name, "System.Collections.Generic.ICollection<T>.get_IsReadOnly");
     EXPECT_EQ(CopiedThroughInterface(listObject, 5, 2), (std::vector<int32_t>{0, 0, 3, 1, 4}));
     ExpectCopyToErrors(listObject, "arrayIndex");
     EXPECT_EQ(CopiedThroughInterface(AsObject(NewIntList({})), 0, 0), std::vector<int32_t>{}); // no items array yet
@@ -359,19 +438,25 @@ TEST_F(CorlibArrayInterfaceTest, ListAndHashSetAreWritableCollectionsThatCopyThe
     IntSet* set = NewIntSet({1, 2, 3});
     System_Collections_Generic_HashSet_1__Int32_Remove(set, 2, nullptr);
     ManagedObject* setObject = AsObject(set);
-    EXPECT_FALSE(AsBool(Call(setObject, "ICollection`1", Core("Int32"), "get_IsReadOnly")));
+    Outcome setReadOnly = Call(setObject, "ICollection`1", Core("Int32"), "get_IsReadOnly");
+    EXPECT_FALSE(AsBool(setReadOnly));
+    ASSERT_NE(setReadOnly.method, nullptr);
+    EXPECT_STREQ(setReadOnly.method->name, "System.Collections.Generic.ICollection<T>.get_IsReadOnly");
     EXPECT_EQ(CopiedThroughInterface(setObject, 2, 0), (std::vector<int32_t>{1, 3}));
     int32_t zero = 0;
     EXPECT_EQ(Call(setObject, "ICollection`1", Core("Int32"), "CopyTo", {IntArray({0}), &zero}).error, kTooShort);
     ExpectCopyToErrors(AsObject(NewIntSet({5, 6, 7})), "arrayIndex");
 
-    // ICollection<int>.Add on a set runs HashSet.Add: a new item joins, a present one does not.
+    // ICollection<int>.Add on a set runs the explicit implementation, not the public bool Add of the same
+    // parameters: a new item joins, a present one does not, and nothing is answered.
     int32_t item = 9;
     Outcome added = Call(setObject, "ICollection`1", Core("Int32"), "Add", {&item});
     EXPECT_EQ(added.error, "");
+    EXPECT_EQ(added.value, nullptr);
     ASSERT_NE(added.method, nullptr);
-    EXPECT_STREQ(added.method->name, "Add");
+    EXPECT_STREQ(added.method->name, "System.Collections.Generic.ICollection<T>.Add");
     EXPECT_EQ(added.method->klass, setObject->klass);
+    EXPECT_EQ(added.method->flags & 0x7, 1); // private
     Call(setObject, "ICollection`1", Core("Int32"), "Add", {&item});
     EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_get_Count(set, nullptr), 3);
     EXPECT_TRUE(System_Collections_Generic_HashSet_1__Int32_Contains(set, 9, nullptr));
@@ -415,19 +500,27 @@ TEST_F(CorlibArrayInterfaceTest, DictionaryViewsAreReadOnlyCollectionsInEntryOrd
         ManagedObject* view;
         std::string mutation;
         std::vector<int32_t> copied;
+        std::string argument;
     } cases[] = {
         {AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Keys(d, nullptr)),
-         "NotSupportedException: Mutating a key collection derived from a dictionary is not allowed.", {0, 1, 3}},
+         "NotSupportedException: Mutating a key collection derived from a dictionary is not allowed.", {0, 1, 3}, "TKey"},
         {AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Values(d, nullptr)),
-         "NotSupportedException: Mutating a value collection derived from a dictionary is not allowed.", {0, 10, 30}},
+         "NotSupportedException: Mutating a value collection derived from a dictionary is not allowed.", {0, 10, 30}, "TValue"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.view->klass->name);
         EXPECT_TRUE(AsBool(Call(c.view, "ICollection`1", Core("Int32"), "get_IsReadOnly")));
         int32_t item = 1;
-        EXPECT_EQ(Call(c.view, "ICollection`1", Core("Int32"), "Add", {&item}).error, c.mutation);
+        Outcome add = Call(c.view, "ICollection`1", Core("Int32"), "Add", {&item});
+        EXPECT_EQ(add.error, c.mutation);
         EXPECT_EQ(Call(c.view, "ICollection`1", Core("Int32"), "Remove", {&item}).error, c.mutation);
-        EXPECT_EQ(Call(c.view, "ICollection`1", Core("Int32"), "Clear").error, c.mutation);
+        Outcome clear = Call(c.view, "ICollection`1", Core("Int32"), "Clear");
+        EXPECT_EQ(clear.error, c.mutation);
+        // The mutators are explicit implementations over the view's own argument name.
+        ASSERT_NE(add.method, nullptr);
+        ASSERT_NE(clear.method, nullptr);
+        EXPECT_EQ(std::string(add.method->name), "System.Collections.Generic.ICollection<" + c.argument + ">.Add");
+        EXPECT_EQ(std::string(clear.method->name), "System.Collections.Generic.ICollection<" + c.argument + ">.Clear");
         EXPECT_EQ(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Count(d, nullptr), 2);
         EXPECT_EQ(CopiedThroughInterface(c.view, 3, 1), c.copied);
         int32_t zero = 0;
@@ -450,7 +543,7 @@ TEST_F(CorlibArrayInterfaceTest, ProgramInstancesCopyElementsOfTheirOwnSize)
     EXPECT_EQ(Elements<double>(out)[0], 0.0);
     EXPECT_EQ(Elements<double>(out)[1], 1.5);
     EXPECT_EQ(Elements<double>(out)[2], -2.25);
-    EXPECT_FALSE(System_Collections_Generic_List_1__Double_get_IsReadOnly(doubles, nullptr));
+    EXPECT_FALSE(System_Collections_Generic_List_1__Double_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(doubles, nullptr));
 
     auto* points = New<System_Collections_Generic_HashSet_1__Fixture_Point_t>(kType_System_Collections_Generic_HashSet_1__Fixture_Point);
     System_Collections_Generic_HashSet_1__Fixture_Point_ctor(points, nullptr);
@@ -472,7 +565,8 @@ TEST_F(CorlibArrayInterfaceTest, ProgramInstancesCopyElementsOfTheirOwnSize)
     System_Collections_Generic_Dictionary_2_ValueCollection__Fixture_Point_Boolean_CopyTo(values, flags, 1, nullptr);
     EXPECT_EQ(std::vector<bool>(Elements<bool>(flags), Elements<bool>(flags) + 4), (std::vector<bool>{false, true, false, true}));
     auto* keys = System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_get_Keys(map, nullptr);
-    EXPECT_TRUE(System_Collections_Generic_Dictionary_2_KeyCollection__Fixture_Point_Boolean_get_IsReadOnly(keys, nullptr));
+    EXPECT_TRUE(System_Collections_Generic_Dictionary_2_KeyCollection__Fixture_Point_Boolean_System_Collections_Generic_ICollectionU3CTKeyU3E_get_IsReadOnly(
+        keys, nullptr));
 }
 
 } // namespace

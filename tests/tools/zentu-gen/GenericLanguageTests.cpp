@@ -273,3 +273,104 @@ TEST(GenericLanguage, ContextErrors)
         EXPECT_EQ(o.error, c.error) << c.text;
     }
 }
+
+namespace {
+
+const char* kExplicit =
+    "namespace N {\n"
+    "  public interface IBag<T> { void Add(T item); bool IsReadOnly { get; } }\n"
+    "  public struct Pair<A, B> { public A a; public B b; }\n"
+    "  public class Outer<T> { public interface IInner<U> { void Put(T t, U u); } }\n"
+    "  public class Set<T> : IBag<T>, IBag<int>, IBag<Pair<T, int>>, Outer<T>.IInner<string> {\n"
+    "    public bool Add(T item);\n"
+    "    void N.IBag<T>.Add(T item);\n"             // wins over the public Add of the same parameters
+    "    void IBag<int>.Add(int item);\n"           // a closed instance
+    "    public void Add(Pair<T, int> item);\n"     // IBag<Pair<T, int>>.Add is this one
+    "    public bool IsReadOnly { get; }\n"
+    "    bool IBag<T>.IsReadOnly { get; }\n"        // an explicit property
+    "    void Outer<T>.IInner<string>.Put(T t, string u);\n"
+    "    public T Pick<U>(U u);\n"                 // a generic method's own parameters still parse
+    "  }\n"
+    "  instance Set<float>;\n"
+    "}\n";
+
+} // namespace
+
+TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
+{
+    Output o = Generated(kExplicit);
+    ASSERT_TRUE(o.ok) << o.error;
+    ZentuTypeDefinition set = o.Type("Set`1");
+    int32_t setIndex = o.TypeIndex("Set`1");
+    ZentuMethodDefinition bagAdd = o.Method(setIndex, "N.IBag<T>.Add");
+    ZentuMethodDefinition intAdd = o.Method(setIndex, "N.IBag<System.Int32>.Add");
+    ZentuMethodDefinition readOnly = o.Method(setIndex, "N.IBag<T>.get_IsReadOnly");
+    ZentuMethodDefinition put = o.Method(setIndex, "N.Outer<T>.IInner<System.String>.Put");
+    ZentuMethodDefinition publicReadOnly = o.Method(setIndex, "get_IsReadOnly");
+    // Explicit implementations are private, virtual, final and new slots.
+    for (const ZentuMethodDefinition& m : {bagAdd, intAdd, readOnly, put}) {
+        EXPECT_EQ(m.flags & 0x7, 1);
+        EXPECT_EQ(m.flags & 0x160, 0x160);
+    }
+    // The property is named as its accessors' interface is.
+    bool property = false;
+    for (const auto& p : o.Table<ZentuPropertyDefinition>(kTableProperties))
+        if (o.String(p.nameIndex) == "N.IBag<T>.IsReadOnly")
+            property = p.get >= 0 && o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + p.get].token == readOnly.token;
+    EXPECT_TRUE(property);
+
+    // Each interface instance's slots hold its own explicit implementations; the others go by name.
+    auto vtable = o.Table<uint32_t>(kTableVTableMethods);
+    auto slot = [&](const char* offsetName, int within) {
+        std::string key = std::string("inline constexpr int32_t kInterfaceOffset_N_Set_1__") + offsetName + " = ";
+        size_t at = o.File("A.gen.h").find(key);
+        EXPECT_NE(at, std::string::npos) << key;
+        int offset = at == std::string::npos ? 0 : std::stoi(o.File("A.gen.h").substr(at + key.size()));
+        return vtable[set.vtableStart + offset + within];
+    };
+    // A vtable entry is the method's token without its table bits.
+    auto entry = [](const ZentuMethodDefinition& m) { return static_cast<uint32_t>(m.token) & 0xffffffu; };
+    EXPECT_EQ(slot("N_IBag_1__T", 0), entry(bagAdd));
+    EXPECT_EQ(slot("N_IBag_1__T", 1), entry(readOnly));
+    EXPECT_EQ(slot("N_IBag_1__Int32", 0), entry(intAdd));
+    EXPECT_EQ(slot("N_IBag_1__Int32", 1), entry(publicReadOnly));
+    // Add(Pair<T, int>), the class's fourth method.
+    EXPECT_EQ(slot("N_IBag_1__N_Pair_2__T_Int32", 0), entry(o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + 3]));
+    EXPECT_EQ(slot("N_Outer_1_IInner_1__T_String", 0), entry(put));
+
+    // C++ names: the managed name with '.' as '_' and '<', '>' as U3C, U3E.
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_IBagU3CTU3E_Add(N_Set_1__Single_t* __this, float item_,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_IBagU3CSystem_Int32U3E_Add(N_Set_1__Single_t* __this, int32_t item_,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "bool N_Set_1__Single_N_IBagU3CTU3E_get_IsReadOnly(N_Set_1__Single_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_OuterU3CTU3E_IInnerU3CSystem_StringU3E_Put(N_Set_1__Single_t* __this,"));
+}
+
+TEST(GenericLanguage, ExplicitImplementationErrors)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<int>.Add(int a);\n}",
+         "a.decl:5: error: 'S`1' does not implement interface 'IB<System.Int32>'"},
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<T>.Remove(T a);\n}",
+         "a.decl:5: error: interface 'IB<T>' has no method 'Remove' with these parameters"},
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<T>.Add(int a);\n}",
+         "a.decl:5: error: interface 'IB<T>' has no method 'Add' with these parameters"},
+        {"interface IB<T> { bool Full { get; } }\nclass S<T> : IB<T> {\n public bool Full { get; }\n bool IB<T>.Empty { get; }\n}",
+         "a.decl:5: error: interface 'IB<T>' has no method 'get_Empty' with these parameters"},
+        {"class G<T> { }\nclass S<T> : G<T> {\n void G<T>.Add(T a);\n}", "a.decl:4: error: 'G<T>' is not an interface"},
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n int IB<T>.f;\n}",
+         "a.decl:5: error: only a method or a property can name an interface ('IB.f')"},
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n static void IB<T>.Add(T a);\n}",
+         "a.decl:5: error: explicit implementation 'IB<T>.Add' cannot be static, abstract or override"},
+        {"interface IB<T> { void Add(T a); }\nclass B : IB<int> { public void Add(int a); }\nclass D : B, IB<int> {\n void IB<int>.Add(int a);\n}",
+         "a.decl:5: error: 'D' does not implement interface 'IB<System.Int32>' itself (its base class does)"},
+        {"interface IA { void M(); }\nclass X {\n void IA.M();\n}", "a.decl:4: error: 'X' does not implement interface 'IA'"},
+    };
+    for (const Case& c : cases) {
+        Output o = Generated(c.text);
+        EXPECT_FALSE(o.ok) << c.text;
+        EXPECT_EQ(o.error, c.error) << c.text;
+    }
+}

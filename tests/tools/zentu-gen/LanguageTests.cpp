@@ -88,7 +88,7 @@ TEST(Language, BadDeclarationsNameFileAndLine)
         {"class B { virtual void M(); }\nclass C : B { sealed override void M(); }\nclass D : C { override void M(); }",
          "a.decl:4: error: 'D.M' overrides a sealed method"},
         {"abstract class B { abstract void M(); }\nclass C : B { }", "a.decl:3: error: 'C' does not implement abstract method 'B.M'"},
-        {"class X { int I.f; }", "a.decl:2: error: only a method can name an interface ('I.f')"},
+        {"class X { int I.f; }", "a.decl:2: error: only a method or a property can name an interface ('I.f')"},
         {"namespace P { class T { } }\nnamespace Q { class T { } }\nusing P;\nusing Q;\nclass X { T f; }",
          "a.decl:6: error: type 'T' is ambiguous: it names 'P.T' and another type through the 'using' lines"},
         {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }", "a.decl:4: error: unknown type 'T'"},
