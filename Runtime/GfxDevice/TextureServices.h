@@ -15,6 +15,8 @@ struct GfxCapabilities
     Int32 maxRenderTextureSize = 2048;
     bool has3DTexture = false;
     bool derivedFlag = false;
+    // sRGB textures and render targets; the player settings' linear colour space applies only with it.
+    bool hasSRGBReadWrite = false;
 };
 extern GfxCapabilities gGraphicsCaps;
 void ComputeDerivedCapabilities(GfxCapabilities& caps);

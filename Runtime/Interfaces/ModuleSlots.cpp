@@ -20,6 +20,7 @@ ITerrainManager* gTerrainManager = nullptr;
 IAudio* gAudio = nullptr;
 IPhysics2D* gPhysics2D = nullptr;
 IAnimation* gAnimation = nullptr;
+PlayerSettingsColorSpaceQuery gPlayerSettingsColorSpaceQuery = nullptr;
 }  // namespace
 
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return gAnimationStateNetworkProvider; }
@@ -47,12 +48,14 @@ void SetIAnimation(IAnimation* implementation) { gAnimation = implementation; }
 
 void* GetUnfilledModuleSlot() { return nullptr; }
 
+void SetPlayerSettingsColorSpaceQuery(PlayerSettingsColorSpaceQuery query) { gPlayerSettingsColorSpaceQuery = query; }
+
 int GetActiveColorSpace()
 {
-    int settingsColorSpace = 0;
-    if (!QueryPlayerSettingsActiveColorSpace(settingsColorSpace))
+    int colorSpace = 0;
+    if (gPlayerSettingsColorSpaceQuery == nullptr || !gPlayerSettingsColorSpaceQuery(colorSpace))
         return -1;
-    return HasRenderingCapabilityForColorSpace() ? settingsColorSpace : 0;
+    return colorSpace;
 }
 
 void NoteScreenManager(ScreenManager*) {}

@@ -1,5 +1,5 @@
 // What the start-up, clean-up and level steps call of subsystems that are not part of this build yet
-// (scene object cache, screen manager, text rendering, shaders, scripting heap,
+// (scene object cache, text rendering, shaders, scripting heap,
 // particles, the player's screenshot thread and keyboard). Served by
 // EngineServicesStandIn.cpp until those subsystems exist.
 #pragma once
@@ -13,9 +13,6 @@ bool HasSceneObjectCache();
 void ClearSceneObjectCache();
 void EvictSceneObjectCache(int age);
 void ForgetCachedSceneObjectCacheEntry();
-
-void CreateScreenManager();
-void DeleteScreenManager();
 
 void CreateTextRenderingSystem();
 void DeleteTextRenderingSystem();

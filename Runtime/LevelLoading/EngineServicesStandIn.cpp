@@ -29,8 +29,6 @@ bool HasSceneObjectCache() { return gSceneObjectCache; }
 void ClearSceneObjectCache() { Note("ClearSceneObjectCache"); }
 void EvictSceneObjectCache(int) { Note("EvictSceneObjectCache"); }
 void ForgetCachedSceneObjectCacheEntry() { Note("ForgetCachedSceneObjectCacheEntry"); }
-void CreateScreenManager() { Note("CreateScreenManager"); }
-void DeleteScreenManager() { Note("DeleteScreenManager"); }
 void CreateTextRenderingSystem() { Note("CreateTextRenderingSystem"); }
 void DeleteTextRenderingSystem() { Note("DeleteTextRenderingSystem"); }
 void FlushTextMeshCache() { Note("FlushTextMeshCache"); }

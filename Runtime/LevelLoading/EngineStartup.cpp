@@ -10,6 +10,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/LevelLoading/EngineServices.h"
+#include "Runtime/LevelLoading/ScreenManagerCreation.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"

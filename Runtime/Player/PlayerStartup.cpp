@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <set>
 
-#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
-#include "Runtime/Input/InputManager.h"
 #include "Runtime/LevelLoading/EngineStartup.h"
+#include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
+#include "Runtime/LevelLoading/ScreenManagerCreation.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -25,6 +25,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopServices.h"
 #include "Runtime/Player/PlayerStartupServices.h"
@@ -136,6 +137,21 @@ void PlayerMainThreadCleanup()
     }
 }
 
+void InstallPlayerEngineFunctions()
+{
+    ScreenManagerFactory screen;
+    screen.create = []() -> ScreenManager* {
+        CreateScreenManagerIPhone();
+        return GetScreenManagerPtr();
+    };
+    screen.release = &ReleaseScreenManager;
+    SetScreenManagerFactory(screen);
+    PlayerLevelFunctions level;
+    level.getLevelPaths = &GetLevelPaths;
+    level.loadLevelFromIndex = &PlayerLoadLevelFromIndex;
+    SetPlayerLevelFunctions(level);
+}
+
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)
 {
     if (!IsRegularFile(dataFolder + "/mainData"))
@@ -147,12 +163,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         CreatePathNamePersistentManager(2);
     SetCurrentDirectory(dataFolder);
     RegisterBuiltinResourceFiles(applicationPath);
-    // The engine core's start-up makes the screen manager before the player settings are read.
-    if (GetScreenManagerPtr() == nullptr)
-        CreateScreenManagerIPhone();
-    // The input manager is not among the engine core's registered classes yet.
-    if (!IsClassRegistered(InputManager::kClassID))
-        RegisterClass_InputManager();
+    InstallPlayerEngineFunctions();
     if (!InitializeEngineNoGraphics())
     {
         printf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");

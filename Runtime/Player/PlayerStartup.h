@@ -8,6 +8,9 @@
 // Once per process; later calls do nothing.
 void PlayerMainThreadInit();
 void PlayerMainThreadCleanup();
+// Hands the engine core the player's screen manager and level loading the player's level lookup and
+// switch. PlayerInitEngineNoGraphics does this before the engine core starts.
+void InstallPlayerEngineFunctions();
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath);
 bool PlayerInitEngineGraphics();
 // Level 0 loaded synchronously: a main-data level-load operation and the wait for the preload manager.

@@ -4,18 +4,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-class Object;
-
-// Loads one level file with the given awake queue.
-void LoadLevelFile(const std::string& path, void* awakeQueue);
-// Marks the kept objects, destroys the scene's other objects, then clears the marks it set.
-void DestroySceneExceptKept(const std::vector<int>& keptInstanceIDs);
-// The instance ids of an object and of every object it references.
-void CollectReferencedInstanceIDs(int instanceID, std::vector<int>& out);
-// True when the persistent manager knows the file.
-bool PersistentManagerKnowsFile(const std::string& path);
 bool IsRegularFile(const std::string& path);
 // A non-empty reason when the GPU is not supported.
 std::string GpuNotSupportedReason();

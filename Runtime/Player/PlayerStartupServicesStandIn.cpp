@@ -4,12 +4,6 @@
 
 #include "Runtime/Player/PlayerStartupServices.h"
 
-
-void LoadLevelFile(const std::string&, void*) {}
-void DestroySceneExceptKept(const std::vector<int>&) {}
-void CollectReferencedInstanceIDs(int, std::vector<int>&) {}
-bool PersistentManagerKnowsFile(const std::string&) { return false; }
-
 bool IsRegularFile(const std::string& path)
 {
     struct stat info;

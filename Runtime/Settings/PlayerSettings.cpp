@@ -1,7 +1,9 @@
-// PlayerSettings: registration, the old-value upgrades, the consistency clamps, the autorotation flags and
-// the slot lookup. The former web-size field names are among the engine's registered field renames.
+// PlayerSettings: registration (installing the colour-space query), upgrades, clamps, autorotation flags and
+// the slot lookup. The former web-size field names are among the registered field renames.
 #include "Runtime/Settings/PlayerSettings.h"
 
+#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 
@@ -31,6 +33,24 @@ bool PlayerSettings::GetAutorotationAllowed(int index) const
     }
 }
 
+int PlayerSettings::GetColorSpaceIfSupported() const
+{
+    return gGraphicsCaps.hasSRGBReadWrite ? m_ActiveColorSpace : 0;
+}
+
+namespace
+{
+// The query behind GetActiveColorSpace: false while slot 0 holds no PlayerSettings.
+bool QueryActiveColorSpace(int& colorSpace)
+{
+    const PlayerSettings* settings = GetPlayerSettings();
+    if (settings == nullptr)
+        return false;
+    colorSpace = settings->GetColorSpaceIfSupported();
+    return true;
+}
+}  // namespace
+
 void PlayerSettings::CheckConsistency()
 {
     GlobalGameManager::CheckConsistency();
@@ -40,6 +60,7 @@ void PlayerSettings::CheckConsistency()
 
 void PlayerSettings::RegisterClass()
 {
+    SetPlayerSettingsColorSpaceQuery(QueryActiveColorSpace);
     if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
         GlobalGameManager::RegisterClass();
     ::RegisterClass(kClassID, GlobalGameManager::kClassID, "PlayerSettings", sizeof(PlayerSettings),

@@ -129,6 +129,8 @@ public:
     // index logs "orientation out of range" and answers false.
     bool GetAutorotationAllowed(int index) const;
     int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
+    // m_ActiveColorSpace when the graphics capabilities report sRGB read and write, else 0.
+    int GetColorSpaceIfSupported() const;
     // m_RenderingPath clamped to 0..2 and m_ActiveColorSpace to 0..1.
     void CheckConsistency() override;
 };

@@ -25,29 +25,6 @@
 
 namespace
 {
-// Classes whose own issue has not landed yet are written from their field layout.
-struct LayoutOnlyClass
-{
-    const char* className;
-    int32_t classID;
-    std::vector<uint8_t> (*bytes)(const DeclaredObject& object);
-};
-
-// InputManager: m_Axes, an Int32 element count and the axes; the sample data has none.
-std::vector<uint8_t> InputManagerBytes(const DeclaredObject&) { return {0, 0, 0, 0}; }
-
-const LayoutOnlyClass kLayoutOnlyClasses[] = {
-    {"InputManager", 13, InputManagerBytes},
-};
-
-const LayoutOnlyClass* FindLayoutOnlyClass(const std::string& name)
-{
-    for (const LayoutOnlyClass& entry : kLayoutOnlyClasses)
-        if (name == entry.className && !IsClassRegistered(entry.classID))
-            return &entry;
-    return nullptr;
-}
-
 bool ParseInt(const std::string& text, long long low, long long high, long long& value)
 {
     errno = 0;
@@ -60,8 +37,7 @@ struct Made
 {
     const DeclaredFile* file;
     const DeclaredObject* declared;
-    Object* object = nullptr;                // null for a layout-only class
-    const LayoutOnlyClass* layout = nullptr;
+    Object* object = nullptr;
 };
 
 class Builder
@@ -115,24 +91,18 @@ private:
     bool Create(const DeclaredFile& file, const DeclaredObject& declared)
     {
         Made made{&file, &declared};
-        made.layout = FindLayoutOnlyClass(declared.className);
-        if (made.layout == nullptr)
-        {
-            const int classID = GetClassIDFromName(declared.className);
-            const ClassRecord* record = classID < 0 ? nullptr : GetClassRecord(classID);
-            if (record == nullptr || record->isAbstract)
-                return Fail(&declared, "unknown class " + declared.className);
-            const int id = InstanceID(file.pathName, declared.localID);
-            made.object = CreateObjectOfClass(classID, id, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
-            if (made.object == nullptr)
-                return Fail(&declared, "cannot create " + declared.className);
-            made.object->SetPersistent(true);
-            made.object->Reset();
-            if (!declared.name.empty())
-                made.object->SetName(declared.name.c_str());
-        }
-        else if (!declared.values.empty())
-            return Fail(&declared, declared.className + " takes no values in this build");
+        const int classID = GetClassIDFromName(declared.className);
+        const ClassRecord* record = classID < 0 ? nullptr : GetClassRecord(classID);
+        if (record == nullptr || record->isAbstract)
+            return Fail(&declared, "unknown class " + declared.className);
+        const int id = InstanceID(file.pathName, declared.localID);
+        made.object = CreateObjectOfClass(classID, id, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+        if (made.object == nullptr)
+            return Fail(&declared, "cannot create " + declared.className);
+        made.object->SetPersistent(true);
+        made.object->Reset();
+        if (!declared.name.empty())
+            made.object->SetName(declared.name.c_str());
         m_Made.push_back(made);
         return true;
     }
@@ -252,18 +222,10 @@ private:
                 continue;
             SerializedFileWriterObject record;
             record.localID = made.declared->localID;
-            if (made.layout != nullptr)
-            {
-                record.classID = made.layout->classID;
-                record.bytes = made.layout->bytes(*made.declared);
-            }
-            else
-            {
-                int32_t pathID = 0;
-                written = written && manager.WriteObjectForFile(*made.object, pathID, record.bytes) &&
-                          pathID == made.declared->localID;
-                record.classID = made.object->GetClassID();
-            }
+            int32_t pathID = 0;
+            written = written && manager.WriteObjectForFile(*made.object, pathID, record.bytes) &&
+                      pathID == made.declared->localID;
+            record.classID = made.object->GetClassID();
             records.push_back(std::move(record));
         }
         std::vector<FileIdentifier> externals;

@@ -9,6 +9,7 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/NamedObject.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/TagManager.h"
@@ -31,6 +32,7 @@ void RegisterAllClasses()
     RegisterClass_GlobalGameManager();
     RegisterClass_GameManager();
     RegisterClass_Behaviour();
+    RegisterClass_InputManager();
     RegisterClass_EditorExtension();
     RegisterClass_TagManager();
     RegisterClass_DelayedCallManager();

@@ -9,6 +9,7 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
+#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 
 namespace
 {
@@ -56,5 +57,29 @@ TEST(ModuleServices, ColorSpaceBeforeManagersLoadAndStartupHook)
 {
     EXPECT_EQ(GetActiveColorSpace(), -1);
     NoteScreenManager(nullptr);
+    EXPECT_EQ(GetActiveColorSpace(), -1);
+}
+
+TEST(ModuleServices, ColorSpaceComesFromTheInstalledQuery)
+{
+    static int s_Answer = 0;
+    static bool s_Loaded = false;
+    SetPlayerSettingsColorSpaceQuery([](int& colorSpace) {
+        colorSpace = s_Answer;
+        return s_Loaded;
+    });
+    const struct
+    {
+        bool loaded;
+        int answer;
+        int expected;
+    } cases[] = {{false, 1, -1}, {true, 1, 1}, {true, 0, 0}};
+    for (const auto& c : cases)
+    {
+        s_Loaded = c.loaded;
+        s_Answer = c.answer;
+        EXPECT_EQ(GetActiveColorSpace(), c.expected) << c.loaded << c.answer;
+    }
+    SetPlayerSettingsColorSpaceQuery(nullptr);
     EXPECT_EQ(GetActiveColorSpace(), -1);
 }

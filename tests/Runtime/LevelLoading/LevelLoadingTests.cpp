@@ -14,17 +14,22 @@
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/LevelLoading/EngineServices.h"
 #include "Runtime/LevelLoading/EngineStartup.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
+#include "Runtime/LevelLoading/ScreenManagerCreation.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -34,32 +39,6 @@
 
 namespace
 {
-// The input manager's stored form (an axis count) until its own class is part of the build.
-class TestInputManager : public GlobalGameManager
-{
-public:
-    static constexpr int kClassID = 13;
-    TestInputManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    VORNA_DECLARE_OBJECT_TRANSFERS
-    template <class T>
-    void Transfer(T& transfer)
-    {
-        GlobalGameManager::Transfer(transfer);
-        transfer.Transfer(axisCount, "m_Axes");
-    }
-    int32_t axisCount = -1;
-};
-VORNA_IMPLEMENT_OBJECT_TRANSFERS(TestInputManager)
-
-void RegisterTestInputManager()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    RegisterClass(13, GlobalGameManager::kClassID, "InputManager", sizeof(TestInputManager),
-                  ProduceObject<TestInputManager>, false);
-}
-
 // A level manager of scene rendering (slot 18), for the class rules of level loads.
 class TestRenderSettings : public LevelGameManager
 {
@@ -75,6 +54,17 @@ void RegisterTestRenderSettings()
         LevelGameManager::RegisterClass();
     RegisterClass(104, LevelGameManager::kClassID, "RenderSettings", sizeof(TestRenderSettings),
                   ProduceObject<TestRenderSettings>, false);
+}
+
+// The script messages the player's level switch sends, with their int argument.
+std::vector<std::string> gMessages;
+
+void ObserveMessage(const char* message, const MessageData& data)
+{
+    std::string text = message;
+    if (data.type == kMessageDataInt)
+        text += "(" + std::to_string(data.GetInt()) + ")";
+    gMessages.push_back(text);
 }
 
 std::vector<int32_t> LiveIDsOfClass(int classID)
@@ -101,8 +91,10 @@ protected:
     void SetUp() override
     {
         GetEngineServicesTrace().clear();
+        gMessages.clear();
+        InstallPlayerEngineFunctions();
+        SetPlayerMessageObserver(&ObserveMessage);
         InitializeObjectRegistries();
-        RegisterClassCallbacks(13, RegisterTestInputManager, nullptr, nullptr, nullptr);
         RegisterClassCallbacks(104, RegisterTestRenderSettings, nullptr, nullptr, nullptr);
         ASSERT_TRUE(InitializeEngineNoGraphics());
         CreatePathNamePersistentManager(2);
@@ -110,6 +102,8 @@ protected:
     }
     void TearDown() override
     {
+        SetPlayerMessageObserver(nullptr);
+        GetLevelLoadState() = LevelLoadState();
         ReleasePreloadManager();
         CleanupEngine();
         CleanupPersistentManager();
@@ -182,7 +176,10 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     ASSERT_NE(GetQualitySettings(), nullptr);
     EXPECT_EQ(GetQualitySettings()->m_QualitySettings.size(), 6u);
     ASSERT_NE(GetManagerFromTable(kInputManager), nullptr);
-    EXPECT_EQ(static_cast<TestInputManager*>(GetManagerFromTable(kInputManager))->axisCount, 0);
+    // The engine's own input manager, read from mainData.
+    InputManager* input = dynamic_cast<InputManager*>(GetManagerFromTable(kInputManager));
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->IsPersistent());
     ASSERT_NE(GetManagerFromTable(kGraphicsSettings), nullptr);
 
     // Level 0's objects: a root with a child.
@@ -243,8 +240,10 @@ TEST_F(LevelLoadingTest, LoadLevelAsyncReportsProgressAndSwitchesLevels)
     EXPECT_TRUE(GameObjectsNamed("Title Logo").empty());
     ASSERT_EQ(GameObjectsNamed("Battle Root").size(), 1u);
     ASSERT_EQ(GameObjectsNamed("Battle Hero").size(), 1u);
-    EXPECT_EQ(GetLastSwitchedLevelIndex(), 1);
-    EXPECT_EQ(GetLastSwitchedLevelName(), "Battle");
+    EXPECT_EQ(GetLoadedLevelIndex(), 1);
+    EXPECT_EQ(GetLoadedLevelName(), "Battle");
+    // The player's switch announced the level to the game objects.
+    EXPECT_EQ(gMessages, std::vector<std::string>{"OnLevelWasLoaded(1)"});
     EXPECT_EQ(capture.Count("UnloadTime: "), 1);
     // The global managers outlive the switch.
     EXPECT_NE(GetPlayerSettings(), nullptr);
@@ -408,5 +407,103 @@ TEST_F(LevelLoadingTest, GraphicsStartUpRunsOnce)
     EXPECT_TRUE(InitializeEngineGraphics());
     EXPECT_EQ(capture.Count("Initialize engine version: 4.7.0f1 (9c73fd3cda99)\n"), expectedBanners);
     EXPECT_TRUE(IsEngineGraphicsInitialized());
+}
+
+TEST_F(LevelLoadingTest, KeptObjectsSurviveASingleSwitchAndLoseTheirMark)
+{
+    Boot();
+    GameObject* root = GameObjectsNamed("Title Root")[0];
+    const int rootID = root->GetInstanceID();
+    const int cameraID = GameObjectsNamed("Title Camera")[0]->GetInstanceID();
+    KeepOnLoad(rootID);
+    PreloadLevelOperation* operation = LoadLevelAsync("Battle", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    RunUntilDone(*operation);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+
+    Object* kept = FindObjectByInstanceID(rootID);
+    ASSERT_NE(kept, nullptr);
+    // The switch marked it only for the destruction.
+    EXPECT_EQ(kept->GetHideFlags() & 4, 0);
+    // Its child is referenced through its transform and stays with it.
+    ASSERT_EQ(GameObjectsNamed("Title Logo").size(), 1u);
+    EXPECT_EQ(FindObjectByInstanceID(cameraID), nullptr);
+    EXPECT_EQ(GameObjectsNamed("Battle Root").size(), 1u);
+    EXPECT_EQ(GetLevelLoadState().keptObjects, std::vector<int>{rootID});
+}
+
+TEST_F(LevelLoadingTest, BundleSceneStreamLoadsByNameAndKeepsThatName)
+{
+    Boot();
+    // A stream opened from the download cache under the bundle scene's name.
+    ASSERT_TRUE(GetPersistentManager()->LoadExternalStream("BuildPlayer-Arena", JoinPath(VORNA_TEST_DATA_FOLDER, "level0")));
+    PreloadLevelOperation* operation = LoadLevelAsync("Arena", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    EXPECT_EQ(operation->GetLevelIndex(), -1);
+    RunUntilDone(*operation);
+    ASSERT_TRUE(operation->IsDone());
+    operation->Release();
+    EXPECT_EQ(GameObjectsNamed("Battle Root").size(), 1u);
+    EXPECT_EQ(GetLoadedLevelIndex(), -1);
+    EXPECT_EQ(GetLoadedLevelName(), "Arena");
+    EXPECT_EQ(gMessages, std::vector<std::string>{"OnLevelWasLoaded(-1)"});
+
+    // A file of that name that no stream holds is not a bundle scene.
+    LogCapture capture;
+    EXPECT_EQ(LoadLevelAsync("level0", -1, false, false), nullptr);
+    EXPECT_TRUE(capture.Contains("Level 'level0' (-1) couldn't be loaded"));
+}
+
+TEST_F(LevelLoadingTest, WithoutAPlayerNoLevelResolves)
+{
+    Boot();
+    SetPlayerLevelFunctions(PlayerLevelFunctions());
+    LogCapture capture;
+    EXPECT_EQ(LoadLevelAsync("Battle", -1, false, false), nullptr);
+    EXPECT_TRUE(capture.Contains("Level 'Battle' (-1) couldn't be loaded because it has not been added to the build "
+                                 "settings."));
+    InstallPlayerEngineFunctions();
+    PreloadLevelOperation* operation = LoadLevelAsync("Battle", -1, false, false);
+    ASSERT_NE(operation, nullptr);
+    operation->Release();
+}
+
+TEST_F(LevelLoadingTest, StartUpMadeThePlayersScreenManager)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(dynamic_cast<ScreenManagerIPhone*>(screen), nullptr);
+}
+
+// The screen manager comes after the scene object cache and before the text system; clean-up releases it.
+TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
+{
+    GetEngineServicesTrace().clear();
+    ScreenManagerFactory factory;
+    factory.create = []() -> ScreenManager* {
+        GetEngineServicesTrace().push_back("screen manager made");
+        CreateScreenManagerIPhone();
+        return GetScreenManagerPtr();
+    };
+    factory.release = []() {
+        GetEngineServicesTrace().push_back("screen manager released");
+        ReleaseScreenManager();
+    };
+    SetScreenManagerFactory(factory);
+    InitializeObjectRegistries();
+    ASSERT_TRUE(InitializeEngineNoGraphics());
+    EXPECT_NE(GetScreenManagerPtr(), nullptr);
+    CleanupEngine();
+    EXPECT_EQ(GetScreenManagerPtr(), nullptr);
+    CleanupObjectRegistries();
+    InstallPlayerEngineFunctions();
+
+    std::vector<std::string> order;
+    for (const std::string& step : GetEngineServicesTrace())
+        if (step == "CreateSceneObjectCache" || step == "CreateTextRenderingSystem" || step.rfind("screen", 0) == 0)
+            order.push_back(step);
+    EXPECT_EQ(order, (std::vector<std::string>{"CreateSceneObjectCache", "screen manager made",
+                                               "CreateTextRenderingSystem", "screen manager released"}));
 }
 }

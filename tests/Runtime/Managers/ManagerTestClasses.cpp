@@ -44,7 +44,6 @@ public:
         InitializeTagRegistry();
         SetOptionalModuleFunctions(kModulePhysics2D, RegisterPhysics2DModuleClasses, nullptr);
         RegisterTestManager<TestPlayerSettings, GlobalGameManager>("PlayerSettings");
-        RegisterTestManager<TestInputManager, GlobalGameManager>("InputManager");
         RegisterTestManager<TestBuildSettings, GlobalGameManager>("BuildSettings");
         RegisterTestManager<TestGraphicsSettings, GlobalGameManager>("GraphicsSettings");
         RegisterTestManager<TestQualitySettings, GlobalGameManager>("QualitySettings");

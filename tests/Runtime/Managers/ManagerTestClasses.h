@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Time/TimeManager.h"
 
 template <int ID>
@@ -31,12 +32,12 @@ public:
 };
 
 using TestPlayerSettings = TestGlobalManager<129>;
-using TestInputManager = TestGlobalManager<13>;
 using TestBuildSettings = TestGlobalManager<141>;
 using TestGraphicsSettings = TestGlobalManager<30>;
 using TestQualitySettings = TestGlobalManager<47>;
-// The real time manager is registered by the class list.
+// The real time and input managers are registered by the class list.
 using TestTimeManager = TimeManager;
+using TestInputManager = InputManager;
 using TestPhysics2DSettings = TestGlobalManager<19>;
 using TestRenderSettings = TestLevelManager<104>;
 

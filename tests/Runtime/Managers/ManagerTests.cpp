@@ -48,6 +48,7 @@ TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
     EXPECT_EQ(table.classIDs[kPlayerSettings], 129);
     EXPECT_EQ(table.classIDs[kTagManager], 78);
     EXPECT_EQ(table.classIDs[kTimeManager], 5);
+    EXPECT_EQ(table.classIDs[kInputManager], 13);
     EXPECT_EQ(table.classIDs[kRenderSettings], 104);
     // Only because the 2D physics module's registration ran.
     EXPECT_EQ(table.classIDs[kPhysics2DSettings], 19);
@@ -60,8 +61,8 @@ TEST_F(ManagerTest, BuiltInClassesAreRegistered)
 {
     const std::vector<std::pair<int, const char*>> classes = {
         {1, "GameObject"},        {2, "Component"},    {3, "LevelGameManager"}, {4, "Transform"},
-        {6, "GlobalGameManager"}, {9, "GameManager"},  {18, "EditorExtension"}, {78, "TagManager"},
-        {130, "NamedObject"}};
+        {6, "GlobalGameManager"}, {9, "GameManager"},  {13, "InputManager"},     {18, "EditorExtension"},
+        {78, "TagManager"},       {130, "NamedObject"}};
     for (const auto& [id, name] : classes)
     {
         EXPECT_EQ(GetClassName(id), name) << id;
@@ -70,6 +71,12 @@ TEST_F(ManagerTest, BuiltInClassesAreRegistered)
     EXPECT_TRUE(IsDerivedFrom(78, 9));
     EXPECT_TRUE(IsDerivedFrom(4, 2));
     EXPECT_TRUE(IsDerivedFrom(1, 18));
+    EXPECT_TRUE(IsDerivedFrom(13, 6));
+    // The class list's input manager is the engine's own class.
+    Object* input = CreateObjectOfClass(13, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(dynamic_cast<InputManager*>(input), nullptr);
+    DeleteObject(input);
     // Abstract classes are not produced.
     EXPECT_EQ(CreateObjectOfClass(GameManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
     EXPECT_EQ(CreateObjectOfClass(130, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Player/PlayerInput.h"
+#include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -23,6 +25,9 @@
 namespace
 {
 std::vector<std::string> gMessages;
+// The hide flags of the watched objects when the old scene's destruction reports its end.
+std::vector<int> gWatchedIDs;
+std::vector<int> gFlagsAtUnload;
 bool gRefuseQuit = false;
 
 void Observe(const char* message, const MessageData& data)
@@ -233,5 +238,40 @@ TEST_F(PlayerStartupTest, LevelLoadedByNameKeepsThatName)
     EXPECT_EQ(GetLoadedLevelIndex(), -1);
     EXPECT_EQ(GetLoadedLevelName(), "Custom");
     EXPECT_TRUE(GetLevelLoadState().pendingName.empty());
+}
+
+TEST_F(PlayerStartupTest, KeptObjectsAreMarkedOnlyWhileTheSceneIsDestroyed)
+{
+    Object* plain = Create<BuildSettings>();
+    Object* flagged = Create<BuildSettings>();
+    flagged->SetHideFlags(4 | 1);
+    gWatchedIDs = {plain->GetInstanceID(), flagged->GetInstanceID()};
+    gFlagsAtUnload.clear();
+    const EngineCallback watch = [] {
+        for (int id : gWatchedIDs)
+            gFlagsAtUnload.push_back(FindObjectByInstanceID(id) != nullptr ? FindObjectByInstanceID(id)->GetHideFlags() : -1);
+    };
+    GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Add(watch);
+    // A dead id among the kept ones is passed over.
+    DestroySceneExceptKept({plain->GetInstanceID(), flagged->GetInstanceID(), 0x7ffffff0});
+    GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Remove(watch);
+    EXPECT_EQ(gFlagsAtUnload, (std::vector<int>{4, 4 | 1}));
+    EXPECT_EQ(plain->GetHideFlags(), 0);
+    EXPECT_EQ(flagged->GetHideFlags(), 4 | 1);
+    DeleteObject(plain);
+    DeleteObject(flagged);
+}
+
+TEST_F(PlayerStartupTest, ReferencedIdsHoldTheObjectItselfAndNoneForADeadOne)
+{
+    Object* build = Create<BuildSettings>();
+    std::vector<int> ids;
+    CollectReferencedInstanceIDs(build->GetInstanceID(), ids);
+    EXPECT_EQ(ids, std::vector<int>{build->GetInstanceID()});
+    const int deadID = build->GetInstanceID();
+    DeleteObject(build);
+    ids.clear();
+    CollectReferencedInstanceIDs(deadID, ids);
+    EXPECT_TRUE(ids.empty());
 }
 }

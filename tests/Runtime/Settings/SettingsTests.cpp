@@ -7,6 +7,8 @@
 
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Core/VersionNumber.h"
+#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/Registration/RegisterAllClasses.h"
 #include "Runtime/Serialize/MemoryCache.h"
@@ -356,6 +358,33 @@ TEST_F(SettingsTest, PlayerTypeTreeKeepsTheSpacedNames)
     EXPECT_EQ(TypeTree::FindChildByPath(root, "cursorHotspot")->m_MetaFlag & 0x200000, 0x200000);
     EXPECT_EQ(TypeTree::FindChildByPath(root, "m_SupportedAspectRatios.16:10")->m_Type, "bool");
     EXPECT_EQ(root.m_Children.size(), 62u);
+}
+
+TEST_F(SettingsTest, PlayerColorSpaceAppliesOnlyWithTheCapability)
+{
+    struct Case
+    {
+        bool loaded;
+        bool capability;
+        int32_t stored;
+        int expected;
+    };
+    const Case cases[] = {{false, true, 1, -1}, {false, false, 1, -1}, {true, true, 1, 1},
+                          {true, false, 1, 0},  {true, true, 0, 0},    {true, false, 0, 0}};
+    const bool savedCapability = gGraphicsCaps.hasSRGBReadWrite;
+    for (const Case& c : cases)
+    {
+        SetManagerInTable(kPlayerSettings, nullptr);
+        PlayerSettings* settings = Make<PlayerSettings>();
+        settings->m_ActiveColorSpace = c.stored;
+        if (c.loaded)
+            SetManagerInTable(kPlayerSettings, settings);
+        gGraphicsCaps.hasSRGBReadWrite = c.capability;
+        EXPECT_EQ(settings->GetColorSpaceIfSupported(), c.capability ? c.stored : 0);
+        EXPECT_EQ(GetActiveColorSpace(), c.expected) << c.loaded << c.capability << c.stored;
+    }
+    gGraphicsCaps.hasSRGBReadWrite = savedCapability;
+    SetManagerInTable(kPlayerSettings, nullptr);
 }
 
 // ---- GraphicsSettings ----

@@ -88,7 +88,7 @@ TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
         {"file a\nobject 1 BuildSettings\nlevels x\n", "line 2: cannot set levels to 'x' on BuildSettings"},
         {"file a\nobject 1 QualitySettings\ncurrent -1\n", "line 2: cannot set current to '-1' on QualitySettings"},
         {"file a\nobject 1 Transform\ngameObject 5\n", "line 2: cannot set gameObject to '5' on Transform"},
-        {"file a\nobject 1 InputManager\nsensitivity 3\n", "line 2: InputManager takes no values in this build"},
+        {"file a\nobject 1 InputManager\nsensitivity 3\n", "line 2: cannot set sensitivity to '3' on InputManager"},
         {"file ../outside\nobject 1 PlayerSettings\n", "the file ../outside must be a plain name in the data folder"},
         {"file sub/file\n", "the file sub/file must be a plain name in the data folder"},
     };
