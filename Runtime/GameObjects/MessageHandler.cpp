@@ -7,12 +7,23 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Utilities/NativeMessageDelivery.h"
 
 namespace
 {
 MessageHandler* gMessageHandler = nullptr;
 std::vector<MessageForwarder>* gRegistrationTable = nullptr;
 int gMaxComponentClassID = -1;
+
+// Delivery for senders below this module (back-reference lists): the message by its index, with the
+// given data or empty data; an index the table does not number is dropped.
+void DeliverNativeMessageByIndex(Object* receiver, int messageIndex, const void* data)
+{
+    if (gMessageHandler == nullptr || messageIndex < 0 || messageIndex >= gMessageHandler->GetMessageCount())
+        return;
+    MessageData message = data != nullptr ? *static_cast<const MessageData*>(data) : MessageData{};
+    SendNativeMessage(*receiver, gMessageHandler->GetMessageIdentifier(messageIndex), message);
+}
 
 int GetMaxComponentClassID()
 {
@@ -187,6 +198,7 @@ void CreateMessageHandler()
         gRegistrationTable = new std::vector<MessageForwarder>();
     gMaxComponentClassID = -1;
     gMessageHandler->InitializeMessageIdentifiers();
+    SetNativeMessageDispatcher(&DeliverNativeMessageByIndex);
 }
 
 void RegisterMessageHandler(int classID, const MessageIdentifier& message, MessagePtr handler, int parameterClassID)
@@ -224,6 +236,7 @@ void BuildMessageTables()
 
 void FreeMessageHandler()
 {
+    SetNativeMessageDispatcher(nullptr);
     if (gMessageHandler != nullptr)
     {
         gMessageHandler->~MessageHandler();

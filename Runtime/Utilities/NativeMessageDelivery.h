@@ -3,9 +3,11 @@
 
 class Object;
 
-// Delivers the message to the object when its class handles it; nothing otherwise.
+// Delivers the message (its index in the native message table; `data` a MessageData or null for empty
+// data) to the object when its class handles it; nothing otherwise, or while no table exists.
 void SendNativeMessageToObject(Object* receiver, int messageID, const void* data);
 
-// The native message system installs its dispatcher here; null restores the default.
+// The native message table installs its dispatcher here (CreateMessageHandler) and removes it
+// (FreeMessageHandler); tests may install their own. With none, no message is delivered.
 using NativeMessageDispatcher = void (*)(Object* receiver, int messageID, const void* data);
 void SetNativeMessageDispatcher(NativeMessageDispatcher dispatcher);

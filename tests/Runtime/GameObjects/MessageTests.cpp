@@ -1,8 +1,9 @@
 // Native messages: numbering, conflicting definitions, inheritance of handlers, the parameter check,
-// dispatch over a component list and the script-behaviour general handler.
+// dispatch over a component list, the script-behaviour general handler and delivery from back-reference lists.
 #include <gtest/gtest.h>
 
 #include "GameObjectTestClasses.h"
+#include "Runtime/Utilities/BackRefList.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -154,5 +155,34 @@ TEST_F(MessageTest, MessageDataCarriesEachKind)
     d.SetFloat(2.5f);
     EXPECT_EQ(d.GetFloat(), 2.5f);
     EXPECT_EQ(d.type, kMessageDataFloat);
+}
+}
+
+namespace
+{
+// Back-reference lists live below the message system and deliver through the dispatcher the table
+// installs: one receiver, by message index, only when its class handles the message.
+TEST_F(MessageTest, BackReferenceListsDeliverThroughTheTable)
+{
+    GameObject* go = NewGameObject("mesh user");
+    TestMeshCollider* collider = NewComponent<TestMeshCollider>();
+    go->AddComponentInternal(collider);
+    BackRefList list;
+    BackRefNode toCollider(collider), toGameObject(go);
+    list.AddNode(toCollider);
+    list.AddNode(toGameObject);
+
+    TestEvents().clear();
+    list.SendNativeMessage(kDidDeleteMesh.messageID);
+    EXPECT_EQ(TestEvents(), std::vector<std::string>{"MeshCollider MeshCollider OnDidModifyMeshDelete"});
+
+    TestEvents().clear();
+    list.SendNativeMessage(Table().GetMessageCount());
+    list.SendNativeMessage(-1);
+    EXPECT_TRUE(TestEvents().empty());
+
+    toCollider.Clear();
+    toGameObject.Clear();
+    DestroyAll({go});
 }
 }

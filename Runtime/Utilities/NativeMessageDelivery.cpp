@@ -1,5 +1,5 @@
-// Stand-in for the engine's native message dispatch until the message tables exist: a message goes to the
-// installed dispatcher (tests install a recorder); with none, no class handles any message.
+// The seam through which link structures below the message system deliver native messages: the native
+// message table installs its dispatcher when it is created and removes it when it is freed.
 #include "Runtime/Utilities/NativeMessageDelivery.h"
 
 namespace
