@@ -338,7 +338,7 @@ void ZentuArrayClassSetupCastClass(ManagedClass* arrayClass)
     SetReferencesBit(arrayClass);
 }
 
-ManagedClass** ZentuArrayClassGetInterfaces(ManagedClass* arrayClass)
+ManagedClass** ZentuArrayClassSetupInterfaces(ManagedClass* arrayClass)
 {
     if (!IsOneDimensional(arrayClass)) {
         arrayClass->interfacesCount = 0;

@@ -543,7 +543,7 @@ void ZentuClassSetupInterfaces(ManagedClass* klass)
             interfaces[i] = ZentuClassFromType(ZentuInflateType(definition->implementedInterfaces[i]->byvalType, &klass->genericClass->context));
         klass->interfacesCount = definition->interfacesCount;
     } else if (IsArrayClass(klass)) {
-        interfaces = ZentuArrayClassGetInterfaces(klass);
+        interfaces = ZentuArrayClassSetupInterfaces(klass);
     } else if (const ZentuTypeDefinition* td = klass->typeDefinition) {
         interfaces = CallocArray<ManagedClass*>(td->interfacesCount);
         for (uint16_t i = 0; i < td->interfacesCount; ++i)

@@ -19,7 +19,7 @@ struct ZentuType;
 os::FastMutex& ZentuClassLock();
 
 // Array classes: the interfaces an array class implements, and its vtable and interface offsets.
-ManagedClass** ZentuArrayClassGetInterfaces(ManagedClass* arrayClass);
+ManagedClass** ZentuArrayClassSetupInterfaces(ManagedClass* arrayClass);
 // Also makes the array's method list: its constructors, Set, Address, Get and the interface methods.
 void ZentuArrayClassSetupVTable(ManagedClass* arrayClass);
 void ZentuArrayClassSetupCastClass(ManagedClass* arrayClass);
