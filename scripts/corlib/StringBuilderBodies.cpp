@@ -44,6 +44,8 @@ void Splice(Builder* b, int32_t index, int32_t count, const char16_t* units, int
 {
     const int64_t newLength = static_cast<int64_t>(b->_length) - count + length;
     Reserve(b, newLength);
+    if (b->_str == nullptr) // an empty builder that stays empty has no buffer yet
+        return;
     char16_t* chars = b->_str->chars;
     std::memmove(chars + index + length, chars + index + count, static_cast<size_t>(b->_length - index - count) * sizeof(char16_t));
     if (length > 0)

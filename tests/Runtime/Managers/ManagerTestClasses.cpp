@@ -43,10 +43,6 @@ public:
         InitializeObjectRegistries();
         InitializeTagRegistry();
         SetOptionalModuleFunctions(kModulePhysics2D, RegisterPhysics2DModuleClasses, nullptr);
-        RegisterTestManager<TestPlayerSettings, GlobalGameManager>("PlayerSettings");
-        RegisterTestManager<TestBuildSettings, GlobalGameManager>("BuildSettings");
-        RegisterTestManager<TestGraphicsSettings, GlobalGameManager>("GraphicsSettings");
-        RegisterTestManager<TestQualitySettings, GlobalGameManager>("QualitySettings");
         RegisterTestManager<TestRenderSettings, LevelGameManager>("RenderSettings");
         RegisterAllClasses();
         InitializeClasses();

@@ -4,6 +4,10 @@
 
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/GraphicsSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Time/TimeManager.h"
 
 template <int ID>
@@ -31,11 +35,11 @@ public:
     std::string m_Name;
 };
 
-using TestPlayerSettings = TestGlobalManager<129>;
-using TestBuildSettings = TestGlobalManager<141>;
-using TestGraphicsSettings = TestGlobalManager<30>;
-using TestQualitySettings = TestGlobalManager<47>;
-// The real time and input managers are registered by the class list.
+// The real settings, time and input managers are registered by the class list.
+using TestPlayerSettings = PlayerSettings;
+using TestBuildSettings = BuildSettings;
+using TestGraphicsSettings = GraphicsSettings;
+using TestQualitySettings = QualitySettings;
 using TestTimeManager = TimeManager;
 using TestInputManager = InputManager;
 using TestPhysics2DSettings = TestGlobalManager<19>;
