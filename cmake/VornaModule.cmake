@@ -43,6 +43,11 @@ function(vorna_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vorna_test_support GTest::gtest GTest::gmock Threads::Threads)
   vorna_link_global_new(${T_NAME})
+  # The scripting runtime keeps process-lifetime records by design (the collector's own blocks, the
+  # thread records of threads it did not start); leak detection would fail every test that makes them.
+  if(VORNA_SANITIZE AND T_NAME MATCHES "^Zentu")
+    target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/LeakCheckOff.cpp")
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${T_NAME}
     TEST_PREFIX "${T_NAME}."
