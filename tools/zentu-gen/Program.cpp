@@ -746,6 +746,9 @@ private:
                 uint16_t pattrs = p.out ? 0x2 : 0;
                 if (p.defaultValue.kind != Constant::None)
                     pattrs |= 0x1000 | 0x10;
+                for (auto& a : p.attributes)
+                    if (a.type.name == "Optional" || a.type.name == "System.Runtime.InteropServices.Optional")
+                        pattrs |= 0x10; // optional without a default value
                 pr.typeRec = WithAttrs(pt, pattrs, p.byRef);
                 rec.params.push_back(pr);
             }
@@ -901,8 +904,8 @@ private:
             if (def < 0)
                 def = FindTypeDef(a.type.name + "Attribute", 0, ctx);
             if (def < 0) {
-                if (a.type.name == "Serializable")
-                    continue; // carried by the type's attribute flags when no such class is declared
+                if (a.type.name == "Serializable" || a.type.name == "Optional")
+                    continue; // carried by the type's or parameter's attribute flags when no such class is declared
                 throw DeclError(a.pos, "unknown attribute '" + a.type.name + "'");
             }
             const TypeDefRec& ad = P.typeDefs[def];

@@ -280,8 +280,28 @@ TEST_F(ReflectionTest, MissingAndDBNullAreTheValuesOfTheirClasses)
     EXPECT_FALSE(ZentuTypeIsSystemDBNull(ZentuTypeFromIndex(kType_Fixture_Dog)->byvalType));
 }
 
-// Parameter records the generator cannot write (an optional parameter without a default value), made
-// here; static because the caches keep their addresses.
+// "[Optional]" without a default value makes the parameter optional: its default is Missing.Value; the
+// plain parameter beside it gets DBNull.Value.
+TEST_F(ReflectionTest, AnOptionalParameterWithoutADefaultGetsMissing)
+{
+    const ZentuMethod* optionals = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Optionals);
+    ASSERT_EQ(optionals->parametersCount, 2);
+    EXPECT_EQ(ZentuTypeGetAttrs(optionals->parameters[0].type) & 0x1010, 0x10);
+    EXPECT_EQ(ZentuTypeGetAttrs(optionals->parameters[1].type) & 0x1010, 0);
+    ManagedArray* parameters = ZentuReflectionGetParameterObjects(optionals, nullptr);
+    ASSERT_NE(parameters, nullptr);
+    const char* expected[] = {"Missing", "DBNull"};
+    for (int32_t j = 0; j < 2; ++j) {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+        ASSERT_NE(info, nullptr);
+        auto* value = reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
+        ASSERT_NE(value, nullptr) << j;
+        EXPECT_STREQ(value->klass->name, expected[j]) << j;
+    }
+}
+
+// Parameter records the generator cannot write (an optional parameter flagged as having a default that
+// the default table does not hold), made here; static because the caches keep their addresses.
 ZentuType gOptionalInt;
 ZentuType gOptionalFlaggedInt;
 ZentuType gPlainInt;
