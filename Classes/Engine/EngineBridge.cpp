@@ -10,8 +10,10 @@
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartupServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
@@ -22,6 +24,18 @@ const bool kScreenShellCallsInstalled = [] {
     ScreenManagerShellCalls calls;
     calls.deviceDPI = &ShellDeviceDPI;
     SetScreenManagerShellCalls(calls);
+    return true;
+}();
+
+// The shell's services for the layers below it: the rendering API it selected for the graphics device
+// and the user-defaults synchronisation for the player's clean-up.
+Int32 SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
+
+const bool kEngineShellServicesInstalled = [] {
+    GfxShellServices services;
+    services.rendererChoice = &SelectedRenderingAPI;
+    SetGfxShellServices(services);
+    SetPreferenceSyncFunction(&SyncPreferenceStore);
     return true;
 }();
 

@@ -1,11 +1,22 @@
-// What the device takes from the application shell: the renderer choice and native plugin render
-// events. Served by ShellServicesStandIn.cpp until the shell provides them.
+// What the device takes from the application shell and the player: the renderer choice, the native
+// plugin registry with its render events, and the render-thread permission of the engine core.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+// The shell's answers, installed by the application shell at start-up (the device sits below it). A
+// null member keeps the default that processes without a shell (the tests) use.
+struct GfxShellServices
+{
+    // The rendering API the shell selected; default: the value set with SetRendererChoice.
+    Int32 (*rendererChoice)() = nullptr;
+};
+// Main thread, before the device is initialised; an empty record restores the defaults.
+void SetGfxShellServices(const GfxShellServices& services);
+
 // The renderer the platform layer selected (2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal, other none).
 Int32 GetRendererChoice();
+// The value answered while no shell service is installed (default: none).
 void SetRendererChoice(Int32 choice);
 
 typedef void (*NativePluginRenderEvent)(Int32 eventId);
@@ -16,5 +27,5 @@ void ClearNativePlugins();
 // BeforePluginRender and AfterPluginRender; nothing without a device.
 void IssueNativePluginEvent(Int32 eventId);
 
-// True unless the engine runs in one of its no-render-thread modes.
+// True unless the engine runs in one of its no-render-thread modes (ShellServicesStandIn.cpp).
 bool IsRenderThreadAllowed();

@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/InitCallbacks.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
@@ -118,7 +119,7 @@ void PlayerMainThreadInit()
         router->InitializeThreadDefault();
     // The object registries (instance-id map, class callbacks) come first among the start-up services.
     InitializeObjectRegistries();
-    RunEngineStartupCallbacks();
+    RunInitCallbacks();
     atexit(&PlayerMainThreadCleanup);
 }
 
@@ -128,7 +129,7 @@ void PlayerMainThreadCleanup()
         return;
     gMainThreadCleaned = true;
     PrintPlayerRunSummary();
-    RunEngineCleanupCallbacks();
+    RunCleanupCallbacks();
     SetCurrentDirectory(std::string());
     if (AllocatorRouter* router = GetAllocatorRouter())
     {

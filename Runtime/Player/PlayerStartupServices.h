@@ -1,6 +1,7 @@
-// What the player's start-up, level loading and shutdown call in subsystems that are not part of this
-// build yet: the keyboard, the preference store and the
-// shell input. PlayerStartupServicesStandIn.cpp answers for them. Main thread only.
+// What the player's start-up, level loading and shutdown call beyond its own modules: the file
+// question, the preference synchronisation the application shell installs, and the GPU check, the
+// hardware report, the GUI font, the keyboard and the shell input, which PlayerStartupServicesStandIn.cpp
+// answers for until they are built. Main thread only.
 #pragma once
 
 #include <string>
@@ -12,8 +13,11 @@ void SendHardwareStats();
 void ReleaseHardwareStatsRequest();
 void LoadDefaultGUIFont(const char* name);
 void HideOnScreenKeyboardIfShown();
-void SyncPreferenceStoreForCleanup();
 void ShutdownShellInput();
-// The engine's registered start-up callbacks in their sorted order, and the clean-up ones in reverse.
-void RunEngineStartupCallbacks();
-void RunEngineCleanupCallbacks();
+
+// The preference store's synchronisation with its backing store, installed by the application shell
+// (which owns the store over the user defaults); null, the default, has nothing to synchronise.
+using PreferenceSyncFunction = void (*)();
+void SetPreferenceSyncFunction(PreferenceSyncFunction sync);
+// Called by the clean-up: runs the installed synchronisation, if any.
+void SyncPreferenceStoreForCleanup();

@@ -1,5 +1,6 @@
-// Stand-ins for the start-up and shutdown services not built yet: file questions go to the file system,
-// the rest does nothing.
+// Stand-ins for the start-up and shutdown services not built yet (GPU check, hardware report, GUI font,
+// on-screen keyboard, shell input): the GPU is supported and the rest does nothing. The file question
+// goes to the file system.
 #include <sys/stat.h>
 
 #include "Runtime/Player/PlayerStartupServices.h"
@@ -15,7 +16,4 @@ void SendHardwareStats() {}
 void ReleaseHardwareStatsRequest() {}
 void LoadDefaultGUIFont(const char*) {}
 void HideOnScreenKeyboardIfShown() {}
-void SyncPreferenceStoreForCleanup() {}
 void ShutdownShellInput() {}
-void RunEngineStartupCallbacks() {}
-void RunEngineCleanupCallbacks() {}

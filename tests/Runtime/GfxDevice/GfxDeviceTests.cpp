@@ -59,6 +59,20 @@ GfxDevice* CreateRecordingAsGLES20()
     settings.renderer = kGfxRendererOpenGLES20;
     return CreateRecordingGfxDevice(settings);
 }
+
+GfxDevice* CreateRecordingAsGLES30()
+{
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kGfxRendererOpenGLES30;
+    return CreateRecordingGfxDevice(settings);
+}
+
+int gShellChoiceQueries = 0;
+Int32 ShellSelectsGLES30()
+{
+    ++gShellChoiceQueries;
+    return 3;
+}
 }  // namespace
 
 TEST(GfxDevice, ConstructionState)
@@ -351,5 +365,33 @@ TEST(GfxDeviceRegistry, InitializeCreatesTheChosenRenderer)
     CleanupGfxDevice();
     EXPECT_FALSE(IsGfxDevice());
     RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, nullptr);
+    SetRendererChoice(0);
+}
+
+TEST(GfxDeviceRegistry, InstalledShellChoiceOverridesTheDefaultUntilRemoved)
+{
+    SetRendererChoice(2);
+    GfxShellServices services;
+    services.rendererChoice = &ShellSelectsGLES30;
+    SetGfxShellServices(services);
+    gShellChoiceQueries = 0;
+    EXPECT_EQ(GetRendererChoice(), 3);
+    EXPECT_EQ(gShellChoiceQueries, 1);
+
+    // The device is created for the shell's choice, not for the value set without a shell.
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, CreateRecordingAsGLES20);
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES30, CreateRecordingAsGLES30);
+    ASSERT_TRUE(InitializeGfxDevice());
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES30);
+    CleanupGfxDevice();
+
+    // An empty record brings the default back.
+    SetGfxShellServices(GfxShellServices());
+    EXPECT_EQ(GetRendererChoice(), 2);
+    ASSERT_TRUE(InitializeGfxDevice());
+    EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
+    CleanupGfxDevice();
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, nullptr);
+    RegisterGfxDeviceCreator(kGfxRendererOpenGLES30, nullptr);
     SetRendererChoice(0);
 }

@@ -2,6 +2,8 @@
 // refusal, level file names and paths, and the kept-object list.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Core/InitCallbacks.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -17,6 +20,7 @@
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/PlayerStartupServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -29,6 +33,15 @@ std::vector<std::string> gMessages;
 std::vector<int> gWatchedIDs;
 std::vector<int> gFlagsAtUnload;
 bool gRefuseQuit = false;
+
+// An engine source unit's start-up and clean-up callbacks, registered as the engine's own are.
+std::string gCallbackTrace;
+void TraceEngineInit() { gCallbackTrace += "init;"; }
+void TraceEngineCleanup() { gCallbackTrace += "cleanup;"; }
+const bool kTraceCallbacks = RegisterInitAndCleanupCallbacks(TraceEngineInit, TraceEngineCleanup, 0);
+
+int gPreferenceSyncs = 0;
+void CountPreferenceSync() { ++gPreferenceSyncs; }
 
 void Observe(const char* message, const MessageData& data)
 {
@@ -173,6 +186,41 @@ TEST_F(PlayerStartupTest, ScriptCanRefuseAnUnforcedQuit)
     gRefuseQuit = false;
     EXPECT_TRUE(PlayerQuit(false));
     EXPECT_TRUE(IsPlayerQuitRequested());
+}
+
+// Both run in a child process: the main-thread start-up and clean-up happen once per process.
+TEST(PlayerMainThreadDeathTest, InitAndCleanupRunTheEngineCallbacks)
+{
+    ASSERT_TRUE(kTraceCallbacks);
+    EXPECT_EXIT(
+        {
+            PlayerMainThreadInit();
+            const bool initOnly = gCallbackTrace == "init;";
+            PlayerMainThreadInit();  // later calls do nothing
+            PlayerMainThreadCleanup();
+            PlayerMainThreadCleanup();
+            _exit(initOnly && gCallbackTrace == "init;cleanup;" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerStartupTest, CleanupSynchronisesPreferencesOnlyWhenItGoesAhead)
+{
+    SetManagerInTable(kPlayerSettings, Create<PlayerSettings>());
+    SetManagerInTable(kInputManager, Create<InputManager>());
+    SetPreferenceSyncFunction(&CountPreferenceSync);
+    gPreferenceSyncs = 0;
+    gRefuseQuit = true;
+    EXPECT_FALSE(PlayerCleanup(false, false));
+    EXPECT_EQ(gPreferenceSyncs, 0);
+    gRefuseQuit = false;
+    // The completed clean-up shuts loading down, so it runs in a child process.
+    EXPECT_EXIT(_exit(PlayerCleanup(false, false) && gPreferenceSyncs == 1 ? 0 : 1), ::testing::ExitedWithCode(0),
+                "");
+    // Without an installed synchronisation the clean-up still goes ahead.
+    SetPreferenceSyncFunction(nullptr);
+    EXPECT_EXIT(_exit(PlayerCleanup(false, true) && gPreferenceSyncs == 0 ? 0 : 1), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(PlayerStartupTest, LevelFileNames)
