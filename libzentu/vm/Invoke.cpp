@@ -120,6 +120,13 @@ os::FastMutex& ClassConstructorLock()
 
 uintptr_t CurrentThreadId() { return static_cast<uintptr_t>(os::ZentuOsCurrentThreadId()); }
 
+// The error of a call with no ahead-of-time code, naming the method in full.
+[[noreturn]] void RaiseNoCode(const std::string& fullName)
+{
+    const std::string message = "Attempting to call method '" + fullName + "' for which no ahead of time (AOT) code was generated.";
+    ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
+}
+
 // An empty slot: a method the class was given no code for (an array's interface method without an
 // "InternalArray__" body). Raised like a method without code instead of calling through null.
 [[noreturn]] void RaiseEmptySlot(ManagedClass* declaring, uint32_t slot)
@@ -131,19 +138,15 @@ uintptr_t CurrentThreadId() { return static_cast<uintptr_t>(os::ZentuOsCurrentTh
             name = ZentuMethodGetFullName(declaring->methods[i]);
             break;
         }
-    const std::string message = "Attempting to call method '" + name + "' for which no ahead of time (AOT) code was generated.";
-    ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
+    RaiseNoCode(name);
 }
 
 } // namespace
 
 void ZentuMethodThrowIfNoCode(const ZentuMethod* method)
 {
-    if (method->methodPointer)
-        return;
-    const std::string name = ZentuMethodGetFullName(method);
-    const std::string message = "Attempting to call method '" + name + "' for which no ahead of time (AOT) code was generated.";
-    ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
+    if (!method->methodPointer)
+        RaiseNoCode(ZentuMethodGetFullName(method));
 }
 
 ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
