@@ -1,6 +1,7 @@
 // AssetBundle: registration, transfer, loading from a web archive, compatibility, look-up and unloading.
 #include "Runtime/AssetBundles/AssetBundle.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/AssetBundles/AssetBundleScriptServices.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -139,17 +140,7 @@ void AssetBundle::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_RuntimeCompatibility, "m_RuntimeCompatibility");
 }
 
-void AssetBundle::RegisterClass()
-{
-    if (GetClassRecord(NamedObject::kClassID) == nullptr)
-        NamedObject::RegisterClass();
-    ::RegisterClass(kClassID, NamedObject::kClassID, "AssetBundle", sizeof(AssetBundle), ProduceObject<AssetBundle>, false);
-}
-
-void RegisterClass_AssetBundle()
-{
-    RegisterClassCallbacks(AssetBundle::kClassID, AssetBundle::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(AssetBundle, NamedObject, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AssetBundle)
 

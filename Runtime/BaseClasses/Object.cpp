@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/PersistentManagerCalls.h"
 #include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
@@ -152,7 +153,7 @@ Object::Object(MemoryLabel label, ObjectCreationMode) : m_Flags(static_cast<uint
 
 Object::~Object() { SetCachedScriptingObject(nullptr); }
 
-void Object::RegisterClass() { ::RegisterClass(kClassID, -1, "Object", sizeof(Object), nullptr, true); }
+VORNA_REGISTER_CLASS(Object, void, kAbstract)
 
 void Object::SetHideFlags(int flags)
 {
@@ -279,20 +280,7 @@ void Object::SetCachedScriptingObject(void* wrapper)
 
 // ---- EditorExtension ----
 
-void EditorExtension::RegisterClass()
-{
-    if (GetClassRecord(Object::kClassID) == nullptr)
-        Object::RegisterClass();
-    ::RegisterClass(kClassID, Object::kClassID, "EditorExtension", sizeof(EditorExtension),
-                    ProduceObject<EditorExtension>, false);
-}
-
-void RegisterClass_Object() { RegisterClassCallbacks(Object::kClassID, Object::RegisterClass, nullptr, nullptr, nullptr); }
-
-void RegisterClass_EditorExtension()
-{
-    RegisterClassCallbacks(EditorExtension::kClassID, EditorExtension::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(EditorExtension, Object, kConcrete)
 
 // ---- Creation, lookup and destruction ----
 

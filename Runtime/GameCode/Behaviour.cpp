@@ -1,6 +1,7 @@
 // Behaviour: the enabled switch and the registration that follows it and the GameObject's activity.
 #include "Runtime/GameCode/Behaviour.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 
@@ -14,6 +15,8 @@ bool IsComponentEnabled(Component& component)
         return true;
     return static_cast<Behaviour&>(component).GetEnabled();
 }
+
+void InstallComponentEnabledQuery() { SetComponentEnabledQuery(IsComponentEnabled); }
 }
 
 bool Behaviour::IsGameObjectActive() const
@@ -57,19 +60,7 @@ void Behaviour::Deactivate(DeactivateOperation operation)
     RemoveFromManager();
 }
 
-void Behaviour::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(Component::kClassID) == nullptr)
-        Component::RegisterClass();
-    ::RegisterClass(kClassID, Component::kClassID, "Behaviour", sizeof(Behaviour), nullptr, true);
-    SetComponentEnabledQuery(IsComponentEnabled);
-}
-
-void RegisterClass_Behaviour()
-{
-    RegisterClassCallbacks(Behaviour::kClassID, Behaviour::RegisterClass, Behaviour::CreateManagers, nullptr,
-                           Behaviour::DestroyManagers);
-}
+VORNA_REGISTER_CLASS(Behaviour, Component, kAbstract, .onRegister = InstallComponentEnabledQuery,
+                     .init = Behaviour::CreateManagers, .cleanup = Behaviour::DestroyManagers)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Behaviour)

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Time/TimeManager.h"
@@ -145,19 +146,7 @@ void DelayedCallManager::Update(int modeMask)
     m_Next = m_Records.end();
 }
 
-void DelayedCallManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "DelayedCallManager", sizeof(DelayedCallManager),
-                    ProduceObject<DelayedCallManager>, false);
-}
-
-void RegisterClass_DelayedCallManager()
-{
-    RegisterClassCallbacks(DelayedCallManager::kClassID, DelayedCallManager::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(DelayedCallManager, GlobalGameManager, kConcrete)
 
 DelayedCallManager& GetDelayedCallManager()
 {

@@ -1,6 +1,7 @@
 // Component: owner link, names through the GameObject, sending to the owner's components.
 #include "Runtime/GameObjects/Component.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 
@@ -40,18 +41,6 @@ void Component::SendNativeMessage(const MessageIdentifier& message, MessageData&
         gameObject->SendNativeMessage(message, data);
 }
 
-void Component::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(EditorExtension::kClassID) == nullptr)
-        EditorExtension::RegisterClass();
-    ::RegisterClass(kClassID, EditorExtension::kClassID, "Component", sizeof(Component), ProduceObject<Component>,
-                    false);
-}
-
-void RegisterClass_Component()
-{
-    RegisterClassCallbacks(Component::kClassID, Component::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(Component, EditorExtension, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Component)

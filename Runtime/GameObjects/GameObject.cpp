@@ -2,6 +2,7 @@
 // hide-flag changes, wanted notifications and native message sending.
 #include "Runtime/GameObjects/GameObject.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Transform/Transform.h"
@@ -403,14 +404,8 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
 
 // ---- Class ----
 
-void GameObject::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(EditorExtension::kClassID) == nullptr)
-        EditorExtension::RegisterClass();
-    ::RegisterClass(kClassID, EditorExtension::kClassID, "GameObject", sizeof(GameObject), ProduceObject<GameObject>,
-                    false);
-}
+VORNA_REGISTER_CLASS(GameObject, EditorExtension, kConcrete, .init = GameObject::InitializeClass,
+                     .cleanup = GameObject::CleanupClass)
 
 void GameObject::InitializeClass()
 {
@@ -430,12 +425,6 @@ void GameObject::CleanupClass()
         gActiveLists = nullptr;
     }
     FreeMessageHandler();
-}
-
-void RegisterClass_GameObject()
-{
-    RegisterClassCallbacks(GameObject::kClassID, GameObject::RegisterClass, GameObject::InitializeClass, nullptr,
-                           GameObject::CleanupClass);
 }
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(GameObject)

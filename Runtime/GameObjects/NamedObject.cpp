@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
+
 NamedObject::NamedObject(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 
 NamedObject::~NamedObject() { m_Name.Release(); }
@@ -22,17 +24,6 @@ void NamedObject::SetName(const char* name)
     m_Name.AssignText(name, GetMemoryLabel());
 }
 
-void NamedObject::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(EditorExtension::kClassID) == nullptr)
-        EditorExtension::RegisterClass();
-    ::RegisterClass(kClassID, EditorExtension::kClassID, "NamedObject", sizeof(NamedObject), nullptr, true);
-}
-
-void RegisterClass_NamedObject()
-{
-    RegisterClassCallbacks(NamedObject::kClassID, NamedObject::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(NamedObject, EditorExtension, kAbstract)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(NamedObject)

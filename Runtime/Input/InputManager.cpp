@@ -1,6 +1,7 @@
 // The input manager: class registration, default axes, frame start and end, and clearing.
 #include "Runtime/Input/InputManager.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Serialize/TransferFunctions.h"
@@ -64,28 +65,9 @@ void InputManager::CleanupClass()
     FreeKeyNameTables();
 }
 
-void InputManager::RegisterClass()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "InputManager", sizeof(InputManager),
-                    ProduceObject<InputManager>, false);
-}
+VORNA_REGISTER_CLASS(InputManager, GlobalGameManager, kConcrete, .init = InputManager::InitializeClass,
+                     .cleanup = InputManager::CleanupClass)
 
-void RegisterClass_InputManager()
-{
-    RegisterClassCallbacks(InputManager::kClassID, InputManager::RegisterClass, &InputManager::InitializeClass,
-                           nullptr, &InputManager::CleanupClass);
-}
-
-InputManager* GetInputManagerPtr()
-{
-    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManager));
-}
-
-InputManager& GetInputManager()
-{
-    return static_cast<InputManager&>(GetManagerFromContext(kInputManager));
-}
+VORNA_MANAGER_CONTEXT_GETTERS(InputManager, kInputManager)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(InputManager)

@@ -1,6 +1,7 @@
 // Manager base classes: registered with factories that create nothing.
 #include "Runtime/Managers/GameManager.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Managers/ManagerContext.h"
 
 GameManager::~GameManager()
@@ -11,42 +12,11 @@ GameManager::~GameManager()
             table.managers[slot] = nullptr;
 }
 
-void GameManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(Object::kClassID) == nullptr)
-        Object::RegisterClass();
-    ::RegisterClass(kClassID, Object::kClassID, "GameManager", sizeof(GameManager), nullptr, true);
-}
+VORNA_REGISTER_CLASS(GameManager, Object, kAbstract)
 
-void LevelGameManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(GameManager::kClassID) == nullptr)
-        GameManager::RegisterClass();
-    ::RegisterClass(kClassID, GameManager::kClassID, "LevelGameManager", sizeof(LevelGameManager), nullptr, true);
-}
+VORNA_REGISTER_CLASS(LevelGameManager, GameManager, kAbstract)
 
-void GlobalGameManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(GameManager::kClassID) == nullptr)
-        GameManager::RegisterClass();
-    ::RegisterClass(kClassID, GameManager::kClassID, "GlobalGameManager", sizeof(GlobalGameManager), nullptr, true);
-}
-
-void RegisterClass_GameManager()
-{
-    RegisterClassCallbacks(GameManager::kClassID, GameManager::RegisterClass, nullptr, nullptr, nullptr);
-}
-void RegisterClass_LevelGameManager()
-{
-    RegisterClassCallbacks(LevelGameManager::kClassID, LevelGameManager::RegisterClass, nullptr, nullptr, nullptr);
-}
-void RegisterClass_GlobalGameManager()
-{
-    RegisterClassCallbacks(GlobalGameManager::kClassID, GlobalGameManager::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(GlobalGameManager, GameManager, kAbstract)
 
 namespace
 {

@@ -2,6 +2,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/Object.h"
 
 namespace
 {
@@ -32,6 +33,11 @@ GlobalManagerTable& GetGlobalManagerTable() { return gManagerTable; }
 Object* GetManagerFromTable(int slot) { return slot >= 0 && slot < kManagerCount ? gManagerTable.managers[slot] : nullptr; }
 Object* GetManagerPtrFromContext(int slot) { return GetManagerFromTable(slot); }
 Object& GetManagerFromContext(int slot) { return *GetManagerFromTable(slot); }
+Object* GetManagerOfClassFromTable(int slot, int classID)
+{
+    Object* manager = GetManagerFromTable(slot);
+    return manager != nullptr && manager->IsDerivedFrom(classID) ? manager : nullptr;
+}
 bool IsManagerLoaded(int slot) { return GetManagerFromTable(slot) != nullptr; }
 
 void SetManagerInTable(int slot, Object* manager)

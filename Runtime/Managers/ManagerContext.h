@@ -52,3 +52,15 @@ Object* GetManagerPtrFromContext(int slot);
 Object& GetManagerFromContext(int slot);
 bool IsManagerLoaded(int slot);
 void SetManagerInTable(int slot, Object* manager);
+// The manager in the slot when it is of the class (or derives from it), else null.
+Object* GetManagerOfClassFromTable(int slot, int classID);
+
+// A manager's slot getters, at namespace scope in its .cpp:
+// VORNA_MANAGER_CHECKED_GETTER(Class, slot) writes `Class* GetClass()`, null when the slot is empty or holds
+// another class; VORNA_MANAGER_CONTEXT_GETTERS(Class, slot) writes `Class& GetClass()` (the slot must be
+// filled) and `Class* GetClassPtr()`.
+#define VORNA_MANAGER_CHECKED_GETTER(Class, Slot)                                                                      \
+    Class* Get##Class() { return static_cast<Class*>(GetManagerOfClassFromTable(Slot, Class::kClassID)); }
+#define VORNA_MANAGER_CONTEXT_GETTERS(Class, Slot)                                                                     \
+    Class& Get##Class() { return static_cast<Class&>(GetManagerFromContext(Slot)); }                                   \
+    Class* Get##Class##Ptr() { return static_cast<Class*>(GetManagerPtrFromContext(Slot)); }

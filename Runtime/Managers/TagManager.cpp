@@ -1,6 +1,7 @@
 // TagManager: sorting layers and the registry steps after reading.
 #include "Runtime/Managers/TagManager.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Managers/ManagerContext.h"
 
 void TagManager::ResetSortingLayersToDefault()
@@ -65,18 +66,6 @@ uint32_t TagManager::GetSortingLayerUserIDFromIndex(int index)
     return manager.m_SortingLayers[static_cast<size_t>(position)].userID;
 }
 
-void TagManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "TagManager", sizeof(TagManager),
-                    ProduceObject<TagManager>, false);
-}
-
-void RegisterClass_TagManager()
-{
-    RegisterClassCallbacks(TagManager::kClassID, TagManager::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(TagManager, GlobalGameManager, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(TagManager)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/SettingsTransfer.h"
 
@@ -109,25 +110,11 @@ void ResourceManager::PreloadDependencies(int32_t instanceID)
     }
 }
 
-void ResourceManager::RegisterClass()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "ResourceManager", sizeof(ResourceManager),
-                    ProduceObject<ResourceManager>, false);
-}
-
-void RegisterClass_ResourceManager()
-{
-    RegisterClassCallbacks(ResourceManager::kClassID, ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(ResourceManager, GlobalGameManager, kConcrete)
 
 ResourceManager* GetResourceManagerInstance()
 {
-    Object* manager = GetManagerFromTable(kResourceManager);
-    if (manager == nullptr || !manager->IsDerivedFrom(ResourceManager::kClassID))
-        return nullptr;
-    return static_cast<ResourceManager*>(manager);
+    return static_cast<ResourceManager*>(GetManagerOfClassFromTable(kResourceManager, ResourceManager::kClassID));
 }
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(ResourceManager)

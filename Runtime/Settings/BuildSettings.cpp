@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Core/StringUtils.h"
 #include "Runtime/Core/VersionNumber.h"
@@ -62,25 +63,8 @@ uint32_t BuildSettings::GetRuntimeClassHash(int classID) const
     return 0;
 }
 
-void BuildSettings::RegisterClass()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "BuildSettings", sizeof(BuildSettings),
-                    ProduceObject<BuildSettings>, false);
-}
+VORNA_REGISTER_CLASS(BuildSettings, GlobalGameManager, kConcrete)
 
-void RegisterClass_BuildSettings()
-{
-    RegisterClassCallbacks(BuildSettings::kClassID, BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-BuildSettings* GetBuildSettings()
-{
-    Object* manager = GetManagerFromTable(kBuildSettings);
-    if (manager == nullptr || !manager->IsDerivedFrom(BuildSettings::kClassID))
-        return nullptr;
-    return static_cast<BuildSettings*>(manager);
-}
+VORNA_MANAGER_CHECKED_GETTER(BuildSettings, kBuildSettings)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(BuildSettings)

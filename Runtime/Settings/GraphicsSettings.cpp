@@ -2,27 +2,11 @@
 // start-up callbacks own comes with scene rendering.
 #include "Runtime/Settings/GraphicsSettings.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Managers/ManagerContext.h"
 
-void GraphicsSettings::RegisterClass()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "GraphicsSettings", sizeof(GraphicsSettings),
-                    ProduceObject<GraphicsSettings>, false);
-}
+VORNA_REGISTER_CLASS(GraphicsSettings, GlobalGameManager, kConcrete)
 
-void RegisterClass_GraphicsSettings()
-{
-    RegisterClassCallbacks(GraphicsSettings::kClassID, GraphicsSettings::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-GraphicsSettings* GetGraphicsSettings()
-{
-    Object* manager = GetManagerFromTable(kGraphicsSettings);
-    if (manager == nullptr || !manager->IsDerivedFrom(GraphicsSettings::kClassID))
-        return nullptr;
-    return static_cast<GraphicsSettings*>(manager);
-}
+VORNA_MANAGER_CHECKED_GETTER(GraphicsSettings, kGraphicsSettings)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(GraphicsSettings)

@@ -2,6 +2,7 @@
 // the slot lookup. The former web-size field names are among the registered field renames.
 #include "Runtime/Settings/PlayerSettings.h"
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/TextureServices.h"
 #include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Log/Log.h"
@@ -49,6 +50,8 @@ bool QueryActiveColorSpace(int& colorSpace)
     colorSpace = settings->GetColorSpaceIfSupported();
     return true;
 }
+
+void InstallColorSpaceQuery() { SetPlayerSettingsColorSpaceQuery(QueryActiveColorSpace); }
 }  // namespace
 
 void PlayerSettings::CheckConsistency()
@@ -58,26 +61,8 @@ void PlayerSettings::CheckConsistency()
     m_ActiveColorSpace = m_ActiveColorSpace < 0 ? 0 : (m_ActiveColorSpace > 1 ? 1 : m_ActiveColorSpace);
 }
 
-void PlayerSettings::RegisterClass()
-{
-    SetPlayerSettingsColorSpaceQuery(QueryActiveColorSpace);
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "PlayerSettings", sizeof(PlayerSettings),
-                    ProduceObject<PlayerSettings>, false);
-}
+VORNA_REGISTER_CLASS(PlayerSettings, GlobalGameManager, kConcrete, .onRegister = InstallColorSpaceQuery)
 
-void RegisterClass_PlayerSettings()
-{
-    RegisterClassCallbacks(PlayerSettings::kClassID, PlayerSettings::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-PlayerSettings* GetPlayerSettings()
-{
-    Object* manager = GetManagerFromTable(kPlayerSettings);
-    if (manager == nullptr || !manager->IsDerivedFrom(PlayerSettings::kClassID))
-        return nullptr;
-    return static_cast<PlayerSettings*>(manager);
-}
+VORNA_MANAGER_CHECKED_GETTER(PlayerSettings, kPlayerSettings)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(PlayerSettings)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/QualitySettingsServices.h"
@@ -209,26 +210,9 @@ float QualitySettings::GetShadowDistance() const { return GetCurrent().shadowDis
 
 void ReapplyScreenResolution() { RequestScreenResolutionAgain(); }
 
-void QualitySettings::RegisterClass()
-{
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "QualitySettings", sizeof(QualitySettings),
-                    ProduceObject<QualitySettings>, false);
-}
+VORNA_REGISTER_CLASS(QualitySettings, GlobalGameManager, kConcrete)
 
-void RegisterClass_QualitySettings()
-{
-    RegisterClassCallbacks(QualitySettings::kClassID, QualitySettings::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-QualitySettings* GetQualitySettings()
-{
-    Object* manager = GetManagerFromTable(kQualitySettings);
-    if (manager == nullptr || !manager->IsDerivedFrom(QualitySettings::kClassID))
-        return nullptr;
-    return static_cast<QualitySettings*>(manager);
-}
+VORNA_MANAGER_CHECKED_GETTER(QualitySettings, kQualitySettings)
 
 int QualitySettings_GetQualityLevel()
 {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Platform/Host/SystemInfo.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 
@@ -173,28 +174,8 @@ void TimeManager::CheckConsistency()
         m_MaxFrameStep = step;
 }
 
-void TimeManager::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(GlobalGameManager::kClassID) == nullptr)
-        GlobalGameManager::RegisterClass();
-    ::RegisterClass(kClassID, GlobalGameManager::kClassID, "TimeManager", sizeof(TimeManager),
-                    ProduceObject<TimeManager>, false);
-}
+VORNA_REGISTER_CLASS(TimeManager, GlobalGameManager, kConcrete)
 
-void RegisterClass_TimeManager()
-{
-    RegisterClassCallbacks(TimeManager::kClassID, TimeManager::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-TimeManager& GetTimeManager()
-{
-    return static_cast<TimeManager&>(GetManagerFromContext(kTimeManager));
-}
-
-TimeManager* GetTimeManagerPtr()
-{
-    return static_cast<TimeManager*>(GetManagerPtrFromContext(kTimeManager));
-}
+VORNA_MANAGER_CONTEXT_GETTERS(TimeManager, kTimeManager)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(TimeManager)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
@@ -762,17 +763,6 @@ void Transform::SetAsFirstSibling()
 
 // ---- Registration ----
 
-void Transform::RegisterClass()
-{
-    // Registration runs in ClassID order: the base record must exist first.
-    if (GetClassRecord(Component::kClassID) == nullptr)
-        Component::RegisterClass();
-    ::RegisterClass(kClassID, Component::kClassID, "Transform", sizeof(Transform), ProduceObject<Transform>, false);
-}
-
-void RegisterClass_Transform()
-{
-    RegisterClassCallbacks(Transform::kClassID, Transform::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(Transform, Component, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Transform)
