@@ -1,0 +1,136 @@
+// Avatar: its blob transfers, load checks, consistency repair, user notifications and registration.
+#include "Runtime/Animator/Avatar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+
+using kinetra::AvatarConstant;
+using kinetra::BlobTransfer;
+
+namespace
+{
+void TellUsers(BackRefList& users)
+{
+    if (kDidModifyAvatar.messageID >= 0)
+        users.SendNativeMessage(kDidModifyAvatar.messageID);
+}
+} // namespace
+
+Avatar::Avatar(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Users(this, label) {}
+
+Avatar::~Avatar() { TellUsers(m_Users); }
+
+void Avatar::AwakeAfterLoad(int awakeMode)
+{
+    NamedObject::AwakeAfterLoad(awakeMode);
+    TellUsers(m_Users);
+}
+
+void Avatar::CheckConsistency()
+{
+    if (m_Avatar != nullptr && !kinetra::RebuildHumanSkeletonIndexArray(*m_Avatar, m_Allocator))
+        ErrorString(std::string("The avatar '") + GetName() + "' could not rebuild its human skeleton index.",
+                    GetInstanceID());
+}
+
+void Avatar::PrepareConstant(uint64_t limit)
+{
+    if (m_Avatar != nullptr)
+        return;
+    m_Allocator.Reserve(std::min<uint64_t>(m_AvatarSize, limit));
+    m_Avatar = kinetra::memory::New<AvatarConstant>(m_Allocator);
+}
+
+kinetra::AvatarConstant* Avatar::GetOrCreateAsset()
+{
+    PrepareConstant(UINT64_MAX);
+    return m_Avatar;
+}
+
+void Avatar::DiscardConstant()
+{
+    m_Avatar = nullptr;
+    m_Allocator.Release();
+}
+
+void Avatar::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_AvatarSize, "m_AvatarSize");
+    PrepareConstant(UINT64_MAX);
+    BlobTransfer<BinaryWriteTransfer> blob(transfer, &m_Allocator);
+    if (m_Avatar != nullptr)
+        blob.Transfer(*m_Avatar, "m_Avatar");
+    else
+    {
+        // Out of memory: the stream still gets a complete default constant.
+        AvatarConstant temporary;
+        blob.Transfer(temporary, "m_Avatar");
+    }
+    kinetra::TransferTableOfStrings(transfer, m_TOS, "m_TOS");
+}
+
+void Avatar::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_AvatarSize, "m_AvatarSize");
+    // The recorded size comes from the file: the one reserved block is kept within what the bytes left can
+    // describe (a blob in memory takes at most a few times its serialized size); any shortfall of a sound
+    // file is met by further blocks.
+    PrepareConstant(transfer.GetCursor().GetRemaining() * 8 + kDefaultBlockSize);
+    BlobTransfer<BinaryReadTransfer> blob(transfer, &m_Allocator);
+    if (m_Avatar == nullptr)
+        blob.Fail("an allocation failed");
+    else
+        blob.Transfer(*m_Avatar, "m_Avatar");
+    if (blob.CheckStream())
+        if (const char* why = kinetra::CheckAvatarConstant(*m_Avatar))
+            blob.Fail(why);
+    if (blob.HasFailed())
+    {
+        // A damaged or unallocatable blob is not kept in part: the avatar is left without a constant.
+        ErrorString(std::string("The avatar '") + GetName() + "' could not be loaded: " + blob.GetError() + ".",
+                    GetInstanceID());
+        DiscardConstant();
+        m_TOS.clear();
+        return;
+    }
+    if (!kinetra::TransferTableOfStrings(transfer, m_TOS, "m_TOS"))
+        ErrorString(std::string("The avatar '") + GetName() + "' has a damaged table of strings.", GetInstanceID());
+}
+
+void Avatar::VirtualRedirectTransfer(PPtrRemapTransfer& transfer)
+{
+    // The blob holds no object references.
+    NamedObject::Transfer(transfer);
+}
+
+void Avatar::VirtualRedirectTransfer(TypeTreeTransfer& transfer)
+{
+    transfer.BeginNode("Base", GetClassName(), this, 0);
+    NamedObject::Transfer(transfer);
+    transfer.Transfer(m_AvatarSize, "m_AvatarSize");
+    if (m_Avatar == nullptr)
+        m_Allocator.Reserve(m_AvatarSize);
+    BlobTransfer<TypeTreeTransfer> blob(transfer, nullptr);
+    AvatarConstant temporary;
+    blob.Transfer(temporary, "m_Avatar");
+    kinetra::TransferTableOfStrings(transfer, m_TOS, "m_TOS");
+    transfer.EndNode();
+}
+
+void Avatar::RegisterClass()
+{
+    if (GetClassRecord(NamedObject::kClassID) == nullptr)
+        NamedObject::RegisterClass();
+    ::RegisterClass(kClassID, NamedObject::kClassID, "Avatar", sizeof(Avatar), ProduceObject<Avatar>, false);
+}
+
+void RegisterClass_Avatar()
+{
+    RegisterClassCallbacks(Avatar::kClassID, Avatar::RegisterClass, nullptr, nullptr, nullptr);
+}
