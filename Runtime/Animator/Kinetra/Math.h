@@ -65,7 +65,8 @@ inline float4 float4Lerp(const float4& a, const float4& b, const float4& t) { re
 inline float Dot4(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // The reciprocal square root shared by every blend: the processor's estimate refined by two
-// Newton-Raphson steps, r = r * (3 - d * r * r) / 2. No division and no square root are taken.
+// Newton-Raphson steps, r = r * (3 - d * r * r) / 2, evaluated as r + r * (1 - d * r * r) / 2 (the same step;
+// it rounds to exactly 1 for a unit length, so identities stay identities). No division and no square root.
 inline float ReciprocalSqrt(float d)
 {
 #ifdef KINETRA_HAVE_SSE
@@ -78,8 +79,8 @@ inline float ReciprocalSqrt(float d)
     float r;
     std::memcpy(&r, &bits, sizeof(r));
 #endif
-    r = r * (3.0f - d * r * r) * 0.5f;
-    r = r * (3.0f - d * r * r) * 0.5f;
+    r = r + r * (1.0f - d * r * r) * 0.5f;
+    r = r + r * (1.0f - d * r * r) * 0.5f;
     return r;
 }
 

@@ -41,6 +41,14 @@ float4 Reciprocal(const float4& v)
 {
     return float4(ClampedReciprocal(v.x), ClampedReciprocal(v.y), ClampedReciprocal(v.z), ClampedReciprocal(v.w));
 }
+
+// The products with a clamped reciprocal are clamped too: a zero scale yields large finite locals, never an
+// infinity that a later product with zero would turn into NaN.
+float4 ClampFinite(const float4& v)
+{
+    return float4(std::clamp(v.x, -FLT_MAX, FLT_MAX), std::clamp(v.y, -FLT_MAX, FLT_MAX),
+                  std::clamp(v.z, -FLT_MAX, FLT_MAX), std::clamp(v.w, -FLT_MAX, FLT_MAX));
+}
 } // namespace
 
 xform Compose(const xform& parent, const xform& child)
@@ -57,9 +65,9 @@ xform Relative(const xform& parent, const xform& global)
     const float4 r = Reciprocal(parent.s);
     const float4 inverse = math::QuaternionConjugate(parent.q);
     xform out;
-    out.t = Rotate(inverse, global.t - parent.t) * r;
+    out.t = ClampFinite(Rotate(inverse, global.t - parent.t) * r);
     out.q = math::NormalizeQuaternion(math::QuaternionMultiply(inverse, global.q));
-    out.s = global.s * r;
+    out.s = ClampFinite(global.s * r);
     return out;
 }
 
