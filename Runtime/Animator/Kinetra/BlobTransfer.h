@@ -191,6 +191,8 @@ public:
         {
             uint32_t count = 0;
             m_Transfer.GetCursor().Read(count);
+            if (!CheckStream())
+                return;
             // Elements past the capacity cannot be placed; a stream that has them is refused.
             if (count > N)
             {
@@ -249,6 +251,8 @@ private:
         CacheReadCursor& cursor = m_Transfer.GetCursor();
         uint32_t stored = 0;
         cursor.Read(stored);
+        if (!CheckStream())
+            return;
         // Whatever goes wrong below leaves an empty array, never a count without elements.
         count = 0;
         data.Set(nullptr);
