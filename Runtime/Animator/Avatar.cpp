@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 
@@ -123,14 +123,10 @@ void Avatar::VirtualRedirectTransfer(TypeTreeTransfer& transfer)
     transfer.EndNode();
 }
 
-void Avatar::RegisterClass()
+void RegisterAvatarConstantFieldRenames()
 {
-    if (GetClassRecord(NamedObject::kClassID) == nullptr)
-        NamedObject::RegisterClass();
-    ::RegisterClass(kClassID, NamedObject::kClassID, "Avatar", sizeof(Avatar), ProduceObject<Avatar>, false);
+    RegisterFieldRename("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
+    RegisterFieldRename("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
 }
 
-void RegisterClass_Avatar()
-{
-    RegisterClassCallbacks(Avatar::kClassID, Avatar::RegisterClass, nullptr, nullptr, nullptr);
-}
+VORNA_REGISTER_CLASS(Avatar, NamedObject, kConcrete)

@@ -62,3 +62,6 @@ private:
 };
 
 void RegisterClass_Avatar();
+// Older streams name m_AvatarSkeleton and m_AvatarSkeletonPose m_Skeleton and m_SkeletonPose; the
+// animator's class start-up registers these renames for readers that go by field names.
+void RegisterAvatarConstantFieldRenames();

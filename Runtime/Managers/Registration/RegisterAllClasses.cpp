@@ -2,6 +2,7 @@
 // unregistered (their manager slots answer -1) until their modules add their thunks here.
 #include "Runtime/Managers/Registration/RegisterAllClasses.h"
 
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -35,6 +36,7 @@ void RegisterAllClasses()
     RegisterClass_InputManager();
     RegisterClass_EditorExtension();
     RegisterClass_TagManager();
+    RegisterClass_Avatar();
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
     RegisterClass_PlayerSettings();

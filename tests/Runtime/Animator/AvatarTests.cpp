@@ -368,6 +368,16 @@ TEST_F(AvatarTest, IsRegisteredUnderItsBase)
     EXPECT_EQ(avatar->GetBlobAllocator().GetBlockSize(), 4096u);
 }
 
+TEST_F(AvatarTest, OlderFieldNamesAreRenames)
+{
+    InitializeFieldRenameRegistry();
+    RegisterAvatarConstantFieldRenames();
+    EXPECT_TRUE(IsFormerFieldName("AvatarConstant", "m_AvatarSkeleton", "m_Skeleton"));
+    EXPECT_TRUE(IsFormerFieldName("AvatarConstant", "m_AvatarSkeletonPose", "m_SkeletonPose"));
+    EXPECT_FALSE(IsFormerFieldName("AvatarConstant", "m_DefaultPose", "m_SkeletonPose"));
+    CleanupFieldRenameRegistry();
+}
+
 TEST_F(AvatarTest, EmptyAvatarWritesACompleteDefaultConstant)
 {
     Avatar* avatar = Make("");
