@@ -55,7 +55,7 @@ private:
     void DiscardConstant();
 
     kinetra::memory::ChainedAllocator m_Allocator{kDefaultBlockSize};
-    kinetra::AvatarConstant* m_Avatar = nullptr;  // in m_Allocator; null until the first transfer or build
+    kinetra::AvatarConstant* m_Avatar = nullptr; // in m_Allocator; null until the first transfer or build
     kinetra::TableOfStrings m_TOS;
     uint32_t m_AvatarSize = 0;
     BackRefList m_Users;

@@ -75,9 +75,9 @@ struct Human
     OffsetPtr<Handle> m_Handles;
     uint32_t m_ColliderCount = 0;
     OffsetPtr<Collider> m_ColliderArray;
-    int32_t m_HumanBoneIndex[kLastBone];  // per body bone, its node in m_Skeleton, -1 for none
+    int32_t m_HumanBoneIndex[kLastBone]; // per body bone, its node in m_Skeleton, -1 for none
     float m_HumanBoneMass[kLastBone];
-    int32_t m_ColliderIndex[kLastBone];   // per body bone, an index into m_ColliderArray, -1 for none
+    int32_t m_ColliderIndex[kLastBone]; // per body bone, an index into m_ColliderArray, -1 for none
     float m_Scale = 1.0f;
     float m_ArmTwist = 0.5f;
     float m_ForeArmTwist = 0.5f;
@@ -107,18 +107,18 @@ struct alignas(16) AvatarConstant
     OffsetPtr<skeleton::SkeletonPose> m_AvatarSkeletonPose;
     OffsetPtr<skeleton::SkeletonPose> m_DefaultPose;
     uint32_t m_SkeletonNameIDCount = 0;
-    OffsetPtr<uint32_t> m_SkeletonNameIDArray;  // per avatar node, the hash of its own name
+    OffsetPtr<uint32_t> m_SkeletonNameIDArray; // per avatar node, the hash of its own name
     OffsetPtr<human::Human> m_Human;
     uint32_t m_HumanSkeletonIndexCount = 0;
-    OffsetPtr<int32_t> m_HumanSkeletonIndexArray;  // per human node, the avatar node with its id, or -1
+    OffsetPtr<int32_t> m_HumanSkeletonIndexArray; // per human node, the avatar node with its id, or -1
     uint32_t m_HumanSkeletonReverseIndexCount = 0;
-    OffsetPtr<int32_t> m_HumanSkeletonReverseIndexArray;  // per avatar node, its human node, or -1
+    OffsetPtr<int32_t> m_HumanSkeletonReverseIndexArray; // per avatar node, its human node, or -1
     int32_t m_RootMotionBoneIndex = -1;
     math::xform m_RootMotionBoneX;
     OffsetPtr<skeleton::Skeleton> m_RootMotionSkeleton;
     OffsetPtr<skeleton::SkeletonPose> m_RootMotionSkeletonPose;
     uint32_t m_RootMotionSkeletonIndexCount = 0;
-    OffsetPtr<int32_t> m_RootMotionSkeletonIndexArray;  // per root-motion node, its avatar node, or -1
+    OffsetPtr<int32_t> m_RootMotionSkeletonIndexArray; // per root-motion node, its avatar node, or -1
 
     static constexpr int kVersion = 3;
     static const char* TypeName() { return "AvatarConstant"; }

@@ -129,7 +129,8 @@ void AvatarConstant::Transfer(B& blob)
     blob.Transfer(m_RootMotionBoneX, "m_RootMotionBoneX");
     blob.TransferPointer(m_RootMotionSkeleton, "m_RootMotionSkeleton");
     blob.TransferPointer(m_RootMotionSkeletonPose, "m_RootMotionSkeletonPose");
-    blob.TransferArray(m_RootMotionSkeletonIndexCount, m_RootMotionSkeletonIndexArray, "m_RootMotionSkeletonIndexArray");
+    blob.TransferArray(m_RootMotionSkeletonIndexCount, m_RootMotionSkeletonIndexArray,
+                       "m_RootMotionSkeletonIndexArray");
     blob.Align();
 }
 
@@ -212,9 +213,9 @@ bool TransferTableOfStrings(TransferFunction& transfer, TableOfStrings& table, c
     }
 }
 
-#define KINETRA_INSTANTIATE_BLOB_TRANSFERS(Type)                                \
-    template void Type::Transfer(BlobTransfer<BinaryReadTransfer>& blob);  \
-    template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob); \
+#define KINETRA_INSTANTIATE_BLOB_TRANSFERS(Type)                                                                       \
+    template void Type::Transfer(BlobTransfer<BinaryReadTransfer>& blob);                                              \
+    template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob);                                             \
     template void Type::Transfer(BlobTransfer<TypeTreeTransfer>& blob);
 
 KINETRA_INSTANTIATE_BLOB_TRANSFERS(skeleton::Node)

@@ -39,7 +39,8 @@ public:
     static_assert(kReading || kWriting || kTypeTree, "blobs go through the binary and type-tree transfers");
 
     // The allocator is the blob's (the owner's chained allocator); the type-tree transfer allocates nothing.
-    BlobTransfer(TransferFunction& transfer, memory::Allocator* allocator) : m_Transfer(transfer), m_Allocator(allocator)
+    BlobTransfer(TransferFunction& transfer, memory::Allocator* allocator)
+        : m_Transfer(transfer), m_Allocator(allocator)
     {
     }
 

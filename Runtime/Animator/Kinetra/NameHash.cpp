@@ -27,8 +27,8 @@ inline uint32_t Step(uint32_t r, uint8_t c) { return kCrc32Table[(r ^ c) & 0xFFu
 } // namespace
 
 const uint32_t Crc32Table[256] = {
-#define KINETRA_ROW(i)                                                                                    \
-    kCrc32Table[i], kCrc32Table[i + 1], kCrc32Table[i + 2], kCrc32Table[i + 3], kCrc32Table[i + 4],      \
+#define KINETRA_ROW(i)                                                                                                 \
+    kCrc32Table[i], kCrc32Table[i + 1], kCrc32Table[i + 2], kCrc32Table[i + 3], kCrc32Table[i + 4],                    \
         kCrc32Table[i + 5], kCrc32Table[i + 6], kCrc32Table[i + 7]
     KINETRA_ROW(0),   KINETRA_ROW(8),   KINETRA_ROW(16),  KINETRA_ROW(24),  KINETRA_ROW(32),  KINETRA_ROW(40),
     KINETRA_ROW(48),  KINETRA_ROW(56),  KINETRA_ROW(64),  KINETRA_ROW(72),  KINETRA_ROW(80),  KINETRA_ROW(88),

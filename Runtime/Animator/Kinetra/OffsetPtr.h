@@ -20,8 +20,9 @@ public:
 
     T* Get() const
     {
-        return m_Offset == 0 ? nullptr
-                             : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(&m_Offset) + static_cast<intptr_t>(m_Offset));
+        return m_Offset == 0
+                   ? nullptr
+                   : reinterpret_cast<T*>(reinterpret_cast<intptr_t>(&m_Offset) + static_cast<intptr_t>(m_Offset));
     }
     void Set(T* pointee)
     {
@@ -43,7 +44,7 @@ public:
 
 private:
     int64_t m_Offset = 0;
-    T* m_Resolved = nullptr;  // never serialized
+    T* m_Resolved = nullptr; // never serialized
 };
 
 } // namespace kinetra

@@ -162,8 +162,8 @@ void ChainLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Ske
     global.m_X[node] = Compose(global.m_X[parent], local.m_X[node]);
 }
 
-void ChainLocalToGlobalRotation(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                                int32_t node, int32_t stop)
+void ChainLocalToGlobalRotation(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                                int32_t stop)
 {
     const int32_t parent = skeleton.m_Node[node].m_ParentId;
     if (parent == -1)
@@ -194,8 +194,8 @@ void ChainGlobalToLocal(const Skeleton& skeleton, const SkeletonPose& global, Sk
     }
 }
 
-void ChainGlobalToLocalRotation(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
-                                int32_t node, int32_t stop)
+void ChainGlobalToLocalRotation(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
+                                int32_t stop)
 {
     for (;;)
     {

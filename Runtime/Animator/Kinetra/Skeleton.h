@@ -108,13 +108,13 @@ void PoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, Skel
 // ancestor); the global of the stop node's parent must already be valid.
 void ChainLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
                         int32_t stop);
-void ChainLocalToGlobalRotation(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
-                                int32_t node, int32_t stop);
+void ChainLocalToGlobalRotation(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, int32_t node,
+                                int32_t stop);
 // Locals of node and its ancestors up to the stop node (or the root); global and local may be the same pose.
 void ChainGlobalToLocal(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
                         int32_t stop);
-void ChainGlobalToLocalRotation(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local,
-                                int32_t node, int32_t stop);
+void ChainGlobalToLocalRotation(const Skeleton& skeleton, const SkeletonPose& global, SkeletonPose& local, int32_t node,
+                                int32_t stop);
 
 // Null when the skeleton is well formed (root first, parents before children, axes indices in range,
 // nodes and ids present), else what is wrong.

@@ -97,13 +97,26 @@ KindCounts CountKinds(const ValueArrayConstant& constant)
         switch (entries[i].m_Type)
         {
         case kBoolType:
-        case kTriggerType: ++counts.bools; break;
-        case kIntType: ++counts.ints; break;
-        case kFloatType: ++counts.floats; break;
-        case kPositionType: ++counts.positions; break;
-        case kQuaternionType: ++counts.quaternions; break;
-        case kScaleType: ++counts.scales; break;
-        default: break;
+        case kTriggerType:
+            ++counts.bools;
+            break;
+        case kIntType:
+            ++counts.ints;
+            break;
+        case kFloatType:
+            ++counts.floats;
+            break;
+        case kPositionType:
+            ++counts.positions;
+            break;
+        case kQuaternionType:
+            ++counts.quaternions;
+            break;
+        case kScaleType:
+            ++counts.scales;
+            break;
+        default:
+            break;
         }
     return counts;
 }
@@ -149,15 +162,26 @@ void CopyEntry(const ValueConstant& from, const ValueArray& source, const ValueC
     switch (from.m_Type)
     {
     case kBoolType:
-    case kTriggerType: destination.m_BoolValues[to.m_Index] = source.m_BoolValues[from.m_Index]; break;
-    case kIntType: destination.m_IntValues[to.m_Index] = source.m_IntValues[from.m_Index]; break;
-    case kFloatType: destination.m_FloatValues[to.m_Index] = source.m_FloatValues[from.m_Index]; break;
-    case kPositionType: destination.m_PositionValues[to.m_Index] = source.m_PositionValues[from.m_Index]; break;
+    case kTriggerType:
+        destination.m_BoolValues[to.m_Index] = source.m_BoolValues[from.m_Index];
+        break;
+    case kIntType:
+        destination.m_IntValues[to.m_Index] = source.m_IntValues[from.m_Index];
+        break;
+    case kFloatType:
+        destination.m_FloatValues[to.m_Index] = source.m_FloatValues[from.m_Index];
+        break;
+    case kPositionType:
+        destination.m_PositionValues[to.m_Index] = source.m_PositionValues[from.m_Index];
+        break;
     case kQuaternionType:
         destination.m_QuaternionValues[to.m_Index] = source.m_QuaternionValues[from.m_Index];
         break;
-    case kScaleType: destination.m_ScaleValues[to.m_Index] = source.m_ScaleValues[from.m_Index]; break;
-    default: break;
+    case kScaleType:
+        destination.m_ScaleValues[to.m_Index] = source.m_ScaleValues[from.m_Index];
+        break;
+    default:
+        break;
     }
 }
 
@@ -175,15 +199,15 @@ ValueArray* BuildValueArray(const ValueArrayConstant& constant, memory::Allocato
     if (values == nullptr)
         return nullptr;
     const KindCounts c = CountKinds(constant);
-    const bool made = MakePair(allocator, c.bools, values->m_BoolCount, values->m_BoolValues, false) &&
-                      MakePair(allocator, c.ints, values->m_IntCount, values->m_IntValues, int32_t(0)) &&
-                      MakePair(allocator, c.floats, values->m_FloatCount, values->m_FloatValues, 0.0f) &&
-                      MakePair(allocator, c.positions, values->m_PositionCount, values->m_PositionValues,
-                               float4(0.0f, 0.0f, 0.0f, 0.0f)) &&
-                      MakePair(allocator, c.quaternions, values->m_QuaternionCount, values->m_QuaternionValues,
-                               math::QuaternionIdentity()) &&
-                      MakePair(allocator, c.scales, values->m_ScaleCount, values->m_ScaleValues,
-                               float4(1.0f, 1.0f, 1.0f, 1.0f));
+    const bool made =
+        MakePair(allocator, c.bools, values->m_BoolCount, values->m_BoolValues, false) &&
+        MakePair(allocator, c.ints, values->m_IntCount, values->m_IntValues, int32_t(0)) &&
+        MakePair(allocator, c.floats, values->m_FloatCount, values->m_FloatValues, 0.0f) &&
+        MakePair(allocator, c.positions, values->m_PositionCount, values->m_PositionValues,
+                 float4(0.0f, 0.0f, 0.0f, 0.0f)) &&
+        MakePair(allocator, c.quaternions, values->m_QuaternionCount, values->m_QuaternionValues,
+                 math::QuaternionIdentity()) &&
+        MakePair(allocator, c.scales, values->m_ScaleCount, values->m_ScaleValues, float4(1.0f, 1.0f, 1.0f, 1.0f));
     if (!made)
     {
         FreeValueArray(values, allocator);
@@ -249,31 +273,38 @@ void AssignValueMask(ValueMask& destination, const ValueMask& source)
 
 void UniteValueMask(ValueMask& mask, const ValueMask& other)
 {
-    ForMaskKinds(mask, other, [](uint32_t n, bool* a, const bool* b) {
-        for (uint32_t i = 0; i < n; ++i)
-            a[i] = a[i] || b[i];
-    });
+    ForMaskKinds(mask, other,
+                 [](uint32_t n, bool* a, const bool* b)
+                 {
+                     for (uint32_t i = 0; i < n; ++i)
+                         a[i] = a[i] || b[i];
+                 });
 }
 
 void IntersectValueMask(ValueMask& mask, const ValueMask& other)
 {
-    ForMaskKinds(mask, other, [](uint32_t n, bool* a, const bool* b) {
-        for (uint32_t i = 0; i < n; ++i)
-            a[i] = a[i] && b[i];
-    });
+    ForMaskKinds(mask, other,
+                 [](uint32_t n, bool* a, const bool* b)
+                 {
+                     for (uint32_t i = 0; i < n; ++i)
+                         a[i] = a[i] && b[i];
+                 });
 }
 
 void FlipValueMask(ValueMask& mask)
 {
-    ForMaskKinds(mask, mask, [](uint32_t n, bool* a, const bool*) {
-        for (uint32_t i = 0; i < n; ++i)
-            a[i] = !a[i];
-    });
+    ForMaskKinds(mask, mask,
+                 [](uint32_t n, bool* a, const bool*)
+                 {
+                     for (uint32_t i = 0; i < n; ++i)
+                         a[i] = !a[i];
+                 });
 }
 
 void AssignValueArray(const ValueArray& source, ValueArray& destination)
 {
-    auto copy = [](uint32_t sourceCount, const auto& from, uint32_t destinationCount, auto& to) {
+    auto copy = [](uint32_t sourceCount, const auto& from, uint32_t destinationCount, auto& to)
+    {
         const uint32_t n = std::min(sourceCount, destinationCount);
         if (n != 0)
             std::copy(from.Get(), from.Get() + n, to.Get());
@@ -309,7 +340,8 @@ void ScatterValues(const ValueArrayConstant& sourceConstant, const ValueArray& s
 
 void AssignValueArrayMasked(const ValueArray& source, ValueArray& destination, const ValueMask& mask)
 {
-    auto copy = [](uint32_t n, const auto& from, auto& to, const OffsetPtr<bool>& selected) {
+    auto copy = [](uint32_t n, const auto& from, auto& to, const OffsetPtr<bool>& selected)
+    {
         for (uint32_t i = 0; i < n; ++i)
             if (selected[i])
                 to[i] = from[i];
@@ -339,7 +371,8 @@ void MixValueArrays(const ValueArray* defaults, ValueArray& output, const ValueA
     const float4 rest(1.0f - sum);
 
     // Positions, scales: weighted sums of four lanes.
-    auto mixLinear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*values, const OffsetPtr<bool>& selected) {
+    auto mixLinear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*values, const OffsetPtr<bool>& selected)
+    {
         for (uint32_t i = 0; i < count; ++i)
         {
             if (!selected[i])
@@ -390,7 +423,8 @@ void MixLayerValues(const ValueArray& defaults, const ValueArray& layer, const V
 {
     const float4 w(weight);
     auto mixLinear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*values, const OffsetPtr<bool>& selected,
-                         const OffsetPtr<bool>& fresh) {
+                         const OffsetPtr<bool>& fresh)
+    {
         for (uint32_t i = 0; i < count; ++i)
         {
             if (!selected[i])
@@ -417,7 +451,8 @@ void MixLayerValues(const ValueArray& defaults, const ValueArray& layer, const V
         if (!layerMask.m_QuaternionValues[i])
             continue;
         const float4 v = layer.m_QuaternionValues[i];
-        const float4 base = untouched.m_QuaternionValues[i] ? defaults.m_QuaternionValues[i] : output.m_QuaternionValues[i];
+        const float4 base =
+            untouched.m_QuaternionValues[i] ? defaults.m_QuaternionValues[i] : output.m_QuaternionValues[i];
         float4 result;
         if (additive)
             result = math::QuaternionMultiply(
@@ -462,7 +497,8 @@ void MixLayerValues(const ValueArray& defaults, const ValueArray& layer, const V
 
 void MakeValueDelta(const ValueArray& reference, ValueArray& values, const ValueMask& mask)
 {
-    auto linear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*array, const OffsetPtr<bool>& selected) {
+    auto linear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*array, const OffsetPtr<bool>& selected)
+    {
         for (uint32_t i = 0; i < count; ++i)
             if (selected[i])
                 (values.*array)[i] = math::float4Sub((values.*array)[i], (reference.*array)[i]);
@@ -481,7 +517,8 @@ void MakeValueDelta(const ValueArray& reference, ValueArray& values, const Value
 void ApplyValueDelta(const ValueArray& a, const ValueArray& b, ValueArray& output, const ValueMask& mask, float weight)
 {
     const float4 w(weight);
-    auto linear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*array, const OffsetPtr<bool>& selected) {
+    auto linear = [&](uint32_t count, OffsetPtr<float4> ValueArray::*array, const OffsetPtr<bool>& selected)
+    {
         for (uint32_t i = 0; i < count; ++i)
             if (selected[i])
                 (output.*array)[i] = math::float4AddDelta((output.*array)[i], (a.*array)[i], (b.*array)[i], w);

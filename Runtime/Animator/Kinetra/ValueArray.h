@@ -25,15 +25,15 @@ enum ValueKind : uint32_t
     kQuaternionType = 7,
     kScaleType = 8,
     kTriggerType = 9,
-    kLastType = 10,  // the kind of a fresh entry; belongs to no array
+    kLastType = 10, // the kind of a fresh entry; belongs to no array
 };
 
 struct ValueConstant
 {
     uint32_t m_ID = 0;
-    uint32_t m_TypeID = 0;  // carried, never read here
+    uint32_t m_TypeID = 0; // carried, never read here
     uint32_t m_Type = kLastType;
-    uint32_t m_Index = 0;  // slot in the array of its kind
+    uint32_t m_Index = 0; // slot in the array of its kind
 
     static const char* TypeName() { return "ValueConstant"; }
     template <class B>
@@ -53,7 +53,7 @@ struct ValueArrayConstant
 struct ValueArray
 {
     uint32_t m_BoolCount = 0;
-    OffsetPtr<bool> m_BoolValues;  // bools and triggers, slots numbered together
+    OffsetPtr<bool> m_BoolValues; // bools and triggers, slots numbered together
     uint32_t m_IntCount = 0;
     OffsetPtr<int32_t> m_IntValues;
     uint32_t m_FloatCount = 0;
@@ -88,7 +88,8 @@ ValueConstant* AllocValueConstants(memory::Allocator& allocator, uint32_t n, siz
 
 // Null results mean nothing was made (an allocation failed); the free operations accept null.
 ValueArrayConstant* BuildTypedValueConstant(ValueKind kind, uint32_t n, memory::Allocator& allocator);
-ValueArrayConstant* CloneValueConstantPrefix(const ValueArrayConstant& source, uint32_t n, memory::Allocator& allocator);
+ValueArrayConstant* CloneValueConstantPrefix(const ValueArrayConstant& source, uint32_t n,
+                                             memory::Allocator& allocator);
 void FreeValueArrayConstant(ValueArrayConstant* constant, memory::Allocator& allocator);
 // Index of the first entry with that id, or -1 (also for a null constant).
 int32_t LookupValueById(const ValueArrayConstant* constant, uint32_t id);

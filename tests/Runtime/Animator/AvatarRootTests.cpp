@@ -103,8 +103,8 @@ TEST_F(AvatarRootTest, ChildrenAreProbedFromTheStartIndexRound)
     uint32_t state = 123;
     EXPECT_EQ(FindChildByPathHash(*parent, kEmptyPathState, wanted, 0, state), first);
     EXPECT_EQ(state, ~wanted);
-    EXPECT_EQ(FindChildByPathHash(*parent, kEmptyPathState, wanted, 2, state), third);  // 2 first
-    EXPECT_EQ(FindChildByPathHash(*parent, kEmptyPathState, wanted, 1, state), third);  // 1, then 2
+    EXPECT_EQ(FindChildByPathHash(*parent, kEmptyPathState, wanted, 2, state), third); // 2 first
+    EXPECT_EQ(FindChildByPathHash(*parent, kEmptyPathState, wanted, 1, state), third); // 1, then 2
     // Below a non-empty path the separator is fed: "A/X".
     const uint32_t a = AppendPathHash(kEmptyPathState, "A");
     EXPECT_EQ(FindChildByPathHash(*parent, a, HashName("A/X"), 0, state), first);

@@ -11,6 +11,8 @@
 #include "Runtime/Animator/Kinetra/NameHash.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Utilities/NativeMessageDelivery.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/LogCapture.h"
@@ -238,8 +240,8 @@ void ExpectSameConstant(const AvatarConstant& a, const AvatarConstant& b)
     ExpectSameXform(a.m_RootMotionBoneX, b.m_RootMotionBoneX);
     ExpectSameSkeleton(*a.m_RootMotionSkeleton, *b.m_RootMotionSkeleton);
     ExpectSamePose(*a.m_RootMotionSkeletonPose, *b.m_RootMotionSkeletonPose);
-    ExpectSameArray(a.m_RootMotionSkeletonIndexCount, a.m_RootMotionSkeletonIndexArray, b.m_RootMotionSkeletonIndexCount,
-                    b.m_RootMotionSkeletonIndexArray);
+    ExpectSameArray(a.m_RootMotionSkeletonIndexCount, a.m_RootMotionSkeletonIndexArray,
+                    b.m_RootMotionSkeletonIndexCount, b.m_RootMotionSkeletonIndexArray);
 }
 
 // Little-endian bytes written by hand.
@@ -274,42 +276,59 @@ struct Bytes
 
 const float4 kIdentityLanes[3] = {float4(0, 0, 0, 0), float4(0, 0, 0, 1), float4(1, 1, 1, 1)};
 
-Bytes& IdentityXform(Bytes& b)
-{
-    return b.Floats({0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1});
-}
+Bytes& IdentityXform(Bytes& b) { return b.Floats({0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}); }
 
 // The stored form of a new avatar named "": every sub-structure present with its defaults.
 std::vector<uint8_t> EmptyAvatarBytes()
 {
     Bytes b;
-    b.U32(0);                // m_Name ""
-    b.U32(0);                // m_AvatarSize
-    b.U32(0).U32(0).U32(0);  // m_AvatarSkeleton: m_Node, m_ID, m_AxesArray
-    b.U32(0);                // m_AvatarSkeletonPose
-    b.U32(0);                // m_DefaultPose
-    b.U32(0);                // m_SkeletonNameIDArray
-    IdentityXform(b);        // m_Human.m_RootX
-    b.U32(0).U32(0).U32(0);  // m_Skeleton
-    b.U32(0);                // m_SkeletonPose
-    b.U32(15).Repeat(0xFFFFFFFFu, 15);  // m_LeftHand
-    b.U32(15).Repeat(0xFFFFFFFFu, 15);  // m_RightHand
-    b.U32(0).U32(0);                    // m_Handles, m_ColliderArray
-    b.U32(24).Repeat(0xFFFFFFFFu, 24);  // m_HumanBoneIndex
-    b.U32(24).Floats({12 / 82.5f, 10 / 82.5f, 10 / 82.5f, 4 / 82.5f, 4 / 82.5f, 0.8f / 82.5f, 0.8f / 82.5f,
-                      2.5f / 82.5f, 24 / 82.5f, 1 / 82.5f, 4 / 82.5f, 0.5f / 82.5f, 0.5f / 82.5f, 2 / 82.5f,
-                      2 / 82.5f, 1.5f / 82.5f, 1.5f / 82.5f, 0.5f / 82.5f, 0.5f / 82.5f, 0.2f / 82.5f,
-                      0.2f / 82.5f, 0, 0, 0});
-    b.U32(24).Repeat(0xFFFFFFFFu, 24);                       // m_ColliderIndex
-    b.Floats({1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.05f, 0.05f, 0.0f});  // scale, twists, stretches, feet spacing
-    b.U32(0);                                                // two bools and the align
-    b.U32(0).U32(0);                                         // human index arrays
-    b.U32(0xFFFFFFFFu);                                      // m_RootMotionBoneIndex
-    IdentityXform(b);                                        // m_RootMotionBoneX
-    b.U32(0).U32(0).U32(0);                                  // m_RootMotionSkeleton
-    b.U32(0);                                                // m_RootMotionSkeletonPose
-    b.U32(0);                                                // m_RootMotionSkeletonIndexArray
-    b.U32(0);                                                // m_TOS
+    b.U32(0);                          // m_Name ""
+    b.U32(0);                          // m_AvatarSize
+    b.U32(0).U32(0).U32(0);            // m_AvatarSkeleton: m_Node, m_ID, m_AxesArray
+    b.U32(0);                          // m_AvatarSkeletonPose
+    b.U32(0);                          // m_DefaultPose
+    b.U32(0);                          // m_SkeletonNameIDArray
+    IdentityXform(b);                  // m_Human.m_RootX
+    b.U32(0).U32(0).U32(0);            // m_Skeleton
+    b.U32(0);                          // m_SkeletonPose
+    b.U32(15).Repeat(0xFFFFFFFFu, 15); // m_LeftHand
+    b.U32(15).Repeat(0xFFFFFFFFu, 15); // m_RightHand
+    b.U32(0).U32(0);                   // m_Handles, m_ColliderArray
+    b.U32(24).Repeat(0xFFFFFFFFu, 24); // m_HumanBoneIndex
+    b.U32(24).Floats({12 / 82.5f,
+                      10 / 82.5f,
+                      10 / 82.5f,
+                      4 / 82.5f,
+                      4 / 82.5f,
+                      0.8f / 82.5f,
+                      0.8f / 82.5f,
+                      2.5f / 82.5f,
+                      24 / 82.5f,
+                      1 / 82.5f,
+                      4 / 82.5f,
+                      0.5f / 82.5f,
+                      0.5f / 82.5f,
+                      2 / 82.5f,
+                      2 / 82.5f,
+                      1.5f / 82.5f,
+                      1.5f / 82.5f,
+                      0.5f / 82.5f,
+                      0.5f / 82.5f,
+                      0.2f / 82.5f,
+                      0.2f / 82.5f,
+                      0,
+                      0,
+                      0});
+    b.U32(24).Repeat(0xFFFFFFFFu, 24);                            // m_ColliderIndex
+    b.Floats({1.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.05f, 0.05f, 0.0f}); // scale, twists, stretches, feet spacing
+    b.U32(0);                                                     // two bools and the align
+    b.U32(0).U32(0);                                              // human index arrays
+    b.U32(0xFFFFFFFFu);                                           // m_RootMotionBoneIndex
+    IdentityXform(b);                                             // m_RootMotionBoneX
+    b.U32(0).U32(0).U32(0);                                       // m_RootMotionSkeleton
+    b.U32(0);                                                     // m_RootMotionSkeletonPose
+    b.U32(0);                                                     // m_RootMotionSkeletonIndexArray
+    b.U32(0);                                                     // m_TOS
     return b.data;
 }
 
@@ -454,7 +473,7 @@ TEST_F(AvatarTest, TypeTreeDescribesTheConstant)
     Avatar* avatar = Make();
     TypeTree root;
     GenerateTypeTree(*avatar, root);
-    EXPECT_EQ(avatar->GetAsset(), nullptr);  // the type tree allocates nothing
+    EXPECT_EQ(avatar->GetAsset(), nullptr); // the type tree allocates nothing
     EXPECT_EQ(root.m_Type, "Avatar");
     struct Node
     {
@@ -503,22 +522,38 @@ TEST_F(AvatarTest, DamagedIndicesAreRefusedOnLoad)
         Change change;
     };
     const Case cases[] = {
-        {"a skeleton node's parent does not precede it", [](AvatarConstant& c, memory::Allocator&) { c.m_AvatarSkeleton->m_Node[2].m_ParentId = 2; }},
-        {"a skeleton's first node is not its root", [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_Skeleton->m_Node[0].m_ParentId = 0; }},
-        {"a skeleton node's axes index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_AvatarSkeleton->m_Node[0].m_AxesId = 2; }},
-        {"a pose does not match the avatar skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_DefaultPose->m_Count = 3; }},
-        {"the name ids do not match the avatar skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_SkeletonNameIDCount = 3; }},
-        {"the human pose does not match the human skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_SkeletonPose->m_Count = 2; }},
-        {"a human bone index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_HumanBoneIndex[5] = 3; }},
-        {"a collider index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_ColliderIndex[2] = 2; }},
-        {"a hand bone index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_RightHand->m_HandBoneIndex[3] = -2; }},
-        {"a human skeleton index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonIndexArray[2] = 4; }},
-        {"the reverse human index does not match the avatar skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonReverseIndexCount = 3; }},
-        {"a reverse human skeleton index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonReverseIndexArray[3] = 3; }},
-        {"the root motion bone index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionBoneIndex = 4; }},
-        {"the root motion pose does not match its skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonPose->m_Count = 1; }},
-        {"the root motion index does not match its skeleton", [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonIndexCount = 1; }},
-        {"a root motion skeleton index is out of range", [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonIndexArray[1] = 4; }},
+        {"a skeleton node's parent does not precede it",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_AvatarSkeleton->m_Node[2].m_ParentId = 2; }},
+        {"a skeleton's first node is not its root",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_Skeleton->m_Node[0].m_ParentId = 0; }},
+        {"a skeleton node's axes index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_AvatarSkeleton->m_Node[0].m_AxesId = 2; }},
+        {"a pose does not match the avatar skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_DefaultPose->m_Count = 3; }},
+        {"the name ids do not match the avatar skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_SkeletonNameIDCount = 3; }},
+        {"the human pose does not match the human skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_SkeletonPose->m_Count = 2; }},
+        {"a human bone index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_HumanBoneIndex[5] = 3; }},
+        {"a collider index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_ColliderIndex[2] = 2; }},
+        {"a hand bone index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_Human->m_RightHand->m_HandBoneIndex[3] = -2; }},
+        {"a human skeleton index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonIndexArray[2] = 4; }},
+        {"the reverse human index does not match the avatar skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonReverseIndexCount = 3; }},
+        {"a reverse human skeleton index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonReverseIndexArray[3] = 3; }},
+        {"the root motion bone index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionBoneIndex = 4; }},
+        {"the root motion pose does not match its skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonPose->m_Count = 1; }},
+        {"the root motion index does not match its skeleton",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonIndexCount = 1; }},
+        {"a root motion skeleton index is out of range",
+         [](AvatarConstant& c, memory::Allocator&) { c.m_RootMotionSkeletonIndexArray[1] = 4; }},
     };
     for (const Case& c : cases)
     {
@@ -536,10 +571,12 @@ TEST_F(AvatarTest, DamagedIndicesAreRefusedOnLoad)
         EXPECT_EQ(avatar->GetBlobAllocator().GetHead(), nullptr);
     }
     // -1 entries and an index map of another count (rebuilt by the consistency check) are sound.
-    const std::vector<uint8_t> bytes = Written([](AvatarConstant& c, memory::Allocator&) {
-        c.m_HumanSkeletonIndexCount = 1;
-        c.m_RootMotionBoneIndex = -1;
-    });
+    const std::vector<uint8_t> bytes = Written(
+        [](AvatarConstant& c, memory::Allocator&)
+        {
+            c.m_HumanSkeletonIndexCount = 1;
+            c.m_RootMotionBoneIndex = -1;
+        });
     Avatar* avatar = Make();
     LogCapture capture;
     ReadObjectFromVector(*avatar, bytes);
@@ -559,7 +596,8 @@ TEST_F(AvatarTest, DamagedStreamsAreRefused)
         {"an array has a negative count", [](std::vector<uint8_t>& b) { std::memset(&b[8], 0xFF, 4); }},
         {"an array's count reaches past the end of the data", [](std::vector<uint8_t>& b) { b[11] = 0x10; }},
         {"a skeleton's node and id arrays differ in count",
-         [](std::vector<uint8_t>& b) {
+         [](std::vector<uint8_t>& b)
+         {
              b[12] = 1;
              b.insert(b.begin() + 16, 4, 0);
          }},
@@ -574,7 +612,8 @@ TEST_F(AvatarTest, DamagedStreamsAreRefused)
         LogCapture capture;
         ReadObjectFromVector(*avatar, bytes);
         EXPECT_TRUE(capture.Contains(std::string("The avatar '' could not be loaded: ") + c.why + "."))
-            << c.why << "\n" << capture.Text();
+            << c.why << "\n"
+            << capture.Text();
         EXPECT_EQ(avatar->GetAsset(), nullptr) << c.why;
     }
 }
@@ -582,7 +621,7 @@ TEST_F(AvatarTest, DamagedStreamsAreRefused)
 TEST_F(AvatarTest, HugeRecordedSizeReservesOnlyWhatTheStreamCanHold)
 {
     std::vector<uint8_t> bytes = EmptyAvatarBytes();
-    std::memset(&bytes[4], 0xFF, 4);  // m_AvatarSize 4 GiB - 1
+    std::memset(&bytes[4], 0xFF, 4); // m_AvatarSize 4 GiB - 1
     Avatar* avatar = Make();
     ReadObjectFromVector(*avatar, bytes);
     ASSERT_NE(avatar->GetAsset(), nullptr);
@@ -619,10 +658,12 @@ TEST_F(AvatarTest, TableOfStringsKeepsTheFirstOfARepeatedId)
 
 TEST_F(AvatarTest, ConsistencyCheckRebuildsAHumanIndexThatDoesNotFit)
 {
-    const std::vector<uint8_t> bytes = Written([](AvatarConstant& c, memory::Allocator&) {
-        c.m_HumanSkeletonIndexCount = 0;
-        c.m_HumanSkeletonIndexArray.Set(nullptr);
-    });
+    const std::vector<uint8_t> bytes = Written(
+        [](AvatarConstant& c, memory::Allocator&)
+        {
+            c.m_HumanSkeletonIndexCount = 0;
+            c.m_HumanSkeletonIndexArray.Set(nullptr);
+        });
     Avatar* avatar = Make();
     ReadObjectFromVector(*avatar, bytes);
     ASSERT_NE(avatar->GetAsset(), nullptr);
@@ -634,9 +675,8 @@ TEST_F(AvatarTest, ConsistencyCheckRebuildsAHumanIndexThatDoesNotFit)
     EXPECT_EQ(c->m_HumanSkeletonIndexArray[1], 1);
     EXPECT_EQ(c->m_HumanSkeletonIndexArray[2], 3);
     // An array of the right count is left alone, whatever it holds.
-    const std::vector<uint8_t> odd = Written([](AvatarConstant& c, memory::Allocator&) {
-        c.m_HumanSkeletonIndexArray[0] = -1;
-    });
+    const std::vector<uint8_t> odd =
+        Written([](AvatarConstant& c, memory::Allocator&) { c.m_HumanSkeletonIndexArray[0] = -1; });
     ReadObjectFromVector(*avatar, odd);
     avatar->CheckConsistency();
     EXPECT_EQ(avatar->GetAsset()->m_HumanSkeletonIndexArray[0], -1);
@@ -647,15 +687,15 @@ namespace
 // Every counted array of a constant that has a count has its elements.
 void ExpectNoCountWithoutElements(const AvatarConstant& c)
 {
-    auto skeletonSound = [](const OffsetPtr<skeleton::Skeleton>& s) {
+    auto skeletonSound = [](const OffsetPtr<skeleton::Skeleton>& s)
+    {
         if (s.IsNull())
             return;
         EXPECT_TRUE(s->m_Count == 0 || (!s->m_Node.IsNull() && !s->m_ID.IsNull()));
         EXPECT_TRUE(s->m_AxesCount == 0 || !s->m_AxesArray.IsNull());
     };
-    auto poseSound = [](const OffsetPtr<skeleton::SkeletonPose>& p) {
-        EXPECT_TRUE(p.IsNull() || p->m_Count == 0 || !p->m_X.IsNull());
-    };
+    auto poseSound = [](const OffsetPtr<skeleton::SkeletonPose>& p)
+    { EXPECT_TRUE(p.IsNull() || p->m_Count == 0 || !p->m_X.IsNull()); };
     skeletonSound(c.m_AvatarSkeleton);
     poseSound(c.m_AvatarSkeletonPose);
     poseSound(c.m_DefaultPose);
@@ -713,4 +753,37 @@ TEST_F(AvatarTest, FailedAllocationIsALoadErrorWithNoDanglingCounts)
     transfer.GetCursor().End();
     EXPECT_FALSE(blob.HasFailed()) << blob.GetError();
     EXPECT_EQ(CheckAvatarConstant(*root), nullptr);
+}
+
+namespace
+{
+std::vector<std::pair<Object*, int>>& Delivered()
+{
+    static std::vector<std::pair<Object*, int>> delivered;
+    return delivered;
+}
+} // namespace
+
+TEST_F(AvatarTest, UsersHearOfLoadsAndOfDestruction)
+{
+    const int savedID = kDidModifyAvatar.messageID;
+    kDidModifyAvatar.messageID = 42;
+    SetNativeMessageDispatcher(
+        [](Object* receiver, int messageID, const void*) {
+            Delivered().push_back({receiver, messageID});
+        });
+    Delivered().clear();
+    Avatar* avatar = Make();
+    Avatar* user = Make("User");
+    BackRefNode node(user);
+    avatar->GetUsers().AddNode(node);
+    avatar->AwakeAfterLoad(0);
+    ASSERT_EQ(Delivered().size(), 1u);
+    EXPECT_EQ(Delivered()[0], std::make_pair(static_cast<Object*>(user), 42));
+    m_Objects.erase(m_Objects.begin());
+    DeleteObject(avatar);
+    EXPECT_EQ(Delivered().size(), 2u);
+    EXPECT_FALSE(node.IsAttached());
+    SetNativeMessageDispatcher(nullptr);
+    kDidModifyAvatar.messageID = savedID;
 }

@@ -13,10 +13,17 @@ TEST(KinetraNameHash, KnownTexts)
         uint32_t id;
     };
     const Case cases[] = {
-        {"", 0x00000000u},          {"a", 0xE8B7BE43u},         {"abc", 0x352441C2u},
-        {"123456789", 0xCBF43926u}, {"a/b", 0x07F4401Cu},       {"Hips", 0xDED10611u},
-        {"Hips/Spine", 0x8C21C2CEu}, {"Speed", 0xCEE7D1F2u},    {"IsGrounded", 0x1E46BAA5u},
-        {"Base Layer.Run", 0xCEA82859u}, {"\xC3\x86r\xC3\xB8", 0xD2BD8FFCu},
+        {"", 0x00000000u},
+        {"a", 0xE8B7BE43u},
+        {"abc", 0x352441C2u},
+        {"123456789", 0xCBF43926u},
+        {"a/b", 0x07F4401Cu},
+        {"Hips", 0xDED10611u},
+        {"Hips/Spine", 0x8C21C2CEu},
+        {"Speed", 0xCEE7D1F2u},
+        {"IsGrounded", 0x1E46BAA5u},
+        {"Base Layer.Run", 0xCEA82859u},
+        {"\xC3\x86r\xC3\xB8", 0xD2BD8FFCu},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HashName(c.text), c.id) << c.text;

@@ -125,7 +125,8 @@ TEST_F(SkeletonTest, GlobalPoseMatchesTheMatrixProductOfTheEngineMathLibrary)
     {
         const Matrix4x4f actual = ToMatrix(m_Global->m_X[i]);
         for (int e = 0; e < 16; ++e)
-            EXPECT_NEAR(actual[e], expected[i][e], 2e-5f * (1 + std::fabs(expected[i][e]))) << "node " << i << " element " << e;
+            EXPECT_NEAR(actual[e], expected[i][e], 2e-5f * (1 + std::fabs(expected[i][e])))
+                << "node " << i << " element " << e;
     }
 }
 
@@ -196,7 +197,7 @@ TEST_F(SkeletonTest, ZeroParentScaleGivesLargeFiniteLocals)
 TEST_F(SkeletonTest, LookupsAndMaps)
 {
     EXPECT_EQ(LookupBoneById(*m_Skeleton, 13), 3);
-    EXPECT_EQ(LookupBoneById(*m_Skeleton, 12), 2);  // duplicated id: the lower index
+    EXPECT_EQ(LookupBoneById(*m_Skeleton, 12), 2); // duplicated id: the lower index
     EXPECT_EQ(LookupBoneById(*m_Skeleton, 99), -1);
 
     // Skeleton b: ids 14, 10, 77.

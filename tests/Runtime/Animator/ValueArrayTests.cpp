@@ -17,8 +17,8 @@ class ValueArrayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const uint32_t kinds[] = {kFloatType, kIntType, kBoolType, kPositionType, kQuaternionType, kScaleType,
-                                  kTriggerType, 5};
+        const uint32_t kinds[] = {kFloatType,      kIntType,   kBoolType,    kPositionType,
+                                  kQuaternionType, kScaleType, kTriggerType, 5};
         const uint32_t slots[] = {0, 0, 0, 0, 0, 0, 1, 0};
         m_Constant = memory::New<ValueArrayConstant>(m_Allocator);
         ValueConstant* entries = AllocValueConstants(m_Allocator, 8, 4);
@@ -45,7 +45,7 @@ TEST_F(ValueArrayTest, BuildCountsKindsAndSetsDefaults)
 {
     ValueArray* v = Make();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->m_BoolCount, 2u);  // bool and trigger share the bool array
+    EXPECT_EQ(v->m_BoolCount, 2u); // bool and trigger share the bool array
     EXPECT_EQ(v->m_IntCount, 1u);
     EXPECT_EQ(v->m_FloatCount, 1u);
     EXPECT_EQ(v->m_PositionCount, 1u);
@@ -144,7 +144,7 @@ TEST_F(ValueArrayTest, AssignCopiesTheCommonPrefixAndMaskedCopiesSelectedValues)
     AssignValueArrayMasked(*source, *destination, *m_Mask);
     EXPECT_EQ(destination->m_PositionValues[0], float4(1, 2, 3, 4));
     EXPECT_EQ(destination->m_IntValues[0], 0);
-    EXPECT_FALSE(destination->m_BoolValues[0]);  // the mask has no bool entries
+    EXPECT_FALSE(destination->m_BoolValues[0]); // the mask has no bool entries
 }
 
 TEST_F(ValueArrayTest, MixValueArraysWeighsInputsAndDefaults)
@@ -229,10 +229,10 @@ TEST_F(ValueArrayTest, DeltasAgainstAReference)
     reference->m_PositionValues[0] = float4(1, 1, 1, 1);
     reference->m_QuaternionValues[0] = float4(0, h, 0, h);
     values->m_PositionValues[0] = float4(3, 2, 1, 0);
-    values->m_QuaternionValues[0] = float4(0, 1, 0, 0);  // 180 degrees about y
+    values->m_QuaternionValues[0] = float4(0, 1, 0, 0); // 180 degrees about y
     MakeValueDelta(*reference, *values, *m_Mask);
     EXPECT_EQ(values->m_PositionValues[0], float4(2, 1, 0, -1));
-    EXPECT_NEAR(values->m_QuaternionValues[0].y, h, 1e-6f);  // the remaining 90 degrees
+    EXPECT_NEAR(values->m_QuaternionValues[0].y, h, 1e-6f); // the remaining 90 degrees
     EXPECT_NEAR(values->m_QuaternionValues[0].w, h, 1e-6f);
 
     ValueArray* out = Make();
