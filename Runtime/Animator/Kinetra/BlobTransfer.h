@@ -151,11 +151,7 @@ public:
         if (HasFailed())
             return;
         if constexpr (kTypeTree)
-        {
-            m_Transfer.BeginNode(name, "vector", nullptr, 0);
-            DescribeArrayElement<T>();
-            m_Transfer.EndNode();
-        }
+            DescribeArray<T>(name, "vector");
         else if constexpr (kWriting)
         {
             T* elements = data.Resolve();
@@ -176,11 +172,7 @@ public:
         if (HasFailed())
             return;
         if constexpr (kTypeTree)
-        {
-            m_Transfer.BeginNode(name, "staticvector", nullptr, 0);
-            DescribeArrayElement<T>();
-            m_Transfer.EndNode();
-        }
+            DescribeArray<T>(name, "staticvector");
         else if constexpr (kWriting)
         {
             uint32_t count = N;
@@ -237,13 +229,16 @@ private:
             m_Transfer.EndNode();
     }
 
+    // (name, type) -> ("Array", "Array") with its size -> ("data", T), described from a default T.
     template <class T>
-    void DescribeArrayElement()
+    void DescribeArray(const char* name, const char* type)
     {
+        m_Transfer.BeginNode(name, type, nullptr, 0);
         m_Transfer.BeginArrayNode("Array", "Array", nullptr, 0);
         T temporary{};
         Transfer(temporary, "data");
         m_Transfer.EndArrayNode();
+        m_Transfer.EndNode();
     }
 
     template <class T>

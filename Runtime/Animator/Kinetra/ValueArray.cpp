@@ -143,6 +143,21 @@ void FreePair(memory::Allocator& allocator, uint32_t count, OffsetPtr<T>& values
         allocator.Deallocate(values.Get());
 }
 
+// A value array or a mask (the same six pairs): every array with a count, then the record.
+template <class Record>
+void FreeRecord(Record* record, memory::Allocator& allocator)
+{
+    if (record == nullptr)
+        return;
+    FreePair(allocator, record->m_BoolCount, record->m_BoolValues);
+    FreePair(allocator, record->m_IntCount, record->m_IntValues);
+    FreePair(allocator, record->m_FloatCount, record->m_FloatValues);
+    FreePair(allocator, record->m_PositionCount, record->m_PositionValues);
+    FreePair(allocator, record->m_QuaternionCount, record->m_QuaternionValues);
+    FreePair(allocator, record->m_ScaleCount, record->m_ScaleValues);
+    allocator.Deallocate(record);
+}
+
 // Calls f(countOfFirst, arrayOfFirst, arrayOfSecond) for the five mask kinds of two masks.
 template <class F>
 void ForMaskKinds(ValueMask& a, const ValueMask& b, F f)
@@ -216,18 +231,7 @@ ValueArray* BuildValueArray(const ValueArrayConstant& constant, memory::Allocato
     return values;
 }
 
-void FreeValueArray(ValueArray* values, memory::Allocator& allocator)
-{
-    if (values == nullptr)
-        return;
-    FreePair(allocator, values->m_BoolCount, values->m_BoolValues);
-    FreePair(allocator, values->m_IntCount, values->m_IntValues);
-    FreePair(allocator, values->m_FloatCount, values->m_FloatValues);
-    FreePair(allocator, values->m_PositionCount, values->m_PositionValues);
-    FreePair(allocator, values->m_QuaternionCount, values->m_QuaternionValues);
-    FreePair(allocator, values->m_ScaleCount, values->m_ScaleValues);
-    allocator.Deallocate(values);
-}
+void FreeValueArray(ValueArray* values, memory::Allocator& allocator) { FreeRecord(values, allocator); }
 
 ValueMask* BuildValueMask(const ValueArrayConstant& constant, memory::Allocator& allocator)
 {
@@ -248,18 +252,7 @@ ValueMask* BuildValueMask(const ValueArrayConstant& constant, memory::Allocator&
     return mask;
 }
 
-void FreeValueMask(ValueMask* mask, memory::Allocator& allocator)
-{
-    if (mask == nullptr)
-        return;
-    FreePair(allocator, mask->m_BoolCount, mask->m_BoolValues);
-    FreePair(allocator, mask->m_IntCount, mask->m_IntValues);
-    FreePair(allocator, mask->m_FloatCount, mask->m_FloatValues);
-    FreePair(allocator, mask->m_PositionCount, mask->m_PositionValues);
-    FreePair(allocator, mask->m_QuaternionCount, mask->m_QuaternionValues);
-    FreePair(allocator, mask->m_ScaleCount, mask->m_ScaleValues);
-    allocator.Deallocate(mask);
-}
+void FreeValueMask(ValueMask* mask, memory::Allocator& allocator) { FreeRecord(mask, allocator); }
 
 void FillValueMask(ValueMask& mask, bool value)
 {
