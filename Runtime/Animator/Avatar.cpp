@@ -95,7 +95,9 @@ void Avatar::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
         // A damaged or unallocatable blob is not kept in part: the avatar is left without a constant.
         ErrorString(std::string("The avatar '") + GetName() + "' could not be loaded: " + blob.GetError() + ".",
                     GetInstanceID());
+        // The recorded size described the refused blob; kept, it would have a later write reserve it.
         DiscardConstant();
+        m_AvatarSize = 0;
         m_TOS.clear();
         return;
     }
@@ -114,8 +116,7 @@ void Avatar::VirtualRedirectTransfer(TypeTreeTransfer& transfer)
     transfer.BeginNode("Base", GetClassName(), this, 0);
     NamedObject::Transfer(transfer);
     transfer.Transfer(m_AvatarSize, "m_AvatarSize");
-    if (m_Avatar == nullptr)
-        m_Allocator.Reserve(m_AvatarSize);
+    // The tree is described from a default temporary: nothing is reserved or allocated for it.
     BlobTransfer<TypeTreeTransfer> blob(transfer, nullptr);
     AvatarConstant temporary;
     blob.Transfer(temporary, "m_Avatar");

@@ -615,6 +615,7 @@ TEST_F(AvatarTest, DamagedStreamsAreRefused)
             << c.why << "\n"
             << capture.Text();
         EXPECT_EQ(avatar->GetAsset(), nullptr) << c.why;
+        EXPECT_EQ(avatar->GetAvatarSize(), 0u) << c.why;
     }
 }
 
