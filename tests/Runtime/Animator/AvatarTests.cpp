@@ -508,7 +508,9 @@ TEST_F(AvatarTest, TypeTreeDescribesTheConstant)
         ASSERT_NE(node, nullptr) << n.path;
         EXPECT_EQ(node->m_Type, n.type) << n.path;
         if (n.byteSize != -1)
+        {
             EXPECT_EQ(node->m_ByteSize, n.byteSize) << n.path;
+        }
     }
     EXPECT_EQ(TypeTree::FindChildByPath(root, "m_Avatar")->m_Version, 3);
 }
