@@ -146,6 +146,15 @@ TEST_F(SkeletonTest, InPlaceConversionAndChainRoundTrip)
         ExpectXformNear(inPlace->m_X[i], m_Local->m_X[i], 2e-5f);
     // Node 4 was not on either chain: still global.
     ExpectXformNear(inPlace->m_X[4], m_Global->m_X[4], 0.0f);
+
+    // A stop node that is not an ancestor (5 for node 4) converts the whole chain to the root, whose local
+    // is its global.
+    SkeletonPose* locals = BuildSkeletonPose(*m_Skeleton, m_Allocator);
+    ChainGlobalToLocal(*m_Skeleton, *m_Global, *locals, 4, 5);
+    for (int i : {0, 1, 4})
+        ExpectXformNear(locals->m_X[i], m_Local->m_X[i], 2e-5f);
+    ExpectXformNear(locals->m_X[0], m_Global->m_X[0], 0.0f);
+    ExpectXformNear(locals->m_X[2], xform(), 0.0f);
 }
 
 TEST_F(SkeletonTest, ChainLocalToGlobalStopsAtTheStopNode)
