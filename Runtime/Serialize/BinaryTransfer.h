@@ -121,7 +121,7 @@ void BinaryReadTransfer::TransferVector(std::vector<T>& data)
     using Element = typename std::vector<T>::value_type;
     if constexpr (IsPlainSerializable<Element>::value)
     {
-        if (m_Cache.GetNextArrayResourceImage() != nullptr)
+        if (m_Cache.HasNextArrayResourceImage())
         {
             uint32_t amount = 0, offset = 0;
             m_Cache.Read(amount);

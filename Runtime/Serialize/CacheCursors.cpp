@@ -188,7 +188,8 @@ void CacheReadCursor::Align4()
 
 void CacheReadCursor::SetNextArrayResourceImage(ActiveResourceImage image)
 {
-    m_NextArrayImage = image >= 0 && image < kResourceImageCount ? m_ResourceImageGroup.resourceImages[image] : nullptr;
+    m_NextArraySelected = image >= 0 && image < kResourceImageCount;
+    m_NextArrayImage = m_NextArraySelected ? m_ResourceImageGroup.resourceImages[image] : nullptr;
 }
 
 const uint8_t* CacheReadCursor::GetResourceImageData(uint64_t offset, uint64_t size)

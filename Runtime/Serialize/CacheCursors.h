@@ -47,10 +47,18 @@ public:
 
     void SetResourceImageGroup(const ResourceImageGroup& group) { m_ResourceImageGroup = group; }
     const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImageGroup; }
-    // Selects one image of the group for the next array (null when that slot is empty).
+    // Selects one slot of the group for the next array; a slot index outside the group selects none.
+    // The selection is kept apart from the image: an empty slot (companion file missing) is still
+    // selected, so the array reads its amount and offset and takes the "couldn't be loaded" path.
     void SetNextArrayResourceImage(ActiveResourceImage image);
+    bool HasNextArrayResourceImage() const { return m_NextArraySelected; }
+    // The selected slot's image; null when none is selected or the slot is empty.
     ResourceImage* GetNextArrayResourceImage() const { return m_NextArrayImage; }
-    void ClearNextArrayResourceImage() { m_NextArrayImage = nullptr; }
+    void ClearNextArrayResourceImage()
+    {
+        m_NextArraySelected = false;
+        m_NextArrayImage = nullptr;
+    }
     // Address of [offset, offset + size) in the selected image; null (with a message) when no image is
     // selected, the image holds no data, or the range lies outside it.
     const uint8_t* GetResourceImageData(uint64_t offset, uint64_t size);
@@ -71,7 +79,8 @@ private:
     uint64_t m_MinimumPosition = 0;
     uint64_t m_MaximumPosition = 0;
     bool m_OutOfBounds = false;
-    ResourceImage* m_NextArrayImage = nullptr;
+    bool m_NextArraySelected = false;
+    ResourceImage* m_NextArrayImage = nullptr;  // may be null while selected
     ResourceImageGroup m_ResourceImageGroup;
 };
 

@@ -372,6 +372,8 @@ TEST(ResourceImages, ArraysComeFromTheSelectedImageOnce)
     ReleaseResourceImageGroup(group);
 }
 
+// Each array is stored as (amount, offset) followed by a field of the object: a refused array yields no
+// data, and the field after it still reads from the right place.
 TEST(ResourceImages, MissingOrOutOfRangeImageDataIsRefused)
 {
     struct Case
@@ -385,7 +387,9 @@ TEST(ResourceImages, MissingOrOutOfRangeImageDataIsRefused)
     folder.Write("f.res", CountingBytes(100));
     ResourceImageGroup group;
     LoadResourceImageGroup(folder.Path() + "/f", group);
-    const Case cases[] = {{"no image selected", kGPUResourceImage, 1, 0},
+    ASSERT_EQ(group.resourceImages[kGPUResourceImage], nullptr);
+    const Case cases[] = {{"empty slot selected", kGPUResourceImage, 1, 0},
+                          {"empty slot selected, amount 0", kGPUResourceImage, 0, 0},
                           {"past the image's end", kResourceImage, 10, 60},
                           {"offset past the end", kResourceImage, 0, 101}};
     for (const Case& c : cases)
@@ -394,6 +398,7 @@ TEST(ResourceImages, MissingOrOutOfRangeImageDataIsRefused)
         std::vector<uint8_t> bytes;
         Append<uint32_t>(bytes, c.amount);
         Append<uint32_t>(bytes, c.offset);
+        Append<int32_t>(bytes, 0x01020304);
         LogCapture capture;
         MemoryCacheReader reader(bytes);
         BinaryReadTransfer transfer;
@@ -401,16 +406,16 @@ TEST(ResourceImages, MissingOrOutOfRangeImageDataIsRefused)
         transfer.GetCursor().SetResourceImageGroup(group);
         transfer.SetNextArrayResourceImage(c.image);
         std::vector<uint64_t> values{1, 2};
-        if (c.image == kGPUResourceImage)
-        {
-            EXPECT_EQ(transfer.GetCursor().GetResourceImageData(0, 8), nullptr);
-        }
-        else
-        {
-            transfer.Transfer(values, "values");
-            EXPECT_TRUE(values.empty());
-        }
-        EXPECT_TRUE(capture.Contains("Resource image for 'MemoryStream' couldn't be loaded!"));
+        int32_t after = 0;
+        transfer.Transfer(values, "values");
+        transfer.Transfer(after, "after");
+        EXPECT_TRUE(values.empty());
+        EXPECT_EQ(after, 0x01020304);
+        EXPECT_FALSE(transfer.GetCursor().GetNextArrayResourceImage());
+        EXPECT_EQ(transfer.GetCursor().End(), 12u);
+        const std::vector<CapturedLine> lines = capture.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, LogCapture::FormatEntry("Resource image for 'MemoryStream' couldn't be loaded!"));
     }
     ReleaseResourceImageGroup(group);
 }

@@ -691,12 +691,26 @@ TEST_F(SerializedFileTest, ObjectArraysFromTheFilesResourceImages)
     EXPECT_EQ(asset->m_Floats, std::vector<float>{1.0f});
     EXPECT_EQ(asset->m_Width, 64);
     EXPECT_TRUE(capture.Lines().empty());
+
+    // The same object read with the empty ".resG" slot selected: m_Data has no data, the message names
+    // the file, and the fields after the array read from their own places.
+    TestAsset* other = Create<TestAsset>();
+    other->m_ImageForData = kGPUResourceImage;
+    other->m_Data = {1, 2};
+    slot = other;
+    file.ReadObject(1, 0, kCreateObjectDefault, true, nullptr, nullptr, slot);
+    EXPECT_TRUE(other->m_Data.empty());
+    EXPECT_EQ(other->m_Floats, std::vector<float>{1.0f});
+    EXPECT_EQ(other->m_Reference.GetInstanceID(), 0);
+    const std::vector<CapturedLine> lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, LogCapture::FormatEntry("Resource image for '" + path + "' couldn't be loaded!"));
     ReleaseResourceImageGroup(group);
 
     // Only the streamed companion: slot 2 holds a path and no bytes.
-    const std::string other = m_Folder.Path() + "/level1";
+    const std::string streamedOnly = m_Folder.Path() + "/level1";
     m_Folder.Write("level1.resS", CountingBytes(8));
-    LoadResourceImageGroup(other, group);
+    LoadResourceImageGroup(streamedOnly, group);
     EXPECT_EQ(group.resourceImages[kGPUResourceImage], nullptr);
     EXPECT_EQ(group.resourceImages[kResourceImage], nullptr);
     ASSERT_NE(group.resourceImages[kStreamingResourceImage], nullptr);
