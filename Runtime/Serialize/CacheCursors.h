@@ -80,7 +80,8 @@ private:
     uint64_t m_MaximumPosition = 0;
     bool m_OutOfBounds = false;
     bool m_NextArraySelected = false;
-    ResourceImage* m_NextArrayImage = nullptr;  // may be null while selected
+    // May be null while selected.
+    ResourceImage* m_NextArrayImage = nullptr;
     ResourceImageGroup m_ResourceImageGroup;
 };
 
