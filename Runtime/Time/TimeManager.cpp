@@ -156,9 +156,18 @@ double TimeManager::GetRealtimeSinceStartup() const
     return GetMonotonicSeconds() - m_StartupReading;
 }
 
+// The loaded values are brought into the ranges the setters and the consistency check keep: a fixed
+// timestep of 0, negative or NaN would make NextFixedStep answer true forever, and so would a NaN or
+// unbounded time scale (the frame time becomes NaN or runs away from the fixed time).
 void TimeManager::AwakeAfterLoad(int awakeMode)
 {
     (void)awakeMode;
+    CheckConsistency();
+    if (!(m_TimeScale >= 0.0f && m_TimeScale <= 100.0f))
+    {
+        ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
+        m_TimeScale = 1.0f;
+    }
     m_FixedClock.inverseDeltaTime = 1.0f / m_FixedClock.deltaTime;
 }
 

@@ -314,6 +314,57 @@ TEST_F(TimeManagerTest, SerializedFormIsThreeFloats)
     }
 }
 
+// Values read from a data file pass through the consistency range when the manager awakes: a fixed
+// timestep of 0, negative, NaN or past 10, or a time scale out of 0..100, no longer makes the fixed-step
+// loop answer true forever.
+TEST_F(TimeManagerTest, LoadedValuesOutOfRangeAreBroughtIntoRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float fixed, maximum, scale;
+        float fixedOut, maximumOut, scaleOut;
+        bool scaleMessage;
+    };
+    const Case cases[] = {
+        {"fixed 0", 0.0f, 0.25f, 1.0f, 0.0001f, 0.25f, 1.0f, false},
+        {"fixed negative", -0.02f, 0.25f, 1.0f, 0.0001f, 0.25f, 1.0f, false},
+        {"fixed NaN", nan, 0.25f, 1.0f, 0.0001f, 0.25f, 1.0f, false},
+        {"fixed past 10", 20.0f, 0.25f, 1.0f, 10.0f, 10.0f, 1.0f, false},
+        {"fixed infinite", inf, 0.25f, 1.0f, 10.0f, 10.0f, 1.0f, false},
+        {"scale NaN", 0.02f, 0.25f, nan, 0.02f, 0.25f, 1.0f, true},
+        {"scale infinite", 0.02f, 0.25f, inf, 0.02f, 0.25f, 1.0f, true},
+        {"scale negative", 0.02f, 0.25f, -2.0f, 0.02f, 0.25f, 1.0f, true},
+        {"in range", 0.05f, 0.25f, 2.0f, 0.05f, 0.25f, 2.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes(12);
+        const float written[3] = {c.fixed, c.maximum, c.scale};
+        std::memcpy(bytes.data(), written, 12);
+        LogCapture capture;
+        ReadObjectFromVector(*tm, bytes);
+        tm->AwakeAfterLoad(3);
+        EXPECT_EQ(tm->GetFixedDeltaTime(), c.fixedOut);
+        EXPECT_EQ(tm->GetMaximumTimestep(), c.maximumOut);
+        EXPECT_EQ(tm->GetTimeScale(), c.scaleOut);
+        EXPECT_EQ(capture.Count("Time.timeScale is out of range. Needs to be between 0 and 100."),
+                  c.scaleMessage ? 1 : 0);
+
+        // One 10 ms frame after the start frames runs a bounded number of steps: 100 of 0.0001 s at most,
+        // none of 10 s; scale 2 gives 20 ms of game time.
+        tm->RestartClocks();
+        SkipStartFrames();
+        Frame(0.01);
+        const int steps = CountFixedSteps();
+        EXPECT_LE(steps, 101);
+        EXPECT_LE(tm->GetFixedTime(), tm->GetFrameTime());
+    }
+}
+
 TEST(InverseDeltaTimeTest, SmallDeltasGiveOne)
 {
     EXPECT_EQ(InverseDeltaTime(0.0f), 1.0f);
