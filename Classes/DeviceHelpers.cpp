@@ -43,7 +43,6 @@ const LanguageRow kLanguages[] = {
 int gSystemLanguage = -1;
 bool gStoryboardLooked = false;
 std::optional<std::string> gStoryboardName;
-bool gIdleTimerDisabledWithoutApp = false;
 LastLocation gLastLocation{};
 LastHeading gLastHeading{};
 std::terminate_handler gPreviousTerminate = nullptr;
@@ -205,16 +204,12 @@ bool IsSystemVersionInRange(const char* from, const char* to)
 
 bool IsScreenSleepEnabled()
 {
-    HostApplication* app = HostApplication::Shared();
-    return !(app != nullptr ? app->idleTimerDisabled : gIdleTimerDisabledWithoutApp);
+    return !HostIsIdleTimerDisabled();
 }
 
 void SetScreenSleepEnabled(bool enabled)
 {
-    if (HostApplication* app = HostApplication::Shared())
-        app->idleTimerDisabled = !enabled;
-    else
-        gIdleTimerDisabledWithoutApp = !enabled;
+    HostSetIdleTimerDisabled(!enabled);
 }
 
 void VibrateDevice()

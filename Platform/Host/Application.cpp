@@ -22,6 +22,7 @@ const char* const kHostApplicationWillTerminateNotification = "UIApplicationWill
 namespace
 {
 HostApplication* gShared = nullptr;
+bool gIdleTimerDisabledWithoutApplication = false;
 
 std::map<std::string, HostDelegateFactory>& DelegateClasses()
 {
@@ -44,6 +45,19 @@ HostApplication::~HostApplication()
 HostApplication* HostApplication::Shared()
 {
     return gShared;
+}
+
+bool HostIsIdleTimerDisabled()
+{
+    return gShared != nullptr ? gShared->idleTimerDisabled : gIdleTimerDisabledWithoutApplication;
+}
+
+void HostSetIdleTimerDisabled(bool disabled)
+{
+    if (gShared != nullptr)
+        gShared->idleTimerDisabled = disabled;
+    else
+        gIdleTimerDisabledWithoutApplication = disabled;
 }
 
 bool HostApplication::SendDidFinishLaunching(const HostLaunchOptions& options)

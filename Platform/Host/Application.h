@@ -129,6 +129,12 @@ private:
     bool m_Terminated = false;
 };
 
+// The idle-timer switch: the running application's flag, or a process-wide value while there is none, so
+// a setting made without an application is still answered (the shell's screen-sleep pair and the engine's
+// sleep timeout both go through here). Main thread only.
+bool HostIsIdleTimerDisabled();
+void HostSetIdleTimerDisabled(bool disabled);
+
 // Delegate classes by name, as the process entry names them.
 using HostDelegateFactory = std::function<std::unique_ptr<HostApplicationDelegate>()>;
 void HostRegisterDelegateClass(const std::string& className, HostDelegateFactory factory);

@@ -135,17 +135,16 @@ ScreenResolution ScreenManagerIPhone::GetCurrentResolution() const
     return ScreenResolution{state.screenWidth, state.screenHeight, 60};
 }
 
+// The idle-timer switch keeps its value also while there is no application object, as the shell's
+// screen-sleep pair does, so a timeout set then is not dropped.
 int ScreenManagerIPhone::GetSleepTimeout() const
 {
-    const HostApplication* application = HostApplication::Shared();
-    const bool idleTimerEnabled = application == nullptr || !application->idleTimerDisabled;
-    return idleTimerEnabled ? 15 : -1;
+    return HostIsIdleTimerDisabled() ? -1 : 15;
 }
 
 void ScreenManagerIPhone::SetSleepTimeout(int value)
 {
-    if (HostApplication* application = HostApplication::Shared())
-        application->idleTimerDisabled = value == -1;
+    HostSetIdleTimerDisabled(value == -1);
 }
 
 float ScreenManagerIPhone::GetDPI() const

@@ -79,20 +79,31 @@ TEST_F(ScreenManagerTest, SurfaceUpdateSwapsContradictingRequest)
     EXPECT_EQ(GetScreenManager().GetCurrentResolution().refreshRate, 60);
 }
 
+// -1 disables the idle timer, any other value (0 included) enables it; the timeout then reads -1 or 15.
+// Without an application object the value is kept all the same; with one, it is the application's flag.
 TEST_F(ScreenManagerTest, SleepTimeoutDrivesIdleTimer)
 {
-    HostApplication* application = HostApplication::Shared();
-    if (application == nullptr)
+    ASSERT_EQ(HostApplication::Shared(), nullptr);
+    ScreenManager& screen = GetScreenManager();
+    const int values[] = {-1, 0, 30, -1, 5};
+    for (int value : values)
     {
-        EXPECT_EQ(GetScreenManager().GetSleepTimeout(), 15);
-        return;
+        screen.SetSleepTimeout(value);
+        EXPECT_EQ(screen.GetSleepTimeout(), value == -1 ? -1 : 15) << "without an application, " << value;
     }
-    for (int value : {-1, 0, 30, -1, 5})
     {
-        GetScreenManager().SetSleepTimeout(value);
-        EXPECT_EQ(application->idleTimerDisabled, value == -1);
-        EXPECT_EQ(GetScreenManager().GetSleepTimeout(), value == -1 ? -1 : 15);
+        HostApplication application(nullptr);
+        EXPECT_EQ(screen.GetSleepTimeout(), 15);
+        for (int value : values)
+        {
+            screen.SetSleepTimeout(value);
+            EXPECT_EQ(application.idleTimerDisabled, value == -1) << value;
+            EXPECT_EQ(screen.GetSleepTimeout(), value == -1 ? -1 : 15) << value;
+        }
+        screen.SetSleepTimeout(-1);
     }
+    screen.SetSleepTimeout(0);
+    EXPECT_EQ(screen.GetSleepTimeout(), 15);
 }
 
 TEST_F(ScreenManagerTest, ApplyRequestedResolution)
