@@ -73,6 +73,22 @@ bool IsFileLocked(const std::string& path)
     return !granted;
 }
 
+// Opens a file for the whole-file reads. A directory is refused as a file that cannot be opened: stdio
+// opens one for reading on Linux, where its end lies at INT64_MAX and every read fails.
+FILE* OpenReadableFile(const std::string& path)
+{
+    FILE* stream = OpenFileWithMode(path, kFileModeRead);
+    if (stream == nullptr)
+        return nullptr;
+    struct stat status;
+    if (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode))
+    {
+        fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
 std::string EnsureFolder(const std::string& folder)
 {
     if (folder.empty())
@@ -100,7 +116,7 @@ const std::string& GetCurrentDirectory()
 
 int64_t FileSizeAtPath(const std::string& path)
 {
-    FILE* stream = OpenFileWithMode(path, kFileModeRead);
+    FILE* stream = OpenReadableFile(path);
     if (stream == nullptr)
         return 0;
     int64_t size = 0;
@@ -112,7 +128,7 @@ int64_t FileSizeAtPath(const std::string& path)
 
 bool ReadFileBytes(const std::string& path, void* buffer, size_t length)
 {
-    FILE* stream = OpenFileWithMode(path, kFileModeRead);
+    FILE* stream = OpenReadableFile(path);
     if (stream == nullptr)
         return false;
     bool result = false;
@@ -128,7 +144,7 @@ bool ReadFileBytes(const std::string& path, void* buffer, size_t length)
 
 bool ReadTextFile(std::string& text, const std::string& path)
 {
-    FILE* stream = OpenFileWithMode(path, kFileModeRead);
+    FILE* stream = OpenReadableFile(path);
     if (stream == nullptr)
         return false;
     int64_t size = -1;

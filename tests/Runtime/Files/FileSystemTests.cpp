@@ -66,6 +66,21 @@ TEST_F(FileSystemTest, WholeFileReadsAndWrites)
     EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("Failed to open file at path: " + Path("no/such/folder/file")));
 }
 
+// A directory opens for reading on Linux; the whole-file reads treat it as a file that cannot be opened.
+TEST_F(FileSystemTest, WholeFileReadsRefuseADirectory)
+{
+    const std::string directory = Path("folder");
+    ASSERT_TRUE(CreateDirectory(directory));
+    EXPECT_EQ(FileSizeAtPath(directory), 0);
+    char buffer[4] = {'k', 'e', 'p', 't'};
+    EXPECT_FALSE(ReadFileBytes(directory, buffer, 0));
+    EXPECT_FALSE(ReadFileBytes(directory, buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "kept");
+    std::string text = "kept";
+    EXPECT_FALSE(ReadTextFile(text, directory));
+    EXPECT_EQ(text, "kept");
+}
+
 TEST_F(FileSystemTest, ExistenceTellsFilesFromDirectories)
 {
     ASSERT_TRUE(WriteBytesToFile("f", 1, Path("file")));
