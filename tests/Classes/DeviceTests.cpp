@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <sys/sysinfo.h>
 #include <sys/xattr.h>
 
 #include "Classes/AppStateNotifications.h"
@@ -83,9 +84,16 @@ TEST_F(Device, SystemTextsAndProperties)
     EXPECT_EQ(ShellDeviceProperty("systemVersion").value_or(""), ShellSystemVersion());
     EXPECT_FALSE(ShellDeviceProperty("batteryLevelOfTheMoon").has_value());
     EXPECT_FALSE(GetProcessorTypeText().empty());
-    EXPECT_EQ(GetProcessorCount(), QueryHardwareCpuCount());
-    EXPECT_GT(GetPhysicalMemoryMB(), 0u);
-    EXPECT_EQ(GetPhysicalMemoryMB(), GetPhysicalMemoryMB());
+    // Independent sources: the C library's count of online processors and the kernel's MemTotal.
+    EXPECT_EQ(QueryHardwareCpuCount(), get_nprocs());
+    EXPECT_EQ(GetProcessorCount(), get_nprocs());
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t totalKB = 0;
+    while (meminfo >> key && key != "MemTotal:")
+        meminfo.ignore(256, '\n');
+    ASSERT_TRUE(meminfo >> totalKB);
+    EXPECT_EQ(GetPhysicalMemoryMB(), uint32_t(totalKB / 1024));
     if (const char* vendor = ShellVendorIdentifier())
     {
         EXPECT_EQ(strlen(vendor), 36u);
@@ -248,16 +256,34 @@ TEST_F(Device, LaunchNamesFontsAndFeatureSwitch)
     EXPECT_FALSE(ShellGyroscopeFeatureEnabled);
 }
 
+// Every argument of the setters lands in its own field of the record; the heading's slot after the true
+// heading is never written.
 TEST_F(Device, LastLocationAndHeadingRecords)
 {
     SetLastLocation(1.5e9, 52.5f, 13.4f, 34.0f, 5.0f, 3.0f);
-    EXPECT_EQ(GetLastLocation().timestamp, 1.5e9);
-    EXPECT_EQ(GetLastLocation().longitude, 13.4f);
-    EXPECT_EQ(GetLastLocation().verticalAccuracy, 3.0f);
+    const LastLocation& location = GetLastLocation();
+    EXPECT_EQ(location.timestamp, 1.5e9);
+    EXPECT_EQ(location.latitude, 52.5f);
+    EXPECT_EQ(location.longitude, 13.4f);
+    EXPECT_EQ(location.altitude, 34.0f);
+    EXPECT_EQ(location.horizontalAccuracy, 5.0f);
+    EXPECT_EQ(location.verticalAccuracy, 3.0f);
+
     SetLastHeading(90.0f, 92.0f, 1.0f, 2.0f, 3.0f, 7.0);
-    EXPECT_EQ(GetLastHeading().trueHeading, 92.0f);
-    EXPECT_EQ(GetLastHeading().rawZ, 3.0f);
-    EXPECT_EQ(GetLastHeading().timestamp, 7.0);
+    SetLastHeading(91.0f, 93.0f, 4.0f, 5.0f, 6.0f, 8.0);
+    const LastHeading& heading = GetLastHeading();
+    EXPECT_EQ(heading.magneticHeading, 91.0f);
+    EXPECT_EQ(heading.trueHeading, 93.0f);
+    EXPECT_EQ(heading.unused, 0.0f);
+    EXPECT_EQ(heading.rawX, 4.0f);
+    EXPECT_EQ(heading.rawY, 5.0f);
+    EXPECT_EQ(heading.rawZ, 6.0f);
+    EXPECT_EQ(heading.timestamp, 8.0);
+    // The records' layouts: a 64-bit time stamp first, then five floats; six float slots, then the stamp.
+    EXPECT_EQ(offsetof(LastLocation, latitude), 8u);
+    EXPECT_EQ(offsetof(LastLocation, verticalAccuracy), 24u);
+    EXPECT_EQ(offsetof(LastHeading, rawX), 12u);
+    EXPECT_EQ(offsetof(LastHeading, timestamp), 24u);
 }
 
 TEST_F(Device, UncaughtExceptionsAreLoggedBeforeThePreviousHandler)

@@ -1,6 +1,10 @@
-// Flag and option queries over a stored argument list.
+// Flag and option queries over a stored argument list, and the copy-buffer text.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "Platform/Host/Pasteboard.h"
 #include "Runtime/Core/CommandLine.h"
 
 namespace
@@ -84,13 +88,18 @@ TEST_F(CommandLineTest, AbsentOptionHasNoValues)
     EXPECT_TRUE(CommandLineValues("level").empty());
 }
 
-TEST_F(CommandLineTest, CopyBufferTextIsReplaced)
+// The copy buffer stays inside the process: it neither writes the platform's pasteboard nor reads it.
+TEST_F(CommandLineTest, CopyBufferTextStaysOffThePasteboard)
 {
+    HostPasteboard& pasteboard = HostPasteboard::General();
+    pasteboard.SetString("on the pasteboard");
+    SetCopyBufferText("copied");
+    EXPECT_EQ(pasteboard.String(), std::optional<std::string>("on the pasteboard"));
+    pasteboard.SetString("changed outside");
+    EXPECT_EQ(GetCopyBufferText(), "copied");
+    pasteboard.Clear();
     SetCopyBufferText("");
     EXPECT_EQ(GetCopyBufferText(), "");
-    SetCopyBufferText("copied");
-    EXPECT_EQ(GetCopyBufferText(), "copied");
-    SetCopyBufferText("other");
-    EXPECT_EQ(GetCopyBufferText(), "other");
+    EXPECT_FALSE(pasteboard.String().has_value());
 }
 }  // namespace

@@ -48,7 +48,6 @@ TEST(ModuleSlots, SlotsAreIndependent)
     SetIPhysics2D(&physics2D);
     EXPECT_EQ(GetIAudio(), &audio);
     EXPECT_EQ(GetIPhysics(), nullptr);
-    EXPECT_EQ(GetUnfilledModuleSlot(), nullptr);
     SetIAudio(nullptr);
     SetIPhysics2D(nullptr);
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "Runtime/Core/Hash.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Particles/CollisionPlaneCache.h"
 
@@ -34,12 +33,26 @@ TEST(CollisionPlaneCache, DirectionIndexByDominantAxis)
         EXPECT_EQ(CollisionPlaneCache::DirectionIndex(c.d), c.index) << c.d.x << " " << c.d.y << " " << c.d.z;
 }
 
+// Hashes worked out separately: MurmurHash64A over the cell's 12 bytes (three little-endian Int32) with
+// seed 0xDEADBEEF186726FE.
 TEST(CollisionPlaneCache, KeyIsTheCellHashXorTheDirection)
 {
-    const int32_t cell[3] = {2, -1, 0};
-    const uint64_t hash = MurmurHash64A(cell, sizeof(cell), 0xDEADBEEF186726FEull);
-    EXPECT_EQ(CollisionPlaneCache::HashCell(2, -1, 0), hash);
-    EXPECT_EQ(CollisionPlaneCache::ComputeKey(Vector3f(2.5f, -0.5f, 0.25f), Vector3f(0, 0, -1), 1.0f), hash ^ 5u);
+    struct Case
+    {
+        int32_t x, y, z;
+        uint64_t hash;
+    } cases[] = {{2, -1, 0, 0x8629004e15d4a166ull},
+                 {0, 0, 0, 0x463564b6713e957bull},
+                 {0, 0, -1, 0x72d91c62fe7c3da4ull},
+                 {INT32_MAX, INT32_MAX, INT32_MAX, 0x3555cd51212c1f9cull}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CollisionPlaneCache::HashCell(c.x, c.y, c.z), c.hash) << c.x << " " << c.y << " " << c.z;
+    // Cell (2, -1, 0) moving along -z (direction 5).
+    EXPECT_EQ(CollisionPlaneCache::ComputeKey(Vector3f(2.5f, -0.5f, 0.25f), Vector3f(0, 0, -1), 1.0f),
+              0x8629004e15d4a163ull);
+    // Cell (0, 0, -1) moving along -y (direction 3).
+    EXPECT_EQ(CollisionPlaneCache::ComputeKey(Vector3f(0.5f, 3.0f, -0.5f), Vector3f(0, -2, 1), 1.0f),
+              0x72d91c62fe7c3da7ull);
 }
 
 TEST(CollisionPlaneCache, CellsAreFourTimesTaller)

@@ -105,10 +105,17 @@ TEST_F(ObjectTest, CloneHashAndInstanceOf)
     EXPECT_EQ(copy->m_Name, dog->m_Name);
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(copy)->klass, dogClass);
 
+    // The hash is bits 3 to 31 of the address times 2654435761 (32-bit), worked out by hand for a few
+    // addresses (the hash only reads the address): the low three bits and the bits above 31 do not count.
+    const struct {
+        uint64_t address;
+        uint32_t hash;
+    } hashes[] = {{0x8, 0x9E3779B1u}, {0x1000, 0x6EF36200u}, {0x1007, 0x6EF36200u}, {0x100F, 0x0D2ADBB1u},
+                  {0x123456789ABCDEF8ull, 0xE7282C2Fu}};
+    for (const auto& h : hashes)
+        EXPECT_EQ(ZentuObjectGetHash(reinterpret_cast<ManagedObject*>(static_cast<uintptr_t>(h.address))), h.hash)
+            << std::hex << h.address;
     auto* object = reinterpret_cast<ManagedObject*>(dog);
-    uint32_t expected = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(object) >> 3) & 0x1FFFFFFF) * 2654435761u;
-    EXPECT_EQ(ZentuObjectGetHash(object), expected);
-    EXPECT_EQ(ZentuObjectGetHash(object), ZentuObjectGetHash(object));
 
     EXPECT_EQ(ZentuObjectIsInstanceOf(object, ZentuTypeFromIndex(kType_Fixture_Animal)), object);
     EXPECT_EQ(ZentuObjectIsInstanceOf(object, ZentuTypeFromIndex(kType_Fixture_Plain)), nullptr);

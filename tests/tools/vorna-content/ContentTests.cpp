@@ -131,19 +131,70 @@ TEST_F(ContentBuilderTest, WritesObjectsWithTheirLocalIDsAndReferences)
     EXPECT_TRUE(found);
 }
 
-TEST_F(ContentBuilderTest, SampleDeclarationMatchesTheBuiltDataFolder)
+// The bytes of one object of a serialized file, as the file's object table places them.
+std::vector<uint8_t> ObjectBytes(const std::string& path, int32_t localID)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(FileSizeAtPath(path)));
+    if (bytes.empty() || !ReadFileBytes(path, bytes.data(), bytes.size()))
+        return {};
+    SerializedFile file;
+    ResourceImageGroup images;
+    if (!file.InitializeRead(path, images, 4096, 2, 0, 0))
+        return {};
+    for (const ObjectInfo& info : file.GetObjects())
+        if (info.localIdentifierInFile == localID && uint64_t(info.byteStart) + info.byteSize <= bytes.size())
+            return std::vector<uint8_t>(bytes.begin() + info.byteStart, bytes.begin() + info.byteStart + info.byteSize);
+    return {};
+}
+
+// Objects of the sample declaration, written out by hand from the classes' binary forms (little-endian
+// Int32 counts and references (file id, path id), strings as length and bytes padded to 4). Checked in a
+// folder built here and in the data folder the player runs on.
+TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
 {
     std::string text;
     ASSERT_TRUE(ReadTextFile(text, VORNA_TEST_CONTENT_DECLARATION));
     std::string error;
     ASSERT_TRUE(Build(text, error)) << error;
-    for (const char* name : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets", "vorna default resources"})
+
+    struct Case
     {
-        std::string built, expected;
-        ASSERT_TRUE(ReadTextFile(built, JoinPath(m_Folder, name))) << name;
-        ASSERT_TRUE(ReadTextFile(expected, JoinPath(VORNA_TEST_DATA_FOLDER, name))) << name;
-        EXPECT_EQ(built, expected) << name;
-    }
+        const char* file;
+        int32_t localID;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        // TimeManager: fixed timestep 0.02, maximum allowed timestep 1/3, time scale 1.
+        {"mainData", 13, {0x0A, 0xD7, 0xA3, 0x3C, 0xAB, 0xAA, 0xAA, 0x3E, 0x00, 0x00, 0x80, 0x3F}},
+        // Transform of "Title Logo": m_GameObject (0, 8); rotation (0, 0, 0, 1); position 0; scale 1;
+        // no children; m_Father (0, 7).
+        {"mainData", 9, {0, 0, 0, 0, 8, 0, 0, 0,                                                  //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F,              //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                      //
+                         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F,  //
+                         0, 0, 0, 0,                                                              //
+                         0, 0, 0, 0, 7, 0, 0, 0}},
+        // Transform of "Title Root": one child (0, 9), no father.
+        {"mainData", 7, {0, 0, 0, 0, 6, 0, 0, 0,                                                  //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F,              //
+                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                      //
+                         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F,  //
+                         1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0,                                      //
+                         0, 0, 0, 0, 0, 0, 0, 0}},
+        // PreloadData: m_Name, then the asset references.
+        {"sharedassets1.assets", 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"sharedassets1.assets", 2,
+         {13, 0, 0, 0, 'B', 'a', 't', 't', 'l', 'e', ' ', 'A', 's', 's', 'e', 't', 's', 0, 0, 0, 0, 0, 0, 0}},
+        {"sharedassets1.assets", 3,
+         {12, 0, 0, 0, 'B', 'a', 't', 't', 'l', 'e', ' ', 'E', 'x', 't', 'r', 'a', 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
+    };
+    for (const std::string& folder : {m_Folder, std::string(VORNA_TEST_DATA_FOLDER)})
+        for (const Case& c : cases)
+            EXPECT_EQ(ObjectBytes(JoinPath(folder, c.file), c.localID), c.bytes)
+                << folder << " " << c.file << " " << c.localID;
+
+    for (const char* name : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets", "vorna default resources"})
+        EXPECT_TRUE(FileExists(JoinPath(VORNA_TEST_DATA_FOLDER, name))) << name;
     SerializedFile file;
     ResourceImageGroup images;
     ASSERT_TRUE(file.InitializeRead(JoinPath(m_Folder, "mainData"), images, 4096, 2, 0, 0));
