@@ -80,6 +80,10 @@ public:
     bool ReadChunked(void* destination, int32_t length, int32_t alignment, int32_t chunkSize);
     void ReleaseReads();
 
+    // Ring mode: true from the moment that side has found too little room (writer) or data (reader) and
+    // is about to sleep, until the other side wakes it. Any thread may ask.
+    bool IsWriterWaiting() const { return m_WriterWaiting.load() != 0; }
+    bool IsReaderWaiting() const { return m_ReaderWaiting.load() != 0; }
     // Seconds each side spent blocked; each is written by its own side only.
     double GetReaderWaitTime() const { return m_ReaderWaitTime; }
     double GetWriterWaitTime() const { return m_WriterWaitTime; }

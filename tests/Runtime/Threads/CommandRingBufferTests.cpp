@@ -36,11 +36,6 @@ int32_t ReadInt(const CommandRingBuffer& buffer, int32_t offset)
     memcpy(&value, buffer.Data() + offset, 4);
     return value;
 }
-
-void SleepBriefly()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
 }
 
 TEST(CommandRingBuffer, WrappingRingKeepsTheByteStreamIntactBetweenTwoThreads)
@@ -146,12 +141,14 @@ TEST(CommandRingBuffer, WriterThatWrapsWaitsUntilTheReaderFreedItsNewLap)
         written = true;
         ring.PublishWrites();
     });
-    SleepBriefly();
+    // Gates on the writer's own wait: it has found no room and sleeps until the reader releases.
+    ASSERT_TRUE(WaitUntil([&] { return ring.IsWriterWaiting(); }));
     EXPECT_FALSE(written.load());
 
     EXPECT_EQ(ring.ReadValueType<int32_t>(), 0);
     ring.ReleaseReads();  // 4 bytes free in the new lap: not enough
-    SleepBriefly();
+    // The release cleared the writer's flag; only the writer sets it again, after looking at the new room.
+    ASSERT_TRUE(WaitUntil([&] { return ring.IsWriterWaiting(); }));
     EXPECT_FALSE(written.load());
 
     EXPECT_EQ(ring.ReadValueType<int32_t>(), 1);
@@ -181,10 +178,10 @@ TEST(CommandRingBuffer, ReaderThatCaughtUpWaitsForTheNextPublication)
         value = ring.ReadValueType<int32_t>();
         ring.ReleaseReads();
     });
-    SleepBriefly();
+    ASSERT_TRUE(WaitUntil([&] { return ring.IsReaderWaiting(); }));
     EXPECT_EQ(value.load(), -1);
-    ring.WriteValueType<int32_t>(8);  // written but not yet published
-    SleepBriefly();
+    ring.WriteValueType<int32_t>(8);  // written but not yet published: nothing wakes the reader
+    EXPECT_TRUE(ring.IsReaderWaiting());
     EXPECT_EQ(value.load(), -1);
     ring.PublishWrites();
     reader.Finish(10.0);
