@@ -283,20 +283,18 @@ TEST_F(GcTest, FinalizersRunOnTheFinalizerThreadAndSurviveExceptions)
         << "runs so far: " << zentu::test::gFinalizerRuns.load();
     EXPECT_STREQ(zentu::test::gFinalizerThreadName, "GC Finalizer");
 
-    // Suppressed objects are not finalized. First let the queued finalizers finish.
-    int runs = zentu::test::gFinalizerRuns.load();
-    for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        int now = zentu::test::gFinalizerRuns.load();
-        if (now == runs)
-            break;
-        runs = now;
-    }
-    std::vector<uint32_t> handles = WeaklyHeldObjects(kType_Fixture_Finalizable, 2);
+    // Suppressed objects are not finalized. Their finalizer runs are counted apart, so finalizers of the
+    // batches above that are still running do not matter.
+    zentu::test::gCountedFinalizerRuns = 0;
+    std::vector<uint32_t> handles = WeaklyHeldObjects(kType_Fixture_Finalizable, zentu::test::kCountedFinalizerId);
     for (uint32_t handle : handles)
         ZentuGcSuppressFinalizer(ZentuGcHandleGetTarget(handle));
     CollectTwice();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(zentu::test::gFinalizerRuns.load(), runs);
+    // The collections queued whatever finalizers they found; this thread takes from the same queue as the
+    // finalizer thread until nothing is left, so a queued finalizer of the suppressed objects would run.
+    int drained = 0;
+    while (ZentuGcInvokeFinalizers() > 0 && drained < 10000)
+        ++drained;
+    EXPECT_EQ(zentu::test::gCountedFinalizerRuns.load(), 0);
     EXPECT_LT(CountLive(handles), kBatch / 10);
 }
