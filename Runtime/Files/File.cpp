@@ -3,6 +3,8 @@
 
 #include <sys/file.h>
 
+#include <atomic>
+
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Threads/Thread.h"
@@ -12,6 +14,12 @@ namespace
 const char* const kStdioModes[] = {"rb", "wb", "r+b", "ab"};
 const int kOpenAttempts = 5;
 const double kOpenRetryPause = 0.2;
+std::atomic<FileOpenRetryObserver> gOpenRetryObserver{nullptr};
+}
+
+void SetFileOpenRetryObserver(FileOpenRetryObserver observer)
+{
+    gOpenRetryObserver.store(observer);
 }
 
 FILE* OpenFileWithMode(const std::string& path, int mode)
@@ -33,6 +41,8 @@ bool File::Open(const std::string& path, int mode, uint32_t flags)
     m_Position = 0;
     for (int attempt = 1; m_File == nullptr && (flags & FileOpenRetry) != 0 && attempt < kOpenAttempts; ++attempt)
     {
+        if (FileOpenRetryObserver observer = gOpenRetryObserver.load())
+            observer(path, attempt);
         Thread::Sleep(kOpenRetryPause);
         m_File = OpenFileWithMode(path, mode);
     }

@@ -23,6 +23,11 @@ enum FileOpenFlags : uint32_t
 // Opens the path (made absolute) in the stdio mode of `mode`; null on failure or for an unknown mode.
 FILE* OpenFileWithMode(const std::string& path, int mode);
 
+// Called on the opening thread after each failed attempt of File::Open that will be retried, before the
+// pause, with the number of attempts made so far; none by default. Lets a test act between attempts.
+using FileOpenRetryObserver = void (*)(const std::string& path, int failedAttempts);
+void SetFileOpenRetryObserver(FileOpenRetryObserver observer);
+
 // Belongs to one thread at a time. Close before destruction: the destructor does not close.
 class File
 {

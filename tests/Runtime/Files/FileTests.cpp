@@ -7,12 +7,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
-#include "Runtime/Threads/Thread.h"
 #include "tests/Runtime/Files/TemporaryFolder.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -41,35 +40,66 @@ TEST_F(FileTest, LoudFailedOpenLogsThePath)
     EXPECT_EQ(file.GetPath(), path);
 }
 
-TEST_F(FileTest, SilentRetriedOpenOfAMissingFileWaitsFourPausesAndPrintsNothing)
+namespace
+{
+// What the retry observer saw, and the attempt after which it makes the file appear (0: never).
+std::vector<int> gFailedAttempts;
+int gCreateAfterAttempt = 0;
+
+void ObserveRetry(const std::string& path, int failedAttempts)
+{
+    gFailedAttempts.push_back(failedAttempts);
+    if (failedAttempts == gCreateAfterAttempt)
+    {
+        // Written aside and moved in, so the file appears complete.
+        WriteBytesToFile("late", 4, path + ".part");
+        RenameFile(path + ".part", path);
+    }
+}
+
+class FileRetryTest : public FileTest
+{
+protected:
+    void SetUp() override
+    {
+        FileTest::SetUp();
+        gFailedAttempts.clear();
+        gCreateAfterAttempt = 0;
+        SetFileOpenRetryObserver(&ObserveRetry);
+    }
+    void TearDown() override
+    {
+        SetFileOpenRetryObserver(nullptr);
+        FileTest::TearDown();
+    }
+};
+}
+
+TEST_F(FileRetryTest, SilentRetriedOpenOfAMissingFileWaitsFourPausesAndPrintsNothing)
 {
     File file;
     LogCapture capture;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(file.Open(Path("missing.bin"), kFileModeRead, FileOpenSilent | FileOpenRetry));
-    EXPECT_GE(SecondsSince(start), 0.79);
+    EXPECT_EQ(gFailedAttempts, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_GE(SecondsSince(start), 0.79);  // four pauses of 0.2 s
     EXPECT_TRUE(capture.Lines().empty());
 
-    // Silent without retry gives up at once (well under one pause) and prints nothing either.
-    const auto again = std::chrono::steady_clock::now();
+    // Silent without retry gives up after its one attempt and prints nothing either.
+    gFailedAttempts.clear();
     EXPECT_FALSE(file.Open(Path("missing.bin"), kFileModeRead, FileOpenSilent));
-    EXPECT_LT(SecondsSince(again), 0.6);  // a retry would take at least 0.8
+    EXPECT_TRUE(gFailedAttempts.empty());
     EXPECT_TRUE(capture.Lines().empty());
 }
 
-TEST_F(FileTest, RetriedOpenSucceedsWhenTheFileAppearsMeanwhile)
+TEST_F(FileRetryTest, RetriedOpenSucceedsWhenTheFileAppearsMeanwhile)
 {
     const std::string path = Path("late.bin");
-    BoundedTask creator([&] {
-        Thread::Sleep(0.3);
-        // Written aside and moved in, so the file appears complete.
-        WriteBytesToFile("late", 4, path + ".part");
-        RenameFile(path + ".part", path);
-    });
+    gCreateAfterAttempt = 2;  // the file appears between the second and the third attempt
     File file;
     LogCapture capture;
     EXPECT_TRUE(file.Open(path, kFileModeRead, FileOpenRetry));
-    creator.Finish(10.0);
+    EXPECT_EQ(gFailedAttempts, (std::vector<int>{1, 2}));
     char text[4] = {};
     EXPECT_EQ(file.Read(text, 4), 4);
     EXPECT_EQ(std::string(text, 4), "late");
