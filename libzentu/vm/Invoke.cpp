@@ -120,6 +120,8 @@ os::FastMutex& ClassConstructorLock()
 
 uintptr_t CurrentThreadId() { return static_cast<uintptr_t>(os::ZentuOsCurrentThreadId()); }
 
+std::atomic<uint32_t> gClassConstructorWaits{0};
+
 // The error of a call with no ahead-of-time code, naming the method in full.
 [[noreturn]] void RaiseNoCode(const std::string& fullName)
 {
@@ -319,6 +321,8 @@ void ZentuUnhandledException(ManagedObject* exception)
     }
 }
 
+uint32_t ZentuClassConstructorWaitCount() { return gClassConstructorWaits.load(); }
+
 void ZentuRunClassConstructor(ManagedClass* klass)
 {
     if (!(ZentuClassLoadBits(klass) & kClassHasStaticConstructor))
@@ -346,6 +350,7 @@ void ZentuRunClassConstructor(ManagedClass* klass)
             lock.Unlock();
             if (thread.load() == self)
                 return;
+            gClassConstructorWaits.fetch_add(1);
             uint32_t failed = 0;
             while (finished.load() == 0 && (failed = failure.load()) == 0)
                 os::ZentuOsSleep(1, false);

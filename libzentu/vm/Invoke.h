@@ -39,5 +39,8 @@ void ZentuUnhandledException(ManagedObject* exception);
 // Runs the class's static constructor once. Raises TypeInitializationException when it threw, on that
 // call and on every later one.
 void ZentuRunClassConstructor(ManagedClass* klass);
+// How many times a thread has found another thread's static constructor under way and begun waiting
+// for it, since start-up. Any thread may ask.
+uint32_t ZentuClassConstructorWaitCount();
 
 } // namespace zentu::vm

@@ -325,8 +325,16 @@ TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
     for (int i = 0; i < 5000 && !zentu::test::gSlowCctorEntered.load(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(zentu::test::gSlowCctorEntered.load());
+    const uint32_t waitsBefore = ZentuClassConstructorWaitCount();
     std::thread waiter(attempt, &second);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it reach the wait
+    // Released only once the second thread has found the run under way and waits for it.
+    bool waiting = false;
+    for (int i = 0; i < 10000 && !waiting; ++i) {
+        waiting = ZentuClassConstructorWaitCount() > waitsBefore;
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(waiting);
     zentu::test::gSlowCctorRelease.store(true);
     runner.join();
     waiter.join();
