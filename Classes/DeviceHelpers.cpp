@@ -202,15 +202,9 @@ bool IsSystemVersionInRange(const char* from, const char* to)
     return VersionInRange(ShellSystemVersion(), from, to);
 }
 
-bool IsScreenSleepEnabled()
-{
-    return !HostIsIdleTimerDisabled();
-}
+bool IsScreenSleepEnabled() { return !HostIsIdleTimerDisabled(); }
 
-void SetScreenSleepEnabled(bool enabled)
-{
-    HostSetIdleTimerDisabled(!enabled);
-}
+void SetScreenSleepEnabled(bool enabled) { HostSetIdleTimerDisabled(!enabled); }
 
 void VibrateDevice()
 {

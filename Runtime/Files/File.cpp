@@ -17,10 +17,7 @@ const double kOpenRetryPause = 0.2;
 std::atomic<FileOpenRetryObserver> gOpenRetryObserver{nullptr};
 }
 
-void SetFileOpenRetryObserver(FileOpenRetryObserver observer)
-{
-    gOpenRetryObserver.store(observer);
-}
+void SetFileOpenRetryObserver(FileOpenRetryObserver observer) { gOpenRetryObserver.store(observer); }
 
 FILE* OpenFileWithMode(const std::string& path, int mode)
 {

@@ -137,15 +137,9 @@ ScreenResolution ScreenManagerIPhone::GetCurrentResolution() const
 
 // The idle-timer switch keeps its value also while there is no application object, as the shell's
 // screen-sleep pair does, so a timeout set then is not dropped.
-int ScreenManagerIPhone::GetSleepTimeout() const
-{
-    return HostIsIdleTimerDisabled() ? -1 : 15;
-}
+int ScreenManagerIPhone::GetSleepTimeout() const { return HostIsIdleTimerDisabled() ? -1 : 15; }
 
-void ScreenManagerIPhone::SetSleepTimeout(int value)
-{
-    HostSetIdleTimerDisabled(value == -1);
-}
+void ScreenManagerIPhone::SetSleepTimeout(int value) { HostSetIdleTimerDisabled(value == -1); }
 
 float ScreenManagerIPhone::GetDPI() const
 {

@@ -82,7 +82,7 @@ TEST_F(FileRetryTest, SilentRetriedOpenOfAMissingFileWaitsFourPausesAndPrintsNot
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(file.Open(Path("missing.bin"), kFileModeRead, FileOpenSilent | FileOpenRetry));
     EXPECT_EQ(gFailedAttempts, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_GE(SecondsSince(start), 0.79);  // four pauses of 0.2 s
+    EXPECT_GE(SecondsSince(start), 0.79); // four pauses of 0.2 s
     EXPECT_TRUE(capture.Lines().empty());
 
     // Silent without retry gives up after its one attempt and prints nothing either.
@@ -95,7 +95,7 @@ TEST_F(FileRetryTest, SilentRetriedOpenOfAMissingFileWaitsFourPausesAndPrintsNot
 TEST_F(FileRetryTest, RetriedOpenSucceedsWhenTheFileAppearsMeanwhile)
 {
     const std::string path = Path("late.bin");
-    gCreateAfterAttempt = 2;  // the file appears between the second and the third attempt
+    gCreateAfterAttempt = 2; // the file appears between the second and the third attempt
     File file;
     LogCapture capture;
     EXPECT_TRUE(file.Open(path, kFileModeRead, FileOpenRetry));

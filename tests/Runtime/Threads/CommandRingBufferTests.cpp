@@ -180,7 +180,7 @@ TEST(CommandRingBuffer, ReaderThatCaughtUpWaitsForTheNextPublication)
     });
     ASSERT_TRUE(WaitUntil([&] { return ring.IsReaderWaiting(); }));
     EXPECT_EQ(value.load(), -1);
-    ring.WriteValueType<int32_t>(8);  // written but not yet published: nothing wakes the reader
+    ring.WriteValueType<int32_t>(8); // written but not yet published: nothing wakes the reader
     EXPECT_TRUE(ring.IsReaderWaiting());
     EXPECT_EQ(value.load(), -1);
     ring.PublishWrites();

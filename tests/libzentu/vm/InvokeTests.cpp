@@ -329,7 +329,8 @@ TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
     std::thread waiter(attempt, &second);
     // Released only once the second thread has found the run under way and waits for it.
     bool waiting = false;
-    for (int i = 0; i < 10000 && !waiting; ++i) {
+    for (int i = 0; i < 10000 && !waiting; ++i)
+    {
         waiting = ZentuClassConstructorWaitCount() > waitsBefore;
         if (!waiting)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -107,10 +107,14 @@ TEST_F(ObjectTest, CloneHashAndInstanceOf)
 
     // The hash is bits 3 to 31 of the address times 2654435761 (32-bit), worked out by hand for a few
     // addresses (the hash only reads the address): the low three bits and the bits above 31 do not count.
-    const struct {
+    const struct
+    {
         uint64_t address;
         uint32_t hash;
-    } hashes[] = {{0x8, 0x9E3779B1u}, {0x1000, 0x6EF36200u}, {0x1007, 0x6EF36200u}, {0x100F, 0x0D2ADBB1u},
+    } hashes[] = {{0x8, 0x9E3779B1u},
+                  {0x1000, 0x6EF36200u},
+                  {0x1007, 0x6EF36200u},
+                  {0x100F, 0x0D2ADBB1u},
                   {0x123456789ABCDEF8ull, 0xE7282C2Fu}};
     for (const auto& h : hashes)
         EXPECT_EQ(ZentuObjectGetHash(reinterpret_cast<ManagedObject*>(static_cast<uintptr_t>(h.address))), h.hash)

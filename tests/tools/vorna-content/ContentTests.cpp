@@ -2,6 +2,7 @@
 // serialized-file reader and compared with hand-written bytes).
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,8 +148,29 @@ std::vector<uint8_t> ObjectBytes(const std::string& path, int32_t localID)
     return {};
 }
 
-// Objects of the sample declaration, written out by hand from the classes' binary forms (little-endian
-// Int32 counts and references (file id, path id), strings as length and bytes padded to 4). Checked in a
+// Little-endian 32-bit words (counts, references as file id and path id, floats by their bits), and
+// strings as their length and bytes padded to 4.
+struct Bytes
+{
+    std::vector<uint8_t> bytes;
+    Bytes& Words(std::initializer_list<uint32_t> words)
+    {
+        for (uint32_t word : words)
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(uint8_t(word >> shift));
+        return *this;
+    }
+    Bytes& Text(const std::string& text)
+    {
+        Words({uint32_t(text.size())});
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
+        return *this;
+    }
+};
+constexpr uint32_t kOne = 0x3F800000u;
+
+// Objects of the sample declaration, written out by hand from the classes' binary forms. Checked in a
 // folder built here and in the data folder the player runs on.
 TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
 {
@@ -165,35 +187,26 @@ TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
     };
     const Case cases[] = {
         // TimeManager: fixed timestep 0.02, maximum allowed timestep 1/3, time scale 1.
-        {"mainData", 13, {0x0A, 0xD7, 0xA3, 0x3C, 0xAB, 0xAA, 0xAA, 0x3E, 0x00, 0x00, 0x80, 0x3F}},
+        {"mainData", 13, Bytes().Words({0x3CA3D70Au, 0x3EAAAAABu, kOne}).bytes},
         // Transform of "Title Logo": m_GameObject (0, 8); rotation (0, 0, 0, 1); position 0; scale 1;
         // no children; m_Father (0, 7).
-        {"mainData", 9, {0, 0, 0, 0, 8, 0, 0, 0,                                                  //
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F,              //
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                      //
-                         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F,  //
-                         0, 0, 0, 0,                                                              //
-                         0, 0, 0, 0, 7, 0, 0, 0}},
+        {"mainData", 9,
+         Bytes().Words({0, 8, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 0, 0, 7}).bytes},
         // Transform of "Title Root": one child (0, 9), no father.
-        {"mainData", 7, {0, 0, 0, 0, 6, 0, 0, 0,                                                  //
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x80, 0x3F,              //
-                         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                                      //
-                         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x80, 0x3F,  //
-                         1, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0,                                      //
-                         0, 0, 0, 0, 0, 0, 0, 0}},
-        // PreloadData: m_Name, then the asset references.
-        {"sharedassets1.assets", 1, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"sharedassets1.assets", 2,
-         {13, 0, 0, 0, 'B', 'a', 't', 't', 'l', 'e', ' ', 'A', 's', 's', 'e', 't', 's', 0, 0, 0, 0, 0, 0, 0}},
-        {"sharedassets1.assets", 3,
-         {12, 0, 0, 0, 'B', 'a', 't', 't', 'l', 'e', ' ', 'E', 'x', 't', 'r', 'a', 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}},
+        {"mainData", 7,
+         Bytes().Words({0, 6, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 1, 0, 9, 0, 0}).bytes},
+        // PreloadData: m_Name, then the count of asset references and the references.
+        {"sharedassets1.assets", 1, Bytes().Text("").Words({0}).bytes},
+        {"sharedassets1.assets", 2, Bytes().Text("Battle Assets").Words({0}).bytes},
+        {"sharedassets1.assets", 3, Bytes().Text("Battle Extra").Words({1, 0, 2}).bytes},
     };
     for (const std::string& folder : {m_Folder, std::string(VORNA_TEST_DATA_FOLDER)})
         for (const Case& c : cases)
             EXPECT_EQ(ObjectBytes(JoinPath(folder, c.file), c.localID), c.bytes)
                 << folder << " " << c.file << " " << c.localID;
 
-    for (const char* name : {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets", "vorna default resources"})
+    for (const char* name :
+         {"mainData", "sharedassets0.assets", "level0", "sharedassets1.assets", "vorna default resources"})
         EXPECT_TRUE(FileExists(JoinPath(VORNA_TEST_DATA_FOLDER, name))) << name;
     SerializedFile file;
     ResourceImageGroup images;
