@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
-#include <sys/sysinfo.h>
+#include <string>
 #include <sys/xattr.h>
 
 #include "Classes/AppStateNotifications.h"
@@ -84,9 +84,14 @@ TEST_F(Device, SystemTextsAndProperties)
     EXPECT_EQ(ShellDeviceProperty("systemVersion").value_or(""), ShellSystemVersion());
     EXPECT_FALSE(ShellDeviceProperty("batteryLevelOfTheMoon").has_value());
     EXPECT_FALSE(GetProcessorTypeText().empty());
-    // Independent sources: the C library's count of online processors and the kernel's MemTotal.
-    EXPECT_EQ(QueryHardwareCpuCount(), get_nprocs());
-    EXPECT_EQ(GetProcessorCount(), get_nprocs());
+    // Against the kernel's own figures: the online processors listed in /proc/cpuinfo, and MemTotal.
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    int processors = 0;
+    for (std::string line; std::getline(cpuinfo, line);)
+        processors += line.rfind("processor", 0) == 0;
+    ASSERT_GT(processors, 0);
+    EXPECT_EQ(QueryHardwareCpuCount(), processors);
+    EXPECT_EQ(GetProcessorCount(), processors);
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
     uint64_t totalKB = 0;
