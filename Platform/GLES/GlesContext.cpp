@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -96,6 +97,9 @@ std::unique_ptr<GlesContext> GlesContext::Create(int api, GlesContext* shareWith
 
 GlesContext::~GlesContext()
 {
+    // Another current context would take the delete: the framebuffer then goes with its own context.
+    if (tCurrent == this && m_ReadFramebuffer != 0)
+        glDeleteFramebuffers(1, &m_ReadFramebuffer);
     if (tCurrent == this)
         SetCurrent(nullptr);
     eglDestroyContext(gDisplay, (EGLContext)m_Context);
@@ -136,36 +140,58 @@ bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable*
     return true;
 }
 
+bool GlesContext::ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels)
+{
+    if (m_ReverseRowOrder < 0)
+    {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        m_ReverseRowOrder = extensions != nullptr && strstr(extensions, "GL_ANGLE_pack_reverse_row_order") != nullptr;
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (m_ReadFramebuffer == 0)
+        glGenFramebuffers(1, &m_ReadFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ReadFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok)
+    {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        if (m_ReverseRowOrder)
+            glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_TRUE);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        if (m_ReverseRowOrder)
+            glPixelStorei(GL_PACK_REVERSE_ROW_ORDER_ANGLE, GL_FALSE);
+        ok = GlesCheckError(__FILE__, __LINE__) == GL_NO_ERROR;
+    }
+    // Detached, so the read framebuffer never keeps a deleted renderbuffer alive.
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
+    if (!ok || m_ReverseRowOrder)
+        return ok;
+    // GL rows run bottom-up; frames are top row first. Swapped in place through one row.
+    const size_t stride = (size_t)width * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+    {
+        uint8_t* a = pixels + (size_t)top * stride;
+        uint8_t* b = pixels + (size_t)bottom * stride;
+        memcpy(row.data(), a, stride);
+        memcpy(a, b, stride);
+        memcpy(b, row.data(), stride);
+    }
+    return true;
+}
+
 bool GlesContext::ReadRenderbuffer(unsigned renderbuffer, int width, int height, HostFrame& frame)
 {
     if (width <= 0 || height <= 0)
         return false;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    std::vector<uint8_t> bottomUp;
-    if (ok)
-    {
-        bottomUp.resize((size_t)width * (size_t)height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        ok = GlesCheckError(__FILE__, __LINE__) == GL_NO_ERROR;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
-    glDeleteFramebuffers(1, &framebuffer);
-    if (!ok)
+    frame.pixels.resize((size_t)width * (size_t)height * 4);
+    if (!ReadRenderbufferPixels(renderbuffer, width, height, frame.pixels.data()))
         return false;
-    // GL rows run bottom-up; frames are top row first.
     frame.width = width;
     frame.height = height;
-    frame.pixels.resize(bottomUp.size());
-    const size_t stride = (size_t)width * 4;
-    for (int y = 0; y < height; ++y)
-        memcpy(frame.pixels.data() + (size_t)y * stride, bottomUp.data() + (size_t)(height - 1 - y) * stride, stride);
     return true;
 }
 
@@ -179,11 +205,24 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
     if (bound == 0 || found == m_Drawables.end())
         return false;
     GlesDrawable* drawable = found->second;
-    HostFrame frame;
-    if (!ReadRenderbuffer((unsigned)bound, drawable->pixelWidth, drawable->pixelHeight, frame))
+    const int width = drawable->pixelWidth;
+    const int height = drawable->pixelHeight;
+    if (!HostFramePixelsWanted())
+    {
+        // Nothing shows or keeps the frame: the rendering is only submitted.
+        glFlush();
+        ++drawable->presentedFrames;
+        HostPresentFrameWithoutPixels(width, height);
+        return true;
+    }
+    HostFrame& frame = HostFrameForPresent(width, height);
+    if (!ReadRenderbufferPixels((unsigned)bound, width, height, frame.pixels.data()))
+    {
+        // The buffer holds no frame now; it must not pass for one.
+        frame.pixels.clear();
         return false;
+    }
     ++drawable->presentedFrames;
-    drawable->lastFrame = frame;
-    HostPresentFrame(std::move(frame));
+    HostCommitPresentedFrame();
     return true;
 }

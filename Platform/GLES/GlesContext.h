@@ -15,9 +15,9 @@ struct GlesDrawable
 {
     int pixelWidth = 0;
     int pixelHeight = 0;
-    // Frames presented from it, and the last one read back.
+    // Frames presented from it; the last one (with its pixels when they were read) is the host's
+    // (HostLastPresentedFrame), kept in one place so a present copies nothing twice.
     long presentedFrames = 0;
-    HostFrame lastFrame;
 };
 
 class GlesContext
@@ -39,17 +39,26 @@ public:
     // Gives the renderbuffer bound to `target` (GL_RENDERBUFFER) RGBA8 storage at the drawable's pixel
     // size and remembers it as the drawable's colour buffer. The context must be current.
     bool RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable);
-    // Presents the renderbuffer bound to `target`: reads it back into its drawable and hands the frame to
-    // the back end (HostPresentFrame). False when the bound renderbuffer has no drawable storage.
+    // Presents the renderbuffer bound to `target`: counts the frame on its drawable and the host. When
+    // something takes the pixels (HostFramePixelsWanted) it reads them back once, straight into the host's
+    // reused frame buffer, and hands the frame to the back end; otherwise it only flushes. False when the
+    // bound renderbuffer has no drawable storage or the read-back fails.
     bool PresentRenderbuffer(unsigned target);
 
-    // Reads the colour renderbuffer `renderbuffer` back as a top-row-first RGBA frame.
+    // Reads the colour renderbuffer `renderbuffer` back as a top-row-first RGBA frame, reusing the frame's
+    // pixel storage when it already has the size.
     bool ReadRenderbuffer(unsigned renderbuffer, int width, int height, HostFrame& frame);
 
 private:
     GlesContext(void* context, int api) : m_Context(context), m_Api(api) {}
+    // Reads width x height RGBA8 into `pixels`, top row first.
+    bool ReadRenderbufferPixels(unsigned renderbuffer, int width, int height, uint8_t* pixels);
     void* m_Context;
     int m_Api;
+    // Made on the first read-back and kept: the framebuffer the renderbuffer is attached to for reading.
+    unsigned m_ReadFramebuffer = 0;
+    // GL_ANGLE_pack_reverse_row_order: read-back writes the top row first itself. Checked on the first read.
+    int m_ReverseRowOrder = -1;
     // Renderbuffer name -> drawable that gave it storage.
     std::map<unsigned, GlesDrawable*> m_Drawables;
 };

@@ -19,6 +19,9 @@ public:
     virtual int Run(HostApplication& app) = 0;
     // A frame was presented (the last one is also kept by HostPresentFrame).
     virtual void PresentFrame(const HostFrame& frame) {}
+    // Whether presented frames must carry their pixels (HostFramePixelsWanted); a back end that neither shows
+    // nor keeps them answers false and presents skip the read-back.
+    virtual bool WantsFramePixels() const { return true; }
 };
 
 // The back end running now; null outside Run.
@@ -76,6 +79,8 @@ public:
     ~HeadlessBackend() override;
     const char* Name() const override { return "headless"; }
     int Run(HostApplication& app) override;
+    // Only a run that writes the last frame as PNG (VORNA_HEADLESS_PNG) takes the pixels.
+    bool WantsFramePixels() const override { return !m_PngPath.empty(); }
 
     // One event, then a drained run loop. Usable without Run (tests drive events one at a time).
     void Dispatch(HostApplication& app, const HostScriptEvent& event);
@@ -95,6 +100,8 @@ private:
     std::vector<HostScriptEvent> m_Script;
     bool m_VirtualClock;
     long m_Ticks = 0;
+    // VORNA_HEADLESS_PNG at construction; empty for none.
+    std::string m_PngPath;
 };
 
 // The SDL back end; null when SDL cannot open a window (the reason is printed).

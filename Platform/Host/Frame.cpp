@@ -49,10 +49,8 @@ bool Fail(std::string* error, const std::string& text)
 
 void HostPresentFrame(HostFrame frame)
 {
-    ++gFrameCount;
     gLastFrame = std::move(frame);
-    if (HostBackend* backend = HostCurrentBackend())
-        backend->PresentFrame(gLastFrame);
+    HostCommitPresentedFrame();
 }
 
 const HostFrame& HostLastPresentedFrame() { return gLastFrame; }
@@ -62,6 +60,36 @@ void HostResetPresentedFrames()
 {
     gLastFrame = HostFrame();
     gFrameCount = 0;
+}
+
+bool HostFramePixelsWanted()
+{
+    const HostBackend* backend = HostCurrentBackend();
+    return backend == nullptr || backend->WantsFramePixels();
+}
+
+HostFrame& HostFrameForPresent(int width, int height)
+{
+    gLastFrame.width = width;
+    gLastFrame.height = height;
+    gLastFrame.pixels.resize((size_t)width * (size_t)height * 4);
+    return gLastFrame;
+}
+
+void HostCommitPresentedFrame()
+{
+    ++gFrameCount;
+    if (HostBackend* backend = HostCurrentBackend())
+        backend->PresentFrame(gLastFrame);
+}
+
+void HostPresentFrameWithoutPixels(int width, int height)
+{
+    ++gFrameCount;
+    gLastFrame.width = width;
+    gLastFrame.height = height;
+    // Dropped, not kept stale: a frame without pixels must not look like one that has them.
+    gLastFrame.pixels.clear();
 }
 
 bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error)

@@ -2,15 +2,43 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Leaves new elements default-initialised (for bytes: not written), so sizing a frame buffer costs no pass
+// over it; read-back overwrites every byte anyway.
+template <class T>
+struct HostUninitializedAllocator : std::allocator<T>
+{
+    using std::allocator<T>::allocator;
+    template <class U>
+    struct rebind
+    {
+        using other = HostUninitializedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using HostFramePixels = std::vector<uint8_t, HostUninitializedAllocator<uint8_t>>;
 
 struct HostFrame
 {
     int width = 0;
     int height = 0;
-    // RGBA8, top row first.
-    std::vector<uint8_t> pixels;
+    // RGBA8, top row first; empty for a frame presented without its pixels.
+    HostFramePixels pixels;
 };
 
 // Hands a frame to the running back end and keeps it as the last frame. Main thread only.
@@ -18,6 +46,18 @@ void HostPresentFrame(HostFrame frame);
 const HostFrame& HostLastPresentedFrame();
 long HostPresentedFrameCount();
 void HostResetPresentedFrames();
+
+// Whether presented frames must carry their pixels: while no back end runs (frames presented directly, as in
+// tests), or when the running back end takes them (a window; a headless run that writes VORNA_HEADLESS_PNG).
+// A presenter that is told no skips the read-back and calls HostPresentFrameWithoutPixels.
+bool HostFramePixelsWanted();
+// The last frame's own storage, sized for the next present: width x height RGBA8, reused while the size
+// stays, its bytes unspecified until the caller fills them. Follow with HostCommitPresentedFrame.
+HostFrame& HostFrameForPresent(int width, int height);
+// Counts the frame filled through HostFrameForPresent and hands it to the back end.
+void HostCommitPresentedFrame();
+// Counts a frame of that size whose pixels nobody takes; the last frame keeps the size and no pixels.
+void HostPresentFrameWithoutPixels(int width, int height);
 
 // Writes the frame as an 8-bit RGBA PNG. Answers false (with a reason in `error`) on failure.
 bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error = nullptr);

@@ -151,6 +151,8 @@ HeadlessBackend::HeadlessBackend(std::vector<HostScriptEvent> script, bool virtu
     : m_Script(std::move(script)), m_VirtualClock(virtualClock)
 {
     ApplyScreenFromEnvironment();
+    if (const char* path = getenv("VORNA_HEADLESS_PNG"); path != nullptr)
+        m_PngPath = path;
     if (m_VirtualClock)
     {
         gVirtualSeconds = 1000.0;
@@ -221,11 +223,11 @@ int HeadlessBackend::Run(HostApplication& app)
         Dispatch(app, event);
     }
     gCurrentBackend = nullptr;
-    if (const char* path = getenv("VORNA_HEADLESS_PNG"); path != nullptr && path[0] != '\0')
+    if (!m_PngPath.empty())
     {
         std::string error;
-        if (!HostWriteFramePNG(HostLastPresentedFrame(), path, &error))
-            fprintf(stderr, "headless: no PNG written to %s: %s\n", path, error.c_str());
+        if (!HostWriteFramePNG(HostLastPresentedFrame(), m_PngPath, &error))
+            fprintf(stderr, "headless: no PNG written to %s: %s\n", m_PngPath.c_str(), error.c_str());
     }
     if (getenv("VORNA_HEADLESS_REPORT") != nullptr)
         fprintf(stderr, "headless: %ld ticks, %ld frames presented\n", m_Ticks, HostPresentedFrameCount());

@@ -79,7 +79,9 @@ public:
 
     void PresentFrame(const HostFrame& frame) override
     {
-        if (frame.width <= 0 || frame.height <= 0)
+        // A frame handed in whole (HostPresentFrame) may be short: never read past its pixels.
+        if (frame.width <= 0 || frame.height <= 0 ||
+            frame.pixels.size() != (size_t)frame.width * (size_t)frame.height * 4)
             return;
         if (m_Texture == nullptr || m_TextureWidth != frame.width || m_TextureHeight != frame.height)
         {

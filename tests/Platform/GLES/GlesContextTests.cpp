@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Platform/Host/Backend.h"
 #include "Platform/Host/Frame.h"
 
 namespace
@@ -80,11 +81,72 @@ TEST_P(GlesContextTest, ClearedRenderbufferIsPresentedAndReadBack)
     const uint8_t* bottom = PixelAt(frame, 5, 3);
     EXPECT_EQ((std::vector<int>{top[0], top[1], top[2], top[3]}), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ((std::vector<int>{bottom[0], bottom[1], bottom[2], bottom[3]}), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(drawable.lastFrame.pixels, frame.pixels);
     // The framebuffer binding the caller had is restored after the read-back.
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ((GLuint)bound, target.framebuffer);
+
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
+}
+
+// A back end that shows frames (as a window does) or neither shows nor keeps them.
+class FrameTakingBackend : public HostBackend
+{
+public:
+    explicit FrameTakingBackend(bool wantsPixels) : m_WantsPixels(wantsPixels) {}
+    const char* Name() const override { return "test"; }
+    int Run(HostApplication&) override { return 0; }
+    void PresentFrame(const HostFrame& frame) override { shown.push_back(frame.pixels.data()); }
+    bool WantsFramePixels() const override { return m_WantsPixels; }
+    std::vector<const uint8_t*> shown;
+
+private:
+    bool m_WantsPixels;
+};
+
+TEST_P(GlesContextTest, PresentReadsBackOnlyForABackEndThatTakesThePixelsIntoOneBuffer)
+{
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GlesDrawable drawable;
+    drawable.pixelWidth = 6;
+    drawable.pixelHeight = 3;
+    RenderTarget target = MakeTarget(*context, drawable);
+    glViewport(0, 0, 6, 3);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    HostResetPresentedFrames();
+
+    FrameTakingBackend headless(false);
+    HostSetCurrentBackend(&headless);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    EXPECT_EQ(drawable.presentedFrames, 1);
+    EXPECT_EQ(HostPresentedFrameCount(), 1);
+    EXPECT_EQ(HostLastPresentedFrame().width, 6);
+    EXPECT_EQ(HostLastPresentedFrame().height, 3);
+    EXPECT_TRUE(HostLastPresentedFrame().pixels.empty()) << "no read-back when nothing takes the frame";
+    EXPECT_TRUE(headless.shown.empty());
+
+    FrameTakingBackend window(true);
+    HostSetCurrentBackend(&window);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    glClearColor(1.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    HostSetCurrentBackend(nullptr);
+    EXPECT_EQ(HostPresentedFrameCount(), 3);
+    ASSERT_EQ(window.shown.size(), 2u);
+    EXPECT_EQ(window.shown[0], window.shown[1]) << "both frames went through the one reused buffer";
+    EXPECT_EQ(window.shown[1], HostLastPresentedFrame().pixels.data());
+    const HostFrame& frame = HostLastPresentedFrame();
+    ASSERT_EQ(frame.pixels.size(), 6u * 3u * 4u);
+    const uint8_t* corner = PixelAt(frame, 5, 2);
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2], corner[3]}), (std::vector<int>{255, 255, 0, 255}))
+        << "the second frame's own pixels";
 
     glDeleteFramebuffers(1, &target.framebuffer);
     glDeleteRenderbuffers(1, &target.renderbuffer);

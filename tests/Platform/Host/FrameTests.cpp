@@ -3,7 +3,10 @@
 
 #include <png.h>
 
+#include <cstdlib>
+
 #include "HostTestSupport.h"
+#include "Platform/Host/Backend.h"
 #include "Platform/Host/Frame.h"
 
 TEST(HostFrame, PresentKeepsTheLastFrameAndCounts)
@@ -14,7 +17,7 @@ TEST(HostFrame, PresentKeepsTheLastFrameAndCounts)
     frame.pixels = {5, 6, 7, 8};
     HostPresentFrame(frame);
     EXPECT_EQ(HostPresentedFrameCount(), 2);
-    EXPECT_EQ(HostLastPresentedFrame().pixels, (std::vector<uint8_t>{5, 6, 7, 8}));
+    EXPECT_EQ(HostLastPresentedFrame().pixels, (HostFramePixels{5, 6, 7, 8}));
 }
 
 TEST(HostFrame, WritesAPngThatReadsBackTheSamePixels)
@@ -32,7 +35,7 @@ TEST(HostFrame, WritesAPngThatReadsBackTheSamePixels)
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
     EXPECT_EQ(image.width, 2u);
     EXPECT_EQ(image.height, 2u);
-    EXPECT_EQ(pixels, frame.pixels);
+    EXPECT_EQ(pixels, std::vector<uint8_t>(frame.pixels.begin(), frame.pixels.end()));
 }
 
 TEST(HostFrame, RefusesEmptyOrInconsistentFramesAndBadPaths)
@@ -43,4 +46,59 @@ TEST(HostFrame, RefusesEmptyOrInconsistentFramesAndBadPaths)
     EXPECT_FALSE(HostWriteFramePNG(HostFrame{2, 2, {1, 2, 3}}, folder.Path() + "/b.png", &error));
     EXPECT_FALSE(HostWriteFramePNG(HostFrame{1, 1, {1, 2, 3, 4}}, "/nonexistent-dir/c.png", &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(HostFrame, PresentBufferIsReusedWhileTheSizeStaysAndCountsOnCommit)
+{
+    HostResetPresentedFrames();
+    HostFrame& first = HostFrameForPresent(4, 2);
+    ASSERT_EQ(first.pixels.size(), 32u);
+    const uint8_t* storage = first.pixels.data();
+    first.pixels.assign(32, 7);
+    HostCommitPresentedFrame();
+    EXPECT_EQ(HostPresentedFrameCount(), 1);
+
+    HostFrame& second = HostFrameForPresent(4, 2);
+    EXPECT_EQ(second.pixels.data(), storage) << "the same size takes the same buffer";
+    EXPECT_EQ(second.pixels[31], 7) << "sizing for the next present writes nothing";
+    HostCommitPresentedFrame();
+    EXPECT_EQ(HostPresentedFrameCount(), 2);
+
+    HostFrame& larger = HostFrameForPresent(8, 2);
+    EXPECT_EQ(larger.width, 8);
+    EXPECT_EQ(larger.pixels.size(), 64u);
+}
+
+TEST(HostFrame, FrameWithoutPixelsKeepsItsSizeAndIsNotWrittenAsPng)
+{
+    TemporaryFolder folder;
+    HostResetPresentedFrames();
+    HostPresentFrame(HostFrame{1, 1, {1, 2, 3, 4}});
+    HostPresentFrameWithoutPixels(64, 32);
+    EXPECT_EQ(HostPresentedFrameCount(), 2);
+    EXPECT_EQ(HostLastPresentedFrame().width, 64);
+    EXPECT_EQ(HostLastPresentedFrame().height, 32);
+    EXPECT_TRUE(HostLastPresentedFrame().pixels.empty()) << "the earlier frame's pixels are not passed off as this one's";
+    std::string error;
+    EXPECT_FALSE(HostWriteFramePNG(HostLastPresentedFrame(), folder.Path() + "/none.png", &error));
+}
+
+TEST(HostFrame, PixelsAreWantedWithoutABackEndAndByAHeadlessRunThatWritesAPng)
+{
+    EXPECT_TRUE(HostFramePixelsWanted()) << "frames presented directly keep their pixels";
+    unsetenv("VORNA_HEADLESS_PNG");
+    {
+        HeadlessBackend backend({}, false);
+        HostSetCurrentBackend(&backend);
+        EXPECT_FALSE(HostFramePixelsWanted());
+        HostSetCurrentBackend(nullptr);
+    }
+    setenv("VORNA_HEADLESS_PNG", "/tmp/unused.png", 1);
+    {
+        HeadlessBackend backend({}, false);
+        HostSetCurrentBackend(&backend);
+        EXPECT_TRUE(HostFramePixelsWanted());
+        HostSetCurrentBackend(nullptr);
+    }
+    unsetenv("VORNA_HEADLESS_PNG");
 }
