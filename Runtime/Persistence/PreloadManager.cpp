@@ -35,7 +35,7 @@ bool IsSlowDeviceModel()
 
 // ---- Manager ----
 
-PreloadManager::PreloadManager() { SetName("VornaPreload"); }
+PreloadManager::PreloadManager() : m_SlowDeviceModel(IsSlowDeviceModel()) { SetName("VornaPreload"); }
 
 PreloadManager::~PreloadManager() { Stop(); }
 
@@ -124,7 +124,7 @@ void PreloadManager::ReportFinishedOperations()
 
 void PreloadManager::UpdatePreloadingSingleStep(bool force)
 {
-    if (IsSlowDeviceModel())
+    if (m_SlowDeviceModel)
         Thread::Sleep(0.001);
 
     if (!IsRunning() && !m_Stopping.load())

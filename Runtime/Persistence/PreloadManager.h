@@ -77,6 +77,8 @@ private:
     PreloadManagerOperation* m_Current = nullptr;      // under the queue mutex
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<ScriptingDomain*> m_ScriptingDomain{nullptr};
+    // The device model is fixed for the process: asked once, not in every step.
+    const bool m_SlowDeviceModel;
     // Set during Stop, so that a step forced by Stop never starts the thread again.
     std::atomic<bool> m_Stopping{false};
 };

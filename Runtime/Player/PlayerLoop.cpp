@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -349,5 +350,8 @@ void PrintPlayerRunSummary()
     const double meanMilliseconds =
         gPlayerFrameCounter == 0 ? 0.0 : (double)gTotalFrameTicks / 1e6 / (double)gPlayerFrameCounter;
     printf("player: %u frames run, mean frame time %.3f ms\n", gPlayerFrameCounter, meanMilliseconds);
+    // The same mean to the nanosecond, for timing runs that compare frames of a few microseconds.
+    if (const char* precise = getenv("VORNA_PLAYER_FRAME_NS"); precise != nullptr && precise[0] != '\0')
+        printf("player: mean frame time %.0f ns\n", meanMilliseconds * 1e6);
     fflush(stdout);
 }
