@@ -168,10 +168,6 @@ void InputFrameState::SetKeyPressed(int keyCode, bool pressed)
     }
 }
 
-bool InputFrameState::IsKeyHeld(int keyCode) const
-{
-    return IsKeyCode(keyCode) && (m_KeysHeld[keyCode] || m_KeysDownThisFrame[keyCode]);
-}
 
 bool InputFrameState::IsKeyPressedThisFrame(int keyCode) const
 {
@@ -195,10 +191,15 @@ void InputFrameState::SetJoystickAxisValue(int joystick, int axis, float value)
     if (joystick < 0 || joystick >= kJoystickRows || axis < 0 || axis >= kJoystickAxes)
         return;
     m_JoystickAxes[joystick][axis] = value;
+    m_JoystickAxesChanged = true;
 }
 
 void InputFrameState::CombineJoysticks()
 {
+    // Row 0 is a function of rows 1..11 alone, so while no value was written it is still right.
+    if (!m_JoystickAxesChanged)
+        return;
+    m_JoystickAxesChanged = false;
     for (float& cell : m_JoystickAxes[0])
         cell = 0.0f;
     for (int row = 1; row < kJoystickRows; ++row)
@@ -226,6 +227,7 @@ void InputFrameState::ClearAll()
             cell = 0.0f;
     m_MouseDelta[0] = m_MouseDelta[1] = 0.0f;
     m_ScrollDelta[0] = m_ScrollDelta[1] = 0.0f;
+    m_JoystickAxesChanged = true;
 }
 
 namespace

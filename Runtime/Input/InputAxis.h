@@ -112,7 +112,11 @@ public:
     InputFrameState();
 
     void SetKeyPressed(int keyCode, bool pressed);
-    bool IsKeyHeld(int keyCode) const;
+    // Inline: every key axis asks it four times a frame.
+    bool IsKeyHeld(int keyCode) const
+    {
+        return keyCode >= 0 && keyCode < kKeyCodeCount && (m_KeysHeld[keyCode] || m_KeysDownThisFrame[keyCode]);
+    }
     bool IsKeyPressedThisFrame(int keyCode) const;
     bool IsKeyReleasedThisFrame(int keyCode) const;
     float JoystickAxisValue(int joystick, int axis) const;
@@ -132,13 +136,17 @@ public:
     float m_ScrollDelta[2] = {0, 0};
     // In pixels, origin at the bottom left.
     float m_MousePosition[2] = {0, 0};
-    float m_JoystickAxes[kJoystickRows][kJoystickAxes];
     std::string m_TypedText;
     std::string m_ImeComposition;
     float m_ImeCursorPosition[2] = {0, 0};
     int m_ImeMode = 0;
     bool m_QuitRequested = false;
     bool m_MouseFromTouches = true;
+
+private:
+    // Written only through SetJoystickAxisValue and ClearAll, which mark it changed for CombineJoysticks.
+    float m_JoystickAxes[kJoystickRows][kJoystickAxes];
+    bool m_JoystickAxesChanged = true;
 };
 
 // The axis queries over a list of axes: the value of largest magnitude among equally named axes.

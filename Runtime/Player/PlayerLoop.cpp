@@ -87,8 +87,15 @@ void RunDelayedCalls(int mask)
                                      : "DelayedCalls(32)");
     if (Object* manager = GetManagerPtrFromContext(kDelayedCallManager))
     {
+        DelayedCallManager* calls = static_cast<DelayedCallManager*>(manager);
+        // With nothing queued the pass only counts itself: shorter than the two clock reads that would time it.
+        if (calls->GetRecordCount() == 0)
+        {
+            calls->Update(mask);
+            return;
+        }
         ScopedTiming timing(GetPlayerFrameTimings().delayedCalls);
-        static_cast<DelayedCallManager*>(manager)->Update(mask);
+        calls->Update(mask);
     }
 }
 
