@@ -187,5 +187,11 @@ private:
 };
 
 PersistentManager* GetPersistentManager();
+
+class ProgressEvent;
+// Reported whenever threaded loading moves on: a pending node added or taken, integration allowed, an
+// operation of the preload thread finished, handed to the main thread or its thread ended. Loading waits
+// sleep on it, bounded by their old polling periods, instead of polling.
+ProgressEvent& GetLoadingProgressEvent();
 // Runs the destructor, frees the manager and clears the global.
 void CleanupPersistentManager();

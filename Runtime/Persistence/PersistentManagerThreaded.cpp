@@ -7,8 +7,15 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Threads/ProgressEvent.h"
 #include "Runtime/Threads/Thread.h"
 #include "Platform/Host/SystemInfo.h"
+
+ProgressEvent& GetLoadingProgressEvent()
+{
+    static ProgressEvent event;
+    return event;
+}
 
 void PersistentManager::ProgressStep(LoadProgress* progress)
 {
@@ -28,6 +35,7 @@ ThreadedObjectNode* PersistentManager::AddPendingThreadedObject(int instanceID)
     m_Threaded.push_back(ThreadedObjectNode{instanceID, nullptr, false});
     auto node = std::prev(m_Threaded.end());
     m_Activation.emplace(instanceID, node);
+    GetLoadingProgressEvent().Notify();
     return &*node;
 }
 
@@ -238,6 +246,7 @@ Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
     const ThreadedObjectNode node = *found->second;
     m_Threaded.erase(found->second);
     m_Activation.erase(found);
+    GetLoadingProgressEvent().Notify();
     IntegrateThreadedNode(node);
     return node.object;
 }
@@ -264,6 +273,7 @@ void PersistentManager::IntegrateThreadedObjects(double budgetSeconds)
         const ThreadedObjectNode node = front;
         m_Activation.erase(node.instanceID);
         m_Threaded.pop_front();
+        GetLoadingProgressEvent().Notify();
         IntegrateThreadedNode(node);
 
         if (!m_AllowIntegration.load() || !m_IntegrationLock.TryLock())
@@ -285,6 +295,7 @@ void PersistentManager::MoveThreadedObjectsToPostLoadQueue(PostLoadQueue& queue)
             queue.Add(node.object);
     m_Threaded.clear();
     m_Activation.clear();
+    GetLoadingProgressEvent().Notify();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()
@@ -302,14 +313,18 @@ void PersistentManager::AllowIntegrationAndWait()
         Mutex::AutoLock lock(m_IntegrationLock);
         m_AllowIntegration.store(true);
     }
+    GetLoadingProgressEvent().Notify();
+    ProgressEvent& progress = GetLoadingProgressEvent();
     for (;;)
     {
+        const uint64_t mark = progress.Mark();
         {
             Mutex::AutoLock lock(m_IntegrationLock);
             if (m_Threaded.empty())
                 break;
         }
-        Thread::Sleep(0.1);
+        // Woken as soon as the main thread takes a node; 0.1 s at most, the old polling period.
+        progress.WaitSince(mark, 0.1);
     }
     Mutex::AutoLock lock(m_IntegrationLock);
     m_AllowIntegration.store(false);

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadServices.h"
+#include "Runtime/Threads/ProgressEvent.h"
 
 namespace
 {
@@ -96,6 +97,7 @@ void PreloadManager::RunThread()
         {
             m_AwaitingIntegration.store(operation, std::memory_order_seq_cst);
             m_IntegrationMutex.Unlock();
+            GetLoadingProgressEvent().Notify();
             m_IntegrationSemaphore.WaitForSignal();
             m_IntegrationMutex.Lock();
         }
@@ -104,8 +106,11 @@ void PreloadManager::RunThread()
         m_Current = nullptr;
         m_QueueMutex.Unlock();
         m_IntegrationMutex.Unlock();
+        GetLoadingProgressEvent().Notify();
     }
     ScriptingThreadDetach(attachment);
+    m_ThreadBodyEnded.store(true);
+    GetLoadingProgressEvent().Notify();
 }
 
 void PreloadManager::ReportFinishedOperations()
@@ -138,6 +143,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool force)
         {
             // A thread that ended is joined before a new one starts.
             WaitForExit(false);
+            m_ThreadBodyEnded.store(false);
             m_ScriptingDomain.store(ScriptingDomainGet());
             Thread::Run(&PreloadManager::Run, this, kPreloadStackSize, 1);
             SetPriority(kBelowNormalPriority);
@@ -180,23 +186,33 @@ void PreloadManager::UpdatePreloading()
         UpdatePreloadingSingleStep(false);
 }
 
+// The waits below sleep on the loading progress event, each bounded by its old polling period, so they
+// wake as soon as the thread moves on rather than at the next poll.
 void PreloadManager::WaitForAllAsyncOperationsToComplete()
 {
-    while (IsLoadingOrQueued())
+    ProgressEvent& progress = GetLoadingProgressEvent();
+    for (;;)
     {
+        const uint64_t mark = progress.Mark();
+        if (!IsLoadingOrQueued())
+            break;
         UpdatePreloadingSingleStep(false);
         PersistentManager* manager = GetPersistentManager();
         if (manager == nullptr || !manager->HasPendingThreadedObjects())
-            Thread::Sleep(0.02);
+            progress.WaitSince(mark, 0.02);
     }
 }
 
 void PreloadManager::LockPreloading()
 {
-    while (!m_IntegrationMutex.TryLock())
+    ProgressEvent& progress = GetLoadingProgressEvent();
+    for (;;)
     {
+        const uint64_t mark = progress.Mark();
+        if (m_IntegrationMutex.TryLock())
+            break;
         UpdatePreloadingSingleStep(false);
-        Thread::Sleep(0.004);
+        progress.WaitSince(mark, 0.004);
     }
 }
 
@@ -214,11 +230,16 @@ void PreloadManager::Stop()
 {
     m_Stopping.store(true);
     SignalQuit();
+    ProgressEvent& progress = GetLoadingProgressEvent();
     while (IsRunning())
     {
+        const uint64_t mark = progress.Mark();
+        // The body has returned: the join below waits for the rest of the thread.
+        if (m_ThreadBodyEnded.load())
+            break;
         UpdatePreloadingSingleStep(true);
         m_QueueSemaphore.Signal();
-        Thread::Sleep(0.01);
+        progress.WaitSince(mark, 0.01);
     }
     WaitForExit();
     ReportFinishedOperations();

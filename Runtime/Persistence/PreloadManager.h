@@ -79,6 +79,8 @@ private:
     std::atomic<ScriptingDomain*> m_ScriptingDomain{nullptr};
     // The device model is fixed for the process: asked once, not in every step.
     const bool m_SlowDeviceModel;
+    // Set by the thread as its body returns (cleared when it starts): Stop then joins instead of waiting.
+    std::atomic<bool> m_ThreadBodyEnded{false};
     // Set during Stop, so that a step forced by Stop never starts the thread again.
     std::atomic<bool> m_Stopping{false};
 };
