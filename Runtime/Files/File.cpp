@@ -2,6 +2,9 @@
 #include "Runtime/Files/File.h"
 
 #include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <atomic>
 
@@ -108,6 +111,32 @@ int File::Read(int position, void* buffer, int length)
     }
     m_Position = -1;
     return 0;
+}
+
+int File::ReadAt(int64_t position, void* buffer, int length)
+{
+    if (m_File == nullptr)
+    {
+        ErrorString("Reading failed because the file was not opened");
+        return 0;
+    }
+    if (length <= 0 || position < 0)
+        return 0;
+    const int descriptor = fileno(m_File);
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    int done = 0;
+    while (done < length)
+    {
+        const ssize_t count = pread(descriptor, out + done, (size_t)(length - done), (off_t)(position + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return 0;
+        if (count == 0)
+            break;
+        done += (int)count;
+    }
+    return done;
 }
 
 bool File::Write(const void* data, int length)

@@ -46,6 +46,9 @@ public:
     int Read(void* buffer, int length);
     // Reads at a byte position, seeking only when it differs from the tracked one.
     int Read(int position, void* buffer, int length);
+    // Reads at a byte position in one positioned system read (pread), past the stream's buffer and without
+    // moving the tracked position; for files only read this way. Bytes read as Read counts them.
+    int ReadAt(int64_t position, void* buffer, int length);
     // True when all bytes were written.
     bool Write(const void* data, int length);
     bool Write(int position, const void* data, int length);

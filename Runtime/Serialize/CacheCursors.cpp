@@ -77,8 +77,9 @@ bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
         return false;
     // Done in 64 bits; a count near the top of the range cannot wrap past the limits.
     const uint64_t end = position + n < position ? UINT64_MAX : position + n;
-    const std::string path = m_Reader->GetPathName();
     auto report = [&](uint64_t limit, const char* relation) {
+        // The path is asked for only here: every block change checks its range.
+        const std::string path = m_Reader->GetPathName();
         char message[1024];
         std::snprintf(message, sizeof(message),
                       "The file '%s' is corrupted! Remove it and launch vorna again!\n[Position out of bounds! %zu %s %zu]",

@@ -37,6 +37,8 @@ FileCacherRead::~FileCacherRead()
     for (auto& entry : m_CachedBlocks)
         FreeMemory(entry.second.data, VORNA_MEMLABEL(File));
     m_CachedBlocks.clear();
+    if (m_ReadAhead != nullptr)
+        FreeMemory(m_ReadAhead, VORNA_MEMLABEL(File));
     m_File.Close();
 }
 
@@ -52,18 +54,52 @@ void FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
 {
     if (static_cast<uint64_t>(m_FileSize) - position < size)
         LogMessage("m_FileSize - position < size", 0, "", 0, 0x8011);
-    // File reads take 32-bit positions and lengths; larger ranges go in chunks.
+    // File reads take 32-bit lengths; larger ranges go in chunks.
     uint8_t* out = static_cast<uint8_t*>(buffer);
     while (size > 0)
     {
         const int chunk = static_cast<int>(std::min<uint64_t>(size, INT_MAX / 2));
         if (position > static_cast<uint64_t>(INT_MAX))
             break;
-        m_File.Read(static_cast<int>(position), out, chunk);
+        m_File.ReadAt(static_cast<int64_t>(position), out, chunk);
         out += chunk;
         position += chunk;
         size -= chunk;
     }
+}
+
+void FileCacherRead::FillBlock(int block, uint8_t* data)
+{
+    const uint64_t n = ValidBytes(block);
+    const int32_t previous = m_LastFilled;
+    m_LastFilled = block;
+    if (n < 1)
+        return;
+    const int64_t position = static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize);
+    const uint64_t windowBlocks = m_BlockSize == 0 ? 1 : std::max<uint64_t>(1, kReadAheadBytes / m_BlockSize);
+    const bool inWindow = m_ReadAhead != nullptr && block >= m_ReadAheadFirst &&
+                          static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
+    if (!inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1)
+    {
+        // In-order misses: read this block and the ones after it in one go.
+        if (m_ReadAhead == nullptr)
+            m_ReadAhead = static_cast<uint8_t*>(
+                AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
+        const uint64_t wanted =
+            std::min<uint64_t>(windowBlocks * m_BlockSize, static_cast<uint64_t>(m_FileSize - position));
+        m_ReadAheadFirst = block;
+        m_ReadAheadBytes = static_cast<uint64_t>(
+            std::max(0, m_File.ReadAt(position, m_ReadAhead, static_cast<int>(std::min<uint64_t>(wanted, INT_MAX)))));
+    }
+    else if (!inWindow)
+    {
+        m_File.ReadAt(position, data, static_cast<int>(n));
+        return;
+    }
+    // A window shorter than announced (the file shrank) leaves the rest of the block as it was.
+    const uint64_t offset = static_cast<uint64_t>(block - m_ReadAheadFirst) * m_BlockSize;
+    if (offset < m_ReadAheadBytes)
+        std::memcpy(data, m_ReadAhead + offset, std::min<uint64_t>(n, m_ReadAheadBytes - offset));
 }
 
 void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
@@ -71,15 +107,22 @@ void FileCacherRead::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
     auto found = m_CachedBlocks.find(block);
     if (found == m_CachedBlocks.end())
     {
+        BlockMap::node_type reused;
         if (m_CachedBlocks.size() >= m_MaximumCachedBlocks)
-            EvictOneBlock();
-        uint8_t* data = static_cast<uint8_t*>(
-            AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
-        found = m_CachedBlocks.emplace(block, CacheBlock{data, block, 0, 0}).first;
-        const uint64_t n = ValidBytes(block);
-        if (n >= 1)
-            m_File.Read(static_cast<int>(static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize)), data,
-                        static_cast<int>(n));
+            reused = TakeOldestUnpinned();
+        if (reused.empty())
+        {
+            uint8_t* data = static_cast<uint8_t*>(
+                AllocateMemory(m_BlockSize == 0 ? 1 : m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
+            found = m_CachedBlocks.emplace(block, CacheBlock{data, block, 0, 0}).first;
+        }
+        else
+        {
+            reused.key() = block;
+            reused.mapped() = CacheBlock{reused.mapped().data, block, 0, 0};
+            found = m_CachedBlocks.insert(std::move(reused)).position;
+        }
+        FillBlock(block, found->second.data);
     }
     ++m_UseCounter;
     found->second.stamp = m_UseCounter;
@@ -99,7 +142,7 @@ void FileCacherRead::UnlockCacheBlock(int block)
         EvictOneBlock();
 }
 
-bool FileCacherRead::EvictOneBlock()
+FileCacherRead::BlockMap::node_type FileCacherRead::TakeOldestUnpinned()
 {
     auto victim = m_CachedBlocks.end();
     for (auto it = m_CachedBlocks.begin(); it != m_CachedBlocks.end(); ++it)
@@ -111,9 +154,16 @@ bool FileCacherRead::EvictOneBlock()
             victim = it;
     }
     if (victim == m_CachedBlocks.end())
+        return BlockMap::node_type();
+    return m_CachedBlocks.extract(victim);
+}
+
+bool FileCacherRead::EvictOneBlock()
+{
+    BlockMap::node_type victim = TakeOldestUnpinned();
+    if (victim.empty())
         return false;
-    FreeMemory(victim->second.data, VORNA_MEMLABEL(File));
-    m_CachedBlocks.erase(victim);
+    FreeMemory(victim.mapped().data, VORNA_MEMLABEL(File));
     return true;
 }
 

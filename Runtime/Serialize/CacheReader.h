@@ -41,7 +41,10 @@ public:
 };
 
 // One open file with at most `maximum cached blocks` unpinned blocks kept; used by one serialized file,
-// under the persistent manager's main lock.
+// under the persistent manager's main lock. The least recently used unpinned block's buffer (and map
+// entry) is reused for the next block rather than freed and allocated again. Blocks are filled with
+// positioned reads; when misses run in file order a window of following blocks is read at once and later
+// blocks in it are copied from there.
 class FileCacherRead : public CacheReaderBase
 {
 public:
@@ -58,26 +61,40 @@ public:
     size_t GetCachedBlockCount() const { return m_CachedBlocks.size(); }
     bool IsBlockCached(int block) const { return m_CachedBlocks.count(block) != 0; }
 
+    // Bytes read ahead at most in one positioned read (whole blocks, at least one).
+    static constexpr uint64_t kReadAheadBytes = 65536;
+
 private:
     struct CacheBlock
     {
-        uint8_t* data;  // block-size bytes, 16-byte aligned, file memory label; owned
+        uint8_t* data; // block-size bytes, 16-byte aligned, file memory label; owned
         int32_t block;
         int32_t lockCount;
-        int32_t stamp;  // the use counter at the latest lock
+        int32_t stamp; // the use counter at the latest lock
     };
+    using BlockMap = std::map<int32_t, CacheBlock>;
 
     // Number of valid bytes of block i, never negative.
     uint64_t ValidBytes(int block) const;
+    // The least recently used unpinned block, taken out of the map with its buffer; empty when all are pinned.
+    BlockMap::node_type TakeOldestUnpinned();
     bool EvictOneBlock();
+    // Reads block i's valid bytes into `data`: from the read-ahead window, through a new window, or alone.
+    void FillBlock(int block, uint8_t* data);
 
-    std::map<int32_t, CacheBlock> m_CachedBlocks;
+    BlockMap m_CachedBlocks;
     uint64_t m_BlockSize;
     uint64_t m_MaximumCachedBlocks;
     int64_t m_FileSize;
     int32_t m_UseCounter = 0;
     std::string m_Path;
     File m_File;
+    // Read-ahead window: owned (file memory label), made on the first in-order miss; holds
+    // m_ReadAheadBytes bytes of the file from block m_ReadAheadFirst on.
+    uint8_t* m_ReadAhead = nullptr;
+    int32_t m_ReadAheadFirst = -1;
+    uint64_t m_ReadAheadBytes = 0;
+    int32_t m_LastFilled = -2;
 };
 
 // Data already in memory as equally sized blocks; the blocks stay the caller's.
@@ -85,7 +102,9 @@ class MemoryCacherReadBlocks : public CacheReaderBase
 {
 public:
     MemoryCacherReadBlocks(uint8_t** blocks, int32_t length, uint64_t blockSize)
-        : m_Blocks(blocks), m_Length(length), m_BlockSize(blockSize) {}
+        : m_Blocks(blocks), m_Length(length), m_BlockSize(blockSize)
+    {
+    }
 
     void DirectRead(void* buffer, uint64_t position, uint64_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;

@@ -227,6 +227,14 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, uint32_t ver
 
 const ObjectInfo* SerializedFile::FindObject(int32_t localID) const
 {
+    // Ids usually run without gaps from the first one: then the id gives the index and no search is needed.
+    if (!m_Objects.empty())
+    {
+        const int64_t index = static_cast<int64_t>(localID) - m_Objects.front().localIdentifierInFile;
+        if (index >= 0 && index < static_cast<int64_t>(m_Objects.size()) &&
+            m_Objects[static_cast<size_t>(index)].localIdentifierInFile == localID)
+            return &m_Objects[static_cast<size_t>(index)];
+    }
     auto found = std::lower_bound(m_Objects.begin(), m_Objects.end(), localID,
                                   [](const ObjectInfo& info, int32_t id) { return info.localIdentifierInFile < id; });
     if (found == m_Objects.end() || found->localIdentifierInFile != localID)

@@ -21,6 +21,5 @@ void ProgressEvent::Notify()
 bool ProgressEvent::WaitSince(uint64_t mark, double maxSeconds)
 {
     std::unique_lock<std::mutex> lock(m_Mutex);
-    return m_Condition.wait_for(lock, std::chrono::duration<double>(maxSeconds),
-                                [&] { return m_Generation != mark; });
+    return m_Condition.wait_for(lock, std::chrono::duration<double>(maxSeconds), [&] { return m_Generation != mark; });
 }

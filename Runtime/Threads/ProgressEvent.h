@@ -25,5 +25,5 @@ public:
 private:
     std::mutex m_Mutex;
     std::condition_variable m_Condition;
-    uint64_t m_Generation = 0;  // under m_Mutex
+    uint64_t m_Generation = 0; // under m_Mutex
 };

@@ -1,8 +1,10 @@
 // Reading a large generated serialized file object by object through the block cache (and from memory
 // blocks), against a plain read of the same bytes. Run: build/benchmarks/Serialize/VornaSerializeBenchmarks;
-// compare the bytes_per_second of each line with the PlainFileRead line.
+// compare the bytes_per_second of each line with the PlainFileRead line. BM_BlockCacheToPlainReadRatio does
+// both in each iteration and reports the block cache's speed as a fraction of the plain read's ("ratio").
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -63,18 +65,19 @@ struct GeneratedFile
 
 const GeneratedFile& GetFile()
 {
-    static GeneratedFile file = [] {
+    static GeneratedFile file = []
+    {
         InitializeObjectRegistries();
         RegisterClass_Object();
         RegisterClass_EditorExtension();
         RegisterClassCallbacks(
             BenchmarkAsset::kClassID,
-            [] { RegisterClass(43, 18, "Mesh", sizeof(BenchmarkAsset), ProduceObject<BenchmarkAsset>, false); }, nullptr,
-            nullptr, nullptr);
+            [] { RegisterClass(43, 18, "Mesh", sizeof(BenchmarkAsset), ProduceObject<BenchmarkAsset>, false); },
+            nullptr, nullptr, nullptr);
         InitializeClasses();
 
-        BenchmarkAsset* asset = static_cast<BenchmarkAsset*>(
-            CreateObjectOfClass(43, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        BenchmarkAsset* asset =
+            static_cast<BenchmarkAsset*>(CreateObjectOfClass(43, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         std::vector<SerializedFileWriterObject> objects;
         uint32_t state = 7;
         for (int i = 0; i < kObjectCount; ++i)
@@ -110,21 +113,62 @@ void ReadAllObjects(SerializedFile& file, Object*& slot)
         file.ReadObject(id, 2, kCreateObjectDefault, true, nullptr, nullptr, slot);
 }
 
+// As the persistent manager opens files: 7168-byte blocks, two cached.
+bool ReadThroughBlockCache(const GeneratedFile& generated, Object*& slot)
+{
+    SerializedFile file;
+    if (!file.InitializeRead(generated.path, ResourceImageGroup(), 7168, 2, 0))
+        return false;
+    ReadAllObjects(file, slot);
+    benchmark::DoNotOptimize(slot);
+    return true;
+}
+
+bool PlainRead(const GeneratedFile& generated, std::vector<uint8_t>& buffer)
+{
+    FILE* file = std::fopen(generated.path.c_str(), "rb");
+    const size_t read = file ? std::fread(buffer.data(), 1, buffer.size(), file) : 0;
+    if (file)
+        std::fclose(file);
+    benchmark::DoNotOptimize(buffer.data());
+    return read == buffer.size();
+}
+
 void BM_ReadObjectsThroughBlockCache(benchmark::State& state)
 {
     const GeneratedFile& generated = GetFile();
     Object* slot = CreateObjectOfClass(43, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
     for (auto _ : state)
-    {
-        SerializedFile file;
-        if (!file.InitializeRead(generated.path, ResourceImageGroup(), 7168, 2, 0))
+        if (!ReadThroughBlockCache(generated, slot))
             state.SkipWithError("the generated file does not open");
-        ReadAllObjects(file, slot);
-        benchmark::DoNotOptimize(slot);
-    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(generated.bytes.size()));
 }
 BENCHMARK(BM_ReadObjectsThroughBlockCache)->Unit(benchmark::kMillisecond);
+
+// Plain time / block cache time: the block cache's read speed as a fraction of the plain read's.
+void BM_BlockCacheToPlainReadRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const GeneratedFile& generated = GetFile();
+    Object* slot = CreateObjectOfClass(43, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    std::vector<uint8_t> buffer(generated.bytes.size());
+    double cacheSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        const bool cached = ReadThroughBlockCache(generated, slot);
+        const auto middle = Clock::now();
+        const bool plain = PlainRead(generated, buffer);
+        const auto end = Clock::now();
+        if (!cached || !plain)
+            state.SkipWithError("the generated file does not read");
+        cacheSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["ratio"] = cacheSeconds > 0 ? plainSeconds / cacheSeconds : 0;
+}
+BENCHMARK(BM_BlockCacheToPlainReadRatio)->Unit(benchmark::kMillisecond);
 
 void BM_ReadObjectsFromMemoryBlocks(benchmark::State& state)
 {
@@ -133,7 +177,8 @@ void BM_ReadObjectsFromMemoryBlocks(benchmark::State& state)
     std::vector<uint8_t*> blocks;
     for (size_t at = 0; at < generated.bytes.size(); at += SerializedFile::kMemoryBlockSize)
         storage.emplace_back(generated.bytes.begin() + at,
-                             generated.bytes.begin() + std::min(generated.bytes.size(), at + SerializedFile::kMemoryBlockSize));
+                             generated.bytes.begin() +
+                                 std::min(generated.bytes.size(), at + SerializedFile::kMemoryBlockSize));
     for (auto& block : storage)
         blocks.push_back(block.data());
     Object* slot = CreateObjectOfClass(43, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
@@ -154,15 +199,8 @@ void BM_PlainFileRead(benchmark::State& state)
     const GeneratedFile& generated = GetFile();
     std::vector<uint8_t> buffer(generated.bytes.size());
     for (auto _ : state)
-    {
-        FILE* file = std::fopen(generated.path.c_str(), "rb");
-        const size_t read = file ? std::fread(buffer.data(), 1, buffer.size(), file) : 0;
-        if (file)
-            std::fclose(file);
-        benchmark::DoNotOptimize(buffer.data());
-        if (read != buffer.size())
+        if (!PlainRead(generated, buffer))
             state.SkipWithError("short read");
-    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(generated.bytes.size()));
 }
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond);

@@ -160,6 +160,26 @@ TEST_F(FileTest, ReadsAdvanceByWhatArrivedAndAShortReadAtTheEndCounts)
     file.Close();
 }
 
+TEST_F(FileTest, ReadAtReadsWhereAskedAndLeavesTheTrackedPosition)
+{
+    const std::string path = Path("readat.bin");
+    ASSERT_TRUE(WriteBytesToFile("abcdefgh", 8, path));
+    File file;
+    ASSERT_TRUE(file.Open(path, kFileModeRead));
+    char buffer[8] = {};
+    EXPECT_EQ(file.Read(buffer, 2), 2);
+    EXPECT_EQ(file.ReadAt(5, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "fg");
+    EXPECT_EQ(file.GetPosition(), 2) << "a positioned system read moves nothing";
+    EXPECT_EQ(file.Read(buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "cd") << "the sequential read goes on where it was";
+    EXPECT_EQ(file.ReadAt(6, buffer, 8), 2) << "a short read at the end counts";
+    EXPECT_EQ(std::string(buffer, 2), "gh");
+    EXPECT_EQ(file.ReadAt(8, buffer, 4), 0);
+    EXPECT_EQ(file.ReadAt(-1, buffer, 4), 0);
+    file.Close();
+}
+
 TEST_F(FileTest, AccessWithoutAnOpenFileLogsAndFails)
 {
     struct Case
@@ -171,6 +191,8 @@ TEST_F(FileTest, AccessWithoutAnOpenFileLogsAndFails)
     const Case cases[] = {
         {"read", [](File& f) { char b[2]; return f.Read(b, 2) == 0; }, "Reading failed because the file was not opened"},
         {"positioned read", [](File& f) { char b[2]; return f.Read(0, b, 2) == 0; },
+         "Reading failed because the file was not opened"},
+        {"read at", [](File& f) { char b[2]; return f.ReadAt(0, b, 2) == 0; },
          "Reading failed because the file was not opened"},
         {"write", [](File& f) { return !f.Write("x", 1); }, "Writing failed because the file was not opened"},
         {"positioned write", [](File& f) { return !f.Write(3, "x", 1); },

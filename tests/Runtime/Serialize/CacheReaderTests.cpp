@@ -1,7 +1,9 @@
 // Block cache readers: block bounds, least-recently-used eviction, pinned blocks, memory blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "Runtime/Serialize/CacheReader.h"
 #include "SerializeTestFiles.h"
@@ -28,6 +30,35 @@ TEST(FileCacherRead, BlocksCoverFixedRangesAndTheLastIsShort)
     reader.LockCacheBlock(5, &begin, &end);
     EXPECT_EQ(begin, end);
     reader.UnlockCacheBlock(5);
+}
+
+TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoReusedBuffers)
+{
+    TempFolder folder;
+    // Several read-ahead windows and a short last block.
+    const size_t size = 7168 * 30 + 1234;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>((i * 7 + i / 7168) & 0xFF);
+    FileCacherRead reader(folder.Write("large", bytes), 7168, 2);
+    std::set<uint8_t*> buffers;
+    auto check = [&](int block) {
+        uint8_t* begin;
+        uint8_t* end;
+        reader.LockCacheBlock(block, &begin, &end);
+        const size_t start = static_cast<size_t>(block) * 7168;
+        const size_t expected = std::min<size_t>(7168, size - start);
+        ASSERT_EQ(static_cast<size_t>(end - begin), expected) << "block " << block;
+        EXPECT_EQ(0, std::memcmp(begin, bytes.data() + start, expected)) << "block " << block;
+        buffers.insert(begin);
+        reader.UnlockCacheBlock(block);
+    };
+    for (int block = 0; block <= 30; ++block)
+        check(block);
+    for (int block : {3, 29, 2, 17, 18, 19, 30, 0, 1, 9, 10})
+        check(block);
+    EXPECT_EQ(reader.GetCachedBlockCount(), 2u);
+    EXPECT_EQ(buffers.size(), 2u) << "an evicted block's buffer is reused for the next block";
 }
 
 TEST(FileCacherRead, EvictsTheLeastRecentlyUsedUnpinnedBlock)

@@ -30,10 +30,12 @@ TEST(ProgressEvent, AnotherThreadsReportWakesTheWaiter)
     ProgressEvent event;
     std::atomic<bool> ready{false};
     const uint64_t mark = event.Mark();
-    std::thread reporter([&] {
-        ready.store(true);
-        event.Notify();
-    });
+    std::thread reporter(
+        [&]
+        {
+            ready.store(true);
+            event.Notify();
+        });
     EXPECT_TRUE(event.WaitSince(mark, 60.0));
     EXPECT_TRUE(ready.load());
     reporter.join();
