@@ -21,7 +21,10 @@ inline size_t RawSize(size_t size, size_t alignment)
 
 inline size_t PaddingFor(const void* raw, size_t alignment)
 {
-    return (alignment - 1) - ((reinterpret_cast<uintptr_t>(raw) + 3) % alignment);
+    const uintptr_t at = reinterpret_cast<uintptr_t>(raw) + 3;
+    // Alignments are powers of two in practice: a mask instead of a division on every allocation.
+    const size_t remainder = (alignment & (alignment - 1)) == 0 ? at & (alignment - 1) : at % alignment;
+    return (alignment - 1) - remainder;
 }
 
 inline uint32_t ReadWord(const void* at)

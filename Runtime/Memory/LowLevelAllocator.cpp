@@ -26,9 +26,12 @@ void* LowLevelAllocator::Calloc(size_t count, size_t size)
     if (size != 0 && count > (SIZE_MAX - kPrefix) / size)
         return nullptr;
     const size_t bytes = count * size;
-    char* raw = static_cast<char*>(calloc(1, bytes + kPrefix));
+    // malloc and a clear rather than calloc: glibc's calloc skips the per-thread cache, and the heap's
+    // bitmap takes and frees small tables at a high rate.
+    char* raw = static_cast<char*>(malloc(bytes + kPrefix));
     if (raw == nullptr)
         return nullptr;
+    memset(raw + kPrefix, 0, bytes);
     const uint32_t stored = static_cast<uint32_t>(bytes);
     memcpy(raw, &stored, sizeof(stored));
     return raw + kPrefix;

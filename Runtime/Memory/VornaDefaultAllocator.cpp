@@ -3,6 +3,7 @@
 #include "Runtime/Memory/VornaDefaultAllocator.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "Runtime/Memory/AlignedBlockHeader.h"
 
@@ -64,6 +65,8 @@ VornaDefaultAllocator<LLAlloc>::~VornaDefaultAllocator()
         LLAlloc::Free(root);
     }
     LLAlloc::Free(m_Regions);
+    for (int i = 0; i < m_SpareLeafCount; ++i)
+        LLAlloc::Free(m_SpareLeaves[i]);
 }
 
 template <class LLAlloc>
@@ -83,8 +86,33 @@ void VornaDefaultAllocator<LLAlloc>::FreeTable(void* table, size_t bytes)
 }
 
 template <class LLAlloc>
+void* VornaDefaultAllocator<LLAlloc>::AllocateLeaf()
+{
+    if (m_SpareLeafCount == 0)
+        return AllocateTable(sizeof(Leaf));
+    void* leaf = m_SpareLeaves[--m_SpareLeafCount];
+    memset(leaf, 0, sizeof(Leaf));
+    m_BookKeepingBytes += sizeof(Leaf);
+    return leaf;
+}
+
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::ReleaseLeaf(void* leaf)
+{
+    if (m_SpareLeafCount == kSpareLeaves)
+    {
+        FreeTable(leaf, sizeof(Leaf));
+        return;
+    }
+    m_SpareLeaves[m_SpareLeafCount++] = leaf;
+    m_BookKeepingBytes -= sizeof(Leaf);
+}
+
+template <class LLAlloc>
 typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>::FindRegion(uint32_t key)
 {
+    if (m_LastRegion < m_RegionCount && m_Regions[m_LastRegion].key == key)
+        return &m_Regions[m_LastRegion];
     int lo = 0, hi = m_RegionCount;
     while (lo < hi)
     {
@@ -94,7 +122,12 @@ typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>:
         else
             hi = mid;
     }
-    return (lo < m_RegionCount && m_Regions[lo].key == key) ? &m_Regions[lo] : nullptr;
+    if (lo < m_RegionCount && m_Regions[lo].key == key)
+    {
+        m_LastRegion = lo;
+        return &m_Regions[lo];
+    }
+    return nullptr;
 }
 
 template <class LLAlloc>
@@ -127,7 +160,7 @@ typename VornaDefaultAllocator<LLAlloc>::Region* VornaDefaultAllocator<LLAlloc>:
 template <class LLAlloc>
 int VornaDefaultAllocator<LLAlloc>::GetRegionCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<HeapMutex> lock(m_Mutex);
     return m_RegionCount;
 }
 
@@ -138,30 +171,38 @@ void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
     RegisterAllocationData(size, kOverhead);
     m_ReservedBytes += size + kOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
-    Region* region = FindOrAddRegion(KeyOf(a));
-    if (region == nullptr)
-        return;
-    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
-    UpperTable*& second = reinterpret_cast<UpperTable*&>(root->entries[RootIndex(a)]);
-    if (second == nullptr)
+    Leaf* leaf;
+    if ((a >> 13) == m_CachedLeafKey)
+        leaf = static_cast<Leaf*>(*m_CachedLeafSlot);
+    else
     {
-        if ((second = static_cast<UpperTable*>(AllocateTable(sizeof(UpperTable)))) == nullptr)
+        Region* region = FindOrAddRegion(KeyOf(a));
+        if (region == nullptr)
             return;
-        ++root->count;
-    }
-    ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->entries[SecondIndex(a)]);
-    if (third == nullptr)
-    {
-        if ((third = static_cast<ThirdTable*>(AllocateTable(sizeof(ThirdTable)))) == nullptr)
-            return;
-        ++second->count;
-    }
-    Leaf*& leaf = reinterpret_cast<Leaf*&>(third->entries[ThirdIndex(a)]);
-    if (leaf == nullptr)
-    {
-        if ((leaf = static_cast<Leaf*>(AllocateTable(sizeof(Leaf)))) == nullptr)
-            return;
-        ++third->count;
+        UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+        UpperTable*& second = reinterpret_cast<UpperTable*&>(root->entries[RootIndex(a)]);
+        if (second == nullptr)
+        {
+            if ((second = static_cast<UpperTable*>(AllocateTable(sizeof(UpperTable)))) == nullptr)
+                return;
+            ++root->count;
+        }
+        ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->entries[SecondIndex(a)]);
+        if (third == nullptr)
+        {
+            if ((third = static_cast<ThirdTable*>(AllocateTable(sizeof(ThirdTable)))) == nullptr)
+                return;
+            ++second->count;
+        }
+        void*& entry = third->entries[ThirdIndex(a)];
+        if (entry == nullptr)
+        {
+            if ((entry = AllocateLeaf()) == nullptr)
+                return;
+            ++third->count;
+        }
+        leaf = static_cast<Leaf*>(entry);
+        CacheLeaf(a, &entry, third);
     }
     const uint32_t bit = 1u << BitIndex(a);
     uint32_t& word = leaf->words[WordIndex(a)];
@@ -178,19 +219,31 @@ void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
     RegisterDeallocationData(size, kOverhead);
     m_ReservedBytes -= size + kOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
-    Region* region = FindRegion(KeyOf(a));
-    if (region == nullptr)
-        return;
-    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
-    UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
-    if (second == nullptr)
-        return;
-    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
-    if (third == nullptr)
-        return;
-    Leaf*& leaf = reinterpret_cast<Leaf*&>(third->entries[ThirdIndex(a)]);
-    if (leaf == nullptr)
-        return;
+    void** entry;
+    ThirdTable* third;
+    if ((a >> 13) == m_CachedLeafKey)
+    {
+        entry = m_CachedLeafSlot;
+        third = static_cast<ThirdTable*>(m_CachedLeafTable);
+    }
+    else
+    {
+        Region* region = FindRegion(KeyOf(a));
+        if (region == nullptr)
+            return;
+        UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+        UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
+        if (second == nullptr)
+            return;
+        third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
+        if (third == nullptr)
+            return;
+        entry = &third->entries[ThirdIndex(a)];
+        if (*entry == nullptr)
+            return;
+        CacheLeaf(a, entry, third);
+    }
+    Leaf* leaf = static_cast<Leaf*>(*entry);
     const uint32_t bit = 1u << BitIndex(a);
     uint32_t& word = leaf->words[WordIndex(a)];
     if (word & bit)
@@ -198,11 +251,20 @@ void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
         word &= ~bit;
         if (--leaf->count == 0)
         {
-            FreeTable(leaf, sizeof(Leaf));
-            leaf = nullptr;
+            ReleaseLeaf(leaf);
+            *entry = nullptr;
             --third->count;
+            m_CachedLeafKey = kNoCachedLeaf;
         }
     }
+}
+
+template <class LLAlloc>
+void VornaDefaultAllocator<LLAlloc>::CacheLeaf(uintptr_t address, void** entry, void* third)
+{
+    m_CachedLeafKey = address >> 13;
+    m_CachedLeafSlot = entry;
+    m_CachedLeafTable = third;
 }
 
 template <class LLAlloc>
@@ -215,7 +277,7 @@ void* VornaDefaultAllocator<LLAlloc>::Allocate(size_t size, int alignment)
     if (raw == nullptr)
         return nullptr;
     void* block = AlignedBlockHeader::Setup(raw, size, alignment);
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<HeapMutex> lock(m_Mutex);
     RegisterBlock(block, size);
     return block;
 }
@@ -226,7 +288,7 @@ void VornaDefaultAllocator<LLAlloc>::Deallocate(void* block)
     if (block == nullptr)
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<HeapMutex> lock(m_Mutex);
         UnregisterBlock(block, AlignedBlockHeader::GetSize(block));
     }
     LLAlloc::Free(AlignedBlockHeader::GetRaw(block));
@@ -250,13 +312,13 @@ void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int a
     // The old block leaves the bitmap before the C library may hand its address to another thread;
     // it returns there if the raw memory cannot be grown.
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<HeapMutex> lock(m_Mutex);
         UnregisterBlock(block, oldSize);
     }
     char* raw = static_cast<char*>(LLAlloc::Realloc(AlignedBlockHeader::GetRaw(block), needed));
     if (raw == nullptr)
     {
-        std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+        std::lock_guard<HeapMutex> lock(m_Mutex);
         RegisterBlock(block, oldSize);
         return nullptr;
     }
@@ -264,7 +326,7 @@ void* VornaDefaultAllocator<LLAlloc>::Reallocate(void* block, size_t size, int a
     if (newPadding + 4 != oldOffset)
         memmove(raw + 4 + newPadding, raw + oldOffset, keep);
     void* fresh = AlignedBlockHeader::Setup(raw, size, alignment);
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<HeapMutex> lock(m_Mutex);
     RegisterBlock(fresh, size);
     return fresh;
 }
@@ -275,7 +337,7 @@ bool VornaDefaultAllocator<LLAlloc>::Contains(const void* block)
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
     if (a == 0 || (a & 15) != 0)  // every block is aligned to at least 16
         return false;
-    std::lock_guard<std::recursive_mutex> lock(m_Mutex);
+    std::lock_guard<HeapMutex> lock(m_Mutex);
     Region* region = FindRegion(KeyOf(a));
     if (region == nullptr)
         return false;

@@ -1,9 +1,8 @@
 // The general heap over the C library, with a bitmap of block addresses that answers ownership questions.
 #pragma once
 
-#include <mutex>
-
 #include "Runtime/Memory/BaseAllocator.h"
+#include "Runtime/Memory/HeapMutex.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 
 template <class LLAlloc>
@@ -36,13 +35,33 @@ private:
     Region* FindOrAddRegion(uint32_t key);
     void* AllocateTable(size_t bytes);
     void FreeTable(void* table, size_t bytes);
+    // A leaf whose count reached 0 leaves the tree and the bookkeeping bytes at once, as a freed one does,
+    // but its memory waits here for the next new leaf (cleared then) instead of going back to the C
+    // library: freeing and taking small tables between the heap's own blocks fragments the C heap, and
+    // the same leaves empty and fill again whenever blocks come and go in order. At most kSpareLeaves wait;
+    // more are freed, and the rest are freed with the allocator.
+    void* AllocateLeaf();
+    void ReleaseLeaf(void* leaf);
+    // Remembers the leaf entry (and its third-level table) of the 8 KiB the address lies in.
+    void CacheLeaf(uintptr_t address, void** entry, void* third);
 
     // One region per high address word, sorted by key and grown on demand, so every block the heap
     // gives out is recorded wherever the C library places it.
     Region* m_Regions = nullptr;
     int m_RegionCount = 0;
     int m_RegionCapacity = 0;
-    std::recursive_mutex m_Mutex;
+    // The region of the latest lookup (index into m_Regions; under the mutex): blocks come in runs.
+    int m_LastRegion = 0;
+    // The leaf of the latest registration or unregistration (under the mutex): address >> 13, its entry in
+    // the third-level table (never null while cached) and that table. Dropped when the leaf is released.
+    static constexpr uintptr_t kNoCachedLeaf = ~uintptr_t(0);
+    uintptr_t m_CachedLeafKey = kNoCachedLeaf;
+    void** m_CachedLeafSlot = nullptr;
+    void* m_CachedLeafTable = nullptr;
+    static constexpr int kSpareLeaves = 64;
+    void* m_SpareLeaves[kSpareLeaves];  // owned; the first m_SpareLeafCount are set
+    int m_SpareLeafCount = 0;
+    HeapMutex m_Mutex;
 };
 
 using DefaultHeapAllocator = VornaDefaultAllocator<LowLevelAllocator>;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Memory/HeapMutex.h"
 #include "Runtime/Memory/IphoneNewLabelAllocator.h"
 #include "Runtime/Memory/LowLevelAllocator.h"
 #include "Runtime/Memory/VornaDefaultAllocator.h"
@@ -51,6 +52,58 @@ TEST(VornaDefaultAllocator, CountersPerLiveBlock)
     EXPECT_EQ(heap.GetReservedBytes(), 0u);
     EXPECT_EQ(heap.GetNumberOfAllocations(), 0);
     EXPECT_EQ(heap.GetPeakUsedBytes(), 1110u);
+}
+
+TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRound)
+{
+    DefaultHeapAllocator heap("test");
+    auto round = [&heap] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 64; ++i)
+            blocks.push_back(heap.Allocate(static_cast<size_t>(256 + 97 * i), 16));
+        const size_t full = heap.GetBookKeepingBytes();
+        for (int i = 63; i >= 0; --i)
+            heap.Deallocate(blocks[static_cast<size_t>(i)]);
+        for (void* block : blocks)
+            EXPECT_FALSE(heap.Contains(block));
+        return full;
+    };
+    round();
+    // Upper tables made by the first round stay; what is left after it is tables alone.
+    const size_t tables = heap.GetBookKeepingBytes();
+    for (int i = 0; i < 3; ++i)
+    {
+        const size_t full = round();
+        // 19 bytes a block and at least one 136-byte leaf for the 8 KiB ranges the blocks lie in.
+        EXPECT_GE(full, tables + 64 * 19 + 136);
+        EXPECT_EQ(heap.GetBookKeepingBytes(), tables) << "every emptied leaf is released again";
+    }
+}
+
+TEST(HeapMutex, IsRecursiveAndExcludesOtherThreads)
+{
+    HeapMutex mutex;
+    mutex.lock();
+    mutex.lock();
+    mutex.unlock();
+    mutex.unlock();
+    long counter = 0;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i)
+            {
+                mutex.lock();
+                mutex.lock();
+                const long seen = counter;
+                counter = seen + 1;
+                mutex.unlock();
+                mutex.unlock();
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    EXPECT_EQ(counter, 4 * 20000);
 }
 
 TEST(VornaDefaultAllocator, ReallocateToAnotherAlignmentKeepsContents)
