@@ -62,7 +62,8 @@ private:
     // An address that is unique to the calling thread while it runs, never 0.
     static uintptr_t ThreadTag()
     {
-        static thread_local char tag;
+        // Initial-exec: a fixed offset from the thread pointer, no call to find it on every unlock.
+        static thread_local char tag __attribute__((tls_model("initial-exec")));
         return reinterpret_cast<uintptr_t>(&tag);
     }
     void LockContended(int seen);

@@ -164,46 +164,72 @@ int VornaDefaultAllocator<LLAlloc>::GetRegionCount()
     return m_RegionCount;
 }
 
-// Caller holds the mutex. A block whose tables cannot be made stays unrecorded (only under exhaustion).
+// Caller holds the mutex. The walk from the region down to the leaf, making missing tables; null when a
+// table cannot be made (only under exhaustion): the block then stays unrecorded.
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
+__attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::FindOrMakeLeaf(uintptr_t a)
+{
+    Region* region = FindOrAddRegion(KeyOf(a));
+    if (region == nullptr)
+        return nullptr;
+    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+    UpperTable*& second = reinterpret_cast<UpperTable*&>(root->entries[RootIndex(a)]);
+    if (second == nullptr)
+    {
+        if ((second = static_cast<UpperTable*>(AllocateTable(sizeof(UpperTable)))) == nullptr)
+            return nullptr;
+        ++root->count;
+    }
+    ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->entries[SecondIndex(a)]);
+    if (third == nullptr)
+    {
+        if ((third = static_cast<ThirdTable*>(AllocateTable(sizeof(ThirdTable)))) == nullptr)
+            return nullptr;
+        ++second->count;
+    }
+    void*& entry = third->entries[ThirdIndex(a)];
+    if (entry == nullptr)
+    {
+        if ((entry = AllocateLeaf()) == nullptr)
+            return nullptr;
+        ++third->count;
+    }
+    CacheLeaf(a, &entry, third);
+    return entry;
+}
+
+// Caller holds the mutex. The walk without making anything; false when a table or the leaf is missing.
+template <class LLAlloc>
+__attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_t a)
+{
+    Region* region = FindRegion(KeyOf(a));
+    if (region == nullptr)
+        return false;
+    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
+    UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
+    if (second == nullptr)
+        return false;
+    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
+    if (third == nullptr)
+        return false;
+    void** entry = &third->entries[ThirdIndex(a)];
+    if (*entry == nullptr)
+        return false;
+    CacheLeaf(a, entry, third);
+    return true;
+}
+
+// Caller holds the mutex.
+template <class LLAlloc>
+inline void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
 {
     RegisterAllocationData(size, kOverhead);
     m_ReservedBytes += size + kOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
-    Leaf* leaf;
-    if ((a >> 13) == m_CachedLeafKey)
-        leaf = static_cast<Leaf*>(*m_CachedLeafSlot);
-    else
-    {
-        Region* region = FindOrAddRegion(KeyOf(a));
-        if (region == nullptr)
-            return;
-        UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
-        UpperTable*& second = reinterpret_cast<UpperTable*&>(root->entries[RootIndex(a)]);
-        if (second == nullptr)
-        {
-            if ((second = static_cast<UpperTable*>(AllocateTable(sizeof(UpperTable)))) == nullptr)
-                return;
-            ++root->count;
-        }
-        ThirdTable*& third = reinterpret_cast<ThirdTable*&>(second->entries[SecondIndex(a)]);
-        if (third == nullptr)
-        {
-            if ((third = static_cast<ThirdTable*>(AllocateTable(sizeof(ThirdTable)))) == nullptr)
-                return;
-            ++second->count;
-        }
-        void*& entry = third->entries[ThirdIndex(a)];
-        if (entry == nullptr)
-        {
-            if ((entry = AllocateLeaf()) == nullptr)
-                return;
-            ++third->count;
-        }
-        leaf = static_cast<Leaf*>(entry);
-        CacheLeaf(a, &entry, third);
-    }
+    const CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
+    Leaf* leaf = static_cast<Leaf*>((a >> 13) == cached.key ? *cached.slot : FindOrMakeLeaf(a));
+    if (leaf == nullptr)
+        return;
     const uint32_t bit = 1u << BitIndex(a);
     uint32_t& word = leaf->words[WordIndex(a)];
     if ((word & bit) == 0)
@@ -213,37 +239,17 @@ void VornaDefaultAllocator<LLAlloc>::RegisterBlock(void* block, size_t size)
     }
 }
 
+// Caller holds the mutex.
 template <class LLAlloc>
-void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
+inline void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
 {
     RegisterDeallocationData(size, kOverhead);
     m_ReservedBytes -= size + kOverhead;
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
-    void** entry;
-    ThirdTable* third;
-    if ((a >> 13) == m_CachedLeafKey)
-    {
-        entry = m_CachedLeafSlot;
-        third = static_cast<ThirdTable*>(m_CachedLeafTable);
-    }
-    else
-    {
-        Region* region = FindRegion(KeyOf(a));
-        if (region == nullptr)
-            return;
-        UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
-        UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
-        if (second == nullptr)
-            return;
-        third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
-        if (third == nullptr)
-            return;
-        entry = &third->entries[ThirdIndex(a)];
-        if (*entry == nullptr)
-            return;
-        CacheLeaf(a, entry, third);
-    }
-    Leaf* leaf = static_cast<Leaf*>(*entry);
+    CachedLeaf& cached = m_LeafCache[(a >> 13) & (kLeafCacheSize - 1)];
+    if ((a >> 13) != cached.key && !FindLeaf(a))
+        return;
+    Leaf* leaf = static_cast<Leaf*>(*cached.slot);
     const uint32_t bit = 1u << BitIndex(a);
     uint32_t& word = leaf->words[WordIndex(a)];
     if (word & bit)
@@ -252,9 +258,9 @@ void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
         if (--leaf->count == 0)
         {
             ReleaseLeaf(leaf);
-            *entry = nullptr;
-            --third->count;
-            m_CachedLeafKey = kNoCachedLeaf;
+            *cached.slot = nullptr;
+            --static_cast<ThirdTable*>(cached.table)->count;
+            cached.key = kNoCachedLeaf;
         }
     }
 }
@@ -262,9 +268,7 @@ void VornaDefaultAllocator<LLAlloc>::UnregisterBlock(void* block, size_t size)
 template <class LLAlloc>
 void VornaDefaultAllocator<LLAlloc>::CacheLeaf(uintptr_t address, void** entry, void* third)
 {
-    m_CachedLeafKey = address >> 13;
-    m_CachedLeafSlot = entry;
-    m_CachedLeafTable = third;
+    m_LeafCache[(address >> 13) & (kLeafCacheSize - 1)] = CachedLeaf{address >> 13, entry, third};
 }
 
 template <class LLAlloc>

@@ -31,6 +31,10 @@ private:
 
     void RegisterBlock(void* block, size_t size);
     void UnregisterBlock(void* block, size_t size);
+    // The leaf of an address, made when missing (null if it cannot be), and cached.
+    void* FindOrMakeLeaf(uintptr_t address);
+    // Caches the leaf of an address; false when there is none.
+    bool FindLeaf(uintptr_t address);
     Region* FindRegion(uint32_t key);
     Region* FindOrAddRegion(uint32_t key);
     void* AllocateTable(size_t bytes);
@@ -52,12 +56,18 @@ private:
     int m_RegionCapacity = 0;
     // The region of the latest lookup (index into m_Regions; under the mutex): blocks come in runs.
     int m_LastRegion = 0;
-    // The leaf of the latest registration or unregistration (under the mutex): address >> 13, its entry in
-    // the third-level table (never null while cached) and that table. Dropped when the leaf is released.
+    // Leaves of recent registrations and unregistrations, by the low bits of address >> 13 (under the
+    // mutex): that key, the leaf's entry in its third-level table (never null while cached) and the table.
+    // An entry is dropped when its leaf is released.
     static constexpr uintptr_t kNoCachedLeaf = ~uintptr_t(0);
-    uintptr_t m_CachedLeafKey = kNoCachedLeaf;
-    void** m_CachedLeafSlot = nullptr;
-    void* m_CachedLeafTable = nullptr;
+    static constexpr int kLeafCacheSize = 32;
+    struct CachedLeaf
+    {
+        uintptr_t key = kNoCachedLeaf;
+        void** slot = nullptr;
+        void* table = nullptr;
+    };
+    CachedLeaf m_LeafCache[kLeafCacheSize];
     static constexpr int kSpareLeaves = 64;
     void* m_SpareLeaves[kSpareLeaves];  // owned; the first m_SpareLeafCount are set
     int m_SpareLeafCount = 0;

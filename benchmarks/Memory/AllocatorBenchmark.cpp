@@ -1,7 +1,10 @@
 // The engine's allocators against malloc/free on the same mixed allocation patterns.
 // Run: build/benchmarks/Memory/VornaMemoryBenchmarks; compare each time with the Malloc line of its pattern.
+// The ...ToMallocRatio lines run the general heap and malloc in turn inside every iteration and report the
+// heap's time over malloc's ("ratio"), so both see the same machine load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -53,15 +56,16 @@ struct EnginePolicy
 };
 
 // Heap pattern: a window of 256 live blocks; each step frees a pseudo-random one and allocates anew.
-template <class Policy>
-void RunWindow(benchmark::State& state, Policy policy)
+struct WindowPattern
 {
-    const std::vector<size_t>& sizes = Sizes();
     void* live[256] = {};
     size_t step = 0;
     uint32_t pick = 777;
-    for (auto _ : state)
+
+    template <class Policy>
+    void Round(Policy& policy)
     {
+        const std::vector<size_t>& sizes = Sizes();
         for (int i = 0; i < 256; ++i, ++step)
         {
             pick = pick * 1103515245u + 12345u;
@@ -72,21 +76,25 @@ void RunWindow(benchmark::State& state, Policy policy)
             static_cast<char*>(slot)[0] = 1;
         }
     }
-    for (void*& slot : live)
-        if (slot)
-            policy.Free(slot);
-    state.SetItemsProcessed(state.iterations() * 256);
-}
+    template <class Policy>
+    void Finish(Policy& policy)
+    {
+        for (void*& slot : live)
+            if (slot)
+                policy.Free(slot);
+    }
+};
 
 // Temporary pattern: 64 blocks allocated, then freed in reverse order (the stack allocator's use).
-template <class Policy>
-void RunLifo(benchmark::State& state, Policy policy)
+struct LifoPattern
 {
-    const std::vector<size_t>& sizes = Sizes();
     void* blocks[64];
     size_t step = 0;
-    for (auto _ : state)
+
+    template <class Policy>
+    void Round(Policy& policy)
     {
+        const std::vector<size_t>& sizes = Sizes();
         for (int i = 0; i < 64; ++i, ++step)
         {
             blocks[i] = policy.Allocate(sizes[step % sizes.size()] & 4095);
@@ -95,7 +103,59 @@ void RunLifo(benchmark::State& state, Policy policy)
         for (int i = 63; i >= 0; --i)
             policy.Free(blocks[i]);
     }
-    state.SetItemsProcessed(state.iterations() * 64);
+    template <class Policy>
+    void Finish(Policy&)
+    {
+    }
+};
+
+template <class Pattern, class Policy>
+void RunPattern(benchmark::State& state, Policy policy, int64_t itemsPerRound)
+{
+    Pattern pattern;
+    for (auto _ : state)
+        pattern.Round(policy);
+    pattern.Finish(policy);
+    state.SetItemsProcessed(state.iterations() * itemsPerRound);
+}
+
+template <class Policy>
+void RunWindow(benchmark::State& state, Policy policy)
+{
+    RunPattern<WindowPattern>(state, policy, 256);
+}
+
+template <class Policy>
+void RunLifo(benchmark::State& state, Policy policy)
+{
+    RunPattern<LifoPattern>(state, policy, 64);
+}
+
+// The general heap's time over malloc's, each pattern with its own state, in turn in every iteration.
+template <class Pattern>
+void RunRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    DefaultHeapAllocator heap("ALLOC_DEFAULT");
+    EnginePolicy<DefaultHeapAllocator> engine{heap};
+    MallocPolicy plain;
+    Pattern enginePattern;
+    Pattern plainPattern;
+    double engineSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        enginePattern.Round(engine);
+        const auto middle = Clock::now();
+        plainPattern.Round(plain);
+        const auto end = Clock::now();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    enginePattern.Finish(engine);
+    plainPattern.Finish(plain);
+    state.counters["ratio"] = plainSeconds > 0 ? engineSeconds / plainSeconds : 0;
 }
 
 void BM_Window_Malloc(benchmark::State& state) { RunWindow(state, MallocPolicy{}); }
@@ -126,6 +186,8 @@ void BM_Lifo_StackAllocator(benchmark::State& state)
     StackAllocator stack(524288, "ALLOC_TEMP_THREAD");
     RunLifo(state, EnginePolicy<StackAllocator>{stack});
 }
+void BM_Window_DefaultHeapToMallocRatio(benchmark::State& state) { RunRatio<WindowPattern>(state); }
+void BM_Lifo_DefaultHeapToMallocRatio(benchmark::State& state) { RunRatio<LifoPattern>(state); }
 }
 
 BENCHMARK(BM_Window_Malloc);
@@ -135,4 +197,6 @@ BENCHMARK(BM_Lifo_Malloc);
 BENCHMARK(BM_Lifo_DefaultHeap);
 BENCHMARK(BM_Lifo_DynamicHeap);
 BENCHMARK(BM_Lifo_StackAllocator);
+BENCHMARK(BM_Window_DefaultHeapToMallocRatio);
+BENCHMARK(BM_Lifo_DefaultHeapToMallocRatio);
 BENCHMARK_MAIN();
