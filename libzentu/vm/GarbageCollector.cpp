@@ -7,7 +7,10 @@
 #include <gc/gc_gcj.h>
 #include <gc/gc_typed.h>
 
+#include <sched.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 #include "libzentu/vm/Exception.h"
@@ -20,6 +23,9 @@ void ZentuGcRunFinalizer(ManagedObject* object);
 void ZentuGcNotifyFinalizers();
 
 namespace {
+
+// The collector's own limit on marker threads.
+constexpr int kMaximumMarkers = 16;
 
 std::once_flag gStartOnce;
 std::atomic<bool> gStarted{false};
@@ -37,8 +43,24 @@ void OnHeapResize(GC_word size) { gHeapSize.store(static_cast<size_t>(size), std
 
 void FinalizerProc(void* object, void*) { ZentuGcRunFinalizer(static_cast<ManagedObject*>(object)); }
 
+// Marker threads for the CPUs this process may run on (its affinity mask), not every CPU of the machine:
+// more markers than usable CPUs only take turns. GC_MARKERS or GC_NPROCS in the environment still decide.
+void SizeParallelMarking()
+{
+    if (getenv("GC_MARKERS") != nullptr || getenv("GC_NPROCS") != nullptr)
+        return;
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) != 0)
+        return;
+    const int count = CPU_COUNT(&usable);
+    if (count >= 1)
+        GC_set_markers_count(static_cast<unsigned>(count < kMaximumMarkers ? count : kMaximumMarkers));
+}
+
 void StartCollector()
 {
+    SizeParallelMarking();
     // The data and bss of the program itself stay scanned: with dynamic-library segments off, bdwgc
     // on Linux no longer sees the executable's own segments, and objects referenced only from C++
     // globals would be freed.
@@ -49,7 +71,7 @@ void StartCollector()
     GC_set_finalizer_notifier(ZentuGcNotifyFinalizers);
     GC_allow_register_threads();
     GC_init_gcj_malloc(0, nullptr);
-    gStarted.store(true);
+    gStarted.store(true, std::memory_order_release);
 }
 
 void* ReadWeakLink(void* slot)
@@ -60,7 +82,13 @@ void* ReadWeakLink(void* slot)
 
 } // namespace
 
-void ZentuGcStart() { std::call_once(gStartOnce, StartCollector); }
+// Every allocation asks: once started, one acquire load answers, without entering call_once.
+void ZentuGcStart()
+{
+    if (gStarted.load(std::memory_order_acquire))
+        return;
+    std::call_once(gStartOnce, StartCollector);
+}
 bool ZentuGcIsStarted() { return gStarted.load(); }
 void ZentuGcCollect() { GC_gcollect(); }
 void ZentuGcDisable() { GC_disable(); }

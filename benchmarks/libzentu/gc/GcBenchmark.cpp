@@ -1,6 +1,7 @@
 // Allocation and collection throughput of small objects: the runtime's object allocation against plain
 // GC_malloc on the same pattern (every tenth object kept in a ring of roots). The ratio benchmark runs
-// both in one iteration and reports runtime time / plain time.
+// both in one iteration and reports runtime time / plain time; the allocation ratio keeps collections out
+// of the timed rounds.
 #define GC_THREADS 1
 #define GC_NO_THREAD_REDIRECTS 1
 #include <gc/gc.h>
@@ -109,6 +110,49 @@ void BM_RuntimeToPlainRatio(benchmark::State& state)
     state.counters["collections"] = static_cast<double>(ZentuGcGetCollectionCount());
 }
 BENCHMARK(BM_RuntimeToPlainRatio);
+
+// The allocation paths alone: collections are held off while the rounds are timed and run between them,
+// outside the timing, every 32 iterations. Where a collection lands otherwise decides which half it is
+// charged to, and that, not the allocation path, made the ratio above swing from run to run.
+void BM_RuntimeToPlainAllocationRatio(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    ManagedClass* klass = HolderClass();
+    unsigned cursor = 0;
+    double runtimeSeconds = 0;
+    double plainSeconds = 0;
+    int64_t rounds = 0;
+    GC_disable();
+    for (auto _ : state) {
+        auto start = Clock::now();
+        RuntimeRound(klass, Ring(), cursor);
+        auto middle = Clock::now();
+        PlainRound(klass, Ring(), cursor);
+        auto end = Clock::now();
+        runtimeSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+        if (++rounds % 32 == 0) {
+            state.PauseTiming();
+            GC_enable();
+            GC_gcollect();
+            GC_disable();
+            state.ResumeTiming();
+        }
+    }
+    GC_enable();
+    state.counters["ratio"] = plainSeconds > 0 ? runtimeSeconds / plainSeconds : 0;
+}
+BENCHMARK(BM_RuntimeToPlainAllocationRatio);
+
+// The collector's parallel marking as set up: marker threads in use, the initiating one included.
+void BM_CollectorMarkers(benchmark::State& state)
+{
+    HolderClass();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GC_get_parallel());
+    state.counters["markers"] = GC_get_parallel() + 1;
+}
+BENCHMARK(BM_CollectorMarkers)->Iterations(1);
 
 } // namespace
 
