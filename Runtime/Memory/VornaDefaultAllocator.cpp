@@ -198,22 +198,31 @@ __attribute__((noinline)) void* VornaDefaultAllocator<LLAlloc>::FindOrMakeLeaf(u
     return entry;
 }
 
-// Caller holds the mutex. The walk without making anything; false when a table or the leaf is missing.
+// Caller holds the mutex. The entry of an address's leaf in its third-level table (and that table), without
+// making anything; null when a table on the way is missing. The entry itself may still be null.
 template <class LLAlloc>
-__attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_t a)
+void** VornaDefaultAllocator<LLAlloc>::LeafEntry(uintptr_t a, void** third)
 {
     Region* region = FindRegion(KeyOf(a));
     if (region == nullptr)
-        return false;
-    UpperTable* root = reinterpret_cast<UpperTable*>(region->root);
-    UpperTable* second = static_cast<UpperTable*>(root->entries[RootIndex(a)]);
+        return nullptr;
+    UpperTable* second = static_cast<UpperTable*>(reinterpret_cast<UpperTable*>(region->root)->entries[RootIndex(a)]);
     if (second == nullptr)
-        return false;
-    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
-    if (third == nullptr)
-        return false;
-    void** entry = &third->entries[ThirdIndex(a)];
-    if (*entry == nullptr)
+        return nullptr;
+    ThirdTable* table = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
+    if (table == nullptr)
+        return nullptr;
+    *third = table;
+    return &table->entries[ThirdIndex(a)];
+}
+
+// Caller holds the mutex. Caches the leaf of an address; false when there is none.
+template <class LLAlloc>
+__attribute__((noinline)) bool VornaDefaultAllocator<LLAlloc>::FindLeaf(uintptr_t a)
+{
+    void* third = nullptr;
+    void** entry = LeafEntry(a, &third);
+    if (entry == nullptr || *entry == nullptr)
         return false;
     CacheLeaf(a, entry, third);
     return true;
@@ -339,19 +348,12 @@ template <class LLAlloc>
 bool VornaDefaultAllocator<LLAlloc>::Contains(const void* block)
 {
     const uintptr_t a = reinterpret_cast<uintptr_t>(block);
-    if (a == 0 || (a & 15) != 0)  // every block is aligned to at least 16
+    if (a == 0 || (a & 15) != 0) // every block is aligned to at least 16
         return false;
     std::lock_guard<HeapMutex> lock(m_Mutex);
-    Region* region = FindRegion(KeyOf(a));
-    if (region == nullptr)
-        return false;
-    UpperTable* second = static_cast<UpperTable*>(reinterpret_cast<UpperTable*>(region->root)->entries[RootIndex(a)]);
-    if (second == nullptr)
-        return false;
-    ThirdTable* third = static_cast<ThirdTable*>(second->entries[SecondIndex(a)]);
-    if (third == nullptr)
-        return false;
-    Leaf* leaf = static_cast<Leaf*>(third->entries[ThirdIndex(a)]);
+    void* third = nullptr;
+    void** entry = LeafEntry(a, &third);
+    Leaf* leaf = entry != nullptr ? static_cast<Leaf*>(*entry) : nullptr;
     if (leaf == nullptr)
         return false;
     return (leaf->words[WordIndex(a)] >> BitIndex(a)) & 1;

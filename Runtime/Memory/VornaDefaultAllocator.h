@@ -25,7 +25,7 @@ public:
 private:
     struct Region
     {
-        uint32_t key;  // high 32 bits of the addresses it covers
+        uint32_t key; // high 32 bits of the addresses it covers
         void** root;
     };
 
@@ -35,6 +35,8 @@ private:
     void* FindOrMakeLeaf(uintptr_t address);
     // Caches the leaf of an address; false when there is none.
     bool FindLeaf(uintptr_t address);
+    // The leaf entry of an address in its third-level table, which goes to `third`; null when a table is missing.
+    void** LeafEntry(uintptr_t address, void** third);
     Region* FindRegion(uint32_t key);
     Region* FindOrAddRegion(uint32_t key);
     void* AllocateTable(size_t bytes);
@@ -69,7 +71,7 @@ private:
     };
     CachedLeaf m_LeafCache[kLeafCacheSize];
     static constexpr int kSpareLeaves = 64;
-    void* m_SpareLeaves[kSpareLeaves];  // owned; the first m_SpareLeafCount are set
+    void* m_SpareLeaves[kSpareLeaves]; // owned; the first m_SpareLeafCount are set
     int m_SpareLeafCount = 0;
     HeapMutex m_Mutex;
 };

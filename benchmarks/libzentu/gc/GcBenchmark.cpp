@@ -21,19 +21,22 @@
 
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
 constexpr int kObjectsPerRound = 1000;
 constexpr int kRingSize = 256;
 
 ManagedClass* HolderClass()
 {
-    static ManagedClass* klass = [] {
+    static ManagedClass* klass = []
+    {
         ZentuApiSetDataDir(ZENTU_FIXTURE_DATA_DIR);
         ZentuMetadataPoolsCreate();
         zentu::utils::ZentuRunStartupCallbacks(nullptr);
         std::string error;
-        if (!ZentuReadMetadataHeader(&error)) {
+        if (!ZentuReadMetadataHeader(&error))
+        {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
@@ -53,7 +56,8 @@ void** Ring()
 
 void RuntimeRound(ManagedClass* klass, void** ring, unsigned& cursor)
 {
-    for (int i = 0; i < kObjectsPerRound; ++i) {
+    for (int i = 0; i < kObjectsPerRound; ++i)
+    {
         ManagedObject* object = ZentuObjectNew(klass);
         if (i % 10 == 0)
             ring[cursor++ % kRingSize] = object;
@@ -62,7 +66,8 @@ void RuntimeRound(ManagedClass* klass, void** ring, unsigned& cursor)
 
 void PlainRound(ManagedClass* klass, void** ring, unsigned& cursor)
 {
-    for (int i = 0; i < kObjectsPerRound; ++i) {
+    for (int i = 0; i < kObjectsPerRound; ++i)
+    {
         auto* object = static_cast<ManagedObject*>(GC_malloc(klass->instanceSize));
         object->klass = klass;
         if (i % 10 == 0)
@@ -90,22 +95,27 @@ void BM_PlainGcMalloc(benchmark::State& state)
 }
 BENCHMARK(BM_PlainGcMalloc);
 
-void BM_RuntimeToPlainRatio(benchmark::State& state)
+// One runtime round then one plain round, each timed into its sum.
+void TimedRounds(ManagedClass* klass, unsigned& cursor, double& runtimeSeconds, double& plainSeconds)
 {
     using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    RuntimeRound(klass, Ring(), cursor);
+    auto middle = Clock::now();
+    PlainRound(klass, Ring(), cursor);
+    auto end = Clock::now();
+    runtimeSeconds += std::chrono::duration<double>(middle - start).count();
+    plainSeconds += std::chrono::duration<double>(end - middle).count();
+}
+
+void BM_RuntimeToPlainRatio(benchmark::State& state)
+{
     ManagedClass* klass = HolderClass();
     unsigned cursor = 0;
     double runtimeSeconds = 0;
     double plainSeconds = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        RuntimeRound(klass, Ring(), cursor);
-        auto middle = Clock::now();
-        PlainRound(klass, Ring(), cursor);
-        auto end = Clock::now();
-        runtimeSeconds += std::chrono::duration<double>(middle - start).count();
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
-    }
+    for (auto _ : state)
+        TimedRounds(klass, cursor, runtimeSeconds, plainSeconds);
     state.counters["ratio"] = plainSeconds > 0 ? runtimeSeconds / plainSeconds : 0;
     state.counters["collections"] = static_cast<double>(ZentuGcGetCollectionCount());
 }
@@ -116,22 +126,17 @@ BENCHMARK(BM_RuntimeToPlainRatio);
 // charged to, and that, not the allocation path, made the ratio above swing from run to run.
 void BM_RuntimeToPlainAllocationRatio(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     ManagedClass* klass = HolderClass();
     unsigned cursor = 0;
     double runtimeSeconds = 0;
     double plainSeconds = 0;
     int64_t rounds = 0;
     GC_disable();
-    for (auto _ : state) {
-        auto start = Clock::now();
-        RuntimeRound(klass, Ring(), cursor);
-        auto middle = Clock::now();
-        PlainRound(klass, Ring(), cursor);
-        auto end = Clock::now();
-        runtimeSeconds += std::chrono::duration<double>(middle - start).count();
-        plainSeconds += std::chrono::duration<double>(end - middle).count();
-        if (++rounds % 32 == 0) {
+    for (auto _ : state)
+    {
+        TimedRounds(klass, cursor, runtimeSeconds, plainSeconds);
+        if (++rounds % 32 == 0)
+        {
             state.PauseTiming();
             GC_enable();
             GC_gcollect();
