@@ -168,9 +168,28 @@ void ZentuGcSuppressFinalizer(ManagedObject* object)
     GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
 }
 
-void* ZentuGcAllocTyped(size_t size, void* klass) { return GC_gcj_malloc(size, klass); }
-void* ZentuGcAlloc(size_t size) { return GC_malloc(size); }
-void* ZentuGcAllocPointerFree(size_t size) { return GC_malloc_atomic(size); }
+// Each allocation starts the collector itself when it has not started yet, so callers need no call of
+// their own before it: one load here instead of a call per object.
+void* ZentuGcAllocTyped(size_t size, void* klass)
+{
+    if (!gStarted.load(std::memory_order_acquire))
+        ZentuGcStart();
+    return GC_gcj_malloc(size, klass);
+}
+
+void* ZentuGcAlloc(size_t size)
+{
+    if (!gStarted.load(std::memory_order_acquire))
+        ZentuGcStart();
+    return GC_malloc(size);
+}
+
+void* ZentuGcAllocPointerFree(size_t size)
+{
+    if (!gStarted.load(std::memory_order_acquire))
+        ZentuGcStart();
+    return GC_malloc_atomic(size);
+}
 size_t ZentuGcGetHeapSize() { return GC_get_heap_size(); }
 size_t ZentuGcGetCollectionCount() { return gCollections.load(); }
 

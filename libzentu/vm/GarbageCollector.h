@@ -38,7 +38,7 @@ void ZentuGcSuppressFinalizer(ManagedObject* object);
 
 // Heap allocation by kind, for objects and arrays. Typed: the class pointer at the block start leads the
 // collector to its descriptor. Plain blocks are scanned conservatively; pointer-free ones never, and
-// come back unzeroed. Null when the heap is exhausted.
+// come back unzeroed. Null when the heap is exhausted. Each starts the collector first if it has not started.
 void* ZentuGcAllocTyped(size_t size, void* klass);
 void* ZentuGcAlloc(size_t size);
 void* ZentuGcAllocPointerFree(size_t size);

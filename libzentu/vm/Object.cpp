@@ -28,7 +28,6 @@ void* ZentuAllocateInstance(uint64_t size, ManagedClass* klass)
         ZentuRaiseOutOfMemory();
     if (size < sizeof(ManagedObject))
         size = sizeof(ManagedObject);
-    ZentuGcStart();
     ManagedObject* object;
     if (klass->bits & kClassHasReferences) {
         if (klass->gcDescriptor) {
@@ -88,7 +87,9 @@ ManagedObject* ZentuObjectNew(ManagedClass* klass) { return ZentuObjectAllocate(
 
 ManagedObject* ZentuObjectAllocate(ManagedClass* klass)
 {
-    ZentuClassInit(klass);
+    // The initialized check inline: every allocation asks it, and only the first one does the work.
+    if (!(ZentuClassLoadBits(klass) & kClassInitialized))
+        ZentuClassInit(klass);
     auto* object = static_cast<ManagedObject*>(ZentuAllocateInstance(klass->instanceSize, klass));
     if (klass->bits & kClassHasFinalizer)
         ZentuGcRegisterFinalizer(object);
