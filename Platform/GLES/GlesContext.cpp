@@ -79,9 +79,8 @@ std::unique_ptr<GlesContext> GlesContext::Create(int api, GlesContext* shareWith
         return nullptr;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, api, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, shareWith != nullptr ? (EGLContext)shareWith->m_Context
-                                                                               : EGL_NO_CONTEXT,
-                                          contextAttributes);
+    EGLContext context = eglCreateContext(
+        display, config, shareWith != nullptr ? (EGLContext)shareWith->m_Context : EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT)
     {
         if (error != nullptr)
@@ -119,10 +118,7 @@ bool GlesContext::SetCurrent(GlesContext* context)
     return ok;
 }
 
-GlesContext* GlesContext::Current()
-{
-    return tCurrent;
-}
+GlesContext* GlesContext::Current() { return tCurrent; }
 
 bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable)
 {
@@ -207,6 +203,8 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
     GlesDrawable* drawable = found->second;
     const int width = drawable->pixelWidth;
     const int height = drawable->pixelHeight;
+    if (width <= 0 || height <= 0)
+        return false;
     if (!HostFramePixelsWanted())
     {
         // Nothing shows or keeps the frame: the rendering is only submitted.

@@ -17,16 +17,16 @@ public:
 
     void lock()
     {
-        // Single-threaded now means no other thread exists yet; the flag never turns true again.
-        if (__libc_single_threaded)
-        {
-            ++m_UnlockedDepth;
-            return;
-        }
         const uintptr_t self = ThreadTag();
         if (m_Owner.load(std::memory_order_relaxed) == self)
         {
             ++m_Depth;
+            return;
+        }
+        // Single-threaded means no other thread exists now, so there is nobody to exclude.
+        if (__libc_single_threaded)
+        {
+            ++m_UnlockedDepth;
             return;
         }
         int expected = kFree;
@@ -39,7 +39,8 @@ public:
     void unlock()
     {
         // A hold taken while single-threaded is given back as such, even if a thread started meanwhile.
-        if (m_UnlockedDepth > 0 && m_Owner.load(std::memory_order_relaxed) != ThreadTag())
+        // The owner test comes first: a thread holding the mutex for real never reads m_UnlockedDepth.
+        if (m_Owner.load(std::memory_order_relaxed) != ThreadTag() && m_UnlockedDepth > 0)
         {
             --m_UnlockedDepth;
             return;

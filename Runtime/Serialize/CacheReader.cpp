@@ -79,12 +79,14 @@ void FileCacherRead::FillBlock(int block, uint8_t* data)
     const uint64_t windowBlocks = m_BlockSize == 0 ? 1 : std::max<uint64_t>(1, kReadAheadBytes / m_BlockSize);
     const bool inWindow = m_ReadAhead != nullptr && block >= m_ReadAheadFirst &&
                           static_cast<uint64_t>(block - m_ReadAheadFirst) < windowBlocks;
-    if (!inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1)
+    const bool inOrder = !inWindow && windowBlocks > 1 && previous >= 0 && block == previous + 1;
+    if (inOrder && m_ReadAhead == nullptr)
+        m_ReadAhead = static_cast<uint8_t*>(
+            AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
+    // In-order misses read this block and the ones after it in one go; without a window (none could be
+    // had) every block is read alone.
+    if (inOrder && m_ReadAhead != nullptr)
     {
-        // In-order misses: read this block and the ones after it in one go.
-        if (m_ReadAhead == nullptr)
-            m_ReadAhead = static_cast<uint8_t*>(
-                AllocateMemory(windowBlocks * m_BlockSize, 16, VORNA_MEMLABEL(File), 0, "", __LINE__));
         const uint64_t wanted =
             std::min<uint64_t>(windowBlocks * m_BlockSize, static_cast<uint64_t>(m_FileSize - position));
         m_ReadAheadFirst = block;
