@@ -148,6 +148,17 @@ TEST_F(InputAxisTest, JoystickRowsCombineByMagnitudeLowerJoystickWinsTies)
     input.SetJoystickAxisValue(1, -1, 1.0f);
     input.CombineJoysticks();
     EXPECT_EQ(input.JoystickAxisValue(0, 0), 0.0f);
+    // Row 0 is recomputed from the rows after every change, also one written to row 0 itself.
+    input.SetJoystickAxisValue(0, 4, 0.9f);
+    input.CombineJoysticks();
+    EXPECT_EQ(input.JoystickAxisValue(0, 4), 0.5f);
+    input.SetJoystickAxisValue(9, 4, -0.75f);
+    input.CombineJoysticks();
+    input.CombineJoysticks();
+    EXPECT_EQ(input.JoystickAxisValue(0, 4), -0.75f);
+    input.ClearAll();
+    input.CombineJoysticks();
+    EXPECT_EQ(input.JoystickAxisValue(0, 4), 0.0f);
 }
 
 TEST_F(InputAxisTest, MouseAxesScaleWithoutClamp)
