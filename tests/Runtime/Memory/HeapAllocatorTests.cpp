@@ -68,8 +68,11 @@ TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRou
             EXPECT_FALSE(heap.Contains(block));
         return full;
     };
+    // The C library places the first round's blocks on a fresh heap top and later rounds in the chunks it
+    // freed, so the two may span different upper ranges; from the second round on the places repeat.
+    // Upper tables made by the warm-up rounds stay; what is left after them is tables alone.
     round();
-    // Upper tables made by the first round stay; what is left after it is tables alone.
+    round();
     const size_t tables = heap.GetBookKeepingBytes();
     for (int i = 0; i < 3; ++i)
     {
