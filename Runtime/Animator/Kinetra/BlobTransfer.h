@@ -164,11 +164,13 @@ public:
             ReadArray(count, data);
     }
 
-    // A fixed-capacity array of 4-byte values held in place; written with count N, read with count <= N.
+    // A fixed-capacity array held in place (4-byte values, or blob structures read one by one); written
+    // with count N, read with count <= N into the front of the array.
     template <class T, size_t N>
     void TransferStaticVector(T (&elements)[N], const char* name)
     {
-        static_assert(sizeof(T) == 4 && IsBlobPlain<T>::value, "static vectors hold 4-byte values");
+        static_assert((sizeof(T) == 4 && IsBlobPlain<T>::value) || !IsBlobPlain<T>::value,
+                      "static vectors hold 4-byte values or structures");
         if (HasFailed())
             return;
         if constexpr (kTypeTree)
@@ -178,7 +180,7 @@ public:
             uint32_t count = N;
             m_Transfer.GetCursor().Write(count);
             for (T& element : elements)
-                m_Transfer.GetCursor().Write(element);
+                Transfer(element, "data");
         }
         else
         {
@@ -193,8 +195,14 @@ public:
                      std::to_string(N));
                 return;
             }
-            if (count != 0)
-                m_Transfer.ReadDirect(elements, uint64_t(count) * sizeof(T));
+            if constexpr (IsBlobPlain<T>::value)
+            {
+                if (count != 0)
+                    m_Transfer.ReadDirect(elements, uint64_t(count) * sizeof(T));
+            }
+            else
+                for (uint32_t i = 0; i < count && !HasFailed(); ++i)
+                    Transfer(elements[i], "data");
         }
     }
 
