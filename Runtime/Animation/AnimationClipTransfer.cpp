@@ -281,17 +281,17 @@ void ReadKeys(ClipReader& reader, AnimationCurveTpl<T>& curve, const char* what)
 
 void ReadRecord(ClipReader& r, QuaternionCurve& c)
 {
-    ReadKeys(r, c.curve, "m_RotationCurves");
+    ReadKeys(r, c.curve, "m_Curve");
     r.ReadString(c.path, "path");
 }
 void ReadRecord(ClipReader& r, Vector3Curve& c)
 {
-    ReadKeys(r, c.curve, "m_PositionCurves/m_ScaleCurves");
+    ReadKeys(r, c.curve, "m_Curve");
     r.ReadString(c.path, "path");
 }
 void ReadRecord(ClipReader& r, FloatCurve& c)
 {
-    ReadKeys(r, c.curve, "m_FloatCurves");
+    ReadKeys(r, c.curve, "m_Curve");
     r.ReadString(c.attribute, "attribute");
     r.ReadString(c.path, "path");
     r.Read(c.classID);
@@ -300,7 +300,7 @@ void ReadRecord(ClipReader& r, FloatCurve& c)
 void ReadRecord(ClipReader& r, PPtrCurve& c)
 {
     uint32_t count = 0;
-    if (!r.ReadCount(count, kPPtrKeyframeBytes, "m_PPtrCurves"))
+    if (!r.ReadCount(count, kPPtrKeyframeBytes, "curve"))
         return;
     c.curve.assign(count, PPtrKeyframe());
     for (PPtrKeyframe& key : c.curve)
