@@ -164,7 +164,8 @@ void AnimationClip::FireEvents(Component& target, float from, float to)
         return;
     // The call may run script code that changes the event list: the list is walked by index and its
     // size read afresh.
-    auto fire = [&](size_t i) {
+    auto fire = [&](size_t i)
+    {
         if (gAnimationEventCall != nullptr && i < m_Events.size())
             gAnimationEventCall(m_Events[i], nullptr, target);
     };

@@ -74,7 +74,7 @@ struct AnimationEvent
 {
     float time = 0.0f;
     std::string functionName;
-    std::string data; // the string parameter
+    std::string data;                     // the string parameter
     int32_t objectReferenceParameter = 0; // instance id
     float floatParameter = 0.0f;
     int32_t intParameter = 0;

@@ -240,35 +240,14 @@ template <class T>
 void ReadKeys(ClipReader& reader, AnimationCurveTpl<T>& curve, const char* what)
 {
     using Key = KeyframeTpl<T>;
-    CacheReadCursor& cursor = reader.GetCursor();
+    // Nothing in a clip's stored form marks its key blocks as coming from a resource image, so keys are
+    // always read from the stream (as one block).
     std::vector<Key> keys;
-    if (!reader.Failed() && cursor.GetNextArrayResourceImage() != nullptr)
-    {
-        // The keys lie in the file's resource image: the stream holds their count and byte offset. They
-        // are copied, so a curve never outlives the image it points into.
-        uint32_t count = 0, offset = 0;
-        reader.Read(count);
-        reader.Read(offset);
-        const uint8_t* bytes =
-            reader.CheckStream() ? cursor.GetResourceImageData(offset, uint64_t(count) * sizeof(Key)) : nullptr;
-        cursor.ClearNextArrayResourceImage();
-        if (bytes == nullptr)
-        {
-            reader.Fail(std::string("the keys of '") + what + "' lie outside the resource image");
-            return;
-        }
-        keys.resize(count);
-        if (count != 0)
-            std::memcpy(keys.data(), bytes, uint64_t(count) * sizeof(Key));
-    }
-    else
-    {
-        uint32_t count = 0;
-        if (!reader.ReadCount(count, sizeof(Key), what))
-            return;
-        keys.resize(count);
-        reader.ReadBytes(keys.data(), uint64_t(count) * sizeof(Key));
-    }
+    uint32_t count = 0;
+    if (!reader.ReadCount(count, sizeof(Key), what))
+        return;
+    keys.resize(count);
+    reader.ReadBytes(keys.data(), uint64_t(count) * sizeof(Key));
     int32_t pre = 2, post = 2;
     reader.Read(pre);
     reader.Read(post);
@@ -372,12 +351,6 @@ void ReadList(ClipReader& reader, List& list, uint64_t minimumBytes, const char*
     uint32_t count = 0;
     if (!reader.ReadCount(count, minimumBytes, what))
         return;
-    if (reader.GetCursor().GetNextArrayResourceImage() != nullptr)
-    {
-        reader.GetCursor().ClearNextArrayResourceImage();
-        reader.Fail(std::string("'") + what + "' is a list of records and cannot come from a resource image");
-        return;
-    }
     List fresh(count);
     list.swap(fresh);
     for (auto& record : list)
@@ -396,7 +369,10 @@ class ClipDescriber
 public:
     explicit ClipDescriber(TypeTreeTransfer& transfer) : m_Transfer(transfer) {}
 
-    void Open(const char* name, const std::string& type, int flags = 0) { m_Transfer.BeginNode(name, type, nullptr, flags); }
+    void Open(const char* name, const std::string& type, int flags = 0)
+    {
+        m_Transfer.BeginNode(name, type, nullptr, flags);
+    }
     void Close() { m_Transfer.EndNode(); }
     void Align() { m_Transfer.Align(); }
     void Plain(const char* name, const char* type, int32_t size, int flags = 0)
@@ -456,14 +432,16 @@ public:
     {
         Open(name, "AnimationCurve");
         m_Transfer.SetVersion(2);
-        Vector("m_Curve", 0x1, [&] {
-            Open("data", "Keyframe");
-            Float("time");
-            value("value");
-            value("inSlope");
-            value("outSlope");
-            Close();
-        });
+        Vector("m_Curve", 0x1,
+               [&]
+               {
+                   Open("data", "Keyframe");
+                   Float("time");
+                   value("value");
+                   value("inSlope");
+                   value("outSlope");
+                   Close();
+               });
         Int("m_PreInfinity", 0x1);
         Int("m_PostInfinity", 0x1);
         Close();
@@ -495,62 +473,74 @@ void DescribeClip(ClipDescriber& d, TypeTreeTransfer& transfer)
     d.Plain("m_Compressed", "bool", 1, 0x10);
     d.Plain("m_UseHighQualityCurve", "bool", 1, 0x10);
     d.Align();
-    d.Vector("m_RotationCurves", 0x1, [&] {
-        d.Open("data", "QuaternionCurve");
-        d.KeyedCurve("curve", quaternion);
-        d.String("path");
-        d.Close();
-    });
-    d.Vector("m_CompressedRotationCurves", 0x1, [&] {
-        d.Open("data", "CompressedAnimationCurve");
-        d.String("m_Path");
-        d.Open("m_Times", "PackedBitVector");
-        d.UInt("m_NumItems");
-        d.Bytes("m_Data");
-        d.Plain("m_BitSize", "UInt8", 1);
-        d.Align();
-        d.Close();
-        d.Open("m_Values", "PackedBitVector");
-        d.UInt("m_NumItems");
-        d.Bytes("m_Data");
-        d.Align();
-        d.Close();
-        d.Open("m_Slopes", "PackedBitVector");
-        d.UInt("m_NumItems");
-        d.Float("m_Range");
-        d.Float("m_Start");
-        d.Bytes("m_Data");
-        d.Plain("m_BitSize", "UInt8", 1);
-        d.Align();
-        d.Close();
-        d.Int("m_PreInfinity");
-        d.Int("m_PostInfinity");
-        d.Close();
-    });
+    d.Vector("m_RotationCurves", 0x1,
+             [&]
+             {
+                 d.Open("data", "QuaternionCurve");
+                 d.KeyedCurve("curve", quaternion);
+                 d.String("path");
+                 d.Close();
+             });
+    d.Vector("m_CompressedRotationCurves", 0x1,
+             [&]
+             {
+                 d.Open("data", "CompressedAnimationCurve");
+                 d.String("m_Path");
+                 d.Open("m_Times", "PackedBitVector");
+                 d.UInt("m_NumItems");
+                 d.Bytes("m_Data");
+                 d.Plain("m_BitSize", "UInt8", 1);
+                 d.Align();
+                 d.Close();
+                 d.Open("m_Values", "PackedBitVector");
+                 d.UInt("m_NumItems");
+                 d.Bytes("m_Data");
+                 d.Align();
+                 d.Close();
+                 d.Open("m_Slopes", "PackedBitVector");
+                 d.UInt("m_NumItems");
+                 d.Float("m_Range");
+                 d.Float("m_Start");
+                 d.Bytes("m_Data");
+                 d.Plain("m_BitSize", "UInt8", 1);
+                 d.Align();
+                 d.Close();
+                 d.Int("m_PreInfinity");
+                 d.Int("m_PostInfinity");
+                 d.Close();
+             });
     for (const char* name : {"m_PositionCurves", "m_ScaleCurves"})
-        d.Vector(name, 0x1, [&] {
-            d.Open("data", "Vector3Curve");
-            d.KeyedCurve("curve", vector3);
-            d.String("path");
-            d.Close();
-        });
-    d.Vector("m_FloatCurves", 0x1, [&] {
-        d.Open("data", "FloatCurve");
-        d.KeyedCurve("curve", float1);
-        DescribeCurveTarget(d);
-        d.Close();
-    });
-    d.Vector("m_PPtrCurves", 0x1, [&] {
-        d.Open("data", "PPtrCurve");
-        d.Vector("curve", 0, [&] {
-            d.Open("data", "PPtrKeyframe");
-            d.Float("time");
-            d.PPtr("value", "PPtr<Object>");
-            d.Close();
-        });
-        DescribeCurveTarget(d);
-        d.Close();
-    });
+        d.Vector(name, 0x1,
+                 [&]
+                 {
+                     d.Open("data", "Vector3Curve");
+                     d.KeyedCurve("curve", vector3);
+                     d.String("path");
+                     d.Close();
+                 });
+    d.Vector("m_FloatCurves", 0x1,
+             [&]
+             {
+                 d.Open("data", "FloatCurve");
+                 d.KeyedCurve("curve", float1);
+                 DescribeCurveTarget(d);
+                 d.Close();
+             });
+    d.Vector("m_PPtrCurves", 0x1,
+             [&]
+             {
+                 d.Open("data", "PPtrCurve");
+                 d.Vector("curve", 0,
+                          [&]
+                          {
+                              d.Open("data", "PPtrKeyframe");
+                              d.Float("time");
+                              d.PPtr("value", "PPtr<Object>");
+                              d.Close();
+                          });
+                 DescribeCurveTarget(d);
+                 d.Close();
+             });
     d.Float("m_SampleRate");
     d.Int("m_WrapMode");
     d.Open("m_Bounds", "AABB");
@@ -565,29 +555,33 @@ void DescribeClip(ClipDescriber& d, TypeTreeTransfer& transfer)
         blob.Transfer(temporary, "m_MuscleClip");
     }
     d.Open("m_ClipBindingConstant", "AnimationClipBindingConstant");
-    d.Vector("genericBindings", 0, [&] {
-        d.Open("data", "GenericBinding");
-        d.UInt("path");
-        d.UInt("attribute");
-        d.PPtr("script", "PPtr<Object>");
-        d.Plain("classID", "UInt16", 2);
-        d.Plain("customType", "UInt8", 1);
-        d.Plain("isPPtrCurve", "UInt8", 1);
-        d.Close();
-    });
+    d.Vector("genericBindings", 0,
+             [&]
+             {
+                 d.Open("data", "GenericBinding");
+                 d.UInt("path");
+                 d.UInt("attribute");
+                 d.PPtr("script", "PPtr<Object>");
+                 d.Plain("classID", "UInt16", 2);
+                 d.Plain("customType", "UInt8", 1);
+                 d.Plain("isPPtrCurve", "UInt8", 1);
+                 d.Close();
+             });
     d.Vector("pptrCurveMapping", 0, [&] { d.PPtr("data", "PPtr<Object>"); });
     d.Close();
-    d.Vector("m_Events", 0x1, [&] {
-        d.Open("data", "AnimationEvent");
-        d.Float("time");
-        d.String("functionName");
-        d.String("data");
-        d.PPtr("objectReferenceParameter", "PPtr<Object>");
-        d.Float("floatParameter");
-        d.Int("intParameter");
-        d.Int("messageOptions");
-        d.Close();
-    });
+    d.Vector("m_Events", 0x1,
+             [&]
+             {
+                 d.Open("data", "AnimationEvent");
+                 d.Float("time");
+                 d.String("functionName");
+                 d.String("data");
+                 d.PPtr("objectReferenceParameter", "PPtr<Object>");
+                 d.Float("floatParameter");
+                 d.Int("intParameter");
+                 d.Int("messageOptions");
+                 d.Close();
+             });
 }
 
 // ---- Remap ----

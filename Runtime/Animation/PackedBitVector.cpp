@@ -96,8 +96,10 @@ void IntBitVector::Decode(uint16_t* out) const { DecodeInts(*this, out); }
 void FloatBitVector::Encode(const float* values, uint32_t itemsPerChunk, uint32_t strideBytes, uint32_t chunkCount,
                             int bitSize, bool adjustBitSize)
 {
-    auto at = [&](uint32_t chunk, uint32_t item) {
-        return reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(values) + uint64_t(strideBytes) * chunk)[item];
+    auto at = [&](uint32_t chunk, uint32_t item)
+    {
+        return reinterpret_cast<const float*>(reinterpret_cast<const uint8_t*>(values) +
+                                              uint64_t(strideBytes) * chunk)[item];
     };
     float low = std::numeric_limits<float>::infinity();
     float high = -std::numeric_limits<float>::infinity();
@@ -137,8 +139,8 @@ void FloatBitVector::Decode(float* out, uint32_t itemsPerChunk, uint32_t strideB
                             int chunkCount) const
 {
     const int bits = std::min<int>(m_BitSize, 32);
-    const uint32_t chunks = chunkCount < 0 ? (itemsPerChunk == 0 ? 0 : m_NumItems / itemsPerChunk)
-                                           : static_cast<uint32_t>(chunkCount);
+    const uint32_t chunks =
+        chunkCount < 0 ? (itemsPerChunk == 0 ? 0 : m_NumItems / itemsPerChunk) : static_cast<uint32_t>(chunkCount);
     BitReader reader(m_Data, uint64_t(firstItem) * bits);
     const float divisor = (1.0f / m_Range) * static_cast<float>(double((uint64_t(1) << bits) - 1));
     for (uint32_t j = 0; j < chunks; ++j)

@@ -2,6 +2,7 @@
 // unregistered (their manager slots answer -1) until their modules add their thunks here.
 #include "Runtime/Managers/Registration/RegisterAllClasses.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -35,6 +36,7 @@ void RegisterAllClasses()
     RegisterClass_Behaviour();
     RegisterClass_InputManager();
     RegisterClass_EditorExtension();
+    RegisterClass_AnimationClip();
     RegisterClass_TagManager();
     RegisterClass_Avatar();
     RegisterClass_DelayedCallManager();
@@ -45,5 +47,6 @@ void RegisterAllClasses()
     RegisterClass_QualitySettings();
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
+    RegisterClass_Motion();
     CallModuleClassRegistrations();
 }

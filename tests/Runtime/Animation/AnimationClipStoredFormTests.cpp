@@ -31,7 +31,8 @@ const PersistentManagerCalls kIdentityReferences = {
     [](int) { return false; },
     [](int, int) {},
     [](int32_t fileID, int32_t pathID) { return fileID == 0 ? pathID : 0; },
-    [](int32_t instanceID, int32_t& fileID, int32_t& pathID) {
+    [](int32_t instanceID, int32_t& fileID, int32_t& pathID)
+    {
         fileID = 0;
         pathID = instanceID;
     },
@@ -90,9 +91,9 @@ ClipBytes HandWrittenWalk()
 {
     ClipBytes b;
     b.Str("Walk");
-    b.I32(1);  // m_AnimationType
-    b.U8(0);   // m_Compressed
-    b.U8(1);   // m_UseHighQualityCurve
+    b.I32(1); // m_AnimationType
+    b.U8(0);  // m_Compressed
+    b.U8(1);  // m_UseHighQualityCurve
     b.Align();
     b.Mark("m_RotationCurves");
     b.I32(1);
@@ -495,7 +496,8 @@ TEST_F(StoredClipTest, DamagedCountsAreALoadError)
         {"m_RotationCurves", 0, 100000, "'m_RotationCurves' has 100000 entries, more than the bytes left can hold"},
         {"rotation keys", 0, INT32_MAX, "'m_Curve' has 2147483647 entries, more than the bytes left can hold"},
         {"rotation path", 0, 1 << 30, "'path' has 1073741824 entries, more than the bytes left can hold"},
-        {"m_CompressedRotationCurves", 0, 3000, "'m_CompressedRotationCurves' has 3000 entries, more than the bytes left can hold"},
+        {"m_CompressedRotationCurves", 0, 3000,
+         "'m_CompressedRotationCurves' has 3000 entries, more than the bytes left can hold"},
         {"m_FloatCurves", 0, INT32_MIN, "'m_FloatCurves' has a negative count"},
         {"pptr keys", 0, 5000, "'curve' has 5000 entries, more than the bytes left can hold"},
         {"m_GoalArray", 0, 5, "its muscle clip is damaged: 'm_GoalArray' holds 5 entries, more than its 4"},
@@ -516,7 +518,8 @@ TEST_F(StoredClipTest, DamagedCountsAreALoadError)
         AnimationClip* clip = Make("Walk");
         LogCapture capture;
         ReadObjectFromVector(*clip, bytes);
-        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("The animation clip 'Walk' could not be loaded: " + c.reason + "."));
+        EXPECT_EQ(capture.Text(),
+                  LogCapture::FormatEntry("The animation clip 'Walk' could not be loaded: " + c.reason + "."));
         // Nothing of a refused clip is kept.
         EXPECT_TRUE(clip->m_RotationCurves.empty());
         EXPECT_TRUE(clip->m_FloatCurves.empty());
@@ -571,7 +574,8 @@ TEST_F(StoredClipTest, DamagedCompressedCurvesAreALoadError)
         AnimationClip* clip = Make("C");
         LogCapture capture;
         ReadObjectFromVector(*clip, damaged);
-        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("The animation clip 'C' could not be loaded: " + c.reason + "."));
+        EXPECT_EQ(capture.Text(),
+                  LogCapture::FormatEntry("The animation clip 'C' could not be loaded: " + c.reason + "."));
         EXPECT_TRUE(clip->m_RotationCurves.empty());
     }
 }
@@ -738,11 +742,15 @@ TEST_F(StoredClipTest, TypeTreeDeclaresTheStoredLayout)
     std::vector<std::string> names;
     for (const TypeTree& child : tree.m_Children)
         names.push_back(child.m_Name);
-    const std::vector<std::string> expected = {"m_Name", "m_AnimationType", "m_Compressed", "m_UseHighQualityCurve",
-                                               "m_RotationCurves", "m_CompressedRotationCurves", "m_PositionCurves",
-                                               "m_ScaleCurves", "m_FloatCurves", "m_PPtrCurves", "m_SampleRate",
-                                               "m_WrapMode", "m_Bounds", "m_MuscleClipSize", "m_MuscleClip",
-                                               "m_ClipBindingConstant", "m_Events"};
+    const std::vector<std::string> expected = {"m_Name",           "m_AnimationType",
+                                               "m_Compressed",     "m_UseHighQualityCurve",
+                                               "m_RotationCurves", "m_CompressedRotationCurves",
+                                               "m_PositionCurves", "m_ScaleCurves",
+                                               "m_FloatCurves",    "m_PPtrCurves",
+                                               "m_SampleRate",     "m_WrapMode",
+                                               "m_Bounds",         "m_MuscleClipSize",
+                                               "m_MuscleClip",     "m_ClipBindingConstant",
+                                               "m_Events"};
     EXPECT_EQ(names, expected);
     struct Node
     {

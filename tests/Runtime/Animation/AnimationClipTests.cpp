@@ -84,42 +84,52 @@ TEST_F(ClipTest, TimeRangeAndLength)
     };
     const Case cases[] = {
         {"reference keys run one sample past the last",
-         [](AnimationClip& c) {
+         [](AnimationClip& c)
+         {
              c.m_PPtrCurves.resize(1);
              c.m_PPtrCurves[0].curve = {{0.0f, 5}, {1.0f, 6}};
          },
-         {0.0f, 1.0f + 1.0f / 60.0f}, 1.0f + 1.0f / 60.0f},
+         {0.0f, 1.0f + 1.0f / 60.0f},
+         1.0f + 1.0f / 60.0f},
         {"events alone",
-         [](AnimationClip& c) {
+         [](AnimationClip& c)
+         {
              c.m_Events.push_back(EventAt(0.5f));
              c.m_Events.push_back(EventAt(1.0f));
          },
-         {0.5f, 1.0f}, 1.0f},
+         {0.5f, 1.0f},
+         1.0f},
         {"curves from before zero: the length counts from 0",
-         [](AnimationClip& c) {
+         [](AnimationClip& c)
+         {
              c.m_PositionCurves.resize(1);
              AddKey(c.m_PositionCurves[0].curve, -0.25f, Vector3f(1, 2, 3));
              c.m_FloatCurves.resize(1);
              AddKey(c.m_FloatCurves[0].curve, 1.0f, 4.0f);
              c.m_ScaleCurves.resize(1); // no keys: no effect
          },
-         {-0.25f, 1.0f}, 1.0f},
+         {-0.25f, 1.0f},
+         1.0f},
         {"a legacy clip keyed from 0.5 to 2 lasts 2",
-         [](AnimationClip& c) {
+         [](AnimationClip& c)
+         {
              c.m_RotationCurves.resize(1);
              AddKey(c.m_RotationCurves[0].curve, 0.5f, Quaternionf::identity());
              AddKey(c.m_RotationCurves[0].curve, 2.0f, Quaternionf::identity());
          },
-         {0.5f, 2.0f}, 2.0f},
+         {0.5f, 2.0f},
+         2.0f},
         {"an animator clip lasts its muscle clip's stop - start",
-         [](AnimationClip& c) {
+         [](AnimationClip& c)
+         {
              c.m_AnimationType = 2;
              c.GetOrCreateMuscleClip()->m_StartTime = 0.25f;
              c.GetOrCreateMuscleClip()->m_StopTime = 1.25f;
              c.m_FloatCurves.resize(1);
              AddKey(c.m_FloatCurves[0].curve, 3.0f, 1.0f);
          },
-         {3.0f, 3.0f}, 1.0f},
+         {3.0f, 3.0f},
+         1.0f},
     };
     for (const Case& c : cases)
     {
@@ -256,12 +266,14 @@ TEST_F(ClipTest, UsersAndStatesHearOfLoadsAndDestruction)
     SetNativeMessageDispatcher([](Object* receiver, int id, const void*) { delivered.push_back({receiver, id}); });
     static std::vector<std::pair<AnimationClip*, int>> notified;
     notified.clear();
-    SetAnimationStateNotifier([](AnimationClip* clip, AnimationStateList& states) {
-        int count = 0;
-        for (AnimationStateNode* node = states.begin(); node != states.end(); node = node->next)
-            ++count;
-        notified.push_back({clip, count});
-    });
+    SetAnimationStateNotifier(
+        [](AnimationClip* clip, AnimationStateList& states)
+        {
+            int count = 0;
+            for (AnimationStateNode* node = states.begin(); node != states.end(); node = node->next)
+                ++count;
+            notified.push_back({clip, count});
+        });
 
     AnimationClip* clip = Make();
     AnimationClip* controller = Make("Controller"); // stands for a controller's clip list owner

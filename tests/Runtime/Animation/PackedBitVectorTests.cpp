@@ -123,8 +123,8 @@ TEST(QuatBitVector, PacksThreeComponentsAndRebuildsTheLargest)
         QuatBitVector vector;
         vector.Encode(&c.q, 1);
         ASSERT_EQ(vector.m_Data.size(), 4u);
-        const uint32_t word = vector.m_Data[0] | (vector.m_Data[1] << 8) | (vector.m_Data[2] << 16) |
-                              (uint32_t(vector.m_Data[3]) << 24);
+        const uint32_t word =
+            vector.m_Data[0] | (vector.m_Data[1] << 8) | (vector.m_Data[2] << 16) | (uint32_t(vector.m_Data[3]) << 24);
         EXPECT_EQ(word, c.word);
     }
     const Quaternionf identity(0, 0, 0, 1);
