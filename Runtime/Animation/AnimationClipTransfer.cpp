@@ -446,10 +446,23 @@ public:
         Int("m_PostInfinity", 0x1);
         Close();
     }
-    void Bytes(const char* name)
+    // A packed bit vector: the integer form has a bit size, the float form a range and start as well, the
+    // rotation form neither.
+    void PackedBits(const char* name, bool floatForm, bool hasBitSize)
     {
-        Vector(name, 0, [&] { Plain("data", "UInt8", 1); });
+        Open(name, "PackedBitVector");
+        UInt("m_NumItems");
+        if (floatForm)
+        {
+            Float("m_Range");
+            Float("m_Start");
+        }
+        Vector("m_Data", 0, [&] { Plain("data", "UInt8", 1); });
         Align();
+        if (hasBitSize)
+            Plain("m_BitSize", "UInt8", 1);
+        Align();
+        Close();
     }
 
 private:
@@ -486,25 +499,9 @@ void DescribeClip(ClipDescriber& d, TypeTreeTransfer& transfer)
              {
                  d.Open("data", "CompressedAnimationCurve");
                  d.String("m_Path");
-                 d.Open("m_Times", "PackedBitVector");
-                 d.UInt("m_NumItems");
-                 d.Bytes("m_Data");
-                 d.Plain("m_BitSize", "UInt8", 1);
-                 d.Align();
-                 d.Close();
-                 d.Open("m_Values", "PackedBitVector");
-                 d.UInt("m_NumItems");
-                 d.Bytes("m_Data");
-                 d.Align();
-                 d.Close();
-                 d.Open("m_Slopes", "PackedBitVector");
-                 d.UInt("m_NumItems");
-                 d.Float("m_Range");
-                 d.Float("m_Start");
-                 d.Bytes("m_Data");
-                 d.Plain("m_BitSize", "UInt8", 1);
-                 d.Align();
-                 d.Close();
+                 d.PackedBits("m_Times", false, true);
+                 d.PackedBits("m_Values", false, false);
+                 d.PackedBits("m_Slopes", true, true);
                  d.Int("m_PreInfinity");
                  d.Int("m_PostInfinity");
                  d.Close();

@@ -125,19 +125,14 @@ void ClipMuscleConstant::Transfer(B& blob)
 
 } // namespace animation
 
-#define ANIMATION_INSTANTIATE_BLOB_TRANSFERS(Type)                                                                     \
-    template void Type::Transfer(BlobTransfer<BinaryReadTransfer>& blob);                                              \
-    template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob);                                             \
-    template void Type::Transfer(BlobTransfer<TypeTreeTransfer>& blob);
-
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(human::HumanGoal)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(human::HandPose)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(human::HumanPose)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::StreamedClip)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::DenseClip)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::ConstantClip)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::Clip)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::ValueDelta)
-ANIMATION_INSTANTIATE_BLOB_TRANSFERS(animation::ClipMuscleConstant)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(human::HumanGoal)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(human::HandPose)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(human::HumanPose)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::StreamedClip)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::DenseClip)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::ConstantClip)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::Clip)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::ValueDelta)
+KINETRA_INSTANTIATE_BLOB_TRANSFERS(animation::ClipMuscleConstant)
 
 } // namespace kinetra

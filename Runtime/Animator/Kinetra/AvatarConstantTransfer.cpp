@@ -213,11 +213,6 @@ bool TransferTableOfStrings(TransferFunction& transfer, TableOfStrings& table, c
     }
 }
 
-#define KINETRA_INSTANTIATE_BLOB_TRANSFERS(Type)                                                                       \
-    template void Type::Transfer(BlobTransfer<BinaryReadTransfer>& blob);                                              \
-    template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob);                                             \
-    template void Type::Transfer(BlobTransfer<TypeTreeTransfer>& blob);
-
 KINETRA_INSTANTIATE_BLOB_TRANSFERS(skeleton::Node)
 KINETRA_INSTANTIATE_BLOB_TRANSFERS(skeleton::Limit)
 KINETRA_INSTANTIATE_BLOB_TRANSFERS(skeleton::Axes)

@@ -329,6 +329,12 @@ private:
     std::string m_Error;
 };
 
+// Instantiates a blob structure's Transfer for the three transfers, in the file that defines it.
+#define KINETRA_INSTANTIATE_BLOB_TRANSFERS(Type)                                                                       \
+    template void Type::Transfer(BlobTransfer<BinaryReadTransfer>& blob);                                              \
+    template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob);                                             \
+    template void Type::Transfer(BlobTransfer<TypeTreeTransfer>& blob);
+
 // The table of strings: the entry count, then per entry (ascending id) the id, the string and an align to 4.
 // Reading empties the table first; a repeated id keeps the entry read first. A negative count, or one that
 // cannot fit in the bytes left, is refused: false, with the table left empty.
