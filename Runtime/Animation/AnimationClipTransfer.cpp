@@ -227,7 +227,8 @@ void WriteList(BinaryWriteTransfer& t, List& list)
 // Smallest stored size of each record, for the count checks.
 constexpr uint64_t kMinKeyedCurveBytes = 4 + 8;
 constexpr uint64_t kMinStringBytes = 4;
-constexpr uint64_t kMinQuaternionCurveBytes = kMinKeyedCurveBytes + kMinStringBytes;
+// Rotation, position and scale curves: keys, infinity modes, path.
+constexpr uint64_t kMinPathCurveBytes = kMinKeyedCurveBytes + kMinStringBytes;
 constexpr uint64_t kMinFloatCurveBytes = kMinKeyedCurveBytes + 2 * kMinStringBytes + 4 + 8;
 constexpr uint64_t kMinPPtrCurveBytes = 4 + 2 * kMinStringBytes + 4 + 8;
 constexpr uint64_t kPPtrKeyframeBytes = 12;
@@ -704,14 +705,14 @@ void AnimationClip::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
     {
         // Exactly one rotation list is used; the other is read and dropped.
         AnimationVector<QuaternionCurve> dropped;
-        ReadList(reader, m_Compressed ? dropped : m_RotationCurves, kMinQuaternionCurveBytes, "m_RotationCurves");
+        ReadList(reader, m_Compressed ? dropped : m_RotationCurves, kMinPathCurveBytes, "m_RotationCurves");
         AnimationVector<CompressedAnimationCurve> compressed;
         ReadList(reader, compressed, kMinCompressedCurveBytes, "m_CompressedRotationCurves");
         if (m_Compressed && !reader.Failed())
             DecompressRotationCurves(compressed);
     }
-    ReadList(reader, m_PositionCurves, kMinQuaternionCurveBytes, "m_PositionCurves");
-    ReadList(reader, m_ScaleCurves, kMinQuaternionCurveBytes, "m_ScaleCurves");
+    ReadList(reader, m_PositionCurves, kMinPathCurveBytes, "m_PositionCurves");
+    ReadList(reader, m_ScaleCurves, kMinPathCurveBytes, "m_ScaleCurves");
     ReadList(reader, m_FloatCurves, kMinFloatCurveBytes, "m_FloatCurves");
     ReadList(reader, m_PPtrCurves, kMinPPtrCurveBytes, "m_PPtrCurves");
     reader.Read(m_SampleRate);

@@ -788,3 +788,31 @@ TEST_F(StoredClipTest, TypeTreeDeclaresTheStoredLayout)
     // Describing the tree allocated nothing for the muscle clip.
     EXPECT_EQ(clip->GetClipAllocator().GetHead(), nullptr);
 }
+
+TEST_F(StoredClipTest, EveryWordDamagedInTurnIsReadSafely)
+{
+    // Each 4-byte word of the hand-written clip replaced by values that break counts and sizes: every read
+    // either keeps a clip or refuses the whole of it, and none reads outside the bytes.
+    const std::vector<uint8_t> walk = HandWrittenWalk().data;
+    const int32_t values[] = {-1, INT32_MAX, INT32_MIN, 0x01000000, 135};
+    int refused = 0;
+    for (size_t offset = 0; offset + 4 <= walk.size(); offset += 4)
+        for (int32_t value : values)
+        {
+            std::vector<uint8_t> bytes = walk;
+            Patch(bytes, offset, value);
+            AnimationClip* clip = Make("Walk");
+            LogCapture capture;
+            ReadObjectFromVector(*clip, bytes);
+            if (capture.Contains("could not be loaded"))
+            {
+                ++refused;
+                EXPECT_TRUE(clip->m_FloatCurves.empty()) << offset;
+                EXPECT_TRUE(clip->m_Events.empty()) << offset;
+                EXPECT_EQ(clip->GetMuscleClip(), nullptr) << offset;
+            }
+            Destroy(clip);
+        }
+    // Every count of the clip is among the damaged words.
+    EXPECT_GE(refused, 20);
+}
