@@ -2,7 +2,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/AssetBundles/AssetBundleScriptServices.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
@@ -265,7 +265,7 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const std::string& sou
     {
         uint32_t loaded = 0;
         std::string fullName;
-        if (!FindLoadedScriptPropertiesHash(info.className, info.nameSpace, info.assemblyName, loaded, fullName))
+        if (!MonoManagerFindLoadedScriptPropertiesHash(info.className, info.nameSpace, info.assemblyName, loaded, fullName))
             continue;
         if (loaded != info.hash)
         {

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "Runtime/AssetCollection/PersistentStreams.h"
-#include "Runtime/AssetCollection/ScriptingLiveness.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/TimeConversion.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "Runtime/GameObjects/ScriptingServices.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Memory/StlAllocator.h"

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
-#include "Runtime/GameObjects/ScriptingServices.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace

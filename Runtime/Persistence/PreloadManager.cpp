@@ -6,7 +6,7 @@
 
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Memory/AllocatorRouter.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadServices.h"
 #include "Runtime/Threads/ProgressEvent.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 
 namespace
 {

@@ -48,10 +48,3 @@ private:
     MemoryLabel m_Label;
     std::vector<Item> m_Lists[kListCount];
 };
-
-// The m_ExecutionOrder of the script a behaviour refers to; 0 when the object is not a script behaviour
-// or has no script. Provided by the scripting bridge.
-int GetScriptExecutionOrderOfObject(Object* object);
-// Controls of the stand-in that answers GetScriptExecutionOrderOfObject until the scripting bridge exists.
-void SetScriptExecutionOrderStandIn(int instanceID, int order);
-void ClearScriptExecutionOrderStandIn();

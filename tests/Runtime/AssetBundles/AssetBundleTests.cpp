@@ -1,6 +1,6 @@
 // Asset bundles loaded from writer-made web archives: validity, look-up, compatibility and unloading.
 #include "Runtime/AssetBundles/AssetBundle.h"
-#include "Runtime/AssetBundles/AssetBundleScriptServices.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"

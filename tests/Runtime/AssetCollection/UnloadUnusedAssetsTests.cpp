@@ -4,15 +4,13 @@
 
 #include <functional>
 
-#include "Runtime/AssetCollection/ScriptingLivenessStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
-#include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 // Tag names from script code: known tags give their numbers, an unknown one raises the script exception.
 #include <gtest/gtest.h>
 
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Managers/TagFromManagedString.h"
 #include "Runtime/Managers/TagRegistry.h"
 

@@ -12,7 +12,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Transform/Transform.h"

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "Runtime/Mono/ScriptingMethodFilter.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/ScriptingRuntimeStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
 
 namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Serialize/PostLoadQueue.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "SerializeTestClasses.h"
 
 class PostLoadQueueTest : public SerializeFixture

@@ -4,7 +4,7 @@
 
 #include "ComponentFixtures.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -95,9 +95,9 @@ TEST_F(AddComponentTest, PlannedRequirementsAreCheckedAgainstEachOther)
 {
     // TextMesh needs a MeshRenderer; a planned Rigidbody2D conflicts with nothing here, so use a script
     // that asks for Rigidbody2D and BoxCollider: the collider conflicts with the planned body.
-    ScriptingClass* script = StandInCreateScriptClass("Mover", "");
-    script->hasRequiredComponents = true;
-    script->requiredComponents = {MonoManagerGetClassForClassID(50), MonoManagerGetClassForClassID(65)};
+    ScriptingClassPtr script = StandInCreateScriptClass("Mover", "");
+    StandInScriptClassRecord(script).hasRequiredComponents = true;
+    StandInScriptClassRecord(script).requiredComponents = {MonoManagerGetClassForClassID(50), MonoManagerGetClassForClassID(65)};
     StandInCreateScript("Mover", script);
     GameObject* gameObject = Make({4});
     std::string error;
@@ -155,9 +155,9 @@ TEST_F(AddComponentTest, ScriptStatusRefusals)
     GameObject* gameObject = Make({4});
     for (const StatusCase& c : cases)
     {
-        ScriptingClass* klass = StandInCreateScriptClass("Walker", "");
+        ScriptingClassPtr klass = StandInCreateScriptClass("Walker", "");
         MonoScript* script = StandInCreateScript("Walker", klass, c.status);
-        script->isEditorScript = c.editor;
+        StandInScriptRecord(script).isEditorScript = c.editor;
         std::string error;
         EXPECT_EQ(AddComponent(*gameObject, 114, klass, &error), nullptr) << c.status;
         EXPECT_EQ(error, c.message) << c.status;
@@ -168,13 +168,13 @@ TEST_F(AddComponentTest, ScriptStatusRefusals)
 
 TEST_F(AddComponentTest, ScriptRequirementsAndDisallowedDuplicates)
 {
-    ScriptingClass* base = StandInCreateScriptClass("Controller", "Game");
-    base->disallowMultiple = true;
-    ScriptingClass* player = StandInCreateScriptClass("PlayerController", "Game", base);
-    player->hasRequiredComponents = true;
-    ScriptingClass* helper = StandInCreateScriptClass("Helper", "Game");
-    ScriptingClass* unknown = StandInCreateScriptClass("NoScriptForMe", "Game");
-    player->requiredComponents = {nullptr, MonoManagerGetClassForClassID(50), helper, unknown};
+    ScriptingClassPtr base = StandInCreateScriptClass("Controller", "Game");
+    StandInScriptClassRecord(base).disallowMultiple = true;
+    ScriptingClassPtr player = StandInCreateScriptClass("PlayerController", "Game", base);
+    StandInScriptClassRecord(player).hasRequiredComponents = true;
+    ScriptingClassPtr helper = StandInCreateScriptClass("Helper", "Game");
+    ScriptingClassPtr unknown = StandInCreateScriptClass("NoScriptForMe", "Game");
+    StandInScriptClassRecord(player).requiredComponents = {nullptr, MonoManagerGetClassForClassID(50), helper, unknown};
     StandInCreateScript("PlayerController", player);
     StandInCreateScript("Helper", helper);
     StandInCreateScript("Controller", base);
@@ -200,9 +200,9 @@ TEST_F(AddComponentTest, ScriptRequirementsAndDisallowedDuplicates)
 
 TEST_F(AddComponentTest, ScriptRequiringABodyThatConflictsFailsBeforeAnythingIsCreated)
 {
-    ScriptingClass* klass = StandInCreateScriptClass("Flyer", "");
-    klass->hasRequiredComponents = true;
-    klass->requiredComponents = {MonoManagerGetClassForClassID(50)};
+    ScriptingClassPtr klass = StandInCreateScriptClass("Flyer", "");
+    StandInScriptClassRecord(klass).hasRequiredComponents = true;
+    StandInScriptClassRecord(klass).requiredComponents = {MonoManagerGetClassForClassID(50)};
     StandInCreateScript("Flyer", klass);
     GameObject* gameObject = Make({4, 65});
     const int objects = LiveObjectCount();
@@ -215,8 +215,8 @@ TEST_F(AddComponentTest, ScriptRequiringABodyThatConflictsFailsBeforeAnythingIsC
 
 TEST_F(AddComponentTest, BindingThatDestroysTheComponentGivesNull)
 {
-    ScriptingClass* klass = StandInCreateScriptClass("SelfDestruct", "");
-    klass->onBind = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
+    ScriptingClassPtr klass = StandInCreateScriptClass("SelfDestruct", "");
+    StandInScriptClassRecord(klass).onBind = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
     StandInCreateScript("SelfDestruct", klass);
     GameObject* gameObject = Make({4});
     LogCapture capture;
@@ -238,7 +238,7 @@ TEST_F(AddComponentTest, ByNameDropsThePrefixAndFallsBackToScripts)
     EXPECT_EQ(AddComponentByName(*gameObject, "AssetBundle", &error), nullptr);
     EXPECT_EQ(error, "Can't add component because 'AssetBundle' is not derived from Component.");
 
-    ScriptingClass* klass = StandInCreateScriptClass("Spinner", "");
+    ScriptingClassPtr klass = StandInCreateScriptClass("Spinner", "");
     StandInCreateScript("Spinner", klass);
     Component* spinner = AddComponentByName(*gameObject, "Spinner", &error);
     ASSERT_NE(spinner, nullptr);

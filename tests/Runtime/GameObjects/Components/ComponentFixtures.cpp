@@ -7,7 +7,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include "ComponentFixtures.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -119,8 +119,8 @@ TEST_F(DestroyTest, SkippingTheCheckRemovesARequiredComponent)
 
 TEST_F(DestroyTest, ScriptDestroyingItselfFromItsDestroyHandlerIsRefused)
 {
-    ScriptingClass* klass = StandInCreateScriptClass("Bomb", "");
-    klass->onDestroy = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
+    ScriptingClassPtr klass = StandInCreateScriptClass("Bomb", "");
+    StandInScriptClassRecord(klass).onDestroy = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
     MonoScript* script = StandInCreateScript("Bomb", klass);
     GameObject* gameObject = Make({4});
     std::string error;
@@ -135,7 +135,7 @@ TEST_F(DestroyTest, ScriptDestroyingItselfFromItsDestroyHandlerIsRefused)
 TEST_F(DestroyTest, ScriptDisplayNameInTheDependencyMessage)
 {
     GameObject* gameObject = Make({4, 54});
-    ScriptingClass* klass = StandInCreateScriptClass("Mover", "");
+    ScriptingClassPtr klass = StandInCreateScriptClass("Mover", "");
     StandInCreateScript("Mover", klass);
     std::string error;
     Component* mover = AddComponent(*gameObject, 114, klass, &error);

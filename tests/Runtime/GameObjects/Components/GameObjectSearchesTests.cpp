@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ComponentFixtures.h"
-#include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
-#include "Runtime/GameObjects/ScriptingServicesStandIn.h"
 
 namespace
 {
@@ -127,8 +126,8 @@ TEST_F(SearchTest, DescriptionsAndScriptQueries)
     EXPECT_EQ(GetObjectDescription(crate->GetComponentPtrAtIndex(1)), "Crate (VornaEngine.BoxCollider)");
     EXPECT_EQ(GetObjectDescription(crate), "Crate (VornaEngine.GameObject)");
 
-    ScriptingClass* base = StandInCreateScriptClass("Enemy", "Game");
-    ScriptingClass* derived = StandInCreateScriptClass("Slime", "Game", base);
+    ScriptingClassPtr base = StandInCreateScriptClass("Enemy", "Game");
+    ScriptingClassPtr derived = StandInCreateScriptClass("Slime", "Game", base);
     MonoScript* baseScript = StandInCreateScript("Enemy", base);
     StandInCreateScript("Slime", derived);
     std::string error;

@@ -1,24 +1,24 @@
 // Stand-in for the scripting runtime's reachability pass: static roots and references between managed
 // objects are declared by tests; a pass reports each reached object of the filter class once.
-#include "Runtime/AssetCollection/ScriptingLiveness.h"
-#include "Runtime/AssetCollection/ScriptingLivenessStandIn.h"
-
 #include <map>
 #include <set>
 #include <vector>
 
-#include "Runtime/BaseClasses/ScriptingObjectStandIn.h"
-#include "Runtime/GameObjects/ScriptingServices.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
 
-struct ScriptingLivenessContext
+// The stand-in's record behind a ScriptingLivenessContext*.
+struct StandInLivenessContext
 {
-    ScriptingClass* filter;
+    ScriptingClassPtr filter;
     ScriptingLivenessReport report;
     void* userData;
     ScriptingLivenessLockHook afterUnlock;
     std::set<void*> reached;
 };
 
+namespace ScriptingBridgeStandIn
+{
 namespace
 {
 struct LivenessState
@@ -35,7 +35,12 @@ LivenessState& State()
     return state;
 }
 
-void Trace(void* root, ScriptingLivenessContext& context)
+StandInLivenessContext& Record(ScriptingLivenessContext* context)
+{
+    return *reinterpret_cast<StandInLivenessContext*>(context);
+}
+
+void Trace(void* root, StandInLivenessContext& context)
 {
     std::vector<void*> stack{root};
     std::vector<void*> batch;
@@ -61,41 +66,49 @@ void Trace(void* root, ScriptingLivenessContext& context)
     if (!batch.empty())
         context.report(batch.data(), static_cast<int>(batch.size()), context.userData);
 }
-}
 
-ScriptingLivenessContext* ScriptingLivenessBegin(ScriptingClass* filter, int, ScriptingLivenessReport report,
+ScriptingLivenessContext* ScriptingLivenessBegin(ScriptingClassPtr filter, int, ScriptingLivenessReport report,
                                                  void* userData, ScriptingLivenessLockHook beforeLock,
                                                  ScriptingLivenessLockHook afterUnlock)
 {
     if (beforeLock != nullptr)
         beforeLock();
     ++State().begun;
-    return new ScriptingLivenessContext{filter, report, userData, afterUnlock, {}};
+    return reinterpret_cast<ScriptingLivenessContext*>(new StandInLivenessContext{filter, report, userData, afterUnlock, {}});
 }
 
 void ScriptingLivenessFromStatics(ScriptingLivenessContext* context)
 {
     for (void* object : State().statics)
-        Trace(object, *context);
+        Trace(object, Record(context));
 }
 
 void ScriptingLivenessFromRoot(void* managedObject, ScriptingLivenessContext* context)
 {
-    Trace(managedObject, *context);
+    Trace(managedObject, Record(context));
 }
 
 void ScriptingLivenessEnd(ScriptingLivenessContext* context)
 {
     ++State().ended;
-    if (context->afterUnlock != nullptr)
-        context->afterUnlock();
-    delete context;
+    StandInLivenessContext* record = &Record(context);
+    if (record->afterUnlock != nullptr)
+        record->afterUnlock();
+    delete record;
 }
+} // namespace
 
-int32_t ScriptingObjectGetInstanceID(void* managedObject)
+void FillLiveness(ScriptingBridge& bridge)
 {
-    return managedObject ? ScriptingWrapperGetInstanceID(managedObject) : 0;
+    bridge.ScriptingLivenessBegin = ScriptingLivenessBegin;
+    bridge.ScriptingLivenessFromStatics = ScriptingLivenessFromStatics;
+    bridge.ScriptingLivenessFromRoot = ScriptingLivenessFromRoot;
+    bridge.ScriptingLivenessEnd = ScriptingLivenessEnd;
 }
+} // namespace ScriptingBridgeStandIn
+
+using ScriptingBridgeStandIn::LivenessState;
+using ScriptingBridgeStandIn::State;
 
 void StandInAddStaticRoot(void* managedObject) { State().statics.push_back(managedObject); }
 void StandInAddManagedReference(void* from, void* reached) { State().references[from].push_back(reached); }
