@@ -10,7 +10,9 @@
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/ShellServices.h"
-#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderServices.h"
+#include "Runtime/Textures/TextureServices.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Threads/Thread.h"

@@ -33,6 +33,11 @@ Int32 GetRendererChoice()
 
 void SetRendererChoice(Int32 choice) { gRendererChoice = choice; }
 
+bool IsRenderThreadAllowed()
+{
+    return gShellServices.renderThreadAllowed != nullptr ? gShellServices.renderThreadAllowed() : true;
+}
+
 void RegisterNativePlugin(void* setGraphicsDevice, void* renderEvent, NativePluginRenderEvent callback)
 {
     Plugins().push_back(NativePluginEntry{setGraphicsDevice, renderEvent, callback});

@@ -1,5 +1,5 @@
 // What the device takes from the application shell and the player: the renderer choice, the native
-// plugin registry with its render events, and the render-thread permission of the engine core.
+// plugin registry with its render events, and the render-thread permission.
 #pragma once
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
@@ -10,6 +10,8 @@ struct GfxShellServices
 {
     // The rendering API the shell selected; default: the value set with SetRendererChoice.
     Int32 (*rendererChoice)() = nullptr;
+    // False in the engine core's no-render-thread modes; default: a render thread is allowed.
+    bool (*renderThreadAllowed)() = nullptr;
 };
 // Main thread, before the device is initialised; an empty record restores the defaults.
 void SetGfxShellServices(const GfxShellServices& services);
@@ -27,5 +29,5 @@ void ClearNativePlugins();
 // BeforePluginRender and AfterPluginRender; nothing without a device.
 void IssueNativePluginEvent(Int32 eventId);
 
-// True unless the engine runs in one of its no-render-thread modes (ShellServicesStandIn.cpp).
+// True unless the engine runs in one of its no-render-thread modes.
 bool IsRenderThreadAllowed();

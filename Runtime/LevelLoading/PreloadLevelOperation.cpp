@@ -6,7 +6,8 @@
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
-#include "Runtime/Persistence/PreloadServices.h"
+#include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Textures/TextureServices.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Serialize/SerializedFile.h"
 

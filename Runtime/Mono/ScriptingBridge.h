@@ -94,6 +94,11 @@ struct ScriptingBridge
     void (*ScriptingLivenessFromRoot)(void* managedObject, ScriptingLivenessContext* context);
     void (*ScriptingLivenessEnd)(ScriptingLivenessContext* context);
 
+    // Script calls and the collector
+    void (*ScriptingCollectGarbage)();
+    void (*ScriptingDoSendMouseEvents)(int mouseUsed, int skipRayCast);
+    void (*DeliverQueuedScriptMessages)();
+
     // Raises the script exception "VornaException" of the "VornaEngine" namespace with the formatted
     // message; does not return.
     void (*RaiseVornaExceptionV)(const char* format, va_list args);
@@ -306,6 +311,16 @@ inline void ScriptingLivenessEnd(ScriptingLivenessContext* context)
 {
     GetScriptingBridge().ScriptingLivenessEnd(context);
 }
+
+// ---- Script calls and the collector ----
+inline void ScriptingCollectGarbage() { GetScriptingBridge().ScriptingCollectGarbage(); }
+// Runs user code: the script call SendMouseEvents.DoSendMouseEvents (mouse used by the GUI, skip ray cast).
+inline void ScriptingDoSendMouseEvents(int mouseUsed, int skipRayCast)
+{
+    GetScriptingBridge().ScriptingDoSendMouseEvents(mouseUsed, skipRayCast);
+}
+// Runs user code: delivers the script messages queued by native code.
+inline void DeliverQueuedScriptMessages() { GetScriptingBridge().DeliverQueuedScriptMessages(); }
 
 // ---- Script exceptions ----
 

@@ -8,7 +8,8 @@
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Persistence/PersistentManager.h"
-#include "Runtime/Persistence/PreloadServices.h"
+#include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Textures/TextureServices.h"
 #include "Runtime/Threads/ProgressEvent.h"
 
 namespace

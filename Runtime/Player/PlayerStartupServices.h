@@ -1,19 +1,11 @@
-// What the player's start-up, level loading and shutdown call beyond its own modules: the file
-// question, the preference synchronisation the application shell installs, and the GPU check, the
-// hardware report, the GUI font, the keyboard and the shell input, which PlayerStartupServicesStandIn.cpp
-// answers for until they are built. Main thread only.
+// The player's own start-up and shutdown services: the file question and the preference synchronisation
+// the application shell installs. (What they ask of the shell's later pieces is in
+// Classes/PlayerShellServices.h.) Main thread only.
 #pragma once
 
 #include <string>
 
 bool IsRegularFile(const std::string& path);
-// A non-empty reason when the GPU is not supported.
-std::string GpuNotSupportedReason();
-void SendHardwareStats();
-void ReleaseHardwareStatsRequest();
-void LoadDefaultGUIFont(const char* name);
-void HideOnScreenKeyboardIfShown();
-void ShutdownShellInput();
 
 // The preference store's synchronisation with its backing store, installed by the application shell
 // (which owns the store over the user defaults); null, the default, has nothing to synchronise.

@@ -3,7 +3,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"

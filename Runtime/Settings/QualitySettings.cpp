@@ -9,7 +9,9 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Settings/QualitySettingsServices.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Player/ScreenServices.h"
+#include "Runtime/Textures/TextureServices.h"
 
 namespace
 {

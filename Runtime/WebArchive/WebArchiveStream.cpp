@@ -3,7 +3,7 @@
 
 #include "Runtime/Core/InitCallbacks.h"
 #include "Runtime/Memory/MemoryManager.h"
-#include "Runtime/WebArchive/DiskCacheFileStreams.h"
+#include "Runtime/WebArchive/DiskCacheServices.h"
 #include "Runtime/WebArchive/FileStream.h"
 
 #include <algorithm>

@@ -74,7 +74,8 @@ ScriptingLivenessContext* ScriptingLivenessBegin(ScriptingClassPtr filter, int, 
     if (beforeLock != nullptr)
         beforeLock();
     ++State().begun;
-    return reinterpret_cast<ScriptingLivenessContext*>(new StandInLivenessContext{filter, report, userData, afterUnlock, {}});
+    return reinterpret_cast<ScriptingLivenessContext*>(
+        new StandInLivenessContext{filter, report, userData, afterUnlock, {}});
 }
 
 void ScriptingLivenessFromStatics(ScriptingLivenessContext* context)

@@ -14,6 +14,7 @@ ScriptingBridge MakeTable()
     ScriptingBridgeStandIn::FillLoadedScripts(bridge);
     ScriptingBridgeStandIn::FillExecutionOrder(bridge);
     ScriptingBridgeStandIn::FillBehaviours(bridge);
+    ScriptingBridgeStandIn::FillScriptCalls(bridge);
     return bridge;
 }
 } // namespace

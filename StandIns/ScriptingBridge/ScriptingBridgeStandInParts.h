@@ -12,4 +12,5 @@ void FillLiveness(ScriptingBridge& bridge);
 void FillLoadedScripts(ScriptingBridge& bridge);
 void FillExecutionOrder(ScriptingBridge& bridge);
 void FillBehaviours(ScriptingBridge& bridge);
+void FillScriptCalls(ScriptingBridge& bridge);
 } // namespace ScriptingBridgeStandIn

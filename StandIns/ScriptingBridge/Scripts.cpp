@@ -180,7 +180,10 @@ bool ScriptingClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
 }
 
 std::string ScriptingClassGetName(ScriptingClassPtr klass) { return klass ? Rec(klass)->name : std::string(); }
-std::string ScriptingClassGetNamespace(ScriptingClassPtr klass) { return klass ? Rec(klass)->nameSpace : std::string(); }
+std::string ScriptingClassGetNamespace(ScriptingClassPtr klass)
+{
+    return klass ? Rec(klass)->nameSpace : std::string();
+}
 
 ScriptingClassPtr ScriptingObjectGetClass(void* managedObject)
 {
@@ -215,7 +218,10 @@ std::string ScriptingStringToUTF8(void* managedString)
     return managedString ? static_cast<StandInManagedString*>(managedString)->text : std::string();
 }
 
-void RaiseVornaExceptionV(const char* format, va_list args) { throw StandInVornaException(FormatStringV(format, args)); }
+void RaiseVornaExceptionV(const char* format, va_list args)
+{
+    throw StandInVornaException(FormatStringV(format, args));
+}
 } // namespace
 
 void FillScripts(ScriptingBridge& bridge)

@@ -9,7 +9,7 @@
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/MeshServices.h"
-#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MatrixKernels.h"

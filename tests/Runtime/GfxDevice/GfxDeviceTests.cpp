@@ -9,12 +9,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
-#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "StandIns/ShaderServices/ShaderServicesStandInControl.h"
+#include "StandIns/TextureServices/TextureServicesStandInControl.h"
 #include "tests/support/LogCapture.h"
 
-int GetTextureReloadCountForTests();
-int GetRenderTextureRecreateCountForTests();
-int GetShaderReloadCountForTests();
 
 namespace
 {
@@ -316,13 +315,13 @@ TEST(GfxDevice, RenderTargetConfigAndBackBuffer)
 TEST(GfxDevice, ReloadResourceKinds)
 {
     RecordingGfxDevice device;
-    const int textures = GetTextureReloadCountForTests();
-    const int shaders = GetShaderReloadCountForTests();
-    const int rts = GetRenderTextureRecreateCountForTests();
+    const int textures = GetTextureServicesStandInRecord().textureReloads;
+    const int shaders = GetShaderServicesStandInCounts().shaderReloads;
+    const int rts = GetTextureServicesStandInRecord().renderTextureRecreates;
     device.ReloadResourcesOfKinds(kReloadTextures | kReloadRenderTextures);
-    EXPECT_EQ(GetTextureReloadCountForTests(), textures + 1);
-    EXPECT_EQ(GetShaderReloadCountForTests(), shaders);
-    EXPECT_EQ(GetRenderTextureRecreateCountForTests(), rts + 1);
+    EXPECT_EQ(GetTextureServicesStandInRecord().textureReloads, textures + 1);
+    EXPECT_EQ(GetShaderServicesStandInCounts().shaderReloads, shaders);
+    EXPECT_EQ(GetTextureServicesStandInRecord().renderTextureRecreates, rts + 1);
 }
 
 TEST(GfxDeviceRegistry, RealDeviceFallsBackToMain)

@@ -16,7 +16,13 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Input/InputManager.h"
-#include "Runtime/LevelLoading/EngineServices.h"
+#include "Runtime/Audio/AudioServices.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Shaders/ShaderServices.h"
+#include "Runtime/Text/TextServices.h"
+#include "StandIns/CallTrace/StandInCallTrace.h"
 #include "Runtime/LevelLoading/EngineStartup.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
@@ -90,7 +96,7 @@ class LevelLoadingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GetEngineServicesTrace().clear();
+        GetStandInCallTrace().clear();
         gMessages.clear();
         InstallPlayerEngineFunctions();
         SetPlayerMessageObserver(&ObserveMessage);
@@ -252,7 +258,7 @@ TEST_F(LevelLoadingTest, LoadLevelAsyncReportsProgressAndSwitchesLevels)
     const int sharedAsset = GetPersistentManager()->GetInstanceIDFromPathAndFileID("sharedassets1.assets", 2);
     EXPECT_EQ(FindObjectByInstanceID(sharedAsset), nullptr);
     // The single load's refresh ran after the level was awake.
-    const std::vector<std::string>& trace = GetEngineServicesTrace();
+    const std::vector<std::string>& trace = GetStandInCallTrace();
     const auto flush = std::find(trace.begin(), trace.end(), "FlushTextMeshCache");
     ASSERT_NE(flush, trace.end());
     EXPECT_NE(std::find(flush, trace.end(), "EvictSceneObjectCache"), trace.end());
@@ -479,15 +485,15 @@ TEST_F(LevelLoadingTest, StartUpMadeThePlayersScreenManager)
 // The screen manager comes after the scene object cache and before the text system; clean-up releases it.
 TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
 {
-    GetEngineServicesTrace().clear();
+    GetStandInCallTrace().clear();
     ScreenManagerFactory factory;
     factory.create = []() -> ScreenManager* {
-        GetEngineServicesTrace().push_back("screen manager made");
+        GetStandInCallTrace().push_back("screen manager made");
         CreateScreenManagerIPhone();
         return GetScreenManagerPtr();
     };
     factory.release = []() {
-        GetEngineServicesTrace().push_back("screen manager released");
+        GetStandInCallTrace().push_back("screen manager released");
         ReleaseScreenManager();
     };
     SetScreenManagerFactory(factory);
@@ -500,7 +506,7 @@ TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
     InstallPlayerEngineFunctions();
 
     std::vector<std::string> order;
-    for (const std::string& step : GetEngineServicesTrace())
+    for (const std::string& step : GetStandInCallTrace())
         if (step == "CreateSceneObjectCache" || step == "CreateTextRenderingSystem" || step.rfind("screen", 0) == 0)
             order.push_back(step);
     EXPECT_EQ(order, (std::vector<std::string>{"CreateSceneObjectCache", "screen manager made",

@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Core/VersionNumber.h"
-#include "Runtime/GfxDevice/TextureServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/Registration/RegisterAllClasses.h"
@@ -17,7 +17,9 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "Runtime/Settings/QualitySettingsServices.h"
+#include "StandIns/CameraServices/CameraServicesStandInControl.h"
+#include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
+#include "StandIns/TextureServices/TextureServicesStandInControl.h"
 
 namespace
 {
@@ -30,7 +32,10 @@ protected:
         RegisterAllClasses();
         InitializeClasses();
         GetGlobalManagerTable().InitClassIDs();
-        GetQualityApplyRecord() = QualityApplyRecord();
+        GetTextureServicesStandInRecord().anisotropyMode = -1;
+        GetTextureServicesStandInRecord().globalTextureQuality = -1;
+        GetCameraStandInRecord() = CameraStandInRecord();
+        GetScreenServicesStandInRecord() = ScreenServicesStandInRecord();
     }
     void TearDown() override
     {
@@ -222,7 +227,7 @@ TEST_F(SettingsTest, QualityStoredPreferenceIsClamped)
         settings->Reset();
         settings->AwakeAfterLoad(0);
         EXPECT_EQ(settings->m_CurrentQuality, expected) << stored;
-        EXPECT_EQ(GetQualityApplyRecord().anisotropyMode, settings->m_QualitySettings[expected].anisotropicTextures);
+        EXPECT_EQ(GetTextureServicesStandInRecord().anisotropyMode, settings->m_QualitySettings[expected].anisotropicTextures);
     }
 }
 
@@ -239,25 +244,25 @@ TEST_F(SettingsTest, QualitySetVSyncCountRequestsResolutionOnlyOnChange)
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
     settings->SetVSyncCount(1);  // "Good" has 1 already
-    EXPECT_EQ(GetQualityApplyRecord().screenRequests, 0);
+    EXPECT_EQ(GetScreenServicesStandInRecord().screenRequests, 0);
     settings->SetVSyncCount(5);
     EXPECT_EQ(settings->m_QualitySettings[3].vSyncCount, 2);
-    EXPECT_EQ(GetQualityApplyRecord().screenRequests, 1);
+    EXPECT_EQ(GetScreenServicesStandInRecord().screenRequests, 1);
 }
 
 TEST_F(SettingsTest, QualityAppliedLODLevelIsNeverBelowTheStrippedLevel)
 {
-    GetQualityApplyRecord().lodManagerExists = true;
+    GetCameraStandInRecord().lodManagerExists = true;
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
     settings->m_QualitySettings[3].maximumLODLevel = 1;
     settings->m_StrippedMaximumLODLevel = 3;
     settings->ApplySettings();
-    EXPECT_EQ(GetQualityApplyRecord().maximumLODLevel, 3);
-    EXPECT_EQ(GetQualityApplyRecord().lodBias, 1.0f);
+    EXPECT_EQ(GetCameraStandInRecord().maximumLODLevel, 3);
+    EXPECT_EQ(GetCameraStandInRecord().lodBias, 1.0f);
     settings->m_StrippedMaximumLODLevel = 0;
     settings->ApplySettings();
-    EXPECT_EQ(GetQualityApplyRecord().maximumLODLevel, 1);
+    EXPECT_EQ(GetCameraStandInRecord().maximumLODLevel, 1);
 }
 
 TEST_F(SettingsTest, QualityStoredFormPutsTheFlagsBeforeVSync)

@@ -1,0 +1,41 @@
+// What the engine's player asks of the application shell beyond the renderer choice and the preference
+// synchronisation: the GPU check, the hardware report, the on-screen keyboard, the screenshot thread, the
+// shell's input, its cursor record and log observers. The shell installs the table; until it has those
+// pieces, executables link VornaPlayerShellServicesStandIn. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "Runtime/Core/ServiceTable.h"
+
+struct PlayerShellServices
+{
+    static constexpr const char* kServiceName = "player shell services";
+
+    std::string (*GpuNotSupportedReason)();
+    void (*SendHardwareStats)();
+    void (*ReleaseHardwareStatsRequest)();
+    void (*HideOnScreenKeyboardIfShown)();
+    void (*HideOnScreenKeyboard)();
+    void (*JoinScreenshotThread)();
+    void (*ShutdownShellInput)();
+    void (*FreeCursorRecord)();
+    void (*FreeLogObservers)();
+};
+
+inline void InstallPlayerShellServices(const PlayerShellServices* table)
+{
+    ServiceTable<PlayerShellServices>::Install(table);
+}
+inline const PlayerShellServices& GetPlayerShellServices() { return ServiceTable<PlayerShellServices>::Get(); }
+
+// A non-empty reason when the GPU is not supported.
+inline std::string GpuNotSupportedReason() { return GetPlayerShellServices().GpuNotSupportedReason(); }
+inline void SendHardwareStats() { GetPlayerShellServices().SendHardwareStats(); }
+inline void ReleaseHardwareStatsRequest() { GetPlayerShellServices().ReleaseHardwareStatsRequest(); }
+inline void HideOnScreenKeyboardIfShown() { GetPlayerShellServices().HideOnScreenKeyboardIfShown(); }
+inline void HideOnScreenKeyboard() { GetPlayerShellServices().HideOnScreenKeyboard(); }
+inline void JoinScreenshotThread() { GetPlayerShellServices().JoinScreenshotThread(); }
+inline void ShutdownShellInput() { GetPlayerShellServices().ShutdownShellInput(); }
+inline void FreeCursorRecord() { GetPlayerShellServices().FreeCursorRecord(); }
+inline void FreeLogObservers() { GetPlayerShellServices().FreeLogObservers(); }

@@ -1,0 +1,67 @@
+// What the engine asks of the camera and renderer subsystem: the scene object cache, the renderer scene,
+// temporary render textures, renderer updates, camera rendering and the level-of-detail group manager.
+// The subsystem installs the table; until it exists, executables link VornaCameraServicesStandIn.
+// Main thread only.
+#pragma once
+
+#include "Runtime/Core/ServiceTable.h"
+
+struct CameraServices
+{
+    static constexpr const char* kServiceName = "camera services";
+
+    // Scene object cache
+    void (*CreateSceneObjectCache)();
+    void (*DeleteSceneObjectCache)();
+    bool (*HasSceneObjectCache)();
+    void (*ClearSceneObjectCache)();
+    void (*EvictSceneObjectCache)(int age);
+    void (*ForgetCachedSceneObjectCacheEntry)();
+
+    // Renderer scene and renderers
+    void (*RendererSceneBeginFrame)();
+    void (*RendererSceneEndFrame)();
+    void (*RenderBufferManagerGarbageCollect)(int framesUnused);
+    void (*UpdateRendererSceneMembership)();
+    void (*SkinnedMeshRendererUpdateAll)();
+
+    // Cameras
+    void (*RenderOffscreenCameras)();
+    void (*RenderCameras)();
+
+    // Level-of-detail groups
+    bool (*SetLODGroupSettings)(float lodBias, int maximumLODLevel);
+};
+
+inline void InstallCameraServices(const CameraServices* table) { ServiceTable<CameraServices>::Install(table); }
+inline const CameraServices& GetCameraServices() { return ServiceTable<CameraServices>::Get(); }
+
+// ---- Scene object cache ----
+inline void CreateSceneObjectCache() { GetCameraServices().CreateSceneObjectCache(); }
+inline void DeleteSceneObjectCache() { GetCameraServices().DeleteSceneObjectCache(); }
+inline bool HasSceneObjectCache() { return GetCameraServices().HasSceneObjectCache(); }
+inline void ClearSceneObjectCache() { GetCameraServices().ClearSceneObjectCache(); }
+inline void EvictSceneObjectCache(int age) { GetCameraServices().EvictSceneObjectCache(age); }
+inline void ForgetCachedSceneObjectCacheEntry() { GetCameraServices().ForgetCachedSceneObjectCacheEntry(); }
+
+// ---- Renderer scene and renderers ----
+inline void RendererSceneBeginFrame() { GetCameraServices().RendererSceneBeginFrame(); }
+inline void RendererSceneEndFrame() { GetCameraServices().RendererSceneEndFrame(); }
+// Releases temporary render textures unused for more than the given number of frames.
+inline void RenderBufferManagerGarbageCollect(int framesUnused)
+{
+    GetCameraServices().RenderBufferManagerGarbageCollect(framesUnused);
+}
+inline void UpdateRendererSceneMembership() { GetCameraServices().UpdateRendererSceneMembership(); }
+inline void SkinnedMeshRendererUpdateAll() { GetCameraServices().SkinnedMeshRendererUpdateAll(); }
+
+// ---- Cameras ----
+inline void RenderOffscreenCameras() { GetCameraServices().RenderOffscreenCameras(); }
+inline void RenderCameras() { GetCameraServices().RenderCameras(); }
+
+// ---- Level-of-detail groups ----
+// False when there is no level-of-detail group manager.
+inline bool SetLODGroupSettings(float lodBias, int maximumLODLevel)
+{
+    return GetCameraServices().SetLODGroupSettings(lodBias, maximumLODLevel);
+}

@@ -1,0 +1,24 @@
+// What the engine asks of the text rendering subsystem: its start-up and shutdown and its caches. The
+// subsystem installs the table; until it exists, executables link VornaTextServicesStandIn. Main thread only.
+#pragma once
+
+#include "Runtime/Core/ServiceTable.h"
+
+struct TextServices
+{
+    static constexpr const char* kServiceName = "text services";
+
+    void (*CreateTextRenderingSystem)();
+    void (*DeleteTextRenderingSystem)();
+    void (*FlushTextMeshCache)();
+    void (*TextCacheTrimUnused)();
+};
+
+inline void InstallTextServices(const TextServices* table) { ServiceTable<TextServices>::Install(table); }
+inline const TextServices& GetTextServices() { return ServiceTable<TextServices>::Get(); }
+
+inline void CreateTextRenderingSystem() { GetTextServices().CreateTextRenderingSystem(); }
+inline void DeleteTextRenderingSystem() { GetTextServices().DeleteTextRenderingSystem(); }
+inline void FlushTextMeshCache() { GetTextServices().FlushTextMeshCache(); }
+// Drops cached text entries unused for more than 5 frames.
+inline void TextCacheTrimUnused() { GetTextServices().TextCacheTrimUnused(); }

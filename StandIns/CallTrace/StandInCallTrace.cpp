@@ -1,0 +1,7 @@
+#include "StandIns/CallTrace/StandInCallTrace.h"
+
+std::vector<std::string>& GetStandInCallTrace()
+{
+    static std::vector<std::string> trace;
+    return trace;
+}

@@ -1,0 +1,51 @@
+// Stand-in for the shell's later pieces: the GPU is supported; the clean-up's calls are noted in the call
+// trace; the rest does nothing.
+#include "StandIns/CallTrace/StandInCallTrace.h"
+#include "StandIns/PlayerShellServices/PlayerShellServicesStandInControl.h"
+
+namespace PlayerShellServicesStandIn
+{
+namespace
+{
+void Note(const char* name) { GetStandInCallTrace().push_back(name); }
+
+std::string GpuNotSupportedReason() { return std::string(); }
+
+void SendHardwareStats() {}
+
+void ReleaseHardwareStatsRequest() {}
+
+void HideOnScreenKeyboardIfShown() {}
+
+void HideOnScreenKeyboard() { Note("HideOnScreenKeyboard"); }
+
+void JoinScreenshotThread() { Note("JoinScreenshotThread"); }
+
+void ShutdownShellInput() {}
+
+void FreeCursorRecord() { Note("FreeCursorRecord"); }
+
+void FreeLogObservers() { Note("FreeLogObservers"); }
+
+PlayerShellServices MakeTable()
+{
+    PlayerShellServices table{};
+    table.GpuNotSupportedReason = GpuNotSupportedReason;
+    table.SendHardwareStats = SendHardwareStats;
+    table.ReleaseHardwareStatsRequest = ReleaseHardwareStatsRequest;
+    table.HideOnScreenKeyboardIfShown = HideOnScreenKeyboardIfShown;
+    table.HideOnScreenKeyboard = HideOnScreenKeyboard;
+    table.JoinScreenshotThread = JoinScreenshotThread;
+    table.ShutdownShellInput = ShutdownShellInput;
+    table.FreeCursorRecord = FreeCursorRecord;
+    table.FreeLogObservers = FreeLogObservers;
+    return table;
+}
+} // namespace
+} // namespace PlayerShellServicesStandIn
+
+void InstallPlayerShellServicesStandIn()
+{
+    static const PlayerShellServices table = PlayerShellServicesStandIn::MakeTable();
+    InstallPlayerShellServices(&table);
+}
