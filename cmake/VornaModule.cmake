@@ -30,9 +30,17 @@ endfunction()
 # service's table when the executable calls <function> (void <function>(), declared in its *StandInControl.h).
 # No module library links a stand-in; executables and tests choose them with vorna_link_stand_ins or
 # vorna_test(... STANDINS ...). docs/stand-ins.md has one line per stand-in target.
+#
+# LINK_TIME marks the two stand-ins that still define the provider's functions themselves (the device's
+# shader-property and mesh-batching types carry methods; no table yet): an OBJECT library, no install
+# function; executables list them in DEPS.
 function(vorna_stand_in)
-  cmake_parse_arguments(S "" "NAME;INSTALL" "SOURCES;DEPS" ${ARGN})
-  add_library(${S_NAME} STATIC ${S_SOURCES})
+  cmake_parse_arguments(S "LINK_TIME" "NAME;INSTALL" "SOURCES;DEPS" ${ARGN})
+  if(S_LINK_TIME)
+    add_library(${S_NAME} OBJECT ${S_SOURCES})
+  else()
+    add_library(${S_NAME} STATIC ${S_SOURCES})
+  endif()
   target_include_directories(${S_NAME} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${S_NAME} PUBLIC ${S_DEPS})
   set_target_properties(${S_NAME} PROPERTIES VORNA_STAND_IN_INSTALL "${S_INSTALL}")

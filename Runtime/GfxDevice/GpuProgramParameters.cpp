@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/GfxDevice/ShaderPropertyServices.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
 {

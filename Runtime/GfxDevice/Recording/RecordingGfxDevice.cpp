@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/MeshServices.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"

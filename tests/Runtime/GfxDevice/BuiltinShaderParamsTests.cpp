@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
-#include "Runtime/GfxDevice/ShaderPropertyServices.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 TEST(BuiltinShaderParams, TablesHaveEveryEntryInOrder)
 {

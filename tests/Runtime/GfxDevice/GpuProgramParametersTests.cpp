@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertyServices.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
 {

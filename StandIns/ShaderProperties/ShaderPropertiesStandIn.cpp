@@ -9,7 +9,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/ShaderPropertyServices.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
-// Stand-in for the shell's user defaults: preference texts kept in memory for the process's life.
-// Replaced by installing the real store with SetPreferenceStore; listed in docs/stand-ins.md.
+// The in-memory preference store: preference texts kept for the process's life. It answers in processes
+// without the application shell (tests, tools); the shell installs its user-defaults store with SetPreferenceStore.
 #include <map>
 #include <mutex>
 

@@ -1,5 +1,5 @@
 // What the device takes from the meshes subsystem: vertex and index data of meshes and sprites, the
-// batch vertex transforms and the CPU skinning job. Served by MeshServicesStandIn.cpp until that
+// batch vertex transforms and the CPU skinning job. Defined by the link-time stand-in VornaMeshBatchingStandIn until that
 // subsystem exists.
 #pragma once
 

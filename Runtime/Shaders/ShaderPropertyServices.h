@@ -1,6 +1,6 @@
 // What the device takes from the shaders subsystem: property name ids, property sheets with their
 // lookups, texture environments and bindings, material property blocks and property references.
-// Until that subsystem exists these are served by ShaderPropertyServicesStandIn.cpp.
+// Until that subsystem exists these are defined by the link-time stand-in VornaShaderPropertiesStandIn.
 #pragma once
 
 #include <map>

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/GfxDevice/MeshServices.h"
+#include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
