@@ -20,24 +20,7 @@
 
 namespace
 {
-const bool kScreenShellCallsInstalled = [] {
-    ScreenManagerShellCalls calls;
-    calls.deviceDPI = &ShellDeviceDPI;
-    SetScreenManagerShellCalls(calls);
-    return true;
-}();
-
-// The shell's services for the layers below it: the rendering API it selected for the graphics device
-// and the user-defaults synchronisation for the player's clean-up.
 Int32 SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
-
-const bool kEngineShellServicesInstalled = [] {
-    GfxShellServices services;
-    services.rendererChoice = &SelectedRenderingAPI;
-    SetGfxShellServices(services);
-    SetPreferenceSyncFunction(&SyncPreferenceStore);
-    return true;
-}();
 
 void PresentToShell(const PlayerFrameTimings& timings)
 {
@@ -49,6 +32,19 @@ void PresentToShell(const PlayerFrameTimings& timings)
     stats.fixedStepCount = timings.fixedStepCount;
     ShellNotifyPresent(&stats);
 }
+}
+
+// The shell's services for the layers below it: the device DPI for the screen manager, the rendering API
+// it selected for the graphics device and the user-defaults synchronisation for the player's clean-up.
+void InstallShellServicesForEngine()
+{
+    ScreenManagerShellCalls calls;
+    calls.deviceDPI = &ShellDeviceDPI;
+    SetScreenManagerShellCalls(calls);
+    GfxShellServices services;
+    services.rendererChoice = &SelectedRenderingAPI;
+    SetGfxShellServices(services);
+    SetPreferenceSyncFunction(&SyncPreferenceStore);
 }
 
 void PlayerLoop(bool batchMode, bool performRendering)
