@@ -43,8 +43,8 @@ public:
 protected:
     bool IsGameObjectActive() const;
 
-    uint8_t m_Enabled = 1;
-    uint8_t m_IsActiveAndEnabled = 0;
+    uint8_t m_Enabled = 1;            // the serialized switch
+    uint8_t m_IsActiveAndEnabled = 0; // 1 exactly while registered with the managers: enabled and the GameObject active
 };
 
 void RegisterClass_Behaviour();

@@ -99,7 +99,9 @@ public:
     int GetComponentIndex(const Component* component);
     Container& GetComponentContainerInternal() { return m_Component; }
 
-    // Activation.
+    // Activation. Runs user code (Awake, OnEnable, OnDisable of the hierarchy's behaviours), which may
+    // add, remove or destroy components and GameObjects: component pointers and indices taken before
+    // the call may be stale after it.
     void Activate();
     void Deactivate(DeactivateOperation operation);
     void SetActive(bool active);
@@ -117,6 +119,8 @@ public:
     uint16_t GetTag() const { return m_Tag; }
     void SetTag(uint16_t tag);
     void SetIsStatic(bool) {}
+    // Invalidate component indices and pointers into the component list taken before the call;
+    // AddComponentInternal also runs user code (the component's awake and activation).
     void AddComponentInternal(Component* component);
     void AddComponentEntry(Component* component);
     void RemoveComponentAtIndex(int index);
@@ -126,7 +130,7 @@ public:
     void WillDestroyGameObject();
     void EnsureUniqueTransform(bool preferAddedTransform, bool force);
 
-    // Messages.
+    // Messages. Runs user code (the receivers' handlers), which may change the component list.
     void SendNativeMessage(const MessageIdentifier& message, MessageData& data);
     bool WillHandleMessage(const MessageIdentifier& message);
 
@@ -144,10 +148,10 @@ private:
     Container m_Component;
     uint32_t m_Layer;                 // set by Reset or loading
     uint16_t m_Tag = 0;
-    bool m_IsActive = false;
-    uint8_t m_IsActiveCached = 255;
-    bool m_IsDestroying = false;
-    bool m_IsActivating = false;
+    bool m_IsActive = false;          // the GameObject's own switch; active in the hierarchy needs every parent's too
+    uint8_t m_IsActiveCached = 255;   // IsActive() as last computed: 0 or 1, 255 after any change that may alter it
+    bool m_IsDestroying = false;      // set once destruction began; never cleared, no component is added after
+    bool m_IsActivating = false;      // true only inside Activate/Deactivate of this GameObject (re-entry guard)
     int32_t m_WantedNotifications = 0;
     InternedName m_Name;
     GameObjectListNode m_ActiveListNode;

@@ -14,7 +14,7 @@ struct MessageIdentifier;
 struct MessageData;
 
 // To every active GameObject in ascending instance-id order; GameObjects created by a handler do not
-// receive it, ones destroyed or deactivated before their turn are skipped.
+// receive it, ones destroyed or deactivated before their turn are skipped. Runs user code (the handlers).
 void SendNativeMessageToAllGameObjects(const MessageIdentifier& message, MessageData& data);
 // The first GameObject of the tagged active list with the tag, or null; all of them, in list order.
 GameObject* FindGameObjectWithTag(uint16_t tag);

@@ -20,7 +20,8 @@ struct ScriptingClass;
 
 // Adds a component of the class (for script components 114 with the script class), first adding every
 // required component the GameObject lacks; every check runs before anything is created. Null on
-// failure, with the message in `error` when one is given.
+// failure, with the message in `error` when one is given. Runs user code (the new components' Awake and
+// OnEnable), which may destroy them or change the component list: pointers taken before may be stale.
 Component* AddComponent(GameObject& gameObject, int classID, ScriptingClass* scriptClass, std::string* error);
 // By class name ("VornaEngine." is dropped), else by script class name.
 Component* AddComponentByName(GameObject& gameObject, const char* className, std::string* error);
@@ -51,7 +52,8 @@ inline Component* AddComponentUnchecked(GameObject& gameObject, int classID, Scr
 // ---- Destroying objects (DestroyObjects.cpp) ----
 
 // Destroys a component, a GameObject with its hierarchy, or any other object at once; refusals are
-// logged. Null is ignored.
+// logged. Null is ignored. Runs user code (OnDisable, OnDestroy) and invalidates every pointer to what it
+// destroyed and every component index of the GameObject.
 void DestroyObjectImmediate(Object* object, bool skipDependencyCheck);
 // Whether the component may be taken off its GameObject; on refusal `error` holds the message, on success
 // it is emptied.

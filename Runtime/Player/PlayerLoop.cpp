@@ -215,7 +215,7 @@ void PlayerRender()
     Step("RenderCameras");
     RenderOffscreenCameras();
     RenderCameras();
-    CallHook(kHookCanvasRender);
+    CallHook(kHookCanvasRenderOverlays);
     GUIManagerRepaint();
 }
 
@@ -255,7 +255,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     }
     RenderBufferManagerGarbageCollect(15);
     TextCacheTrimUnused();
-    CallHook(kHookCanvasBeforeInput);
+    CallHook(kHookCanvasUpdateLayout);
     Step("InputManager::BeginFrame");
     PlayerInputBeginFrame();
     RunDelayedCalls(kRunStartupFrame);
@@ -317,10 +317,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
     GetUpdateManager().Update();
     if (performRendering && DeviceIsValid())
         AudioUpdateVideoTextures();
-    CallHook(kHookCanvasFirst);
+    CallHook(kHookCanvasPlaceCameraCanvases);
     CallHook(kHookCanvasWillRender);
-    CallHook(kHookCanvasThird);
-    CallHook(kHookCanvasFourth);
+    CallHook(kHookCanvasSubmitWorldCanvases);
+    CallHook(kHookCanvasSubmitCameraCanvases);
 
     if (performRendering)
     {

@@ -4,7 +4,8 @@
 class Object;
 
 // Delivers the message (its index in the native message table; `data` a MessageData or null for empty
-// data) to the object when its class handles it; nothing otherwise, or while no table exists.
+// data) to the object when its class handles it; nothing otherwise, or while no table exists. Runs user
+// code (the handler), which may destroy the receiver.
 void SendNativeMessageToObject(Object* receiver, int messageID, const void* data);
 
 // The native message table installs its dispatcher here (CreateMessageHandler) and removes it

@@ -607,7 +607,7 @@ void ZentuClassSetupMethods(ManagedClass* klass)
         }
         m->parameters = params;
         m->customAttributeIndex = md->customAttributeIndex;
-        m->kept = md->token;
+        m->token = md->token;
         m->flags = md->flags;
         m->iflags = md->iflags;
         m->slot = md->slot;

@@ -28,7 +28,7 @@ struct ZentuField {
 struct ZentuParameter {
     const char* name;
     int32_t position;
-    int32_t kept;
+    int32_t token; // the definition's metadata token, carried for callers; the runtime does not read it
     int32_t customAttributeIndex;
     const ZentuType* type;
 };
@@ -72,7 +72,7 @@ struct ZentuMethod {
     // rather than one shared with the definition record, which stays readable for every method.
     void** rgctxData;
     int32_t customAttributeIndex;
-    int32_t kept;
+    int32_t token; // the definition's metadata token, carried for callers; the runtime does not read it
     uint16_t flags;
     uint16_t iflags;
     uint16_t slot;

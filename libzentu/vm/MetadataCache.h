@@ -24,7 +24,7 @@ struct ZentuImage {
     int32_t assemblyIndex;
     int32_t typeStart;
     uint32_t typeCount;
-    int32_t kept;
+    int32_t token; // the definition's metadata token, carried for callers; the runtime does not read it
     // The name table of the image's top-level types; null until first used (built under the image lock).
     mutable void* nameToClassTable;
 };

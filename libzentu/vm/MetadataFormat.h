@@ -227,7 +227,7 @@ struct ZentuImageDefinition {
     int32_t assemblyIndex;
     int32_t typeStart;
     int32_t typeCount;
-    int32_t kept;
+    int32_t token; // carried with the image, not read by the runtime
 };
 static_assert(sizeof(ZentuImageDefinition) == 20);
 
