@@ -13,6 +13,7 @@
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,14 +120,10 @@ protected:
     void SetUp() override
     {
         ResetRuntimeInstanceIDCounterForTests();
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_NamedObject();
-        RegisterClass_AssetBundle();
-        RegisterClass_BuildSettings();
-        RegisterClassCallbacks(BundleTestAsset::kClassID, RegisterTestClasses, nullptr, nullptr, nullptr);
-        InitializeClasses();
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_NamedObject, RegisterClass_AssetBundle, RegisterClass_BuildSettings})
+            .Records(BundleTestAsset::kClassID, RegisterTestClasses)
+            .InitializeClassesOnly();
         CreatePathNamePersistentManager(2);
         ClearLoadedScriptsForAssetBundles();
     }
@@ -142,8 +139,7 @@ protected:
             DeleteObjectUnlocked(object);
         UnlockObjectCreation();
         CleanupPersistentManager();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
         ClearLoadedScriptsForAssetBundles();
         EXPECT_EQ(WebArchiveStream::GetActiveCount(), 0u);
     }

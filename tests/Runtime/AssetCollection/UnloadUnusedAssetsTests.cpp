@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "tests/support/GameObjectTestSupport.h"
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -63,37 +64,28 @@ using AssetBundle = TestAsset<142>;
 using MeshRenderer = TestComponent<23>;
 using ScriptBehaviour = TestComponent<114>;
 
+void RegisterAssetClasses()
+{
+    ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
+    ::RegisterClass(21, 130, "Material", sizeof(Material), ProduceObject<Material>, false);
+    ::RegisterClass(28, 130, "Texture2D", sizeof(Texture2D), ProduceObject<Texture2D>, false);
+    ::RegisterClass(142, 130, "AssetBundle", sizeof(AssetBundle), ProduceObject<AssetBundle>, false);
+    ::RegisterClass(25, 2, "Renderer", 64, nullptr, true);
+    ::RegisterClass(23, 25, "MeshRenderer", sizeof(MeshRenderer), ProduceObject<MeshRenderer>, false);
+    ::RegisterClass(114, 8, "MonoBehaviour", sizeof(ScriptBehaviour), ProduceObject<ScriptBehaviour>, false);
+}
+
 class AssetCollectionEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_NamedObject();
-        InitializeClasses();
-        ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
-        ::RegisterClass(21, 130, "Material", sizeof(Material), ProduceObject<Material>, false);
-        ::RegisterClass(28, 130, "Texture2D", sizeof(Texture2D), ProduceObject<Texture2D>, false);
-        ::RegisterClass(142, 130, "AssetBundle", sizeof(AssetBundle), ProduceObject<AssetBundle>, false);
-        ::RegisterClass(25, 2, "Renderer", 64, nullptr, true);
-        ::RegisterClass(23, 25, "MeshRenderer", sizeof(MeshRenderer), ProduceObject<MeshRenderer>, false);
-        ::RegisterClass(114, 8, "MonoBehaviour", sizeof(ScriptBehaviour), ProduceObject<ScriptBehaviour>, false);
-        InitializeClasses();
-        CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageTables();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_NamedObject});
+        FinishWithMessageTables(builder, {.extraRecords = RegisterAssetClasses});
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new AssetCollectionEnvironment), true);

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Memory/AllocatorRouter.h"
+#include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
 
 size_t GetInstanceIDMapBucketCountForTests();
@@ -19,13 +20,7 @@ namespace
 {
 // A small hierarchy shaped like the engine's: Component and the manager bases are abstract.
 template <int ID, class Base>
-class TestClass : public Base
-{
-public:
-    static constexpr int kClassID = ID;
-    TestClass(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}
-    int VirtualGetClassID() const override { return ID; }
-};
+using TestClass = FakeClass<ID, Base>;
 using Component = TestClass<2, EditorExtension>;
 using Transform = TestClass<4, Component>;
 using Behaviour = TestClass<8, Component>;
@@ -91,17 +86,11 @@ protected:
     void SetUp() override
     {
         ResetRuntimeInstanceIDCounterForTests();
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
+        ClassRegistryBuilder builder;
         RegisterTestClassCallbacks(std::make_integer_sequence<int, std::size(kClasses)>{});
-        InitializeClasses();
+        builder.InitializeClassesOnly();
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 
 TEST_F(ObjectTest, RuntimeInstanceIDsFollowTheCounter)

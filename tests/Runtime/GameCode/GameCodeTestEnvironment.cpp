@@ -11,26 +11,13 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Time/TimeManager.h"
+#include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
 
 namespace
 {
 double gNow = 100.0;
 double VirtualClock() { return gNow; }
-
-template <class T, class Base>
-struct TestClassThunk
-{
-    static inline const char* name = nullptr;
-    static void Register() { ::RegisterClass(T::kClassID, Base::kClassID, name, sizeof(T), ProduceObject<T>, false); }
-};
-
-template <class T, class Base>
-void RegisterTestClass(const char* name)
-{
-    TestClassThunk<T, Base>::name = name;
-    RegisterClassCallbacks(T::kClassID, TestClassThunk<T, Base>::Register, nullptr, nullptr, nullptr);
-}
 
 TimeManager* gTime = nullptr;
 DelayedCallManager* gDelayed = nullptr;
@@ -41,27 +28,20 @@ public:
     void SetUp() override
     {
         SetMonotonicClockSource(&VirtualClock);
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_TimeManager();
-        RegisterClass_Behaviour();
-        RegisterClass_DelayedCallManager();
-        RegisterTestClass<RecordingBehaviour, Behaviour>("RecordingBehaviour");
-        RegisterTestClass<ReferencingComponent, Component>("ReferencingComponent");
-        RegisterTestClass<TestAsset, Object>("TestAsset");
-        RegisterTestClass<RecordingRectTransform, Transform>("RectTransform");
-        InitializeClasses();
+        ClassRegistryBuilder builder;
+        builder
+            .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                     RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                     RegisterClass_Behaviour, RegisterClass_DelayedCallManager})
+            .Add<RecordingBehaviour, Behaviour>("RecordingBehaviour")
+            .Add<ReferencingComponent, Component>("ReferencingComponent")
+            .Add<TestAsset, Object>("TestAsset")
+            .Add<RecordingRectTransform, Transform>("RectTransform");
+        builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         LogCapture quiet;
         CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
+        ClassRegistryBuilder::RunClassCallbacks();
         BuildMessageTables();
         ResetManagers();
     }
@@ -69,8 +49,7 @@ public:
     {
         DeleteObject(gDelayed);
         DeleteObject(gTime);
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
         SetMonotonicClockSource(nullptr);
     }
 };

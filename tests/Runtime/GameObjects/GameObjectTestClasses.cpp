@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/NamedObject.h"
+#include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -65,59 +66,41 @@ bool ScriptCanHandle(void* receiver, int index, MessageData&)
     return script->methods.count(GetNativeMessageTable().GetMessageName(index)) != 0;
 }
 
-template <class T, class Base>
-struct TestClassThunk
-{
-    static inline const char* name = nullptr;
-    // Every base here has a lower ClassID, so it is registered first.
-    static void Register() { ::RegisterClass(T::kClassID, Base::kClassID, name, sizeof(T), ProduceObject<T>, false); }
-};
-
-template <class T, class Base>
-void RegisterTestClass(const char* name, ClassCallback init)
-{
-    TestClassThunk<T, Base>::name = name;
-    RegisterClassCallbacks(T::kClassID, TestClassThunk<T, Base>::Register, init, nullptr, nullptr);
-}
-
 class GameObjectsEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_NamedObject();
-        RegisterTestClass<RecorderComponent, Component>("TestRecorder", [] {
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_NamedObject});
+        // Every test base has a lower ClassID than the classes derived from it, so it is registered first.
+        builder.Add<RecorderComponent, Component>("TestRecorder", [] {
             RegisterMessageHandler(RecorderComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
             RegisterMessageHandler(RecorderComponent::kClassID, kLayersChanged, RecordMessage, 0);
             RegisterMessageHandler(RecorderComponent::kClassID, kDidAddComponent, RecordMessage, Component::kClassID);
         });
-        RegisterTestClass<AdderComponent, Component>("TestAdder", [] {
+        builder.Add<AdderComponent, Component>("TestAdder", [] {
             RegisterMessageHandler(AdderComponent::kClassID, kDidModifyMesh, AdderHandler, 0);
         });
-        RegisterTestClass<WrongParameterComponent, Component>("TestWrongParameter", [] {
+        builder.Add<WrongParameterComponent, Component>("TestWrongParameter", [] {
             RegisterMessageHandler(WrongParameterComponent::kClassID, kTransformChanged, RecordMessage,
                                    kMessageDataFloat);
             RegisterMessageHandler(WrongParameterComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
         });
-        RegisterTestClass<TestCollider, Component>("Collider", [] {
+        builder.Add<TestCollider, Component>("Collider", [] {
             RegisterMessageHandler(TestCollider::kClassID, kLayersChanged, ColliderHandler, 0);
             RegisterMessageHandler(TestCollider::kClassID, kForceRecreateCollider, ColliderHandler, 0);
             RegisterMessageHandler(TestCollider::kClassID, kTransformChanged, ColliderHandler, kMessageDataInt);
         });
-        RegisterTestClass<TestMeshCollider, TestCollider>("MeshCollider", [] {
+        builder.Add<TestMeshCollider, TestCollider>("MeshCollider", [] {
             RegisterMessageHandler(TestMeshCollider::kClassID, kDidDeleteMesh, MeshColliderHandler, 0);
         });
-        RegisterTestClass<TestScriptBehaviour, Component>("MonoBehaviour", [] {
+        builder.Add<TestScriptBehaviour, Component>("MonoBehaviour", [] {
             RegisterAllMessagesHandler(TestScriptBehaviour::kClassID, ScriptHandler, ScriptCanHandle);
         });
-        RegisterTestClass<TestRectTransform, Transform>("RectTransform", nullptr);
-        InitializeClasses();
+        builder.Add<TestRectTransform, Transform>("RectTransform");
+        builder.InitializeClassesOnly();
 
         // Two later definitions that disagree with the engine's: the first definitions stay.
         new MessageIdentifier("OnLayersChanged", kSendToScripts, 0);
@@ -125,16 +108,11 @@ public:
 
         LogCapture capture;
         CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
+        ClassRegistryBuilder::RunClassCallbacks();
         BuildMessageTables();
         gStartupLog = capture.Text();
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new GameObjectsEnvironment), true);

@@ -9,6 +9,7 @@
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -17,18 +18,11 @@ class InputEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_InputManager();
-        InitializeClasses();
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_InputManager})
+            .InitializeClassesOnly();
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new InputEnvironment), true);
 

@@ -9,47 +9,29 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/Registration/RegisterAllClasses.h"
 #include "Runtime/Managers/TagRegistry.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
-template <class T, class Base>
-struct Thunk
-{
-    static inline const char* name = nullptr;
-    static void Register()
-    {
-        // Registration runs in ClassID order: TimeManager (5) comes before its base (6).
-        if (GetClassRecord(Base::kClassID) == nullptr)
-            Base::RegisterClass();
-        ::RegisterClass(T::kClassID, Base::kClassID, name, sizeof(T), ProduceObject<T>, false);
-    }
-};
-
-template <class T, class Base>
-void RegisterTestManager(const char* name)
-{
-    Thunk<T, Base>::name = name;
-    RegisterClassCallbacks(T::kClassID, Thunk<T, Base>::Register, nullptr, nullptr, nullptr);
-}
-
 // The 2D physics module's class registration: its settings manager.
-void RegisterPhysics2DModuleClasses() { RegisterTestManager<TestPhysics2DSettings, GlobalGameManager>("Physics2DSettings"); }
+void RegisterPhysics2DModuleClasses()
+{
+    ClassRegistryBuilder::AddTo<TestPhysics2DSettings, GlobalGameManager>("Physics2DSettings");
+}
 
 class ManagersEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
+        ClassRegistryBuilder builder(ClassRegistryBuilder::kFromEngineList);
         InitializeTagRegistry();
         SetOptionalModuleFunctions(kModulePhysics2D, RegisterPhysics2DModuleClasses, nullptr);
-        RegisterTestManager<TestRenderSettings, LevelGameManager>("RenderSettings");
-        RegisterAllClasses();
-        InitializeClasses();
+        builder.Add<TestRenderSettings, LevelGameManager>("RenderSettings").Engine({RegisterAllClasses});
+        builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
+        ClassRegistryBuilder::RunClassCallbacks();
         BuildMessageTables();
     }
     void TearDown() override

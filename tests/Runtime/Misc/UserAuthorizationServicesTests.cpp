@@ -13,6 +13,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "tests/support/GameObjectTestSupport.h"
 #include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "Runtime/Transform/Transform.h"
@@ -42,27 +43,19 @@ class UserAuthorizationDefaults : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        InitializeClasses();
-        ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
-        ::RegisterClass(114, 8, "MonoBehaviour", 64, ProduceObject<TestBehaviour>, false);
-        InitializeClasses();
-        CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageTables();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform});
+        FinishWithMessageTables(builder, {.extraRecords = [] {
+                                              ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
+                                              ::RegisterClass(114, 8, "MonoBehaviour", 64,
+                                                              ProduceObject<TestBehaviour>, false);
+                                          }});
         InitializeComponentRequirements();
     }
     static void TearDownTestSuite()
     {
         CleanupComponentRequirements();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
     }
     void SetUp() override { g_Events.clear(); }
     void TearDown() override

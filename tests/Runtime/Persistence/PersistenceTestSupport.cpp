@@ -9,6 +9,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -131,11 +132,7 @@ void PersistenceFixture::SetUp()
     ClearAwakeRecords();
     LoadingGate().Open();
     ResetRuntimeInstanceIDCounterForTests();
-    InitializeObjectRegistries();
-    RegisterClass_Object();
-    RegisterClass_EditorExtension();
-    RegisterClassCallbacks(TestAsset::kClassID, RegisterTestClasses, nullptr, nullptr, nullptr);
-    InitializeClasses();
+    ClassRegistryBuilder().Records(TestAsset::kClassID, RegisterTestClasses).InitializeClassesOnly();
     CreatePathNamePersistentManager(2);
 
     char pattern[] = "/tmp/vorna-persistence-XXXXXX";
@@ -149,8 +146,7 @@ void PersistenceFixture::TearDown()
     LoadingGate().Open();
     DestroyAllObjects();
     CleanupPersistentManager();
-    CleanupClasses();
-    CleanupObjectRegistries();
+    ClassRegistryBuilder::Teardown();
     std::error_code error;
     std::filesystem::remove_all(m_Folder, error);
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -17,22 +18,16 @@ class PlayerEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_TimeManager();
-        RegisterClass_BuildSettings();
-        RegisterClass_PlayerSettings();
-        RegisterClass_InputManager();
-        InitializeClasses();
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                     RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager})
+            .InitializeClassesOnly();
         Behaviour::CreateManagers();
     }
     void TearDown() override
     {
         Behaviour::DestroyManagers();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
     }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new PlayerEnvironment), true);

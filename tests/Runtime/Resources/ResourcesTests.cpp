@@ -24,6 +24,7 @@
 #include "tests/support/LogCapture.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -59,10 +60,10 @@ class ResourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClassCallbacks(21, RegisterTestAssets, nullptr, nullptr, nullptr);
-        RegisterAllClasses();
-        InitializeClasses();
+        ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList)
+            .Records(21, RegisterTestAssets)
+            .Engine({RegisterAllClasses})
+            .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreatePathNamePersistentManager(2);
         char pattern[] = "/tmp/vorna-resources-XXXXXX";
@@ -74,8 +75,7 @@ protected:
         DestroyAll();
         DestroyBuiltinResourceRegistry();
         CleanupPersistentManager();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
         std::error_code error;
         std::filesystem::remove_all(m_Folder, error);
     }

@@ -1,5 +1,6 @@
 // Registration of the serialization tests' classes.
 #include "SerializeTestClasses.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 std::vector<std::pair<int, int>>& AwakeLog()
 {
@@ -64,15 +65,7 @@ void SerializeFixture::SetUp()
 {
     AwakeLog().clear();
     ResetRuntimeInstanceIDCounterForTests();
-    InitializeObjectRegistries();
-    RegisterClass_Object();
-    RegisterClass_EditorExtension();
-    RegisterClassCallbacks(28, RegisterAllTestClasses, nullptr, nullptr, nullptr);
-    InitializeClasses();
+    ClassRegistryBuilder().Records(28, RegisterAllTestClasses).InitializeClassesOnly();
 }
 
-void SerializeFixture::TearDown()
-{
-    CleanupClasses();
-    CleanupObjectRegistries();
-}
+void SerializeFixture::TearDown() { ClassRegistryBuilder::Teardown(); }

@@ -20,6 +20,7 @@
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
 #include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
 #include "StandIns/TextureServices/TextureServicesStandInControl.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -28,9 +29,7 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterAllClasses();
-        InitializeClasses();
+        ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         GetTextureServicesStandInRecord().anisotropyMode = -1;
         GetTextureServicesStandInRecord().globalTextureQuality = -1;
@@ -45,8 +44,7 @@ protected:
         for (Object* object : objects)
             DeleteObjectUnlocked(object);
         UnlockObjectCreation();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
         SetPreferenceString("VornaGraphicsQuality", "");
     }
     template <class T>

@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -25,18 +26,11 @@ class TimeEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_TimeManager();
-        InitializeClasses();
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager})
+            .InitializeClassesOnly();
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new TimeEnvironment), true);
 

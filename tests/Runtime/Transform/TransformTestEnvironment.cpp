@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -20,46 +21,27 @@ void Record(void* receiver, int index, MessageData& data)
     Heard().push_back(line);
 }
 
-template <class T, class Base>
-struct Thunk
+void RegisterListenerHandlers()
 {
-    static inline const char* name = nullptr;
-    static void Register() { ::RegisterClass(T::kClassID, Base::kClassID, name, sizeof(T), ProduceObject<T>, false); }
-};
+    RegisterMessageHandler(ListenerComponent::kClassID, kTransformChanged, Record, kMessageDataInt);
+    RegisterMessageHandler(ListenerComponent::kClassID, kBeforeTransformParentChanged, Record, 0);
+    RegisterMessageHandler(ListenerComponent::kClassID, kTransformParentChanged, Record, 0);
+    RegisterMessageHandler(ListenerComponent::kClassID, kTransformChildrenChanged, Record, 0);
+}
 
 class TransformEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        Thunk<ListenerComponent, Component>::name = "Listener";
-        RegisterClassCallbacks(ListenerComponent::kClassID, Thunk<ListenerComponent, Component>::Register, [] {
-            RegisterMessageHandler(ListenerComponent::kClassID, kTransformChanged, Record, kMessageDataInt);
-            RegisterMessageHandler(ListenerComponent::kClassID, kBeforeTransformParentChanged, Record, 0);
-            RegisterMessageHandler(ListenerComponent::kClassID, kTransformParentChanged, Record, 0);
-            RegisterMessageHandler(ListenerComponent::kClassID, kTransformChildrenChanged, Record, 0);
-        }, nullptr, nullptr);
-        Thunk<TestRectTransform, Transform>::name = "RectTransform";
-        RegisterClassCallbacks(TestRectTransform::kClassID, Thunk<TestRectTransform, Transform>::Register, nullptr,
-                               nullptr, nullptr);
-        InitializeClasses();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform})
+            .Add<ListenerComponent, Component>("Listener", RegisterListenerHandlers)
+            .Add<TestRectTransform, Transform>("RectTransform");
         LogCapture quiet;
-        CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageTables();
+        FinishWithMessageTables(builder);
     }
-    void TearDown() override
-    {
-        CleanupClasses();
-        CleanupObjectRegistries();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new TransformEnvironment), true);
 

@@ -8,6 +8,7 @@
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "tests/support/GameObjectTestSupport.h"
 
 namespace
 {
@@ -72,36 +73,31 @@ void RecordBroadcast(void* receiver, int, MessageData&)
         BroadcastHandler()(*component);
 }
 
+void RegisterFixtureClasses()
+{
+    for (const FixtureClass& c : kFixtureClasses)
+        ::RegisterClass(c.classID, c.baseID, c.name, 64, c.factory, c.isAbstract);
+}
+
+void RegisterBroadcastHandler() { RegisterMessageHandler(75, kDidModifyMesh, RecordBroadcast, 0); }
+
 class ComponentsEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_NamedObject();
-        InitializeClasses();
-        for (const FixtureClass& c : kFixtureClasses)
-            ::RegisterClass(c.classID, c.baseID, c.name, 64, c.factory, c.isAbstract);
-        // Rebuild the derivation bits with the fixture classes.
-        InitializeClasses();
-        CreateMessageHandler();
-        RegisterMessageHandler(75, kDidModifyMesh, RecordBroadcast, 0);
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageTables();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_NamedObject});
+        FinishWithMessageTables(builder, {.extraRecords = RegisterFixtureClasses,
+                                          .beforeClassCallbacks = RegisterBroadcastHandler});
         InitializeComponentRequirements();
     }
     void TearDown() override
     {
         StandInResetScripting();
         CleanupComponentRequirements();
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
     }
 };
 
