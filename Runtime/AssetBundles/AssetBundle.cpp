@@ -265,7 +265,8 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const std::string& sou
     {
         uint32_t loaded = 0;
         std::string fullName;
-        if (!MonoManagerFindLoadedScriptPropertiesHash(info.className, info.nameSpace, info.assemblyName, loaded, fullName))
+        if (!MonoManagerFindLoadedScriptPropertiesHash(info.className, info.nameSpace, info.assemblyName, loaded,
+                                                       fullName))
             continue;
         if (loaded != info.hash)
         {

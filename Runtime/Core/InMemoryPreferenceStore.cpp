@@ -30,7 +30,7 @@ private:
     mutable std::mutex m_Mutex;
     std::map<std::string, std::string> m_Values;
 };
-}  // namespace
+} // namespace
 
 PreferenceStore& GetInMemoryPreferenceStore()
 {

@@ -148,10 +148,10 @@ private:
     Container m_Component;
     uint32_t m_Layer;                 // set by Reset or loading
     uint16_t m_Tag = 0;
-    bool m_IsActive = false;          // the GameObject's own switch; active in the hierarchy needs every parent's too
-    uint8_t m_IsActiveCached = 255;   // IsActive() as last computed: 0 or 1, 255 after any change that may alter it
-    bool m_IsDestroying = false;      // set once destruction began; never cleared, no component is added after
-    bool m_IsActivating = false;      // true only inside Activate/Deactivate of this GameObject (re-entry guard)
+    bool m_IsActive = false;        // the GameObject's own switch; active in the hierarchy needs every parent's too
+    uint8_t m_IsActiveCached = 255; // IsActive() as last computed: 0 or 1, 255 after any change that may alter it
+    bool m_IsDestroying = false;    // set once destruction began; never cleared, no component is added after
+    bool m_IsActivating = false;    // true only inside Activate/Deactivate of this GameObject (re-entry guard)
     int32_t m_WantedNotifications = 0;
     InternedName m_Name;
     GameObjectListNode m_ActiveListNode;

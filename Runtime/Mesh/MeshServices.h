@@ -23,7 +23,7 @@ struct VertexBufferData
 
 struct IndexBufferData
 {
-    const void* indices = nullptr;  // UInt16 indices
+    const void* indices = nullptr; // UInt16 indices
     Int32 count = 0;
     UInt32 hasTopologies = 0;
 };
@@ -39,19 +39,19 @@ struct SpriteRenderData
 // to the mapped vertex stream 0 of the destination buffer.
 struct CpuSkinningJob
 {
-    const void* inVertices;      // packed position, [normal], [tangent]
-    const void* inSkin;          // BoneInfluence2/4 per vertex, or Int32 bone index for 1 bone
+    const void* inVertices; // packed position, [normal], [tangent]
+    const void* inSkin;     // BoneInfluence2/4 per vertex, or Int32 bone index for 1 bone
     const Matrix4x4f* bones;
     Int32 vertexCount;
-    Int32 bonesPerVertex;        // 1, 2 or 4
-    void* outVertices;           // byte 32
+    Int32 bonesPerVertex; // 1, 2 or 4
+    void* outVertices;    // byte 32
     Int32 inStride;
     Int32 outStride;
     UInt8 hasNormals;
     UInt8 hasTangents;
     UInt8 padding[6];
-    void* tempMemory;            // freed by ReleaseTemp (label Skinning); may be null
-    Int32 boneCount;             // bones readable at `bones`
+    void* tempMemory; // freed by ReleaseTemp (label Skinning); may be null
+    Int32 boneCount;  // bones readable at `bones`
     Int32 reserved0;
     UInt8 reserved[48];
 

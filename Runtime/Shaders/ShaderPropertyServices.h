@@ -65,7 +65,7 @@ class TexEnv
 public:
     TexEnv();
     TextureID m_Texture;  // 0 = no texture
-    float m_TexelSize[4];  // (1/width, 1/height, width, height); texel scale (1, 1) without a texture
+    float m_TexelSize[4]; // (1/width, 1/height, width, height); texel scale (1, 1) without a texture
     float m_Matrix[16];
     Int32 m_Dimension = 2;
     Int32 m_TexGen = 0;
@@ -83,7 +83,7 @@ namespace Velquin
 {
 using ::TexEnv;
 class SubProgram;
-}  // namespace Velquin
+} // namespace Velquin
 
 // Shader property values keyed by name id: floats, vectors, float arrays (matrices), texture
 // environments and 64-bit buffer values.
@@ -111,10 +111,10 @@ public:
 
 private:
     std::map<Int32, float> m_Floats;
-    std::map<Int32, std::vector<float>> m_Vectors;  // 4 floats each
+    std::map<Int32, std::vector<float>> m_Vectors; // 4 floats each
     struct ValueArray
     {
-        std::vector<float> values;  // at least 16, zero padded
+        std::vector<float> values; // at least 16, zero padded
         int count = 0;
     };
     std::map<Int32, ValueArray> m_Arrays;
@@ -128,13 +128,13 @@ PropertySheet& GetGlobalProperties();
 struct FloatPropertyRef
 {
     float val = 0.0f;
-    Int32 nameId = -1;  // -1 = literal
+    Int32 nameId = -1; // -1 = literal
 };
 
 struct VectorPropertyRef
 {
     FloatPropertyRef x, y, z, w;
-    Int32 nameId = -1;  // whole-vector name id
+    Int32 nameId = -1; // whole-vector name id
 };
 
 // Per-draw property overrides: 16-byte entries and the float values they point into.

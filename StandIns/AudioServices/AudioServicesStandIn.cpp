@@ -7,7 +7,6 @@ namespace AudioServicesStandIn
 {
 namespace
 {
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
 void AudioPauseAll(bool paused) {}
 
@@ -21,7 +20,7 @@ void AudioUpdateVideoTextures() {}
 
 void AudioSuspendVideoTextures() {}
 
-void StopAllVideoTextures() { Note("StopAllVideoTextures"); }
+void StopAllVideoTextures() { NoteStandInCall("StopAllVideoTextures"); }
 
 AudioServices MakeTable()
 {

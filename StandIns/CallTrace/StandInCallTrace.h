@@ -6,3 +6,5 @@
 #include <vector>
 
 std::vector<std::string>& GetStandInCallTrace();
+// Appends the call's name to the trace.
+inline void NoteStandInCall(const char* name) { GetStandInCallTrace().push_back(name); }

@@ -14,27 +14,26 @@ namespace CameraServicesStandIn
 namespace
 {
 bool gSceneObjectCache = false;
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
 void CreateSceneObjectCache()
 {
     gSceneObjectCache = true;
-    Note("CreateSceneObjectCache");
+    NoteStandInCall("CreateSceneObjectCache");
 }
 
 void DeleteSceneObjectCache()
 {
     gSceneObjectCache = false;
-    Note("DeleteSceneObjectCache");
+    NoteStandInCall("DeleteSceneObjectCache");
 }
 
 bool HasSceneObjectCache() { return gSceneObjectCache; }
 
-void ClearSceneObjectCache() { Note("ClearSceneObjectCache"); }
+void ClearSceneObjectCache() { NoteStandInCall("ClearSceneObjectCache"); }
 
-void EvictSceneObjectCache(int age) { Note("EvictSceneObjectCache"); }
+void EvictSceneObjectCache(int age) { NoteStandInCall("EvictSceneObjectCache"); }
 
-void ForgetCachedSceneObjectCacheEntry() { Note("ForgetCachedSceneObjectCacheEntry"); }
+void ForgetCachedSceneObjectCacheEntry() { NoteStandInCall("ForgetCachedSceneObjectCacheEntry"); }
 
 void RendererSceneBeginFrame() {}
 

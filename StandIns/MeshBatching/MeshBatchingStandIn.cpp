@@ -40,9 +40,10 @@ const UInt8* ChannelAddress(const VertexBufferData& data, int channel, UInt32 ve
     if (!ch.IsValid() || !data.buffer || ch.stream >= kMaxVertexStreams)
         return nullptr;
     const StreamInfo& stream = data.streams[ch.stream];
-    const size_t bytes = ch.format == kChannelFormatColor ? 4
+    const size_t bytes = ch.format == kChannelFormatColor     ? 4
                          : ch.format == kChannelFormatFloat16 ? size_t(ch.dimension) * 2
-                         : ch.format == kChannelFormatByte ? ch.dimension : size_t(ch.dimension) * 4;
+                         : ch.format == kChannelFormatByte    ? ch.dimension
+                                                              : size_t(ch.dimension) * 4;
     const size_t offset = size_t(stream.offset) + size_t(vertex) * stream.stride + ch.offset;
     if (offset + bytes > size_t(std::max(data.bufferSize, 0)))
         return nullptr;
@@ -108,11 +109,11 @@ bool TryKernelTransform(UInt8* dst, const float m[16], const VertexBufferData& d
     const UInt8* copySource = copyOffset >= 0 ? streamBase + copyOffset : first;
     const UInt8* tangentSource = tangent ? streamBase + chans[kShaderChannelTangent].offset : first;
     Matrix4x4f matrix(m);
-    TransformVerticesKernelTable[row][column](first, first + size_t(vertexCount) * info.stride, copySource, matrix,
-                                              dst, info.stride, tangentSource);
+    TransformVerticesKernelTable[row][column](first, first + size_t(vertexCount) * info.stride, copySource, matrix, dst,
+                                              info.stride, tangentSource);
     return true;
 }
-}  // namespace
+} // namespace
 
 UInt32 TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, UInt32 firstVertex,
                               UInt32 vertexCount, UInt32 channelMask)
@@ -160,7 +161,8 @@ UInt32 TransformBatchVertices(void* destination, const float m[16], const Vertex
                     {
                         float rgba[4] = {1, 1, 1, 1};
                         ReadFloats(src, ch, 4, rgba);
-                        const ColorRGBA32 color = ColorRGBA32::FromColorRGBAf(ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
+                        const ColorRGBA32 color =
+                            ColorRGBA32::FromColorRGBAf(ColorRGBAf(rgba[0], rgba[1], rgba[2], rgba[3]));
                         std::memcpy(dst, &color, 4);
                     }
                     break;

@@ -6,9 +6,8 @@ namespace ParticleServicesStandIn
 {
 namespace
 {
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
-void UpdateParticlesAfterLevelLoad() { Note("UpdateParticlesAfterLevelLoad"); }
+void UpdateParticlesAfterLevelLoad() { NoteStandInCall("UpdateParticlesAfterLevelLoad"); }
 
 void ParticleSystemUpdateAll() {}
 

@@ -7,7 +7,6 @@ namespace PlayerShellServicesStandIn
 {
 namespace
 {
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
 std::string GpuNotSupportedReason() { return std::string(); }
 
@@ -17,15 +16,15 @@ void ReleaseHardwareStatsRequest() {}
 
 void HideOnScreenKeyboardIfShown() {}
 
-void HideOnScreenKeyboard() { Note("HideOnScreenKeyboard"); }
+void HideOnScreenKeyboard() { NoteStandInCall("HideOnScreenKeyboard"); }
 
-void JoinScreenshotThread() { Note("JoinScreenshotThread"); }
+void JoinScreenshotThread() { NoteStandInCall("JoinScreenshotThread"); }
 
 void ShutdownShellInput() {}
 
-void FreeCursorRecord() { Note("FreeCursorRecord"); }
+void FreeCursorRecord() { NoteStandInCall("FreeCursorRecord"); }
 
-void FreeLogObservers() { Note("FreeLogObservers"); }
+void FreeLogObservers() { NoteStandInCall("FreeLogObservers"); }
 
 PlayerShellServices MakeTable()
 {

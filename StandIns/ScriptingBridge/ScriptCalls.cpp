@@ -7,7 +7,7 @@ namespace ScriptingBridgeStandIn
 {
 namespace
 {
-void ScriptingCollectGarbage() { GetStandInCallTrace().push_back("ScriptingCollectGarbage"); }
+void ScriptingCollectGarbage() { NoteStandInCall("ScriptingCollectGarbage"); }
 void ScriptingDoSendMouseEvents(int, int) {}
 void DeliverQueuedScriptMessages() {}
 } // namespace

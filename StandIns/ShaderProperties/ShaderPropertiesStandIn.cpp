@@ -30,7 +30,7 @@ const BuiltinShaderParamValues* DeviceValues()
 {
     return IsGfxDevice() ? &GetRealGfxDevice().GetBuiltinParamValues() : nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---- Names -------------------------------------------------------------------------------------------
 
@@ -41,10 +41,14 @@ Int32 ShaderPropertyName::Init(const char* name)
     int index = 0;
     switch (FindBuiltinShaderName(name, &index))
     {
-    case kBuiltinNameVector: return MakeBuiltinPropertyId(kShaderPropKindVector, index);
-    case kBuiltinNameMatrix: return MakeBuiltinPropertyId(kShaderPropKindMatrix, index);
-    case kBuiltinNameTexture: return MakeBuiltinPropertyId(kShaderPropKindTexture, index);
-    default: break;
+    case kBuiltinNameVector:
+        return MakeBuiltinPropertyId(kShaderPropKindVector, index);
+    case kBuiltinNameMatrix:
+        return MakeBuiltinPropertyId(kShaderPropKindMatrix, index);
+    case kBuiltinNameTexture:
+        return MakeBuiltinPropertyId(kShaderPropKindTexture, index);
+    default:
+        break;
     }
     std::lock_guard<std::mutex> lock(gNameMutex);
     if (!gUserIds)
@@ -68,10 +72,14 @@ const char* ShaderPropertyName::GetName(ShaderPropertyName handle)
         return nullptr;
     switch (GetPropertyIdKind(id))
     {
-    case kShaderPropKindVector: return GetBuiltinShaderVectorName(GetPropertyIdIndex(id));
-    case kShaderPropKindMatrix: return GetBuiltinShaderMatrixName(GetPropertyIdIndex(id));
-    case kShaderPropKindTexture: return GetBuiltinShaderTextureName(GetPropertyIdIndex(id));
-    default: break;
+    case kShaderPropKindVector:
+        return GetBuiltinShaderVectorName(GetPropertyIdIndex(id));
+    case kShaderPropKindMatrix:
+        return GetBuiltinShaderMatrixName(GetPropertyIdIndex(id));
+    case kShaderPropKindTexture:
+        return GetBuiltinShaderTextureName(GetPropertyIdIndex(id));
+    default:
+        break;
     }
     std::lock_guard<std::mutex> lock(gNameMutex);
     if (!gUserNames || id >= Int32(gUserNames->size()))

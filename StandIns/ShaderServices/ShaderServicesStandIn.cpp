@@ -13,15 +13,14 @@ namespace ShaderServicesStandIn
 {
 namespace
 {
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
-void InitializeShaderGlobals() { Note("InitializeShaderGlobals"); }
+void InitializeShaderGlobals() { NoteStandInCall("InitializeShaderGlobals"); }
 
-void CleanupShaderGlobals() { Note("CleanupShaderGlobals"); }
+void CleanupShaderGlobals() { NoteStandInCall("CleanupShaderGlobals"); }
 
-void LoadDefaultShader() { Note("LoadDefaultShader"); }
+void LoadDefaultShader() { NoteStandInCall("LoadDefaultShader"); }
 
-void InitializeAllClassesGraphics() { Note("InitializeAllClassesGraphics"); }
+void InitializeAllClassesGraphics() { NoteStandInCall("InitializeAllClassesGraphics"); }
 
 void ReloadAllMaterialShaders() { ++GetShaderServicesStandInCounts().shaderReloads; }
 

@@ -47,8 +47,8 @@ void VornaView::recreateGLESSurface()
     GLES_CHK(glBindRenderbuffer(GL_RENDERBUFFER, surface->colorRenderbuffer));
     context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &surface->drawable);
     GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, surface->framebuffer));
-    GLES_CHK(glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                       surface->colorRenderbuffer));
+    GLES_CHK(
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface->colorRenderbuffer));
     surface->systemWidth = surface->targetWidth = (unsigned)width;
     surface->systemHeight = surface->targetHeight = (unsigned)height;
     // The view has one content orientation here; the screen manager corrects it by the aspect.
@@ -127,10 +127,7 @@ void DisplayConnection::present()
 
 void DisplayConnection::teardownRendering() {}
 
-void DisplayConnection::screenSize(int* width, int* height) const
-{
-    ScreenPixelSize(width, height);
-}
+void DisplayConnection::screenSize(int* width, int* height) const { ScreenPixelSize(width, height); }
 
 void DisplayManager::Initialize()
 {
@@ -140,10 +137,7 @@ void DisplayManager::Initialize()
 
 DisplayManager* DisplayManager::Instance() { return gDisplayManager.get(); }
 
-void DisplayManager::updateDisplayListInVorna()
-{
-    VornaUpdateDisplayList();
-}
+void DisplayManager::updateDisplayListInVorna() { VornaUpdateDisplayList(); }
 
 void DisplayManager::Destroy() { gDisplayManager.reset(); }
 

@@ -6,13 +6,12 @@ namespace TextServicesStandIn
 {
 namespace
 {
-void Note(const char* name) { GetStandInCallTrace().push_back(name); }
 
-void CreateTextRenderingSystem() { Note("CreateTextRenderingSystem"); }
+void CreateTextRenderingSystem() { NoteStandInCall("CreateTextRenderingSystem"); }
 
-void DeleteTextRenderingSystem() { Note("DeleteTextRenderingSystem"); }
+void DeleteTextRenderingSystem() { NoteStandInCall("DeleteTextRenderingSystem"); }
 
-void FlushTextMeshCache() { Note("FlushTextMeshCache"); }
+void FlushTextMeshCache() { NoteStandInCall("FlushTextMeshCache"); }
 
 void TextCacheTrimUnused() {}
 

@@ -226,7 +226,8 @@ bool ZentuReadMetadataHeader(std::string* error)
     s.genericMethodsBySpec = MakeCache<const ZentuGenericMethod>(s.metadata->methodSpecsCount);
     for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableImages)); ++i) {
         const auto* im = f.Get<ZentuImageDefinition>(kTableImages, i);
-        s.images.push_back({f.String(im->nameIndex), im->assemblyIndex, im->typeStart, static_cast<uint32_t>(im->typeCount), im->token, nullptr});
+        s.images.push_back({f.String(im->nameIndex), im->assemblyIndex, im->typeStart,
+                            static_cast<uint32_t>(im->typeCount), im->token, nullptr});
     }
     // Code addresses: every method with code, then every generic method table entry.
     for (const ZentuImage& im : s.images)

@@ -51,8 +51,8 @@ public:
 
     enum Bases
     {
-        kObjectBases,     // Object and EditorExtension are registered first
-        kFromEngineList,  // the engine's list (RegisterAllClasses, given to Engine) registers them
+        kObjectBases,    // Object and EditorExtension are registered first
+        kFromEngineList, // the engine's list (RegisterAllClasses, given to Engine) registers them
     };
 
     // Creates the object registries.

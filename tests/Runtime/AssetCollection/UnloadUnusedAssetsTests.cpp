@@ -81,8 +81,8 @@ public:
     void SetUp() override
     {
         ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_NamedObject});
+        builder.Engine(
+            {RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_NamedObject});
         FinishWithMessageTables(builder, {.extraRecords = RegisterAssetClasses});
     }
     void TearDown() override { ClassRegistryBuilder::Teardown(); }

@@ -72,33 +72,42 @@ public:
     void SetUp() override
     {
         ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_NamedObject});
+        builder.Engine(
+            {RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_NamedObject});
         // Every test base has a lower ClassID than the classes derived from it, so it is registered first.
-        builder.Add<RecorderComponent, Component>("TestRecorder", [] {
-            RegisterMessageHandler(RecorderComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
-            RegisterMessageHandler(RecorderComponent::kClassID, kLayersChanged, RecordMessage, 0);
-            RegisterMessageHandler(RecorderComponent::kClassID, kDidAddComponent, RecordMessage, Component::kClassID);
-        });
-        builder.Add<AdderComponent, Component>("TestAdder", [] {
-            RegisterMessageHandler(AdderComponent::kClassID, kDidModifyMesh, AdderHandler, 0);
-        });
-        builder.Add<WrongParameterComponent, Component>("TestWrongParameter", [] {
-            RegisterMessageHandler(WrongParameterComponent::kClassID, kTransformChanged, RecordMessage,
-                                   kMessageDataFloat);
-            RegisterMessageHandler(WrongParameterComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
-        });
-        builder.Add<TestCollider, Component>("Collider", [] {
-            RegisterMessageHandler(TestCollider::kClassID, kLayersChanged, ColliderHandler, 0);
-            RegisterMessageHandler(TestCollider::kClassID, kForceRecreateCollider, ColliderHandler, 0);
-            RegisterMessageHandler(TestCollider::kClassID, kTransformChanged, ColliderHandler, kMessageDataInt);
-        });
-        builder.Add<TestMeshCollider, TestCollider>("MeshCollider", [] {
-            RegisterMessageHandler(TestMeshCollider::kClassID, kDidDeleteMesh, MeshColliderHandler, 0);
-        });
-        builder.Add<TestScriptBehaviour, Component>("MonoBehaviour", [] {
-            RegisterAllMessagesHandler(TestScriptBehaviour::kClassID, ScriptHandler, ScriptCanHandle);
-        });
+        builder.Add<RecorderComponent, Component>(
+            "TestRecorder",
+            []
+            {
+                RegisterMessageHandler(RecorderComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
+                RegisterMessageHandler(RecorderComponent::kClassID, kLayersChanged, RecordMessage, 0);
+                RegisterMessageHandler(RecorderComponent::kClassID, kDidAddComponent, RecordMessage,
+                                       Component::kClassID);
+            });
+        builder.Add<AdderComponent, Component>(
+            "TestAdder", [] { RegisterMessageHandler(AdderComponent::kClassID, kDidModifyMesh, AdderHandler, 0); });
+        builder.Add<WrongParameterComponent, Component>(
+            "TestWrongParameter",
+            []
+            {
+                RegisterMessageHandler(WrongParameterComponent::kClassID, kTransformChanged, RecordMessage,
+                                       kMessageDataFloat);
+                RegisterMessageHandler(WrongParameterComponent::kClassID, kDidModifyMesh, RecordMessage, 0);
+            });
+        builder.Add<TestCollider, Component>(
+            "Collider",
+            []
+            {
+                RegisterMessageHandler(TestCollider::kClassID, kLayersChanged, ColliderHandler, 0);
+                RegisterMessageHandler(TestCollider::kClassID, kForceRecreateCollider, ColliderHandler, 0);
+                RegisterMessageHandler(TestCollider::kClassID, kTransformChanged, ColliderHandler, kMessageDataInt);
+            });
+        builder.Add<TestMeshCollider, TestCollider>(
+            "MeshCollider",
+            [] { RegisterMessageHandler(TestMeshCollider::kClassID, kDidDeleteMesh, MeshColliderHandler, 0); });
+        builder.Add<TestScriptBehaviour, Component>(
+            "MonoBehaviour",
+            [] { RegisterAllMessagesHandler(TestScriptBehaviour::kClassID, ScriptHandler, ScriptCanHandle); });
         builder.Add<TestRectTransform, Transform>("RectTransform");
         builder.InitializeClassesOnly();
 

@@ -14,7 +14,6 @@
 #include "StandIns/TextureServices/TextureServicesStandInControl.h"
 #include "tests/support/LogCapture.h"
 
-
 namespace
 {
 // The first texture ids of the process, taken before any test runs.

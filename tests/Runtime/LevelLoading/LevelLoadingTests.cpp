@@ -487,12 +487,14 @@ TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
 {
     GetStandInCallTrace().clear();
     ScreenManagerFactory factory;
-    factory.create = []() -> ScreenManager* {
+    factory.create = []() -> ScreenManager*
+    {
         GetStandInCallTrace().push_back("screen manager made");
         CreateScreenManagerIPhone();
         return GetScreenManagerPtr();
     };
-    factory.release = []() {
+    factory.release = []()
+    {
         GetStandInCallTrace().push_back("screen manager released");
         ReleaseScreenManager();
     };

@@ -45,10 +45,11 @@ protected:
     {
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform});
-        FinishWithMessageTables(builder, {.extraRecords = [] {
+        FinishWithMessageTables(builder, {.extraRecords = []
+                                          {
                                               ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
-                                              ::RegisterClass(114, 8, "MonoBehaviour", 64,
-                                                              ProduceObject<TestBehaviour>, false);
+                                              ::RegisterClass(114, 8, "MonoBehaviour", 64, ProduceObject<TestBehaviour>,
+                                                              false);
                                           }});
         InitializeComponentRequirements();
     }

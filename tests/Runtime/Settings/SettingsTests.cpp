@@ -29,7 +29,9 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
+        ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList)
+            .Engine({RegisterAllClasses})
+            .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         GetTextureServicesStandInRecord().anisotropyMode = -1;
         GetTextureServicesStandInRecord().globalTextureQuality = -1;
@@ -225,7 +227,8 @@ TEST_F(SettingsTest, QualityStoredPreferenceIsClamped)
         settings->Reset();
         settings->AwakeAfterLoad(0);
         EXPECT_EQ(settings->m_CurrentQuality, expected) << stored;
-        EXPECT_EQ(GetTextureServicesStandInRecord().anisotropyMode, settings->m_QualitySettings[expected].anisotropicTextures);
+        EXPECT_EQ(GetTextureServicesStandInRecord().anisotropyMode,
+                  settings->m_QualitySettings[expected].anisotropicTextures);
     }
 }
 

@@ -97,7 +97,8 @@ TEST_F(AddComponentTest, PlannedRequirementsAreCheckedAgainstEachOther)
     // that asks for Rigidbody2D and BoxCollider: the collider conflicts with the planned body.
     ScriptingClassPtr script = StandInCreateScriptClass("Mover", "");
     StandInScriptClassRecord(script).hasRequiredComponents = true;
-    StandInScriptClassRecord(script).requiredComponents = {MonoManagerGetClassForClassID(50), MonoManagerGetClassForClassID(65)};
+    StandInScriptClassRecord(script).requiredComponents = {MonoManagerGetClassForClassID(50),
+                                                           MonoManagerGetClassForClassID(65)};
     StandInCreateScript("Mover", script);
     GameObject* gameObject = Make({4});
     std::string error;

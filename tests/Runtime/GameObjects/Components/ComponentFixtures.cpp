@@ -87,10 +87,10 @@ public:
     void SetUp() override
     {
         ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_NamedObject});
-        FinishWithMessageTables(builder, {.extraRecords = RegisterFixtureClasses,
-                                          .beforeClassCallbacks = RegisterBroadcastHandler});
+        builder.Engine(
+            {RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_NamedObject});
+        FinishWithMessageTables(
+            builder, {.extraRecords = RegisterFixtureClasses, .beforeClassCallbacks = RegisterBroadcastHandler});
         InitializeComponentRequirements();
     }
     void TearDown() override
