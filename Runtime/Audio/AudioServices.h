@@ -1,31 +1,53 @@
-// What the engine asks of the audio module: pausing, its updates and the video textures it plays. The
-// audio module installs the table; until it exists, executables link VornaAudioServicesStandIn. Main
-// thread only.
+// What the engine asks of the audio module, through its slot (Runtime/Interfaces/IAudio.h): the module
+// registers itself as an AudioModule when it starts; while the slot is empty there is no audio module
+// and each call does nothing. Main thread only.
 #pragma once
 
-#include "Runtime/Core/ServiceTable.h"
+#include "Runtime/Interfaces/IAudio.h"
 
-struct AudioServices
+// The operations the engine calls on the module in the audio slot.
+class AudioModule : public IAudio
 {
-    static constexpr const char* kServiceName = "audio services";
-
-    void (*AudioPauseAll)(bool paused);
-    void (*AudioFixedUpdate)();
-    void (*AudioUpdate)();
-    void (*AudioStopVideoTextures)();
-    void (*AudioUpdateVideoTextures)();
-    void (*AudioSuspendVideoTextures)();
-    void (*StopAllVideoTextures)();
+public:
+    virtual void PauseAll(bool paused) = 0;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    // At a level load.
+    virtual void SuspendVideoTextures() = 0;
 };
 
-inline void InstallAudioServices(const AudioServices* table) { ServiceTable<AudioServices>::Install(table); }
-inline const AudioServices& GetAudioServices() { return ServiceTable<AudioServices>::Get(); }
+// The module in the audio slot, or null without one.
+inline AudioModule* GetAudioModule() { return static_cast<AudioModule*>(GetIAudio()); }
 
-inline void AudioPauseAll(bool paused) { GetAudioServices().AudioPauseAll(paused); }
-inline void AudioFixedUpdate() { GetAudioServices().AudioFixedUpdate(); }
-inline void AudioUpdate() { GetAudioServices().AudioUpdate(); }
-inline void AudioStopVideoTextures() { GetAudioServices().AudioStopVideoTextures(); }
-inline void AudioUpdateVideoTextures() { GetAudioServices().AudioUpdateVideoTextures(); }
-inline void AudioSuspendVideoTextures() { GetAudioServices().AudioSuspendVideoTextures(); }
-// Stops every video texture (engine clean-up).
-inline void StopAllVideoTextures() { GetAudioServices().StopAllVideoTextures(); }
+inline void AudioPauseAll(bool paused)
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->PauseAll(paused);
+}
+inline void AudioFixedUpdate()
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->FixedUpdate();
+}
+inline void AudioUpdate()
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->Update();
+}
+inline void AudioStopVideoTextures()
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->StopVideoTextures();
+}
+inline void AudioUpdateVideoTextures()
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->UpdateVideoTextures();
+}
+inline void AudioSuspendVideoTextures()
+{
+    if (AudioModule* audio = GetAudioModule())
+        audio->SuspendVideoTextures();
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Host/SystemInfo.h"
+#include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -115,6 +116,38 @@ TEST_F(PlayerLoopTest, StepsRunInTheirOrderWithEveryHook)
     EXPECT_EQ(Count("hook6"), 0);
     ASSERT_EQ(gPresented.size(), 1u);
     EXPECT_EQ(gPresented[0].fixedStepCount, 1);
+}
+
+// An audio module in the slot: its fixed update once per fixed step, its update and its video textures
+// once per frame.
+class CountingAudioModule : public AudioModule
+{
+public:
+    void PauseAll(bool) override { ++pauses; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void Update() override { ++updates; }
+    void StopVideoTextures() override { ++stops; }
+    void UpdateVideoTextures() override { ++videoUpdates; }
+    void SuspendVideoTextures() override { ++suspends; }
+    int pauses = 0, fixedUpdates = 0, updates = 0, stops = 0, videoUpdates = 0, suspends = 0;
+};
+
+TEST_F(PlayerLoopTest, TheAudioModuleInItsSlotRunsWithTheFrameAndEachFixedStep)
+{
+    WarmUp();
+    CountingAudioModule audio;
+    SetIAudio(&audio);
+    gVirtualNow += time->GetFixedDeltaTime() * 3.0 + 1e-4;
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    SetIAudio(nullptr);
+    EXPECT_EQ(audio.fixedUpdates, 3);
+    EXPECT_EQ(audio.updates, 1);
+    EXPECT_EQ(audio.videoUpdates, 1);
+    EXPECT_EQ(audio.pauses + audio.stops + audio.suspends, 0);
+    // Without a module in the slot the frame runs all the same.
+    gVirtualNow += time->GetFixedDeltaTime() + 1e-4;
+    EXPECT_TRUE(PlayerLoop(false, true, nullptr));
+    EXPECT_EQ(audio.updates, 1);
 }
 
 TEST_F(PlayerLoopTest, ThreeFixedStepsInOneFrame)
