@@ -9,7 +9,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/InstanceIDMap.h"
-#include "Runtime/BaseClasses/PersistentManagerCalls.h"
+#include "Runtime/Persistence/PersistentManagerCalls.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Memory/BaseAllocator.h"

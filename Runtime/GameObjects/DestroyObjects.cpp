@@ -2,7 +2,7 @@
 // keep the object model whole, and deletion lists that free many objects under one lock.
 #include <algorithm>
 
-#include "Runtime/BaseClasses/PersistentManagerCalls.h"
+#include "Runtime/Persistence/PersistentManagerCalls.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/BaseClasses/PersistentManagerCalls.h"
+#include "Runtime/Persistence/PersistentManagerCalls.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Core/StringUtils.h"
 #include "Runtime/Files/FileSystem.h"
