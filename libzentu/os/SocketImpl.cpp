@@ -1,5 +1,6 @@
-// Stand-in for the POSIX socket implementation: create, adopt, close, the descriptor, the last error and
-// the blocking mode. The remaining socket operations come with the sockets module.
+// The POSIX socket implementation behind zentu::os::Socket, so far: create, adopt, close, the descriptor,
+// the last error and the blocking mode. The remaining socket operations (bind, connect, send, options,
+// poll, name look-up) are added here with the sockets work.
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
