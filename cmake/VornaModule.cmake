@@ -74,7 +74,7 @@ endfunction()
 
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout. Its main
-# (tests/support/TestMain.cpp) installs the STANDINS before the tests run.
+# (tests/support/TestMain.cpp) installs the STANDINS before the tests run; GTest::gtest_main in DEPS is dropped.
 function(vorna_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;DEPS;STANDINS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
