@@ -2,6 +2,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameCode/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectSearches.h"
 
@@ -16,7 +17,11 @@ bool IsComponentEnabled(Component& component)
     return static_cast<Behaviour&>(component).GetEnabled();
 }
 
-void InstallComponentEnabledQuery() { SetComponentEnabledQuery(IsComponentEnabled); }
+void InstallComponentEnabledQuery()
+{
+    static const BehaviourServices kServices{IsComponentEnabled};
+    InstallBehaviourServices(&kServices);
+}
 }
 
 bool Behaviour::IsGameObjectActive() const

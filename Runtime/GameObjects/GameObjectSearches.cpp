@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/WordFormatting.h"
+#include "Runtime/GameCode/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Transform/Transform.h"
@@ -15,8 +16,6 @@ namespace
 constexpr int kMainCameraTag = 5;
 constexpr int kCameraClassID = 20;
 constexpr int kMonoBehaviourClassID = 114;
-
-ComponentEnabledQuery gEnabledQuery = nullptr;
 
 template <class Visit>
 void ForEachTagged(uint16_t tag, Visit visit)
@@ -76,8 +75,6 @@ void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out)
     });
 }
 
-void SetComponentEnabledQuery(ComponentEnabledQuery query) { gEnabledQuery = query; }
-
 Component* FindMainCamera()
 {
     std::vector<GameObject*> cameras;
@@ -85,7 +82,7 @@ Component* FindMainCamera()
     for (GameObject* gameObject : cameras)
     {
         Component* camera = gameObject->QueryComponentExactClassID(kCameraClassID);
-        if (camera != nullptr && (gEnabledQuery == nullptr || gEnabledQuery(*camera)))
+        if (camera != nullptr && IsComponentEnabledByBehaviours(*camera))
             return camera;
     }
     return nullptr;

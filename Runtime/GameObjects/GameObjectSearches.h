@@ -21,10 +21,7 @@ GameObject* FindGameObjectWithTag(uint16_t tag);
 void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out);
 // The enabled Camera (exact ClassID 20) of the first GameObject tagged "MainCamera" (5) that has one.
 Component* FindMainCamera();
-// The enabled flag of a behaviour, installed by the module that owns behaviours; without one every
-// component counts as enabled.
-using ComponentEnabledQuery = bool (*)(Component& component);
-void SetComponentEnabledQuery(ComponentEnabledQuery query);
+// (Whether a camera is enabled is asked of the behaviours: Runtime/GameCode/BehaviourServices.h.)
 
 // For 114: the first script component whose scripting object's class is the script's class or derives
 // from it; for any other ClassID the first component deriving from it.

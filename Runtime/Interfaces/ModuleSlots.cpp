@@ -9,7 +9,7 @@
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
-#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
+#include "Runtime/Settings/PlayerSettingsColorSpace.h"
 
 namespace
 {
@@ -20,7 +20,6 @@ ITerrainManager* gTerrainManager = nullptr;
 IAudio* gAudio = nullptr;
 IPhysics2D* gPhysics2D = nullptr;
 IAnimation* gAnimation = nullptr;
-PlayerSettingsColorSpaceQuery gPlayerSettingsColorSpaceQuery = nullptr;
 }  // namespace
 
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return gAnimationStateNetworkProvider; }
@@ -48,12 +47,11 @@ void SetIAnimation(IAnimation* implementation) { gAnimation = implementation; }
 
 void* GetUnfilledModuleSlot() { return nullptr; }
 
-void SetPlayerSettingsColorSpaceQuery(PlayerSettingsColorSpaceQuery query) { gPlayerSettingsColorSpaceQuery = query; }
-
 int GetActiveColorSpace()
 {
     int colorSpace = 0;
-    if (gPlayerSettingsColorSpaceQuery == nullptr || !gPlayerSettingsColorSpaceQuery(colorSpace))
+    const PlayerSettingsColorSpaceService* service = ServiceTable<PlayerSettingsColorSpaceService>::Find();
+    if (service == nullptr || !service->activeColorSpace(colorSpace))
         return -1;
     return colorSpace;
 }

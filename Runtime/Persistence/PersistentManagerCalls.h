@@ -30,7 +30,10 @@ inline void SetPersistentManagerCalls(const PersistentManagerCalls* calls)
 {
     ServiceTable<PersistentManagerCalls>::Install(calls);
 }
-inline const PersistentManagerCalls* GetPersistentManagerCalls() { return ServiceTable<PersistentManagerCalls>::Find(); }
+inline const PersistentManagerCalls* GetPersistentManagerCalls()
+{
+    return ServiceTable<PersistentManagerCalls>::Find();
+}
 
 inline void PersistentManagerMakeObjectUnpersistent(int instanceID, int mode)
 {

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
+#include "Runtime/Settings/PlayerSettingsColorSpace.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
 
@@ -51,7 +51,11 @@ bool QueryActiveColorSpace(int& colorSpace)
     return true;
 }
 
-void InstallColorSpaceQuery() { SetPlayerSettingsColorSpaceQuery(QueryActiveColorSpace); }
+void InstallColorSpaceQuery()
+{
+    static const PlayerSettingsColorSpaceService kService{QueryActiveColorSpace};
+    InstallPlayerSettingsColorSpaceService(&kService);
+}
 }  // namespace
 
 void PlayerSettings::CheckConsistency()

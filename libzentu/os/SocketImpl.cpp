@@ -8,9 +8,11 @@
 
 #include "libzentu/os/Socket.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 
-class SocketImpl {
+class SocketImpl
+{
 public:
     explicit SocketImpl(SocketInterruptCheck check) : m_InterruptCheck(check) {}
     int m_Descriptor = -1;

@@ -9,7 +9,7 @@
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITerrainManager.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
-#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
+#include "Runtime/Settings/PlayerSettingsColorSpace.h"
 
 namespace
 {
@@ -63,10 +63,12 @@ TEST(ModuleServices, ColorSpaceComesFromTheInstalledQuery)
 {
     static int s_Answer = 0;
     static bool s_Loaded = false;
-    SetPlayerSettingsColorSpaceQuery([](int& colorSpace) {
-        colorSpace = s_Answer;
-        return s_Loaded;
-    });
+    static const PlayerSettingsColorSpaceService kService{[](int& colorSpace)
+                                                          {
+                                                              colorSpace = s_Answer;
+                                                              return s_Loaded;
+                                                          }};
+    InstallPlayerSettingsColorSpaceService(&kService);
     const struct
     {
         bool loaded;
@@ -79,6 +81,6 @@ TEST(ModuleServices, ColorSpaceComesFromTheInstalledQuery)
         s_Answer = c.answer;
         EXPECT_EQ(GetActiveColorSpace(), c.expected) << c.loaded << c.answer;
     }
-    SetPlayerSettingsColorSpaceQuery(nullptr);
+    InstallPlayerSettingsColorSpaceService(nullptr);
     EXPECT_EQ(GetActiveColorSpace(), -1);
 }

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "ComponentFixtures.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "Runtime/GameCode/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ protected:
     void TearDown() override
     {
         BroadcastHandler() = nullptr;
-        SetComponentEnabledQuery(nullptr);
+        InstallBehaviourServices(nullptr);
         for (int32_t id : m_Made)
             if (Object* object = FindObjectByInstanceID(id))
                 DestroyObjectImmediate(object, true);
@@ -47,7 +48,9 @@ TEST_F(SearchTest, MainCameraSkipsDisabledAndMissingCameras)
     for (GameObject* gameObject : {noCamera, disabled, enabled})
         gameObject->SetTag(5);
     static_cast<FixtureComponent*>(disabled->GetComponentPtrAtIndex(1))->enabled = false;
-    SetComponentEnabledQuery([](Component& c) { return static_cast<FixtureComponent&>(c).enabled; });
+    static const BehaviourServices kFixtureEnabled{[](Component& c)
+                                                   { return static_cast<FixtureComponent&>(c).enabled; }};
+    InstallBehaviourServices(&kFixtureEnabled);
     EXPECT_EQ(FindMainCamera(), enabled->GetComponentPtrAtIndex(1));
     enabled->Deactivate(kNormalDeactivate);
     EXPECT_EQ(FindMainCamera(), nullptr);
