@@ -343,7 +343,9 @@ NavStatus dtNavMeshQuery::walkCost(PolyRef start, const float* startPosition, co
             }
         }
         const float exitParam = crossed ? best : 1.0f;
-        total += length * (exitParam - walked) * filter.costOfArea(polygon->GetArea());
+        // The line ends at the end point: an exit edge beyond it adds no length past the end.
+        const float inside = (exitParam < 1.0f ? exitParam : 1.0f) - walked;
+        total += length * inside * filter.costOfArea(polygon->GetArea());
         if (exitParam > 0.9999f)
         {
             walked = 1.0f;
