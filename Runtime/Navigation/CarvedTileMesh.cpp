@@ -131,10 +131,9 @@ void subtractPolygon(const CarvedTileMesh& mesh, const Vector3f* p, int m, const
             covered[q.id[i]] = true;
     if (q.n == 1)
     {
-        // covered[k] names the edge from P[k - 1] to P[k]; the fan skips exactly those edges.
         for (int k = 0; k < m; ++k)
             if (!covered[k])
-                sub.add(q.v[0], p[(k + m - 1) % m], p[k], true, false);
+                sub.add(q.v[0], p[k], p[(k + 1) % m], true, false);
         return;
     }
     int first[kMaxClipVertices], last[kMaxClipVertices];

@@ -8,6 +8,7 @@
 
 #include "Runtime/Navigation/NavAlloc.h"
 #include "Runtime/Navigation/dtNavMesh.h"
+#include "Runtime/Navigation/dtNavMeshQuery.h"
 #include "tests/Runtime/Navigation/NavTestWorld.h"
 #include "tests/support/LogCapture.h"
 
@@ -343,4 +344,56 @@ TEST(dtNavMesh, RefusesWrongMagicAndVersionWithTheirStatus)
     ASSERT_EQ(small->initFromParams(tight, 4), kNavSuccess);
     bytes = BuildTileBytes(PathWorldTile1());
     EXPECT_EQ(small->installTile(bytes.data(), int(bytes.size()), 0, 0, nullptr), kNavFailure);
+}
+
+// Damaged tiles made by flipping bytes: whatever the store accepts must be safe to query. Run under the
+// address sanitizer, an out-of-range read here fails the build's sanitizer job.
+TEST(dtNavMesh, MutatedTilesAreRefusedOrSafeToQuery)
+{
+    const std::vector<uint8_t> good = BuildTileBytes(PathWorldTile1());
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int accepted = 0;
+    for (int round = 0; round < 400; ++round)
+    {
+        StorePtr store(createNavMesh());
+        ASSERT_EQ(store->initFromParams(PathWorldParams(), 4), kNavSuccess);
+        std::vector<uint8_t> t0 = BuildTileBytes(PathWorldTile0());
+        ASSERT_EQ(store->installTile(t0.data(), int(t0.size()), 0, 0, nullptr), kNavSuccess);
+        std::vector<uint8_t> bytes = good;
+        const int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; ++f)
+            bytes[next() % bytes.size()] ^= uint8_t(1u << (next() % 8));
+        LogCapture quiet;
+        if (NavFailed(store->installTile(bytes.data(), int(bytes.size()), 0, 0, nullptr)))
+            continue;
+        ++accepted;
+        dtNavMeshQuery* query = createNavMeshQuery(store.get(), 64);
+        ASSERT_NE(query, nullptr);
+        dtQueryFilter filter;
+        const float s[3] = {2, 0, 2}, e[3] = {18, 0, 2}, ext[3] = {10, 10, 10};
+        PolyRef a = 0, b = 0;
+        float pa[3], pb[3];
+        query->findNearestPoly(s, ext, filter, &a, pa);
+        query->findNearestPoly(e, ext, filter, &b, pb);
+        if (a && b && query->startSlicedSearch(a, b, s, e, &filter) == kNavInProgress)
+        {
+            query->stepSlicedSearch(200, nullptr);
+            PolyRef path[32];
+            int count = 0;
+            query->finishSlicedSearch(path, &count, 32);
+            float corners[16 * 3];
+            if (count > 0)
+                query->buildStraightPath(s, e, path, count, corners, nullptr, nullptr, &count, 16);
+            float t, hit[3], normal[3];
+            query->castRay(a, s, e, filter, &t, hit, normal, path, &count, 32);
+        }
+        destroyNavMeshQuery(query);
+        store->uninstallTile(80, nullptr, nullptr);
+    }
+    // Flips in the link slots and in coordinates are harmless; many mutations are accepted.
+    EXPECT_GT(accepted, 0);
 }
