@@ -36,7 +36,8 @@ uint8_t* BuildTileData(const CarvedTileMesh& mesh, const dtMeshTile* source, con
         }
     }
     // Polygon vertex indices are 16 bits; the link end points come after the mesh vertices.
-    if (V + 2 * L > 65535 || P + L > 65535 || int64_t(sh.vertCount) < 2 * L || int64_t(sh.polyCount) < sh.offMeshBase + L)
+    if (V + 2 * L > 65535 || P + L > 65535 || int64_t(sh.vertCount) < 2 * L ||
+        int64_t(sh.polyCount) < sh.offMeshBase + L)
         return nullptr;
     const uint64_t size = TileDataSize(V + 2 * L, P + L, S + 4 * L, P, DV, DT, 0, L);
     if (size > uint64_t(INT32_MAX))

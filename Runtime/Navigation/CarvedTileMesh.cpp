@@ -5,12 +5,12 @@
 
 namespace
 {
-constexpr int kMaxClipVertices = 32;  // 6 polygon vertices + 12 planes fit with room
+constexpr int kMaxClipVertices = 32; // 6 polygon vertices + 12 planes fit with room
 
 struct ClipPolygon
 {
     Vector3f v[kMaxClipVertices];
-    uint8_t id[kMaxClipVertices];  // edge ending at the vertex: input edge 0-127, or 0x80 + plane
+    uint8_t id[kMaxClipVertices]; // edge ending at the vertex: input edge 0-127, or 0x80 + plane
     int n = 0;
 };
 
@@ -251,7 +251,7 @@ void mergeFragments(std::vector<Fragment>& fragments)
         fragments[i] = current;
     }
 }
-}  // namespace
+} // namespace
 
 CarvedTileMesh::CarvedTileMesh(float quantisation)
     : m_Buckets(4096, 0xFFFF), m_Chain(65536, 0xFFFF), m_Cell(1.0f / std::trunc(1.0f / quantisation))

@@ -12,10 +12,10 @@
 
 struct CarvedPolygon
 {
-    uint16_t neis[kMaxPolygonVertices];  // 0 none, else neighbour index + 1
+    uint16_t neis[kMaxPolygonVertices]; // 0 none, else neighbour index + 1
     uint16_t verts[kMaxPolygonVertices];
     uint8_t vertCount;
-    uint8_t cut;  // 0 a tile polygon as loaded, 1 a fragment made by clipping
+    uint8_t cut; // 0 a tile polygon as loaded, 1 a fragment made by clipping
 };
 
 // A plane of a hull: a point p is outside when normal . p + d > 0.
@@ -67,8 +67,8 @@ private:
     NavigationVector<CarvedPolygon> m_Polygons;
     NavigationVector<Vector3f> m_Vertices;
     NavigationVector<int32_t> m_Sources;
-    NavigationVector<uint16_t> m_Buckets;  // 4096 heads
-    NavigationVector<uint16_t> m_Chain;  // 65536 links
+    NavigationVector<uint16_t> m_Buckets; // 4096 heads
+    NavigationVector<uint16_t> m_Chain;   // 65536 links
     float m_Cell;
     bool m_Overflow = false;
 };

@@ -5,12 +5,33 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Navigation/NavMeshGeometry.h"
+#include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Terrain/TerrainHeightService.h"
 
 namespace
 {
 constexpr int kTerrainDataClassID = 156;
-}
+
+// The hit whose height is nearest the probe's; a later hit replaces it only when strictly nearer.
+struct NearestHeight
+{
+    float probeY;
+    bool found = false;
+    float distance = INFINITY;
+    float height = 0.0f;
+
+    void offer(float h)
+    {
+        const float d = std::fabs(h - probeY);
+        if (d < distance)
+        {
+            distance = d;
+            height = h;
+            found = true;
+        }
+    }
+};
+} // namespace
 
 void HeightMeshQuery::Init(const std::vector<HeightmapData>* heightmaps, float verticalOffset)
 {
@@ -25,28 +46,17 @@ bool HeightMeshQuery::GetDetailHeight(const dtMeshTile* tile, const dtPolygon* p
     if (ip < 0 || ip >= tile->header->detailMeshCount)
         return false;
     const dtDetailSubMesh& mesh = tile->detailMeshes[ip];
-    bool found = false;
-    float bestDistance = INFINITY;
-    height = probe[1];
+    NearestHeight nearest{probe[1]};
     for (int j = 0; j < mesh.triCount; ++j)
     {
-        const uint16_t* tri = &tile->detailTris[(mesh.triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
-                                               : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+        detailTriangleVertices(tile, polygon, mesh, j, v);
         float h;
-        if (!heightOnTriangle(probe, v[0], v[1], v[2], h))
-            continue;
-        const float distance = std::fabs(h - probe[1]);
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            height = h;
-            found = true;
-        }
+        if (heightOnTriangle(probe, v[0], v[1], v[2], h))
+            nearest.offer(h);
     }
-    return found;
+    height = nearest.found ? nearest.height : probe[1];
+    return nearest.found;
 }
 
 bool HeightMeshQuery::GetTerrainHeight(const float* probe, float& height) const
@@ -56,8 +66,7 @@ bool HeightMeshQuery::GetTerrainHeight(const float* probe, float& height) const
     TerrainManagerOperations* terrains = GetTerrainManagerOperations();
     if (!terrains)
         return false;
-    bool found = false;
-    float bestDistance = INFINITY;
+    NearestHeight nearest{probe[1]};
     const Vector3f world(probe[0], probe[1], probe[2]);
     for (const HeightmapData& heightmap : *m_Heightmaps)
     {
@@ -65,17 +74,12 @@ bool HeightMeshQuery::GetTerrainHeight(const float* probe, float& height) const
         if (!data || !data->IsDerivedFrom(kTerrainDataClassID))
             continue;
         float h;
-        if (!terrains->TerrainHeightAt(data, heightmap.position, world, h))
-            continue;
-        const float distance = std::fabs(h - probe[1]);
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            height = h;
-            found = true;
-        }
+        if (terrains->TerrainHeightAt(data, heightmap.position, world, h))
+            nearest.offer(h);
     }
-    return found;
+    if (nearest.found)
+        height = nearest.height;
+    return nearest.found;
 }
 
 NavStatus HeightMeshQuery::heightAt(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,

@@ -25,7 +25,7 @@ struct Vector3Field
         transfer.Transfer(value.z, "z");
     }
 };
-}  // namespace
+} // namespace
 
 void SetNavMeshManagerHooks(const NavMeshManagerHooks* hooks) { gManagerHooks = hooks; }
 const NavMeshManagerHooks* GetNavMeshManagerHooks() { return gManagerHooks; }

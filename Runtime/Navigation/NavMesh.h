@@ -45,9 +45,9 @@ public:
 private:
     std::vector<uint8_t> m_MeshData;
     std::vector<HeightmapData> m_Heightmaps;
-    dtNavMesh* m_NavMesh = nullptr;  // owned
-    dtNavMeshQuery* m_NavMeshQuery = nullptr;  // owned
-    HeightMeshQuery* m_HeightMeshQuery = nullptr;  // owned; the query's height hook points at it
+    dtNavMesh* m_NavMesh = nullptr;               // owned
+    dtNavMeshQuery* m_NavMeshQuery = nullptr;     // owned
+    HeightMeshQuery* m_HeightMeshQuery = nullptr; // owned; the query's height hook points at it
 };
 
 void RegisterClass_NavMesh();

@@ -229,15 +229,24 @@ uint8_t sideOfPointOutsideBox(const float* p, const float* bmin, const float* bm
         bits |= 8;
     switch (bits)
     {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 4;
-    case 6: return 3;
-    case 8: return 6;
-    case 9: return 7;
-    case 12: return 5;
-    default: return 0xFF;
+    case 1:
+        return 0;
+    case 2:
+        return 2;
+    case 3:
+        return 1;
+    case 4:
+        return 4;
+    case 6:
+        return 3;
+    case 8:
+        return 6;
+    case 9:
+        return 7;
+    case 12:
+        return 5;
+    default:
+        return 0xFF;
     }
 }
 

@@ -61,6 +61,18 @@ inline void navMax(float* mx, const float* v)
             mx[i] = v[i];
 }
 
+// The smallest power of two not below v (v >= 1).
+inline uint32_t navNextPowerOfTwo(uint32_t v)
+{
+    v--;
+    v |= v >> 1;
+    v |= v >> 2;
+    v |= v >> 4;
+    v |= v >> 8;
+    v |= v >> 16;
+    return v + 1;
+}
+
 void closestPointOnTriangle(float* closest, const float* p, const float* a, const float* b, const float* c);
 bool heightOnTriangle(const float* p, const float* a, const float* b, const float* c, float& height);
 float distanceToSegmentSq2D(const float* p, const float* a, const float* b, float& t);

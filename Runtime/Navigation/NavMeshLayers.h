@@ -11,7 +11,7 @@ struct NavMeshLayerData
 {
     std::string name;
     float cost = 1.0f;
-    int32_t editType = 0;  // bit 0: the name may be edited; bit 1: the cost may be edited
+    int32_t editType = 0; // bit 0: the name may be edited; bit 1: the cost may be edited
 
     static std::string GetTypeString() { return "NavMeshLayerData"; }
     template <class TransferFunction>

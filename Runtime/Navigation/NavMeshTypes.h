@@ -29,18 +29,18 @@ inline bool NavSucceeded(NavStatus status) { return (status & kNavSuccess) != 0;
 inline bool NavInProgress(NavStatus status) { return (status & kNavInProgress) != 0; }
 inline bool NavHasDetail(NavStatus status, uint32_t detail) { return (status & detail) != 0; }
 
-constexpr uint32_t kTileSetMagic = 0x4D534554u;  // bytes "TESM"
+constexpr uint32_t kTileSetMagic = 0x4D534554u; // bytes "TESM"
 constexpr int32_t kTileSetVersion = 1;
-constexpr uint32_t kTileMagic = 0x444E4156u;  // bytes "VAND"
+constexpr uint32_t kTileMagic = 0x444E4156u; // bytes "VAND"
 constexpr int32_t kTileVersion = 13;
 
 constexpr int kMaxPolygonVertices = 6;
 constexpr uint32_t kNullLink = 0xFFFFFFFFu;
 constexpr uint16_t kPortalFlag = 0x8000;
-constexpr uint8_t kLinkInsideTile = 0xFF;  // side of a link that stays in its tile
-constexpr uint8_t kLinkBackToOffMesh = 0xFF;  // edge of a link from a ground polygon to an off-mesh polygon
+constexpr uint8_t kLinkInsideTile = 0xFF;    // side of a link that stays in its tile
+constexpr uint8_t kLinkBackToOffMesh = 0xFF; // edge of a link from a ground polygon to an off-mesh polygon
 constexpr uint32_t kTileFlagHeightMesh = 1;
-constexpr uint32_t kTileFlagOwnsData = 1;  // dtMeshTile::flags
+constexpr uint32_t kTileFlagOwnsData = 1; // dtMeshTile::flags
 constexpr uint8_t kOffMeshTwoWay = 1;
 constexpr float kNavFloatMax = 3.4028235e38f;
 
@@ -90,13 +90,13 @@ static_assert(sizeof(dtTileHeader) == 104);
 
 struct dtPolygon
 {
-    uint32_t firstLink;  // rebuilt when the tile is added
+    uint32_t firstLink; // rebuilt when the tile is added
     uint16_t verts[kMaxPolygonVertices];
     // 0 wall; 1..0x7FFF neighbour index + 1; 0x8000 + side portal
     uint16_t neis[kMaxPolygonVertices];
-    uint32_t areaMask;  // 1 << area; 0 disables the polygon
+    uint32_t areaMask; // 1 << area; 0 disables the polygon
     uint8_t vertCount;
-    uint8_t areaAndType;  // area in bits 0-5, type in bits 6-7
+    uint8_t areaAndType; // area in bits 0-5, type in bits 6-7
     uint16_t padding;
 
     uint8_t GetArea() const { return areaAndType & 0x3F; }
@@ -130,18 +130,18 @@ struct dtBoundsNode
 {
     uint16_t bmin[3];
     uint16_t bmax[3];
-    int32_t i;  // >= 0 leaf polygon index; < 0 number of nodes to skip the subtree
+    int32_t i; // >= 0 leaf polygon index; < 0 number of nodes to skip the subtree
 };
 static_assert(sizeof(dtBoundsNode) == 16);
 
 struct dtTileOffMeshLink
 {
-    float pos[6];  // start, end
+    float pos[6]; // start, end
     float radius;
-    float costOverride;  // -1: the area cost
+    float costOverride; // -1: the area cost
     uint16_t poly;
     uint8_t flags;
-    uint8_t side;  // side of the tile beyond which the end lies; 0xFF inside
+    uint8_t side; // side of the tile beyond which the end lies; 0xFF inside
     uint32_t userId;
 };
 static_assert(sizeof(dtTileOffMeshLink) == 40);
@@ -153,8 +153,8 @@ constexpr size_t kTileSetEntryHeaderSize = 8;
 inline uint64_t TileDataSize(int64_t verts, int64_t polys, int64_t links, int64_t detailMeshes, int64_t detailVerts,
                              int64_t detailTris, int64_t bvNodes, int64_t offMeshLinks)
 {
-    return uint64_t(sizeof(dtTileHeader) + 12 * verts + 36 * polys + 12 * links + 12 * detailMeshes +
-                    12 * detailVerts + 8 * detailTris + 16 * bvNodes + 40 * offMeshLinks);
+    return uint64_t(sizeof(dtTileHeader) + 12 * verts + 36 * polys + 12 * links + 12 * detailMeshes + 12 * detailVerts +
+                    8 * detailTris + 16 * bvNodes + 40 * offMeshLinks);
 }
 
 // One slot of the tile store.
@@ -169,7 +169,7 @@ struct dtMeshTile
     dtDetailSubMesh* detailMeshes;
     float* detailVerts;
     uint16_t* detailTris;
-    dtBoundsNode* bvTree;  // null when the tile has no tree
+    dtBoundsNode* bvTree; // null when the tile has no tree
     dtTileOffMeshLink* offMeshLinks;
     uint8_t* data;
     int32_t dataSize;

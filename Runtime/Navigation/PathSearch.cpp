@@ -187,10 +187,12 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
 int dtNavMeshQuery::writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const
 {
     int length = 0;
-    for (dtSearchNode* n = node; n; n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
+    for (dtSearchNode* n = node; n;
+         n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
         ++length;
     int index = length - 1;
-    for (dtSearchNode* n = node; n; n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
+    for (dtSearchNode* n = node; n;
+         n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
     {
         if (index < capacity)
             path[index] = n->reference;
@@ -204,6 +206,25 @@ int dtNavMeshQuery::writePathFrom(dtSearchNode* node, PolyRef* path, int capacit
     return length;
 }
 
+NavStatus dtNavMeshQuery::finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail)
+{
+    int n = 0;
+    if (m_Sliced.start == m_Sliced.end)
+    {
+        if (capacity > 0)
+            path[n++] = m_Sliced.start;
+        else
+            detail |= kNavBufferTooSmall;
+    }
+    else if (last)
+    {
+        n = writePathFrom(last, path, capacity, detail);
+    }
+    *count = n;
+    m_Sliced = SlicedState();
+    return kNavSuccess | detail;
+}
+
 NavStatus dtNavMeshQuery::finishSlicedSearch(PolyRef* path, int* count, int capacity)
 {
     *count = 0;
@@ -213,23 +234,10 @@ NavStatus dtNavMeshQuery::finishSlicedSearch(PolyRef* path, int* count, int capa
         return kNavFailure;
     }
     NavStatus detail = m_Sliced.status & kNavStatusDetailMask;
-    int n = 0;
-    if (m_Sliced.start == m_Sliced.end)
-    {
-        if (capacity > 0)
-            path[n++] = m_Sliced.start;
-        else
-            detail |= kNavBufferTooSmall;
-    }
-    else if (m_Sliced.bestNode)
-    {
-        if (m_Sliced.bestNode->reference != m_Sliced.end)
-            detail |= kNavPartialResult;
-        n = writePathFrom(m_Sliced.bestNode, path, capacity, detail);
-    }
-    *count = n;
-    m_Sliced = SlicedState();
-    return kNavSuccess | detail;
+    dtSearchNode* last = m_Sliced.bestNode;
+    if (last && m_Sliced.start != m_Sliced.end && last->reference != m_Sliced.end)
+        detail |= kNavPartialResult;
+    return finishPath(last, path, count, capacity, detail);
 }
 
 NavStatus dtNavMeshQuery::finishSlicedSearchPartial(const PolyRef* existing, int existingCount, PolyRef* path,
@@ -241,18 +249,9 @@ NavStatus dtNavMeshQuery::finishSlicedSearchPartial(const PolyRef* existing, int
         m_Sliced = SlicedState();
         return kNavFailure;
     }
-    NavStatus detail = m_Sliced.status & kNavStatusDetailMask;
-    int n = 0;
-    if (m_Sliced.start == m_Sliced.end)
+    dtSearchNode* node = nullptr;
+    if (m_Sliced.start != m_Sliced.end)
     {
-        if (capacity > 0)
-            path[n++] = m_Sliced.start;
-        else
-            detail |= kNavBufferTooSmall;
-    }
-    else
-    {
-        dtSearchNode* node = nullptr;
         for (int i = existingCount - 1; i >= 0 && !node; --i)
             node = m_HasMainPool ? m_MainPool.lookupNode(existing[i]) : nullptr;
         if (!node)
@@ -260,9 +259,6 @@ NavStatus dtNavMeshQuery::finishSlicedSearchPartial(const PolyRef* existing, int
             m_Sliced = SlicedState();
             return kNavFailure;
         }
-        n = writePathFrom(node, path, capacity, detail);
     }
-    *count = n;
-    m_Sliced = SlicedState();
-    return kNavSuccess | detail;
+    return finishPath(node, path, count, capacity, m_Sliced.status & kNavStatusDetailMask);
 }

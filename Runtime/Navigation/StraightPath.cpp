@@ -62,11 +62,11 @@ uint8_t cornerFlags(PolyRef reference, uint8_t type)
         return kStraightPathEnd;
     return type == kPolygonOffMesh ? kStraightPathOffMeshLink : 0;
 }
-}  // namespace
+} // namespace
 
-NavStatus dtNavMeshQuery::buildStraightPath(const float* startPosition, const float* endPosition,
-                                            const PolyRef* path, int pathCount, float* points, uint8_t* flags,
-                                            PolyRef* references, int* count, int capacity) const
+NavStatus dtNavMeshQuery::buildStraightPath(const float* startPosition, const float* endPosition, const PolyRef* path,
+                                            int pathCount, float* points, uint8_t* flags, PolyRef* references,
+                                            int* count, int capacity) const
 {
     *count = 0;
     if (pathCount <= 0 || !path[0] || capacity <= 0)

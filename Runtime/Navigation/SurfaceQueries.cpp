@@ -62,7 +62,7 @@ void normaliseOrZero(float* v)
         for (int i = 0; i < 3; ++i)
             v[i] /= length;
 }
-}  // namespace
+} // namespace
 
 NavStatus dtNavMeshQuery::slideAlongSurface(PolyRef start, const float* startPosition, const float* endPosition,
                                             const dtQueryFilter& filter, float* resultPosition, PolyRef* visited,
@@ -325,8 +325,8 @@ NavStatus dtNavMeshQuery::walkCost(PolyRef start, const float* startPosition, co
             const float s2 = -d[1] * b[0] + d[0] * b[1];
             if (!((s1 > 0.0001f && s2 <= 0.0f) || (s1 >= 0.0f && s2 < -0.0001f)))
                 continue;
-            const float param = (s1 * (d[0] * b[0] + d[1] * b[1]) - s2 * (d[0] * a[0] + d[1] * a[1])) / (s1 - s2) /
-                                lengthSq;
+            const float param =
+                (s1 * (d[0] * b[0] + d[1] * b[1]) - s2 * (d[0] * a[0] + d[1] * a[1])) / (s1 - s2) / lengthSq;
             if (param < best || (param == best && !neighbour))
             {
                 best = param;
@@ -492,7 +492,8 @@ NavStatus dtNavMeshQuery::polygonWallSegments(PolyRef reference, const dtQueryFi
     NavStatus status = kNavSuccess;
     int n = 0;
     const bool storePortals = references != nullptr;
-    auto emit = [&](const float* vj, const float* vi, float tmin, float tmax, PolyRef ref) {
+    auto emit = [&](const float* vj, const float* vi, float tmin, float tmax, PolyRef ref)
+    {
         if (n >= capacity)
         {
             status |= kNavBufferTooSmall;

@@ -14,7 +14,7 @@ bool fail(const char** reason, const char* text)
         *reason = text;
     return false;
 }
-}  // namespace
+} // namespace
 
 bool checkTileData(const uint8_t* data, size_t size, const char** reason)
 {
@@ -24,15 +24,15 @@ bool checkTileData(const uint8_t* data, size_t size, const char** reason)
     if (reader.Failed())
         return fail(reason, "it is shorter than its header");
 
-    const int32_t counts[] = {header.polyCount,       header.vertCount,      header.linkCapacity,
+    const int32_t counts[] = {header.polyCount,       header.vertCount,       header.linkCapacity,
                               header.detailMeshCount, header.detailVertCount, header.detailTriCount,
                               header.bvNodeCount,     header.offMeshLinkCount};
     for (int32_t count : counts)
         if (count < 0)
             return fail(reason, "a count in its header is negative");
-    const uint64_t needed = TileDataSize(header.vertCount, header.polyCount, header.linkCapacity,
-                                         header.detailMeshCount, header.detailVertCount, header.detailTriCount,
-                                         header.bvNodeCount, header.offMeshLinkCount);
+    const uint64_t needed =
+        TileDataSize(header.vertCount, header.polyCount, header.linkCapacity, header.detailMeshCount,
+                     header.detailVertCount, header.detailTriCount, header.bvNodeCount, header.offMeshLinkCount);
     if (needed != uint64_t(size))
         return fail(reason, "its size differs from the size its header counts give");
     if (header.offMeshBase < 0 || int64_t(header.offMeshBase) + header.offMeshLinkCount > header.polyCount)

@@ -14,17 +14,6 @@ static_assert(sizeof(void*) == 8 || sizeof(void*) == 4);
 
 namespace
 {
-uint32_t nextPowerOfTwo(uint32_t v)
-{
-    v--;
-    v |= v >> 1;
-    v |= v >> 2;
-    v |= v >> 4;
-    v |= v >> 8;
-    v |= v >> 16;
-    return v + 1;
-}
-
 uint32_t log2Floor(uint32_t v)
 {
     uint32_t r = 0;
@@ -88,33 +77,23 @@ uint8_t quantiseSpan(float t)
     return uint8_t(t * 255.0f);
 }
 
-// Span of a border edge in (u, y), ordered by u: u is x for sides 2 and 6, z for 0 and 4.
+// Span of a border edge in (u, y), ordered by u: u is x for sides 2 and 6, z for 0 and 4; other sides
+// give (0, 0) for both ends.
 void edgeSpan(const float* va, const float* vb, int side, float* spanMin, float* spanMax)
 {
-    if (side == 0 || side == 4)
-    {
-        const bool ordered = va[2] < vb[2];
-        const float* a = ordered ? va : vb;
-        const float* b = ordered ? vb : va;
-        spanMin[0] = a[2];
-        spanMin[1] = a[1];
-        spanMax[0] = b[2];
-        spanMax[1] = b[1];
-    }
-    else if (side == 2 || side == 6)
-    {
-        const bool ordered = va[0] < vb[0];
-        const float* a = ordered ? va : vb;
-        const float* b = ordered ? vb : va;
-        spanMin[0] = a[0];
-        spanMin[1] = a[1];
-        spanMax[0] = b[0];
-        spanMax[1] = b[1];
-    }
-    else
+    const int axis = (side == 0 || side == 4) ? 2 : ((side == 2 || side == 6) ? 0 : -1);
+    if (axis < 0)
     {
         spanMin[0] = spanMin[1] = spanMax[0] = spanMax[1] = 0.0f;
+        return;
     }
+    const bool ordered = va[axis] < vb[axis];
+    const float* a = ordered ? va : vb;
+    const float* b = ordered ? vb : va;
+    spanMin[0] = a[axis];
+    spanMin[1] = a[1];
+    spanMax[0] = b[axis];
+    spanMax[1] = b[1];
 }
 
 float fixedCoordinate(const float* v, int side)
@@ -143,7 +122,7 @@ bool spansOverlap(const float* amin, const float* amax, const float* bmin, const
     const float threshold = (climb * 2.0f) * (climb * 2.0f);
     return dmin * dmin <= threshold || dmax * dmax <= threshold;
 }
-}  // namespace
+} // namespace
 
 dtNavMesh::dtNavMesh() = default;
 
@@ -176,7 +155,7 @@ NavStatus dtNavMesh::initFromParams(const dtMeshParams& params, int slotCount)
         return kNavFailure | kNavInvalidParam;
     m_Params = params;
     const uint32_t quarter = uint32_t(slotCount) / 4;
-    const uint32_t buckets = quarter == 0 ? 1 : nextPowerOfTwo(quarter);
+    const uint32_t buckets = quarter == 0 ? 1 : navNextPowerOfTwo(quarter);
 
     auto* runtimeLinks = static_cast<dtTileRuntimeLinks*>(navAlloc(sizeof(dtTileRuntimeLinks) * slotCount));
     auto* tiles = static_cast<dtMeshTile*>(navAlloc(sizeof(dtMeshTile) * slotCount));
@@ -207,10 +186,10 @@ NavStatus dtNavMesh::initFromParams(const dtMeshParams& params, int slotCount)
         m_FreeList = &m_Tiles[i];
     }
 
-    m_TileBits = log2Floor(nextPowerOfTwo(uint32_t(params.maxTiles)));
+    m_TileBits = log2Floor(navNextPowerOfTwo(uint32_t(params.maxTiles)));
     if (m_TileBits == 0)
         m_TileBits = 1;
-    m_PolyBits = log2Floor(nextPowerOfTwo(uint32_t(params.maxPolys)));
+    m_PolyBits = log2Floor(navNextPowerOfTwo(uint32_t(params.maxPolys)));
     uint32_t salt = 32u - m_TileBits - m_PolyBits;
     m_SaltBits = salt > 31u ? 31u : salt;
     // A width sum above 32 wraps the unsigned difference; it cannot address anything either.
@@ -219,13 +198,14 @@ NavStatus dtNavMesh::initFromParams(const dtMeshParams& params, int slotCount)
     return kNavSuccess;
 }
 
-NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
+namespace
 {
-    BoundedReader reader(set, set ? size : 0, false);
+// Reads a tile set's header; the status of a wrong magic or version, or of a header cut short.
+NavStatus readTileSetHeader(BoundedReader& reader, int32_t& tileCount, dtMeshParams& params)
+{
     const uint32_t magic = reader.Read<uint32_t>();
     const int32_t version = reader.Read<int32_t>();
-    const int32_t tileCount = reader.Read<int32_t>();
-    dtMeshParams params;
+    tileCount = reader.Read<int32_t>();
     reader.ReadBytes(&params, sizeof(params));
     if (reader.Failed())
     {
@@ -236,6 +216,44 @@ NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
         return kNavFailure | kNavWrongMagic;
     if (version != kTileSetVersion)
         return kNavFailure | kNavWrongVersion;
+    return kNavSuccess;
+}
+
+// Reads the next entry of a tile set; false (logged) when it runs past the set's end.
+bool readTileSetEntry(BoundedReader& reader, const uint8_t* set, uint32_t& reference, int32_t& dataSize,
+                      const uint8_t*& bytes)
+{
+    reference = reader.Read<uint32_t>();
+    dataSize = reader.Read<int32_t>();
+    if (reader.Failed() || dataSize < 0 || size_t(dataSize) > reader.GetRemaining())
+    {
+        LogMessage("Navmesh tile set is damaged: a tile entry runs past the end of the set.", 0, "", 0, LogModeError,
+                   0);
+        return false;
+    }
+    bytes = set + reader.GetPosition();
+    reader.Skip(size_t(dataSize));
+    return true;
+}
+
+// An owned copy of tile bytes taken from a set; null when memory runs out.
+uint8_t* copyTileBytes(const uint8_t* bytes, int32_t size)
+{
+    auto* block = static_cast<uint8_t*>(navAlloc(size_t(size)));
+    if (block)
+        std::memcpy(block, bytes, size_t(size));
+    return block;
+}
+} // namespace
+
+NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
+{
+    BoundedReader reader(set, set ? size : 0, false);
+    int32_t tileCount = 0;
+    dtMeshParams params;
+    NavStatus status = readTileSetHeader(reader, tileCount, params);
+    if (NavFailed(status))
+        return status;
     if (tileCount == 0)
     {
         m_LiveTiles = 0;
@@ -246,27 +264,21 @@ NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
         LogMessage("Navmesh tile set is damaged: its tile count is negative.", 0, "", 0, LogModeError, 0);
         return kNavFailure | kNavInvalidParam;
     }
-    NavStatus status = initFromParams(params, tileCount);
+    status = initFromParams(params, tileCount);
     if (NavFailed(status))
         return status;
     for (int32_t i = 0; i < tileCount; ++i)
     {
-        const uint32_t reference = reader.Read<uint32_t>();
-        const int32_t dataSize = reader.Read<int32_t>();
-        if (reader.Failed() || dataSize < 0 || size_t(dataSize) > reader.GetRemaining())
-        {
-            LogMessage("Navmesh tile set is damaged: a tile entry runs past the end of the set.", 0, "", 0,
-                       LogModeError, 0);
+        uint32_t reference;
+        int32_t dataSize;
+        const uint8_t* bytes;
+        if (!readTileSetEntry(reader, set, reference, dataSize, bytes))
             return kNavFailure | kNavInvalidParam;
-        }
-        const uint8_t* tileBytes = set + reader.GetPosition();
-        reader.Skip(size_t(dataSize));
         if (reference == 0 || dataSize == 0)
             continue;
-        auto* block = static_cast<uint8_t*>(navAlloc(size_t(dataSize)));
+        uint8_t* block = copyTileBytes(bytes, dataSize);
         if (!block)
             return kNavFailure | kNavOutOfMemory;
-        std::memcpy(block, tileBytes, size_t(dataSize));
         status = installTile(block, dataSize, kTileFlagOwnsData, reference, nullptr);
         if (NavFailed(status))
         {
@@ -280,44 +292,28 @@ NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
 NavStatus dtNavMesh::reloadTileFromSet(const uint8_t* set, size_t size, int index)
 {
     BoundedReader reader(set, set ? size : 0, false);
-    const uint32_t magic = reader.Read<uint32_t>();
-    const int32_t version = reader.Read<int32_t>();
-    const int32_t tileCount = reader.Read<int32_t>();
-    reader.Skip(sizeof(dtMeshParams));
-    if (reader.Failed())
-        return kNavFailure | kNavInvalidParam;
-    if (magic != kTileSetMagic)
-        return kNavFailure | kNavWrongMagic;
-    if (version != kTileSetVersion)
-        return kNavFailure | kNavWrongVersion;
+    int32_t tileCount = 0;
+    dtMeshParams params;
+    const NavStatus header = readTileSetHeader(reader, tileCount, params);
+    if (NavFailed(header))
+        return header;
     if (index < 0 || index >= tileCount || index >= m_SlotCount)
         return kNavFailure;
 
     // Find the entry first, so that a damaged set removes nothing.
     uint32_t reference = 0;
     int32_t dataSize = 0;
-    const uint8_t* tileBytes = nullptr;
+    const uint8_t* bytes = nullptr;
     for (int i = 0; i <= index; ++i)
-    {
-        reference = reader.Read<uint32_t>();
-        dataSize = reader.Read<int32_t>();
-        if (reader.Failed() || dataSize < 0 || size_t(dataSize) > reader.GetRemaining())
-        {
-            LogMessage("Navmesh tile set is damaged: a tile entry runs past the end of the set.", 0, "", 0,
-                       LogModeError, 0);
+        if (!readTileSetEntry(reader, set, reference, dataSize, bytes))
             return kNavFailure | kNavInvalidParam;
-        }
-        tileBytes = set + reader.GetPosition();
-        reader.Skip(size_t(dataSize));
-    }
 
     uninstallTile(referenceOfTile(&m_Tiles[index]), nullptr, nullptr);
     if (reference == 0 || dataSize == 0)
         return kNavFailure;
-    auto* block = static_cast<uint8_t*>(navAlloc(size_t(dataSize)));
+    uint8_t* block = copyTileBytes(bytes, dataSize);
     if (!block)
         return kNavFailure | kNavOutOfMemory;
-    std::memcpy(block, tileBytes, size_t(dataSize));
     const NavStatus status = installTile(block, dataSize, kTileFlagOwnsData, 0, nullptr);
     if (NavFailed(status))
         navFree(block);
@@ -367,7 +363,8 @@ NavStatus dtNavMesh::installTile(uint8_t* data, int size, uint32_t flags, TileRe
         if (!cursor)
             return kNavFailure | kNavOutOfMemory;
         // The runtime link array is made first, so that a failure leaves the slot on the free list.
-        auto* polyLinks = static_cast<int32_t*>(navAlloc(sizeof(int32_t) * (header->polyCount ? header->polyCount : 1)));
+        auto* polyLinks =
+            static_cast<int32_t*>(navAlloc(sizeof(int32_t) * (header->polyCount ? header->polyCount : 1)));
         if (!polyLinks)
             return kNavFailure | kNavOutOfMemory;
         navFree(m_RuntimeLinks[index].firstLinkOfPoly);
@@ -384,7 +381,8 @@ NavStatus dtNavMesh::installTile(uint8_t* data, int size, uint32_t flags, TileRe
         if (!m_FreeList)
             return kNavFailure | kNavOutOfMemory;
         const int index = tileIndexOf(m_FreeList);
-        auto* polyLinks = static_cast<int32_t*>(navAlloc(sizeof(int32_t) * (header->polyCount ? header->polyCount : 1)));
+        auto* polyLinks =
+            static_cast<int32_t*>(navAlloc(sizeof(int32_t) * (header->polyCount ? header->polyCount : 1)));
         if (!polyLinks)
             return kNavFailure | kNavOutOfMemory;
         navFree(m_RuntimeLinks[index].firstLinkOfPoly);
@@ -660,8 +658,8 @@ void dtNavMesh::connectInnerLinks(dtMeshTile* tile)
     }
 }
 
-int dtNavMesh::findPartnerEdges(const dtMeshTile* target, const float* va, const float* vb, int side,
-                                PolyRef* partners, float* spans, int capacity) const
+int dtNavMesh::findPartnerEdges(const dtMeshTile* target, const float* va, const float* vb, int side, PolyRef* partners,
+                                float* spans, int capacity) const
 {
     float amin[2], amax[2];
     edgeSpan(va, vb, side, amin, amax);

@@ -26,7 +26,7 @@ struct dtRuntimeOffMeshLink
     uint8_t twoWay;
     uint8_t side;
     uint32_t userId;
-    int32_t firstLink;  // -1: none; also marks a removed record
+    int32_t firstLink; // -1: none; also marks a removed record
     float snappedStart[3];
     float snappedEnd[3];
     uint32_t area;
@@ -37,13 +37,13 @@ struct dtRuntimeOffMeshLink
 struct dtTileRuntimeLinks
 {
     int32_t polyCount = 0;
-    int32_t* firstLinkOfPoly = nullptr;  // owned, polyCount entries
+    int32_t* firstLinkOfPoly = nullptr; // owned, polyCount entries
     int32_t linkFreeList = -1;
     int32_t linkCapacity = 0;
-    dtPolyLink* links = nullptr;  // owned; `next` is an index, 0xFFFFFFFF ends
+    dtPolyLink* links = nullptr; // owned; `next` is an index, 0xFFFFFFFF ends
     int32_t recordFreeList = -1;
     int32_t recordCapacity = 0;
-    dtRuntimeOffMeshLink* records = nullptr;  // owned
+    dtRuntimeOffMeshLink* records = nullptr; // owned
     int32_t activeList = -1;
 };
 
@@ -100,12 +100,10 @@ public:
     NavStatus collectPolygons(const float* centre, const float* extents, dtQueryCallback& callback) const;
     PolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* centre, const float* extents,
                                   float* nearestPoint) const;
-    void closestPointInTile(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
-                            float* closest) const;
+    void closestPointInTile(const dtMeshTile* tile, const dtPolygon* polygon, const float* point, float* closest) const;
 
     // Runtime off-mesh links.
-    PolyRef addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userValue, bool twoWay,
-                                  uint8_t area);
+    PolyRef addRuntimeOffMeshLink(const float* start, const float* end, uint32_t userValue, bool twoWay, uint8_t area);
     void removeRuntimeOffMeshLink(PolyRef reference);
     const dtRuntimeOffMeshLink* runtimeLinkOf(PolyRef reference) const;
     NavStatus offMeshEndPoints(PolyRef previous, PolyRef reference, float* start, float* end) const;
@@ -162,6 +160,40 @@ private:
     int m_MaxCellX = -2147483647 - 1;
     int m_MaxCellY = -2147483647 - 1;
     dtTileRuntimeLinks* m_RuntimeLinks = nullptr;
+};
+
+// The three corners of detail triangle j of a ground polygon's sub-mesh: an index below the polygon's
+// vertex count names the polygon's own vertex, a higher one a detail vertex of the sub-mesh.
+inline void detailTriangleVertices(const dtMeshTile* tile, const dtPolygon* polygon, const dtDetailSubMesh& mesh, int j,
+                                   const float** v)
+{
+    const uint16_t* tri = &tile->detailTris[(mesh.triBase + uint32_t(j)) * 4];
+    for (int k = 0; k < 3; ++k)
+        v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
+                                           : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+}
+
+// The nearest of the polygons offered to it: only a strictly nearer one replaces, so the first of equal
+// distances stays.
+struct NearestPolygon
+{
+    PolyRef reference = 0;
+    float distanceSq = kNavFloatMax;
+    float point[3] = {0.0f, 0.0f, 0.0f};
+
+    void offer(PolyRef candidate, const float* centre, const float* closest)
+    {
+        const float dx = closest[0] - centre[0], dy = closest[1] - centre[1], dz = closest[2] - centre[2];
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (d < distanceSq)
+        {
+            distanceSq = d;
+            reference = candidate;
+            point[0] = closest[0];
+            point[1] = closest[1];
+            point[2] = closest[2];
+        }
+    }
 };
 
 dtNavMesh* createNavMesh();

@@ -9,17 +9,6 @@
 
 namespace
 {
-uint32_t nextPowerOfTwo(uint32_t v)
-{
-    v--;
-    v |= v >> 1;
-    v |= v >> 2;
-    v |= v >> 4;
-    v |= v >> 8;
-    v |= v >> 16;
-    return v + 1;
-}
-
 class NearestQuery : public dtQueryCallback
 {
 public:
@@ -37,22 +26,14 @@ public:
                 continue;
             float closest[3];
             m_Query.groundClosestPoint(tile, polygons[i], references[i], m_Centre, closest);
-            const float d = navDistSq(m_Centre, closest);
-            if (d < m_NearestDistanceSq)
-            {
-                navCopy(m_NearestPoint, closest);
-                m_NearestDistanceSq = d;
-                m_NearestReference = references[i];
-            }
+            m_Nearest.offer(references[i], m_Centre, closest);
         }
     }
 
     const dtNavMeshQuery& m_Query;
     const dtQueryFilter& m_Filter;
-    PolyRef m_NearestReference = 0;
-    float m_NearestDistanceSq = kNavFloatMax;
     float m_Centre[3];
-    float m_NearestPoint[3] = {0.0f, 0.0f, 0.0f};
+    NearestPolygon m_Nearest;
 };
 
 // The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
@@ -77,7 +58,7 @@ bool boundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, cons
     navLerp(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], t[best]);
     return false;
 }
-}  // namespace
+} // namespace
 
 dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* store, int nodeCount)
 {
@@ -102,7 +83,7 @@ bool dtNavMeshQuery::init(const dtNavMesh* store, int nodeCount)
     if (nodeCount > 0)
     {
         const uint32_t quarter = uint32_t(nodeCount) / 4;
-        const int buckets = int(quarter == 0 ? 1 : nextPowerOfTwo(quarter));
+        const int buckets = int(quarter == 0 ? 1 : navNextPowerOfTwo(quarter));
         if (!m_MainPool.create(nodeCount, buckets) || !m_OpenList.create(nodeCount))
             return false;
         m_HasMainPool = true;
@@ -116,9 +97,9 @@ NavStatus dtNavMeshQuery::findNearestPoly(const float* centre, const float* exte
     NearestQuery query(*this, filter, centre);
     const NavStatus status = m_Store->collectPolygons(centre, extents, query);
     if (reference)
-        *reference = query.m_NearestReference;
+        *reference = query.m_Nearest.reference;
     if (nearestPoint)
-        navCopy(nearestPoint, query.m_NearestPoint);
+        navCopy(nearestPoint, query.m_Nearest.point);
     return status;
 }
 
@@ -228,11 +209,8 @@ NavStatus dtNavMeshQuery::polygonHeight(PolyRef reference, const float* point, f
         return kNavFailure | kNavInvalidParam;
     for (int j = 0; j < mesh.triCount; ++j)
     {
-        const uint16_t* tri = &tile->detailTris[(mesh.triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
-                                               : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+        detailTriangleVertices(tile, polygon, mesh, j, v);
         float h;
         if (heightOnTriangle(point, v[0], v[1], v[2], h))
         {
@@ -323,7 +301,8 @@ NavStatus dtNavMeshQuery::portalBetween(PolyRef from, PolyRef to, float* left, f
 
     // A runtime off-mesh link is involved.
     const dtPolyLink* found = nullptr;
-    for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(fromTile, from); l; l = m_Store->nextRuntimeLinkOf(fromTile, l))
+    for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(fromTile, from); l;
+         l = m_Store->nextRuntimeLinkOf(fromTile, l))
         if (l->ref == to)
         {
             found = l;

@@ -79,18 +79,16 @@ public:
 
     // Surface queries.
     NavStatus slideAlongSurface(PolyRef start, const float* startPosition, const float* endPosition,
-                                const dtQueryFilter& filter, float* resultPosition, PolyRef* visited,
-                                int* visitedCount, int capacity) const;
-    NavStatus castRay(PolyRef start, const float* startPosition, const float* endPosition,
-                      const dtQueryFilter& filter, float* t, float* hitPoint, float* hitNormal, PolyRef* path,
-                      int* pathCount, int capacity) const;
-    NavStatus walkCost(PolyRef start, const float* startPosition, const float* endPosition,
-                       const dtQueryFilter& filter, float* t, float* hitNormal, uint32_t* lastAreaMask, float* cost,
-                       float* height) const;
+                                const dtQueryFilter& filter, float* resultPosition, PolyRef* visited, int* visitedCount,
+                                int capacity) const;
+    NavStatus castRay(PolyRef start, const float* startPosition, const float* endPosition, const dtQueryFilter& filter,
+                      float* t, float* hitPoint, float* hitNormal, PolyRef* path, int* pathCount, int capacity) const;
+    NavStatus walkCost(PolyRef start, const float* startPosition, const float* endPosition, const dtQueryFilter& filter,
+                       float* t, float* hitNormal, uint32_t* lastAreaMask, float* cost, float* height) const;
     NavStatus collectNearbyPolygons(PolyRef start, const float* centre, float radius, const dtQueryFilter& filter,
                                     PolyRef* references, PolyRef* parents, int* count, int capacity) const;
-    NavStatus polygonWallSegments(PolyRef reference, const dtQueryFilter& filter, float* segments,
-                                  PolyRef* references, int* count, int capacity) const;
+    NavStatus polygonWallSegments(PolyRef reference, const dtQueryFilter& filter, float* segments, PolyRef* references,
+                                  int* count, int capacity) const;
 
     // The ground-polygon closest point (x, z on the polygon, height corrected).
     void groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference, const float* point,
@@ -112,6 +110,8 @@ private:
     bool resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const;
     void expandLink(dtSearchNode* node, PolyRef from, PolyRef parent, PolyRef neighbour);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
+    // Writes the path (the start alone when start equals end), resets the state, returns success.
+    NavStatus finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail);
 
     const dtNavMesh* m_Store = nullptr;
     const dtHeightQuery* m_HeightQuery = nullptr;

@@ -68,7 +68,7 @@ void freeAllEntries(dtTileRuntimeLinks& record)
     }
     record.activeList = -1;
 }
-}  // namespace
+} // namespace
 
 int32_t dtNavMesh::takeRuntimeLink(dtTileRuntimeLinks& record)
 {
@@ -233,8 +233,9 @@ PolyRef dtNavMesh::addRuntimeOffMeshLink(const float* start, const float* end, u
     startRecord.activeList = recordIndex;
 
     const PolyRef reference = encodeReference(startTile->salt, uint32_t(startIndex), uint32_t(polyIndex));
-    auto push = [](dtTileRuntimeLinks& record, int32_t* head, PolyRef target, uint8_t edge, uint8_t linkSide,
-                   int32_t index) {
+    auto push =
+        [](dtTileRuntimeLinks& record, int32_t* head, PolyRef target, uint8_t edge, uint8_t linkSide, int32_t index)
+    {
         dtPolyLink& l = record.links[index];
         l.ref = target;
         l.edge = edge;
@@ -249,8 +250,8 @@ PolyRef dtNavMesh::addRuntimeOffMeshLink(const float* start, const float* end, u
     push(startRecord, &startRecord.firstLinkOfPoly[decodePoly(startPoly)], reference, 0, kLinkInsideTile,
          takeRuntimeLink(startRecord));
     if (backLink)
-        push(endRecord, &endRecord.firstLinkOfPoly[decodePoly(endPoly)], reference, 1,
-             uint8_t(oppositeSide(side)), takeRuntimeLink(endRecord));
+        push(endRecord, &endRecord.firstLinkOfPoly[decodePoly(endPoly)], reference, 1, uint8_t(oppositeSide(side)),
+             takeRuntimeLink(endRecord));
     advanceChangeCounter();
     return reference;
 }
@@ -403,8 +404,7 @@ void dtNavMesh::resetAllRuntimeLinks()
     }
 }
 
-bool dtNavMesh::tileOffMeshLinkOf(PolyRef reference, const dtTileOffMeshLink** record,
-                                  const dtPolygon** polygon) const
+bool dtNavMesh::tileOffMeshLinkOf(PolyRef reference, const dtTileOffMeshLink** record, const dtPolygon** polygon) const
 {
     const dtMeshTile* tile;
     const dtPolygon* p;

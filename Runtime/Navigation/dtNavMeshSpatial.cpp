@@ -48,21 +48,13 @@ public:
             // A sub-mesh without triangles leaves the point far away, so it is never kept.
             float closest[3] = {kNavFloatMax, kNavFloatMax, kNavFloatMax};
             m_Store.closestPointInTile(tile, polygons[i], m_Centre, closest);
-            const float d = navDistSq(m_Centre, closest);
-            if (d < m_NearestDistanceSq)
-            {
-                navCopy(m_NearestPoint, closest);
-                m_NearestDistanceSq = d;
-                m_NearestReference = references[i];
-            }
+            m_Nearest.offer(references[i], m_Centre, closest);
         }
     }
 
     const dtNavMesh& m_Store;
-    PolyRef m_NearestReference = 0;
-    float m_NearestDistanceSq = kNavFloatMax;
     float m_Centre[3];
-    float m_NearestPoint[3] = {0.0f, 0.0f, 0.0f};
+    NearestPolygon m_Nearest;
 };
 
 uint16_t quantiseDown(float value)
@@ -78,7 +70,7 @@ uint16_t quantiseUp(float value)
 }
 
 float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-}  // namespace
+} // namespace
 
 void dtNavMesh::tileCellOf(const float* point, int& x, int& y) const
 {
@@ -188,8 +180,8 @@ PolyRef dtNavMesh::findNearestPolyInTile(const dtMeshTile* tile, const float* ce
     NearestQuery query(*this, centre);
     collectPolygonsInTile(tile, centre, extents, query);
     if (nearestPoint)
-        navCopy(nearestPoint, query.m_NearestPoint);
-    return query.m_NearestReference;
+        navCopy(nearestPoint, query.m_Nearest.point);
+    return query.m_Nearest.reference;
 }
 
 void dtNavMesh::closestPointInTile(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
@@ -219,11 +211,8 @@ void dtNavMesh::closestPointInTile(const dtMeshTile* tile, const dtPolygon* poly
     float best = kNavFloatMax;
     for (int j = 0; j < mesh.triCount; ++j)
     {
-        const uint16_t* tri = &tile->detailTris[(mesh.triBase + j) * 4];
         const float* v[3];
-        for (int k = 0; k < 3; ++k)
-            v[k] = tri[k] < polygon->vertCount ? &tile->verts[polygon->verts[tri[k]] * 3]
-                                               : &tile->detailVerts[(mesh.vertBase + (tri[k] - polygon->vertCount)) * 3];
+        detailTriangleVertices(tile, polygon, mesh, j, v);
         float candidate[3];
         closestPointOnTriangle(candidate, point, v[0], v[1], v[2]);
         const float d = navDistSq(point, candidate);

@@ -12,7 +12,7 @@ struct dtSearchNode
     float position[3];
     float cost;
     float total;
-    uint32_t state;  // bits 0-29 parent index + 1 (0: none), bit 30 open, bit 31 closed
+    uint32_t state; // bits 0-29 parent index + 1 (0: none), bit 30 open, bit 31 closed
     PolyRef reference;
 
     static constexpr uint32_t kOpen = 1u << 30;

@@ -64,7 +64,7 @@ void subdivide(std::vector<BvItem>& items, int imin, int imax, std::vector<dtBou
     std::memcpy(node.bmax, bmax, sizeof(bmax));
     node.i = -(int(nodes.size()) - current);
 }
-}  // namespace
+} // namespace
 
 void CellBounds(const dtMeshParams& params, int x, int y, float minY, float maxY, TileLayout& layout)
 {
@@ -106,8 +106,8 @@ std::vector<uint8_t> BuildTileBytes(const TileLayout& layout)
             }
             if (!codes[p][e])
             {
-                codes[p][e] = portalCodeOfBorderEdge(layout.verts[a].data(), layout.verts[b].data(),
-                                                     layout.bmin.data(), layout.bmax.data());
+                codes[p][e] = portalCodeOfBorderEdge(layout.verts[a].data(), layout.verts[b].data(), layout.bmin.data(),
+                                                     layout.bmax.data());
                 if (codes[p][e])
                     ++portalCount;
             }
@@ -274,7 +274,8 @@ std::vector<uint8_t> BuildTileBytes(const TileLayout& layout)
 
 uint32_t FirstTileReference(const dtMeshParams& params, int index)
 {
-    auto bits = [](uint32_t v) {
+    auto bits = [](uint32_t v)
+    {
         uint32_t p = 1, r = 0;
         while (p < v)
         {

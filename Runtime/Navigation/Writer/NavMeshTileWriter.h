@@ -13,9 +13,9 @@ typedef std::array<float, 3> LayoutPoint;
 
 struct LayoutPolygon
 {
-    std::vector<uint16_t> verts;  // 3 to 6 indices into TileLayout::verts, in the tile winding
+    std::vector<uint16_t> verts; // 3 to 6 indices into TileLayout::verts, in the tile winding
     uint8_t area = 0;
-    bool enabled = true;  // false writes area mask 0
+    bool enabled = true; // false writes area mask 0
     // Optional detail mesh: extra points and triangles whose indices name polygon vertices first, then
     // the extra points. Without them the polygon is written as a fan.
     std::vector<LayoutPoint> detailVerts;
@@ -54,7 +54,7 @@ struct TileLayout
 
 struct TileSetEntry
 {
-    uint32_t reference;  // 0 writes an empty entry
+    uint32_t reference; // 0 writes an empty entry
     std::vector<uint8_t> data;
 };
 

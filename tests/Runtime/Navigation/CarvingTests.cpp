@@ -52,7 +52,7 @@ void ExpectPolygon(const CarvedTileMesh& mesh, int index, const std::vector<XZ>&
     }
     EXPECT_EQ(polygon.cut, 1);
 }
-}  // namespace
+} // namespace
 
 TEST(CarvedTileMesh, CutsABoxOutOfASquareIntoFourTrapezoids)
 {

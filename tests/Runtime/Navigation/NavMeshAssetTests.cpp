@@ -102,7 +102,7 @@ void PutFloat(std::vector<uint8_t>& out, float v)
     std::memcpy(&bits, &v, 4);
     PutInt(out, bits);
 }
-}  // namespace
+} // namespace
 
 TEST_F(NavMeshAssetTest, ReadsItsStoredFormAndBuildsTheRuntime)
 {
@@ -179,13 +179,14 @@ TEST_F(NavMeshAssetTest, EmptyOrDamagedData)
     EXPECT_EQ(capture.Text(), "");
 
     std::vector<uint8_t> damaged = PathWorldTileSet();
-    damaged[kTileSetHeaderSize + 8 + 24] = 0x7F;  // tile 0's polygon count
+    damaged[kTileSetHeaderSize + 8 + 24] = 0x7F; // tile 0's polygon count
     navMesh->SetMeshData(damaged);
     navMesh->BuildRuntime();
     EXPECT_EQ(navMesh->GetNavMesh(), nullptr);
     EXPECT_EQ(navMesh->GetNavMeshQuery(), nullptr);
     EXPECT_EQ(capture.Text(),
-              LogCapture::FormatEntry("Navmesh tile data is damaged: its size differs from the size its header counts give.") +
+              LogCapture::FormatEntry(
+                  "Navmesh tile data is damaged: its size differs from the size its header counts give.") +
                   LogCapture::FormatEntry("Creating NavMesh failed"));
 }
 
@@ -214,7 +215,8 @@ TEST_F(NavMeshAssetTest, HeightQueryPrefersTheNearerOfDetailAndTerrain)
     TileLayout layout = PathWorldTile0();
     layout.heightMesh = true;
     NavMesh* navMesh = Create<NavMesh>();
-    navMesh->SetMeshData(BuildTileSet(PathWorldParams(), {{FirstTileReference(PathWorldParams(), 0), BuildTileBytes(layout)}}));
+    navMesh->SetMeshData(
+        BuildTileSet(PathWorldParams(), {{FirstTileReference(PathWorldParams(), 0), BuildTileBytes(layout)}}));
     navMesh->GetHeightmaps().push_back(HeightmapData{Vector3f(0, 0, 0), PPtr<Object>(terrainData)});
     navMesh->BuildRuntime();
     const HeightMeshQuery* heights = navMesh->GetHeightMeshQuery();

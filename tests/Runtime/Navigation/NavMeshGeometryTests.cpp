@@ -22,7 +22,7 @@ TEST(NavMeshGeometry, DistanceToSegmentClampsToTheEnds)
     const float a[3] = {0, 0, 0}, b[3] = {4, 0, 0};
     float t;
     const float beyond[3] = {6, 5, 1};
-    EXPECT_FLOAT_EQ(distanceToSegmentSq2D(beyond, a, b, t), 5.0f);  // (2, 1) from b; y ignored
+    EXPECT_FLOAT_EQ(distanceToSegmentSq2D(beyond, a, b, t), 5.0f); // (2, 1) from b; y ignored
     EXPECT_EQ(t, 1.0f);
     const float before[3] = {-3, 0, 0};
     EXPECT_FLOAT_EQ(distanceToSegmentSq2D(before, a, b, t), 9.0f);
@@ -44,9 +44,9 @@ TEST(NavMeshGeometry, PointInConvexPolygonAndEdgeDistances)
     EXPECT_FALSE(pointInConvexPolygon2D(out, kSquare, 4));
     float d[4], t[4];
     EXPECT_TRUE(edgeDistances2D(in, kSquare, 4, d, t));
-    EXPECT_FLOAT_EQ(d[0], 0.25f);  // x = 0 edge
+    EXPECT_FLOAT_EQ(d[0], 0.25f); // x = 0 edge
     EXPECT_FLOAT_EQ(t[0], 0.25f);
-    EXPECT_FLOAT_EQ(d[3], 0.0625f);  // z = 0 edge, from (1,0) to (0,0)
+    EXPECT_FLOAT_EQ(d[3], 0.0625f); // z = 0 edge, from (1,0) to (0,0)
     EXPECT_FLOAT_EQ(t[3], 0.5f);
     EXPECT_FALSE(edgeDistances2D(out, kSquare, 4, d, t));
     EXPECT_FLOAT_EQ(d[2], 0.25f);
@@ -114,8 +114,8 @@ TEST(NavMeshGeometry, SideOfPointOutsideBoxAndBorderPortals)
         float x, z;
         uint8_t side;
     };
-    const Case cases[] = {{11, 5, 0}, {11, 11, 1}, {5, 11, 2}, {-1, 11, 3}, {-1, 5, 4},
-                          {-1, -1, 5}, {5, -1, 6}, {11, -1, 7}, {5, 5, 0xFF}, {10, 5, 0}};
+    const Case cases[] = {{11, 5, 0},  {11, 11, 1}, {5, 11, 2},  {-1, 11, 3},  {-1, 5, 4},
+                          {-1, -1, 5}, {5, -1, 6},  {11, -1, 7}, {5, 5, 0xFF}, {10, 5, 0}};
     for (const Case& c : cases)
     {
         const float p[3] = {c.x, 0, c.z};

@@ -52,11 +52,11 @@ protected:
     dtQueryFilter m_Filter;
 };
 
-#define EXPECT_POINT(p, x, y, z)         \
-    do                                   \
-    {                                    \
-        EXPECT_NEAR((p)[0], (x), 1e-4f); \
-        EXPECT_NEAR((p)[1], (y), 1e-4f); \
-        EXPECT_NEAR((p)[2], (z), 1e-4f); \
+#define EXPECT_POINT(p, x, y, z)                                                                                       \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        EXPECT_NEAR((p)[0], (x), 1e-4f);                                                                               \
+        EXPECT_NEAR((p)[1], (y), 1e-4f);                                                                               \
+        EXPECT_NEAR((p)[2], (z), 1e-4f);                                                                               \
     } while (0)
-}  // namespace navtest
+} // namespace navtest

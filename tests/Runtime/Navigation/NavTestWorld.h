@@ -56,8 +56,8 @@ inline TileLayout PathWorldTile1()
 {
     TileLayout layout;
     CellBounds(PathWorldParams(), 1, 0, -1.0f, 1.0f, layout);
-    layout.verts = {{10, 0, 0},   {10, 0, 7.5f}, {10, 0, 10},   {12.5f, 0, 0},  {12.5f, 0, 7.5f}, {12.5f, 0, 10},
-                    {15, 0, 7.5f}, {15, 0, 10},  {15, 0, 0},    {20, 0, 0},     {20, 0, 7.5f},    {20, 0, 10}};
+    layout.verts = {{10, 0, 0},    {10, 0, 7.5f}, {10, 0, 10}, {12.5f, 0, 0}, {12.5f, 0, 7.5f}, {12.5f, 0, 10},
+                    {15, 0, 7.5f}, {15, 0, 10},   {15, 0, 0},  {20, 0, 0},    {20, 0, 7.5f},    {20, 0, 10}};
     const std::vector<std::vector<uint16_t>> polys = {
         {0, 1, 4, 3}, {1, 2, 5, 4}, {4, 5, 7, 6}, {6, 7, 11, 10}, {8, 6, 10, 9}};
     for (const auto& verts : polys)
@@ -86,6 +86,19 @@ inline TileLayout PathWorldTile2()
     return layout;
 }
 
+// Tile 0 a square x 0..10, z 0..10; tile 1 one quad x 10..20, z 2.5..7.5 meeting the middle half of
+// tile 0's x = 10 edge (the link spans 63..191 of that edge, which runs from (10, 10) to (10, 0)).
+inline std::vector<TileLayout> PartialBorderTiles()
+{
+    const dtMeshParams params = PathWorldParams();
+    TileLayout wide, narrow;
+    CellBounds(params, 0, 0, -1, 1, wide);
+    AddQuad(wide, 0, 0, 10, 10);
+    CellBounds(params, 1, 0, -1, 1, narrow);
+    AddQuad(narrow, 10, 2.5f, 20, 7.5f);
+    return {wide, narrow};
+}
+
 inline std::vector<uint8_t> PathWorldTileSet()
 {
     const dtMeshParams params = PathWorldParams();
@@ -93,4 +106,4 @@ inline std::vector<uint8_t> PathWorldTileSet()
                                  {FirstTileReference(params, 1), BuildTileBytes(PathWorldTile1())},
                                  {FirstTileReference(params, 2), BuildTileBytes(PathWorldTile2())}});
 }
-}  // namespace navtest
+} // namespace navtest

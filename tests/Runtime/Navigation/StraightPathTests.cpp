@@ -24,7 +24,7 @@ void ExpectCorners(const float* points, const uint8_t* flags, const PolyRef* ref
         EXPECT_EQ(refs[i], expected[i].ref);
     }
 }
-}  // namespace
+} // namespace
 
 TEST_F(PathWorld, StraightPathRoundsTheWallCorners)
 {

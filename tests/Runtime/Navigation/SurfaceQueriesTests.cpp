@@ -42,7 +42,7 @@ TEST_F(PathWorld, CastRayHitsTheWallOrEndsInside)
     PolyRef path[8];
     int count = 0;
     EXPECT_EQ(m_Query->castRay(kT0, s, wall, m_Filter, &t, hit, normal, path, &count, 8), kNavSuccess);
-    EXPECT_FLOAT_EQ(t, 0.875f);  // x 12.5 of 2..14
+    EXPECT_FLOAT_EQ(t, 0.875f); // x 12.5 of 2..14
     EXPECT_POINT(hit, 12.5f, 0, 2);
     EXPECT_POINT(normal, -1, 0, 0);
     EXPECT_EQ(std::vector<PolyRef>(path, path + count), (std::vector<PolyRef>{kT0, kP0a}));
@@ -125,13 +125,7 @@ TEST_F(PathWorld, CollectNearbyPolygonsWithinTheRadius)
 
 TEST(SurfaceQueries, WallSegmentsAroundAPartlySharedEdge)
 {
-    const dtMeshParams params = PathWorldParams();
-    TileLayout wide, narrow;
-    CellBounds(params, 0, 0, -1, 1, wide);
-    AddQuad(wide, 0, 0, 10, 10);
-    CellBounds(params, 1, 0, -1, 1, narrow);
-    AddQuad(narrow, 10, 2.5f, 20, 7.5f);
-    StorePtr store = StoreOf(params, {wide, narrow});
+    StorePtr store = StoreOf(PathWorldParams(), PartialBorderTiles());
     QueryPtr query(createNavMeshQuery(store.get(), 0));
     dtQueryFilter filter;
     float segments[16 * 6];

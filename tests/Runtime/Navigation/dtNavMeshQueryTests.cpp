@@ -114,14 +114,7 @@ TEST_F(PathWorld, PortalsBetweenPolygons)
 
 TEST(dtNavMeshQueryPortals, PartialSpansNarrowThePortal)
 {
-    // Tile 0 a square x 0..10, z 0..10; tile 1 one quad x 10..20, z 2.5..7.5 meeting its middle half.
-    const dtMeshParams params = PathWorldParams();
-    TileLayout wide, narrow;
-    CellBounds(params, 0, 0, -1, 1, wide);
-    AddQuad(wide, 0, 0, 10, 10);
-    CellBounds(params, 1, 0, -1, 1, narrow);
-    AddQuad(narrow, 10, 2.5f, 20, 7.5f);
-    StorePtr store = StoreOf(params, {wide, narrow});
+    StorePtr store = StoreOf(PathWorldParams(), PartialBorderTiles());
     QueryPtr query(createNavMeshQuery(store.get(), 16));
     float left[3], right[3];
     // The link spans 63..191 of the edge from (10, 10) to (10, 0).

@@ -45,7 +45,7 @@ dtMeshParams StripParams()
     params.maxPolys = 64;
     return params;
 }
-}  // namespace
+} // namespace
 
 TEST(dtNavMeshSpatial, HandsPolygonsOverInBatchesOf32)
 {
@@ -80,7 +80,7 @@ TEST(dtNavMeshSpatial, TouchingBoxCountsAndFarBoxVisitsNothing)
 {
     StorePtr store = StoreOf(StripParams(), {StripOfQuads(3, false)});
     Recorder touching;
-    const float centre[3] = {4, 0, 0.5f}, extents[3] = {1, 1, 1};  // x 3..5 touches quad 2 (x 2..3)
+    const float centre[3] = {4, 0, 0.5f}, extents[3] = {1, 1, 1}; // x 3..5 touches quad 2 (x 2..3)
     store->collectPolygons(centre, extents, touching);
     EXPECT_EQ(touching.found, (std::vector<PolyRef>{kStrip + 2}));
     Recorder far;

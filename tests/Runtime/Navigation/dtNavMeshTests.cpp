@@ -48,8 +48,8 @@ std::vector<LinkView> LinksOf(const dtNavMesh& store, PolyRef reference)
     if (NavFailed(store.resolveReference(reference, &tile, &polygon)))
         return links;
     for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-        links.push_back({tile->links[i].ref, tile->links[i].edge, tile->links[i].side, tile->links[i].bmin,
-                         tile->links[i].bmax});
+        links.push_back(
+            {tile->links[i].ref, tile->links[i].edge, tile->links[i].side, tile->links[i].bmin, tile->links[i].bmax});
     return links;
 }
 
@@ -66,7 +66,7 @@ uint8_t* CopyBlock(const std::vector<uint8_t>& bytes)
     std::memcpy(block, bytes.data(), bytes.size());
     return block;
 }
-}  // namespace
+} // namespace
 
 TEST(dtNavMesh, LoadsTheTileSetWithReferenceBitsFromItsParameters)
 {
@@ -77,8 +77,8 @@ TEST(dtNavMesh, LoadsTheTileSetWithReferenceBitsFromItsParameters)
     EXPECT_EQ(store->saltBits(), 26u);
     EXPECT_EQ(store->referenceOfTile(store->tileInCell(1, 0, 0)), 80u);
     EXPECT_TRUE(store->isLiveReference(kLinkPoly));
-    EXPECT_FALSE(store->isLiveReference(86));  // past the tile's polygons
-    EXPECT_FALSE(store->isLiveReference(kP0a & ~64u));  // salt 0
+    EXPECT_FALSE(store->isLiveReference(86));          // past the tile's polygons
+    EXPECT_FALSE(store->isLiveReference(kP0a & ~64u)); // salt 0
     EXPECT_FALSE(store->isLiveReference(0));
 }
 
@@ -118,7 +118,8 @@ TEST(dtNavMesh, PartialBorderSpansAreQuantised)
     // The wide edge runs from (10, 10) to (10, 0): P0b covers t 0..0.25, P0a t 0.25..1.
     // Pushed to the front in partner order (P0a found first): P0b's link leads.
     EXPECT_EQ(LinksOf(*store, 64), (std::vector<LinkView>{{kP0b, 2, 0, 0, 63}, {kP0a, 2, 0, 63, 255}}));
-    EXPECT_EQ(LinksOf(*store, kP0b), (std::vector<LinkView>{{64, 0, 4, 0, 255}, {kP1, 2, 0xFF, 0, 0}, {kP0a, 3, 0xFF, 0, 0}}));
+    EXPECT_EQ(LinksOf(*store, kP0b),
+              (std::vector<LinkView>{{64, 0, 4, 0, 255}, {kP1, 2, 0xFF, 0, 0}, {kP0a, 3, 0xFF, 0, 0}}));
 }
 
 TEST(dtNavMesh, RefusesASecondTileInTheSameCellAndLayer)
@@ -139,7 +140,7 @@ TEST(dtNavMesh, RemovedReferencesGoStaleAndResolveAgainWhenTheTileReturnsUnderTh
     uint8_t* data = nullptr;
     int size = -1;
     ASSERT_EQ(store->uninstallTile(80, &data, &size), kNavSuccess);
-    EXPECT_EQ(data, nullptr);  // owned: freed
+    EXPECT_EQ(data, nullptr); // owned: freed
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(store->isLiveReference(kP0a));
     EXPECT_EQ(store->liveTileCount(), 2);
@@ -211,7 +212,8 @@ TEST(dtNavMesh, TileSetEdgeCases)
     // An entry with reference 0 is skipped over its bytes; the next entry still loads.
     StorePtr skipping(createNavMesh());
     const std::vector<uint8_t> set =
-        BuildTileSet(params, {{0, BuildTileBytes(PathWorldTile0())}, {FirstTileReference(params, 1), BuildTileBytes(PathWorldTile2())}});
+        BuildTileSet(params, {{0, BuildTileBytes(PathWorldTile0())},
+                              {FirstTileReference(params, 1), BuildTileBytes(PathWorldTile2())}});
     ASSERT_EQ(skipping->initFromTileSet(set.data(), set.size()), kNavSuccess);
     EXPECT_EQ(skipping->liveTileCount(), 1);
     EXPECT_NE(skipping->tileInCell(2, 0, 0), nullptr);
@@ -271,7 +273,7 @@ void Poke(std::vector<uint8_t>& bytes, size_t offset, T value)
 
 // Offsets in tile 1 of the path world: 12 + 2 vertices, 6 polygons, then the link slots.
 constexpr size_t kPolys = 104 + 12 * 14;
-constexpr size_t kLinkCapacityOfTile1 = 20 + 3 * 9 + 4;  // 20 edges, 9 border portals, 1 off-mesh link
+constexpr size_t kLinkCapacityOfTile1 = 20 + 3 * 9 + 4; // 20 edges, 9 border portals, 1 off-mesh link
 constexpr size_t kDetailMeshes = kPolys + 36 * 6 + 12 * kLinkCapacityOfTile1;
 constexpr size_t kDetailTris = kDetailMeshes + 12 * 5;
 constexpr size_t kOffMeshLinks = kDetailTris + 8 * 10;
@@ -279,7 +281,8 @@ constexpr size_t kOffMeshLinks = kDetailTris + 8 * 10;
 static const Damage kDamages[] = {
     {"truncated", [](std::vector<uint8_t>& b) { b.resize(b.size() - 4); },
      "its size differs from the size its header counts give"},
-    {"header cut short", [](std::vector<uint8_t>& b) { b.resize(60); }, "it is shorter than its header or not 4-byte aligned"},
+    {"header cut short", [](std::vector<uint8_t>& b) { b.resize(60); },
+     "it is shorter than its header or not 4-byte aligned"},
     {"polygon count too large", [](std::vector<uint8_t>& b) { Poke<int32_t>(b, 24, 600); },
      "its size differs from the size its header counts give"},
     {"negative count", [](std::vector<uint8_t>& b) { Poke<int32_t>(b, 40, -1); }, "a count in its header is negative"},
@@ -316,7 +319,8 @@ TEST(dtNavMesh, RefusesDamagedTilesAndStaysUnchanged)
         LogCapture capture;
         TileRef out = 0;
         EXPECT_EQ(store->installTile(bytes.data(), int(bytes.size()), 0, 0, &out), kNavFailure | kNavInvalidParam);
-        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry(std::string("Navmesh tile data is damaged: ") + damage.reason + "."));
+        EXPECT_EQ(capture.Text(),
+                  LogCapture::FormatEntry(std::string("Navmesh tile data is damaged: ") + damage.reason + "."));
         EXPECT_EQ(out, 0u);
         EXPECT_EQ(store->liveTileCount(), 0);
         EXPECT_EQ(store->tileInCell(1, 0, 0), nullptr);
@@ -352,7 +356,8 @@ TEST(dtNavMesh, MutatedTilesAreRefusedOrSafeToQuery)
 {
     const std::vector<uint8_t> good = BuildTileBytes(PathWorldTile1());
     uint32_t seed = 12345;
-    auto next = [&seed]() {
+    auto next = [&seed]()
+    {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };

@@ -15,8 +15,8 @@ TEST(dtSearchNodePool, AcquiresUpToItsCapacityAndFindsExistingNodes)
     EXPECT_EQ(pool.nodeIndex(b), 1u);
     EXPECT_EQ(b->reference, 200u);
     EXPECT_EQ(b->state, 0u);
-    EXPECT_EQ(pool.acquireNode(400), nullptr);  // full
-    EXPECT_EQ(pool.acquireNode(200), b);  // still found
+    EXPECT_EQ(pool.acquireNode(400), nullptr); // full
+    EXPECT_EQ(pool.acquireNode(200), b);       // still found
     EXPECT_EQ(pool.lookupNode(300), c);
     EXPECT_EQ(pool.lookupNode(400), nullptr);
     pool.clear();
@@ -39,7 +39,7 @@ TEST(dtOpenList, PopsInOrderOfTotalAndSiftsDecreasedKeys)
         nodes[i].total = totals[i];
         open.push(&nodes[i]);
     }
-    nodes[4].total = 2;  // 9 -> 2
+    nodes[4].total = 2; // 9 -> 2
     open.decreaseKey(&nodes[4]);
     std::vector<float> popped;
     while (!open.empty())
