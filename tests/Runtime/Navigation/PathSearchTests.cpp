@@ -67,6 +67,8 @@ const PathCase kPathCases[] = {
      kNavInProgress,
      kNavSuccess,
      {kT0, kP0a, kP0b, kP1, kP2b, kP2a, 86, kI2}},
+    {"a one-way runtime link is not taken backwards: partial", {24, 0, 9}, {18, 0, 2}, addRuntimeLink, 16,
+     kNavInProgress, kNavSuccess | kNavPartialResult, {kI2}},
     {"path cut at the capacity",
      {2, 0, 2},
      {18, 0, 2},
