@@ -186,24 +186,7 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
 
 int dtNavMeshQuery::writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const
 {
-    int length = 0;
-    for (dtSearchNode* n = node; n;
-         n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
-        ++length;
-    int index = length - 1;
-    for (dtSearchNode* n = node; n;
-         n = n->parentIndexPlusOne() ? m_MainPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
-    {
-        if (index < capacity)
-            path[index] = n->reference;
-        --index;
-    }
-    if (length >= capacity)
-    {
-        detail |= kNavBufferTooSmall;
-        return capacity;
-    }
-    return length;
+    return writeParentChain(m_MainPool, node, path, capacity, detail);
 }
 
 NavStatus dtNavMeshQuery::finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail)

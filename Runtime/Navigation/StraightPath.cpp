@@ -88,8 +88,16 @@ NavStatus dtNavMeshQuery::buildStraightPath(const float* startPosition, const fl
         PolyRef leftRef = path[0], rightRef = path[0];
         uint8_t leftType = 0, rightType = 0;
 
+        // Each restart moves the apex to a later portal, so a sound corridor needs at most
+        // (pathCount + 1)^2 steps; a corridor whose portals are not numbers could restart forever.
+        uint64_t steps = uint64_t(pathCount + 1) * uint64_t(pathCount + 1);
         for (int i = 0; i < pathCount; ++i)
         {
+            if (steps-- == 0)
+            {
+                *count = out.n;
+                return kNavFailure | kNavInvalidParam;
+            }
             float newLeft[3], newRight[3];
             uint8_t toType = 0;
             if (i + 1 < pathCount)

@@ -161,21 +161,7 @@ NavStatus dtNavMeshQuery::slideAlongSurface(PolyRef start, const float* startPos
     NavStatus status = kNavSuccess;
     if (bestNode)
     {
-        int length = 0;
-        for (dtSearchNode* n = bestNode; n;
-             n = n->parentIndexPlusOne() ? m_SmallPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr)
-            ++length;
-        int index = length - 1;
-        for (dtSearchNode* n = bestNode; n;
-             n = n->parentIndexPlusOne() ? m_SmallPool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr, --index)
-            if (index < capacity)
-                visited[index] = n->reference;
-        if (length >= capacity)
-        {
-            status |= kNavBufferTooSmall;
-            length = capacity;
-        }
-        *visitedCount = length;
+        *visitedCount = writeParentChain(m_SmallPool, bestNode, visited, capacity, status);
     }
     navCopy(resultPosition, bestPosition);
     return status;
@@ -193,8 +179,16 @@ NavStatus dtNavMeshQuery::castRay(PolyRef start, const float* startPosition, con
     NavStatus status = kNavSuccess;
     int n = 0;
     PolyRef current = start;
+    // On sound data a ray enters each polygon once; linked polygons that do not meet could send it
+    // round a cycle, so the walk is bounded by the polygons the store can hold.
+    uint64_t steps = m_Store->polygonCapacity();
     while (current)
     {
+        if (steps-- == 0)
+        {
+            *pathCount = n;
+            return kNavFailure | kNavInvalidParam;
+        }
         const dtMeshTile* tile;
         const dtPolygon* polygon;
         m_Store->resolveReferenceUnchecked(current, &tile, &polygon);
@@ -299,8 +293,11 @@ NavStatus dtNavMeshQuery::walkCost(PolyRef start, const float* startPosition, co
     uint32_t areaMask = 0;
     PolyRef current = start;
     PolyRef last = start;
+    uint64_t steps = m_Store->polygonCapacity(); // bounded as the ray cast is
     while (current)
     {
+        if (steps-- == 0)
+            return kNavFailure | kNavInvalidParam;
         last = current;
         const dtMeshTile* tile;
         const dtPolygon* polygon;

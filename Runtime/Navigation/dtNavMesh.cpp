@@ -626,7 +626,11 @@ int dtNavMesh::tilesAtNeighbourCell(int x, int y, int side, const dtMeshTile** t
     static const int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
     if (side < 0 || side > 7)
         return 0;
-    return tilesInCell(x + dx[side], y + dy[side], tiles, capacity);
+    // A cell at the edge of the integer grid has no neighbour beyond it.
+    const int64_t nx = int64_t(x) + dx[side], ny = int64_t(y) + dy[side];
+    if (nx < INT32_MIN || nx > INT32_MAX || ny < INT32_MIN || ny > INT32_MAX)
+        return 0;
+    return tilesInCell(int(nx), int(ny), tiles, capacity);
 }
 
 void dtNavMesh::advanceChangeCounter()

@@ -84,6 +84,8 @@ public:
     uint32_t tileBits() const { return m_TileBits; }
     uint32_t polyBits() const { return m_PolyBits; }
     uint32_t changeCounter() const { return m_ChangeCounter; }
+    // The most polygons the store's references can address: slots x (1 << polygon bits).
+    uint64_t polygonCapacity() const { return uint64_t(m_SlotCount) << m_PolyBits; }
 
     PolyRef encodeReference(uint32_t salt, uint32_t tileIndex, uint32_t polyIndex) const
     {

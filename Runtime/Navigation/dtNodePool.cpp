@@ -150,3 +150,25 @@ void dtOpenList::decreaseKey(dtSearchNode* node)
         }
     }
 }
+
+int writeParentChain(const dtSearchNodePool& pool, const dtSearchNode* last, PolyRef* path, int capacity,
+                     NavStatus& detail)
+{
+    auto parentOf = [&pool](const dtSearchNode* n) -> const dtSearchNode*
+    { return n->parentIndexPlusOne() ? pool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr; };
+    int length = 0;
+    for (const dtSearchNode* n = last; n && length <= pool.count(); n = parentOf(n))
+        ++length;
+    if (length > pool.count())
+        length = pool.count();
+    int index = length - 1;
+    for (const dtSearchNode* n = last; n && index >= 0; n = parentOf(n), --index)
+        if (index < capacity)
+            path[index] = n->reference;
+    if (length >= capacity)
+    {
+        detail |= kNavBufferTooSmall;
+        return capacity;
+    }
+    return length;
+}

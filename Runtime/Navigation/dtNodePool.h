@@ -69,3 +69,9 @@ private:
 };
 
 uint32_t hashNodeReference(PolyRef reference);
+
+// Writes the references of the parent chain ending at `last`, from its first node on, and returns the
+// count written. At the capacity the detail bit 0x10 is added (also for a chain of exactly capacity).
+// A chain longer than the pool's node count has a cycle: it is written no further than that.
+int writeParentChain(const dtSearchNodePool& pool, const dtSearchNode* last, PolyRef* path, int capacity,
+                     NavStatus& detail);

@@ -350,26 +350,27 @@ TEST(dtNavMesh, RefusesWrongMagicAndVersionWithTheirStatus)
     EXPECT_EQ(small->installTile(bytes.data(), int(bytes.size()), 0, 0, nullptr), kNavFailure);
 }
 
-// Damaged tiles made by flipping bytes: whatever the store accepts must be safe to query. Run under the
-// address sanitizer, an out-of-range read here fails the build's sanitizer job.
+// Damaged tiles made by flipping bytes: whatever the store accepts must be safe to query, and every walk
+// over it must end (this seed once found a ray cast going round a cycle of mislinked polygons). Under the
+// address sanitizer an out-of-range read here fails the sanitizer job.
 TEST(dtNavMesh, MutatedTilesAreRefusedOrSafeToQuery)
 {
     const std::vector<uint8_t> good = BuildTileBytes(PathWorldTile1());
-    uint32_t seed = 12345;
+    uint32_t seed = 987654u;
     auto next = [&seed]()
     {
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
     int accepted = 0;
-    for (int round = 0; round < 400; ++round)
+    for (int round = 0; round < 30000; ++round)
     {
         StorePtr store(createNavMesh());
         ASSERT_EQ(store->initFromParams(PathWorldParams(), 4), kNavSuccess);
         std::vector<uint8_t> t0 = BuildTileBytes(PathWorldTile0());
         ASSERT_EQ(store->installTile(t0.data(), int(t0.size()), 0, 0, nullptr), kNavSuccess);
         std::vector<uint8_t> bytes = good;
-        const int flips = 1 + int(next() % 4);
+        const int flips = 1 + int(next() % 8);
         for (int f = 0; f < flips; ++f)
             bytes[next() % bytes.size()] ^= uint8_t(1u << (next() % 8));
         LogCapture quiet;
