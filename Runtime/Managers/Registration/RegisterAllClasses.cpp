@@ -15,6 +15,8 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/TagManager.h"
+#include "Runtime/Navigation/NavMesh.h"
+#include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -48,5 +50,7 @@ void RegisterAllClasses()
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
     RegisterClass_Motion();
+    RegisterClass_NavMeshLayers();
+    RegisterClass_NavMesh();
     CallModuleClassRegistrations();
 }

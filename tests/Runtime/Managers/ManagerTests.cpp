@@ -114,7 +114,8 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
     LogCapture capture;
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 98\n"
-                              "Loading manager failed, creating from code 147\n");
+                              "Loading manager failed, creating from code 147\n"
+                              "Loading manager failed, creating from code 126\n");
     Object* tags = GetManagerFromTable(kTagManager);
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->GetClassID(), 78);
@@ -131,6 +132,7 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     CreateTestObject<TestTimeManager>();
     const std::string text = CheckManagerTable();
     EXPECT_EQ(text, " Missing TagManager Too many instances of TimeManager Missing DelayedCallManager Missing ResourceManager"
+                    " Missing NavMeshLayers"
                     " Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);

@@ -1,0 +1,27 @@
+// The three allocation entry points of the navmesh runtime: 16-byte aligned blocks under the
+// "Navigation" memory label. Failures return null; nothing throws.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+void* navAlloc(size_t size);
+void* navRealloc(void* block, size_t newSize);
+void navFree(void* block);
+
+// Constructs a T in a navigation block; null when the block cannot be had.
+template <class T, class... Args>
+T* navNew(Args&&... args)
+{
+    void* block = navAlloc(sizeof(T));
+    return block ? new (block) T(static_cast<Args&&>(args)...) : nullptr;
+}
+template <class T>
+void navDelete(T* object)
+{
+    if (object)
+    {
+        object->~T();
+        navFree(object);
+    }
+}

@@ -1,0 +1,247 @@
+// The sliced A* path search over polygons and runtime off-mesh links, and its two finalisers.
+#include <cmath>
+
+#include "Runtime/Navigation/NavMeshGeometry.h"
+#include "Runtime/Navigation/dtNavMesh.h"
+#include "Runtime/Navigation/dtNavMeshQuery.h"
+
+NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const float* startPosition,
+                                            const float* endPosition, const dtQueryFilter* filter)
+{
+    m_Sliced = SlicedState();
+    m_Sliced.status = kNavFailure;
+    m_Sliced.start = start;
+    m_Sliced.end = end;
+    navCopy(m_Sliced.startPosition, startPosition);
+    navCopy(m_Sliced.endPosition, endPosition);
+    m_Sliced.filter = filter;
+
+    if (!start || !end || !m_Store->isLiveReference(start) || !m_Store->isLiveReference(end) || !filter)
+        return m_Sliced.status = kNavFailure | kNavInvalidParam;
+    if (!passesFilter(start, *filter))
+        return m_Sliced.status = kNavFailure;
+    if (start == end)
+        return m_Sliced.status = kNavSuccess;
+    if (!m_HasMainPool)
+        return m_Sliced.status = kNavFailure;
+
+    m_MainPool.clear();
+    m_OpenList.clear();
+    float closest[3];
+    closestPointOnPolygon(start, endPosition, closest);
+    const float h = 0.999f * navDist(endPosition, closest);
+    dtSearchNode* node = m_MainPool.acquireNode(start);
+    navCopy(node->position, startPosition);
+    node->cost = 0.0f;
+    node->total = h;
+    node->state = dtSearchNode::kOpen;
+    node->reference = start;
+    m_OpenList.push(node);
+    m_Sliced.bestNode = node;
+    m_Sliced.bestHeuristic = h;
+    return m_Sliced.status = kNavInProgress;
+}
+
+void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, PolyRef parent, PolyRef neighbour)
+{
+    const dtQueryFilter& filter = *m_Sliced.filter;
+    if (!neighbour || neighbour == parent || !passesFilter(neighbour, filter))
+        return;
+    dtSearchNode* next = m_MainPool.acquireNode(neighbour);
+    if (!next)
+    {
+        m_Sliced.status |= kNavOutOfNodes;
+        return;
+    }
+    if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) == 0)
+    {
+        float left[3], right[3];
+        if (NavFailed(portalBetween(from, neighbour, left, right, nullptr, nullptr)))
+            return;
+        const float lengthSq = navDistSq(left, right);
+        if (lengthSq <= 1e-4f)
+        {
+            navCopy(next->position, left);
+        }
+        else
+        {
+            float d[3], p[3];
+            navSub(d, right, left);
+            navSub(p, node->position, left);
+            float t = navDot(p, d) / lengthSq;
+            t = t < 0.05f ? 0.05f : (t > 0.95f ? 0.95f : t);
+            navLerp(next->position, left, right, t);
+        }
+    }
+
+    float cost = node->cost + navDist(node->position, next->position) * polygonCost(filter, from);
+    float heuristic;
+    if (neighbour == m_Sliced.end)
+    {
+        cost += navDist(next->position, m_Sliced.endPosition) * polygonCost(filter, neighbour);
+        heuristic = 0.0f;
+    }
+    else if (const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(neighbour))
+    {
+        const float a = navDist(m_Sliced.endPosition, &link->pos[0]);
+        const float b = navDist(m_Sliced.endPosition, &link->pos[3]);
+        heuristic = a < b ? a : b;
+    }
+    else
+    {
+        float closest[3];
+        closestPointOnPolygon(neighbour, m_Sliced.endPosition, closest);
+        heuristic = 0.999f * navDist(m_Sliced.endPosition, closest);
+    }
+    if (heuristic < m_Sliced.bestHeuristic)
+    {
+        m_Sliced.bestHeuristic = heuristic;
+        m_Sliced.bestNode = next;
+    }
+    const float total = cost + heuristic;
+    if ((next->state & (dtSearchNode::kOpen | dtSearchNode::kClosed)) && total >= next->total)
+        return;
+    next->setParentIndexPlusOne(m_MainPool.nodeIndex(node) + 1);
+    next->cost = cost;
+    next->total = total;
+    next->reference = neighbour;
+    next->state &= ~dtSearchNode::kClosed;
+    if (next->state & dtSearchNode::kOpen)
+    {
+        m_OpenList.decreaseKey(next);
+    }
+    else
+    {
+        next->state |= dtSearchNode::kOpen;
+        m_OpenList.push(next);
+    }
+}
+
+NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
+{
+    int iterations = 0;
+    if (!NavInProgress(m_Sliced.status))
+    {
+        if (iterationsDone)
+            *iterationsDone = 0;
+        return m_Sliced.status;
+    }
+    if (!m_Store->isLiveReference(m_Sliced.start) || !m_Store->isLiveReference(m_Sliced.end))
+    {
+        m_Sliced.status = kNavFailure;
+        if (iterationsDone)
+            *iterationsDone = 0;
+        return m_Sliced.status;
+    }
+    while (iterations < budget && !m_OpenList.empty())
+    {
+        dtSearchNode* node = m_OpenList.pop();
+        node->state = (node->state & ~dtSearchNode::kOpen) | dtSearchNode::kClosed;
+        ++iterations;
+        const PolyRef reference = node->reference;
+        if (reference == m_Sliced.end)
+        {
+            m_Sliced.bestNode = node;
+            m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);
+            if (iterationsDone)
+                *iterationsDone = iterations;
+            return m_Sliced.status;
+        }
+        const dtMeshTile* tile;
+        const dtPolygon* polygon;
+        if (!resolveAny(reference, &tile, &polygon) || !tile || !tile->header)
+        {
+            m_Sliced.status = kNavFailure;
+            if (iterationsDone)
+                *iterationsDone = iterations;
+            return m_Sliced.status;
+        }
+        PolyRef parent = 0;
+        if (node->parentIndexPlusOne())
+        {
+            parent = m_MainPool.nodeAt(node->parentIndexPlusOne() - 1)->reference;
+            const dtMeshTile* parentTile = m_Store->tileOfReference(parent);
+            const bool parentIsRuntime = m_Store->runtimeLinkOf(parent) != nullptr;
+            if (!parentTile || !parentTile->header || (!parentIsRuntime && !m_Store->isLiveReference(parent)))
+            {
+                m_Sliced.status = kNavFailure;
+                if (iterationsDone)
+                    *iterationsDone = iterations;
+                return m_Sliced.status;
+            }
+        }
+        for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
+             l = m_Store->nextRuntimeLinkOf(tile, l))
+            expandLink(node, reference, parent, l->ref);
+        if (polygon)
+            for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
+                expandLink(node, reference, parent, tile->links[i].ref);
+    }
+    if (m_OpenList.empty())
+        m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);
+    if (iterationsDone)
+        *iterationsDone = iterations;
+    return m_Sliced.status;
+}
+
+int dtNavMeshQuery::writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const
+{
+    return writeParentChain(m_MainPool, node, path, capacity, detail);
+}
+
+NavStatus dtNavMeshQuery::finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail)
+{
+    int n = 0;
+    if (m_Sliced.start == m_Sliced.end)
+    {
+        if (capacity > 0)
+            path[n++] = m_Sliced.start;
+        else
+            detail |= kNavBufferTooSmall;
+    }
+    else if (last)
+    {
+        n = writePathFrom(last, path, capacity, detail);
+    }
+    *count = n;
+    m_Sliced = SlicedState();
+    return kNavSuccess | detail;
+}
+
+NavStatus dtNavMeshQuery::finishSlicedSearch(PolyRef* path, int* count, int capacity)
+{
+    *count = 0;
+    if (NavFailed(m_Sliced.status))
+    {
+        m_Sliced = SlicedState();
+        return kNavFailure;
+    }
+    NavStatus detail = m_Sliced.status & kNavStatusDetailMask;
+    dtSearchNode* last = m_Sliced.bestNode;
+    if (last && m_Sliced.start != m_Sliced.end && last->reference != m_Sliced.end)
+        detail |= kNavPartialResult;
+    return finishPath(last, path, count, capacity, detail);
+}
+
+NavStatus dtNavMeshQuery::finishSlicedSearchPartial(const PolyRef* existing, int existingCount, PolyRef* path,
+                                                    int* count, int capacity)
+{
+    *count = 0;
+    if (existingCount == 0 || NavFailed(m_Sliced.status))
+    {
+        m_Sliced = SlicedState();
+        return kNavFailure;
+    }
+    dtSearchNode* node = nullptr;
+    if (m_Sliced.start != m_Sliced.end)
+    {
+        for (int i = existingCount - 1; i >= 0 && !node; --i)
+            node = m_HasMainPool ? m_MainPool.lookupNode(existing[i]) : nullptr;
+        if (!node)
+        {
+            m_Sliced = SlicedState();
+            return kNavFailure;
+        }
+    }
+    return finishPath(node, path, count, capacity, m_Sliced.status & kNavStatusDetailMask);
+}

@@ -1,0 +1,322 @@
+// The query core: creation, nearest polygon, filters and costs, closest points, heights and portals.
+#include "Runtime/Navigation/dtNavMeshQuery.h"
+
+#include <cmath>
+
+#include "Runtime/Navigation/NavAlloc.h"
+#include "Runtime/Navigation/NavMeshGeometry.h"
+#include "Runtime/Navigation/dtNavMesh.h"
+
+namespace
+{
+class NearestQuery : public dtQueryCallback
+{
+public:
+    NearestQuery(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* centre)
+        : m_Query(query), m_Filter(filter)
+    {
+        navCopy(m_Centre, centre);
+    }
+    void handleBatch(const dtMeshTile* tile, const PolyRef* references, const dtPolygon* const* polygons,
+                     int count) override
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!m_Filter.passes(polygons[i]))
+                continue;
+            float closest[3];
+            m_Query.groundClosestPoint(tile, polygons[i], references[i], m_Centre, closest);
+            m_Nearest.offer(references[i], m_Centre, closest);
+        }
+    }
+
+    const dtNavMeshQuery& m_Query;
+    const dtQueryFilter& m_Filter;
+    float m_Centre[3];
+    NearestPolygon m_Nearest;
+};
+
+// The nearest point of a polygon's boundary when the point lies outside it in 2D, else the point itself.
+bool boundaryClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, const float* point, float* closest)
+{
+    float verts[kMaxPolygonVertices * 3];
+    float distances[kMaxPolygonVertices];
+    float t[kMaxPolygonVertices];
+    const int nv = polygon->vertCount;
+    for (int i = 0; i < nv; ++i)
+        navCopy(&verts[i * 3], &tile->verts[polygon->verts[i] * 3]);
+    const bool inside = edgeDistances2D(point, verts, nv, distances, t);
+    if (inside)
+    {
+        navCopy(closest, point);
+        return true;
+    }
+    int best = 0;
+    for (int i = 1; i < nv; ++i)
+        if (distances[i] < distances[best])
+            best = i;
+    navLerp(closest, &verts[best * 3], &verts[((best + 1) % nv) * 3], t[best]);
+    return false;
+}
+} // namespace
+
+dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* store, int nodeCount)
+{
+    dtNavMeshQuery* query = navNew<dtNavMeshQuery>();
+    if (!query)
+        return nullptr;
+    if (!query->init(store, nodeCount))
+    {
+        navDelete(query);
+        return nullptr;
+    }
+    return query;
+}
+
+void destroyNavMeshQuery(dtNavMeshQuery* query) { navDelete(query); }
+
+bool dtNavMeshQuery::init(const dtNavMesh* store, int nodeCount)
+{
+    m_Store = store;
+    if (!m_SmallPool.create(64, 32))
+        return false;
+    if (nodeCount > 0)
+    {
+        const uint32_t quarter = uint32_t(nodeCount) / 4;
+        const int buckets = int(quarter == 0 ? 1 : navNextPowerOfTwo(quarter));
+        if (!m_MainPool.create(nodeCount, buckets) || !m_OpenList.create(nodeCount))
+            return false;
+        m_HasMainPool = true;
+    }
+    return true;
+}
+
+NavStatus dtNavMeshQuery::findNearestPoly(const float* centre, const float* extents, const dtQueryFilter& filter,
+                                          PolyRef* reference, float* nearestPoint) const
+{
+    NearestQuery query(*this, filter, centre);
+    const NavStatus status = m_Store->collectPolygons(centre, extents, query);
+    if (reference)
+        *reference = query.m_Nearest.reference;
+    if (nearestPoint)
+        navCopy(nearestPoint, query.m_Nearest.point);
+    return status;
+}
+
+bool dtNavMeshQuery::passesFilter(PolyRef reference, const dtQueryFilter& filter) const
+{
+    if (const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(reference))
+        return (filter.areaMask & (1u << (link->area & 31))) != 0 && link->firstLink != -1;
+    const dtMeshTile* tile;
+    const dtPolygon* polygon;
+    if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
+        return false;
+    return filter.passes(polygon);
+}
+
+float dtNavMeshQuery::polygonCost(const dtQueryFilter& filter, PolyRef reference) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* polygon;
+    if (!NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
+    {
+        const dtTileOffMeshLink* record;
+        if (polygon->GetType() == kPolygonOffMesh && m_Store->tileOffMeshLinkOf(reference, &record, nullptr) &&
+            record->costOverride != -1.0f)
+            return record->costOverride;
+        return filter.costOfArea(polygon->GetArea());
+    }
+    if (const dtRuntimeOffMeshLink* link = m_Store->runtimeLinkOf(reference))
+        return link->costOverride != -1.0f ? link->costOverride : filter.costOfArea(link->area & 0xFF);
+    return kNavFloatMax;
+}
+
+void dtNavMeshQuery::groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference,
+                                        const float* point, float* closest) const
+{
+    boundaryClosestPoint(tile, polygon, point, closest);
+    float h;
+    if (!NavFailed(polygonHeight(reference, closest, &h)))
+    {
+        closest[1] = h;
+        return;
+    }
+    if (tile->header->flags & kTileFlagHeightMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        for (int i = 0; i + 2 < polygon->vertCount; ++i)
+        {
+            if (heightOnTriangle(closest, v0, &tile->verts[polygon->verts[i + 1] * 3],
+                                 &tile->verts[polygon->verts[i + 2] * 3], h))
+            {
+                closest[1] = h;
+                return;
+            }
+        }
+    }
+}
+
+NavStatus dtNavMeshQuery::closestPointOnPolygon(PolyRef reference, const float* point, float* closest) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* polygon;
+    if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
+        return kNavFailure | kNavInvalidParam;
+    if (polygon->GetType() == kPolygonOffMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        const float* v1 = &tile->verts[polygon->verts[1] * 3];
+        navCopy(closest, navDistSq(point, v1) < navDistSq(point, v0) ? v1 : v0);
+        return kNavSuccess;
+    }
+    groundClosestPoint(tile, polygon, reference, point, closest);
+    return kNavSuccess;
+}
+
+NavStatus dtNavMeshQuery::closestPointOnPolygonEdge(PolyRef reference, const float* point, float* closest) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* polygon;
+    if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
+        return kNavFailure | kNavInvalidParam;
+    boundaryClosestPoint(tile, polygon, point, closest);
+    return kNavSuccess;
+}
+
+NavStatus dtNavMeshQuery::polygonHeight(PolyRef reference, const float* point, float* height) const
+{
+    const dtMeshTile* tile;
+    const dtPolygon* polygon;
+    if (NavFailed(m_Store->resolveReference(reference, &tile, &polygon)))
+        return kNavFailure | kNavInvalidParam;
+    if (polygon->GetType() == kPolygonOffMesh)
+    {
+        const float* v0 = &tile->verts[polygon->verts[0] * 3];
+        const float* v1 = &tile->verts[polygon->verts[1] * 3];
+        const float p = navDist(point, v0);
+        const float q = navDist(point, v1);
+        // Both ends at the point: its height is theirs (the ratio would be 0/0).
+        *height = (p + q) > 0.0f ? v0[1] + p / (p + q) * (v1[1] - v0[1]) : v0[1];
+        return kNavSuccess;
+    }
+    if (m_HeightQuery)
+        return m_HeightQuery->heightAt(tile, polygon, point, height);
+    if (tile->header->flags & kTileFlagHeightMesh)
+        return kNavFailure;
+    const int ip = int(polygon - tile->polys);
+    const dtDetailSubMesh& mesh = tile->detailMeshes[ip];
+    if (mesh.triCount == 0)
+        return kNavFailure | kNavInvalidParam;
+    for (int j = 0; j < mesh.triCount; ++j)
+    {
+        const float* v[3];
+        detailTriangleVertices(tile, polygon, mesh, j, v);
+        float h;
+        if (heightOnTriangle(point, v[0], v[1], v[2], h))
+        {
+            *height = h;
+            return kNavSuccess;
+        }
+    }
+    return kNavFailure | kNavInvalidParam;
+}
+
+bool dtNavMeshQuery::resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
+{
+    if (!NavFailed(m_Store->resolveReference(reference, tile, polygon)))
+        return true;
+    *polygon = nullptr;
+    if (m_Store->runtimeLinkOf(reference))
+    {
+        *tile = m_Store->tileOfReference(reference);
+        return true;
+    }
+    return false;
+}
+
+NavStatus dtNavMeshQuery::portalBetween(PolyRef from, PolyRef to, float* left, float* right, uint8_t* fromType,
+                                        uint8_t* toType) const
+{
+    const dtMeshTile *fromTile, *toTile;
+    const dtPolygon *fromPoly, *toPoly;
+    if (!resolveAny(from, &fromTile, &fromPoly) || !resolveAny(to, &toTile, &toPoly))
+        return kNavFailure | kNavInvalidParam;
+
+    if (fromPoly && toPoly)
+    {
+        const dtPolyLink* link = nullptr;
+        for (uint32_t i = fromPoly->firstLink; i != kNullLink; i = fromTile->links[i].next)
+            if (fromTile->links[i].ref == to)
+            {
+                link = &fromTile->links[i];
+                break;
+            }
+        if (!link)
+            return kNavFailure | kNavInvalidParam;
+        if (toPoly->GetType() == kPolygonOffMesh)
+        {
+            const dtPolyLink* back = nullptr;
+            for (uint32_t i = toPoly->firstLink; i != kNullLink; i = toTile->links[i].next)
+                if (toTile->links[i].ref == from)
+                {
+                    back = &toTile->links[i];
+                    break;
+                }
+            if (!back)
+                return kNavFailure | kNavInvalidParam;
+            const float* v = &toTile->verts[toPoly->verts[back->edge] * 3];
+            navCopy(left, v);
+            navCopy(right, v);
+        }
+        else if (fromPoly->GetType() == kPolygonOffMesh)
+        {
+            const float* v = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+            navCopy(left, v);
+            navCopy(right, v);
+        }
+        else
+        {
+            const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+            const float* v1 = &fromTile->verts[fromPoly->verts[(link->edge + 1) % fromPoly->vertCount] * 3];
+            if (link->side == kLinkInsideTile || (link->bmin == 0 && link->bmax == 255))
+            {
+                navCopy(left, v0);
+                navCopy(right, v1);
+            }
+            else
+            {
+                const float s = 1.0f / 255.0f;
+                const float tmin = link->bmin * s > 0.0f ? link->bmin * s : 0.0f;
+                const float tmax = link->bmax * s < 1.0f ? link->bmax * s : 1.0f;
+                navLerp(left, v0, v1, tmin);
+                navLerp(right, v0, v1, tmax);
+            }
+        }
+        if (fromType)
+            *fromType = fromPoly->GetType();
+        if (toType)
+            *toType = toPoly->GetType();
+        return kNavSuccess;
+    }
+
+    // A runtime off-mesh link is involved.
+    const dtPolyLink* found = nullptr;
+    for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(fromTile, from); l;
+         l = m_Store->nextRuntimeLinkOf(fromTile, l))
+        if (l->ref == to)
+        {
+            found = l;
+            break;
+        }
+    if (!found)
+        return kNavFailure;
+    const dtRuntimeOffMeshLink* record = m_Store->runtimeLinkOf(fromPoly ? to : from);
+    const float* point = &record->pos[(found->edge ? 1 : 0) * 3];
+    navCopy(left, point);
+    navCopy(right, point);
+    if (fromType)
+        *fromType = fromPoly ? fromPoly->GetType() : uint8_t(kPolygonOffMesh);
+    if (toType)
+        *toType = toPoly ? toPoly->GetType() : uint8_t(kPolygonOffMesh);
+    return kNavSuccess;
+}

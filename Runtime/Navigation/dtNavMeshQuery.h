@@ -1,0 +1,127 @@
+// dtNavMeshQuery: the questions asked of a navmesh above the tile store — nearest polygon, closest
+// points, heights, portals and costs, the sliced path search, straight paths and the local surface
+// walks. A query object holds search memory and one sliced search's state: one thread at a time.
+#pragma once
+
+#include "Runtime/Navigation/NavMeshTypes.h"
+#include "Runtime/Navigation/dtNodePool.h"
+
+class dtNavMesh;
+
+// Area costs (index = area) and the area mask a polygon must meet.
+struct dtQueryFilter
+{
+    float areaCost[32];
+    uint32_t areaMask;
+
+    dtQueryFilter()
+    {
+        for (float& c : areaCost)
+            c = 1.0f;
+        areaMask = 0xFFFFFFFFu;
+    }
+    bool passes(const dtPolygon* polygon) const { return (polygon->areaMask & areaMask) != 0; }
+    float costOfArea(unsigned area) const { return areaCost[area & 31]; }
+};
+
+// The height hook of a query: how high the ground is under a point of a ground polygon.
+class dtHeightQuery
+{
+public:
+    virtual ~dtHeightQuery() = default;
+    virtual NavStatus heightAt(const dtMeshTile* tile, const dtPolygon* polygon, const float* point,
+                               float* height) const = 0;
+};
+
+enum StraightPathFlags : uint8_t
+{
+    kStraightPathStart = 1,
+    kStraightPathEnd = 2,
+    kStraightPathOffMeshLink = 4,
+};
+
+class dtNavMeshQuery
+{
+public:
+    dtNavMeshQuery() = default;
+    ~dtNavMeshQuery() = default;
+    dtNavMeshQuery(const dtNavMeshQuery&) = delete;
+    dtNavMeshQuery& operator=(const dtNavMeshQuery&) = delete;
+
+    bool init(const dtNavMesh* store, int nodeCount);
+    const dtNavMesh* store() const { return m_Store; }
+    void setHeightQuery(const dtHeightQuery* heightQuery) { m_HeightQuery = heightQuery; }
+    const dtHeightQuery* heightQuery() const { return m_HeightQuery; }
+
+    // Core.
+    NavStatus findNearestPoly(const float* centre, const float* extents, const dtQueryFilter& filter,
+                              PolyRef* reference, float* nearestPoint) const;
+    bool passesFilter(PolyRef reference, const dtQueryFilter& filter) const;
+    float polygonCost(const dtQueryFilter& filter, PolyRef reference) const;
+    NavStatus closestPointOnPolygon(PolyRef reference, const float* point, float* closest) const;
+    NavStatus closestPointOnPolygonEdge(PolyRef reference, const float* point, float* closest) const;
+    NavStatus polygonHeight(PolyRef reference, const float* point, float* height) const;
+    NavStatus portalBetween(PolyRef from, PolyRef to, float* left, float* right, uint8_t* fromType,
+                            uint8_t* toType) const;
+
+    // Sliced path search.
+    NavStatus startSlicedSearch(PolyRef start, PolyRef end, const float* startPosition, const float* endPosition,
+                                const dtQueryFilter* filter);
+    NavStatus stepSlicedSearch(int budget, int* iterationsDone);
+    NavStatus finishSlicedSearch(PolyRef* path, int* count, int capacity);
+    NavStatus finishSlicedSearchPartial(const PolyRef* existing, int existingCount, PolyRef* path, int* count,
+                                        int capacity);
+
+    // Straight path.
+    NavStatus buildStraightPath(const float* startPosition, const float* endPosition, const PolyRef* path,
+                                int pathCount, float* points, uint8_t* flags, PolyRef* references, int* count,
+                                int capacity) const;
+
+    // Surface queries.
+    NavStatus slideAlongSurface(PolyRef start, const float* startPosition, const float* endPosition,
+                                const dtQueryFilter& filter, float* resultPosition, PolyRef* visited, int* visitedCount,
+                                int capacity) const;
+    NavStatus castRay(PolyRef start, const float* startPosition, const float* endPosition, const dtQueryFilter& filter,
+                      float* t, float* hitPoint, float* hitNormal, PolyRef* path, int* pathCount, int capacity) const;
+    NavStatus walkCost(PolyRef start, const float* startPosition, const float* endPosition, const dtQueryFilter& filter,
+                       float* t, float* hitNormal, uint32_t* lastAreaMask, float* cost, float* height) const;
+    NavStatus collectNearbyPolygons(PolyRef start, const float* centre, float radius, const dtQueryFilter& filter,
+                                    PolyRef* references, PolyRef* parents, int* count, int capacity) const;
+    NavStatus polygonWallSegments(PolyRef reference, const dtQueryFilter& filter, float* segments, PolyRef* references,
+                                  int* count, int capacity) const;
+
+    // The ground-polygon closest point (x, z on the polygon, height corrected).
+    void groundClosestPoint(const dtMeshTile* tile, const dtPolygon* polygon, PolyRef reference, const float* point,
+                            float* closest) const;
+
+private:
+    struct SlicedState
+    {
+        NavStatus status = 0;
+        dtSearchNode* bestNode = nullptr;
+        float bestHeuristic = 0.0f;
+        PolyRef start = 0;
+        PolyRef end = 0;
+        float startPosition[3] = {0, 0, 0};
+        float endPosition[3] = {0, 0, 0};
+        const dtQueryFilter* filter = nullptr;
+    };
+
+    bool resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const;
+    void expandLink(dtSearchNode* node, PolyRef from, PolyRef parent, PolyRef neighbour);
+    int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
+    // Writes the path (the start alone when start equals end), resets the state, returns success.
+    NavStatus finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail);
+
+    const dtNavMesh* m_Store = nullptr;
+    const dtHeightQuery* m_HeightQuery = nullptr;
+    SlicedState m_Sliced;
+    // mutable: the local searches of const queries use the small pool as scratch.
+    mutable dtSearchNodePool m_SmallPool;
+    dtSearchNodePool m_MainPool;
+    dtOpenList m_OpenList;
+    bool m_HasMainPool = false;
+};
+
+dtNavMeshQuery* createNavMeshQuery(const dtNavMesh* store, int nodeCount);
+void destroyNavMeshQuery(dtNavMeshQuery* query);

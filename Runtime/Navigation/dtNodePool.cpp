@@ -1,0 +1,174 @@
+// Search node pool and open list.
+#include "Runtime/Navigation/dtNodePool.h"
+
+#include <cstring>
+
+#include "Runtime/Navigation/NavAlloc.h"
+
+uint32_t hashNodeReference(PolyRef reference)
+{
+    uint32_t r = reference;
+    r = ~(r * 0x7FFFu);
+    r ^= r >> 10;
+    r *= 9;
+    r ^= r >> 6;
+    r += ~(r << 11);
+    r ^= r >> 16;
+    return r;
+}
+
+dtSearchNodePool::~dtSearchNodePool()
+{
+    navFree(m_Nodes);
+    navFree(m_Buckets);
+    navFree(m_Next);
+}
+
+bool dtSearchNodePool::create(int capacity, int bucketCount)
+{
+    if (capacity <= 0 || capacity > 65535 || bucketCount <= 0 || (bucketCount & (bucketCount - 1)) != 0)
+        return false;
+    m_Nodes = static_cast<dtSearchNode*>(navAlloc(sizeof(dtSearchNode) * size_t(capacity)));
+    m_Next = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(capacity)));
+    m_Buckets = static_cast<uint16_t*>(navAlloc(sizeof(uint16_t) * size_t(bucketCount)));
+    if (!m_Nodes || !m_Next || !m_Buckets)
+        return false;
+    std::memset(m_Nodes, 0, sizeof(dtSearchNode) * size_t(capacity));
+    std::memset(m_Next, 0xFF, sizeof(uint16_t) * size_t(capacity));
+    std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(bucketCount));
+    m_Capacity = capacity;
+    m_BucketCount = bucketCount;
+    m_Count = 0;
+    return true;
+}
+
+void dtSearchNodePool::clear()
+{
+    std::memset(m_Buckets, 0xFF, sizeof(uint16_t) * size_t(m_BucketCount));
+    m_Count = 0;
+}
+
+dtSearchNode* dtSearchNodePool::lookupNode(PolyRef reference) const
+{
+    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
+    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
+        if (m_Nodes[i].reference == reference)
+            return &m_Nodes[i];
+    return nullptr;
+}
+
+dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
+{
+    const uint32_t bucket = hashNodeReference(reference) & uint32_t(m_BucketCount - 1);
+    for (uint16_t i = m_Buckets[bucket]; i != 0xFFFF; i = m_Next[i])
+        if (m_Nodes[i].reference == reference)
+            return &m_Nodes[i];
+    if (m_Count >= m_Capacity)
+        return nullptr;
+    const uint16_t index = uint16_t(m_Count++);
+    dtSearchNode* node = &m_Nodes[index];
+    node->cost = 0.0f;
+    node->total = 0.0f;
+    node->state = 0;
+    node->reference = reference;
+    m_Next[index] = m_Buckets[bucket];
+    m_Buckets[bucket] = index;
+    return node;
+}
+
+dtOpenList::~dtOpenList() { navFree(m_Heap); }
+
+bool dtOpenList::create(int capacity)
+{
+    if (capacity <= 0)
+        return false;
+    m_Heap = static_cast<dtSearchNode**>(navAlloc(sizeof(dtSearchNode*) * size_t(capacity + 1)));
+    if (!m_Heap)
+        return false;
+    m_Capacity = capacity;
+    m_Size = 0;
+    return true;
+}
+
+void dtOpenList::siftUp(int i, dtSearchNode* node)
+{
+    while (i > 0)
+    {
+        const int parent = (i - 1) / 2;
+        if (node->total < m_Heap[parent]->total)
+        {
+            m_Heap[i] = m_Heap[parent];
+            i = parent;
+        }
+        else
+        {
+            break;
+        }
+    }
+    m_Heap[i] = node;
+}
+
+void dtOpenList::trickleDown(int i, dtSearchNode* node)
+{
+    int child = 2 * i + 1;
+    while (child < m_Size)
+    {
+        if (child + 1 < m_Size && m_Heap[child]->total > m_Heap[child + 1]->total)
+            ++child;
+        m_Heap[i] = m_Heap[child];
+        i = child;
+        child = 2 * i + 1;
+    }
+    siftUp(i, node);
+}
+
+void dtOpenList::push(dtSearchNode* node)
+{
+    // The pool holds no more nodes than the heap can; a full heap drops the push rather than overrun.
+    if (m_Size > m_Capacity)
+        return;
+    ++m_Size;
+    siftUp(m_Size - 1, node);
+}
+
+dtSearchNode* dtOpenList::pop()
+{
+    dtSearchNode* result = m_Heap[0];
+    --m_Size;
+    trickleDown(0, m_Heap[m_Size]);
+    return result;
+}
+
+void dtOpenList::decreaseKey(dtSearchNode* node)
+{
+    for (int i = 0; i < m_Size; ++i)
+    {
+        if (m_Heap[i] == node)
+        {
+            siftUp(i, node);
+            return;
+        }
+    }
+}
+
+int writeParentChain(const dtSearchNodePool& pool, const dtSearchNode* last, PolyRef* path, int capacity,
+                     NavStatus& detail)
+{
+    auto parentOf = [&pool](const dtSearchNode* n) -> const dtSearchNode*
+    { return n->parentIndexPlusOne() ? pool.nodeAt(n->parentIndexPlusOne() - 1) : nullptr; };
+    int length = 0;
+    for (const dtSearchNode* n = last; n && length <= pool.count(); n = parentOf(n))
+        ++length;
+    if (length > pool.count())
+        length = pool.count();
+    int index = length - 1;
+    for (const dtSearchNode* n = last; n && index >= 0; n = parentOf(n), --index)
+        if (index < capacity)
+            path[index] = n->reference;
+    if (length >= capacity)
+    {
+        detail |= kNavBufferTooSmall;
+        return capacity;
+    }
+    return length;
+}

@@ -1,0 +1,24 @@
+// The terrain manager's operations that other modules call, on the engine's ITerrainManager slot
+// (Runtime/Interfaces). The terrain module implements them; until it exists, the slot stays empty and
+// callers get no terrain.
+#pragma once
+
+#include "Runtime/Interfaces/ITerrainManager.h"
+#include "Runtime/Math/Vector3.h"
+
+class Object;
+
+class TerrainManagerOperations : public ITerrainManager
+{
+public:
+    // Height of a TerrainData placed with its origin corner at terrainPosition, under worldPosition;
+    // false when the point lies outside the terrain.
+    virtual bool TerrainHeightAt(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
+                                 float& height) = 0;
+};
+
+// The registered terrain manager's operations, or null when no terrain module is registered.
+inline TerrainManagerOperations* GetTerrainManagerOperations()
+{
+    return static_cast<TerrainManagerOperations*>(GetITerrainManager());
+}
