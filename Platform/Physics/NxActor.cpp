@@ -1,0 +1,605 @@
+// Actors and their shapes over Bullet: one rigid body per actor carrying a compound of its solid shapes
+// (placed relative to the centre of mass), trigger shapes as response-free objects of their own.
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Physics/NxBullet.h"
+
+namespace
+{
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(const NxMat34& p)
+{
+    for (const auto& row : p.M.m)
+        for (float v : row)
+            if (!Finite(v))
+                return false;
+    return Finite(p.t);
+}
+
+std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc)
+{
+    switch (desc.type)
+    {
+    case NX_SHAPE_BOX:
+        return std::make_unique<btBoxShape>(ToBt(static_cast<const NxBoxShapeDesc&>(desc).dimensions));
+    case NX_SHAPE_SPHERE:
+        return std::make_unique<btSphereShape>(static_cast<const NxSphereShapeDesc&>(desc).radius);
+    case NX_SHAPE_CAPSULE:
+    {
+        const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
+        return std::make_unique<btCapsuleShape>(capsule.radius, capsule.height);
+    }
+    case NX_SHAPE_PLANE:
+    {
+        const auto& plane = static_cast<const NxPlaneShapeDesc&>(desc);
+        return std::make_unique<btStaticPlaneShape>(ToBt(plane.normal), plane.d);
+    }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<NxShapeDesc> CopyDesc(const NxShapeDesc& desc)
+{
+    switch (desc.type)
+    {
+    case NX_SHAPE_BOX:
+        return std::make_unique<NxBoxShapeDesc>(static_cast<const NxBoxShapeDesc&>(desc));
+    case NX_SHAPE_SPHERE:
+        return std::make_unique<NxSphereShapeDesc>(static_cast<const NxSphereShapeDesc&>(desc));
+    case NX_SHAPE_CAPSULE:
+        return std::make_unique<NxCapsuleShapeDesc>(static_cast<const NxCapsuleShapeDesc&>(desc));
+    case NX_SHAPE_PLANE:
+        return std::make_unique<NxPlaneShapeDesc>(static_cast<const NxPlaneShapeDesc&>(desc));
+    }
+    return nullptr;
+}
+
+// Volume and the inertia per unit mass of one shape about its own centre, in its local frame.
+float ShapeVolume(const NxShapeDesc& desc)
+{
+    switch (desc.type)
+    {
+    case NX_SHAPE_BOX:
+    {
+        const NxVec3& d = static_cast<const NxBoxShapeDesc&>(desc).dimensions;
+        return 8.0f * d.x * d.y * d.z;
+    }
+    case NX_SHAPE_SPHERE:
+    {
+        float r = static_cast<const NxSphereShapeDesc&>(desc).radius;
+        return 4.0f / 3.0f * SIMD_PI * r * r * r;
+    }
+    case NX_SHAPE_CAPSULE:
+    {
+        const auto& c = static_cast<const NxCapsuleShapeDesc&>(desc);
+        return SIMD_PI * c.radius * c.radius * (c.height + 4.0f / 3.0f * c.radius);
+    }
+    case NX_SHAPE_PLANE:
+        return 0;
+    }
+    return 0;
+}
+
+bool IsTrigger(const NxShapeDesc& desc) { return (desc.shapeFlags & NX_TRIGGER_ENABLE) != 0; }
+} // namespace
+
+bool NxShapeDesc::isValid() const
+{
+    return Finite(localPose) && group <= 31 && materialIndex != 0xFFFF && (skinWidth == -1 || skinWidth >= 0);
+}
+bool NxBoxShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && Finite(dimensions) && dimensions.x >= 0 && dimensions.y >= 0 && dimensions.z >= 0;
+}
+bool NxSphereShapeDesc::isValid() const { return NxShapeDesc::isValid() && Finite(radius) && radius > 0; }
+bool NxCapsuleShapeDesc::isValid() const
+{
+    return NxShapeDesc::isValid() && Finite(radius) && radius > 0 && Finite(height) && height > 0;
+}
+bool NxPlaneShapeDesc::isValid() const { return NxShapeDesc::isValid() && Finite(normal) && Finite(d); }
+
+// ---- NxShape
+
+NxShape::NxShape(NxActor& actor, const NxShapeDesc& desc)
+    : userData(desc.userData), m_Actor(&actor), m_Desc(CopyDesc(desc)), m_Impl(std::make_unique<Impl>())
+{
+    m_Impl->shape = MakeBulletShape(*m_Desc);
+    m_Impl->shape->setUserPointer(this);
+    m_Impl->serial = actor.m_Scene->impl().nextSerial++;
+}
+
+NxShape::~NxShape()
+{
+    if (m_Impl->triggerObject)
+        m_Actor->m_Scene->impl().world.removeCollisionObject(m_Impl->triggerObject.get());
+}
+
+void NxShape::setGroup(NxCollisionGroup group)
+{
+    m_Desc->group = group;
+    m_Actor->rebuildShapes();
+}
+
+void NxShape::setFlag(NxShapeFlag flag, bool value)
+{
+    if (value)
+        m_Desc->shapeFlags |= flag;
+    else
+        m_Desc->shapeFlags &= ~static_cast<NxU32>(flag);
+    m_Actor->rebuildShapes();
+}
+
+void NxShape::setLocalPose(const NxMat34& pose)
+{
+    m_Desc->localPose = pose;
+    m_Actor->rebuildShapes();
+}
+
+NxMat34 NxShape::getGlobalPose() const { return ToNx(ToBt(m_Actor->getGlobalPose()) * ToBt(m_Desc->localPose)); }
+
+void NxShape::setGlobalPose(const NxMat34& pose)
+{
+    if (!m_Actor->isDynamic() && m_Actor->getNbShapes() == 1)
+        m_Actor->setGlobalPose(ToNx(ToBt(pose) * ToBt(m_Desc->localPose).inverse()));
+    else
+        setLocalPose(ToNx(ToBt(m_Actor->getGlobalPose()).inverse() * ToBt(pose)));
+}
+
+void NxShape::getWorldBounds(NxVec3& minimum, NxVec3& maximum) const
+{
+    btVector3 lo, hi;
+    m_Impl->shape->getAabb(ToBt(getGlobalPose()), lo, hi);
+    minimum = ToNx(lo);
+    maximum = ToNx(hi);
+}
+
+void NxShape::setDimensions(const NxVec3& halfExtents)
+{
+    if (m_Desc->type != NX_SHAPE_BOX)
+        return;
+    static_cast<NxBoxShapeDesc&>(*m_Desc).dimensions = halfExtents;
+    m_Impl->shape = MakeBulletShape(*m_Desc);
+    m_Impl->shape->setUserPointer(this);
+    m_Actor->rebuildShapes();
+}
+
+void NxShape::setRadius(float radius)
+{
+    if (m_Desc->type == NX_SHAPE_SPHERE)
+        static_cast<NxSphereShapeDesc&>(*m_Desc).radius = radius;
+    else if (m_Desc->type == NX_SHAPE_CAPSULE)
+        static_cast<NxCapsuleShapeDesc&>(*m_Desc).radius = radius;
+    else
+        return;
+    m_Impl->shape = MakeBulletShape(*m_Desc);
+    m_Impl->shape->setUserPointer(this);
+    m_Actor->rebuildShapes();
+}
+
+void NxShape::setHeight(float height)
+{
+    if (m_Desc->type != NX_SHAPE_CAPSULE)
+        return;
+    static_cast<NxCapsuleShapeDesc&>(*m_Desc).height = height;
+    m_Impl->shape = MakeBulletShape(*m_Desc);
+    m_Impl->shape->setUserPointer(this);
+    m_Actor->rebuildShapes();
+}
+
+// ---- NxActor
+
+NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
+    : userData(desc.userData), m_Scene(&scene), m_Dynamic(desc.body != nullptr), m_Group(desc.group),
+      m_Impl(std::make_unique<Impl>())
+{
+    m_Impl->owner.actor = this;
+    m_Impl->serial = scene.impl().nextSerial++;
+    m_Impl->compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, m_Impl->compound.get());
+    info.m_startWorldTransform = ToBt(desc.globalPose);
+    info.m_friction = 0;
+    info.m_restitution = 0;
+    m_Impl->body = std::make_unique<btRigidBody>(info);
+    btRigidBody& body = *m_Impl->body;
+    body.setUserPointer(&m_Impl->owner);
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (m_Dynamic)
+    {
+        const NxBodyDesc& b = *desc.body;
+        m_Mass = b.mass > 0 ? b.mass : 1.0f;
+        m_Inertia = b.massSpaceInertia;
+        m_CMassLocal = b.massLocalPose.t;
+        m_LinearDamping = b.linearDamping;
+        m_AngularDamping = b.angularDamping;
+        m_MaxAngularVelocity = b.maxAngularVelocity;
+        m_BodyFlags = b.flags;
+        m_SolverIterations = b.solverIterationCount;
+        body.setDamping(0, 0);
+        body.setWorldTransform(ToBt(desc.globalPose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal)));
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        const float sleepLin = b.sleepLinearVelocity >= 0
+                                   ? b.sleepLinearVelocity
+                                   : std::sqrt(scene.getPhysicsSDK().getParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED));
+        const float sleepAng = b.sleepAngularVelocity >= 0
+                                   ? b.sleepAngularVelocity
+                                   : std::sqrt(scene.getPhysicsSDK().getParameter(NX_DEFAULT_SLEEP_ANG_VEL_SQUARED));
+        body.setSleepingThresholds(sleepLin, sleepAng);
+    }
+    for (const NxShapeDesc* shapeDesc : desc.shapes)
+        m_Shapes.push_back(new NxShape(*this, *shapeDesc));
+    scene.impl().world.addRigidBody(&body);
+    rebuildShapes();
+    if (m_Dynamic)
+    {
+        // Bullet files a body that was massless when added as asleep.
+        if (!readBodyFlag(NX_BF_KINEMATIC))
+            body.forceActivationState(ACTIVE_TAG);
+        setLinearVelocity(desc.body->linearVelocity);
+        setAngularVelocity(desc.body->angularVelocity);
+        if (desc.body->wakeUpCounter <= 0)
+            putToSleep();
+    }
+}
+
+NxActor::~NxActor()
+{
+    for (NxShape* shape : m_Shapes)
+        delete shape;
+    m_Scene->impl().world.removeRigidBody(m_Impl->body.get());
+}
+
+void NxActor::rebuildShapes()
+{
+    auto compound = std::make_unique<btCompoundShape>();
+    const btTransform toMassFrame(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal));
+    btDiscreteDynamicsWorld& world = m_Scene->impl().world;
+    for (NxShape* shape : m_Shapes)
+    {
+        NxShape::Impl& s = *shape->m_Impl;
+        const bool trigger = IsTrigger(*shape->m_Desc);
+        if (trigger && !s.triggerObject)
+        {
+            s.triggerObject = std::make_unique<btCollisionObject>();
+            s.triggerOwner.actor = this;
+            s.triggerOwner.triggerShape = shape;
+            s.triggerObject->setUserPointer(&s.triggerOwner);
+            s.triggerObject->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            s.triggerObject->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (s.triggerObject)
+        {
+            world.removeCollisionObject(s.triggerObject.get());
+            if (!trigger)
+                s.triggerObject.reset();
+        }
+        if (trigger)
+        {
+            s.triggerObject->setCollisionShape(s.shape.get());
+            s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()));
+            world.addCollisionObject(s.triggerObject.get());
+        }
+        else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0)
+            compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose), s.shape.get());
+    }
+    btRigidBody& body = *m_Impl->body;
+    // Re-adding files the body under the broad phase's static or dynamic set by its current flags and
+    // drops the contact caches that named the old compound's children.
+    world.removeRigidBody(&body);
+    body.setCollisionShape(compound.get());
+    m_Impl->compound = std::move(compound);
+    applyBodyFlags();
+    world.addRigidBody(&body);
+}
+
+void NxActor::applyBodyFlags()
+{
+    btRigidBody& body = *m_Impl->body;
+    if (!m_Dynamic)
+        return;
+    const bool kinematic = (m_BodyFlags & NX_BF_KINEMATIC) != 0;
+    // setMassProps files the body as static or not; the kinematic flag goes on top.
+    if (kinematic)
+    {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setActivationState(DISABLE_DEACTIVATION);
+    }
+    else
+    {
+        body.setMassProps(m_Mass, ToBt(m_Inertia));
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+        {
+            body.forceActivationState(ACTIVE_TAG);
+            body.setDeactivationTime(0);
+        }
+    }
+    const int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT) : flags);
+    const bool noGravity = (m_BodyFlags & NX_BF_DISABLE_GRAVITY) != 0 || kinematic;
+    body.setFlags(noGravity ? (body.getFlags() | BT_DISABLE_WORLD_GRAVITY)
+                            : (body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY));
+    body.setGravity(noGravity ? btVector3(0, 0, 0) : ToBt(m_Scene->getGravity()));
+    body.setLinearFactor(btVector3((m_BodyFlags & NX_BF_FROZEN_POS_X) ? 0 : 1,
+                                   (m_BodyFlags & NX_BF_FROZEN_POS_Y) ? 0 : 1,
+                                   (m_BodyFlags & NX_BF_FROZEN_POS_Z) ? 0 : 1));
+    body.setAngularFactor(btVector3((m_BodyFlags & NX_BF_FROZEN_ROT_X) ? 0 : 1,
+                                    (m_BodyFlags & NX_BF_FROZEN_ROT_Y) ? 0 : 1,
+                                    (m_BodyFlags & NX_BF_FROZEN_ROT_Z) ? 0 : 1));
+    body.updateInertiaTensor();
+}
+
+NxShape* NxActor::createShape(const NxShapeDesc& desc)
+{
+    if (!desc.isValid() || (m_Dynamic && desc.type == NX_SHAPE_PLANE))
+        return nullptr;
+    NxShape* shape = new NxShape(*this, desc);
+    m_Shapes.push_back(shape);
+    rebuildShapes();
+    return shape;
+}
+
+void NxActor::releaseShape(NxShape& shape)
+{
+    auto it = std::find(m_Shapes.begin(), m_Shapes.end(), &shape);
+    if (it == m_Shapes.end())
+        return;
+    m_Shapes.erase(it);
+    auto& pairs = m_Scene->impl().triggerPairs;
+    for (auto p = pairs.begin(); p != pairs.end();)
+        p = (p->second.first == &shape || p->second.second == &shape) ? pairs.erase(p) : std::next(p);
+    // The compound must stop pointing at the Bullet shape before it goes.
+    std::unique_ptr<NxShape> owned(&shape);
+    rebuildShapes();
+}
+
+// The actor's pose is the body's pose with the centre-of-mass offset taken off.
+NxMat34 NxActor::getGlobalPose() const
+{
+    return ToNx(m_Impl->body->getWorldTransform() * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)));
+}
+NxVec3 NxActor::getGlobalPosition() const { return getGlobalPose().t; }
+NxQuat NxActor::getGlobalOrientationQuat() const { return ToNx(m_Impl->body->getWorldTransform().getRotation()); }
+
+void NxActor::setGlobalPose(const NxMat34& pose)
+{
+    btRigidBody& body = *m_Impl->body;
+    const btTransform t = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
+    body.setWorldTransform(t);
+    body.setInterpolationWorldTransform(t);
+    m_Impl->hasKinematicTarget = false;
+    m_Scene->impl().world.updateSingleAabb(&body);
+    for (NxShape* shape : m_Shapes)
+        if (shape->m_Impl->triggerObject)
+            shape->m_Impl->triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()));
+}
+void NxActor::setGlobalPosition(const NxVec3& position)
+{
+    NxMat34 pose = getGlobalPose();
+    pose.t = position;
+    setGlobalPose(pose);
+}
+void NxActor::setGlobalOrientation(const NxMat33& rotation)
+{
+    NxMat34 pose = getGlobalPose();
+    pose.M = rotation;
+    setGlobalPose(pose);
+}
+void NxActor::setGlobalOrientationQuat(const NxQuat& rotation) { setGlobalOrientation(NxMat33FromQuat(rotation)); }
+
+void NxActor::moveGlobalPose(const NxMat34& pose)
+{
+    if (!readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    m_Impl->kinematicTarget = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
+    m_Impl->hasKinematicTarget = true;
+}
+void NxActor::moveGlobalPosition(const NxVec3& position)
+{
+    NxMat34 pose = m_Impl->hasKinematicTarget
+                       ? ToNx(m_Impl->kinematicTarget * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)))
+                       : getGlobalPose();
+    pose.t = position;
+    moveGlobalPose(pose);
+}
+void NxActor::moveGlobalOrientation(const NxMat33& rotation)
+{
+    NxMat34 pose = m_Impl->hasKinematicTarget
+                       ? ToNx(m_Impl->kinematicTarget * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)))
+                       : getGlobalPose();
+    pose.M = rotation;
+    moveGlobalPose(pose);
+}
+void NxActor::moveGlobalOrientationQuat(const NxQuat& rotation) { moveGlobalOrientation(NxMat33FromQuat(rotation)); }
+
+void NxActor::setMass(float mass)
+{
+    if (!m_Dynamic || !(mass > 0))
+        return;
+    m_Mass = mass;
+    applyBodyFlags();
+}
+
+void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
+{
+    if (!m_Dynamic)
+        return;
+    m_Inertia = inertia;
+    applyBodyFlags();
+}
+
+void NxActor::setCMassOffsetLocalPosition(const NxVec3& offset)
+{
+    if (!m_Dynamic)
+        return;
+    const NxMat34 pose = getGlobalPose();
+    m_CMassLocal = offset;
+    setGlobalPose(pose);
+    rebuildShapes();
+}
+
+bool NxActor::updateMassFromShapes(float density, float totalMass)
+{
+    if (!m_Dynamic)
+        return false;
+    // Solid shapes only, weighted by volume; inertia about the common centre by the parallel-axis rule
+    // on each shape's principal moments (rotated shapes are treated by their local axes).
+    float volume = 0;
+    btVector3 centre(0, 0, 0);
+    for (NxShape* shape : m_Shapes)
+    {
+        if (IsTrigger(*shape->m_Desc))
+            continue;
+        float v = ShapeVolume(*shape->m_Desc);
+        volume += v;
+        centre += ToBt(shape->m_Desc->localPose.t) * v;
+    }
+    if (!(volume > 0))
+        return false;
+    centre /= volume;
+    const float mass = density > 0 ? density * volume : totalMass;
+    btVector3 inertia(0, 0, 0);
+    for (NxShape* shape : m_Shapes)
+    {
+        if (IsTrigger(*shape->m_Desc))
+            continue;
+        const float shapeMass = mass * ShapeVolume(*shape->m_Desc) / volume;
+        btVector3 local;
+        shape->m_Impl->shape->calculateLocalInertia(shapeMass, local);
+        const btVector3 d = ToBt(shape->m_Desc->localPose.t) - centre;
+        inertia += local + shapeMass * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                                 d.x() * d.x() + d.y() * d.y());
+    }
+    m_Mass = mass;
+    m_Inertia = ToNx(inertia);
+    setCMassOffsetLocalPosition(ToNx(centre));
+    applyBodyFlags();
+    return true;
+}
+
+void NxActor::setLinearVelocity(const NxVec3& velocity)
+{
+    if (!m_Dynamic)
+        return;
+    m_Impl->body->setLinearVelocity(ToBt(velocity) * m_Impl->body->getLinearFactor());
+    wakeUp();
+}
+void NxActor::setAngularVelocity(const NxVec3& velocity)
+{
+    if (!m_Dynamic)
+        return;
+    m_Impl->body->setAngularVelocity(ToBt(velocity) * m_Impl->body->getAngularFactor());
+    wakeUp();
+}
+NxVec3 NxActor::getLinearVelocity() const { return ToNx(m_Impl->body->getLinearVelocity()); }
+NxVec3 NxActor::getAngularVelocity() const { return ToNx(m_Impl->body->getAngularVelocity()); }
+
+void NxActor::applyForce(const NxVec3& value, NxForceMode mode, bool torque, bool wakeup)
+{
+    if (!m_Dynamic || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    btRigidBody& body = *m_Impl->body;
+    const btVector3 v = ToBt(value);
+    switch (mode)
+    {
+    case NX_FORCE:
+        torque ? body.applyTorque(v) : body.applyCentralForce(v);
+        break;
+    case NX_ACCELERATION:
+        if (torque)
+            body.applyTorque(body.getInvInertiaTensorWorld().inverse() * v);
+        else
+            body.applyCentralForce(v * m_Mass);
+        break;
+    case NX_IMPULSE:
+        torque ? body.applyTorqueImpulse(v) : body.applyCentralImpulse(v);
+        break;
+    case NX_VELOCITY_CHANGE:
+        if (torque)
+            body.setAngularVelocity(body.getAngularVelocity() + v * body.getAngularFactor());
+        else
+            body.setLinearVelocity(body.getLinearVelocity() + v * body.getLinearFactor());
+        break;
+    // Spread over the next step: applied as a force of value / step by the scene's tick.
+    case NX_SMOOTH_IMPULSE:
+        (torque ? m_Impl->smoothTorque : m_Impl->smoothForce) += v;
+        break;
+    case NX_SMOOTH_VELOCITY_CHANGE:
+        if (torque)
+            m_Impl->smoothTorque += body.getInvInertiaTensorWorld().inverse() * v;
+        else
+            m_Impl->smoothForce += v * m_Mass;
+        break;
+    }
+    if (wakeup)
+        wakeUp();
+}
+
+void NxActor::addForce(const NxVec3& force, NxForceMode mode, bool wakeup) { applyForce(force, mode, false, wakeup); }
+void NxActor::addTorque(const NxVec3& torque, NxForceMode mode, bool wakeup) { applyForce(torque, mode, true, wakeup); }
+void NxActor::addLocalForce(const NxVec3& force, NxForceMode mode, bool wakeup)
+{
+    applyForce(ToNx(m_Impl->body->getWorldTransform().getBasis() * ToBt(force)), mode, false, wakeup);
+}
+void NxActor::addLocalTorque(const NxVec3& torque, NxForceMode mode, bool wakeup)
+{
+    applyForce(ToNx(m_Impl->body->getWorldTransform().getBasis() * ToBt(torque)), mode, true, wakeup);
+}
+
+void NxActor::wakeUp(float)
+{
+    if (!m_Dynamic || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    m_Impl->body->activate(true);
+}
+
+void NxActor::putToSleep()
+{
+    if (!m_Dynamic || readBodyFlag(NX_BF_KINEMATIC))
+        return;
+    btRigidBody& body = *m_Impl->body;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(ISLAND_SLEEPING);
+}
+
+bool NxActor::isSleeping() const
+{
+    return !m_Dynamic || (!readBodyFlag(NX_BF_KINEMATIC) && m_Impl->body->getActivationState() == ISLAND_SLEEPING);
+}
+
+void NxActor::raiseBodyFlag(NxBodyFlag flag)
+{
+    m_BodyFlags |= flag;
+    flag == NX_BF_KINEMATIC ? rebuildShapes() : applyBodyFlags();
+}
+void NxActor::clearBodyFlag(NxBodyFlag flag)
+{
+    m_BodyFlags &= ~static_cast<NxU32>(flag);
+    if (flag == NX_BF_KINEMATIC)
+    {
+        m_Impl->hasKinematicTarget = false;
+        rebuildShapes();
+    }
+    else
+        applyBodyFlags();
+}
+
+bool NxActor::saveBodyToDesc(NxBodyDesc& desc) const
+{
+    if (!m_Dynamic)
+        return false;
+    desc.massLocalPose = NxMat34();
+    desc.massLocalPose.t = m_CMassLocal;
+    desc.massSpaceInertia = m_Inertia;
+    desc.mass = m_Mass;
+    desc.linearVelocity = getLinearVelocity();
+    desc.angularVelocity = getAngularVelocity();
+    desc.wakeUpCounter = isSleeping() ? 0.0f : 0.4f;
+    desc.linearDamping = m_LinearDamping;
+    desc.angularDamping = m_AngularDamping;
+    desc.maxAngularVelocity = m_MaxAngularVelocity;
+    desc.flags = m_BodyFlags;
+    desc.solverIterationCount = m_SolverIterations;
+    return true;
+}

@@ -1,0 +1,582 @@
+// The rigid-body physics kit the engine's 3D physics calls: an SDK with its parameters, scenes stepped one
+// fixed step per simulate/fetchResults pair, actors with shapes, materials with combine modes, the 32x32
+// shape-group collision table, actor-group contact-report pairs, and trigger and contact reports gathered
+// after the step. It runs over Bullet; where Bullet's behaviour differs from the kit's (combine modes,
+// restitution threshold, damping, frozen motions, reports), this layer's own code decides.
+// Not thread-safe: one thread per SDK (the engine's main thread).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using NxU32 = uint32_t;
+using NxReal = float;
+using NxMaterialIndex = uint16_t;
+using NxCollisionGroup = uint16_t;
+using NxActorGroup = uint16_t;
+
+constexpr NxU32 NX_PHYSICS_SDK_VERSION = 0x02080300;
+
+struct NxVec3
+{
+    float x = 0, y = 0, z = 0;
+};
+struct NxQuat
+{
+    float x = 0, y = 0, z = 0, w = 1;
+};
+// Row-major 3x3 rotation.
+struct NxMat33
+{
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+// Rotation then translation.
+struct NxMat34
+{
+    NxMat33 M;
+    NxVec3 t;
+};
+
+// SDK parameters by the kit's numbering (the ones this layer acts on; others are stored and read back).
+enum NxParameter
+{
+    NX_PENALTY_FORCE = 0,
+    NX_SKIN_WIDTH = 1,
+    NX_DEFAULT_SLEEP_LIN_VEL_SQUARED = 2,
+    NX_DEFAULT_SLEEP_ANG_VEL_SQUARED = 3,
+    NX_BOUNCE_THRESHOLD = 4,
+    NX_DYN_FRICT_SCALING = 5,
+    NX_STA_FRICT_SCALING = 6,
+    NX_MAX_ANGULAR_VELOCITY = 7,
+    NX_CONTINUOUS_CD = 8,
+    NX_ADAPTIVE_FORCE = 68,
+    NX_CCD_EPSILON = 73,
+    NX_ASYNCHRONOUS_MESH_CREATION = 98,
+    NX_PARAMS_NUM_VALUES = 100,
+};
+
+enum NxForceMode
+{
+    NX_FORCE = 0,
+    NX_IMPULSE = 1,
+    NX_VELOCITY_CHANGE = 2,
+    NX_SMOOTH_IMPULSE = 3,
+    NX_SMOOTH_VELOCITY_CHANGE = 4,
+    NX_ACCELERATION = 5,
+};
+
+enum NxBodyFlag
+{
+    NX_BF_DISABLE_GRAVITY = 1 << 0,
+    NX_BF_FROZEN_POS_X = 1 << 1,
+    NX_BF_FROZEN_POS_Y = 1 << 2,
+    NX_BF_FROZEN_POS_Z = 1 << 3,
+    NX_BF_FROZEN_ROT_X = 1 << 4,
+    NX_BF_FROZEN_ROT_Y = 1 << 5,
+    NX_BF_FROZEN_ROT_Z = 1 << 6,
+    NX_BF_KINEMATIC = 1 << 7,
+    NX_BF_VISUALIZATION = 1 << 8,
+    NX_BF_ENERGY_SLEEP_TEST = 1 << 11,
+};
+
+enum NxShapeFlag
+{
+    NX_TRIGGER_ON_ENTER = 1 << 0,
+    NX_TRIGGER_ON_LEAVE = 1 << 1,
+    NX_TRIGGER_ON_STAY = 1 << 2,
+    NX_TRIGGER_ENABLE = NX_TRIGGER_ON_ENTER | NX_TRIGGER_ON_LEAVE | NX_TRIGGER_ON_STAY,
+    NX_SF_VISUALIZATION = 1 << 3,
+    NX_SF_DISABLE_COLLISION = 1 << 4,
+    NX_SF_DISABLE_RAYCASTING = 1 << 6,
+    NX_SF_DYNAMIC_DYNAMIC_CCD = 1 << 13,
+};
+
+enum NxContactPairFlag
+{
+    NX_IGNORE_PAIR = 1 << 0,
+    NX_NOTIFY_ON_START_TOUCH = 1 << 1,
+    NX_NOTIFY_ON_END_TOUCH = 1 << 2,
+    NX_NOTIFY_ON_TOUCH = 1 << 3,
+};
+
+enum NxCombineMode
+{
+    NX_CM_AVERAGE = 0,
+    NX_CM_MIN = 1,
+    NX_CM_MULTIPLY = 2,
+    NX_CM_MAX = 3,
+};
+
+enum NxMaterialFlag
+{
+    NX_MF_ANISOTROPIC = 1 << 1,
+    NX_MF_DISABLE_FRICTION = 1 << 4,
+    NX_MF_DISABLE_STRONG_FRICTION = 1 << 5,
+};
+
+enum NxShapeType
+{
+    NX_SHAPE_PLANE = 0,
+    NX_SHAPE_SPHERE = 1,
+    NX_SHAPE_BOX = 2,
+    NX_SHAPE_CAPSULE = 3,
+};
+
+enum NxTimeStepMethod
+{
+    NX_TIMESTEP_FIXED = 0,
+    NX_TIMESTEP_VARIABLE = 1,
+};
+
+enum NxSimulationStatus
+{
+    NX_RIGID_BODY_FINISHED = 1 << 0,
+};
+
+class NxActor;
+class NxShape;
+class NxScene;
+class NxMaterial;
+class NxJoint;
+
+class NxUserAllocator
+{
+public:
+    virtual ~NxUserAllocator() = default;
+    virtual void* malloc(size_t size) = 0;
+    virtual void* realloc(void* memory, size_t size) = 0;
+    virtual void free(void* memory) = 0;
+};
+
+class NxUserOutputStream
+{
+public:
+    virtual ~NxUserOutputStream() = default;
+    virtual void reportError(int code, const char* message, const char* file, int line) = 0;
+    // Answers 0 to continue.
+    virtual int reportAssertViolation(const char* message, const char* file, int line) = 0;
+    virtual void print(const char* message) = 0;
+};
+
+class NxUserTriggerReport
+{
+public:
+    virtual ~NxUserTriggerReport() = default;
+    // status: NX_TRIGGER_ON_ENTER, NX_TRIGGER_ON_LEAVE or NX_TRIGGER_ON_STAY.
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, int status) = 0;
+};
+
+// One touching point of a contact pair; the shapes are null when they were released during the step.
+struct NxContactPoint
+{
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxVec3 point;
+    // From the second shape towards the first.
+    NxVec3 normal;
+    float separation = 0;
+};
+
+struct NxContactPair
+{
+    NxActor* actors[2] = {nullptr, nullptr};
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+    // In the kit's order: grouped by shape pair. Empty for a pair whose touch ended.
+    std::vector<NxContactPoint> points;
+};
+
+class NxUserContactReport
+{
+public:
+    virtual ~NxUserContactReport() = default;
+    // events: the NxContactPairFlag bits that happened this step, masked by the pair's actor-group flags.
+    virtual void onContactNotify(NxContactPair& pair, NxU32 events) = 0;
+};
+
+class NxUserNotify
+{
+public:
+    virtual ~NxUserNotify() = default;
+    virtual bool onJointBreak(NxReal breakingImpulse, NxJoint& brokenJoint) = 0;
+    virtual void onWake(NxActor** actors, NxU32 count) = 0;
+    virtual void onSleep(NxActor** actors, NxU32 count) = 0;
+};
+
+struct NxMaterialDesc
+{
+    float dynamicFriction = 0;
+    float staticFriction = 0;
+    float restitution = 0;
+    float dynamicFrictionV = 0;
+    float staticFrictionV = 0;
+    NxVec3 dirOfAnisotropy{1, 0, 0};
+    NxU32 flags = 0;
+    NxCombineMode frictionCombineMode = NX_CM_AVERAGE;
+    NxCombineMode restitutionCombineMode = NX_CM_AVERAGE;
+};
+
+class NxMaterial
+{
+public:
+    NxMaterialIndex getMaterialIndex() const { return m_Index; }
+    void loadFromDesc(const NxMaterialDesc& desc) { m_Desc = desc; }
+    void saveToDesc(NxMaterialDesc& desc) const { desc = m_Desc; }
+    void setDirOfAnisotropy(const NxVec3& direction) { m_Desc.dirOfAnisotropy = direction; }
+    NxVec3 getDirOfAnisotropy() const { return m_Desc.dirOfAnisotropy; }
+    void setFlags(NxU32 flags) { m_Desc.flags = flags; }
+    NxU32 getFlags() const { return m_Desc.flags; }
+    const NxMaterialDesc& desc() const { return m_Desc; }
+
+private:
+    friend class NxScene;
+    explicit NxMaterial(NxMaterialIndex index) : m_Index(index) {}
+    NxMaterialIndex m_Index;
+    NxMaterialDesc m_Desc;
+};
+
+// How two materials combine: when their modes differ, the larger mode number wins.
+float NxCombineMaterialValues(float a, NxCombineMode modeA, float b, NxCombineMode modeB);
+
+struct NxShapeDesc
+{
+    explicit NxShapeDesc(NxShapeType shapeType) : type(shapeType) {}
+    virtual ~NxShapeDesc() = default;
+    // The kit's validity rules: finite, non-negative sizes (positive radius), finite pose, group at most 31,
+    // a material index other than 0xFFFF, skin width -1 or at least 0.
+    virtual bool isValid() const;
+
+    NxShapeType type;
+    NxMat34 localPose;
+    NxU32 shapeFlags = NX_SF_VISUALIZATION;
+    NxCollisionGroup group = 0;
+    NxMaterialIndex materialIndex = 0;
+    float skinWidth = -1;
+    void* userData = nullptr;
+    // Accepted and kept; continuous detection is not simulated by this layer.
+    void* ccdSkeleton = nullptr;
+};
+
+struct NxBoxShapeDesc : NxShapeDesc
+{
+    NxBoxShapeDesc() : NxShapeDesc(NX_SHAPE_BOX) {}
+    bool isValid() const override;
+    // Half extents.
+    NxVec3 dimensions;
+};
+
+struct NxSphereShapeDesc : NxShapeDesc
+{
+    NxSphereShapeDesc() : NxShapeDesc(NX_SHAPE_SPHERE) {}
+    bool isValid() const override;
+    float radius = 1;
+};
+
+// Along the local Y axis; height is the distance between the two sphere centres.
+struct NxCapsuleShapeDesc : NxShapeDesc
+{
+    NxCapsuleShapeDesc() : NxShapeDesc(NX_SHAPE_CAPSULE) {}
+    bool isValid() const override;
+    float radius = 1;
+    float height = 1;
+};
+
+// The half space below the plane n.x = d; static actors only.
+struct NxPlaneShapeDesc : NxShapeDesc
+{
+    NxPlaneShapeDesc() : NxShapeDesc(NX_SHAPE_PLANE) {}
+    bool isValid() const override;
+    NxVec3 normal{0, 1, 0};
+    float d = 0;
+};
+
+struct NxBodyDesc
+{
+    NxMat34 massLocalPose;
+    NxVec3 massSpaceInertia;
+    float mass = 0;
+    NxVec3 linearVelocity;
+    NxVec3 angularVelocity;
+    float wakeUpCounter = 0.4f;
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    // Negative: the SDK's NX_MAX_ANGULAR_VELOCITY.
+    float maxAngularVelocity = -1;
+    float CCDMotionThreshold = 0;
+    NxU32 flags = NX_BF_VISUALIZATION | NX_BF_ENERGY_SLEEP_TEST;
+    // Negative: the SDK's defaults.
+    float sleepLinearVelocity = -1;
+    float sleepAngularVelocity = -1;
+    float sleepEnergyThreshold = -1;
+    float sleepDamping = 0;
+    float contactReportThreshold = 3.402823466e+38f;
+    NxU32 solverIterationCount = 4;
+};
+
+struct NxActorDesc
+{
+    NxMat34 globalPose;
+    // Not owned; copied at creation.
+    std::vector<const NxShapeDesc*> shapes;
+    // Null: a static actor.
+    const NxBodyDesc* body = nullptr;
+    float density = 0;
+    NxActorGroup group = 0;
+    void* userData = nullptr;
+};
+
+struct NxSceneDesc
+{
+    NxVec3 gravity;
+    float maxTimestep = 1.0f / 60.0f;
+    NxU32 maxIter = 8;
+    NxTimeStepMethod timeStepMethod = NX_TIMESTEP_FIXED;
+};
+
+class NxShape
+{
+public:
+    ~NxShape();
+    void* userData = nullptr;
+
+    NxActor& getActor() const { return *m_Actor; }
+    NxShapeType getType() const { return m_Desc->type; }
+    void setGroup(NxCollisionGroup group);
+    NxCollisionGroup getGroup() const { return m_Desc->group; }
+    // One flag at a time, as the kit takes it.
+    void setFlag(NxShapeFlag flag, bool value);
+    bool getFlag(NxShapeFlag flag) const { return (m_Desc->shapeFlags & flag) != 0; }
+    NxU32 getFlags() const { return m_Desc->shapeFlags; }
+    void setLocalPose(const NxMat34& pose);
+    NxMat34 getLocalPose() const { return m_Desc->localPose; }
+    // Moves the actor of a static single-shape actor, else sets the local pose relative to the actor.
+    void setGlobalPose(const NxMat34& pose);
+    NxMat34 getGlobalPose() const;
+    void setMaterial(NxMaterialIndex index) { m_Desc->materialIndex = index; }
+    NxMaterialIndex getMaterial() const { return m_Desc->materialIndex; }
+    void setSkinWidth(float width) { m_Desc->skinWidth = width; }
+    void setCCDSkeleton(void* skeleton) { m_Desc->ccdSkeleton = skeleton; }
+    void* getCCDSkeleton() const { return m_Desc->ccdSkeleton; }
+    // World bounds: minimum and maximum corners.
+    void getWorldBounds(NxVec3& minimum, NxVec3& maximum) const;
+    // Box half extents; sphere radius; capsule radius and height.
+    void setDimensions(const NxVec3& halfExtents);
+    void setRadius(float radius);
+    void setHeight(float height);
+    const NxShapeDesc& desc() const { return *m_Desc; }
+
+    struct Impl;
+    Impl& impl() { return *m_Impl; }
+
+private:
+    friend class NxActor;
+    NxShape(NxActor& actor, const NxShapeDesc& desc);
+    NxActor* m_Actor;
+    std::unique_ptr<NxShapeDesc> m_Desc;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+class NxActor
+{
+public:
+    ~NxActor();
+    void* userData = nullptr;
+
+    NxScene& getScene() const { return *m_Scene; }
+    bool isDynamic() const { return m_Dynamic; }
+    void setGlobalPose(const NxMat34& pose);
+    void setGlobalPosition(const NxVec3& position);
+    void setGlobalOrientation(const NxMat33& rotation);
+    void setGlobalOrientationQuat(const NxQuat& rotation);
+    // Kinematic targets: reached over the next step, with the velocity that takes the body there.
+    void moveGlobalPose(const NxMat34& pose);
+    void moveGlobalPosition(const NxVec3& position);
+    void moveGlobalOrientation(const NxMat33& rotation);
+    void moveGlobalOrientationQuat(const NxQuat& rotation);
+    NxMat34 getGlobalPose() const;
+    NxVec3 getGlobalPosition() const;
+    NxQuat getGlobalOrientationQuat() const;
+
+    // Null when the descriptor is invalid.
+    NxShape* createShape(const NxShapeDesc& desc);
+    void releaseShape(NxShape& shape);
+    NxU32 getNbShapes() const { return static_cast<NxU32>(m_Shapes.size()); }
+    NxShape* const* getShapes() const { return m_Shapes.data(); }
+    // The contact-report group (0..31) of the actor-group pair table.
+    void setGroup(NxActorGroup group) { m_Group = group; }
+    NxActorGroup getGroup() const { return m_Group; }
+
+    void setMass(float mass);
+    float getMass() const { return m_Mass; }
+    void setMassSpaceInertiaTensor(const NxVec3& inertia);
+    NxVec3 getMassSpaceInertiaTensor() const { return m_Inertia; }
+    void setCMassOffsetLocalPosition(const NxVec3& offset);
+    NxVec3 getCMassLocalPosition() const { return m_CMassLocal; }
+    // Centre of mass and inertia from the shapes (by volume), scaled so that the mass is totalMass
+    // (density 0) or density x volume.
+    bool updateMassFromShapes(float density, float totalMass);
+    void setLinearDamping(float damping) { m_LinearDamping = damping; }
+    float getLinearDamping() const { return m_LinearDamping; }
+    void setAngularDamping(float damping) { m_AngularDamping = damping; }
+    float getAngularDamping() const { return m_AngularDamping; }
+    // Negative: the SDK's NX_MAX_ANGULAR_VELOCITY.
+    void setMaxAngularVelocity(float limit) { m_MaxAngularVelocity = limit; }
+    float getMaxAngularVelocity() const { return m_MaxAngularVelocity; }
+    void setLinearVelocity(const NxVec3& velocity);
+    void setAngularVelocity(const NxVec3& velocity);
+    NxVec3 getLinearVelocity() const;
+    NxVec3 getAngularVelocity() const;
+    void addForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalForce(const NxVec3& force, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    void addLocalTorque(const NxVec3& torque, NxForceMode mode = NX_FORCE, bool wakeup = true);
+    // Keeps the body awake for at least the given seconds.
+    void wakeUp(float wakeCounterValue = 0.4f);
+    void putToSleep();
+    bool isSleeping() const;
+    void raiseBodyFlag(NxBodyFlag flag);
+    void clearBodyFlag(NxBodyFlag flag);
+    bool readBodyFlag(NxBodyFlag flag) const { return (m_BodyFlags & flag) != 0; }
+    void setSolverIterationCount(NxU32 count) { m_SolverIterations = count; }
+    NxU32 getSolverIterationCount() const { return m_SolverIterations; }
+    // False for a static actor.
+    bool saveBodyToDesc(NxBodyDesc& desc) const;
+
+    struct Impl;
+    Impl& impl() { return *m_Impl; }
+
+private:
+    friend class NxScene;
+    friend class NxShape;
+    NxActor(NxScene& scene, const NxActorDesc& desc);
+    void applyForce(const NxVec3& force, NxForceMode mode, bool torque, bool wakeup);
+    // Rebuilds the simulated shape of the actor after a shape, flag or pose change.
+    void rebuildShapes();
+    void applyBodyFlags();
+
+    NxScene* m_Scene;
+    bool m_Dynamic;
+    NxActorGroup m_Group;
+    float m_Mass = 0;
+    NxVec3 m_Inertia{1, 1, 1};
+    NxVec3 m_CMassLocal;
+    float m_LinearDamping = 0;
+    float m_AngularDamping = 0.05f;
+    float m_MaxAngularVelocity = -1;
+    NxU32 m_BodyFlags = 0;
+    NxU32 m_SolverIterations = 4;
+    std::vector<NxShape*> m_Shapes; // owned
+    std::unique_ptr<Impl> m_Impl;
+};
+
+class NxPhysicsSDK;
+
+class NxScene
+{
+public:
+    ~NxScene();
+    NxPhysicsSDK& getPhysicsSDK() const { return *m_SDK; }
+    void setGravity(const NxVec3& gravity);
+    NxVec3 getGravity() const { return m_Gravity; }
+    void setTiming(float maxTimestep, NxU32 maxIter, NxTimeStepMethod method);
+    // Queues one step of exactly elapsedTime seconds; fetchResults runs it and gathers the reports.
+    void simulate(float elapsedTime);
+    void flushStream() {}
+    void flushCaches() {}
+    // Runs the queued step, then hands the trigger and contact reports to the callbacks on this thread.
+    bool fetchResults(NxU32 status, bool block = true);
+
+    NxActor* createActor(const NxActorDesc& desc);
+    void releaseActor(NxActor& actor);
+    NxU32 getNbActors() const { return static_cast<NxU32>(m_Actors.size()); }
+    NxU32 getNbStaticShapes() const;
+    NxU32 getNbJoints() const { return 0; }
+    NxActor* const* getActors() const { return m_Actors.data(); }
+
+    // Null when the table of 65535 materials is full.
+    NxMaterial* createMaterial(const NxMaterialDesc& desc);
+    void releaseMaterial(NxMaterial& material);
+    // Index 0 always exists; null for an unused index.
+    NxMaterial* getMaterialFromIndex(NxMaterialIndex index) const;
+
+    // Shape groups (0..31) that collide; all pairs collide at creation.
+    void setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable);
+    bool getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const;
+    // Contact reports for actor groups (0..31): NxContactPairFlag bits.
+    void setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags);
+    NxU32 getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
+
+    void setUserTriggerReport(NxUserTriggerReport* report) { m_TriggerReport = report; }
+    NxUserTriggerReport* getUserTriggerReport() const { return m_TriggerReport; }
+    void setUserContactReport(NxUserContactReport* report) { m_ContactReport = report; }
+    NxUserContactReport* getUserContactReport() const { return m_ContactReport; }
+    void setUserNotify(NxUserNotify* notify) { m_Notify = notify; }
+    NxUserNotify* getUserNotify() const { return m_Notify; }
+
+    struct Impl;
+    Impl& impl() { return *m_Impl; }
+
+private:
+    friend class NxPhysicsSDK;
+    friend class NxActor;
+    friend class NxShape;
+    NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc);
+    void gatherReports();
+
+    NxPhysicsSDK* m_SDK;
+    NxVec3 m_Gravity;
+    float m_PendingStep = -1; // seconds; negative when no step is queued
+    NxU32 m_GroupCollision[32];
+    uint8_t m_ActorGroupPairFlags[32][32] = {};
+    std::vector<NxActor*> m_Actors;                       // owned
+    std::vector<std::unique_ptr<NxMaterial>> m_Materials; // by index; null where released
+    NxUserTriggerReport* m_TriggerReport = nullptr;
+    NxUserContactReport* m_ContactReport = nullptr;
+    NxUserNotify* m_Notify = nullptr;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+struct NxPhysicsSDKDesc
+{
+    NxU32 hwPageSize = 65536;
+    NxU32 hwPageMax = 256;
+    NxU32 hwConvexMax = 2048;
+    NxU32 cookerThreadMask = 0;
+    NxU32 flags = 0x80000000u;
+    NxU32 gpuHeapSize = 128;
+    NxU32 meshCacheSize = 0xFFFFFFFFu;
+};
+
+class NxPhysicsSDK
+{
+public:
+    ~NxPhysicsSDK();
+    // False for an unknown parameter number.
+    bool setParameter(NxParameter parameter, float value);
+    float getParameter(NxParameter parameter) const;
+    NxScene* createScene(const NxSceneDesc& desc);
+    void releaseScene(NxScene& scene);
+    NxU32 getNbScenes() const { return static_cast<NxU32>(m_Scenes.size()); }
+    void release();
+    NxUserOutputStream* getOutputStream() const { return m_Output; }
+
+private:
+    friend NxPhysicsSDK* NxCreatePhysicsSDK(NxU32, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc&);
+    NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output);
+
+    float m_Parameters[NX_PARAMS_NUM_VALUES];
+    NxUserAllocator* m_Allocator;
+    NxUserOutputStream* m_Output;
+    std::vector<NxScene*> m_Scenes; // owned
+};
+
+// Null when the version is not the kit's (NX_PHYSICS_SDK_VERSION); the error goes to the output stream.
+NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,
+                                 const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
+// Cooking over this layer has no state of its own; true once initialised.
+bool NxInitCooking(NxUserOutputStream* output);
+void NxCloseCooking();
+
+// Helpers the engine uses with the kit's types.
+NxMat33 NxMat33FromQuat(const NxQuat& q);
+NxQuat NxQuatFromMat33(const NxMat33& m);

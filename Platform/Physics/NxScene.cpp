@@ -1,0 +1,569 @@
+// The SDK and its scenes over Bullet: parameters, materials and their combination, the shape-group table,
+// one step per simulate/fetchResults, and the trigger and contact reports gathered after the step.
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Physics/NxBullet.h"
+
+namespace
+{
+constexpr int NXE_INVALID_PARAMETER = 1;
+// Shapes closer than this count as touching for contact reports (the kit's default skin width).
+constexpr float kTouchDistance = 0.025f;
+// Below this tangential speed at a contact point, static friction holds instead of dynamic friction.
+constexpr float kStaticFrictionSpeed = 0.01f;
+
+bool IsTriggerShape(const NxShape& shape) { return (shape.getFlags() & NX_TRIGGER_ENABLE) != 0; }
+bool IsSolidShape(const NxShape& shape)
+{
+    return !IsTriggerShape(shape) && (shape.getFlags() & NX_SF_DISABLE_COLLISION) == 0;
+}
+bool IsSimulated(const NxActor& actor) { return actor.isDynamic() && !actor.readBodyFlag(NX_BF_KINEMATIC); }
+bool IsAwake(const NxActor& actor) { return actor.isDynamic() && !actor.isSleeping(); }
+
+const NxMaterialDesc& MaterialOf(const NxShape& shape)
+{
+    NxScene& scene = shape.getActor().getScene();
+    NxMaterial* material = scene.getMaterialFromIndex(shape.getMaterial());
+    if (material == nullptr)
+        material = scene.getMaterialFromIndex(0);
+    return material->desc();
+}
+
+// Sets the pair's friction and restitution by the two materials' combine modes, in place of Bullet's own
+// combination (a product). Called by Bullet for every contact point it adds or refreshes.
+bool NxContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                    const btCollisionObjectWrapper* w1, int, int)
+{
+    auto* shape0 = static_cast<NxShape*>(w0->getCollisionShape()->getUserPointer());
+    auto* shape1 = static_cast<NxShape*>(w1->getCollisionShape()->getUserPointer());
+    if (shape0 == nullptr || shape1 == nullptr)
+        return false;
+    const NxMaterialDesc& m0 = MaterialOf(*shape0);
+    const NxMaterialDesc& m1 = MaterialOf(*shape1);
+    const NxPhysicsSDK& sdk = shape0->getActor().getScene().getPhysicsSDK();
+
+    const btRigidBody* b0 = btRigidBody::upcast(w0->getCollisionObject());
+    const btRigidBody* b1 = btRigidBody::upcast(w1->getCollisionObject());
+    btVector3 v0 =
+        b0 ? b0->getVelocityInLocalPoint(cp.getPositionWorldOnA() - b0->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    btVector3 v1 =
+        b1 ? b1->getVelocityInLocalPoint(cp.getPositionWorldOnB() - b1->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    const btVector3 relative = v0 - v1;
+    const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
+    const bool sliding = tangential.length() > kStaticFrictionSpeed;
+
+    float friction = 0;
+    if (((m0.flags | m1.flags) & NX_MF_DISABLE_FRICTION) == 0)
+    {
+        friction = sliding ? NxCombineMaterialValues(m0.dynamicFriction, m0.frictionCombineMode, m1.dynamicFriction,
+                                                     m1.frictionCombineMode) *
+                                 sdk.getParameter(NX_DYN_FRICT_SCALING)
+                           : NxCombineMaterialValues(m0.staticFriction, m0.frictionCombineMode, m1.staticFriction,
+                                                     m1.frictionCombineMode) *
+                                 sdk.getParameter(NX_STA_FRICT_SCALING);
+    }
+    cp.m_combinedFriction = std::max(friction, 0.0f);
+    cp.m_combinedRestitution =
+        NxCombineMaterialValues(m0.restitution, m0.restitutionCombineMode, m1.restitution, m1.restitutionCombineMode);
+    return false;
+}
+
+void PreTick(btDynamicsWorld* world, btScalar timeStep)
+{
+    auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
+    const float maxAngular = scene->getPhysicsSDK().getParameter(NX_MAX_ANGULAR_VELOCITY);
+    for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+    {
+        NxActor& actor = *scene->getActors()[i];
+        NxActor::Impl& a = actor.impl();
+        btRigidBody& body = *a.body;
+        if (IsSimulated(actor) && timeStep > 0)
+        {
+            if (!a.smoothForce.isZero() || !a.smoothTorque.isZero())
+            {
+                body.applyCentralForce(a.smoothForce / timeStep);
+                body.applyTorque(a.smoothTorque / timeStep);
+                a.smoothForce.setZero();
+                a.smoothTorque.setZero();
+            }
+            // The kit's damping: velocity scaled by 1 - damping x step, never reversed.
+            body.setLinearVelocity(body.getLinearVelocity() *
+                                   std::max(0.0f, 1.0f - actor.getLinearDamping() * timeStep));
+            btVector3 w = body.getAngularVelocity() * std::max(0.0f, 1.0f - actor.getAngularDamping() * timeStep);
+            const float limit = actor.getMaxAngularVelocity() >= 0 ? actor.getMaxAngularVelocity() : maxAngular;
+            if (limit > 0 && w.length() > limit)
+                w *= limit / w.length();
+            body.setAngularVelocity(w);
+        }
+        for (NxU32 s = 0; s < actor.getNbShapes(); ++s)
+        {
+            NxShape& shape = *actor.getShapes()[s];
+            if (shape.impl().triggerObject)
+                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()));
+        }
+    }
+}
+
+NxShape* ShapeOfContact(const btCollisionObject* object, int childIndex)
+{
+    auto* owner = static_cast<NxBulletOwner*>(object->getUserPointer());
+    if (owner->triggerShape != nullptr)
+        return owner->triggerShape;
+    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
+        childIndex = 0;
+    if (compound->getNumChildShapes() == 0)
+        return nullptr;
+    return static_cast<NxShape*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+} // namespace
+
+float NxCombineMaterialValues(float a, NxCombineMode modeA, float b, NxCombineMode modeB)
+{
+    switch (std::max(modeA, modeB))
+    {
+    case NX_CM_AVERAGE:
+        return (a + b) * 0.5f;
+    case NX_CM_MIN:
+        return std::min(a, b);
+    case NX_CM_MULTIPLY:
+        return a * b;
+    case NX_CM_MAX:
+        return std::max(a, b);
+    }
+    return (a + b) * 0.5f;
+}
+
+bool NxShapesMayCollide(const NxScene& scene, const NxShape& a, const NxShape& b)
+{
+    return scene.getGroupCollisionFlag(a.getGroup(), b.getGroup());
+}
+
+namespace
+{
+// Whether two Bullet objects of this layer are tested against each other at all.
+bool ObjectsMayCollide(const NxScene& scene, const btCollisionObject* b0, const btCollisionObject* b1)
+{
+    auto* o0 = static_cast<NxBulletOwner*>(b0->getUserPointer());
+    auto* o1 = static_cast<NxBulletOwner*>(b1->getUserPointer());
+    if (o0 == nullptr || o1 == nullptr || o0->actor == o1->actor)
+        return false;
+    const bool trigger0 = o0->triggerShape != nullptr, trigger1 = o1->triggerShape != nullptr;
+    if (trigger0 && trigger1)
+        return false;
+    // Triggers report against any body, kinematic ones included; solids need a simulated body.
+    if (trigger0 || trigger1)
+    {
+        if (!o0->actor->isDynamic() && !o1->actor->isDynamic())
+            return false;
+    }
+    else if (!IsSimulated(*o0->actor) && !IsSimulated(*o1->actor))
+        return false;
+    // An actor pair collides when some pair of their shapes does by the group table.
+    auto forEachShape = [](const NxBulletOwner& owner, auto&& visit)
+    {
+        if (owner.triggerShape != nullptr)
+            return visit(*owner.triggerShape);
+        for (NxU32 i = 0; i < owner.actor->getNbShapes(); ++i)
+            if (IsSolidShape(*owner.actor->getShapes()[i]) && visit(*owner.actor->getShapes()[i]))
+                return true;
+        return false;
+    };
+    return forEachShape(
+        *o0, [&](const NxShape& s0)
+        { return forEachShape(*o1, [&](const NxShape& s1) { return NxShapesMayCollide(scene, s0, s1); }); });
+}
+
+// The filter again for pairs the broad phase already holds, so that a group-table change acts at once; a
+// pair that no longer collides loses its contacts.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    const auto* b0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto* owner = static_cast<NxBulletOwner*>(b0->getUserPointer());
+    if (owner != nullptr && !ObjectsMayCollide(owner->actor->getScene(), b0, b1))
+    {
+        if (pair.m_algorithm != nullptr)
+        {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+} // namespace
+
+bool NxScene::Impl::OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
+{
+    return ObjectsMayCollide(*scene, static_cast<btCollisionObject*>(proxy0->m_clientObject),
+                             static_cast<btCollisionObject*>(proxy1->m_clientObject));
+}
+
+// ---- NxScene
+
+NxScene::NxScene(NxPhysicsSDK& sdk, const NxSceneDesc& desc)
+    : m_SDK(&sdk), m_Gravity(desc.gravity), m_Impl(std::make_unique<Impl>())
+{
+    std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
+    m_Impl->filter.scene = this;
+    m_Impl->world.getPairCache()->setOverlapFilterCallback(&m_Impl->filter);
+    m_Impl->world.setInternalTickCallback(&PreTick, this, true);
+    m_Impl->dispatcher.setNearCallback(&NearCallback);
+    m_Impl->world.setGravity(ToBt(m_Gravity));
+    m_Materials.push_back(std::unique_ptr<NxMaterial>(new NxMaterial(0)));
+}
+
+NxScene::~NxScene()
+{
+    for (NxActor* actor : m_Actors)
+        delete actor;
+}
+
+void NxScene::setGravity(const NxVec3& gravity)
+{
+    m_Gravity = gravity;
+    m_Impl->world.setGravity(ToBt(gravity));
+}
+
+void NxScene::setTiming(float, NxU32, NxTimeStepMethod) {}
+
+void NxScene::simulate(float elapsedTime) { m_PendingStep = std::max(elapsedTime, 0.0f); }
+
+bool NxScene::fetchResults(NxU32, bool)
+{
+    if (m_PendingStep < 0)
+        return false;
+    const float step = m_PendingStep;
+    m_PendingStep = -1;
+    btContactSolverInfo& info = m_Impl->world.getSolverInfo();
+    info.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
+    int iterations = 1;
+    for (NxActor* actor : m_Actors)
+        if (actor->isDynamic())
+            iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
+    info.m_numIterations = std::max(iterations, 10);
+    // Kinematic targets: the body is placed there and Bullet takes the velocity that reaches it.
+    for (NxActor* actor : m_Actors)
+    {
+        NxActor::Impl& a = actor->impl();
+        if (!a.hasKinematicTarget)
+            continue;
+        a.body->setWorldTransform(a.kinematicTarget);
+        a.hasKinematicTarget = false;
+    }
+    m_Impl->stepSeconds = step;
+    if (step > 0)
+        m_Impl->world.stepSimulation(step, 0, step);
+    else
+    {
+        PreTick(&m_Impl->world, 0);
+        m_Impl->world.performDiscreteCollisionDetection();
+    }
+    gatherReports();
+    return true;
+}
+
+void NxScene::gatherReports()
+{
+    Impl& impl = *m_Impl;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxActor*, NxActor*>> touching;
+    std::map<std::pair<uint64_t, uint64_t>, NxContactPair> pairs;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxShape*, NxShape*>> triggers;
+    const float invStep = impl.stepSeconds > 0 ? 1.0f / impl.stepSeconds : 0.0f;
+
+    for (int m = 0; m < impl.dispatcher.getNumManifolds(); ++m)
+    {
+        btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(m);
+        const btCollisionObject* body0 = manifold.getBody0();
+        const btCollisionObject* body1 = manifold.getBody1();
+        auto* o0 = static_cast<NxBulletOwner*>(body0->getUserPointer());
+        auto* o1 = static_cast<NxBulletOwner*>(body1->getUserPointer());
+        if (o0->triggerShape != nullptr || o1->triggerShape != nullptr)
+        {
+            const bool first = o0->triggerShape != nullptr;
+            NxShape* trigger = first ? o0->triggerShape : o1->triggerShape;
+            for (int p = 0; p < manifold.getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (point.getDistance() > 0)
+                    continue;
+                NxShape* other = first ? ShapeOfContact(body1, point.m_index1) : ShapeOfContact(body0, point.m_index0);
+                if (other == nullptr || !NxShapesMayCollide(*this, *trigger, *other))
+                    continue;
+                triggers[{trigger->impl().serial, other->impl().serial}] = {trigger, other};
+            }
+            continue;
+        }
+        // Actor pairs in creation order, so that reports do not depend on Bullet's pair order.
+        const bool swap = o0->actor->impl().serial > o1->actor->impl().serial;
+        NxActor* a0 = swap ? o1->actor : o0->actor;
+        NxActor* a1 = swap ? o0->actor : o1->actor;
+        const std::pair<uint64_t, uint64_t> key{a0->impl().serial, a1->impl().serial};
+        for (int p = 0; p < manifold.getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > kTouchDistance)
+                continue;
+            NxShape* s0 = ShapeOfContact(body0, point.m_index0);
+            NxShape* s1 = ShapeOfContact(body1, point.m_index1);
+            if (s0 != nullptr && s1 != nullptr && !NxShapesMayCollide(*this, *s0, *s1))
+                continue;
+            NxContactPair& pair = pairs[key];
+            pair.actors[0] = a0;
+            pair.actors[1] = a1;
+            const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+            const btVector3 friction = point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                       point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
+            pair.sumNormalForce = ToNx(ToBt(pair.sumNormalForce) + normal * point.getAppliedImpulse() * invStep);
+            pair.sumFrictionForce = ToNx(ToBt(pair.sumFrictionForce) + (swap ? -friction : friction) * invStep);
+            NxContactPoint contact;
+            contact.shapes[0] = swap ? s1 : s0;
+            contact.shapes[1] = swap ? s0 : s1;
+            contact.point = ToNx((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            contact.normal = ToNx(normal);
+            contact.separation = point.getDistance();
+            pair.points.push_back(contact);
+            touching[key] = {a0, a1};
+        }
+    }
+
+    // Contact reports: start, touch and end by comparing with the last step. Pairs with no awake body keep
+    // their state and report nothing, as sleeping pairs are not tested.
+    for (auto& [key, actors] : impl.touching)
+        if (!touching.count(key) && !IsAwake(*actors.first) && !IsAwake(*actors.second))
+            touching[key] = actors;
+    if (m_ContactReport != nullptr)
+    {
+        for (auto& [key, actors] : touching)
+        {
+            const bool before = impl.touching.count(key) != 0;
+            if (before && !IsAwake(*actors.first) && !IsAwake(*actors.second))
+                continue;
+            NxU32 events = before ? NX_NOTIFY_ON_TOUCH : (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+            events &= getActorGroupPairFlags(actors.first->getGroup(), actors.second->getGroup());
+            if (events == 0)
+                continue;
+            NxContactPair& pair = pairs[key];
+            pair.actors[0] = actors.first;
+            pair.actors[1] = actors.second;
+            m_ContactReport->onContactNotify(pair, events);
+        }
+        for (auto& [key, actors] : impl.touching)
+        {
+            if (touching.count(key))
+                continue;
+            const NxU32 events =
+                NX_NOTIFY_ON_END_TOUCH & getActorGroupPairFlags(actors.first->getGroup(), actors.second->getGroup());
+            if (events == 0)
+                continue;
+            NxContactPair pair;
+            pair.actors[0] = actors.first;
+            pair.actors[1] = actors.second;
+            m_ContactReport->onContactNotify(pair, events);
+        }
+    }
+    impl.touching = std::move(touching);
+
+    // Trigger reports: enter, stay and leave by comparing with the last step, each only when the trigger
+    // shape asks for it.
+    for (auto& [key, shapes] : impl.triggerPairs)
+        if (!triggers.count(key) && !IsAwake(shapes.first->getActor()) && !IsAwake(shapes.second->getActor()))
+            triggers[key] = shapes;
+    if (m_TriggerReport != nullptr)
+    {
+        for (auto& [key, shapes] : triggers)
+        {
+            const bool before = impl.triggerPairs.count(key) != 0;
+            if (before && !IsAwake(shapes.first->getActor()) && !IsAwake(shapes.second->getActor()))
+                continue;
+            const int status = before ? NX_TRIGGER_ON_STAY : NX_TRIGGER_ON_ENTER;
+            if (shapes.first->getFlag(static_cast<NxShapeFlag>(status)))
+                m_TriggerReport->onTrigger(*shapes.first, *shapes.second, status);
+        }
+        for (auto& [key, shapes] : impl.triggerPairs)
+            if (!triggers.count(key) && shapes.first->getFlag(NX_TRIGGER_ON_LEAVE))
+                m_TriggerReport->onTrigger(*shapes.first, *shapes.second, NX_TRIGGER_ON_LEAVE);
+    }
+    impl.triggerPairs = std::move(triggers);
+}
+
+NxActor* NxScene::createActor(const NxActorDesc& desc)
+{
+    for (const NxShapeDesc* shape : desc.shapes)
+        if (shape == nullptr || !shape->isValid() || (desc.body != nullptr && shape->type == NX_SHAPE_PLANE))
+            return nullptr;
+    if (desc.body == nullptr && desc.shapes.empty())
+        return nullptr;
+    auto* actor = new NxActor(*this, desc);
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void NxScene::releaseActor(NxActor& actor)
+{
+    auto it = std::find(m_Actors.begin(), m_Actors.end(), &actor);
+    if (it == m_Actors.end())
+        return;
+    m_Actors.erase(it);
+    const uint64_t serial = actor.impl().serial;
+    for (auto p = m_Impl->touching.begin(); p != m_Impl->touching.end();)
+        p = (p->first.first == serial || p->first.second == serial) ? m_Impl->touching.erase(p) : std::next(p);
+    for (auto p = m_Impl->triggerPairs.begin(); p != m_Impl->triggerPairs.end();)
+        p = (&p->second.first->getActor() == &actor || &p->second.second->getActor() == &actor)
+                ? m_Impl->triggerPairs.erase(p)
+                : std::next(p);
+    delete &actor;
+}
+
+NxU32 NxScene::getNbStaticShapes() const
+{
+    NxU32 count = 0;
+    for (NxActor* actor : m_Actors)
+        if (!actor->isDynamic())
+            count += actor->getNbShapes();
+    return count;
+}
+
+NxMaterial* NxScene::createMaterial(const NxMaterialDesc& desc)
+{
+    size_t index = 1;
+    while (index < m_Materials.size() && m_Materials[index])
+        ++index;
+    if (index >= 0xFFFF)
+        return nullptr;
+    if (index == m_Materials.size())
+        m_Materials.emplace_back();
+    m_Materials[index].reset(new NxMaterial(static_cast<NxMaterialIndex>(index)));
+    m_Materials[index]->loadFromDesc(desc);
+    return m_Materials[index].get();
+}
+
+void NxScene::releaseMaterial(NxMaterial& material)
+{
+    const NxMaterialIndex index = material.getMaterialIndex();
+    if (index != 0 && index < m_Materials.size() && m_Materials[index].get() == &material)
+        m_Materials[index].reset();
+}
+
+NxMaterial* NxScene::getMaterialFromIndex(NxMaterialIndex index) const
+{
+    return index < m_Materials.size() ? m_Materials[index].get() : nullptr;
+}
+
+void NxScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable)
+{
+    if (group1 > 31 || group2 > 31)
+        return;
+    if (enable)
+    {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+}
+
+bool NxScene::getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const
+{
+    return group1 <= 31 && group2 <= 31 && (m_GroupCollision[group1] & (1u << group2)) != 0;
+}
+
+void NxScene::setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags)
+{
+    if (group1 > 31 || group2 > 31)
+        return;
+    m_ActorGroupPairFlags[group1][group2] = static_cast<uint8_t>(flags);
+    m_ActorGroupPairFlags[group2][group1] = static_cast<uint8_t>(flags);
+}
+
+NxU32 NxScene::getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const
+{
+    return group1 <= 31 && group2 <= 31 ? m_ActorGroupPairFlags[group1][group2] : 0;
+}
+
+// ---- NxPhysicsSDK
+
+NxPhysicsSDK::NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output)
+    : m_Allocator(allocator), m_Output(output)
+{
+    std::fill(std::begin(m_Parameters), std::end(m_Parameters), 0.0f);
+    m_Parameters[NX_PENALTY_FORCE] = 0.6f;
+    m_Parameters[NX_SKIN_WIDTH] = 0.025f;
+    m_Parameters[NX_DEFAULT_SLEEP_LIN_VEL_SQUARED] = 0.15f * 0.15f;
+    m_Parameters[NX_DEFAULT_SLEEP_ANG_VEL_SQUARED] = 0.14f * 0.14f;
+    m_Parameters[NX_BOUNCE_THRESHOLD] = -2.0f;
+    m_Parameters[NX_DYN_FRICT_SCALING] = 1.0f;
+    m_Parameters[NX_STA_FRICT_SCALING] = 1.0f;
+    m_Parameters[NX_MAX_ANGULAR_VELOCITY] = 7.0f;
+    m_Parameters[NX_ADAPTIVE_FORCE] = 1.0f;
+    m_Parameters[NX_CCD_EPSILON] = 0.01f;
+}
+
+NxPhysicsSDK::~NxPhysicsSDK()
+{
+    for (NxScene* scene : m_Scenes)
+        delete scene;
+}
+
+bool NxPhysicsSDK::setParameter(NxParameter parameter, float value)
+{
+    if (parameter < 0 || parameter >= NX_PARAMS_NUM_VALUES)
+        return false;
+    m_Parameters[parameter] = value;
+    return true;
+}
+
+float NxPhysicsSDK::getParameter(NxParameter parameter) const
+{
+    return parameter >= 0 && parameter < NX_PARAMS_NUM_VALUES ? m_Parameters[parameter] : 0.0f;
+}
+
+NxScene* NxPhysicsSDK::createScene(const NxSceneDesc& desc)
+{
+    m_Scenes.push_back(new NxScene(*this, desc));
+    return m_Scenes.back();
+}
+
+void NxPhysicsSDK::releaseScene(NxScene& scene)
+{
+    auto it = std::find(m_Scenes.begin(), m_Scenes.end(), &scene);
+    if (it == m_Scenes.end())
+        return;
+    m_Scenes.erase(it);
+    delete &scene;
+}
+
+void NxPhysicsSDK::release() { delete this; }
+
+NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,
+                                 const NxPhysicsSDKDesc&)
+{
+    if (sdkVersion != NX_PHYSICS_SDK_VERSION)
+    {
+        if (output != nullptr)
+            output->reportError(NXE_INVALID_PARAMETER, "Wrong version of the physics SDK requested", "", 0);
+        return nullptr;
+    }
+    // Bullet's process-wide hooks: the kit's material combination, and the kit's wake counter.
+    gContactAddedCallback = &NxContactAdded;
+    gDeactivationTime = 0.4f;
+    return new NxPhysicsSDK(allocator, output);
+}
+
+bool NxInitCooking(NxUserOutputStream*) { return true; }
+void NxCloseCooking() {}
+
+NxMat33 NxMat33FromQuat(const NxQuat& q) { return ToNx(btMatrix3x3(ToBt(q))); }
+NxQuat NxQuatFromMat33(const NxMat33& m)
+{
+    btQuaternion q;
+    ToBt(m).getRotation(q);
+    return ToNx(q);
+}

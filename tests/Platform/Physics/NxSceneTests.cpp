@@ -1,0 +1,538 @@
+// The physics kit over Bullet, stepped at a fixed 0.02 s: resting heights, material combination, the group
+// table, sleeping and waking, and the trigger and contact reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Physics/NxPhysics.h"
+
+namespace
+{
+constexpr float kStep = 0.02f;
+
+struct SDKDeleter
+{
+    void operator()(NxPhysicsSDK* sdk) const { sdk->release(); }
+};
+
+struct RecordingTriggers : NxUserTriggerReport
+{
+    std::vector<std::pair<void*, int>> events; // other shape's user data, status
+    void onTrigger(NxShape&, NxShape& other, int status) override { events.push_back({other.userData, status}); }
+};
+
+struct RecordingContacts : NxUserContactReport
+{
+    std::vector<NxU32> events;
+    std::vector<NxContactPair> pairs;
+    void onContactNotify(NxContactPair& pair, NxU32 flags) override
+    {
+        events.push_back(flags);
+        pairs.push_back(pair);
+    }
+};
+
+class NxSceneTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sdk.reset(NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, nullptr, nullptr));
+        ASSERT_NE(sdk, nullptr);
+        NxSceneDesc desc;
+        desc.gravity = NxVec3{0, -9.81f, 0};
+        scene = sdk->createScene(desc);
+        defaultMaterial = scene->getMaterialFromIndex(0);
+        NxMaterialDesc m;
+        m.dynamicFriction = m.staticFriction = 0.6f;
+        defaultMaterial->loadFromDesc(m);
+    }
+
+    // A static floor: a box whose top face is at y = 0.
+    NxActor* Floor(NxCollisionGroup group = 0, NxMaterialIndex material = 0)
+    {
+        NxBoxShapeDesc box;
+        box.dimensions = NxVec3{10, 0.5f, 10};
+        box.group = group;
+        box.materialIndex = material;
+        NxActorDesc actor;
+        actor.globalPose.t = NxVec3{0, -0.5f, 0};
+        actor.shapes.push_back(&box);
+        return scene->createActor(actor);
+    }
+
+    NxActor* Box(NxVec3 position, NxVec3 halfExtents, NxCollisionGroup group = 0, NxMaterialIndex material = 0,
+                 NxU32 shapeFlags = 0)
+    {
+        NxBoxShapeDesc box;
+        box.dimensions = halfExtents;
+        box.group = group;
+        box.materialIndex = material;
+        box.shapeFlags |= shapeFlags;
+        NxBodyDesc body;
+        body.mass = 1;
+        body.massSpaceInertia = NxVec3{1, 1, 1};
+        NxActorDesc actor;
+        actor.globalPose.t = position;
+        actor.shapes.push_back(&box);
+        actor.body = &body;
+        return scene->createActor(actor);
+    }
+
+    void Step(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            scene->simulate(kStep);
+            scene->flushStream();
+            scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+        }
+    }
+
+    std::unique_ptr<NxPhysicsSDK, SDKDeleter> sdk;
+    NxScene* scene = nullptr;
+    NxMaterial* defaultMaterial = nullptr;
+};
+
+TEST(NxPhysicsSDKTest, WrongVersionIsRefusedThroughTheOutputStream)
+{
+    struct Output : NxUserOutputStream
+    {
+        std::vector<int> codes;
+        void reportError(int code, const char*, const char*, int) override { codes.push_back(code); }
+        int reportAssertViolation(const char*, const char*, int) override { return 0; }
+        void print(const char*) override {}
+    } output;
+    EXPECT_EQ(NxCreatePhysicsSDK(0x02070000, nullptr, &output), nullptr);
+    EXPECT_EQ(output.codes, std::vector<int>{1});
+}
+
+TEST_F(NxSceneTest, ParametersKeepTheirValuesAndRefuseUnknownNumbers)
+{
+    EXPECT_FLOAT_EQ(sdk->getParameter(NX_BOUNCE_THRESHOLD), -2.0f);
+    EXPECT_TRUE(sdk->setParameter(NX_SKIN_WIDTH, 0.01f));
+    EXPECT_FLOAT_EQ(sdk->getParameter(NX_SKIN_WIDTH), 0.01f);
+    EXPECT_FALSE(sdk->setParameter(static_cast<NxParameter>(NX_PARAMS_NUM_VALUES), 1.0f));
+}
+
+// A 1 m box dropped from 3 m rests with its centre at 0.5 m (within 1 cm, Bullet's contact tolerance).
+TEST_F(NxSceneTest, FallingBoxComesToRestOnTheFloor)
+{
+    Floor();
+    NxActor* box = Box(NxVec3{0, 3, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    ASSERT_NE(box, nullptr);
+    Step(50);
+    EXPECT_LT(box->getGlobalPosition().y, 2.0f); // it fell
+    Step(200);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.01f);
+    EXPECT_NEAR(box->getLinearVelocity().y, 0.0f, 0.05f);
+    EXPECT_NEAR(box->getGlobalPosition().x, 0.0f, 0.001f);
+}
+
+TEST_F(NxSceneTest, SphereRestsAtItsRadiusAndCapsuleAtHalfHeightPlusRadius)
+{
+    Floor();
+    NxSphereShapeDesc sphere;
+    sphere.radius = 0.25f;
+    NxCapsuleShapeDesc capsule;
+    capsule.radius = 0.5f;
+    capsule.height = 1.0f;
+    NxBodyDesc body;
+    body.mass = 1;
+    body.massSpaceInertia = NxVec3{1, 1, 1};
+    NxActorDesc a;
+    a.body = &body;
+    a.globalPose.t = NxVec3{-3, 2, 0};
+    a.shapes = {&sphere};
+    NxActor* s = scene->createActor(a);
+    a.globalPose.t = NxVec3{3, 2, 0};
+    a.shapes = {&capsule};
+    body.flags |= NX_BF_FROZEN_ROT_X | NX_BF_FROZEN_ROT_Z; // keeps the capsule upright
+    NxActor* c = scene->createActor(a);
+    Step(250);
+    EXPECT_NEAR(s->getGlobalPosition().y, 0.25f, 0.01f);
+    EXPECT_NEAR(c->getGlobalPosition().y, 1.0f, 0.01f);
+}
+
+TEST_F(NxSceneTest, InvalidShapeDescriptorsAreRefused)
+{
+    NxActor* body = Box(NxVec3{0, 0, 0}, NxVec3{1, 1, 1});
+    NxBoxShapeDesc negative;
+    negative.dimensions = NxVec3{-1, 1, 1};
+    EXPECT_EQ(body->createShape(negative), nullptr);
+    NxBoxShapeDesc group;
+    group.dimensions = NxVec3{1, 1, 1};
+    group.group = 32;
+    EXPECT_EQ(body->createShape(group), nullptr);
+    NxBoxShapeDesc material;
+    material.dimensions = NxVec3{1, 1, 1};
+    material.materialIndex = 0xFFFF;
+    EXPECT_EQ(body->createShape(material), nullptr);
+    NxSphereShapeDesc nanPose;
+    nanPose.localPose.t.x = std::nanf("");
+    EXPECT_EQ(body->createShape(nanPose), nullptr);
+    NxSphereShapeDesc zeroRadius;
+    zeroRadius.radius = 0;
+    EXPECT_EQ(body->createShape(zeroRadius), nullptr);
+    EXPECT_EQ(body->getNbShapes(), 1u);
+}
+
+struct CombineCase
+{
+    float a;
+    NxCombineMode modeA;
+    float b;
+    NxCombineMode modeB;
+    float expected;
+};
+
+TEST(NxCombineTest, ModesCombineAndTheLargerModeWins)
+{
+    const CombineCase cases[] = {
+        {0.2f, NX_CM_AVERAGE, 0.6f, NX_CM_AVERAGE, 0.4f},    {0.2f, NX_CM_MIN, 0.6f, NX_CM_MIN, 0.2f},
+        {0.2f, NX_CM_MULTIPLY, 0.6f, NX_CM_MULTIPLY, 0.12f}, {0.2f, NX_CM_MAX, 0.6f, NX_CM_MAX, 0.6f},
+        {0.2f, NX_CM_AVERAGE, 0.6f, NX_CM_MIN, 0.2f},        {0.2f, NX_CM_MULTIPLY, 0.6f, NX_CM_MIN, 0.12f},
+        {0.2f, NX_CM_MAX, 0.6f, NX_CM_MULTIPLY, 0.6f},       {0.8f, NX_CM_AVERAGE, 0.6f, NX_CM_MAX, 0.8f},
+    };
+    for (const CombineCase& c : cases)
+        EXPECT_FLOAT_EQ(NxCombineMaterialValues(c.a, c.modeA, c.b, c.modeB), c.expected) << c.modeA << " " << c.modeB;
+}
+
+// Restitution by combine mode, seen in the bounce: a box dropped from 2 m (hitting at 6.26 m/s) rebounds
+// to e^2 x 2 m. With the floor's restitution 0.2 and the box's 0.8: average 0.5, min 0.2, max 0.8.
+TEST_F(NxSceneTest, BounceHeightFollowsTheRestitutionCombineMode)
+{
+    struct Case
+    {
+        NxCombineMode mode;
+        float restitution;
+    };
+    for (Case c : {Case{NX_CM_AVERAGE, 0.5f}, Case{NX_CM_MIN, 0.2f}, Case{NX_CM_MAX, 0.8f}})
+    {
+        SetUp();
+        NxMaterialDesc floorDesc, boxDesc;
+        floorDesc.restitution = 0.2f;
+        boxDesc.restitution = 0.8f;
+        floorDesc.restitutionCombineMode = boxDesc.restitutionCombineMode = c.mode;
+        NxMaterial* floorMaterial = scene->createMaterial(floorDesc);
+        NxMaterial* boxMaterial = scene->createMaterial(boxDesc);
+        Floor(0, floorMaterial->getMaterialIndex());
+        NxActor* box = Box(NxVec3{0, 2.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 0, boxMaterial->getMaterialIndex());
+        float peak = 0;
+        bool bounced = false;
+        for (int i = 0; i < 200; ++i)
+        {
+            Step(1);
+            if (box->getLinearVelocity().y > 0.1f)
+                bounced = true;
+            if (bounced)
+                peak = std::max(peak, box->getGlobalPosition().y - 0.5f);
+            if (bounced && box->getLinearVelocity().y < 0)
+                break;
+        }
+        const float expected = c.restitution * c.restitution * 2.0f;
+        EXPECT_NEAR(peak, expected, 0.15f) << "mode " << c.mode;
+    }
+}
+
+// Friction by combine mode, seen in the sliding distance of a box launched at 4 m/s: d = v^2 / (2 mu g).
+// Floor 0.2, box 0.6: average 0.4, min 0.2, multiply 0.12, max 0.6. Bullet's contact solver spreads the
+// friction over four corner points and lands within 25% of the ideal distance; the distances must also
+// order as the coefficients do.
+TEST_F(NxSceneTest, SlidingDistanceFollowsTheFrictionCombineMode)
+{
+    struct Case
+    {
+        NxCombineMode mode;
+        float friction;
+    };
+    std::vector<float> distances;
+    for (Case c :
+         {Case{NX_CM_AVERAGE, 0.4f}, Case{NX_CM_MIN, 0.2f}, Case{NX_CM_MULTIPLY, 0.12f}, Case{NX_CM_MAX, 0.6f}})
+    {
+        SetUp();
+        NxMaterialDesc floorDesc, boxDesc;
+        floorDesc.dynamicFriction = floorDesc.staticFriction = 0.2f;
+        boxDesc.dynamicFriction = boxDesc.staticFriction = 0.6f;
+        floorDesc.frictionCombineMode = boxDesc.frictionCombineMode = c.mode;
+        NxMaterial* floorMaterial = scene->createMaterial(floorDesc);
+        NxMaterial* boxMaterial = scene->createMaterial(boxDesc);
+        Floor(0, floorMaterial->getMaterialIndex());
+        NxActor* box = Box(NxVec3{-8, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 0, boxMaterial->getMaterialIndex());
+        box->raiseBodyFlag(NX_BF_FROZEN_ROT_Z);
+        box->raiseBodyFlag(NX_BF_FROZEN_ROT_X);
+        Step(5);
+        box->setLinearVelocity(NxVec3{4, 0, 0});
+        const float start = box->getGlobalPosition().x;
+        Step(400);
+        const float expected = 16.0f / (2.0f * c.friction * 9.81f);
+        const float distance = box->getGlobalPosition().x - start;
+        EXPECT_NEAR(distance, expected, expected * 0.25f) << "mode " << c.mode;
+        distances.push_back(distance);
+    }
+    // max < average < min < multiply
+    ASSERT_EQ(distances.size(), 4u);
+    EXPECT_LT(distances[3], distances[0]);
+    EXPECT_LT(distances[0], distances[1]);
+    EXPECT_LT(distances[1], distances[2]);
+}
+
+TEST_F(NxSceneTest, DisabledFrictionLetsTheBoxSlideOn)
+{
+    NxMaterialDesc slippery;
+    slippery.dynamicFriction = slippery.staticFriction = 1.0f;
+    slippery.flags = NX_MF_DISABLE_FRICTION;
+    NxMaterial* material = scene->createMaterial(slippery);
+    Floor();
+    NxActor* box = Box(NxVec3{-8, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 0, material->getMaterialIndex());
+    Step(5);
+    box->setLinearVelocity(NxVec3{2, 0, 0});
+    Step(50);
+    EXPECT_NEAR(box->getLinearVelocity().x, 2.0f, 0.05f);
+}
+
+TEST_F(NxSceneTest, GroupsThatDoNotCollidePassThroughEachOther)
+{
+    Floor(3);
+    NxActor* through = Box(NxVec3{-2, 2, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 5);
+    NxActor* resting = Box(NxVec3{2, 2, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 4);
+    scene->setGroupCollisionFlag(3, 5, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(5, 3));
+    EXPECT_TRUE(scene->getGroupCollisionFlag(3, 4));
+    Step(100);
+    EXPECT_LT(through->getGlobalPosition().y, -2.0f);
+    EXPECT_NEAR(resting->getGlobalPosition().y, 0.5f, 0.01f);
+}
+
+TEST_F(NxSceneTest, TurningAGroupPairOffLetsARestingBodyFall)
+{
+    Floor(1);
+    NxActor* box = Box(NxVec3{0, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 2);
+    Step(20);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.5f, 0.01f);
+    scene->setGroupCollisionFlag(1, 2, false);
+    box->wakeUp();
+    Step(50);
+    EXPECT_LT(box->getGlobalPosition().y, 0.0f);
+}
+
+TEST_F(NxSceneTest, RestingBodySleepsAndWakesOnForceOrWhenHit)
+{
+    Floor();
+    NxActor* box = Box(NxVec3{0, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    EXPECT_FALSE(box->isSleeping());
+    Step(100);
+    EXPECT_TRUE(box->isSleeping());
+    box->addForce(NxVec3{0, 50, 0}, NX_FORCE, true);
+    EXPECT_FALSE(box->isSleeping());
+    Step(1);
+    EXPECT_GT(box->getLinearVelocity().y, 0.0f);
+    Step(150);
+    EXPECT_TRUE(box->isSleeping());
+    NxActor* falling = Box(NxVec3{0, 3, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    bool woke = false;
+    for (int i = 0; i < 60 && !woke; ++i)
+    {
+        Step(1);
+        woke = !box->isSleeping();
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_GT(falling->getGlobalPosition().y, 1.0f); // resting on top of the first box
+}
+
+TEST_F(NxSceneTest, PutToSleepStopsTheBodyAndAForceWithoutWakeUpLeavesItAsleep)
+{
+    NxActor* box = Box(NxVec3{0, 5, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    box->putToSleep();
+    Step(10);
+    EXPECT_FLOAT_EQ(box->getGlobalPosition().y, 5.0f);
+    box->addForce(NxVec3{0, 1, 0}, NX_FORCE, false);
+    EXPECT_TRUE(box->isSleeping());
+    box->wakeUp();
+    Step(10);
+    EXPECT_LT(box->getGlobalPosition().y, 5.0f);
+}
+
+TEST_F(NxSceneTest, KinematicBodyFollowsItsTargetsAndIsNotPushed)
+{
+    NxActor* body = Box(NxVec3{0, 1, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    body->raiseBodyFlag(NX_BF_KINEMATIC);
+    body->addForce(NxVec3{100, 0, 0}, NX_IMPULSE);
+    Step(10);
+    EXPECT_FLOAT_EQ(body->getGlobalPosition().y, 1.0f);
+    EXPECT_FLOAT_EQ(body->getGlobalPosition().x, 0.0f);
+    body->moveGlobalPosition(NxVec3{1, 1, 0});
+    Step(1);
+    EXPECT_NEAR(body->getGlobalPosition().x, 1.0f, 1e-5f);
+    body->clearBodyFlag(NX_BF_KINEMATIC);
+    Step(10);
+    EXPECT_LT(body->getGlobalPosition().y, 1.0f);
+}
+
+TEST_F(NxSceneTest, ForceModesChangeVelocityByTheirRules)
+{
+    struct Case
+    {
+        NxForceMode mode;
+        float velocity; // after one step, mass 2, value 4
+    };
+    for (Case c :
+         {Case{NX_FORCE, 0.04f}, Case{NX_ACCELERATION, 0.08f}, Case{NX_IMPULSE, 2.0f}, Case{NX_VELOCITY_CHANGE, 4.0f},
+          Case{NX_SMOOTH_IMPULSE, 2.0f}, Case{NX_SMOOTH_VELOCITY_CHANGE, 4.0f}})
+    {
+        NxActor* body = Box(NxVec3{0, 50, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+        body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        body->setMass(2);
+        body->addForce(NxVec3{4, 0, 0}, c.mode);
+        Step(1);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.velocity, 1e-4f) << "mode " << c.mode;
+        scene->releaseActor(*body);
+    }
+}
+
+TEST_F(NxSceneTest, DampingAndFrozenMotions)
+{
+    NxActor* body = Box(NxVec3{0, 50, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    body->setLinearDamping(10);
+    body->setLinearVelocity(NxVec3{1, 0, 0});
+    Step(1);
+    EXPECT_NEAR(body->getLinearVelocity().x, 0.8f, 1e-5f); // 1 - 10 x 0.02
+    body->setLinearDamping(100);
+    Step(1);
+    EXPECT_FLOAT_EQ(body->getLinearVelocity().x, 0.0f); // never reversed
+    body->setLinearDamping(0);
+    body->raiseBodyFlag(NX_BF_FROZEN_POS_Y);
+    body->setLinearVelocity(NxVec3{0, 3, 1});
+    Step(1);
+    EXPECT_FLOAT_EQ(body->getLinearVelocity().y, 0.0f);
+    EXPECT_FLOAT_EQ(body->getLinearVelocity().z, 1.0f);
+}
+
+TEST_F(NxSceneTest, TriggerPairsReportEnterStayAndLeave)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3{1, 0.25f, 1};
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc staticZone;
+    staticZone.globalPose.t = NxVec3{0, 0, 0};
+    staticZone.shapes.push_back(&zone);
+    ASSERT_NE(scene->createActor(staticZone), nullptr);
+    int marker = 0;
+    NxActor* box = Box(NxVec3{0, 1.5f, 0}, NxVec3{0.25f, 0.25f, 0.25f});
+    box->getShapes()[0]->userData = &marker;
+    std::vector<int> statuses;
+    for (int i = 0; i < 100; ++i)
+    {
+        Step(1);
+        for (auto& e : triggers.events)
+        {
+            EXPECT_EQ(e.first, &marker);
+            if (statuses.empty() || statuses.back() != e.second)
+                statuses.push_back(e.second);
+        }
+        triggers.events.clear();
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{NX_TRIGGER_ON_ENTER, NX_TRIGGER_ON_STAY, NX_TRIGGER_ON_LEAVE}));
+}
+
+TEST_F(NxSceneTest, TriggerReportsOnlyTheStatusesItsFlagsAskFor)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3{1, 1, 1};
+    zone.shapeFlags |= NX_TRIGGER_ON_ENTER;
+    NxActorDesc staticZone;
+    staticZone.shapes.push_back(&zone);
+    scene->createActor(staticZone);
+    NxActor* box = Box(NxVec3{0, 0, 0}, NxVec3{0.25f, 0.25f, 0.25f});
+    box->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    Step(5);
+    ASSERT_EQ(triggers.events.size(), 1u);
+    EXPECT_EQ(triggers.events[0].second, NX_TRIGGER_ON_ENTER);
+}
+
+TEST_F(NxSceneTest, TriggersWorkWhileTimeIsStopped)
+{
+    RecordingTriggers triggers;
+    scene->setUserTriggerReport(&triggers);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3{1, 1, 1};
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    NxActorDesc staticZone;
+    staticZone.shapes.push_back(&zone);
+    scene->createActor(staticZone);
+    NxActor* box = Box(NxVec3{0, 0, 0}, NxVec3{0.25f, 0.25f, 0.25f});
+    scene->simulate(0);
+    scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    ASSERT_EQ(triggers.events.size(), 1u);
+    EXPECT_EQ(triggers.events[0].second, NX_TRIGGER_ON_ENTER);
+    EXPECT_FLOAT_EQ(box->getGlobalPosition().y, 0.0f);
+}
+
+TEST_F(NxSceneTest, ContactReportsFollowTheActorGroupPairFlags)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 1, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_END_TOUCH | NX_NOTIFY_ON_TOUCH);
+    NxActor* floor = Floor();
+    NxActor* box = Box(NxVec3{0, 1, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    box->setGroup(1);
+    Step(40);
+    ASSERT_FALSE(contacts.events.empty());
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH));
+    const NxContactPair& first = contacts.pairs[0];
+    EXPECT_EQ(first.actors[0], floor);
+    EXPECT_EQ(first.actors[1], box);
+    ASSERT_FALSE(first.points.empty());
+    EXPECT_NEAR(first.points[0].normal.y, -1.0f, 1e-3f); // from the box towards the floor
+    EXPECT_NEAR(first.points[0].point.y, 0.0f, 0.03f);
+    EXPECT_EQ(contacts.events[1], NxU32(NX_NOTIFY_ON_TOUCH));
+    contacts.events.clear();
+    box->setLinearVelocity(NxVec3{0, 5, 0});
+    Step(10);
+    ASSERT_FALSE(contacts.events.empty());
+    EXPECT_EQ(contacts.events.back(), NxU32(NX_NOTIFY_ON_END_TOUCH));
+
+    // Group 0 against group 0 reports nothing.
+    contacts.events.clear();
+    box->setGroup(0);
+    Step(100);
+    EXPECT_TRUE(contacts.events.empty());
+}
+
+TEST_F(NxSceneTest, MassFromShapesMovesTheCentreOfMassAndKeepsThePose)
+{
+    NxActor* body = Box(NxVec3{0, 10, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxBoxShapeDesc second;
+    second.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    second.localPose.t = NxVec3{2, 0, 0};
+    ASSERT_NE(body->createShape(second), nullptr);
+    EXPECT_TRUE(body->updateMassFromShapes(0, 3));
+    EXPECT_FLOAT_EQ(body->getMass(), 3.0f);
+    EXPECT_NEAR(body->getCMassLocalPosition().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(body->getGlobalPosition().x, 0.0f, 1e-6f);
+    NxVec3 lo, hi;
+    body->getShapes()[1]->getWorldBounds(lo, hi);
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 2.0f, 1e-5f);
+}
+
+TEST_F(NxSceneTest, ReleasedMaterialIndexIsReused)
+{
+    NxMaterial* a = scene->createMaterial(NxMaterialDesc());
+    NxMaterial* b = scene->createMaterial(NxMaterialDesc());
+    EXPECT_EQ(a->getMaterialIndex(), 1);
+    EXPECT_EQ(b->getMaterialIndex(), 2);
+    scene->releaseMaterial(*a);
+    EXPECT_EQ(scene->getMaterialFromIndex(1), nullptr);
+    EXPECT_EQ(scene->createMaterial(NxMaterialDesc())->getMaterialIndex(), 1);
+    scene->releaseMaterial(*scene->getMaterialFromIndex(0));
+    EXPECT_NE(scene->getMaterialFromIndex(0), nullptr); // the default stays
+}
+} // namespace
