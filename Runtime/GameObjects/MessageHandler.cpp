@@ -185,6 +185,18 @@ bool MessageHandler::WillHandleMessage(void* receiver, int classID, const Messag
     return m_Forwarder[classID].CanHandleMessage(receiver, message);
 }
 
+void MessageHandler::SetMessageCallbackEnabled(int classID, int messageIndex, bool enabled)
+{
+    if (classID < 0 || classID >= m_ClassCount || messageIndex < 0 || messageIndex >= m_MessageCount)
+        return;
+    const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageIndex) * m_ClassCount;
+    const uint64_t mask = uint64_t(1) << (bit % 64);
+    if (enabled && m_Forwarder[classID].HasMessageCallback(m_Messages[messageIndex]))
+        m_SupportedMessages[bit / 64] |= mask;
+    else if (!enabled)
+        m_SupportedMessages[bit / 64] &= ~mask;
+}
+
 // ---- Start-up ----
 
 MessageHandler& GetNativeMessageTable() { return *gMessageHandler; }

@@ -53,6 +53,9 @@ public:
         m_Forwarder[classID].HandleMessage(receiver, messageIndex, data);
     }
     bool WillHandleMessage(void* receiver, int classID, const MessageIdentifier& message) const;
+    // Stops or resumes delivery of one message to one class (the physics write-back switches transform
+    // notifications off by class); resuming sets the bit only where the class has a handler.
+    void SetMessageCallbackEnabled(int classID, int messageIndex, bool enabled);
 
     int GetMessageCount() const { return m_MessageCount; }
     int GetClassCount() const { return m_ClassCount; }

@@ -25,6 +25,7 @@
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -161,6 +162,13 @@ void InstallPlayerEngineFunctions()
     level.getLevelPaths = &GetLevelPaths;
     level.loadLevelFromIndex = &PlayerLoadLevelFromIndex;
     SetPlayerLevelFunctions(level);
+    // The 3D physics steps; each does nothing until the physics manager is loaded.
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.hooks[kHookPhysicsFirstFixedStep] = &PhysicsHookRestoreInterpolatedPoses;
+    hooks.hooks[kHookPhysicsStep] = &PhysicsHookFixedUpdate;
+    hooks.hooks[kHookPhysicsAfterFixedLoop] = &PhysicsHookInterpolateBodies;
+    hooks.hooks[kHookPhysicsTimeScaleZero] = &PhysicsHookSimulatePaused;
+    hooks.hooks[kHookPhysicsAfterAudio] = &PhysicsHookClothStep;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

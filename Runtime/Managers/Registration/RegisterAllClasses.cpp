@@ -17,6 +17,10 @@
 #include "Runtime/Managers/TagManager.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -40,9 +44,13 @@ void RegisterAllClasses()
     RegisterClass_EditorExtension();
     RegisterClass_AnimationClip();
     RegisterClass_TagManager();
+    RegisterClass_Rigidbody();
+    RegisterClass_PhysicsManager();
+    RegisterClass_Collider();
     RegisterClass_Avatar();
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
+    RegisterClass_PhysicMaterial();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
     RegisterClass_GraphicsSettings();

@@ -1,0 +1,188 @@
+// The physics tests' class tree, environment and builders.
+#include "PhysicsFixtures.h"
+
+#include <cmath>
+
+#include "Platform/Physics/NxPhysics.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/NamedObject.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Time/TimeManager.h"
+
+void RegisterClass_TestBoxCollider();
+void RegisterClass_MessageRecorder();
+
+VORNA_REGISTER_CLASS(TestBoxCollider, Collider, kConcrete)
+VORNA_REGISTER_CLASS(MessageRecorder, Component, kConcrete, .init = &MessageRecorder::InitializeClass)
+
+void TestBoxCollider::Create(const Rigidbody* ignoreRigidbody)
+{
+    Cleanup();
+    const Vector3f scale = GetGameObjectPtr()->GetTransform().GetWorldScaleLossy();
+    NxBoxShapeDesc desc;
+    desc.dimensions = NxVec3{std::fabs(scale.x * m_Size.x * 0.5f), std::fabs(scale.y * m_Size.y * 0.5f),
+                             std::fabs(scale.z * m_Size.z * 0.5f)};
+    FinalizeCreate(desc, true, ignoreRigidbody);
+}
+
+void TestBoxCollider::TransformChanged(int changeMask)
+{
+    Collider::TransformChanged(changeMask);
+    if (m_Shape == nullptr || (changeMask & 3) == 0)
+        return;
+    if (GetRigidbody() == nullptr)
+        FetchPoseFromTransform();
+}
+
+namespace
+{
+void RecordTrigger(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    auto* other = static_cast<Collider*>(data.GetPointer());
+    recorder->messages.push_back(std::string(GetNativeMessageTable().GetMessageName(index)) + " " +
+                                 other->GetGameObjectPtr()->GetName());
+}
+
+void RecordCollision(void* receiver, int index, MessageData& data)
+{
+    auto* recorder = static_cast<MessageRecorder*>(receiver);
+    auto* record = static_cast<CollisionRecord*>(data.GetPointer());
+    recorder->messages.push_back(std::string(GetNativeMessageTable().GetMessageName(index)) + " side " +
+                                 std::to_string(record->receiverSide));
+    recorder->records.push_back(*record);
+}
+
+class PhysicsEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectRegistries();
+        RegisterClass_Object();
+        RegisterClass_EditorExtension();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Transform();
+        RegisterClass_NamedObject();
+        RegisterClass_GlobalGameManager();
+        RegisterClass_TimeManager();
+        RegisterClass_Rigidbody();
+        RegisterClass_PhysicsManager();
+        RegisterClass_Collider();
+        RegisterClass_TestBoxCollider();
+        RegisterClass_PhysicMaterial();
+        RegisterClass_MessageRecorder();
+        InitializeClasses();
+        CreateMessageHandler();
+        CallClassInitCallbacks();
+        CallClassPostInitCallbacks();
+        BuildMessageTables();
+        GetGlobalManagerTable().InitClassIDs();
+    }
+    void TearDown() override
+    {
+        CleanupClasses();
+        CleanupObjectRegistries();
+    }
+};
+
+const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new PhysicsEnvironment), true);
+
+template <class T>
+T* Create(int classID)
+{
+    auto* object = static_cast<T*>(CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+} // namespace
+
+void MessageRecorder::InitializeClass()
+{
+    for (const MessageIdentifier* message : {&kTriggerEnter, &kTriggerStay, &kTriggerExit})
+        RegisterMessageHandler(kClassID, *message, &RecordTrigger, Collider::kClassID);
+    for (const MessageIdentifier* message : {&kEnterContact, &kStayContact, &kExitContact})
+        RegisterMessageHandler(kClassID, *message, &RecordCollision, kMessageDataCollision);
+}
+
+void PhysicsTest::SetUp()
+{
+    auto* time = Create<TimeManager>(TimeManager::kClassID);
+    time->SetFixedDeltaTime(0.02f);
+    SetManagerInTable(kTimeManager, time);
+    manager = Create<PhysicsManager>(PhysicsManager::kClassID);
+    SetManagerInTable(kPhysicsManager, manager);
+    manager->AwakeAfterLoad(0);
+}
+
+void PhysicsTest::TearDown()
+{
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+        DestroyObjectImmediate(*it, true);
+    objects.clear();
+    SetManagerInTable(kPhysicsManager, nullptr);
+    DestroyObjectImmediate(manager, true);
+    // Every body and collider is gone: the scene reset gives the next test a fresh main scene.
+    PhysicsManager::ResetSceneAfterLevelLoad();
+    Object* time = GetManagerFromTable(kTimeManager);
+    SetManagerInTable(kTimeManager, nullptr);
+    DestroyObjectImmediate(time, true);
+}
+
+GameObject* PhysicsTest::MakeObject(const char* name, const Vector3f& position, Transform* parent)
+{
+    auto* gameObject = Create<GameObject>(GameObject::kClassID);
+    gameObject->SetName(name);
+    gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    gameObject->Activate();
+    gameObject->AddComponentInternal(Create<Transform>(Transform::kClassID));
+    if (parent != nullptr)
+        gameObject->GetTransform().SetParent(parent);
+    gameObject->GetTransform().SetPosition(position);
+    if (parent == nullptr)
+        objects.push_back(gameObject);
+    return gameObject;
+}
+
+TestBoxCollider* PhysicsTest::AddBox(GameObject* gameObject, const Vector3f& size, bool trigger)
+{
+    auto* box = Create<TestBoxCollider>(TestBoxCollider::kClassID);
+    box->m_Size = size;
+    box->SetIsTriggerForTest(trigger);
+    gameObject->AddComponentInternal(box);
+    return box;
+}
+
+Rigidbody* PhysicsTest::AddBody(GameObject* gameObject)
+{
+    auto* body = Create<Rigidbody>(Rigidbody::kClassID);
+    gameObject->AddComponentInternal(body);
+    return body;
+}
+
+MessageRecorder* PhysicsTest::AddRecorder(GameObject* gameObject, int32_t wanted)
+{
+    auto* recorder = Create<MessageRecorder>(MessageRecorder::kClassID);
+    recorder->wanted = wanted;
+    gameObject->AddComponentInternal(recorder);
+    return recorder;
+}
+
+GameObject* PhysicsTest::MakeFloor(uint32_t layer)
+{
+    GameObject* floor = MakeObject("Floor", Vector3f(0.0f, -0.5f, 0.0f));
+    floor->SetLayer(layer);
+    AddBox(floor, Vector3f(20.0f, 1.0f, 20.0f));
+    return floor;
+}
+
+void PhysicsTest::FixedSteps(int count)
+{
+    for (int i = 0; i < count; ++i)
+        manager->FixedUpdate();
+}

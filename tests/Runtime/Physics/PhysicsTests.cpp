@@ -1,0 +1,442 @@
+// Bodies, colliders, materials and the manager's step, at a fixed 0.02 s.
+#include <cmath>
+
+#include "PhysicsFixtures.h"
+#include "Platform/Physics/NxPhysics.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Time/TimeManager.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+// A 1 m box dropped from 3 m onto the floor comes to rest with its centre at 0.5 m (within 1 cm), and its
+// Transform follows the actor.
+TEST_F(PhysicsTest, FallingBodyLandsOnAStaticColliderAndRests)
+{
+    MakeFloor();
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 3.0f, 0.0f));
+    AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(box);
+    ASSERT_NE(body->GetActor(), nullptr);
+    EXPECT_EQ(body->GetActor()->getNbShapes(), 1u);
+    FixedSteps(30);
+    EXPECT_LT(box->GetTransform().GetPosition().y, 2.0f);
+    FixedSteps(200);
+    EXPECT_NEAR(box->GetTransform().GetPosition().y, 0.5f, 0.01f);
+    EXPECT_NEAR(body->GetPosition().y, box->GetTransform().GetPosition().y, 1e-6f);
+    EXPECT_TRUE(body->IsSleeping());
+}
+
+// A body at rest falls asleep; a force wakes it; it sleeps again; a body landing on it wakes it.
+TEST_F(PhysicsTest, SleepingAndWaking)
+{
+    MakeFloor();
+    GameObject* lower = MakeObject("Lower", Vector3f(0.0f, 0.5f, 0.0f));
+    AddBox(lower, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(lower);
+    FixedSteps(100);
+    ASSERT_TRUE(body->IsSleeping());
+    body->AddForce(Vector3f(0.0f, 100.0f, 0.0f), NX_FORCE);
+    EXPECT_FALSE(body->IsSleeping());
+    FixedSteps(1);
+    EXPECT_GT(body->GetVelocity().y, 0.0f);
+    FixedSteps(150);
+    ASSERT_TRUE(body->IsSleeping());
+    body->WakeUp();
+    EXPECT_FALSE(body->IsSleeping());
+    FixedSteps(100);
+    ASSERT_TRUE(body->IsSleeping());
+    GameObject* upper = MakeObject("Upper", Vector3f(0.0f, 3.0f, 0.0f));
+    AddBox(upper, Vector3f(1.0f, 1.0f, 1.0f));
+    AddBody(upper);
+    bool woke = false;
+    for (int i = 0; i < 60 && !woke; ++i)
+    {
+        FixedSteps(1);
+        woke = !body->IsSleeping();
+    }
+    EXPECT_TRUE(woke);
+}
+
+struct LayerCase
+{
+    const char* what;
+    int floorLayer;
+    int bodyLayer;
+    int row;        // the matrix entry changed
+    uint32_t value; // its new value
+    bool collides;
+};
+
+// Only the row of the smaller layer counts.
+TEST_F(PhysicsTest, LayersThatDoNotCollidePassThroughEachOther)
+{
+    const LayerCase cases[] = {
+        {"all collide", 3, 5, 0, 0xFFFFFFFFu, true},
+        {"row 3 without 5", 3, 5, 3, ~(1u << 5), false},
+        {"row 5 without 3 only", 3, 5, 5, ~(1u << 3), true},
+        {"layer 31 with itself off", 31, 31, 31, ~(1u << 31), false},
+        {"layer 31 with itself on", 31, 31, 0, 0xFFFFFFFFu, true},
+    };
+    for (const LayerCase& c : cases)
+    {
+        TearDown();
+        SetUp();
+        std::vector<uint32_t> matrix(32, 0xFFFFFFFFu);
+        matrix[c.row] = c.value;
+        manager->SetLayerCollisionMatrix(matrix);
+        MakeFloor(c.floorLayer);
+        GameObject* box = MakeObject("Box", Vector3f(0.0f, 2.0f, 0.0f));
+        box->SetLayer(c.bodyLayer);
+        AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+        AddBody(box);
+        FixedSteps(100);
+        const float y = box->GetTransform().GetPosition().y;
+        if (c.collides)
+            EXPECT_NEAR(y, 0.5f, 0.01f) << c.what;
+        else
+            EXPECT_LT(y, -3.0f) << c.what;
+    }
+}
+
+TEST_F(PhysicsTest, ChangingTheLayerMovesTheShapeToTheNewGroup)
+{
+    std::vector<uint32_t> matrix(32, 0xFFFFFFFFu);
+    matrix[2] &= ~(1u << 7);
+    manager->SetLayerCollisionMatrix(matrix);
+    MakeFloor(2);
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.5f, 0.0f));
+    AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(box);
+    FixedSteps(20);
+    EXPECT_NEAR(box->GetTransform().GetPosition().y, 0.5f, 0.01f);
+    box->SetLayer(7);
+    body->WakeUp();
+    FixedSteps(50);
+    EXPECT_LT(box->GetTransform().GetPosition().y, 0.0f);
+}
+
+PhysicMaterial* MakeMaterial(float friction, float bounciness, int frictionCombine, int bounceCombine)
+{
+    auto* material = static_cast<PhysicMaterial*>(
+        CreateObjectOfClass(PhysicMaterial::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    material->Reset();
+    material->dynamicFriction = material->staticFriction = friction;
+    material->bounciness = bounciness;
+    material->frictionCombine = frictionCombine;
+    material->bounceCombine = bounceCombine;
+    material->AwakeAfterLoad(0);
+    return material;
+}
+
+struct CombineCase
+{
+    int mode;
+    float combined;
+};
+
+// Floor and box materials combined by each mode: the bounce reaches e^2 x the drop height (restitution
+// 0.2 and 0.8), and the contact's friction is the combined one (0.2 and 0.6).
+TEST_F(PhysicsTest, MaterialsCombineBounceByEachCombineMode)
+{
+    const CombineCase cases[] = {{0, 0.5f}, {1, 0.2f}, {2, 0.16f}, {3, 0.8f}};
+    for (const CombineCase& c : cases)
+    {
+        TearDown();
+        SetUp();
+        PhysicMaterial* floorMaterial = MakeMaterial(0.6f, 0.2f, 0, c.mode);
+        PhysicMaterial* boxMaterial = MakeMaterial(0.6f, 0.8f, 0, c.mode);
+        GameObject* floor = MakeFloor();
+        static_cast<Collider*>(floor->GetComponentPtrAtIndex(1))->SetMaterial(PPtr<PhysicMaterial>(floorMaterial));
+        GameObject* box = MakeObject("Box", Vector3f(0.0f, 2.5f, 0.0f));
+        AddBox(box, Vector3f(1.0f, 1.0f, 1.0f))->SetMaterial(PPtr<PhysicMaterial>(boxMaterial));
+        Rigidbody* body = AddBody(box);
+        float peak = 0.0f;
+        bool bounced = false;
+        for (int i = 0; i < 200; ++i)
+        {
+            FixedSteps(1);
+            bounced = bounced || body->GetVelocity().y > 0.1f;
+            if (bounced)
+                peak = std::max(peak, box->GetTransform().GetPosition().y - 0.5f);
+            if (bounced && body->GetVelocity().y < 0.0f)
+                break;
+        }
+        EXPECT_NEAR(peak, c.combined * c.combined * 2.0f, 0.15f) << "mode " << c.mode;
+        DestroyObjectImmediate(floorMaterial, true);
+        DestroyObjectImmediate(boxMaterial, true);
+    }
+}
+
+TEST_F(PhysicsTest, MaterialsCombineFrictionByEachCombineMode)
+{
+    // Floor 0.2, box 0.6: sliding distance from 4 m/s is v^2 / (2 mu g), within Bullet's 25%.
+    const CombineCase cases[] = {{0, 0.4f}, {1, 0.2f}, {2, 0.12f}, {3, 0.6f}};
+    for (const CombineCase& c : cases)
+    {
+        TearDown();
+        SetUp();
+        PhysicMaterial* floorMaterial = MakeMaterial(0.2f, 0.0f, c.mode, 0);
+        PhysicMaterial* boxMaterial = MakeMaterial(0.6f, 0.0f, c.mode, 0);
+        GameObject* floor = MakeFloor();
+        static_cast<Collider*>(floor->GetComponentPtrAtIndex(1))->SetMaterial(PPtr<PhysicMaterial>(floorMaterial));
+        GameObject* box = MakeObject("Box", Vector3f(-8.0f, 0.5f, 0.0f));
+        AddBox(box, Vector3f(1.0f, 1.0f, 1.0f))->SetMaterial(PPtr<PhysicMaterial>(boxMaterial));
+        Rigidbody* body = AddBody(box);
+        body->SetConstraints(16 | 32 | 64); // no rotation: the box slides flat
+        FixedSteps(5);
+        body->SetVelocity(Vector3f(4.0f, 0.0f, 0.0f));
+        const float start = box->GetTransform().GetPosition().x;
+        FixedSteps(400);
+        const float expected = 16.0f / (2.0f * c.combined * 9.81f);
+        EXPECT_NEAR(box->GetTransform().GetPosition().x - start, expected, expected * 0.25f) << "mode " << c.mode;
+        DestroyObjectImmediate(floorMaterial, true);
+        DestroyObjectImmediate(boxMaterial, true);
+    }
+}
+
+TEST_F(PhysicsTest, MaterialClampsBounceAndSwitchesAnisotropyByLength)
+{
+    PhysicMaterial* high = MakeMaterial(0.4f, 1.5f, 0, 0);
+    PhysicMaterial* low = MakeMaterial(0.4f, -0.2f, 0, 0);
+    NxMaterialDesc desc;
+    high->GetKitMaterial()->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.restitution, 1.0f);
+    EXPECT_FLOAT_EQ(high->bounciness, 1.5f);
+    low->GetKitMaterial()->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.restitution, 0.0f);
+
+    low->frictionDirection2 = Vector3f(0.0f, 0.05f, 0.0f);
+    const int index = low->GetMaterialIndex();
+    low->AwakeAfterLoad(0);
+    EXPECT_EQ(low->GetMaterialIndex(), index); // the same kit material
+    EXPECT_EQ(low->GetKitMaterial()->getFlags() & NX_MF_ANISOTROPIC, 0u);
+    low->frictionDirection2 = Vector3f(0.0f, 0.2f, 0.0f);
+    low->AwakeAfterLoad(0);
+    EXPECT_EQ(low->GetKitMaterial()->getFlags() & NX_MF_ANISOTROPIC, NxU32(NX_MF_ANISOTROPIC));
+    EXPECT_FLOAT_EQ(low->GetKitMaterial()->getDirOfAnisotropy().y, 1.0f);
+    DestroyObjectImmediate(high, true);
+    DestroyObjectImmediate(low, true);
+}
+
+TEST_F(PhysicsTest, DefaultMaterialIsCopiedIntoIndexZeroAndFollowsItsChanges)
+{
+    NxMaterialDesc desc;
+    GetMainScene()->getMaterialFromIndex(0)->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.dynamicFriction, 0.6f);
+    PhysicMaterial* material = MakeMaterial(0.9f, 0.3f, 0, 0);
+    manager->SetDefaultMaterial(material);
+    GetMainScene()->getMaterialFromIndex(0)->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.dynamicFriction, 0.9f);
+    material->bounciness = 0.7f;
+    material->AwakeAfterLoad(0);
+    GetMainScene()->getMaterialFromIndex(0)->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.restitution, 0.7f);
+    manager->SetDefaultMaterial(nullptr);
+    DestroyObjectImmediate(material, true);
+}
+
+TEST_F(PhysicsTest, RigidbodyFieldsAreCheckedAndConstraintsWakeWhenFreed)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.5f, 0.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetConstraints(0x81);
+    EXPECT_EQ(body->GetConstraints(), 0);
+    body->SetConstraints(0x7E);
+    body->Sleep();
+    body->SetConstraints(0x7E);
+    EXPECT_TRUE(body->IsSleeping());
+    body->SetConstraints(0x02);
+    EXPECT_FALSE(body->IsSleeping());
+    body->Sleep();
+    body->SetConstraints(0x7E);
+    EXPECT_TRUE(body->IsSleeping());
+}
+
+// Without a solid shape the body keeps m_Mass, inertia (1, 1, 1) and a centred mass.
+TEST_F(PhysicsTest, TriggerOnlyBodyKeepsItsMassAndInertia)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetMass(3.0f);
+    AddBox(box, Vector3f(2.0f, 2.0f, 2.0f), true);
+    body->UpdateMassDistribution();
+    EXPECT_FLOAT_EQ(body->GetActor()->getMass(), 3.0f);
+    EXPECT_FLOAT_EQ(body->GetActor()->getMassSpaceInertiaTensor().x, 1.0f);
+    EXPECT_FLOAT_EQ(body->GetActor()->getCMassLocalPosition().x, 0.0f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyMovedByItsTransformIsNotOverwrittenByTheStep)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 5.0f, 0.0f));
+    AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetIsKinematic(true);
+    box->GetTransform().SetPosition(Vector3f(1.0f, 5.0f, 0.0f));
+    EXPECT_EQ(body->GetKinematicMoved(), 1);
+    FixedSteps(3);
+    EXPECT_FLOAT_EQ(box->GetTransform().GetPosition().x, 1.0f);
+    EXPECT_NEAR(body->GetPosition().x, 1.0f, 1e-5f);
+    body->MovePosition(Vector3f(2.0f, 5.0f, 0.0f));
+    EXPECT_EQ(body->GetKinematicMoved(), 0);
+    FixedSteps(1);
+    EXPECT_NEAR(box->GetTransform().GetPosition().x, 2.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentsBodyAndAStaticOneFollowsItsTransform)
+{
+    GameObject* parent = MakeObject("Parent", Vector3f(0.0f, 10.0f, 0.0f));
+    Rigidbody* body = AddBody(parent);
+    GameObject* child = MakeObject("Child", Vector3f(2.0f, 10.0f, 0.0f), &parent->GetTransform());
+    TestBoxCollider* box = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(box->GetRigidbody(), body);
+    EXPECT_FLOAT_EQ(box->GetShape()->getLocalPose().t.x, 2.0f);
+
+    GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 5.0f));
+    TestBoxCollider* wallBox = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(wallBox->GetRigidbody(), nullptr);
+    wall->GetTransform().SetPosition(Vector3f(0.0f, 0.0f, 7.0f));
+    const AABB bounds = wallBox->GetBounds();
+    EXPECT_NEAR(bounds.GetCenter().z, 7.0f, 1e-5f);
+    EXPECT_NEAR(bounds.GetExtent().x, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, DisabledColliderHasNoShapeAndReportsItsTransformPosition)
+{
+    GameObject* wall = MakeObject("Wall", Vector3f(1.0f, 2.0f, 3.0f));
+    TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    ASSERT_NE(box->GetShape(), nullptr);
+    box->SetEnabled(false);
+    EXPECT_EQ(box->GetShape(), nullptr);
+    box->SetEnabled(false);
+    EXPECT_EQ(box->GetShape(), nullptr);
+    const AABB bounds = box->GetBounds();
+    EXPECT_FLOAT_EQ(bounds.GetCenter().y, 2.0f);
+    EXPECT_FLOAT_EQ(bounds.GetExtent().y, 0.0f);
+    box->SetEnabled(true);
+    EXPECT_NE(box->GetShape(), nullptr);
+}
+
+TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
+{
+    GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+    LogCapture capture;
+    TestBoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
+    EXPECT_EQ(box->GetShape(), nullptr);
+    EXPECT_EQ(capture.Text(),
+              LogCapture::FormatEntry(
+                  "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it."));
+
+    capture.Clear();
+    GameObject* parent = MakeObject("Parent", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBody(parent);
+    GameObject* child = MakeObject("Child", Vector3f(0.0f, 0.0f, 0.0f), &parent->GetTransform());
+    child->GetTransform().SetLocalPosition(Vector3f(NAN, 0.0f, 0.0f));
+    TestBoxCollider* childBox = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(childBox->GetShape(), nullptr);
+    EXPECT_TRUE(capture.Contains("Invalid parameter because it was infinity or nan."));
+}
+
+// A trigger on a static object and a falling body: enter, stay, exit to both, once each kind in a row.
+TEST_F(PhysicsTest, TriggerMessagesReachTheTriggerAndTheBody)
+{
+    GameObject* zone = MakeObject("Zone", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(zone, Vector3f(2.0f, 0.5f, 2.0f), true);
+    MessageRecorder* zoneRecorder = AddRecorder(zone);
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 1.5f, 0.0f));
+    AddBox(box, Vector3f(0.5f, 0.5f, 0.5f));
+    AddBody(box);
+    MessageRecorder* boxRecorder = AddRecorder(box);
+    FixedSteps(60);
+    auto collapse = [](const std::vector<std::string>& messages)
+    {
+        std::vector<std::string> kinds;
+        for (const std::string& m : messages)
+            if (kinds.empty() || kinds.back() != m)
+                kinds.push_back(m);
+        return kinds;
+    };
+    EXPECT_EQ(collapse(zoneRecorder->messages),
+              (std::vector<std::string>{"OnTriggerEnter Box", "OnTriggerStay Box", "OnTriggerExit Box"}));
+    EXPECT_EQ(collapse(boxRecorder->messages),
+              (std::vector<std::string>{"OnTriggerEnter Zone", "OnTriggerStay Zone", "OnTriggerExit Zone"}));
+}
+
+TEST_F(PhysicsTest, TriggersStillEnterWhileTimeIsStopped)
+{
+    GameObject* zone = MakeObject("Zone", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(zone, Vector3f(2.0f, 2.0f, 2.0f), true);
+    MessageRecorder* zoneRecorder = AddRecorder(zone);
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(box, Vector3f(0.5f, 0.5f, 0.5f));
+    AddBody(box);
+    manager->SimulatePaused();
+    EXPECT_EQ(zoneRecorder->messages, std::vector<std::string>{"OnTriggerEnter Box"});
+    EXPECT_FLOAT_EQ(box->GetTransform().GetPosition().y, 0.0f);
+}
+
+// A body whose object has an enter/exit receiver: enter then exit, delivered to both sides in order.
+TEST_F(PhysicsTest, CollisionMessagesGoToBothBodiesWithTheReceiverSide)
+{
+    GameObject* floor = MakeFloor();
+    MessageRecorder* floorRecorder = AddRecorder(floor);
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 1.0f, 0.0f));
+    AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    MessageRecorder* boxRecorder = AddRecorder(box, 2);
+    Rigidbody* body = AddBody(box);
+    EXPECT_EQ(body->GetActor()->getGroup(), 1);
+    FixedSteps(40);
+    ASSERT_FALSE(boxRecorder->messages.empty());
+    EXPECT_EQ(boxRecorder->messages[0], "OnCollisionEnter side 1");
+    ASSERT_FALSE(floorRecorder->messages.empty());
+    EXPECT_EQ(floorRecorder->messages[0], "OnCollisionEnter side 0");
+    const CollisionRecord& record = boxRecorder->records[0];
+    EXPECT_EQ(record.rigidbodies[0], nullptr);
+    EXPECT_EQ(record.rigidbodies[1], body);
+    EXPECT_EQ(record.colliders[0], floor->GetComponentPtrAtIndex(1));
+    ASSERT_FALSE(record.contacts.empty());
+    EXPECT_NEAR(record.contacts[0].normal.y, -1.0f, 1e-3f);
+    EXPECT_LT(record.sumNormalForce.y, 0.0f); // on the first actor (the floor): the box presses it down
+    // Enter and exit receivers get no stay messages.
+    for (const std::string& m : boxRecorder->messages)
+        EXPECT_EQ(m.find("OnCollisionStay"), std::string::npos);
+    body->SetVelocity(Vector3f(0.0f, 6.0f, 0.0f));
+    FixedSteps(5);
+    EXPECT_EQ(boxRecorder->messages.back(), "OnCollisionExit side 1");
+}
+
+TEST_F(PhysicsTest, StaticColliderTakesItsContactGroupFromItsReceivers)
+{
+    struct Case
+    {
+        int32_t wanted;
+        int group;
+    };
+    for (Case c : {Case{1, 2}, Case{2, 1}, Case{0, 0}})
+    {
+        GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+        TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+        AddRecorder(wall, c.wanted);
+        EXPECT_EQ(box->GetShape()->getActor().getGroup(), c.group) << c.wanted;
+    }
+}
+
+TEST_F(PhysicsTest, NewActorsTakeTheSolverIterationsAndDeepHierarchiesWarnOnce)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody* body = AddBody(box);
+    EXPECT_EQ(body->GetActor()->getSolverIterationCount(), 6u);
+    LogCapture capture;
+    Transform* parent = &box->GetTransform();
+    GameObject* deepest = nullptr;
+    for (int i = 0; i < 70; ++i)
+    {
+        deepest = MakeObject("Nested", Vector3f(0.0f, 0.0f, 0.0f), parent);
+        parent = &deepest->GetTransform();
+    }
+    AddBody(deepest);
+    EXPECT_EQ(capture.Count("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange"),
+              1);
+}
+} // namespace
