@@ -394,19 +394,22 @@ void NxActor::moveGlobalPose(const NxMat34& pose)
     m_Impl->kinematicTarget = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
     m_Impl->hasKinematicTarget = true;
 }
+// The pending kinematic target, or the current pose without one.
+NxMat34 NxActor::targetOrCurrentPose() const
+{
+    return m_Impl->hasKinematicTarget
+               ? ToNx(m_Impl->kinematicTarget * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)))
+               : getGlobalPose();
+}
 void NxActor::moveGlobalPosition(const NxVec3& position)
 {
-    NxMat34 pose = m_Impl->hasKinematicTarget
-                       ? ToNx(m_Impl->kinematicTarget * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)))
-                       : getGlobalPose();
+    NxMat34 pose = targetOrCurrentPose();
     pose.t = position;
     moveGlobalPose(pose);
 }
 void NxActor::moveGlobalOrientation(const NxMat33& rotation)
 {
-    NxMat34 pose = m_Impl->hasKinematicTarget
-                       ? ToNx(m_Impl->kinematicTarget * btTransform(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal)))
-                       : getGlobalPose();
+    NxMat34 pose = targetOrCurrentPose();
     pose.M = rotation;
     moveGlobalPose(pose);
 }

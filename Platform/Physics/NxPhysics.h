@@ -450,6 +450,7 @@ private:
     friend class NxShape;
     NxActor(NxScene& scene, const NxActorDesc& desc);
     void applyForce(const NxVec3& force, NxForceMode mode, bool torque, bool wakeup);
+    NxMat34 targetOrCurrentPose() const;
     // Rebuilds the simulated shape of the actor after a shape, flag or pose change.
     void rebuildShapes();
     void applyBodyFlags();

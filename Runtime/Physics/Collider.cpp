@@ -62,8 +62,6 @@ void TransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<Collider*>(receiver)->TransformChanged(data.GetInt());
 }
-
-int GroupForMask(int32_t mask) { return (mask & 1) != 0 ? 2 : ((mask & 2) != 0 ? 1 : 0); }
 } // namespace
 
 Collider::Collider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
@@ -346,7 +344,7 @@ void Collider::SetWantedNotifications(int32_t mask)
 {
     if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
         return;
-    m_Shape->getActor().setGroup(static_cast<NxActorGroup>(GroupForMask(mask)));
+    m_Shape->getActor().setGroup(static_cast<NxActorGroup>(ContactReportGroup(mask)));
 }
 
 void Collider::UpdateLayer()

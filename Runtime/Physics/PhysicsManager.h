@@ -77,6 +77,10 @@ struct RigidbodyDepthLink
     ~RigidbodyDepthLink() { Unlink(); }
 };
 
+// The contact-report actor group of a GameObject's supported-messages mask: 2 with an "OnCollisionStay"
+// receiver (bit 0), else 1 with "OnCollisionEnter" or "OnCollisionExit" receivers (bit 1), else 0.
+inline int ContactReportGroup(int32_t mask) { return (mask & 1) != 0 ? 2 : ((mask & 2) != 0 ? 1 : 0); }
+
 // Module-wide kit handles; null when absent (no SDK: every physics operation does nothing).
 NxPhysicsSDK* GetPhysicsSDK();
 NxScene* GetMainScene();

@@ -399,7 +399,7 @@ void Rigidbody::MoveRotation(const Quaternionf& rotation)
 void Rigidbody::SetWantedNotifications(int32_t mask)
 {
     if (m_Actor != nullptr)
-        m_Actor->setGroup(static_cast<NxActorGroup>((mask & 1) != 0 ? 2 : ((mask & 2) != 0 ? 1 : 0)));
+        m_Actor->setGroup(static_cast<NxActorGroup>(ContactReportGroup(mask)));
 }
 
 void Rigidbody::Deactivate(DeactivateOperation operation)

@@ -42,11 +42,11 @@ void RegisterAllClasses()
     RegisterClass_Behaviour();
     RegisterClass_InputManager();
     RegisterClass_EditorExtension();
-    RegisterClass_AnimationClip();
-    RegisterClass_TagManager();
     RegisterClass_Rigidbody();
     RegisterClass_PhysicsManager();
     RegisterClass_Collider();
+    RegisterClass_AnimationClip();
+    RegisterClass_TagManager();
     RegisterClass_Avatar();
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();

@@ -82,6 +82,17 @@ protected:
         return scene->createActor(actor);
     }
 
+    // A static trigger box at the origin.
+    NxActor* TriggerZone(NxVec3 halfExtents, NxU32 triggerFlags)
+    {
+        NxBoxShapeDesc zone;
+        zone.dimensions = halfExtents;
+        zone.shapeFlags |= triggerFlags;
+        NxActorDesc staticZone;
+        staticZone.shapes.push_back(&zone);
+        return scene->createActor(staticZone);
+    }
+
     void Step(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -416,13 +427,7 @@ TEST_F(NxSceneTest, TriggerPairsReportEnterStayAndLeave)
 {
     RecordingTriggers triggers;
     scene->setUserTriggerReport(&triggers);
-    NxBoxShapeDesc zone;
-    zone.dimensions = NxVec3{1, 0.25f, 1};
-    zone.shapeFlags |= NX_TRIGGER_ENABLE;
-    NxActorDesc staticZone;
-    staticZone.globalPose.t = NxVec3{0, 0, 0};
-    staticZone.shapes.push_back(&zone);
-    ASSERT_NE(scene->createActor(staticZone), nullptr);
+    ASSERT_NE(TriggerZone(NxVec3{1, 0.25f, 1}, NX_TRIGGER_ENABLE), nullptr);
     int marker = 0;
     NxActor* box = Box(NxVec3{0, 1.5f, 0}, NxVec3{0.25f, 0.25f, 0.25f});
     box->getShapes()[0]->userData = &marker;
@@ -445,12 +450,7 @@ TEST_F(NxSceneTest, TriggerReportsOnlyTheStatusesItsFlagsAskFor)
 {
     RecordingTriggers triggers;
     scene->setUserTriggerReport(&triggers);
-    NxBoxShapeDesc zone;
-    zone.dimensions = NxVec3{1, 1, 1};
-    zone.shapeFlags |= NX_TRIGGER_ON_ENTER;
-    NxActorDesc staticZone;
-    staticZone.shapes.push_back(&zone);
-    scene->createActor(staticZone);
+    TriggerZone(NxVec3{1, 1, 1}, NX_TRIGGER_ON_ENTER);
     NxActor* box = Box(NxVec3{0, 0, 0}, NxVec3{0.25f, 0.25f, 0.25f});
     box->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
     Step(5);
@@ -462,12 +462,7 @@ TEST_F(NxSceneTest, TriggersWorkWhileTimeIsStopped)
 {
     RecordingTriggers triggers;
     scene->setUserTriggerReport(&triggers);
-    NxBoxShapeDesc zone;
-    zone.dimensions = NxVec3{1, 1, 1};
-    zone.shapeFlags |= NX_TRIGGER_ENABLE;
-    NxActorDesc staticZone;
-    staticZone.shapes.push_back(&zone);
-    scene->createActor(staticZone);
+    TriggerZone(NxVec3{1, 1, 1}, NX_TRIGGER_ENABLE);
     NxActor* box = Box(NxVec3{0, 0, 0}, NxVec3{0.25f, 0.25f, 0.25f});
     scene->simulate(0);
     scene->fetchResults(NX_RIGID_BODY_FINISHED, true);

@@ -1,10 +1,14 @@
 // Bodies, colliders, materials and the manager's step, at a fixed 0.02 s.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "PhysicsFixtures.h"
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Serialize/BinaryTransfer.h"
+#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -440,3 +444,71 @@ TEST_F(PhysicsTest, NewActorsTakeTheSolverIterationsAndDeepHierarchiesWarnOnce)
               1);
 }
 } // namespace
+
+namespace
+{
+std::vector<uint8_t> WriteManager(PhysicsManager& physics)
+{
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer transfer;
+    transfer.GetCursor().Init(&writer);
+    physics.VirtualRedirectTransfer(transfer);
+    EXPECT_TRUE(transfer.GetCursor().CompleteWriting());
+    return bytes;
+}
+
+void ReadManager(PhysicsManager& physics, const std::vector<uint8_t>& bytes)
+{
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCursor().Init(&reader, 0, bytes.size());
+    physics.VirtualRedirectTransfer(transfer);
+    transfer.GetCursor().End();
+}
+
+// The solver count (6) followed by the ray-cast flag (1).
+size_t SolverCountOffset(const std::vector<uint8_t>& bytes)
+{
+    const uint8_t pattern[] = {6, 0, 0, 0, 1};
+    auto it = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    EXPECT_NE(it, bytes.end());
+    return static_cast<size_t>(it - bytes.begin());
+}
+
+bool HoldsFloat(const std::vector<uint8_t>& bytes, float value)
+{
+    uint8_t pattern[4];
+    memcpy(pattern, &value, 4);
+    return std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern)) != bytes.end();
+}
+} // namespace
+
+// The SDK keeps the sleep velocities squared and the bounce threshold negated; the file holds the plain
+// values, and the solver count is clamped to 1..100 when read.
+TEST_F(PhysicsTest, ManagerSettingsGoThroughTheSDKAndTheSolverCountIsClamped)
+{
+    NxPhysicsSDK& sdk = *GetPhysicsSDK();
+    sdk.setParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, 0.09f);
+    sdk.setParameter(NX_BOUNCE_THRESHOLD, -2.5f);
+    std::vector<uint8_t> bytes = WriteManager(*manager);
+    EXPECT_TRUE(HoldsFloat(bytes, std::sqrt(0.09f)));
+    EXPECT_TRUE(HoldsFloat(bytes, 2.5f));
+    sdk.setParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED, 1.0f);
+    sdk.setParameter(NX_BOUNCE_THRESHOLD, -1.0f);
+    const size_t offset = SolverCountOffset(bytes);
+    struct Case
+    {
+        int32_t stored;
+        int loaded;
+    };
+    for (Case c : {Case{0, 1}, Case{500, 100}, Case{7, 7}})
+    {
+        memcpy(&bytes[offset], &c.stored, 4);
+        ReadManager(*manager, bytes);
+        EXPECT_EQ(manager->GetSolverIterationCount(), c.loaded) << c.stored;
+    }
+    EXPECT_NEAR(sdk.getParameter(NX_DEFAULT_SLEEP_LIN_VEL_SQUARED), 0.09f, 1e-7f);
+    EXPECT_FLOAT_EQ(sdk.getParameter(NX_BOUNCE_THRESHOLD), -2.5f);
+    EXPECT_EQ(manager->GetLayerCollisionMatrix(), std::vector<uint32_t>(32, 0xFFFFFFFFu));
+}
