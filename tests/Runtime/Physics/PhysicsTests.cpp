@@ -512,3 +512,124 @@ TEST_F(PhysicsTest, ManagerSettingsGoThroughTheSDKAndTheSolverCountIsClamped)
     EXPECT_FLOAT_EQ(sdk.getParameter(NX_BOUNCE_THRESHOLD), -2.5f);
     EXPECT_EQ(manager->GetLayerCollisionMatrix(), std::vector<uint32_t>(32, 0xFFFFFFFFu));
 }
+
+namespace
+{
+std::vector<std::string> Kinds(const std::vector<std::string>& messages)
+{
+    std::vector<std::string> kinds;
+    for (const std::string& m : messages)
+        if (kinds.empty() || kinds.back() != m)
+            kinds.push_back(m);
+    return kinds;
+}
+} // namespace
+
+// A trigger on a child of a body: the child's object and the body's object both hear of the other body;
+// the other body's object hears once per step.
+TEST_F(PhysicsTest, TriggerOnAChildOfABodyReachesTheChildAndTheBody)
+{
+    GameObject* carrier = MakeObject("Carrier", Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody* carrierBody = AddBody(carrier);
+    carrierBody->SetUseGravity(false);
+    MessageRecorder* carrierRecorder = AddRecorder(carrier);
+    GameObject* sensor = MakeObject("Sensor", Vector3f(0.0f, 0.0f, 0.0f), &carrier->GetTransform());
+    AddBox(sensor, Vector3f(2.0f, 2.0f, 2.0f), true);
+    MessageRecorder* sensorRecorder = AddRecorder(sensor);
+    GameObject* visitor = MakeObject("Visitor", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(visitor, Vector3f(0.5f, 0.5f, 0.5f));
+    AddBody(visitor)->SetUseGravity(false);
+    MessageRecorder* visitorRecorder = AddRecorder(visitor);
+    FixedSteps(1);
+    EXPECT_EQ(sensorRecorder->messages, std::vector<std::string>{"OnTriggerEnter Visitor"});
+    EXPECT_EQ(carrierRecorder->messages, std::vector<std::string>{"OnTriggerEnter Visitor"});
+    EXPECT_EQ(visitorRecorder->messages, std::vector<std::string>{"OnTriggerEnter Sensor"});
+}
+
+// A solid child collider of a body entering a trigger: the body's object hears, the child's does not.
+TEST_F(PhysicsTest, SolidChildColliderEnteringATriggerReachesOnlyTheBody)
+{
+    GameObject* zone = MakeObject("Zone", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(zone, Vector3f(4.0f, 4.0f, 4.0f), true);
+    GameObject* carrier = MakeObject("Carrier", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBody(carrier)->SetUseGravity(false);
+    MessageRecorder* carrierRecorder = AddRecorder(carrier);
+    GameObject* part = MakeObject("Part", Vector3f(0.5f, 0.0f, 0.0f), &carrier->GetTransform());
+    AddBox(part, Vector3f(0.5f, 0.5f, 0.5f));
+    MessageRecorder* partRecorder = AddRecorder(part);
+    FixedSteps(3);
+    EXPECT_EQ(Kinds(carrierRecorder->messages),
+              (std::vector<std::string>{"OnTriggerEnter Zone", "OnTriggerStay Zone"}));
+    EXPECT_TRUE(partRecorder->messages.empty());
+}
+
+// Deactivation moves the actor to the inactive-body scene and the collider's shape goes; activation brings
+// both back, keeping the body's velocity. An interpolating body keeps no record while inactive.
+TEST_F(PhysicsTest, DeactivationParksTheBodyInTheInactiveScene)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 5.0f, 0.0f));
+    TestBoxCollider* collider = AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetUseGravity(false);
+    body->SetInterpolation(1);
+    body->SetVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_NE(body->GetInterpolationRecord(), nullptr);
+    box->Deactivate(kNormalDeactivate);
+    ASSERT_NE(body->GetActor(), nullptr);
+    EXPECT_EQ(&body->GetActor()->getScene(), GetInactiveScene());
+    EXPECT_EQ(collider->GetShape(), nullptr);
+    EXPECT_EQ(body->GetInterpolationRecord(), nullptr);
+    box->Activate();
+    ASSERT_NE(body->GetActor(), nullptr);
+    EXPECT_EQ(&body->GetActor()->getScene(), GetMainScene());
+    ASSERT_NE(collider->GetShape(), nullptr);
+    EXPECT_EQ(collider->GetRigidbody(), body);
+    EXPECT_NE(body->GetInterpolationRecord(), nullptr);
+    EXPECT_FLOAT_EQ(body->GetVelocity().x, 1.0f);
+}
+
+// With the scene empty after a level, the main scene is made anew; materials get kit materials in it.
+TEST_F(PhysicsTest, SceneResetAfterALevelKeepsTheMaterials)
+{
+    PhysicMaterial* material = MakeMaterial(0.3f, 0.4f, 1, 2);
+    // A mark the new scene does not have (the new one may reuse the old one's address).
+    GetMainScene()->setActorGroupPairFlags(4, 4, NX_NOTIFY_ON_TOUCH);
+    PhysicsManager::ResetSceneAfterLevelLoad();
+    EXPECT_EQ(GetMainScene()->getActorGroupPairFlags(4, 4), 0u);
+    ASSERT_NE(material->GetKitMaterial(), nullptr);
+    EXPECT_EQ(GetMainScene()->getMaterialFromIndex(static_cast<NxMaterialIndex>(material->GetMaterialIndex())),
+              material->GetKitMaterial());
+    NxMaterialDesc desc;
+    material->GetKitMaterial()->saveToDesc(desc);
+    EXPECT_FLOAT_EQ(desc.restitution, 0.4f);
+    EXPECT_EQ(desc.restitutionCombineMode, NX_CM_MULTIPLY);
+    // A scene that still holds a collider is kept.
+    GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+    AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    GetMainScene()->setActorGroupPairFlags(4, 4, NX_NOTIFY_ON_TOUCH);
+    PhysicsManager::ResetSceneAfterLevelLoad();
+    EXPECT_EQ(GetMainScene()->getActorGroupPairFlags(4, 4), NxU32(NX_NOTIFY_ON_TOUCH));
+    DestroyObjectImmediate(material, true);
+}
+
+// With the frame clock at the last fixed step (both 0 here), interpolation shows the pose from before the
+// step; restoring puts the simulated pose back; a body moved by a script is left alone until its next step.
+TEST_F(PhysicsTest, InterpolationBlendsFromThePoseBeforeTheStep)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 5.0f, 0.0f));
+    AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetUseGravity(false);
+    body->SetInterpolation(1);
+    body->SetVelocity(Vector3f(10.0f, 0.0f, 0.0f));
+    FixedSteps(1);
+    EXPECT_NEAR(box->GetTransform().GetPosition().x, 0.2f, 1e-5f);
+    manager->InterpolateBodies();
+    EXPECT_NEAR(box->GetTransform().GetPosition().x, 0.0f, 1e-5f);
+    manager->RestoreInterpolatedPoses();
+    EXPECT_NEAR(box->GetTransform().GetPosition().x, 0.2f, 1e-5f);
+    body->SetPosition(Vector3f(3.0f, 5.0f, 0.0f));
+    box->GetTransform().SetPosition(Vector3f(3.0f, 5.0f, 0.0f));
+    manager->InterpolateBodies();
+    EXPECT_NEAR(box->GetTransform().GetPosition().x, 3.0f, 1e-5f);
+}
