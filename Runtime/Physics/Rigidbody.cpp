@@ -558,6 +558,7 @@ void Rigidbody::RootMotion(RootMotionData& record)
 template <class TransferFunction>
 void Rigidbody::Transfer(TransferFunction& transfer)
 {
+    transfer.SetVersion(2);
     Component::Transfer(transfer);
     transfer.Transfer(m_Mass, "m_Mass", 0x800);
     transfer.Transfer(m_Drag, "m_Drag", 0x800);

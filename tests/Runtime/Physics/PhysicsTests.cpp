@@ -9,6 +9,7 @@
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/MemoryCache.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/LogCapture.h"
 
@@ -632,4 +633,92 @@ TEST_F(PhysicsTest, InterpolationBlendsFromThePoseBeforeTheStep)
     box->GetTransform().SetPosition(Vector3f(3.0f, 5.0f, 0.0f));
     manager->InterpolateBodies();
     EXPECT_NEAR(box->GetTransform().GetPosition().x, 3.0f, 1e-5f);
+}
+
+namespace
+{
+std::vector<std::string> FieldNames(Object& object, TypeTree& root)
+{
+    GenerateTypeTree(object, root);
+    std::vector<std::string> names;
+    for (const TypeTree& child : root.m_Children)
+        names.push_back(child.m_Name + ":" + child.m_Type);
+    return names;
+}
+} // namespace
+
+TEST_F(PhysicsTest, TypeTreesListTheFieldsInFileOrder)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody* body = AddBody(box);
+    TypeTree bodyTree;
+    EXPECT_EQ(FieldNames(*body, bodyTree),
+              (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Mass:float", "m_Drag:float",
+                                        "m_AngularDrag:float", "m_UseGravity:bool", "m_IsKinematic:bool",
+                                        "m_Interpolate:UInt8", "m_Constraints:int", "m_CollisionDetection:int"}));
+    EXPECT_EQ(bodyTree.m_Version, 2);
+    EXPECT_EQ(TypeTree::FindChildByPath(bodyTree, "m_Constraints")->m_MetaFlag, 0x400001);
+
+    TypeTree colliderTree;
+    EXPECT_EQ(FieldNames(*AddBox(box, Vector3f(1.0f, 1.0f, 1.0f)), colliderTree),
+              (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Material:PPtr<PhysicMaterial>",
+                                        "m_IsTrigger:bool", "m_Enabled:bool"}));
+    // 0x4000 marks the alignment that follows the field.
+    EXPECT_EQ(TypeTree::FindChildByPath(colliderTree, "m_Enabled")->m_MetaFlag, 0x101 | 0x4000);
+
+    PhysicMaterial* material = MakeMaterial(0.4f, 0.0f, 0, 0);
+    TypeTree materialTree;
+    EXPECT_EQ(
+        FieldNames(*material, materialTree),
+        (std::vector<std::string>{"m_Name:string", "dynamicFriction:float", "staticFriction:float", "bounciness:float",
+                                  "frictionCombine:int", "bounceCombine:int", "frictionDirection2:Vector3f",
+                                  "dynamicFriction2:float", "staticFriction2:float"}));
+    DestroyObjectImmediate(material, true);
+
+    TypeTree managerTree;
+    EXPECT_EQ(FieldNames(*manager, managerTree),
+              (std::vector<std::string>{"m_Gravity:Vector3f", "m_DefaultMaterial:PPtr<PhysicMaterial>",
+                                        "m_BounceThreshold:float", "m_SleepVelocity:float",
+                                        "m_SleepAngularVelocity:float", "m_MaxAngularVelocity:float",
+                                        "m_MinPenetrationForPenalty:float", "m_SolverIterationCount:int",
+                                        "m_RaycastsHitTriggers:bool", "m_LayerCollisionMatrix:vector"}));
+    EXPECT_EQ(TypeTree::FindChildByPath(managerTree, "m_Gravity")->m_MetaFlag, 0x800 | 0x200000);
+}
+
+// Root motion on a kinematic body moves it by the delta and takes the rotation; a consumed record is left.
+TEST_F(PhysicsTest, RootMotionMovesAKinematicBodyOnce)
+{
+    GameObject* box = MakeObject("Box", Vector3f(1.0f, 2.0f, 3.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetIsKinematic(true);
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(0.5f, 0.0f, 0.0f);
+    motion.targetRotation = Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f);
+    MessageData data;
+    data.SetPointer(kMessageDataRootMotion, &motion);
+    box->SendNativeMessage(kAnimatorMoveBuiltin, data);
+    EXPECT_EQ(motion.consumed, 1);
+    EXPECT_NEAR(body->GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(body->GetRotation().y, 0.70710678f, 1e-5f);
+    box->SendNativeMessage(kAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(body->GetPosition().x, 1.5f, 1e-5f);
+}
+
+// A dynamic body takes the motion as velocity: x and z from the delta times the current inverse step (1
+// outside a frame), y blended by the gravity weight (1: the body's own vertical velocity).
+TEST_F(PhysicsTest, RootMotionGivesADynamicBodyItsVelocity)
+{
+    GameObject* box = MakeObject("Box", Vector3f(0.0f, 2.0f, 0.0f));
+    Rigidbody* body = AddBody(box);
+    body->SetVelocity(Vector3f(0.0f, -3.0f, 0.0f));
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(0.1f, 0.5f, 0.0f);
+    motion.gravityWeight = 1.0f;
+    MessageData data;
+    data.SetPointer(kMessageDataRootMotion, &motion);
+    box->SendNativeMessage(kAnimatorMoveBuiltin, data);
+    const float inverseStep = GetTimeManager().GetInvDeltaTime();
+    ASSERT_GT(inverseStep, 0.0f);
+    EXPECT_NEAR(body->GetVelocity().x, 0.1f * inverseStep, 1e-4f);
+    EXPECT_NEAR(body->GetVelocity().y, -3.0f, 1e-5f);
 }
