@@ -1,0 +1,55 @@
+// The 2D physics world and its manager: one Box2D world with a static ground body and a contact filter
+// acting on layers, stepped once per fixed step through the player loop's 2D hooks. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "Platform/Physics2D/Box2DAdapter.h"
+#include "Runtime/Interfaces/IPhysics2D.h"
+
+class Rigidbody2D;
+
+class Physics2DManager : public IPhysics2D
+{
+public:
+    Physics2DManager();
+    ~Physics2DManager() override = default;
+    // Advances the world by the fixed delta time with the settings' iteration counts.
+    virtual void FixedUpdate();
+    // Moves interpolating bodies' Transforms between fixed steps; nothing while none is filed.
+    virtual void InterpolateBodies();
+
+    // Off while simulated poses are written to Transforms, so colliders do not rebuild from them.
+    void SetColliderTransformNotifications(bool on) { m_ColliderNotificationsEnabled = on; }
+    bool GetColliderNotificationsEnabled() const { return m_ColliderNotificationsEnabled; }
+    // Every non-abstract class derived from Collider2D.
+    const std::vector<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
+
+private:
+    std::vector<int> m_ColliderClassIDs;
+    bool m_ColliderNotificationsEnabled = true;
+};
+
+// Decides which fixture pairs may touch: one side dynamic or a sensor, both colliders enabled, and
+// their GameObjects' layers colliding (row of fixture A's layer). Fixtures without an engine collider
+// (made by kit-level code) pass the collider checks.
+class ContactFilter2D : public b2ContactFilter
+{
+public:
+    bool ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) override;
+};
+
+// Class start-up and clean-up of the module (through Physics2DSettings' class callbacks).
+void CreatePhysics2DManager();
+void DestroyPhysics2DManager();
+// After a level's objects are destroyed: a world left with only the bare ground body is made anew.
+void ResetWorld2DAfterLevelLoad();
+
+// Null before start-up and after clean-up.
+Physics2DManager* GetPhysics2DManager();
+b2World* GetPhysics2DWorld();
+b2Body* GetGroundBody2D();
+
+// The player loop's 2D hooks: the fixed step and the per-frame interpolation.
+void Physics2DFixedStepHook();
+void Physics2DInterpolationHook();

@@ -1,0 +1,509 @@
+// The 2D physics module through its classes: settings and materials with their clamps, the colliders'
+// fixtures on the ground body, the polygon collider's convex pieces, and kit bodies stepped by the
+// manager coming to rest on an edge collider and on a concave polygon collider.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+TimeManager* gTime = nullptr;
+Physics2DSettings* gSettings = nullptr;
+
+class Physics2DEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectRegistries();
+        RegisterClass_Object();
+        RegisterClass_EditorExtension();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Transform();
+        RegisterClass_GameManager();
+        RegisterClass_GlobalGameManager();
+        RegisterClass_TimeManager();
+        RegisterClass_Behaviour();
+        RegisterClass_NamedObject();
+        RegisterClass_Physics2DSettings();
+        RegisterClass_Collider2D();
+        RegisterClass_CircleCollider2D();
+        RegisterClass_PolygonColliderBase2D();
+        RegisterClass_PolygonCollider2D();
+        RegisterClass_BoxCollider2D();
+        RegisterClass_PhysicsMaterial2D();
+        RegisterClass_EdgeCollider2D();
+        InitializeClasses();
+        GetGlobalManagerTable().InitClassIDs();
+        LogCapture quiet;
+        CreateMessageHandler();
+        CallClassInitCallbacks();
+        CallClassPostInitCallbacks();
+        BuildMessageTables();
+        gTime = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kTimeManager, gTime);
+        gTime->SetFixedDeltaTime(0.02f);
+        gSettings = static_cast<Physics2DSettings*>(
+            CreateObjectOfClass(Physics2DSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kPhysics2DSettings, gSettings);
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kPhysics2DSettings, nullptr);
+        SetManagerInTable(kTimeManager, nullptr);
+        DeleteObject(gSettings);
+        DeleteObject(gTime);
+        CleanupClasses();
+        CleanupObjectRegistries();
+    }
+};
+const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new Physics2DEnvironment), true);
+
+GameObject* NewGameObject(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+{
+    GameObject* go = static_cast<GameObject*>(
+        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    go->Reset();
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+    go->GetTransform().SetPosition(position);
+    go->GetTransform().SetLocalScale(scale);
+    return go;
+}
+
+template <class T>
+T* AddCollider(GameObject& go)
+{
+    std::string error;
+    return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
+}
+
+class Physics2DTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { gSettings->Reset(); }
+    void TearDown() override
+    {
+        for (GameObject* go : objects)
+            DestroyGameObjectHierarchy(*go);
+        for (b2Body* body : bodies)
+            GetPhysics2DWorld()->DestroyBody(body);
+        gSettings->Reset();
+        EXPECT_EQ(GetGroundBody2D()->GetFixtureList(), nullptr);
+    }
+    GameObject* Make(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
+    {
+        objects.push_back(NewGameObject(position, scale));
+        return objects.back();
+    }
+    // A kit-level dynamic body (the 2D rigid body component is not part of this build).
+    b2Body* DropCircle(float x, float y, float radius)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(x, y);
+        b2Body* body = GetPhysics2DWorld()->CreateBody(&def);
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        body->CreateFixture(&circle, 1.0f);
+        bodies.push_back(body);
+        return body;
+    }
+    b2Body* DropBox(float x, float y, float half)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(x, y);
+        b2Body* body = GetPhysics2DWorld()->CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(half, half);
+        body->CreateFixture(&box, 1.0f);
+        bodies.push_back(body);
+        return body;
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Physics2DFixedStepHook();
+    }
+    std::vector<GameObject*> objects;
+    std::vector<b2Body*> bodies;
+};
+
+TEST_F(Physics2DTest, SettingsReadBackClamped)
+{
+    gSettings->m_VelocityIterations = 0;
+    gSettings->m_PositionIterations = -4;
+    gSettings->m_VelocityThreshold = 0.0f;
+    gSettings->m_MaxTranslationSpeed = 5e6f;
+    gSettings->m_TimeToSleep = std::nanf("");
+    gSettings->m_MinPenetrationForPenalty = 3.0f;
+    gSettings->m_AngularSleepTolerance = -1.0f;
+    gSettings->CheckConsistency();
+    EXPECT_EQ(gSettings->m_VelocityIterations, 1);
+    EXPECT_EQ(gSettings->m_PositionIterations, 1);
+    EXPECT_FLOAT_EQ(gSettings->m_VelocityThreshold, 1e-4f);
+    EXPECT_FLOAT_EQ(gSettings->m_MaxTranslationSpeed, 1e6f);
+    EXPECT_FLOAT_EQ(gSettings->m_TimeToSleep, 1e-4f);
+    EXPECT_FLOAT_EQ(gSettings->m_MinPenetrationForPenalty, 1.0f);
+    EXPECT_FLOAT_EQ(gSettings->m_AngularSleepTolerance, 1e-4f);
+    gSettings->ApplyTuning();
+    EXPECT_FLOAT_EQ(GetBox2DTuning().polygonRadius, 1.0f);
+    EXPECT_FLOAT_EQ(GetBox2DTuning().maxTranslationSquared, 1e12f);
+}
+
+TEST_F(Physics2DTest, TuningReachesTheKitInRadians)
+{
+    gSettings->ApplyTuning();
+    // 360 degrees as 6.2831855 radians and 39.47842 squared; 8 and 2 degrees likewise.
+    EXPECT_FLOAT_EQ(GetBox2DTuning().maxRotation, 6.2831855f);
+    EXPECT_NEAR(GetBox2DTuning().maxRotationSquared, 39.47842f, 1e-4f);
+    EXPECT_FLOAT_EQ(GetBox2DTuning().maxAngularCorrection, 0.13962634f);
+    EXPECT_FLOAT_EQ(GetBox2DTuning().angularSleepTolerance, 0.034906585f);
+    EXPECT_FLOAT_EQ(GetBox2DTuning().maxTranslationSquared, 10000.0f);
+}
+
+TEST_F(Physics2DTest, LayerMatrixReadsTheFirstLayersRow)
+{
+    gSettings->m_LayerCollisionMatrix[3] &= ~(1u << 5);
+    EXPECT_TRUE(gSettings->GetIgnoreLayerCollision(3, 5));
+    EXPECT_FALSE(gSettings->GetIgnoreLayerCollision(5, 3));
+    EXPECT_FALSE(gSettings->GetIgnoreLayerCollision(0, 0));
+    LogCapture log;
+    EXPECT_FALSE(gSettings->GetIgnoreLayerCollision(32, 0));
+    EXPECT_FALSE(gSettings->GetIgnoreLayerCollision(0, -1));
+    EXPECT_EQ(
+        log.Count(LogCapture::FormatEntry("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31")),
+        2);
+}
+
+TEST_F(Physics2DTest, GravityWakesSleepingBodiesOnlyWhenNotZero)
+{
+    b2Body* body = DropCircle(0, 5, 0.5f);
+    body->SetAwake(false);
+    gSettings->m_Gravity = Vector2f(0, 0);
+    gSettings->ApplyGravity();
+    EXPECT_FALSE(body->IsAwake());
+    gSettings->m_Gravity = Vector2f(1, -2);
+    gSettings->ApplyGravity();
+    EXPECT_TRUE(body->IsAwake());
+    EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(1, -2));
+}
+
+TEST_F(Physics2DTest, MaterialClampsAndFeedsFixtures)
+{
+    auto* material = static_cast<PhysicsMaterial2D*>(
+        CreateObjectOfClass(PhysicsMaterial2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    material->friction = -1.0f;
+    material->bounciness = 200000.0f;
+    material->CheckConsistency();
+    EXPECT_FLOAT_EQ(material->friction, 0.0f);
+    EXPECT_FLOAT_EQ(material->bounciness, 100000.0f);
+
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* box = AddCollider<BoxCollider2D>(*go);
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetFriction(), 0.4f);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetRestitution(), 0.0f);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetDensity(), 1.0f);
+
+    material->friction = 0.7f;
+    material->bounciness = 0.25f;
+    box->m_Material = PPtr<PhysicsMaterial2D>(material);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetFriction(), 0.4f); // until the fixtures are made again
+    box->Recreate(false, nullptr);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetFriction(), 0.7f);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetRestitution(), 0.25f);
+    box->m_Material = PPtr<PhysicsMaterial2D>();
+    gSettings->m_DefaultMaterial = PPtr<PhysicsMaterial2D>(material);
+    material->friction = 0.9f;
+    box->Recreate(false, nullptr);
+    EXPECT_FLOAT_EQ(box->GetFixtures()[0]->GetFriction(), 0.9f);
+    gSettings->m_DefaultMaterial = PPtr<PhysicsMaterial2D>();
+    DestroyGameObjectHierarchy(*go);
+    objects.clear();
+    DeleteObject(material);
+}
+
+TEST_F(Physics2DTest, BoxFixtureSitsOnTheGroundBodyInWorldSpace)
+{
+    GameObject* go = Make(Vector3f(2, 3, 0));
+    auto* box = AddCollider<BoxCollider2D>(*go);
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    b2Fixture* fixture = box->GetFixtures()[0];
+    EXPECT_EQ(fixture->GetBody(), GetGroundBody2D());
+    EXPECT_EQ(box->GetAttachedRigidbody(), nullptr);
+    const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+    ASSERT_EQ(shape->m_count, 4);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 4; ++i)
+    {
+        minX = std::min(minX, shape->m_vertices[i].x);
+        maxX = std::max(maxX, shape->m_vertices[i].x);
+        minY = std::min(minY, shape->m_vertices[i].y);
+        maxY = std::max(maxY, shape->m_vertices[i].y);
+    }
+    EXPECT_FLOAT_EQ(minX, 1.5f);
+    EXPECT_FLOAT_EQ(maxX, 2.5f);
+    EXPECT_FLOAT_EQ(minY, 2.5f);
+    EXPECT_FLOAT_EQ(maxY, 3.5f);
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(2.4f, 3.4f)));
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(2.6f, 3.0f)));
+
+    // Moving the Transform from code rebuilds the fixtures at the new place.
+    go->GetTransform().SetPosition(Vector3f(-4, 0, 0));
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(-4.4f, 0.4f)));
+    EXPECT_FALSE(box->OverlapPoint(Vector2f(2.0f, 3.0f)));
+
+    // Disabled: no fixtures; enabled again: one.
+    box->SetEnabled(false);
+    EXPECT_TRUE(box->GetFixtures().empty());
+    box->SetEnabled(true);
+    EXPECT_EQ(box->GetFixtures().size(), 1u);
+}
+
+TEST_F(Physics2DTest, DegenerateBoxesMakeNoFixture)
+{
+    struct Case
+    {
+        const char* name;
+        Vector2f size;
+        Vector3f scale;
+    };
+    const Case cases[] = {
+        {"corners closer than 0.05", Vector2f(0.01f, 0.01f), Vector3f(1, 1, 1)},
+        {"zero size", Vector2f(0, 0), Vector3f(1, 1, 1)},
+        {"scaled flat", Vector2f(1, 1), Vector3f(0, 1, 1)},
+        {"NaN", Vector2f(std::nanf(""), std::nanf("")), Vector3f(1, 1, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* go = Make(Vector3f(0, 0, 0), c.scale);
+        auto* box = AddCollider<BoxCollider2D>(*go);
+        box->m_Size = c.size;
+        box->Recreate(false, nullptr);
+        EXPECT_TRUE(box->GetFixtures().empty());
+    }
+    // A negative size gives the box of its absolute value.
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* box = AddCollider<BoxCollider2D>(*go);
+    box->m_Size = Vector2f(-2, -2);
+    box->Recreate(false, nullptr);
+    ASSERT_EQ(box->GetFixtures().size(), 1u);
+    EXPECT_TRUE(box->OverlapPoint(Vector2f(0.9f, -0.9f)));
+}
+
+TEST_F(Physics2DTest, BoxConsistencyClamps)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* box = AddCollider<BoxCollider2D>(*go);
+    box->m_Size = Vector2f(0.0f, -3.0f);
+    box->m_Center = Vector2f(std::numeric_limits<float>::infinity(), 1.0f);
+    box->CheckConsistency();
+    EXPECT_EQ(box->m_Size.x, 0.0001f);
+    EXPECT_EQ(box->m_Size.y, 0.0001f);
+    EXPECT_EQ(box->m_Center.x, 0.0f);
+    EXPECT_EQ(box->m_Center.y, 0.0f);
+    box->m_Size = Vector2f(std::nanf(""), 2.0f);
+    box->CheckConsistency();
+    EXPECT_EQ(box->m_Size.x, 1.0f);
+    EXPECT_EQ(box->m_Size.y, 1.0f);
+}
+
+TEST_F(Physics2DTest, CircleRadiusFollowsTheLargerAxisScale)
+{
+    struct Case
+    {
+        Vector3f scale;
+        float radius;
+    };
+    const Case cases[] = {{Vector3f(2, 3, 1), 1.5f}, {Vector3f(-2, 1, 1), 1.0f}, {Vector3f(1, 1, 1), 0.5f}};
+    for (const Case& c : cases)
+    {
+        GameObject* go = Make(Vector3f(1, 1, 0), c.scale);
+        auto* circle = AddCollider<CircleCollider2D>(*go);
+        ASSERT_EQ(circle->GetFixtures().size(), 1u);
+        EXPECT_FLOAT_EQ(circle->GetFixtures()[0]->GetShape()->m_radius, c.radius);
+        EXPECT_EQ(static_cast<const b2CircleShape*>(circle->GetFixtures()[0]->GetShape())->m_p, b2Vec2(1, 1));
+    }
+}
+
+TEST_F(Physics2DTest, EdgeWeldsClosePointsAndHasNoInside)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* edge = AddCollider<EdgeCollider2D>(*go);
+    ASSERT_EQ(edge->GetFixtures().size(), 1u); // the default two points
+    const Vector2f points[] = {Vector2f(0, 0), Vector2f(0.001f, 0), Vector2f(1, 0)};
+    EXPECT_TRUE(edge->SetPoints(points, 3));
+    ASSERT_EQ(edge->GetFixtures().size(), 1u);
+    const auto* segment = static_cast<const b2EdgeShape*>(edge->GetFixtures()[0]->GetShape());
+    EXPECT_EQ(segment->m_vertex1, b2Vec2(0, 0));
+    EXPECT_EQ(segment->m_vertex2, b2Vec2(1, 0));
+    EXPECT_FALSE(edge->SetPoints(points, 1));
+    EXPECT_EQ(edge->m_Points.size(), 3u);
+    const Vector2f same[] = {Vector2f(2, 2), Vector2f(2, 2), Vector2f(2, 2)};
+    EXPECT_TRUE(edge->SetPoints(same, 3));
+    EXPECT_TRUE(edge->GetFixtures().empty());
+    const Vector2f square[] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1), Vector2f(0, 0)};
+    EXPECT_TRUE(edge->SetPoints(square, 5));
+    EXPECT_EQ(edge->GetFixtures().size(), 4u);
+    EXPECT_FALSE(edge->OverlapPoint(Vector2f(0.5f, 0.5f)));
+}
+
+// A box (half size 0.5) and a circle (radius 0.5) fall from 4 m onto an edge collider along y = 0, the
+// world stepped by the manager at the fixed 0.02 s for 5 s. At rest: the box's centre at 0.5 + 0.01 (box
+// skin) + 0.01 (edge skin) - 0.005 (slop) = 0.515 and the circle's at 0.5 + 0.01 - 0.005 = 0.505, within
+// 0.01, both asleep.
+TEST_F(Physics2DTest, BoxesAndCirclesFallOntoAnEdgeChainAndRest)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* edge = AddCollider<EdgeCollider2D>(*go);
+    const Vector2f chain[] = {Vector2f(-10, 0), Vector2f(0, 0), Vector2f(10, 0)};
+    ASSERT_TRUE(edge->SetPoints(chain, 3));
+    b2Body* box = DropBox(-3.0f, 4.0f, 0.5f);
+    b2Body* circle = DropCircle(2.0f, 4.0f, 0.5f);
+    Steps(250);
+    EXPECT_NEAR(box->GetPosition().y, 0.515f, 0.01f);
+    EXPECT_NEAR(box->GetPosition().x, -3.0f, 1e-3f);
+    EXPECT_NEAR(circle->GetPosition().y, 0.505f, 0.01f);
+    EXPECT_FALSE(box->IsAwake());
+    EXPECT_FALSE(circle->IsAwake());
+
+    // A disabled edge collider lets them fall through.
+    edge->SetEnabled(false);
+    box->SetAwake(true);
+    circle->SetAwake(true);
+    Steps(50);
+    EXPECT_LT(box->GetPosition().y, -1.0f);
+    EXPECT_LT(circle->GetPosition().y, -1.0f);
+}
+
+// An L of three unit cells (x 0..2 by y 0..1, and x 0..1 by y 1..2). A circle of radius 0.25 dropped at
+// x = 1.5 lands on the lower arm's top (y = 1) and one at x = 0.5 on the upper arm's top (y = 2): each
+// centre at top + 0.25 + 0.01 - 0.005, within 0.01. The notch above the lower arm is empty space.
+TEST_F(Physics2DTest, ConcavePolygonColliderCollidesAsItsShape)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* polygon = AddCollider<PolygonCollider2D>(*go);
+    polygon->m_Poly.SetPath(
+        0, {Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1), Vector2f(1, 1), Vector2f(1, 2), Vector2f(0, 2)});
+    polygon->Recreate(false, nullptr);
+    EXPECT_GE(polygon->GetFixtures().size(), 2u);
+    EXPECT_TRUE(polygon->OverlapPoint(Vector2f(1.5f, 0.5f)));
+    EXPECT_TRUE(polygon->OverlapPoint(Vector2f(0.5f, 1.5f)));
+    EXPECT_FALSE(polygon->OverlapPoint(Vector2f(1.5f, 1.5f)));
+
+    b2Body* low = DropCircle(1.5f, 3.0f, 0.25f);
+    b2Body* high = DropCircle(0.5f, 3.0f, 0.25f);
+    Steps(200);
+    EXPECT_NEAR(low->GetPosition().y, 1.255f, 0.01f);
+    EXPECT_NEAR(low->GetPosition().x, 1.5f, 1e-3f);
+    EXPECT_NEAR(high->GetPosition().y, 2.255f, 0.01f);
+}
+
+TEST_F(Physics2DTest, PolygonPathsFollowTheOddWindingRule)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* polygon = AddCollider<PolygonCollider2D>(*go);
+    EXPECT_EQ(polygon->GetFixtures().size(), 1u); // the default pentagon
+
+    // Nested squares: a ring whose centre is a hole.
+    polygon->m_Poly.SetPathCount(2);
+    polygon->m_Poly.SetPath(0, {Vector2f(-2, -2), Vector2f(2, -2), Vector2f(2, 2), Vector2f(-2, 2)});
+    polygon->m_Poly.SetPath(1, {Vector2f(-1, -1), Vector2f(1, -1), Vector2f(1, 1), Vector2f(-1, 1)});
+    polygon->Recreate(false, nullptr);
+    EXPECT_FALSE(polygon->OverlapPoint(Vector2f(0, 0)));
+    EXPECT_TRUE(polygon->OverlapPoint(Vector2f(1.5f, 0)));
+
+    // A first path of 2 points decides: no fixtures, whatever the second holds.
+    polygon->m_Poly.SetPath(0, {Vector2f(0, 0), Vector2f(1, 0)});
+    polygon->Recreate(false, nullptr);
+    EXPECT_TRUE(polygon->GetFixtures().empty());
+
+    // A path with a point at 1e7 is rejected as a whole; the other path still counts.
+    polygon->m_Poly.SetPath(0, {Vector2f(0, 0), Vector2f(1e7f, 0), Vector2f(0, 1)});
+    polygon->m_Poly.SetPath(1, {Vector2f(-1, -1), Vector2f(1, -1), Vector2f(1, 1), Vector2f(-1, 1)});
+    polygon->Recreate(false, nullptr);
+    EXPECT_FALSE(polygon->GetFixtures().empty());
+    EXPECT_TRUE(polygon->OverlapPoint(Vector2f(0.5f, -0.5f)));
+    EXPECT_FALSE(polygon->OverlapPoint(Vector2f(5.0f, 0.1f)));
+}
+
+TEST_F(Physics2DTest, PolygonPrimitiveAndPathIndices)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* polygon = AddCollider<PolygonCollider2D>(*go);
+    polygon->CreatePrimitive(3, Vector2f(2, 1), Vector2f(0, 0));
+    const std::vector<Vector2f>& p = polygon->m_Poly.GetPath(0);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0].x, 0.0f, 1e-6f);
+    EXPECT_NEAR(p[0].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(p[1].x, 2.0f * 0.8660254f, 1e-5f);
+    EXPECT_NEAR(p[1].y, -0.5f, 1e-5f);
+    EXPECT_NEAR(p[2].x, -2.0f * 0.8660254f, 1e-5f);
+    EXPECT_NEAR(p[2].y, -0.5f, 1e-5f);
+
+    Polygon2D poly;
+    poly.Clear();
+    poly.SetPath(0, {Vector2f(1, 1)});
+    EXPECT_EQ(poly.GetPathCount(), 1);
+    LogCapture log;
+    poly.SetPath(1, {Vector2f(2, 2)});
+    poly.SetPath(-1, {Vector2f(2, 2)});
+    EXPECT_EQ(log.Count(LogCapture::FormatEntry("Failed setting path. Index is out of bounds.")), 2);
+    EXPECT_EQ(poly.GetPathCount(), 1);
+    EXPECT_EQ(poly.GetPath(0)[0].x, 1.0f);
+}
+
+TEST_F(Physics2DTest, StaticCollidersNeverTouchAndLayersKeepApart)
+{
+    GameObject* a = Make(Vector3f(0, 0, 0));
+    GameObject* b = Make(Vector3f(0.5f, 0, 0));
+    auto* boxA = AddCollider<BoxCollider2D>(*a);
+    auto* boxB = AddCollider<BoxCollider2D>(*b);
+    ContactFilter2D filter;
+    EXPECT_FALSE(filter.ShouldCollide(boxA->GetFixtures()[0], boxB->GetFixtures()[0]));
+    boxB->m_IsTrigger = 1;
+    boxB->Recreate(false, nullptr);
+    EXPECT_TRUE(filter.ShouldCollide(boxA->GetFixtures()[0], boxB->GetFixtures()[0]));
+    b->SetLayer(4);
+    gSettings->m_LayerCollisionMatrix[0] &= ~(1u << 4);
+    EXPECT_FALSE(filter.ShouldCollide(boxA->GetFixtures()[0], boxB->GetFixtures()[0]));
+}
+
+TEST_F(Physics2DTest, LevelResetRenewsOnlyAnEmptyWorld)
+{
+    b2World* before = GetPhysics2DWorld();
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    AddCollider<CircleCollider2D>(*go);
+    ResetWorld2DAfterLevelLoad();
+    EXPECT_EQ(GetPhysics2DWorld(), before); // the ground body holds a fixture
+    DestroyGameObjectHierarchy(*go);
+    objects.clear();
+    gSettings->m_Gravity = Vector2f(0, -3);
+    ResetWorld2DAfterLevelLoad();
+    EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(0, -3));
+    EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1);
+}
+}
