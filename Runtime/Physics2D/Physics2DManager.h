@@ -6,6 +6,7 @@
 
 #include "Platform/Physics2D/Box2DAdapter.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
+#include "Runtime/Physics2D/Physics2DHooks.h"
 
 class Rigidbody2D;
 
@@ -49,7 +50,3 @@ void ResetWorld2DAfterLevelLoad();
 Physics2DManager* GetPhysics2DManager();
 b2World* GetPhysics2DWorld();
 b2Body* GetGroundBody2D();
-
-// The player loop's 2D hooks: the fixed step and the per-frame interpolation.
-void Physics2DFixedStepHook();
-void Physics2DInterpolationHook();

@@ -26,6 +26,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics2D/Physics2DHooks.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerLoop.h"
@@ -169,6 +170,9 @@ void InstallPlayerEngineFunctions()
     hooks.hooks[kHookPhysicsAfterFixedLoop] = &PhysicsHookInterpolateBodies;
     hooks.hooks[kHookPhysicsTimeScaleZero] = &PhysicsHookSimulatePaused;
     hooks.hooks[kHookPhysicsAfterAudio] = &PhysicsHookClothStep;
+    // The 2D physics steps; each does nothing before the 2D module starts.
+    hooks.hooks[kHookPhysics2DStep] = &Physics2DFixedStepHook;
+    hooks.hooks[kHookPhysics2DAfterFixedLoop] = &Physics2DInterpolationHook;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

@@ -12,7 +12,9 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Physics2D/Physics2DHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
@@ -277,4 +279,13 @@ TEST_F(PlayerLoopTest, WithoutRenderingNothingIsPresented)
     EXPECT_EQ(Count("SkinnedMeshRenderer::UpdateAll"), 0);
     EXPECT_EQ(device->GetPresentedFrameCount(), 0);
 }
+}
+
+TEST(PlayerEngineFunctionsTest, TheTwoDPhysicsStepsFillTheirHooks)
+{
+    GetPlayerLoopHooks() = PlayerLoopHooks();
+    InstallPlayerEngineFunctions();
+    EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DStep], &Physics2DFixedStepHook);
+    EXPECT_EQ(GetPlayerLoopHooks().hooks[kHookPhysics2DAfterFixedLoop], &Physics2DInterpolationHook);
+    GetPlayerLoopHooks() = PlayerLoopHooks();
 }
