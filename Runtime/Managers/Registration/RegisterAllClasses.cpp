@@ -21,11 +21,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/Rigidbody.h"
-#include "Runtime/Physics2D/BoxCollider2D.h"
-#include "Runtime/Physics2D/CircleCollider2D.h"
-#include "Runtime/Physics2D/EdgeCollider2D.h"
-#include "Runtime/Physics2D/Physics2DSettings.h"
-#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Resources/PreloadData.h"
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -65,13 +61,6 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
-    RegisterClass_Physics2DSettings();
-    RegisterClass_Collider2D();
-    RegisterClass_CircleCollider2D();
-    RegisterClass_PolygonColliderBase2D();
-    RegisterClass_PolygonCollider2D();
-    RegisterClass_BoxCollider2D();
-    RegisterClass_PhysicsMaterial2D();
-    RegisterClass_EdgeCollider2D();
+    RegisterPhysics2DClasses();
     CallModuleClassRegistrations();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -13,11 +14,14 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -30,32 +34,13 @@ class Physics2DEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        InitializeObjectRegistries();
-        RegisterClass_Object();
-        RegisterClass_EditorExtension();
-        RegisterClass_GameObject();
-        RegisterClass_Component();
-        RegisterClass_Transform();
-        RegisterClass_GameManager();
-        RegisterClass_GlobalGameManager();
-        RegisterClass_TimeManager();
-        RegisterClass_Behaviour();
-        RegisterClass_NamedObject();
-        RegisterClass_Physics2DSettings();
-        RegisterClass_Collider2D();
-        RegisterClass_CircleCollider2D();
-        RegisterClass_PolygonColliderBase2D();
-        RegisterClass_PolygonCollider2D();
-        RegisterClass_BoxCollider2D();
-        RegisterClass_PhysicsMaterial2D();
-        RegisterClass_EdgeCollider2D();
-        InitializeClasses();
-        GetGlobalManagerTable().InitClassIDs();
         LogCapture quiet;
-        CreateMessageHandler();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageTables();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterPhysics2DClasses});
+        FinishWithMessageTables(builder);
+        GetGlobalManagerTable().InitClassIDs();
         gTime = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kTimeManager, gTime);
@@ -70,8 +55,7 @@ public:
         SetManagerInTable(kTimeManager, nullptr);
         DeleteObject(gSettings);
         DeleteObject(gTime);
-        CleanupClasses();
-        CleanupObjectRegistries();
+        ClassRegistryBuilder::Teardown();
     }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new Physics2DEnvironment), true);
@@ -505,5 +489,86 @@ TEST_F(Physics2DTest, LevelResetRenewsOnlyAnEmptyWorld)
     ResetWorld2DAfterLevelLoad();
     EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(0, -3));
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1);
+}
+}
+
+namespace
+{
+void PutWord(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutFloat(std::vector<uint8_t>& out, float f)
+{
+    uint32_t v;
+    memcpy(&v, &f, 4);
+    PutWord(out, v);
+}
+
+// The stored settings: gravity, the default material reference, two iteration counts, eleven floats,
+// three switches and their padding, then the 32-entry layer matrix: 204 bytes, written by hand here.
+TEST_F(Physics2DTest, SettingsStoredFormIsItsFieldsInOrder)
+{
+    std::vector<uint8_t> expected;
+    PutFloat(expected, 0.0f);
+    PutFloat(expected, -9.81f);
+    PutWord(expected, 0);
+    PutWord(expected, 0);
+    PutWord(expected, 8);
+    PutWord(expected, 3);
+    for (float f : {1.0f, 0.2f, 8.0f, 100.0f, 360.0f, 0.01f, 0.2f, 0.75f, 0.5f, 0.01f, 2.0f})
+        PutFloat(expected, f);
+    expected.insert(expected.end(), {1, 1, 0, 0});
+    PutWord(expected, 32);
+    for (int i = 0; i < 32; ++i)
+        PutWord(expected, i == 2 ? 0xFFFFFFFBu : 0xFFFFFFFFu);
+    gSettings->m_LayerCollisionMatrix[2] = 0xFFFFFFFBu;
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(*gSettings, bytes);
+    EXPECT_EQ(bytes, expected);
+
+    // Read back into the object with other values: a changed iteration count and switch come through.
+    expected[16] = 0; // m_VelocityIterations 0, raised to 1 by the consistency check
+    expected[68] = 0; // m_RaycastsHitTriggers false
+    ReadObjectFromVector(*gSettings, expected);
+    gSettings->CheckConsistency();
+    EXPECT_EQ(gSettings->m_VelocityIterations, 1);
+    EXPECT_FALSE(gSettings->m_RaycastsHitTriggers);
+    EXPECT_TRUE(gSettings->GetIgnoreLayerCollision(2, 2));
+}
+
+// A material's stored form: its empty name (length 0), friction, bounciness.
+TEST_F(Physics2DTest, MaterialStoredFormReadsAndClamps)
+{
+    auto* material = static_cast<PhysicsMaterial2D*>(
+        CreateObjectOfClass(PhysicsMaterial2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    std::vector<uint8_t> bytes;
+    PutWord(bytes, 0);
+    PutFloat(bytes, -1.0f);
+    PutFloat(bytes, 200000.0f);
+    ReadObjectFromVector(*material, bytes);
+    material->CheckConsistency();
+    EXPECT_FLOAT_EQ(material->friction, 0.0f);
+    EXPECT_FLOAT_EQ(material->bounciness, 100000.0f);
+    DeleteObject(material);
+}
+
+// An edge collider's stored points: the collider part, then an Int32 count and the pairs of floats.
+TEST_F(Physics2DTest, EdgePointsRoundTripThroughTheStoredForm)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* edge = AddCollider<EdgeCollider2D>(*go);
+    const Vector2f points[] = {Vector2f(1, 2), Vector2f(3, 4), Vector2f(5, 6)};
+    edge->SetPoints(points, 3);
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(*edge, bytes);
+    ASSERT_GE(bytes.size(), 28u);
+    std::vector<uint8_t> tail(bytes.end() - 28, bytes.end());
+    std::vector<uint8_t> expected;
+    PutWord(expected, 3);
+    for (float f : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f})
+        PutFloat(expected, f);
+    EXPECT_EQ(tail, expected);
 }
 }
