@@ -19,6 +19,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Serialize/MemoryCache.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/GameObjectTestSupport.h"
@@ -570,5 +571,38 @@ TEST_F(Physics2DTest, EdgePointsRoundTripThroughTheStoredForm)
     for (float f : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f})
         PutFloat(expected, f);
     EXPECT_EQ(tail, expected);
+}
+}
+
+namespace
+{
+TEST_F(Physics2DTest, ModuleStartUpRegisteredTheRenameAndTheSlot)
+{
+    EXPECT_TRUE(IsFormerFieldName("Physics2DSettings", "m_ChangeStopsCallbacks", "m_DeleteStopsCallbacks"));
+    EXPECT_NE(GetPhysics2DManager(), nullptr);
+    const std::vector<int>& ids = GetPhysics2DManager()->GetColliderClassIDs();
+    EXPECT_EQ(std::vector<int>(ids.begin(), ids.end()),
+              (std::vector<int>{CircleCollider2D::kClassID, PolygonCollider2D::kClassID, BoxCollider2D::kClassID,
+                                EdgeCollider2D::kClassID}));
+}
+
+// While the manager writes poses back it turns collider notifications off: a Transform moved then keeps
+// its fixtures where they were; moved with notifications on, they follow.
+TEST_F(Physics2DTest, TransformChangesRebuildOnlyWhileNotificationsAreOn)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* circle = AddCollider<CircleCollider2D>(*go);
+    GetPhysics2DManager()->SetColliderTransformNotifications(false);
+    go->GetTransform().SetPosition(Vector3f(5, 0, 0));
+    GetPhysics2DManager()->SetColliderTransformNotifications(true);
+    EXPECT_TRUE(circle->OverlapPoint(Vector2f(0, 0)));
+    EXPECT_FALSE(circle->OverlapPoint(Vector2f(5, 0)));
+    go->GetTransform().SetPosition(Vector3f(6, 0, 0));
+    EXPECT_FALSE(circle->OverlapPoint(Vector2f(0, 0)));
+    EXPECT_TRUE(circle->OverlapPoint(Vector2f(6, 0)));
+    // An inactive GameObject has no fixtures and overlaps nothing.
+    go->SetActive(false);
+    EXPECT_TRUE(circle->GetFixtures().empty());
+    EXPECT_FALSE(circle->OverlapPoint(Vector2f(6, 0)));
 }
 }
