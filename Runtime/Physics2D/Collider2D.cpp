@@ -33,6 +33,12 @@ const PhysicsMaterial2D* ResolveMaterial(int32_t instanceID)
 }
 }
 
+Collider2D::~Collider2D()
+{
+    if (GetPhysics2DWorld() != nullptr)
+        DestroyFixtures(false);
+}
+
 void Collider2D::Reset()
 {
     Behaviour::Reset();

@@ -22,7 +22,8 @@ class Collider2D : public Behaviour
 public:
     static constexpr int kClassID = 53;
     Collider2D(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
-    ~Collider2D() override = default;
+    // Destroys fixtures still present (an object deleted without deactivation) while the world lives.
+    ~Collider2D() override;
     int VirtualGetClassID() const override { return kClassID; }
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;
@@ -47,6 +48,8 @@ public:
     void LayersChanged();
 
     const std::vector<b2Fixture*>& GetFixtures() const { return m_Shapes; }
+    // The world that held the fixtures is being destroyed: the pointers are dropped, not used.
+    void ForgetFixturesOfDestroyedWorld() { m_Shapes.clear(); }
     // The friction and bounciness fixtures get: the material, else the settings' default, else 0.4 and 0.
     void GetSurface(float& friction, float& bounciness) const;
 

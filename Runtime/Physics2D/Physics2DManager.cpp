@@ -11,6 +11,8 @@
 
 namespace
 {
+Collider2D* ColliderOf(b2Fixture* fixture) { return static_cast<Collider2D*>(GetFixtureOwner(fixture)); }
+
 // The filter outlives every world: it is installed in each new one.
 ContactFilter2D gContactFilter;
 std::unique_ptr<Physics2DManager> gManager;
@@ -38,12 +40,16 @@ void DestroyWorld2D()
 {
     if (gWorld == nullptr)
         return;
+    // Colliders that outlive the world must not touch its freed fixtures.
+    for (b2Body* body = gWorld->GetBodyList(); body != nullptr; body = body->GetNext())
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+            if (Collider2D* collider = ColliderOf(fixture))
+                collider->ForgetFixturesOfDestroyedWorld();
     gWorld->DestroyBody(gGroundBody);
     gGroundBody = nullptr;
     gWorld.reset();
 }
 
-Collider2D* ColliderOf(b2Fixture* fixture) { return static_cast<Collider2D*>(GetFixtureOwner(fixture)); }
 }
 
 Physics2DManager::Physics2DManager() { FindAllDerivedClasses(Collider2D::kClassID, m_ColliderClassIDs, true); }

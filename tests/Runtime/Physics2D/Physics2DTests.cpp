@@ -606,3 +606,27 @@ TEST_F(Physics2DTest, TransformChangesRebuildOnlyWhileNotificationsAreOn)
     EXPECT_FALSE(circle->OverlapPoint(Vector2f(6, 0)));
 }
 }
+
+namespace
+{
+// A collider deleted outright (no deactivation) takes its fixtures with it; one that outlives the module
+// drops its fixture pointers instead of touching the freed world.
+TEST_F(Physics2DTest, FixturesNeverOutliveTheirColliderOrTheWorld)
+{
+    GameObject* go = Make(Vector3f(0, 0, 0));
+    auto* box = AddCollider<BoxCollider2D>(*go);
+    ASSERT_EQ(GetGroundBody2D()->GetFixtureList(), box->GetFixtures()[0]);
+    go->RemoveComponentAtIndex(go->GetComponentIndex(box));
+    DeleteObject(box);
+    EXPECT_EQ(GetGroundBody2D()->GetFixtureList(), nullptr);
+
+    auto* circle = AddCollider<CircleCollider2D>(*go);
+    ASSERT_EQ(circle->GetFixtures().size(), 1u);
+    DestroyPhysics2DManager();
+    EXPECT_TRUE(circle->GetFixtures().empty());
+    CreatePhysics2DManager();
+    circle->SetEnabled(false);
+    circle->SetEnabled(true);
+    EXPECT_EQ(circle->GetFixtures().size(), 1u);
+}
+}
