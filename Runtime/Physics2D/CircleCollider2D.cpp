@@ -5,14 +5,9 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Physics2D/ClampValue.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Transform/Transform.h"
-
-namespace
-{
-// NaN is taken as the low bound.
-float ClampRadius(float r) { return std::isnan(r) ? 0.0001f : std::min(std::max(r, 0.0001f), 1000000.0f); }
-}
 
 void CircleCollider2D::Reset()
 {
@@ -31,7 +26,7 @@ void CircleCollider2D::ResetFromContext()
 void CircleCollider2D::CheckConsistency()
 {
     Collider2D::CheckConsistency();
-    m_Radius = ClampRadius(m_Radius);
+    m_Radius = ClampValue2D(m_Radius, 0.0001f, 1000000.0f);
     if (!std::isfinite(m_Center.x) || !std::isfinite(m_Center.y))
         m_Center = Vector2f(0.0f, 0.0f);
 }
@@ -46,7 +41,7 @@ void CircleCollider2D::Create(Rigidbody2D* ignoredRigidbody)
     const Vector3f scale = go->GetTransform().GetWorldScaleLossy();
     b2CircleShape shape;
     shape.m_p = TransformPoint2D(m, m_Center);
-    shape.m_radius = ClampRadius(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+    shape.m_radius = ClampValue2D(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.0001f, 1000000.0f);
     // A non-finite centre must not reach Box2D.
     if (!std::isfinite(shape.m_p.x) || !std::isfinite(shape.m_p.y))
         return;

@@ -9,20 +9,13 @@
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Physics2D/ClampValue.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
 constexpr float kDegreesToRadians = 0.017453292f;
-
-// NaN is taken as the low bound: a plain clamp would let it through.
-float ClampSetting(float v, float low, float high)
-{
-    if (std::isnan(v))
-        return low;
-    return std::min(std::max(v, low), high);
-}
 
 void InitializePhysics2D()
 {
@@ -80,8 +73,8 @@ void Physics2DSettings::CheckConsistency()
     for (float* v : {&m_VelocityThreshold, &m_MaxLinearCorrection, &m_MaxAngularCorrection, &m_MaxTranslationSpeed,
                      &m_MaxRotationSpeed, &m_BaumgarteScale, &m_BaumgarteTimeOfImpactScale, &m_TimeToSleep,
                      &m_LinearSleepTolerance, &m_AngularSleepTolerance})
-        *v = ClampSetting(*v, 1e-4f, 1e6f);
-    m_MinPenetrationForPenalty = ClampSetting(m_MinPenetrationForPenalty, 1e-4f, 1.0f);
+        *v = ClampValue2D(*v, 1e-4f, 1e6f);
+    m_MinPenetrationForPenalty = ClampValue2D(m_MinPenetrationForPenalty, 1e-4f, 1.0f);
     // A damaged file may hold a shorter matrix; the query reads 32 entries.
     if (m_LayerCollisionMatrix.size() < 32)
         m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);

@@ -1,21 +1,8 @@
 // The 2D physics material's defaults and clamps.
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Runtime/BaseClasses/ClassRegistration.h"
-
-namespace
-{
-float ClampMaterialValue(float v)
-{
-    // A NaN compares false both ways and would pass a plain clamp; it is taken as 0.
-    if (std::isnan(v))
-        return 0.0f;
-    return std::min(std::max(v, 0.0f), 100000.0f);
-}
-}
+#include "Runtime/Physics2D/ClampValue.h"
 
 void PhysicsMaterial2D::Reset()
 {
@@ -25,8 +12,8 @@ void PhysicsMaterial2D::Reset()
 
 void PhysicsMaterial2D::CheckConsistency()
 {
-    friction = ClampMaterialValue(friction);
-    bounciness = ClampMaterialValue(bounciness);
+    friction = ClampValue2D(friction, 0.0f, 100000.0f);
+    bounciness = ClampValue2D(bounciness, 0.0f, 100000.0f);
 }
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(PhysicsMaterial2D)
