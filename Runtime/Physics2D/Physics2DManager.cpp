@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Time/TimeManager.h"
@@ -68,6 +69,14 @@ void Physics2DManager::FixedUpdate()
 }
 
 void Physics2DManager::InterpolateBodies() {}
+
+void Physics2DManager::SetColliderTransformNotifications(bool on)
+{
+    if (HasNativeMessageTable())
+        for (int classID : m_ColliderClassIDs)
+            GetNativeMessageTable().SetMessageCallbackEnabled(classID, kTransformChanged.messageID, on);
+    m_ColliderNotificationsEnabled = on;
+}
 
 bool ContactFilter2D::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 {

@@ -20,8 +20,9 @@ public:
     // Moves interpolating bodies' Transforms between fixed steps; nothing while none is filed.
     virtual void InterpolateBodies();
 
-    // Off while simulated poses are written to Transforms, so colliders do not rebuild from them.
-    void SetColliderTransformNotifications(bool on) { m_ColliderNotificationsEnabled = on; }
+    // Off while simulated poses are written to Transforms, so colliders do not rebuild from them: every
+    // collider class's "OnTransformChanged" bit in the message table, and the flag the handler reads.
+    void SetColliderTransformNotifications(bool on);
     bool GetColliderNotificationsEnabled() const { return m_ColliderNotificationsEnabled; }
     // Every non-abstract class derived from Collider2D.
     const std::vector<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }

@@ -630,3 +630,18 @@ TEST_F(Physics2DTest, FixturesNeverOutliveTheirColliderOrTheWorld)
     EXPECT_EQ(circle->GetFixtures().size(), 1u);
 }
 }
+
+namespace
+{
+TEST_F(Physics2DTest, NotificationSwitchClearsAndRestoresEveryColliderClassBit)
+{
+    const int message = kTransformChanged.messageID;
+    Physics2DManager& manager = *GetPhysics2DManager();
+    manager.SetColliderTransformNotifications(false);
+    for (int id : manager.GetColliderClassIDs())
+        EXPECT_FALSE(GetNativeMessageTable().HasMessageCallback(id, message)) << id;
+    manager.SetColliderTransformNotifications(true);
+    for (int id : manager.GetColliderClassIDs())
+        EXPECT_TRUE(GetNativeMessageTable().HasMessageCallback(id, message)) << id;
+}
+}
