@@ -85,14 +85,22 @@ T* AddCollider(GameObject& go)
 class Physics2DTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { gSettings->Reset(); }
+    void SetUp() override { ResetSettings(); }
+    // Reset keeps the matrix entries and leaves the world's gravity alone: both are restored too, so no
+    // test sees another's settings when they share a process.
+    static void ResetSettings()
+    {
+        gSettings->Reset();
+        gSettings->m_LayerCollisionMatrix.assign(32, 0xFFFFFFFFu);
+        gSettings->ApplyGravity();
+    }
     void TearDown() override
     {
         for (GameObject* go : objects)
             DestroyGameObjectHierarchy(*go);
         for (b2Body* body : bodies)
             GetPhysics2DWorld()->DestroyBody(body);
-        gSettings->Reset();
+        ResetSettings();
         EXPECT_EQ(GetGroundBody2D()->GetFixtureList(), nullptr);
     }
     GameObject* Make(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
