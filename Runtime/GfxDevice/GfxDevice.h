@@ -25,12 +25,12 @@ struct ColorRGBA32;
 struct BoneInfluence;
 struct TexEnvCombiner;
 
-// The built-in shader values a device supplies, indexed by the built-in name tables.
+// The built-in shader values a device supplies, indexed by the built-in name tables (the built-in texture
+// environments are the shaders subsystem's, Runtime/Shaders/PropertySheet.h).
 struct BuiltinShaderParamValues
 {
     float vectors[kShaderVecCount][4];
     float matrices[kShaderMatCount][16];
-    TexEnv texEnvs[kShaderTexEnvCount];
     float scale[4];  // "vorna_Scale"
 
     BuiltinShaderParamValues();

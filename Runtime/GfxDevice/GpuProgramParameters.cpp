@@ -210,23 +210,24 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
             {
                 if (p.m_ColCount == 1)
                 {
-                    const float v = *PropertySheet::FindFloat(properties, p.m_Name, &source);
+                    const float v = *FindPropertyFloat(properties, p.m_Name, &source);
                     const float value[4] = {v, 0.0f, 0.0f, 0.0f};
                     WriteBytes(out, value, 16);
                     patch(at, p.m_Name, source, 1);
                 }
                 else
                 {
-                    const float* v = PropertySheet::FindVector(properties, p.m_Name, &source);
+                    const float* v = FindPropertyVector(properties, p.m_Name, &source);
                     WriteBytes(out, v, 16);
                     patch(at, p.m_Name, source, 4);
                 }
             }
             else
             {
-                const int wanted = std::max(p.m_ArraySize * p.m_RowCount * p.m_ColCount, 16);
+                // The uniform's own float count: a stored array shorter than that is not this uniform's value.
+                const int wanted = std::max(p.m_ArraySize * p.m_RowCount * p.m_ColCount, 1);
                 int count = 0;
-                const float* values = PropertySheet::FindValueArray(properties, p.m_Name, wanted, &count, &source);
+                const float* values = FindPropertyMatrix(properties, p.m_Name, wanted, &count, &source);
                 count = std::clamp(count, 0, wanted);
                 const Int32 count32 = count;
                 WriteBytes(out, &count32, 4);
@@ -242,13 +243,13 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
     for (const TextureParameter& t : m_TextureParams)
     {
         int source = kPropertySourceNowhere;
-        const TexEnv* env = PropertySheet::FindTexEnv(properties, t.m_Name, t.m_Dim, &source);
+        const TexEnv* env = FindPropertyTexEnv(properties, t.m_Name, t.m_Dim, &source);
         TextureBinding binding;
-        TexEnv::PrepareData(env, t.m_Name, -1, properties, &binding);
+        PrepareTexEnvBinding(env, t.m_Name, -1, properties, &binding);
         if (patches)
         {
             patches->textures.push_back(ParameterPatches::TexturePatch{Int32(out - base), t.m_Name, t.m_Dim});
-            if (!env && outMissingTexture)
+            if (source == kPropertySourceNowhere && outMissingTexture)
                 *outMissingTexture = true;
         }
         WriteBytes(out, &binding, sizeof(binding));
@@ -256,7 +257,7 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
     for (const BufferParameter& b : m_BufferParams)
     {
         int source = kPropertySourceNowhere;
-        const UInt64 value = *PropertySheet::FindBuffer(properties, b.m_Name, &source);
+        const UInt64 value = *FindPropertyBuffer(properties, b.m_Name, &source);
         WriteBytes(out, &value, 8);
     }
     return out;

@@ -9,7 +9,11 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+namespace Velquin
+{
 class PropertySheet;
+}
+using Velquin::PropertySheet;
 
 // Ids of user (kind 0) or unset properties a set of programs uses, with the bytes their values take.
 struct SortedPropertySet

@@ -1,39 +1,37 @@
-// What the device takes from the shaders subsystem: property name ids, property sheets with their
-// lookups, texture environments and bindings, material property blocks and property references.
-// Until that subsystem exists these are defined by the link-time stand-in VornaShaderPropertiesStandIn.
+// What the graphics device takes from the shaders subsystem: property name handles, the lookups of property
+// values with their fallback order, the binding records of texture environments, material property blocks
+// and the property references of fixed-function state. Runtime/Shaders installs the table
+// (InitializeShaderPropertyServices, Runtime/Shaders/PropertySheet.h). Main thread, like the sheets.
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "Runtime/Core/ServiceTable.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
-// A shader property name interned to an id: built-in names carry kind bits 30-31 (1 vector,
-// 2 matrix, 3 texture) and their table index; other names are user ids from 0 up; -1 is unset.
-struct ShaderPropertyName
+namespace Velquin
 {
-    Int32 index = -1;
+class PropertySheet;
+class TexEnv;
+class SubProgram;
+} // namespace Velquin
+using Velquin::PropertySheet;
+using Velquin::TexEnv;
 
-    // Thread-safe; builds the built-in name lists on first use.
-    static Int32 Init(const char* name);
-    // Null for an id never handed out.
-    static const char* GetName(ShaderPropertyName handle);
-    // Frees the interned names and the built-in lists (shutdown).
-    static void Cleanup();
-};
-
-// Where a property lookup found its value.
-enum PropertySource : Int32
+// Where a lookup found its value.
+enum PropertySource : int32_t
 {
     kPropertySourceSheet = 0,
     kPropertySourceGlobal = 1,
     kPropertySourceBuiltin = 2,
     kPropertySourceUnsetName = 3,
-    kPropertySourceNowhere = 4,
+    kPropertySourceNowhere = 4, // the fixed default was returned
 };
 
 // Bits of TextureBinding::bits.
-enum TextureBindingBits : UInt16
+enum TextureBindingBits : uint16_t
 {
     kTexBindingDimensionMask = 0x000F,
     kTexBindingTexGenShift = 4,
@@ -45,10 +43,10 @@ enum TextureBindingBits : UInt16
 struct TextureBinding
 {
     TextureID texture;
-    Int32 nameId = -1;
+    int32_t nameId = -1;
     float mipBias = 0.0f;
-    UInt16 bits = 0;
-    UInt16 padding = 0;
+    uint16_t bits = 0;
+    uint16_t padding = 0;
     float matrix[16] = {};
 
     int GetDimension() const { return bits & kTexBindingDimensionMask; }
@@ -57,84 +55,81 @@ struct TextureBinding
 };
 static_assert(sizeof(TextureBinding) == 88, "TextureBinding is 88 bytes");
 
-class PropertySheet;
-
-// The texture environment of one texture property.
-class TexEnv
+struct ShaderPropertyServices
 {
-public:
-    TexEnv();
-    TextureID m_Texture;  // 0 = no texture
-    float m_TexelSize[4]; // (1/width, 1/height, width, height); texel scale (1, 1) without a texture
-    float m_Matrix[16];
-    Int32 m_Dimension = 2;
-    Int32 m_TexGen = 0;
-    bool m_IdentityMatrix = true;
-    float m_MipBias = 0.0f;
+    static constexpr const char* kServiceName = "shader property services";
 
-    // Fills the 88-byte binding for this environment (the matrix property wins over the own matrix).
-    static void PrepareData(const TexEnv* env, Int32 textureNameId, Int32 matrixNameId, const PropertySheet* sheet,
-                            TextureBinding* out);
-    static void GetTextureDimension(const TexEnv* env, Int32* outDimension, UInt32* outFlags,
-                                    const PropertySheet* sheet);
+    int32_t (*InternName)(const char* name);
+    const char* (*GetName)(int32_t handle);
+    // The lookups return the value's address and set *outSource; `sheet` may be null.
+    const float* (*FindFloat)(const PropertySheet* sheet, int32_t name, int* outSource);
+    const float* (*FindVector)(const PropertySheet* sheet, int32_t name, int* outSource);
+    // *outCount floats are the value (at least 16 are readable).
+    const float* (*FindMatrix)(const PropertySheet* sheet, int32_t name, int wanted, int* outCount,
+                               int* outSource);
+    const uint64_t* (*FindBuffer)(const PropertySheet* sheet, int32_t name, int* outSource);
+    // Never null: a value found nowhere gives the default environment of the dimension (source 4).
+    const TexEnv* (*FindTexEnv)(const PropertySheet* sheet, int32_t name, int dimension, int* outSource);
+    // Fills the binding of an environment; matrixName -1 uses the environment's own matrix.
+    void (*PrepareTexEnvData)(const TexEnv* env, int32_t name, int32_t matrixName, const PropertySheet* sheet,
+                              TextureBinding* out);
 };
 
-namespace Velquin
+inline void InstallShaderPropertyServices(const ShaderPropertyServices* table)
 {
-using ::TexEnv;
-class SubProgram;
-} // namespace Velquin
-
-// Shader property values keyed by name id: floats, vectors, float arrays (matrices), texture
-// environments and 64-bit buffer values.
-class PropertySheet
+    ServiceTable<ShaderPropertyServices>::Install(table);
+}
+inline const ShaderPropertyServices& GetShaderPropertyServices()
 {
-public:
-    void SetFloat(Int32 nameId, float value);
-    void SetVector(Int32 nameId, const float value[4]);
-    void SetValueArray(Int32 nameId, const float* values, int count);
-    void SetMatrix(Int32 nameId, const float m[16]) { SetValueArray(nameId, m, 16); }
-    TexEnv& SetTexEnv(Int32 nameId, TextureID texture, int dimension);
-    void SetBuffer(Int32 nameId, UInt64 value);
-    void Clear();
+    return ServiceTable<ShaderPropertyServices>::Get();
+}
 
-    // Lookups: this sheet, then the global sheet, then the device's built-in values. A value found
-    // nowhere gives the address of a zero default. `sheet` may be null.
-    static const float* FindFloat(const PropertySheet* sheet, Int32 nameId, int* outSource);
-    static const float* FindVector(const PropertySheet* sheet, Int32 nameId, int* outSource);
-    // *outCount floats (at most wanted) are the value; at least 16 floats are readable at the result.
-    static const float* FindValueArray(const PropertySheet* sheet, Int32 nameId, int wanted, int* outCount,
-                                       int* outSource);
-    static const UInt64* FindBuffer(const PropertySheet* sheet, Int32 nameId, int* outSource);
-    // Null when the property is found nowhere (or with another dimension).
-    static const TexEnv* FindTexEnv(const PropertySheet* sheet, Int32 nameId, int dimension, int* outSource);
+// The device's name for a property handle (the shaders subsystem's FastPropertyName).
+struct ShaderPropertyName
+{
+    int32_t index = -1;
 
-private:
-    std::map<Int32, float> m_Floats;
-    std::map<Int32, std::vector<float>> m_Vectors; // 4 floats each
-    struct ValueArray
-    {
-        std::vector<float> values; // at least 16, zero padded
-        int count = 0;
-    };
-    std::map<Int32, ValueArray> m_Arrays;
-    std::map<Int32, TexEnv> m_TexEnvs;
-    std::map<Int32, UInt64> m_Buffers;
+    static int32_t Init(const char* name) { return GetShaderPropertyServices().InternName(name); }
+    static const char* GetName(ShaderPropertyName handle) { return GetShaderPropertyServices().GetName(handle.index); }
 };
 
-// The global property sheet (main thread).
-PropertySheet& GetGlobalProperties();
+inline const float* FindPropertyFloat(const PropertySheet* sheet, int32_t name, int* outSource)
+{
+    return GetShaderPropertyServices().FindFloat(sheet, name, outSource);
+}
+inline const float* FindPropertyVector(const PropertySheet* sheet, int32_t name, int* outSource)
+{
+    return GetShaderPropertyServices().FindVector(sheet, name, outSource);
+}
+inline const float* FindPropertyMatrix(const PropertySheet* sheet, int32_t name, int wanted, int* outCount,
+                                       int* outSource)
+{
+    return GetShaderPropertyServices().FindMatrix(sheet, name, wanted, outCount, outSource);
+}
+inline const uint64_t* FindPropertyBuffer(const PropertySheet* sheet, int32_t name, int* outSource)
+{
+    return GetShaderPropertyServices().FindBuffer(sheet, name, outSource);
+}
+inline const TexEnv* FindPropertyTexEnv(const PropertySheet* sheet, int32_t name, int dimension, int* outSource)
+{
+    return GetShaderPropertyServices().FindTexEnv(sheet, name, dimension, outSource);
+}
+inline void PrepareTexEnvBinding(const TexEnv* env, int32_t name, int32_t matrixName, const PropertySheet* sheet,
+                                 TextureBinding* out)
+{
+    GetShaderPropertyServices().PrepareTexEnvData(env, name, matrixName, sheet, out);
+}
 
 struct FloatPropertyRef
 {
     float val = 0.0f;
-    Int32 nameId = -1; // -1 = literal
+    int32_t nameId = -1; // -1 = literal
 };
 
 struct VectorPropertyRef
 {
     FloatPropertyRef x, y, z, w;
-    Int32 nameId = -1; // whole-vector name id
+    int32_t nameId = -1; // whole-vector name id
 };
 
 // Per-draw property overrides: 16-byte entries and the float values they point into.
@@ -143,23 +138,37 @@ class MaterialPropertyBlock
 public:
     struct Property
     {
-        Int32 nameId;
-        Int32 type;   // 0 float, 1 vector, 2 matrix
-        Int32 count;  // floats
-        Int32 offset; // into the value buffer, in floats
+        int32_t nameId;
+        int32_t type;   // 0 float, 1 vector, 2 matrix
+        int32_t count;  // floats
+        int32_t offset; // into the value buffer, in floats
     };
     static_assert(sizeof(Property) == 16, "property entries are 16 bytes");
 
-    void AddFloat(Int32 nameId, float value);
-    void AddVector(Int32 nameId, const float v[4]);
-    void AddMatrix(Int32 nameId, const float m[16]);
-    void Clear();
-    void BuildFromArrays(const Property* properties, size_t propertyCount, const float* values, size_t valueCount);
+    void AddFloat(int32_t nameId, float value) { Add(nameId, 0, &value, 1); }
+    void AddVector(int32_t nameId, const float v[4]) { Add(nameId, 1, v, 4); }
+    void AddMatrix(int32_t nameId, const float m[16]) { Add(nameId, 2, m, 16); }
+    void Clear()
+    {
+        m_Properties.clear();
+        m_Values.clear();
+    }
+    void BuildFromArrays(const Property* properties, size_t propertyCount, const float* values, size_t valueCount)
+    {
+        m_Properties.assign(properties, properties + propertyCount);
+        m_Values.assign(values, values + valueCount);
+    }
 
     const std::vector<Property>& GetProperties() const { return m_Properties; }
     const std::vector<float>& GetValues() const { return m_Values; }
 
 private:
+    void Add(int32_t nameId, int32_t type, const float* values, int32_t count)
+    {
+        m_Properties.push_back(Property{nameId, type, count, int32_t(m_Values.size())});
+        m_Values.insert(m_Values.end(), values, values + count);
+    }
+
     std::vector<Property> m_Properties;
     std::vector<float> m_Values;
 };

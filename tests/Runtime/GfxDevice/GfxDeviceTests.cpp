@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "StandIns/ShaderServices/ShaderServicesStandInControl.h"
 #include "StandIns/TextureServices/TextureServicesStandInControl.h"
 #include "tests/support/LogCapture.h"
@@ -82,14 +83,6 @@ TEST(GfxDevice, ConstructionState)
         const bool lightPosition = i >= kShaderVecLight0Position && i < kShaderVecLight0Position + 8;
         EXPECT_EQ(values.vectors[i][0], lightPosition ? 1.0f : 0.0f) << i;
         EXPECT_EQ(values.vectors[i][3], 0.0f);
-    }
-    for (const TexEnv& env : values.texEnvs)
-    {
-        EXPECT_FALSE(env.m_Texture.IsValid());
-        EXPECT_EQ(env.m_TexelSize[0], 1.0f);
-        EXPECT_EQ(env.m_TexelSize[1], 1.0f);
-        EXPECT_EQ(env.m_Matrix[0], 1.0f);
-        EXPECT_EQ(env.m_Matrix[1], 0.0f);
     }
     EXPECT_FALSE(device.IsInsideFrame());
     EXPECT_FALSE(device.IsRecording());

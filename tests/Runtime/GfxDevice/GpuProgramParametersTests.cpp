@@ -6,7 +6,8 @@
 
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
 {
@@ -164,11 +165,11 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     float array[20];
     for (int i = 0; i < 20; ++i)
         array[i] = 100.0f + float(i);
-    sheet.SetValueArray(ids[3], array, 20);
+    sheet.SetFloatArray(ids[3], 20, array);
     const float e[4] = {9, 8, 7, 6};
     sheet.SetVector(ids[4], e);
-    TexEnv& env = sheet.SetTexEnv(ids[5], TextureID(77), 2);
-    env.m_MipBias = 0.25f;
+    TexEnv& env = sheet.SetTextureWithSize(ids[5], TextureID(77), 4, 4, 0.25f, 0.25f, 1.0f, 1.0f);
+    env.SetMipBias(0.25f);
     sheet.SetBuffer(ids[6], 0x1122334455667788ull);
 
     std::vector<UInt8> buffer(size_t(set.GetValuesSize()) + 32, 0xCD);
@@ -222,7 +223,7 @@ TEST(GpuProgramParameterSet, PatchesRecordValuesNotFromThePassSheet)
     const float g[4] = {2, 2, 2, 2};
     PropertySheet sheet;
     sheet.SetVector(own, v);
-    GetGlobalProperties().SetVector(global, g);
+    Velquin::g_GlobalProperties->SetVector(global, g);
     device.GetBuiltinParamValues().SetVector(kShaderVecLight0Diffuse + 2, 3, 4, 5, 6);
 
     std::vector<UInt8> buffer(size_t(set.GetValuesSize()));
@@ -242,7 +243,6 @@ TEST(GpuProgramParameterSet, PatchesRecordValuesNotFromThePassSheet)
     EXPECT_EQ(ReadFloat(&buffer[32]), 0.0f);  // found nowhere: zero default
     ASSERT_EQ(patches.textures.size(), 1u);
     EXPECT_EQ(patches.textures[0].bufferOffset, 64);
-    GetGlobalProperties().Clear();
     SetGfxDevice(nullptr);
 }
 
@@ -256,12 +256,12 @@ TEST(GpuProgramParameterSet, EachUniformKindTakesItsBytes)
         bool matrix;
         int rows, columns, arraySize;
         int reserved;  // valuesSize growth
-        int written;   // bytes PrepareValues writes for a value found nowhere (count word 0)
+        int written;   // bytes PrepareValues writes for a value found nowhere (the identity, at most 16 floats)
     } cases[] = {
         {"_KindFloat", false, 1, 1, 1, 16, 16},   {"_KindVec2", false, 1, 2, 1, 16, 16},
-        {"_KindVec4", false, 1, 4, 1, 16, 16},    {"_KindMat4", true, 4, 4, 1, 68, 4},
-        {"_KindMat3", true, 3, 3, 1, 68, 4},      {"_KindVec4Array", false, 1, 4, 5, 84, 4},
-        {"_KindFloatArray", false, 1, 1, 20, 84, 4}, {"_KindMat4Array", true, 4, 4, 2, 132, 4},
+        {"_KindVec4", false, 1, 4, 1, 16, 16},    {"_KindMat4", true, 4, 4, 1, 68, 68},
+        {"_KindMat3", true, 3, 3, 1, 68, 40},     {"_KindVec4Array", false, 1, 4, 5, 84, 68},
+        {"_KindFloatArray", false, 1, 1, 20, 84, 68}, {"_KindMat4Array", true, 4, 4, 2, 132, 68},
     };
     for (const Case& c : cases)
     {
@@ -286,7 +286,7 @@ TEST(GpuProgramParameterSet, EachUniformKindTakesItsBytes)
         if (c.rows == 1 && c.arraySize == 1)
             sheet.SetVector(id, std::vector<float>{1, 2, 3, 4}.data());
         else
-            sheet.SetValueArray(id, values.data(), floats);
+            sheet.SetFloatArray(id, floats, values.data());
         const UInt8* end = set.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
         if (c.rows == 1 && c.arraySize == 1)
             EXPECT_EQ(end - buffer.data(), 16);
