@@ -199,9 +199,8 @@ void TexEnv::PrepareData(int32_t name, int32_t matrixName, const PropertySheet* 
 // ---- Property sheets -----------------------------------------------------------------------------------
 
 PropertySheet::PropertySheet(const PropertySheet& other)
-    : ThreadSharedObject(), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors),
-      m_FloatArrays(other.m_FloatArrays), m_FloatPool(other.m_FloatPool), m_ColorProperties(other.m_ColorProperties),
-      m_Buffers(other.m_Buffers)
+    : ThreadSharedObject(), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors), m_FloatArrays(other.m_FloatArrays),
+      m_FloatPool(other.m_FloatPool), m_ColorProperties(other.m_ColorProperties), m_Buffers(other.m_Buffers)
 {
     for (const auto& [name, source] : other.m_TexEnvs)
     {
@@ -527,9 +526,8 @@ const uint64_t* PropertySheet::FindBuffer(const PropertySheet* sheet, int32_t na
 
 const TexEnv* PropertySheet::FindTexEnv(const PropertySheet* sheet, int32_t name, int wanted, int* outSource)
 {
-    auto builtin = [](int32_t n) -> const TexEnv* {
-        return GetPropertyIdIndex(n) < kShaderTexEnvCount ? &GetBuiltinTexEnv(GetPropertyIdIndex(n)) : nullptr;
-    };
+    auto builtin = [](int32_t n) -> const TexEnv*
+    { return GetPropertyIdIndex(n) < kShaderTexEnvCount ? &GetBuiltinTexEnv(GetPropertyIdIndex(n)) : nullptr; };
     if (name != -1)
     {
         if (GetPropertyIdKind(name) == kShaderPropKindTexture)
@@ -550,7 +548,7 @@ const TexEnv* PropertySheet::FindTexEnv(const PropertySheet* sheet, int32_t name
             }
             const int32_t fallback = own->m_DefaultTextureName;
             const bool fallbackBuiltin = GetPropertyIdKind(fallback) == kShaderPropKindTexture && fallback != -1;
-            const TexEnv* env = fallbackBuiltin ? builtin(fallback)
+            const TexEnv* env = fallbackBuiltin      ? builtin(fallback)
                                 : g_GlobalProperties ? g_GlobalProperties->GetTexEnv(fallback)
                                                      : nullptr;
             if (env && Matches(*env, wanted))
@@ -613,7 +611,10 @@ bool IsTextureDimensionSupported(int dimension) { return dimension != kTexDim3D 
 
 namespace
 {
-const float* ServiceFindFloat(const PropertySheet* s, int32_t n, int* src) { return PropertySheet::FindFloat(s, n, src); }
+const float* ServiceFindFloat(const PropertySheet* s, int32_t n, int* src)
+{
+    return PropertySheet::FindFloat(s, n, src);
+}
 const float* ServiceFindVector(const PropertySheet* s, int32_t n, int* src)
 {
     return PropertySheet::FindVector(s, n, src);

@@ -125,8 +125,8 @@ public:
     void SetMatrix(int32_t name, const float m[16]) { SetFloatArray(name, 16, m); }
     void SetBuffer(int32_t name, uint64_t handle) { m_Buffers[name] = handle; }
     // A render target bound by raw texture id: always 2D, no dimension check; id 0 clears the texture.
-    TexEnv& SetTextureWithSize(int32_t name, TextureID id, int width, int height, float texelWidth,
-                               float texelHeight, float uvScaleX, float uvScaleY);
+    TexEnv& SetTextureWithSize(int32_t name, TextureID id, int width, int height, float texelWidth, float texelHeight,
+                               float uvScaleX, float uvScaleY);
     void SetTextureScale(int32_t name, float x, float y);
     void SetTextureOffset(int32_t name, float x, float y);
     void SetTextureScaleOffsetComponent(int32_t name, int component, float value);
@@ -155,8 +155,7 @@ public:
     // then the global sheet (1); -1 gives source 3, nothing found source 4 and the fixed default.
     static const float* FindFloat(const PropertySheet* sheet, int32_t name, int* outSource);
     static const float* FindVector(const PropertySheet* sheet, int32_t name, int* outSource);
-    static const float* FindMatrix(const PropertySheet* sheet, int32_t name, int wanted, int* outCount,
-                                   int* outSource);
+    static const float* FindMatrix(const PropertySheet* sheet, int32_t name, int wanted, int* outCount, int* outSource);
     static const uint64_t* FindBuffer(const PropertySheet* sheet, int32_t name, int* outSource);
     static const TexEnv* FindTexEnv(const PropertySheet* sheet, int32_t name, int wantedDimension, int* outSource);
     // -1 and -1 when the property is found nowhere.

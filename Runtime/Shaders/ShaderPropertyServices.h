@@ -65,8 +65,7 @@ struct ShaderPropertyServices
     const float* (*FindFloat)(const PropertySheet* sheet, int32_t name, int* outSource);
     const float* (*FindVector)(const PropertySheet* sheet, int32_t name, int* outSource);
     // *outCount floats are the value (at least 16 are readable).
-    const float* (*FindMatrix)(const PropertySheet* sheet, int32_t name, int wanted, int* outCount,
-                               int* outSource);
+    const float* (*FindMatrix)(const PropertySheet* sheet, int32_t name, int wanted, int* outCount, int* outSource);
     const uint64_t* (*FindBuffer)(const PropertySheet* sheet, int32_t name, int* outSource);
     // Never null: a value found nowhere gives the default environment of the dimension (source 4).
     const TexEnv* (*FindTexEnv)(const PropertySheet* sheet, int32_t name, int dimension, int* outSource);
@@ -79,10 +78,7 @@ inline void InstallShaderPropertyServices(const ShaderPropertyServices* table)
 {
     ServiceTable<ShaderPropertyServices>::Install(table);
 }
-inline const ShaderPropertyServices& GetShaderPropertyServices()
-{
-    return ServiceTable<ShaderPropertyServices>::Get();
-}
+inline const ShaderPropertyServices& GetShaderPropertyServices() { return ServiceTable<ShaderPropertyServices>::Get(); }
 
 // The device's name for a property handle (the shaders subsystem's FastPropertyName).
 struct ShaderPropertyName

@@ -39,7 +39,7 @@ TEST(GLSLUtilities, RoomForTwoVaryingsAgainstTheDeviceLimit)
     SetMaxVaryingVectors(8);
     EXPECT_TRUE(HasRoomForTwoVaryings(six));
     EXPECT_FALSE(HasRoomForTwoVaryings(seven));
-    EXPECT_TRUE(HasRoomForTwoVaryings("varyingvec4 x;"));  // no blank: not counted
+    EXPECT_TRUE(HasRoomForTwoVaryings("varyingvec4 x;")); // no blank: not counted
     SetMaxVaryingVectors(8);
 }
 
