@@ -1,0 +1,205 @@
+// Texture format facts.
+#include "Runtime/Textures/TextureFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Bytes per pixel of the uncompressed formats, by id; 0 for compressed ids and non-formats.
+const int32_t kBytesPerPixel[kTexFormatCount] = {
+    0, 1, 2, 3, 4, 4, 16, 2, 3, 2, // 0-9
+    0, 0, 0, 2, 4, 0, 0,  8, 0, 0, // 10-19
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 20-29
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 30-39
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 40-49
+    0, 0, 0, 0, 0, 0, 0,  0, 0, 0, // 50-59
+};
+
+bool InRange(TextureFormat f, int lo, int hi) { return f >= lo && f <= hi; }
+
+bool IsFourByFourBlockFormat(TextureFormat f)
+{
+    return InRange(f, kTexFormatDXT1, kTexFormatDXT5) || InRange(f, kTexFormatETC1_RGB4, kTexFormatATC_RGBA8) ||
+           InRange(f, kTexFormatEAC_R, kTexFormatETC2_RGBA8);
+}
+
+int32_t AstcBlockSize(TextureFormat f)
+{
+    static const int32_t kSizes[6] = {4, 5, 6, 8, 10, 12};
+    return kSizes[(f - kTexFormatASTC_A_4x4) % 6];
+}
+
+int HighestBit(uint32_t v)
+{
+    int bit = -1;
+    while (v != 0)
+    {
+        v >>= 1;
+        ++bit;
+    }
+    return bit;
+}
+
+// log2 of the value rounded up to a power of two (values below 2 give 0).
+int CeilLog2(int32_t v)
+{
+    if (v <= 1)
+        return 0;
+    const int high = HighestBit(uint32_t(v));
+    return (uint32_t(v) & (uint32_t(v) - 1)) == 0 ? high : high + 1;
+}
+} // namespace
+
+bool IsValidTextureFormat(TextureFormat f)
+{
+    return InRange(f, 1, 14) || f == kTexFormatRGBAHalf || InRange(f, 30, 36) || InRange(f, 38, 47) ||
+           InRange(f, 48, 59);
+}
+
+bool IsCompressedTextureFormat(TextureFormat f)
+{
+    return InRange(f, 10, 12) || InRange(f, 30, 36) || InRange(f, 38, 47) || InRange(f, 48, 59);
+}
+
+int32_t GetBytesPerPixel(TextureFormat f) { return f >= 0 && f < kTexFormatCount ? kBytesPerPixel[f] : 0; }
+
+int32_t GetRowBytesFromWidthAndFormat(int32_t width, TextureFormat f) { return width * GetBytesPerPixel(f); }
+
+int32_t GetTextureSizeMultiple(TextureFormat f) { return IsFourByFourBlockFormat(f) ? 4 : 1; }
+
+int32_t GetMinimumCompressedSize(TextureFormat f)
+{
+    if (InRange(f, kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2))
+        return 16;
+    if (InRange(f, kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4))
+        return 8;
+    return IsFourByFourBlockFormat(f) ? 4 : 1;
+}
+
+bool IsDepthRTFormat(int32_t rtFormat) { return rtFormat == 1 || rtFormat == 3; }
+
+bool IsHalfOrDepthRTFormat(int32_t rtFormat)
+{
+    return rtFormat == 2 || rtFormat == 13 || rtFormat == 15 || IsDepthRTFormat(rtFormat);
+}
+
+uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f)
+{
+    switch (f)
+    {
+    case kTexFormatDXT3:
+    case kTexFormatDXT5:
+    case kTexFormatATC_RGBA8:
+        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
+    case kTexFormatDXT1:
+    case kTexFormatATC_RGB4:
+        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
+    case kTexFormatPVRTC_RGB2:
+    case kTexFormatPVRTC_RGBA2:
+        return uint32_t((std::max(h, 8) * (w < 16 ? 32 : 2 * w) + 7) / 8);
+    case kTexFormatPVRTC_RGB4:
+    case kTexFormatPVRTC_RGBA4:
+        return uint32_t((std::max(h, 8) * (w < 8 ? 32 : 4 * w) + 7) / 8);
+    case kTexFormatETC1_RGB4:
+    case kTexFormatEAC_R:
+    case kTexFormatEAC_R_SIGNED:
+    case kTexFormatETC2_RGB:
+    case kTexFormatETC2_RGBA1:
+        return uint32_t((std::max(h, 4) * (w < 4 ? 16 : 4 * w) + 7) / 8);
+    case kTexFormatEAC_RG:
+    case kTexFormatEAC_RG_SIGNED:
+    case kTexFormatETC2_RGBA8:
+        return uint32_t(((w < 4 ? 32 : 8 * w) * std::max(h, 4) + 7) / 8);
+    case 38:
+    case 39:
+    case 40:
+        return 0;
+    default:
+        break;
+    }
+    if (InRange(f, kTexFormatASTC_A_4x4, kTexFormatASTC_B_12x12))
+    {
+        const int32_t n = AstcBlockSize(f);
+        return uint32_t(((w + n - 1) / n) * ((h + n - 1) / n) * 16);
+    }
+    return uint32_t(h * (w * GetBytesPerPixel(f)));
+}
+
+uint32_t CalculateImageSizeForMetal(int32_t w, int32_t h, TextureFormat f)
+{
+    if (f == kTexFormatRGB24 || f == kTexFormatBGR24)
+        f = kTexFormatARGB32;
+    return CalculateImageSize(w, h, f);
+}
+
+uint32_t CalculateMipMapOffset(int32_t w, int32_t h, TextureFormat f, int32_t level)
+{
+    if (w == 0 || h == 0 || level <= 0)
+        return 0;
+    uint32_t offset = 0;
+    for (int32_t i = 0; i < level; ++i)
+        offset += CalculateImageSize(std::max(1, w >> i), std::max(1, h >> i), f);
+    return offset;
+}
+
+uint32_t CalculateImageMipMapSize(int32_t w, int32_t h, TextureFormat f)
+{
+    return CalculateMipMapOffset(w, h, f, CalculateMipMapCount3D(w, h, 1));
+}
+
+int32_t CalculateMipMapCount3D(int32_t w, int32_t h, int32_t d)
+{
+    const int32_t largest = std::max(w, std::max(h, d));
+    return largest <= 0 ? 1 : 1 + HighestBit(uint32_t(largest));
+}
+
+int32_t CalculateBestMipLevel(int32_t sw, int32_t sh, int32_t dw, int32_t dh)
+{
+    const int level = std::max(CeilLog2(sw) - CeilLog2(dw), CeilLog2(sh) - CeilLog2(dh));
+    return std::max(level, 0);
+}
+
+void PadCompressedBlocks(TextureFormat f, const uint8_t* src, int32_t srcWidth, int32_t srcHeight, uint8_t* dst,
+                         int32_t dstWidth, int32_t dstHeight, bool zeroFill)
+{
+    const int blockBytes =
+        (f == kTexFormatDXT1 || f == kTexFormatETC1_RGB4 || f == kTexFormatATC_RGB4 || f == kTexFormatEAC_R ||
+         f == kTexFormatEAC_R_SIGNED || f == kTexFormatETC2_RGB || f == kTexFormatETC2_RGBA1)
+            ? 8
+            : 16;
+    const size_t srcRow = size_t((srcWidth + 3) / 4) * blockBytes;
+    const size_t dstRow = size_t((dstWidth + 3) / 4) * blockBytes;
+    const int srcRows = (srcHeight + 3) / 4;
+    const int dstRows = (dstHeight + 3) / 4;
+    // A source wider or taller than the destination is cut to it instead of written past its end.
+    const size_t copyRow = std::min(srcRow, dstRow);
+    const int copyRows = std::min(srcRows, dstRows);
+    for (int row = 0; row < copyRows; ++row)
+    {
+        std::memcpy(dst + row * dstRow, src + row * srcRow, copyRow);
+        if (zeroFill)
+            std::memset(dst + row * dstRow + copyRow, 0, dstRow - copyRow);
+    }
+    if (zeroFill && dstRows > copyRows)
+        std::memset(dst + copyRows * dstRow, 0, size_t(dstRows - copyRows) * dstRow);
+}
+
+const uint8_t* ExpandDXT1ToOpaqueDXT5(const uint8_t* src, int32_t width, int32_t height, uint8_t* dst, int32_t dstWidth)
+{
+    const int blocksX = (width + 3) / 4;
+    const int blocksY = (height + 3) / 4;
+    const size_t dstRow = size_t((dstWidth + 3) / 4) * 16;
+    for (int y = 0; y < blocksY; ++y)
+    {
+        uint8_t* out = dst + y * dstRow;
+        for (int x = 0; x < blocksX; ++x)
+        {
+            std::memset(out, 0xFF, 8);
+            std::memcpy(out + 8, src, 8);
+            out += 16;
+            src += 8;
+        }
+    }
+    return src;
+}

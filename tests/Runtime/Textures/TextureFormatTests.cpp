@@ -1,0 +1,134 @@
+// Texture format facts against hand-computed values.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Textures/TextureFormat.h"
+
+TEST(TextureFormat, ImageSizesByTable)
+{
+    struct Case
+    {
+        int w, h;
+        TextureFormat format;
+        uint32_t size;
+    } cases[] = {
+        {1, 1, kTexFormatDXT1, 8},
+        {5, 5, kTexFormatDXT5, 64},
+        {1, 1, kTexFormatPVRTC_RGB2, 32},
+        {8, 8, kTexFormatPVRTC_RGBA4, 32},
+        {1, 1, kTexFormatETC1_RGB4, 8},
+        {1, 1, kTexFormatEAC_RG, 16},
+        {5, 5, 49 /* ASTC_A_5x5 */, 16},
+        {6, 5, 55 /* ASTC_B_5x5 */, 32},
+        {3, 3, kTexFormatRGB24, 27},
+        {4, 4, 39, 0},
+        {16, 8, kTexFormatPVRTC_RGB2, 32},
+        {32, 8, kTexFormatPVRTC_RGB2, 64},
+        {8, 4, kTexFormatDXT3, 32},
+        {2, 2, kTexFormatRGBAFloat, 64},
+        {2, 2, kTexFormatRGBAHalf, 32},
+        {12, 12, kTexFormatASTC_A_12x12, 16},
+        {13, 1, kTexFormatASTC_B_12x12, 32},
+        {4, 4, 0, 0},
+        {4, 4, 16, 0},
+        {4, 4, 60, 0},
+        {7, 3, kTexFormatATC_RGB4, 16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CalculateImageSize(c.w, c.h, c.format), c.size) << c.format << " " << c.w << "x" << c.h;
+    EXPECT_EQ(CalculateImageSizeForMetal(2, 2, kTexFormatRGB24), 16u);
+    EXPECT_EQ(CalculateImageSizeForMetal(2, 2, kTexFormatBGR24), 16u);
+}
+
+TEST(TextureFormat, FormatPredicatesByTable)
+{
+    struct Case
+    {
+        TextureFormat format;
+        bool valid, compressed;
+        int bpp, multiple, minimum;
+    } cases[] = {
+        {0, false, false, 0, 1, 1},  {1, true, false, 1, 1, 1},   {5, true, false, 4, 1, 1},
+        {6, true, false, 16, 1, 1},  {9, true, false, 2, 1, 1},   {10, true, true, 0, 4, 4},
+        {14, true, false, 4, 1, 1},  {15, false, false, 0, 1, 1}, {17, true, false, 8, 1, 1},
+        {18, false, false, 0, 1, 1}, {30, true, true, 0, 1, 16},  {33, true, true, 0, 1, 8},
+        {36, true, true, 0, 4, 4},   {37, false, false, 0, 1, 1}, {38, true, true, 0, 1, 1},
+        {47, true, true, 0, 4, 4},   {48, true, true, 0, 1, 1},   {59, true, true, 0, 1, 1},
+        {60, false, false, 0, 1, 1}, {-3, false, false, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(IsValidTextureFormat(c.format), c.valid) << c.format;
+        EXPECT_EQ(IsCompressedTextureFormat(c.format), c.compressed) << c.format;
+        EXPECT_EQ(GetBytesPerPixel(c.format), c.bpp) << c.format;
+        EXPECT_EQ(GetTextureSizeMultiple(c.format), c.multiple) << c.format;
+        EXPECT_EQ(GetMinimumCompressedSize(c.format), c.minimum) << c.format;
+    }
+    EXPECT_EQ(GetRowBytesFromWidthAndFormat(10, kTexFormatRGB24), 30);
+    EXPECT_EQ(GetRowBytesFromWidthAndFormat(10, kTexFormatDXT1), 0);
+    EXPECT_EQ(GetImagePaddingBytes(), 16);
+    EXPECT_TRUE(IsDepthRTFormat(3));
+    EXPECT_FALSE(IsDepthRTFormat(2));
+    EXPECT_TRUE(IsHalfOrDepthRTFormat(15));
+    EXPECT_FALSE(IsHalfOrDepthRTFormat(14));
+}
+
+TEST(TextureFormat, MipChains)
+{
+    // 256x128 ARGB32: 131072 + 32768 + 8192 + 2048 + 512 + 128 + 32 + 8 (2x1) + 4 (1x1).
+    EXPECT_EQ(CalculateImageMipMapSize(256, 128, kTexFormatARGB32), 174764u);
+    EXPECT_EQ(CalculateMipMapOffset(256, 128, kTexFormatARGB32, 2), 163840u);
+    EXPECT_EQ(CalculateMipMapOffset(256, 128, kTexFormatARGB32, 0), 0u);
+    EXPECT_EQ(CalculateMipMapOffset(0, 128, kTexFormatARGB32, 3), 0u);
+    // DXT1 8x8: 32 + 8 + 8 + 8 (levels below 4x4 still take a whole block).
+    EXPECT_EQ(CalculateImageMipMapSize(8, 8, kTexFormatDXT1), 56u);
+    EXPECT_EQ(CalculateMipMapCount3D(1, 1, 1), 1);
+    EXPECT_EQ(CalculateMipMapCount3D(1024, 4, 1), 11);
+    EXPECT_EQ(CalculateMipMapCount3D(4, 4, 64), 7);
+    EXPECT_EQ(CalculateMipMapCount3D(100, 1, 1), 7);
+    EXPECT_EQ(CalculateMipMapCount3D(256, 1, 1), 9);
+}
+
+TEST(TextureFormat, BestMipLevel)
+{
+    EXPECT_EQ(CalculateBestMipLevel(256, 256, 100, 100), 1);
+    EXPECT_EQ(CalculateBestMipLevel(256, 256, 512, 512), 0);
+    EXPECT_EQ(CalculateBestMipLevel(256, 64, 32, 32), 3);
+    EXPECT_EQ(CalculateBestMipLevel(256, 256, 256, 256), 0);
+}
+
+TEST(TextureFormat, PaddedBlocksAndExpandedDXT1)
+{
+    // DXT1 4x8 source (one block wide, two high) into 8x12: rows of two blocks, three block rows.
+    std::vector<uint8_t> src(16);
+    for (int i = 0; i < 16; ++i)
+        src[size_t(i)] = uint8_t(i + 1);
+    std::vector<uint8_t> dst(48, 0xAA);
+    PadCompressedBlocks(kTexFormatDXT1, src.data(), 4, 8, dst.data(), 8, 12, true);
+    EXPECT_EQ(dst[0], 1);
+    EXPECT_EQ(dst[7], 8);
+    EXPECT_EQ(dst[8], 0); // zeroed rest of the row
+    EXPECT_EQ(dst[16], 9);
+    EXPECT_EQ(dst[32], 0); // zeroed block row below
+    EXPECT_EQ(dst[47], 0);
+
+    std::vector<uint8_t> expanded(32, 0);
+    const uint8_t* end = ExpandDXT1ToOpaqueDXT5(src.data(), 8, 4, expanded.data(), 8);
+    EXPECT_EQ(end, src.data() + 16);
+    EXPECT_EQ(expanded[0], 0xFF);
+    EXPECT_EQ(expanded[7], 0xFF);
+    EXPECT_EQ(expanded[8], 1);
+    EXPECT_EQ(expanded[16], 0xFF);
+    EXPECT_EQ(expanded[24], 9);
+}
+
+TEST(TextureFormat, PaddingNeverWritesPastTheDestination)
+{
+    // A source wider than the destination is cut to the destination's rows.
+    std::vector<uint8_t> src(32, 7);
+    std::vector<uint8_t> dst(9, 0xAA);
+    PadCompressedBlocks(kTexFormatDXT1, src.data(), 16, 4, dst.data(), 4, 4, true);
+    EXPECT_EQ(dst[7], 7);
+    EXPECT_EQ(dst[8], 0xAA);
+}
