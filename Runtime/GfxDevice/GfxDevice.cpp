@@ -437,7 +437,7 @@ bool InitializeGfxDevice()
     }
     GfxDevice* device = CreateClientGfxDevice(renderer, (threaded ? 1u : 0u) | 4u);
     SetGfxDevice(device);
-    ComputeDerivedCapabilities(gGraphicsCaps);
+    gGraphicsCaps.SharedCapsPostInit();
     return device != nullptr;
 }
 

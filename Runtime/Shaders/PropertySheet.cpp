@@ -57,8 +57,100 @@ const char* GetTextureDimensionName(int dimension)
 
 // ---- Texture environments ------------------------------------------------------------------------------
 
+void TexEnvUserList::Add(TexEnv* env)
+{
+    if (env->m_UserList == this)
+        return;
+    if (env->m_UserList != nullptr)
+        env->m_UserList->Remove(env, size_t(env->m_TextureUserIndex));
+    env->m_Texture = m_Owner;
+    env->m_UserList = this;
+    env->m_TextureUserIndex = m_Users.size();
+    m_Users.push_back(env);
+}
+
+void TexEnvUserList::Remove(TexEnv* env, size_t index)
+{
+    // An index that does not hold this environment is refused rather than detaching another user.
+    if (index >= m_Users.size() || m_Users[index] != env)
+        return;
+    m_Users[index] = m_Users.back();
+    m_Users[index]->m_TextureUserIndex = index;
+    m_Users.pop_back();
+    env->m_Texture = nullptr;
+    env->m_UserList = nullptr;
+    env->m_TextureUserIndex = 0;
+}
+
+void TexEnvUserList::Clear()
+{
+    for (TexEnv* env : m_Users)
+    {
+        env->m_Texture = nullptr;
+        env->m_UserList = nullptr;
+        env->m_TextureUserIndex = 0;
+    }
+    std::vector<TexEnv*>().swap(m_Users);
+}
+
+void TexEnvUserList::NotifyMipBiasChanged(float bias) const
+{
+    for (TexEnv* env : m_Users)
+        env->SetMipBias(bias);
+}
+
+void TexEnvUserList::NotifyTexelScaleChanged(float x, float y) const
+{
+    for (TexEnv* env : m_Users)
+        env->SetTexelScale(x, y);
+}
+
+TexEnv::TexEnv(const TexEnv& other) { CopyFrom(other); }
+
+TexEnv& TexEnv::operator=(const TexEnv& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+TexEnv::~TexEnv()
+{
+    if (m_UserList != nullptr)
+        m_UserList->Remove(this, size_t(m_TextureUserIndex));
+}
+
+void TexEnv::CopyFrom(const TexEnv& other)
+{
+    if (m_UserList != nullptr)
+        m_UserList->Remove(this, size_t(m_TextureUserIndex));
+    m_Dimension = other.m_Dimension;
+    m_WantedDimension = other.m_WantedDimension;
+    m_AssignedTextureID = other.m_AssignedTextureID;
+    m_TextureID = other.m_TextureID;
+    m_Owner = other.m_Owner;
+    m_ScaleOffsetTarget = other.m_ScaleOffsetTarget;
+    std::memcpy(m_TexelScale, other.m_TexelScale, sizeof(m_TexelScale));
+    m_MipBias = other.m_MipBias;
+    std::memcpy(m_Matrix, other.m_Matrix, sizeof(m_Matrix));
+    m_MatrixName = other.m_MatrixName;
+    std::memcpy(m_Scale, other.m_Scale, sizeof(m_Scale));
+    std::memcpy(m_Offset, other.m_Offset, sizeof(m_Offset));
+    m_IdentityMatrix = other.m_IdentityMatrix;
+    m_TexGen = other.m_TexGen;
+    m_DefaultTextureName = other.m_DefaultTextureName;
+    m_Texture = nullptr;
+    m_UserList = nullptr;
+    m_TextureUserIndex = 0;
+    if (other.m_UserList != nullptr)
+        other.m_UserList->Add(this);
+}
+
 void TexEnv::SetTexture(TextureID id, int dimension, float* scaleOffsetTarget)
 {
+    // Registered again by the caller when a texture object is given (Runtime/Textures).
+    if (m_UserList != nullptr)
+        m_UserList->Remove(this, size_t(m_TextureUserIndex));
     m_ScaleOffsetTarget = scaleOffsetTarget;
     m_AssignedTextureID = id;
     if (id.m_ID != 0)
@@ -79,6 +171,8 @@ void TexEnv::SetTexture(TextureID id, int dimension, float* scaleOffsetTarget)
 
 void TexEnv::SetRawTexture(TextureID id, float texelScaleX, float texelScaleY)
 {
+    if (m_UserList != nullptr)
+        m_UserList->Remove(this, size_t(m_TextureUserIndex));
     m_TextureID = id;
     m_TexelScale[0] = texelScaleX;
     m_TexelScale[1] = texelScaleY;

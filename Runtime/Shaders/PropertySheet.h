@@ -34,8 +34,37 @@ private:
     std::atomic<int32_t> m_RefCount{1};
 };
 
+class Texture; // Runtime/Textures: only held here, never called
+
 namespace Velquin
 {
+class TexEnv;
+
+// The environments that hold one texture: the texture owns the list and reaches its users through it, an
+// environment unregisters itself through it. Removal moves the last user into the freed slot.
+class TexEnvUserList
+{
+public:
+    explicit TexEnvUserList(Texture* owner) : m_Owner(owner) {}
+    TexEnvUserList(const TexEnvUserList&) = delete;
+    TexEnvUserList& operator=(const TexEnvUserList&) = delete;
+    ~TexEnvUserList() { Clear(); }
+
+    // The environment's texture becomes the owner and its index the current count.
+    void Add(TexEnv* env);
+    void Remove(TexEnv* env, size_t index);
+    // Detaches every user (texture null, index 0) and frees the storage.
+    void Clear();
+    void NotifyMipBiasChanged(float bias) const;
+    void NotifyTexelScaleChanged(float x, float y) const;
+    size_t GetCount() const { return m_Users.size(); }
+    TexEnv* GetUser(size_t index) const { return m_Users[index]; }
+
+private:
+    Texture* m_Owner;
+    std::vector<TexEnv*> m_Users;
+};
+
 enum TextureDimension : int32_t
 {
     kTexDimNone = 0,
@@ -56,8 +85,11 @@ class TexEnv
 {
 public:
     TexEnv() = default;
-    TexEnv(const TexEnv& other) = default;
-    TexEnv& operator=(const TexEnv& other) = default;
+    // A copy is registered with the same texture.
+    TexEnv(const TexEnv& other);
+    TexEnv& operator=(const TexEnv& other);
+    // Unregisters from its texture.
+    ~TexEnv();
 
     // Assigns a texture by id; the effective id falls back to the default texture name.
     void SetTexture(TextureID id, int dimension, float* scaleOffsetTarget);
@@ -90,8 +122,14 @@ public:
     bool m_IdentityMatrix = true;
     int32_t m_TexGen = 0;
     int32_t m_DefaultTextureName = -1;
+    // The texture this environment is registered with (null when none or only a raw id was given), the
+    // texture's list of users and the index in it.
+    Texture* m_Texture = nullptr;
+    TexEnvUserList* m_UserList = nullptr;
+    uint64_t m_TextureUserIndex = 0;
 
 private:
+    void CopyFrom(const TexEnv& other);
     void RefreshScaleOffsetTarget();
 };
 

@@ -601,7 +601,7 @@ TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(Int32 count, c
                                                                   bool separateSpecular)
 {
     REC(count, usesVertexColorOrLighting, separateSpecular);
-    if (count < 0 || count > gGraphicsCaps.maxTextureUnits)
+    if (count < 0 || count > gGraphicsCaps.maxTexUnits)
         return TextureCombinersHandle();
     return TextureCombinersHandle(new Int32(count));
 }
@@ -1184,7 +1184,7 @@ void RecordingGfxDevice::SetTexturesThreadable(TextureCombinersHandle combiners,
     const Int32 count = combiners.object ? *static_cast<const Int32*>(combiners.object) : 0;
     REC(static_cast<const void*>(combiners.object), count);
     // Stages beyond the texture units are dropped.
-    for (Int32 unit = 0; bindings && unit < count && unit < gGraphicsCaps.maxTextureUnits; ++unit)
+    for (Int32 unit = 0; bindings && unit < count && unit < gGraphicsCaps.maxTexUnits; ++unit)
         ApplyTextureBinding(unit, unit, bindings[unit]);
 }
 

@@ -28,6 +28,7 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/Texture.h"
 #include "Runtime/Time/TimeManager.h"
 
 void RegisterAllClasses()
@@ -52,6 +53,7 @@ void RegisterAllClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
     RegisterClass_PhysicMaterial();
+    RegisterClass_Texture();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
     RegisterClass_GraphicsSettings();

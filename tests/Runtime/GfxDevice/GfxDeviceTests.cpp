@@ -352,7 +352,7 @@ TEST(GfxDeviceRegistry, InitializeCreatesTheChosenRenderer)
     EXPECT_TRUE(IsGfxDevice());
     EXPECT_EQ(GetGfxDevice().GetRenderer(), kGfxRendererOpenGLES20);
     EXPECT_EQ(&GetRealGfxDevice(), &GetGfxDevice());
-    EXPECT_TRUE(gGraphicsCaps.derivedFlag);
+    EXPECT_FALSE(gGraphicsCaps.hasPrePassRenderLoop); // no back end filled the record
     CleanupGfxDevice();
     EXPECT_FALSE(IsGfxDevice());
     RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, nullptr);
