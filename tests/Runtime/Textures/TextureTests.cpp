@@ -4,7 +4,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
-#include "Runtime/Interfaces/PlayerSettingsColorSpace.h"
 #include "Runtime/Textures/Texture.h"
 
 namespace
