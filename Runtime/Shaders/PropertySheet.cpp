@@ -180,29 +180,21 @@ void TexEnv::SetRawTexture(TextureID id, float texelScaleX, float texelScaleY)
     m_ScaleOffsetTarget = nullptr;
 }
 
-void TexEnv::SetTextureScale(float x, float y)
+void TexEnv::StorePair(float x, float y, float snap, float* pair, int element0, int element1)
 {
-    if (NearlyEqual(x, 1.0f) && NearlyEqual(y, 1.0f))
-        x = y = 1.0f;
+    if (NearlyEqual(x, snap) && NearlyEqual(y, snap))
+        x = y = snap;
     else
         m_IdentityMatrix = false;
-    m_Scale[0] = x;
-    m_Scale[1] = y;
-    m_Matrix[0] = x;
-    m_Matrix[5] = y;
+    pair[0] = x;
+    pair[1] = y;
+    m_Matrix[element0] = x;
+    m_Matrix[element1] = y;
 }
 
-void TexEnv::SetTextureOffset(float x, float y)
-{
-    if (NearlyEqual(x, 0.0f) && NearlyEqual(y, 0.0f))
-        x = y = 0.0f;
-    else
-        m_IdentityMatrix = false;
-    m_Offset[0] = x;
-    m_Offset[1] = y;
-    m_Matrix[12] = x;
-    m_Matrix[13] = y;
-}
+void TexEnv::SetTextureScale(float x, float y) { StorePair(x, y, 1.0f, m_Scale, 0, 5); }
+
+void TexEnv::SetTextureOffset(float x, float y) { StorePair(x, y, 0.0f, m_Offset, 12, 13); }
 
 void TexEnv::SetScaleOffsetComponent(int component, float value)
 {

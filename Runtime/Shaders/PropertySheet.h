@@ -130,6 +130,9 @@ public:
 
 private:
     void CopyFrom(const TexEnv& other);
+    // Stores a scale or offset pair and its two matrix elements; a pair within 1e-6 of `snap` is stored as
+    // exactly that and leaves the identity flag as it is.
+    void StorePair(float x, float y, float snap, float* pair, int element0, int element1);
     void RefreshScaleOffsetTarget();
 };
 

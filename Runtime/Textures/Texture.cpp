@@ -72,45 +72,20 @@ void Texture::ApplySettings()
     NotifyMipBiasChanged();
 }
 
-void Texture::SetFilterMode(int mode)
+template <class Value>
+void Texture::SetAndApply(Value& field, Value value)
 {
-    if (m_TextureSettings.m_FilterMode == mode)
+    if (field == value)
         return;
-    m_TextureSettings.m_FilterMode = mode;
+    field = value;
     ApplySettings();
 }
 
-void Texture::SetWrapMode(int mode)
-{
-    if (m_TextureSettings.m_WrapMode == mode)
-        return;
-    m_TextureSettings.m_WrapMode = mode;
-    ApplySettings();
-}
-
-void Texture::SetMipMapBias(float bias)
-{
-    if (m_TextureSettings.m_MipBias == bias)
-        return;
-    m_TextureSettings.m_MipBias = bias;
-    ApplySettings();
-}
-
-void Texture::SetLightmapFormat(int format)
-{
-    if (m_LightmapFormat == format)
-        return;
-    m_LightmapFormat = format;
-    ApplySettings();
-}
-
-void Texture::SetColorSpace(int colorSpace)
-{
-    if (m_ColorSpace == colorSpace)
-        return;
-    m_ColorSpace = colorSpace;
-    ApplySettings();
-}
+void Texture::SetFilterMode(int mode) { SetAndApply(m_TextureSettings.m_FilterMode, mode); }
+void Texture::SetWrapMode(int mode) { SetAndApply(m_TextureSettings.m_WrapMode, mode); }
+void Texture::SetMipMapBias(float bias) { SetAndApply(m_TextureSettings.m_MipBias, bias); }
+void Texture::SetLightmapFormat(int format) { SetAndApply(m_LightmapFormat, format); }
+void Texture::SetColorSpace(int colorSpace) { SetAndApply(m_ColorSpace, colorSpace); }
 
 void Texture::SetUVScale(float x, float y)
 {

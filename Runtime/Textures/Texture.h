@@ -103,6 +103,10 @@ protected:
     int m_ColorSpace = 0;
 
 private:
+    // Stores a changed value and re-applies the settings; an unchanged value does nothing.
+    template <class Value>
+    void SetAndApply(Value& field, Value value);
+
     float m_UVScaleX = 1.0f, m_UVScaleY = 1.0f;
     float m_TexelSizeX = 1.0f, m_TexelSizeY = 1.0f;
     Velquin::TexEnvUserList m_TexEnvUsers;
