@@ -4,7 +4,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Textures/SheetTextures.h"
 #include "Runtime/Textures/Texture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
 {
@@ -138,4 +142,62 @@ TEST(TextureAnisotropy, ModesSetTheLimits)
         EXPECT_EQ(minAniso, c.minAniso) << c.mode;
         EXPECT_EQ(maxAniso, c.maxAniso) << c.mode;
     }
+}
+
+namespace
+{
+class CubeTexture : public TestTexture
+{
+public:
+    int GetDimension() const override { return 4; }
+};
+} // namespace
+
+TEST_F(TextureTest, SheetTexturesRegisterAndRefreshTheirCompanions)
+{
+    Velquin::PropertySheet sheet;
+    const int32_t name = InternShaderPropertyName("_TtMainTex");
+    TestTexture texture;
+    texture.SetTexelSize(1.0f / 16, 1.0f / 8);
+    texture.SetUVScale(0.5f, 1.0f);
+    Velquin::TexEnv& env = SetSheetTextureWithScaleOffset(sheet, name, &texture, 2.0f, 1.0f, 0.25f, 0.0f);
+    EXPECT_EQ(env.m_Texture, &texture);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 1u);
+    EXPECT_EQ(env.m_TextureID, texture.GetTextureID());
+    const auto& st = sheet.GetVector(InternShaderPropertyName("_TtMainTex_ST"));
+    EXPECT_EQ(st[0], 1.0f); // 2 x UV scale 0.5
+    EXPECT_EQ(st[2], 0.25f);
+    const auto& texelSize = sheet.GetVector(InternShaderPropertyName("_TtMainTex_TexelSize"));
+    EXPECT_EQ(texelSize[0], 1.0f / 16);
+    EXPECT_EQ(texelSize[2], 16.0f);
+    EXPECT_EQ(texelSize[3], 8.0f);
+    // The texture's UV scale reaches the environment and its "_ST" vector.
+    texture.SetUVScale(0.25f, 1.0f);
+    EXPECT_EQ(st[0], 0.5f);
+    SetSheetTexture(sheet, name, nullptr);
+    EXPECT_EQ(texture.GetTexEnvUserCount(), 0u);
+    EXPECT_EQ(texelSize[0], 1.0f);
+    EXPECT_EQ(env.m_Dimension, 0);
+}
+
+TEST_F(TextureTest, ACubeMapOnA2DPropertyIsAssignedWithTwoErrors)
+{
+    Velquin::PropertySheet sheet;
+    const int32_t name = InternShaderPropertyName("_TtFlatTex");
+    sheet.GetOrCreateTexEnv(name).texEnv->SetWantedDimension(Velquin::kTexDim2D);
+    CubeTexture cube;
+    LogCapture log;
+    SetSheetTexture(sheet, name, &cube);
+    const std::vector<CapturedLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text,
+              LogCapture::FormatEntry("Error assigning cubemap texture to 2D texture property: Dimensions must match"));
+    EXPECT_EQ(lines[1].text, LogCapture::FormatEntry("Error assigning cubemap texture to 2D texture property "
+                                                     "'_TtFlatTex': Dimensions must match"));
+    EXPECT_EQ(sheet.GetTexEnv(name)->m_Texture, &cube); // still assigned
+    int source = 0;
+    Velquin::PropertySheet::FindTexEnv(&sheet, name, Velquin::kTexDim2D, &source);
+    EXPECT_EQ(source, kPropertySourceNowhere);
+    Velquin::PropertySheet::FindTexEnv(&sheet, name, Velquin::kTexDimCube, &source);
+    EXPECT_EQ(source, kPropertySourceSheet);
 }
