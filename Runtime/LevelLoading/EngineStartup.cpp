@@ -20,7 +20,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Threads/JobScheduler.h"

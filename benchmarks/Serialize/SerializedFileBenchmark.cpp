@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 
 namespace
 {

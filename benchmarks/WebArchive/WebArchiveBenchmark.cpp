@@ -2,7 +2,7 @@
 // the same data region alone; throughput in MB/s of the decompressed data stream.
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveFormat.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 
 #include "LzmaDec.h"
 

@@ -16,7 +16,7 @@
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "tests/support/LogCapture.h"
 
 using kinetra::math::float4;

@@ -7,11 +7,11 @@
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ClassRegistryBuilder.h"
 

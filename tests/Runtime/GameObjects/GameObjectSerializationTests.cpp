@@ -15,7 +15,7 @@
 #include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "tests/support/LogCapture.h"
 
 // The persistent manager's calls for the one file of these tests: instance id <-> (file id 0, path id);

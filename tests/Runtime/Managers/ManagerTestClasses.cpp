@@ -7,7 +7,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Managers/TagRegistry.h"
 #include "tests/support/ClassRegistryBuilder.h"
 

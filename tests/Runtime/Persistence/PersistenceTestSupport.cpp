@@ -8,7 +8,7 @@
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"

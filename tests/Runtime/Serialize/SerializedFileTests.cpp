@@ -7,7 +7,7 @@
 #include "Runtime/Serialize/CacheReader.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/SerializedFile.h"
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "SerializeTestClasses.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"

@@ -10,7 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Managers/ManagerContext.h"
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/BuildSettings.h"

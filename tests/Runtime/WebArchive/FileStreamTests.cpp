@@ -1,7 +1,7 @@
 // File streams fed directly: LZMA header, block table, directory growth, CRC and overrun.
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveFormat.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Header parser results over hand-written bytes, and the CRC-32.
 #include "Runtime/WebArchive/WebArchiveFormat.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 
 #include <gtest/gtest.h>
 

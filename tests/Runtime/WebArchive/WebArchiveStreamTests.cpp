@@ -1,7 +1,7 @@
 // Web archive streams fed as a download would: whole, in small pieces, damaged, with levels and CRC.
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "Runtime/Threads/Thread.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Runtime/Serialize/BlobWrite/BlobWriter.h"
+#include "Runtime/BlobWrite/BlobWriter.h"
 #include "tests/support/LogCapture.h"
 
 namespace

@@ -1,5 +1,5 @@
 // The web archive writer: header, directory and LZMA-alone data region through the SDK's encoder.
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 
 #include "LzmaEnc.h"
 

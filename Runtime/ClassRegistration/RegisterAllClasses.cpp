@@ -1,6 +1,6 @@
 // The built-in class list. Classes of subsystems not built yet are absent: their ClassIDs stay
 // unregistered (their manager slots answer -1) until their modules add their thunks here.
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"

@@ -1,5 +1,5 @@
 // Region placement and offset-pointer writing of the relocatable blob writer.
-#include "Runtime/Serialize/BlobWrite/BlobWriter.h"
+#include "Runtime/BlobWrite/BlobWriter.h"
 
 #include <algorithm>
 

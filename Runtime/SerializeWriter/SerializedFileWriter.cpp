@@ -1,5 +1,5 @@
 // The serialized-file writer used by tests and the content builder.
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
 
 #include <algorithm>
 #include <cstdio>
