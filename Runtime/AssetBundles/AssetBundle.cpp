@@ -9,7 +9,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
 

@@ -8,7 +8,7 @@
 #include "Runtime/Input/InputAxis.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 
 class InputManager : public GlobalGameManager
 {

@@ -2,7 +2,7 @@
 #include "Runtime/Resources/PreloadData.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 
 template <class TransferFunction>
 void PreloadData::Transfer(TransferFunction& transfer)

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
-#include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Core/BoundedReader.h"
 #include "Runtime/Serialize/CacheReader.h"
 
 namespace

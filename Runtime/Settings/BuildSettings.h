@@ -9,7 +9,7 @@
 
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/TransferStringArray.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 
 struct ClassHashPair
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Managers/GameManager.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 
 class GraphicsSettings : public GlobalGameManager
 {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Managers/GameManager.h"
-#include "Runtime/Settings/SettingsTransfer.h"
+#include "Runtime/Serialize/SharedTransfers.h"
 
 struct PlayerSettingsVector2
 {

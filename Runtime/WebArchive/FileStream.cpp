@@ -6,7 +6,7 @@
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
-#include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Core/BoundedReader.h"
 #include "Runtime/WebArchive/WebArchiveFormat.h"
 
 #include "LzmaDec.h"

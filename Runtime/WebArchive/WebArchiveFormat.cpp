@@ -1,7 +1,7 @@
 // Header parser and CRC-32 of web archives.
 #include "Runtime/WebArchive/WebArchiveFormat.h"
 
-#include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Core/BoundedReader.h"
 
 #include <cstring>
 #include <mutex>

@@ -13,7 +13,7 @@
 #include "Runtime/Files/File.h"
 #include "Runtime/Files/FileSystem.h"
 #include "tests/Runtime/Files/TemporaryFolder.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
 class FileSystemTest : public TemporaryFolderTest

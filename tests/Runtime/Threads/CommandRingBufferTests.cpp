@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Runtime/Threads/CommandRingBuffer.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/BoundedWait.h"
 
 namespace
 {

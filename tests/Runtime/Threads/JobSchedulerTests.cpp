@@ -12,7 +12,7 @@
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Threads/Thread.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
 struct JobSchedulerTestAccess

@@ -7,7 +7,7 @@
 
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
 TEST(Mutex, IsRecursiveAndIsLockedOnlySeesOtherThreads)

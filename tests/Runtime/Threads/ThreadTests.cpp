@@ -9,7 +9,7 @@
 
 #include "Runtime/Threads/PosixThread.h"
 #include "Runtime/Threads/Thread.h"
-#include "tests/Runtime/Threads/BoundedWait.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
 namespace

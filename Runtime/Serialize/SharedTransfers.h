@@ -1,6 +1,6 @@
-// Shared transfer shapes of the settings managers: an array under a node type of the caller's choice
-// ("vector", "map"), and a persistent reference whose type name is given as text (for classes that are
-// not part of every build).
+// Transfer shapes several managers share: an array under a node type of the caller's choice ("vector",
+// "map"), and a persistent reference whose type name is given as text (for classes that are not part of
+// every build).
 #pragma once
 
 #include <cstdint>
