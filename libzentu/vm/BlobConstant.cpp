@@ -2,8 +2,7 @@
 // data index comes from the file.
 #include "libzentu/vm/BlobConstant.h"
 
-#include <cstring>
-
+#include "libzentu/utils/BoundedReader.h"
 #include "libzentu/vm/Object.h"
 
 namespace zentu::vm {
@@ -21,13 +20,12 @@ int32_t ZentuBlobReadConstant(uint8_t elementType, const uint8_t* blob, size_t a
             *static_cast<ManagedString**>(value) = nullptr;
             return 0;
         }
-        int32_t length;
-        if (available < 4)
+        utils::BoundedReader reader(blob, available);
+        int32_t length = reader.Read<int32_t>();
+        if (reader.Failed() || length < 0 || static_cast<size_t>(length) > reader.GetRemaining())
             return -1;
-        std::memcpy(&length, blob, 4);
-        if (length < 0 || static_cast<size_t>(length) > available - 4)
-            return -1;
-        *static_cast<ManagedString**>(value) = ZentuStringNewUtf8(reinterpret_cast<const char*>(blob + 4), length);
+        *static_cast<ManagedString**>(value) =
+            ZentuStringNewUtf8(reinterpret_cast<const char*>(blob + reader.GetPosition()), length);
         return 0;
     }
     case 18: case 21: case 28: case 29:
@@ -35,10 +33,8 @@ int32_t ZentuBlobReadConstant(uint8_t elementType, const uint8_t* blob, size_t a
         return 0;
     default: return -1;
     }
-    if (!blob || available < width)
-        return -1;
-    std::memcpy(value, blob, width);
-    return 0;
+    utils::BoundedReader reader(blob, available);
+    return reader.ReadBytes(value, width) ? 0 : -1;
 }
 
 } // namespace zentu::vm

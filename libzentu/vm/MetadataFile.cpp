@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libzentu/utils/BoundedReader.h"
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/ZentuType.h"
 
@@ -24,18 +25,19 @@ std::string Format(const char* format, ...)
     return buffer;
 }
 
-uint32_t ReadWord(const uint8_t* base, uint32_t at)
+// A header word; Open has checked that the whole header lies inside the file.
+uint32_t ReadWord(const uint8_t* base, size_t size, uint32_t at)
 {
-    uint32_t value;
-    std::memcpy(&value, base + at, 4);
-    return value;
+    utils::BoundedReader reader(base, size);
+    return reader.ReadAt<uint32_t>(at);
 }
 
 } // namespace
 
 uint64_t MetadataFile::BuildHash() const
 {
-    return ReadWord(m_Base, kMetadataBuildHashLowWord) | static_cast<uint64_t>(ReadWord(m_Base, kMetadataBuildHashHighWord)) << 32;
+    return ReadWord(m_Base, m_Size, kMetadataBuildHashLowWord) |
+           static_cast<uint64_t>(ReadWord(m_Base, m_Size, kMetadataBuildHashHighWord)) << 32;
 }
 
 const void* MetadataFile::Record(MetadataTable table, int32_t index) const
@@ -95,8 +97,8 @@ bool MetadataFile::CheckTables(std::string* error)
 {
     for (int t = 0; t < kMetadataTableCount; ++t) {
         const MetadataTableInfo& info = kMetadataTables[t];
-        uint32_t offset = ReadWord(m_Base, info.offsetWord);
-        uint32_t word = ReadWord(m_Base, info.sizeWord);
+        uint32_t offset = ReadWord(m_Base, m_Size, info.offsetWord);
+        uint32_t word = ReadWord(m_Base, m_Size, info.sizeWord);
         uint64_t bytes = info.sizeIsCount ? static_cast<uint64_t>(word) * info.recordSize : word;
         if (offset % 4) {
             *error = Format("table '%s' starts at 0x%x, which is not 4-byte aligned", info.name, offset);
