@@ -1,0 +1,46 @@
+# Writes the target manifest the layering check reads: every target the project defines, with its folder,
+# its sources, its declared dependencies and its include folders.
+
+function(_vorna_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _vorna_collect_targets("${child}" child_targets)
+    list(APPEND targets ${child_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# One line per fact, tab-separated: "target" name type source-dir, "alias" name aliased, then
+# one line per list property ("sources", "link-libraries", "interface-link-libraries", "include-directories",
+# "interface-sources") holding the name and then one item per field.
+function(vorna_write_target_manifest file)
+  _vorna_collect_targets("${PROJECT_SOURCE_DIR}" targets)
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "GLOBAL_TARGET")
+      continue()
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    string(APPEND text "target\t${target}\t${type}\t${source_dir}\n")
+    foreach(property SOURCES LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_SOURCES)
+      get_target_property(values ${target} ${property})
+      if(NOT values)
+        set(values "")
+      endif()
+      string(TOLOWER "${property}" key)
+      string(REPLACE "_" "-" key "${key}")
+      string(REPLACE ";" "\t" values "${values}")
+      string(APPEND text "${key}\t${target}\t${values}\n")
+    endforeach()
+  endforeach()
+  # Alias targets are not in BUILDSYSTEM_TARGETS; the ones the project links are declared here.
+  get_property(aliases GLOBAL PROPERTY VORNA_ALIAS_TARGETS)
+  foreach(alias IN LISTS aliases)
+    get_target_property(aliased ${alias} ALIASED_TARGET)
+    string(APPEND text "alias\t${alias}\t${aliased}\n")
+  endforeach()
+  file(WRITE "${file}.tmp" "${text}")
+  file(COPY_FILE "${file}.tmp" "${file}" ONLY_IF_DIFFERENT)
+endfunction()
