@@ -102,7 +102,7 @@ void DestroyBundleObject(int id)
 
 AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
-    SetHideFlags(4);
+    SetHideFlags(kDontSave);
 }
 
 AssetBundle::~AssetBundle()
@@ -234,7 +234,7 @@ AssetBundle* AssetBundle::FindOrCreateBundleObject(const std::string& sourceName
         bundle = static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         bundle->AssignNewInstanceID();
         bundle->Reset();
-        bundle->AwakeAfterLoad(4);
+        bundle->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         bundle->m_RuntimeCompatibility = 0;
     }
     if (stream != nullptr && bundle->m_ArchiveStream != stream)

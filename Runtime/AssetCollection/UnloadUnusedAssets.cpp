@@ -26,7 +26,6 @@ constexpr int kComponentClassID = 2;
 constexpr int kTransformClassID = 4;
 constexpr int kMonoBehaviourClassID = 114;
 constexpr int kAssetBundleClassID = 142;
-constexpr int kDontUnloadHideFlag = 4;
 // Below this largest positive id, persistent objects are found through a direct table.
 constexpr int32_t kDirectTableLimit = 64000;
 constexpr uint32_t kVisitOptions = 0x2002000;
@@ -208,7 +207,7 @@ bool IsRoot(const GarbageCollectorEntry& entry)
         root = static_cast<Component*>(entry.object)->GetGameObjectPtr() != nullptr;
     else
         root = IsDerivedFrom(classID, kComponentClassID) || classID == kAssetBundleClassID;
-    return root || (entry.object->GetHideFlags() & kDontUnloadHideFlag) != 0;
+    return root || (entry.object->GetHideFlags() & kDontSave) != 0;
 }
 }
 

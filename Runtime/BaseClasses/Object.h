@@ -21,6 +21,29 @@ enum ObjectEventKind
 };
 using ObjectEventCallback = void (*)(void* userData, class Object* object, int eventKind);
 
+// Awake modes passed to Object::AwakeAfterLoad. Bit 1 means "read from a file".
+enum AwakeFromLoadMode
+{
+    kDefaultAwakeFromLoad = 0,                      // attached to an inactive game object, or a manager made in code
+    kDidLoadFromDisk = 1,                           // loaded on the main thread, or reloaded
+    kDidLoadAssetBundleFromCache = 2,               // an asset bundle made by the cached-download loader
+    kDidLoadThreaded = 3,                           // read on the loading thread, integrated on the main thread
+    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,  // created at run time or copied in memory
+    kActivateAwakeFromLoad = 8,                     // a component attached to an active game object
+};
+
+// Hide flags: the 4 bits Object::SetHideFlags stores in the flag word (bits 15-18).
+enum HideFlags
+{
+    kHideFlagsNone = 0,
+    kHideInHierarchy = 1,
+    kHideInInspector = 2,
+    kDontSave = 4,        // kept across level loads, never unloaded as unused, survives DestroyWorld
+    kNotEditable = 8,     // on a persistent game object: a generated prefab
+    kHideAndDontSave = 13,
+    kHideFlagsAll = 15,  // the built-in resources
+};
+
 class Object
 {
 public:

@@ -172,7 +172,7 @@ void AwakeClones(CloneRemapTable& table)
         Object* clone = FindObjectByInstanceID(pair.second);
         if (clone == nullptr)
             continue;
-        clone->SetHideFlags(0);
+        clone->SetHideFlags(kHideFlagsNone);
         queue.Add(clone);
     }
     queue.AwakeAll(kInstantiateOrCreateFromCodeAwakeFromLoad);

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int kMonoBehaviourClassID = 114;
-constexpr int kPrefabHideFlag = 8;
 
 struct PendingComponent
 {
@@ -209,7 +208,7 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClass*
                                      name, goName));
         return false;
     }
-    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kPrefabHideFlag) != 0)
+    if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditable) != 0)
     {
         SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
                                      name, goName));

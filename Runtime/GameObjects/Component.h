@@ -21,15 +21,6 @@ enum DeactivateOperation
     kWillDestroyGameObjectDeactivate = 3,
 };
 
-// Awake modes passed to Object::AwakeAfterLoad.
-enum AwakeFromLoadMode
-{
-    kDefaultAwakeFromLoad = 0,       // component added to an inactive GameObject
-    kDidLoadFromDisk = 3,
-    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
-    kActivateAwakeFromLoad = 8,
-};
-
 class Component : public EditorExtension
 {
 public:

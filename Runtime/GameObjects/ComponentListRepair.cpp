@@ -71,7 +71,7 @@ void GameObject::CheckConsistency()
             continue;
         }
         ErrorString(std::string("Failed to load component (") + component->GetClassName() + ")! Removing it!", selfID);
-        component->SetHideFlags(13);
+        component->SetHideFlags(kHideAndDontSave);
         m_Component.erase(m_Component.begin() + i);
     }
 

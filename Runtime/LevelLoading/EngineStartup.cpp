@@ -28,7 +28,6 @@
 
 namespace
 {
-constexpr int kHideFlagKeepAcrossLoads = 4;
 bool gGraphicsInitialized = false;
 
 // Each pass works on the ids present at its start and resolves each again before acting.
@@ -80,7 +79,7 @@ void CleanupAllObjects()
 {
     ForEachLiveObject([](Object& object) {
         if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID) &&
-            (object.GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+            (object.GetHideFlags() & kDontSave) == 0)
             DestroyObjectImmediate(&object, false);
     });
     ForEachLiveObject([](Object& object) {
@@ -95,7 +94,7 @@ void CleanupAllObjects()
     ForgetCachedSceneObjectCacheEntry();
 
     ForEachLiveObject([](Object& object) {
-        if (!object.IsDerivedFrom(GameManager::kClassID) && (object.GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+        if (!object.IsDerivedFrom(GameManager::kClassID) && (object.GetHideFlags() & kDontSave) == 0)
             DeleteObjectUnlocked(&object);
     });
     ForEachLiveObject([](Object& object) {

@@ -28,14 +28,13 @@
 
 namespace
 {
-constexpr int kHideFlagKeepAcrossLoads = 4;
 constexpr int kLightmapSettingsClassID = 157;
 constexpr int kDelayedCallsAfterLoad = 16;
 
 void AwakePhysicsManager()
 {
     if (Object* physics = GetManagerFromTable(kPhysicsManager))
-        physics->AwakeAfterLoad(0);
+        physics->AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
 void RunDelayedCallsAfterLoad()
@@ -60,7 +59,7 @@ void AwakeLoadedLevel(const std::string& levelPath, PostLoadQueue& queue)
     if (manager != nullptr)
         manager->AwakePostLoadQueue(queue);
     else
-        queue.AwakeAll(3);
+        queue.AwakeAll(kDidLoadThreaded);
 }
 
 void LoadLevelFromQueue(const std::string& levelPath, PostLoadQueue& queue)
@@ -128,7 +127,7 @@ void DestroyWorld()
     std::vector<int32_t> destroyable;
     for (int32_t id : candidates)
         if (Object* object = FindObjectByInstanceID(id))
-            if (!object->IsPersistent() && (object->GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+            if (!object->IsPersistent() && (object->GetHideFlags() & kDontSave) == 0)
                 destroyable.push_back(id);
 
     for (int32_t id : destroyable)

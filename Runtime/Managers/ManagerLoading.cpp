@@ -63,7 +63,7 @@ Object* CreateManagerFromCode(int classID)
     if (manager == nullptr)
         return nullptr;
     manager->Reset();
-    manager->AwakeAfterLoad(0);
+    manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
     manager->SetName(GetClassName(classID).c_str());
     return manager;
 }
@@ -130,7 +130,7 @@ void CollectManagersFromLoadedObjects(PostLoadQueue* queue)
 {
     if (queue != nullptr)
     {
-        queue->AwakeList(0, 3);
+        queue->AwakeList(0, kDidLoadThreaded);
         queue->ClearList(0);
     }
     std::vector<Object*> managers;

@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr int kHideInHierarchy = 1;
-
 // Set up before the engine runs: both rights granted, no request, no dialog.
 UserAuthorizationState s_State = {3, 0, nullptr, 0};
 UserAuthorizationServices s_Services = GetDefaultUserAuthorizationServices();

@@ -491,7 +491,7 @@ Object* PersistentManager::LoadObject(int instanceID)
     file->ReadObject(identifier.pathID, instanceID, kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveFiles.pop_back();
     if (object != nullptr)
-        object->AwakeAfterLoad(1);
+        object->AwakeAfterLoad(kDidLoadFromDisk);
     return object;
 }
 
@@ -515,7 +515,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
     m_ActiveFiles.push_back(identifier.serializedFileIndex);
     file->ReadObject(identifier.pathID, object->GetInstanceID(), kCreateObjectDefault, true, nullptr, nullptr, object);
     m_ActiveFiles.pop_back();
-    object->AwakeAfterLoad(1);
+    object->AwakeAfterLoad(kDidLoadFromDisk);
     return true;
 }
 

@@ -225,7 +225,7 @@ void PersistentManager::IntegrateThreadedNode(ThreadedObjectNode node)
     node.object->InsertIntoIDMap();
     UnlockObjectCreation();
     m_IntegrationLock.Unlock();
-    node.object->AwakeAfterLoad(3);
+    node.object->AwakeAfterLoad(kDidLoadThreaded);
 }
 
 Object* PersistentManager::ActivateThreadLoadedObject(int instanceID)
@@ -303,7 +303,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
     PostLoadQueue queue(VORNA_MEMLABEL(TempAlloc));
     MoveThreadedObjectsToPostLoadQueue(queue);
     queue.RegisterAll();
-    queue.AwakeAll(3);
+    queue.AwakeAll(kDidLoadThreaded);
     queue.ClearAll();
 }
 
@@ -330,4 +330,4 @@ void PersistentManager::AllowIntegrationAndWait()
     m_AllowIntegration.store(false);
 }
 
-void PersistentManager::AwakePostLoadQueue(PostLoadQueue& queue) { queue.AwakeAll(3); }
+void PersistentManager::AwakePostLoadQueue(PostLoadQueue& queue) { queue.AwakeAll(kDidLoadThreaded); }

@@ -9,12 +9,6 @@
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 
-namespace
-{
-// The mark level loading's DestroyWorld passes over.
-constexpr int kHideFlagKeepAcrossLoads = 4;
-}
-
 void LoadLevelFile(const std::string& path, void* awakeQueue)
 {
     if (awakeQueue == nullptr)
@@ -27,15 +21,15 @@ void DestroySceneExceptKept(const std::vector<int>& keptInstanceIDs)
     std::vector<int> marked;
     for (int id : keptInstanceIDs)
         if (Object* object = FindObjectByInstanceID(id))
-            if ((object->GetHideFlags() & kHideFlagKeepAcrossLoads) == 0)
+            if ((object->GetHideFlags() & kDontSave) == 0)
             {
-                object->SetHideFlags(object->GetHideFlags() | kHideFlagKeepAcrossLoads);
+                object->SetHideFlags(object->GetHideFlags() | kDontSave);
                 marked.push_back(id);
             }
     DestroyWorld();
     for (int id : marked)
         if (Object* object = FindObjectByInstanceID(id))
-            object->SetHideFlags(object->GetHideFlags() & ~kHideFlagKeepAcrossLoads);
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSave);
 }
 
 void CollectReferencedInstanceIDs(int instanceID, std::vector<int>& out)

@@ -97,5 +97,5 @@ void CopySerialized(Object& source, Object& destination)
     std::vector<uint8_t> buffer;
     WriteObjectToVector(source, buffer, kSkipOwnerReference);
     ReadObjectFromVector(destination, buffer, kSkipOwnerReference);
-    destination.AwakeAfterLoad(4);
+    destination.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }

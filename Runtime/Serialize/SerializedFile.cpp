@@ -336,5 +336,5 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
             *typeTreeChanged = false;
     }
     if (m_Options & kIsBuiltinResourcesFile)
-        object->SetHideFlags(15);
+        object->SetHideFlags(kHideFlagsAll);
 }
