@@ -20,7 +20,7 @@
 
 namespace
 {
-Int32 SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
+int32_t SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
 
 void PresentToShell(const PlayerFrameTimings& timings)
 {

@@ -14,7 +14,7 @@ enum
 };
 
 // Indices of the built-in vectors the device code writes directly.
-enum BuiltinShaderVectorParam : Int32
+enum BuiltinShaderVectorParam : int32_t
 {
     kShaderVecLight0Diffuse = 0,     // vorna_LightColor0..7
     kShaderVecLight0Position = 8,    // vorna_LightPosition0..7
@@ -28,7 +28,7 @@ enum BuiltinShaderVectorParam : Int32
     kShaderVecScreenParams = 37,
 };
 
-enum BuiltinShaderMatrixParam : Int32
+enum BuiltinShaderMatrixParam : int32_t
 {
     kShaderMatView = 0,
     kShaderMatProj = 1,  // the device projection
@@ -36,7 +36,7 @@ enum BuiltinShaderMatrixParam : Int32
 };
 
 // Per-draw matrices, set for every draw through BuiltinParamIndices.
-enum BuiltinPerDrawMatrix : Int32
+enum BuiltinPerDrawMatrix : int32_t
 {
     kShaderInstanceMatMVP = 0,
     kShaderInstanceMatMV = 1,
@@ -49,7 +49,7 @@ enum BuiltinPerDrawMatrix : Int32
 };
 
 // Which list a built-in name was found in.
-enum BuiltinNameKind : Int32
+enum BuiltinNameKind : int32_t
 {
     kBuiltinNameNone = -1,
     kBuiltinNamePerDrawMatrix = 0,
@@ -60,16 +60,16 @@ enum BuiltinNameKind : Int32
 };
 
 // Kind bits 30-31 of a shader property name id.
-enum ShaderPropertyKind : Int32
+enum ShaderPropertyKind : int32_t
 {
     kShaderPropKindUser = 0,
     kShaderPropKindVector = 1,
     kShaderPropKindMatrix = 2,
     kShaderPropKindTexture = 3,
 };
-inline Int32 MakeBuiltinPropertyId(int kind, int index) { return Int32((UInt32(kind) << 30) | UInt32(index)); }
-inline int GetPropertyIdKind(Int32 id) { return int(UInt32(id) >> 30); }
-inline int GetPropertyIdIndex(Int32 id) { return int(UInt32(id) & 0x3FFFFFFF); }
+inline int32_t MakeBuiltinPropertyId(int kind, int index) { return int32_t((uint32_t(kind) << 30) | uint32_t(index)); }
+inline int GetPropertyIdKind(int32_t id) { return int(uint32_t(id) >> 30); }
+inline int GetPropertyIdIndex(int32_t id) { return int(uint32_t(id) & 0x3FFFFFFF); }
 
 // Looks a name up in the five lists (per-draw matrices, per-draw vectors, vectors with aliases,
 // matrices with aliases, textures), in that order; builds the structure on first use. Returns the
@@ -86,18 +86,18 @@ const char* GetBuiltinPerDrawVectorName(int index);
 
 struct BuiltinMatrixParamIndex
 {
-    Int32 gpuIndex = -1;  // location, -1 = not used
-    UInt16 rows = 0;
-    UInt16 cols = 0;
-    Int32 cbID = -1;  // constant buffer name id, -1 = none
+    int32_t gpuIndex = -1;  // location, -1 = not used
+    uint16_t rows = 0;
+    uint16_t cols = 0;
+    int32_t cbID = -1;  // constant buffer name id, -1 = none
     bool IsValid() const { return gpuIndex >= 0; }
 };
 
 struct BuiltinVectorParamIndex
 {
-    Int32 gpuIndex = -1;
-    UInt16 dim = 0;
-    Int32 cbID = -1;
+    int32_t gpuIndex = -1;
+    uint16_t dim = 0;
+    int32_t cbID = -1;
     bool IsValid() const { return gpuIndex >= 0; }
 };
 

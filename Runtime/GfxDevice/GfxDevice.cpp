@@ -23,18 +23,18 @@ namespace
 const char* const kNoRecordingMessage = "GfxDevice does not support recording";
 
 // Texture ids start after 10 so that the first one handed out is 11.
-std::atomic<Int32> gTextureIdCounter{10};
-std::atomic<UInt32> gComputeBufferIdCounter{0};
+std::atomic<int32_t> gTextureIdCounter{10};
+std::atomic<uint32_t> gComputeBufferIdCounter{0};
 // Render-thread override: 0 automatic, 1 force, 2 forbid.
-Int32 gThreadingOverride = 0;
+int32_t gThreadingOverride = 0;
 
 GfxDevice* gMainDevice = nullptr;
 GfxDevice* gRealDevice = nullptr;
 ThreadID gRenderThread{};
-Int32 gThreadingMode = kGfxThreadingNone;
+int32_t gThreadingMode = kGfxThreadingNone;
 GfxDeviceCreator gCreators[32] = {};
 
-typedef google::dense_hash_map<Int64, intptr_t> TextureIdMap;
+typedef google::dense_hash_map<int64_t, intptr_t> TextureIdMap;
 TextureIdMap* gTextureMap = nullptr;
 std::mutex gTextureMapMutex;
 
@@ -109,7 +109,7 @@ GfxDevice::~GfxDevice()
 
 void GfxDevice::BeforePluginRender() { InvalidateState(); }
 void GfxDevice::AfterPluginRender() { InvalidateState(); }
-void GfxDevice::SetDeviceHint(Int32 value) { m_DeviceHint = value; }
+void GfxDevice::SetDeviceHint(int32_t value) { m_DeviceHint = value; }
 
 void GfxDevice::SetProjectionFlipped(bool flipped)
 {
@@ -127,7 +127,7 @@ void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const FloatProperty
     ErrorString(kNoRecordingMessage);
 }
 
-void GfxDevice::SetWorldMatrixAndType(const float m[16], Int32 transformType)
+void GfxDevice::SetWorldMatrixAndType(const float m[16], int32_t transformType)
 {
     SetWorldMatrix(m);
     SetWorldMatrixType(transformType & 3, ((transformType >> 2) & 1) != 0);
@@ -161,7 +161,7 @@ void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block)
 GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
 {
     // A device not registered yet answers for itself.
-    const Int32 renderer = IsGfxDevice() ? GetRealGfxDevice().GetRenderer() : m_Renderer;
+    const int32_t renderer = IsGfxDevice() ? GetRealGfxDevice().GetRenderer() : m_Renderer;
     return CreateGpuProgramFromText(source, output, renderer);
 }
 
@@ -170,16 +170,16 @@ void GfxDevice::DestroyGpuProgram(GpuProgram* program)
     delete program;
 }
 
-void GfxDevice::SetConstantBufferInfo(Int32, Int32) {}
+void GfxDevice::SetConstantBufferInfo(int32_t, int32_t) {}
 
-void GfxDevice::RecordEnableFog(Int32, const FloatPropertyRef&, const FloatPropertyRef&, const FloatPropertyRef&,
+void GfxDevice::RecordEnableFog(int32_t, const FloatPropertyRef&, const FloatPropertyRef&, const FloatPropertyRef&,
                                 const VectorPropertyRef&, const PropertySheet&)
 {
     ErrorString(kNoRecordingMessage);
 }
 
-void GfxDevice::SetRenderTargetsWithFlags(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                          Int32 mipLevel, Int32 cubemapFace, UInt32)
+void GfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                          int32_t mipLevel, int32_t cubemapFace, uint32_t)
 {
     SetRenderTargets(count, colors, depth, mipLevel, cubemapFace);
 }
@@ -192,7 +192,7 @@ RenderSurfaceHandle GfxDevice::GetBackBufferDepthSurface() { return m_BackBuffer
 void GfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { m_BackBufferColor = surface; }
 void GfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface) { m_BackBufferDepth = surface; }
 
-bool GfxDevice::IsRenderTargetConfigValid(Int32 width, Int32 height, Int32, Int32)
+bool GfxDevice::IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t, int32_t)
 {
     return width <= gGraphicsCaps.maxRenderTextureSize && height <= gGraphicsCaps.maxRenderTextureSize;
 }
@@ -204,7 +204,7 @@ TextureID GfxDevice::CreateTextureID()
 
 void GfxDevice::FreeTextureID(TextureID) {}
 
-intptr_t GfxDevice::CreateExternalTextureFromNative(intptr_t nativeTexture, Int32, Int32, Int32)
+intptr_t GfxDevice::CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t, int32_t, int32_t)
 {
     return nativeTexture;
 }
@@ -214,18 +214,18 @@ void GfxDevice::UpdateExternalTextureFromNative(TextureID texture, intptr_t nati
     TextureIdMapInsert(texture, nativeTexture);
 }
 
-GfxDevice::Int32Pair GfxDevice::ReservedTextureQuery(TextureID, Int32, Int32, Int32, Int32, Int32)
+GfxDevice::Int32Pair GfxDevice::ReservedTextureQuery(TextureID, int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return Int32Pair{1, 1};
 }
 
-void GfxDevice::ReservedTextureWrite(TextureID, Int32, Int32, Int32, const void*, Int32, Int32) {}
+void GfxDevice::ReservedTextureWrite(TextureID, int32_t, int32_t, int32_t, const void*, int32_t, int32_t) {}
 void GfxDevice::PresentFrameWithOptions(const PresentOptions*) { PresentFrame(); }
 bool GfxDevice::HandleInvalidState() { return true; }
 void GfxDevice::ReservedDirectCall() {}
-UInt32 GfxDevice::InsertCPUFence() { return 0; }
-UInt32 GfxDevice::GetNextCPUFence() { return 0; }
-void GfxDevice::WaitOnCPUFence(UInt32) {}
+uint32_t GfxDevice::InsertCPUFence() { return 0; }
+uint32_t GfxDevice::GetNextCPUFence() { return 0; }
+void GfxDevice::WaitOnCPUFence(uint32_t) {}
 void GfxDevice::AcquireThreadOwnership() {}
 void GfxDevice::ReleaseThreadOwnership() {}
 void GfxDevice::AfterDrawCall() {}
@@ -238,55 +238,55 @@ void GfxDevice::SaveStats() { m_Stats.CopyFrameStatsTo(m_SavedStats); }
 void GfxDevice::RestoreStats() { m_SavedStats.CopyFrameStatsTo(m_Stats); }
 void GfxDevice::SynchronizeStats() {}
 
-Int32 GfxDevice::GetCurrentTargetWidth() const { return 0; }
-Int32 GfxDevice::GetCurrentTargetHeight() const { return 0; }
+int32_t GfxDevice::GetCurrentTargetWidth() const { return 0; }
+int32_t GfxDevice::GetCurrentTargetHeight() const { return 0; }
 void GfxDevice::ReservedNoOpA() {}
 void GfxDevice::ReservedNoOpB() {}
-Int32 GfxDevice::GetDefaultRTFormat() const { return 0; }
-Int32 GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
+int32_t GfxDevice::GetDefaultRTFormat() const { return 0; }
+int32_t GfxDevice::GetDefaultHDRRTFormat() const { return 2; }
 void* GfxDevice::GetNativeGfxDevice() { return nullptr; }
 intptr_t GfxDevice::GetNativeTexturePointer(TextureID) { return 0; }
 
-UInt32 GfxDevice::GetNativeTextureID(TextureID texture)
+uint32_t GfxDevice::GetNativeTextureID(TextureID texture)
 {
     const intptr_t record = TextureIdMapQuery(texture);
     if (!record)
         return 0;
-    Int32 name;
-    std::memcpy(&name, reinterpret_cast<const char*>(record) + sizeof(Int32), sizeof(name));
-    return UInt32(name);
+    int32_t name;
+    std::memcpy(&name, reinterpret_cast<const char*>(record) + sizeof(int32_t), sizeof(name));
+    return uint32_t(name);
 }
 
-void GfxDevice::IssuePluginEvent(Int32 eventId) { IssueNativePluginEvent(eventId); }
+void GfxDevice::IssuePluginEvent(int32_t eventId) { IssueNativePluginEvent(eventId); }
 
-UInt32 GfxDevice::CreateComputeBufferID() { return gComputeBufferIdCounter.fetch_add(1) + 1; }
-void GfxDevice::FreeComputeBufferID(UInt32) {}
-void GfxDevice::SetComputeBufferData(UInt32, const void*, Int32) {}
-void GfxDevice::GetComputeBufferData(UInt32, void*, Int32) {}
-void GfxDevice::CopyComputeBufferCount(UInt32, UInt32, Int32) {}
-void GfxDevice::SetRandomWriteTargetTexture(Int32, TextureID) {}
-void GfxDevice::SetRandomWriteTargetBuffer(Int32, UInt32) {}
+uint32_t GfxDevice::CreateComputeBufferID() { return gComputeBufferIdCounter.fetch_add(1) + 1; }
+void GfxDevice::FreeComputeBufferID(uint32_t) {}
+void GfxDevice::SetComputeBufferData(uint32_t, const void*, int32_t) {}
+void GfxDevice::GetComputeBufferData(uint32_t, void*, int32_t) {}
+void GfxDevice::CopyComputeBufferCount(uint32_t, uint32_t, int32_t) {}
+void GfxDevice::SetRandomWriteTargetTexture(int32_t, TextureID) {}
+void GfxDevice::SetRandomWriteTargetBuffer(int32_t, uint32_t) {}
 void GfxDevice::ClearRandomWriteTargets() {}
-ComputeProgramHandle GfxDevice::CreateComputeProgram(const UInt8*, Int32) { return 0; }
+ComputeProgramHandle GfxDevice::CreateComputeProgram(const uint8_t*, int32_t) { return 0; }
 void GfxDevice::DestroyComputeProgram(ComputeProgramHandle&) {}
-void GfxDevice::CreateComputeConstantBuffers(Int32, const UInt32*, ConstantBufferHandle*) {}
-void GfxDevice::DestroyComputeConstantBuffers(Int32, ConstantBufferHandle*) {}
-void GfxDevice::CreateComputeBuffer(UInt32, Int32, Int32, UInt32) {}
-void GfxDevice::DestroyComputeBuffer(UInt32) {}
-void GfxDevice::UpdateComputeConstantBuffers(Int32, ConstantBufferHandle*, UInt32, Int32, const UInt8*, const UInt32*,
-                                             const UInt32*, const Int32*)
+void GfxDevice::CreateComputeConstantBuffers(int32_t, const uint32_t*, ConstantBufferHandle*) {}
+void GfxDevice::DestroyComputeConstantBuffers(int32_t, ConstantBufferHandle*) {}
+void GfxDevice::CreateComputeBuffer(uint32_t, int32_t, int32_t, uint32_t) {}
+void GfxDevice::DestroyComputeBuffer(uint32_t) {}
+void GfxDevice::UpdateComputeConstantBuffers(int32_t, ConstantBufferHandle*, uint32_t, int32_t, const uint8_t*, const uint32_t*,
+                                             const uint32_t*, const int32_t*)
 {
 }
-void GfxDevice::UpdateComputeResources(Int32, const TextureID*, const Int32*, Int32, const UInt32*, Int32,
-                                       const UInt32*, const Int32*)
+void GfxDevice::UpdateComputeResources(int32_t, const TextureID*, const int32_t*, int32_t, const uint32_t*, int32_t,
+                                       const uint32_t*, const int32_t*)
 {
 }
-void GfxDevice::DispatchComputeProgram(ComputeProgramHandle&, Int32, Int32, Int32) {}
-void GfxDevice::DrawNullGeometry(Int32, Int32, Int32) {}
-void GfxDevice::DrawNullGeometryIndirect(Int32, UInt32, Int32) {}
-void GfxDevice::SetStereoTarget(Int32) {}
+void GfxDevice::DispatchComputeProgram(ComputeProgramHandle&, int32_t, int32_t, int32_t) {}
+void GfxDevice::DrawNullGeometry(int32_t, int32_t, int32_t) {}
+void GfxDevice::DrawNullGeometryIndirect(int32_t, uint32_t, int32_t) {}
+void GfxDevice::SetStereoTarget(int32_t) {}
 intptr_t GfxDevice::ReservedQuery() { return 0; }
-bool GfxDevice::SetCameraTargetIndex(Int32) { return false; }
+bool GfxDevice::SetCameraTargetIndex(int32_t) { return false; }
 
 // ---- Buffer list -------------------------------------------------------------------------------------
 
@@ -322,7 +322,7 @@ int GfxDevice::CountBuffersInList() const
     return count;
 }
 
-void GfxDevice::ReloadResourcesOfKinds(UInt32 kinds)
+void GfxDevice::ReloadResourcesOfKinds(uint32_t kinds)
 {
     if (kinds & kReloadTextures)
         ReloadAllTextures(true, true);
@@ -352,7 +352,7 @@ void CalculateDeviceProjectionMatrix(float m[16], bool usesGLClipSpace, bool fli
     }
 }
 
-void ApplyTextureBinding(Int32 unit, Int32 samplerUnit, const TextureBinding& binding)
+void ApplyTextureBinding(int32_t unit, int32_t samplerUnit, const TextureBinding& binding)
 {
     if (!IsGfxDevice())
         return;
@@ -394,16 +394,16 @@ void DestroyRealGfxDevice()
     gRealDevice = nullptr;
 }
 
-void SetGfxThreadingMode(Int32 mode) { gThreadingMode = mode; }
-Int32 GetGfxThreadingMode() { return gThreadingMode; }
+void SetGfxThreadingMode(int32_t mode) { gThreadingMode = mode; }
+int32_t GetGfxThreadingMode() { return gThreadingMode; }
 
-void RegisterGfxDeviceCreator(Int32 renderer, GfxDeviceCreator creator)
+void RegisterGfxDeviceCreator(int32_t renderer, GfxDeviceCreator creator)
 {
     if (renderer >= 0 && renderer < 32)
         gCreators[renderer] = creator;
 }
 
-GfxDevice* CreateRealGfxDevice(Int32 renderer)
+GfxDevice* CreateRealGfxDevice(int32_t renderer)
 {
     if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES30 && renderer != kGfxRendererMetal)
         return nullptr;
@@ -414,7 +414,7 @@ GfxDevice* CreateRealGfxDevice(Int32 renderer)
 namespace
 {
 // The client entry with "create the real device directly" (bit 2) set, the only form start-up uses.
-GfxDevice* CreateClientGfxDevice(Int32 renderer, UInt32 flags)
+GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags)
 {
     // Without bit 2 the entry would build the render-thread client; start-up always sets it.
     (void)flags;
@@ -427,7 +427,7 @@ bool InitializeGfxDevice()
     gThreadingOverride = 0;
     const bool threaded = gThreadingOverride == 1 ||
                           (GetProcessorCount() > 1 && IsRenderThreadAllowed() && gThreadingOverride != 2);
-    Int32 renderer;
+    int32_t renderer;
     switch (GetRendererChoice())
     {
     case 2: renderer = kGfxRendererOpenGLES20; break;

@@ -42,16 +42,16 @@ struct BuiltinShaderParamValues
     void SetMatrix(int index, const float m[16]);
 };
 
-enum ImmediateShapeType : Int32 { kShapeCube = 0, kShapeDodecahedron = 1 };
+enum ImmediateShapeType : int32_t { kShapeCube = 0, kShapeDodecahedron = 1 };
 
-enum ReloadResourceKinds : UInt32
+enum ReloadResourceKinds : uint32_t
 {
     kReloadRenderTextures = 1,
     kReloadShaders = 2,
     kReloadTextures = 4,
 };
 
-enum ThreadingMode : Int32 { kGfxThreadingNone = 0, kGfxThreadingClient = 1, kGfxThreadingClientNoWorker = 2 };
+enum ThreadingMode : int32_t { kGfxThreadingNone = 0, kGfxThreadingClient = 1, kGfxThreadingClientNoWorker = 2 };
 
 class GfxDevice
 {
@@ -64,8 +64,8 @@ public:
     virtual void InvalidateState() = 0;
     virtual void BeforePluginRender();
     virtual void AfterPluginRender();
-    virtual void SetDeviceHint(Int32 value);
-    virtual void Clear(UInt32 clearFlags, const float color[4], float depth, Int32 stencil) = 0;
+    virtual void SetDeviceHint(int32_t value);
+    virtual void Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil) = 0;
     virtual void SetProjectionFlipped(bool flipped);
     virtual const DeviceBlendState* CreateBlendState(const GfxBlendState& state) = 0;
     virtual const DeviceDepthState* CreateDepthState(const GfxDepthState& state) = 0;
@@ -76,13 +76,13 @@ public:
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
     virtual void SetDepthState(const DeviceDepthState* state) = 0;
-    virtual void SetStencilState(const DeviceStencilState* state, Int32 stencilRef) = 0;
+    virtual void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) = 0;
     virtual void SetSRGBWrite(bool enable) = 0;
     virtual bool GetSRGBWrite() = 0;
     virtual void SetUserBackfaceMode(bool invert) = 0;
     virtual void SetWireframe(bool wire) = 0;
     virtual bool GetWireframe() const = 0;
-    virtual void SetWorldMatrixAndType(const float m[16], Int32 transformType);
+    virtual void SetWorldMatrixAndType(const float m[16], int32_t transformType);
     virtual void SetWorldMatrix(const float m[16]) = 0;
     virtual void SetViewMatrix(const float m[16]) = 0;
     virtual void SetProjectionMatrix(const float m[16]) = 0;
@@ -92,8 +92,8 @@ public:
     virtual const float* GetProjectionMatrix() const = 0;
     virtual const float* GetDeviceProjectionMatrix() const = 0;
     virtual void SetBuiltinScale(float s);
-    virtual void SetWorldMatrixType(Int32 scaleKind, bool mirrored) = 0;
-    virtual void SetFFLighting(bool lightingOn, bool separateSpecular, Int32 colorMaterial) = 0;
+    virtual void SetWorldMatrixType(int32_t scaleKind, bool mirrored) = 0;
+    virtual void SetFFLighting(bool lightingOn, bool separateSpecular, int32_t colorMaterial) = 0;
     virtual void RecordSetMaterial(const VectorPropertyRef& ambient, const VectorPropertyRef& diffuse,
                                    const VectorPropertyRef& specular, const VectorPropertyRef& emissive,
                                    const FloatPropertyRef& shininess, const PropertySheet& props);
@@ -101,35 +101,35 @@ public:
                              const float emissive[4], float shininess) = 0;
     virtual void RecordSetColor(const VectorPropertyRef& color, const PropertySheet& props);
     virtual void SetColor(const float color[4]) = 0;
-    virtual void SetViewport(Int32 x, Int32 y, Int32 width, Int32 height) = 0;
-    virtual void GetViewport(Int32 out[4]) const = 0;
-    virtual void SetScissorRect(Int32 x, Int32 y, Int32 width, Int32 height) = 0;
+    virtual void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    virtual void GetViewport(int32_t out[4]) const = 0;
+    virtual void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     virtual void DisableScissor() = 0;
     virtual bool IsScissorEnabled() const = 0;
-    virtual void GetScissorRect(Int32 out[4]) const = 0;
-    virtual TextureCombinersHandle CreateTextureCombiners(Int32 count, const TexEnvCombiner* stages,
+    virtual void GetScissorRect(int32_t out[4]) const = 0;
+    virtual TextureCombinersHandle CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages,
                                                           const PropertySheet* props, bool usesVertexColorOrLighting,
                                                           bool separateSpecular) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
     virtual void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props) = 0;
-    virtual void SetTexture(Int32 shaderStage, Int32 unit, Int32 samplerUnit, TextureID texture, Int32 dimension,
+    virtual void SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture, int32_t dimension,
                             float mipBias) = 0;
-    virtual void SetTextureParams(TextureID texture, Int32 dimension, Int32 filterMode, Int32 wrapMode,
-                                  Int32 anisoLevel, bool hasMipMaps, Int32 colorSpace) = 0;
-    virtual void SetTextureTransform(Int32 unit, Int32 dimension, Int32 texGenMode, bool identity,
+    virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                                  int32_t anisoLevel, bool hasMipMaps, int32_t colorSpace) = 0;
+    virtual void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
                                      const float m[16]) = 0;
     virtual void SetTextureName(TextureID texture, const char* name) = 0;
     virtual void SetMaterialProperties(const MaterialPropertyBlock& block);
     virtual GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output);
     virtual void SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props) = 0;
-    virtual bool IsShaderActive(Int32 stage) const = 0;
+    virtual bool IsShaderActive(int32_t stage) const = 0;
     virtual void DestroySubProgram(Velquin::SubProgram* subProgram) = 0;
     virtual void DestroyGpuProgram(GpuProgram* program);
-    virtual void SetConstantBufferInfo(Int32 nameId, Int32 size);
-    virtual void DisableLights(Int32 startLight) = 0;
-    virtual void SetLight(Int32 index, const GfxVertexLight& light) = 0;
+    virtual void SetConstantBufferInfo(int32_t nameId, int32_t size);
+    virtual void DisableLights(int32_t startLight) = 0;
+    virtual void SetLight(int32_t index, const GfxVertexLight& light) = 0;
     virtual void SetAmbient(const float color[4]) = 0;
-    virtual void RecordEnableFog(Int32 fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
+    virtual void RecordEnableFog(int32_t fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
                                  const FloatPropertyRef& density, const VectorPropertyRef& color,
                                  const PropertySheet& props);
     virtual void EnableFog(const GfxFogParams& fog) = 0;
@@ -137,73 +137,73 @@ public:
     virtual VBO* CreateVBO() = 0;
     virtual void DeleteVBO(VBO* vbo) = 0;
     virtual DynamicVBO& GetDynamicVBO() = 0;
-    virtual void BeginSkinning(Int32 maxSkinCount);
+    virtual void BeginSkinning(int32_t maxSkinCount);
     virtual bool SkinMesh(const CpuSkinningJob& info, VBO* destination);
     virtual void EndSkinning();
-    virtual void BeginStaticBatching(const VertexChannelBindings& bindings, Int32 primitiveType);
-    virtual void StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const IndexBufferData& indices,
-                                 UInt32 firstIndexByte, UInt32 indexCount);
-    virtual void EndStaticBatching(VBO& vbo, const float m[16], Int32 transformType, UInt32 sourceChannels);
-    virtual void BeginDynamicBatching(const VertexChannelBindings& bindings, UInt32 channelMask, UInt32 maxVertices,
-                                      UInt32 maxIndices, Int32 primitiveType);
-    virtual void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, UInt32 firstVertex,
-                                  UInt32 vertexCount, const IndexBufferData& indices, UInt32 firstIndexByte,
-                                  UInt32 indexCount);
-    virtual void EndDynamicBatching(Int32 transformType);
-    virtual void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, UInt32 vertexCount,
-                                    const UInt16* indices, UInt32 indexCount, ColorRGBA32 color);
-    virtual void AddBatchingStats(Int32 batchedTriangles, Int32 batchedVertices, Int32 batchedCalls);
+    virtual void BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType);
+    virtual void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                 uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels);
+    virtual void BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
+                                      uint32_t maxIndices, int32_t primitiveType);
+    virtual void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                                  uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                  uint32_t indexCount);
+    virtual void EndDynamicBatching(int32_t transformType);
+    virtual void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                                    const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color);
+    virtual void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls);
     virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
     virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
     virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
     virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
                                       bool dirty) = 0;
-    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, Int32 boneCount, const float* poses) = 0;
-    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, Int32 width, Int32 height, Int32 samples,
-                                                         Int32 depth, Int32 dimension, Int32 format,
-                                                         UInt32 createFlags) = 0;
-    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, Int32 width, Int32 height, Int32 samples,
-                                                         Int32 dimension, Int32 depthFormat, UInt32 createFlags) = 0;
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses) = 0;
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                         int32_t depth, int32_t dimension, int32_t format,
+                                                         uint32_t createFlags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                         int32_t dimension, int32_t depthFormat, uint32_t createFlags) = 0;
     virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
-    virtual void SetRenderTargets(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, Int32 mipLevel,
-                                  Int32 cubemapFace) = 0;
-    virtual void SetRenderTargetsWithFlags(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                           Int32 mipLevel, Int32 cubemapFace, UInt32 flags);
+    virtual void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t mipLevel,
+                                  int32_t cubemapFace) = 0;
+    virtual void SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                           int32_t mipLevel, int32_t cubemapFace, uint32_t flags);
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
     virtual void DiscardContents(RenderSurfaceHandle& surface) = 0;
     virtual void ForgetActiveTargetContents();
     virtual void ForgetSurfaceContents(RenderSurfaceHandle surface);
     virtual void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth);
-    virtual RenderSurfaceHandle GetActiveRenderColorSurface(Int32 index) = 0;
+    virtual RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) = 0;
     virtual RenderSurfaceHandle GetActiveRenderDepthSurface() = 0;
     virtual RenderSurfaceHandle GetBackBufferColorSurface();
     virtual RenderSurfaceHandle GetBackBufferDepthSurface();
     virtual void SetBackBufferColorSurface(RenderSurfaceHandle surface);
     virtual void SetBackBufferDepthSurface(RenderSurfaceHandle surface);
-    virtual bool IsRenderTargetConfigValid(Int32 width, Int32 height, Int32 colorFormat, Int32 depthFormat);
-    virtual void SetSurfaceFlags(RenderSurfaceHandle surface, UInt32 flags, UInt32 keepMask) = 0;
+    virtual bool IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat);
+    virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) = 0;
     virtual TextureID CreateTextureID();
     virtual void FreeTextureID(TextureID texture);
-    virtual intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, Int32 format, Int32 width, Int32 height);
+    virtual intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width, int32_t height);
     virtual void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture);
-    virtual void UploadTexture2D(TextureID texture, Int32 dimension, const UInt8* data, Int32 dataSize, Int32 width,
-                                 Int32 height, Int32 format, Int32 mipCount, UInt32 uploadFlags, Int32 skipMipLevels,
-                                 Int32 usageMode, Int32 colorSpace) = 0;
-    virtual void UploadTextureSubData2D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 mipLevel, Int32 x,
-                                        Int32 y, Int32 width, Int32 height, Int32 format, Int32 colorSpace) = 0;
-    virtual void UploadTextureCube(TextureID texture, const UInt8* data, Int32 dataSize, Int32 faceDataSize,
-                                   Int32 size, Int32 format, Int32 mipCount, UInt32 uploadFlags,
-                                   Int32 colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 width, Int32 height,
-                                 Int32 depth, Int32 format, Int32 mipCount, UInt32 uploadFlags) = 0;
+    virtual void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize, int32_t width,
+                                 int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t skipMipLevels,
+                                 int32_t usageMode, int32_t colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x,
+                                        int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) = 0;
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize,
+                                   int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                                   int32_t colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
+                                 int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     struct Int32Pair
     {
-        Int32 first, second;
+        int32_t first, second;
     };
-    virtual Int32Pair ReservedTextureQuery(TextureID texture, Int32 a, Int32 b, Int32 c, Int32 d, Int32 e);
-    virtual void ReservedTextureWrite(TextureID texture, Int32 a, Int32 b, Int32 c, const void* data, Int32 dataSize,
-                                      Int32 e);
+    virtual Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    virtual void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
+                                      int32_t e);
     virtual bool PresentsImmediately() = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
@@ -213,28 +213,28 @@ public:
     virtual bool HandleInvalidState();
     virtual void ReservedDirectCall();
     virtual void FinishRendering() = 0;
-    virtual UInt32 InsertCPUFence();
-    virtual UInt32 GetNextCPUFence();
-    virtual void WaitOnCPUFence(UInt32 fence);
+    virtual uint32_t InsertCPUFence();
+    virtual uint32_t GetNextCPUFence();
+    virtual void WaitOnCPUFence(uint32_t fence);
     virtual void AcquireThreadOwnership();
     virtual void ReleaseThreadOwnership();
-    virtual void ImmediateShape(Int32 shape, float x, float y, float z, float size);
+    virtual void ImmediateShape(int32_t shape, float x, float y, float z, float size);
     virtual void ImmediateVertex(float x, float y, float z) = 0;
     virtual void ImmediateNormal(float x, float y, float z) = 0;
     virtual void ImmediateColor(float r, float g, float b, float a) = 0;
     virtual void ImmediateTexCoordAll(float x, float y, float z) = 0;
-    virtual void ImmediateTexCoord(Int32 unit, float x, float y, float z) = 0;
-    virtual void ImmediateBegin(Int32 primitiveType) = 0;
+    virtual void ImmediateTexCoord(int32_t unit, float x, float y, float z) = 0;
+    virtual void ImmediateBegin(int32_t primitiveType) = 0;
     virtual void ImmediateEnd() = 0;
-    virtual bool CaptureScreenshot(Int32 left, Int32 bottom, Int32 width, Int32 height, UInt8* rgba32) = 0;
-    virtual bool ReadbackImage(ImageReference& image, Int32 left, Int32 bottom, Int32 width, Int32 height,
-                               Int32 destX, Int32 destY) = 0;
-    virtual void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, Int32 x, Int32 y,
-                                       Int32 width, Int32 height) = 0;
+    virtual bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32) = 0;
+    virtual bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                               int32_t destX, int32_t destY) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x, int32_t y,
+                                       int32_t width, int32_t height) = 0;
     virtual void BeforeDrawCall(bool immediateMode) = 0;
     virtual void AfterDrawCall();
-    virtual bool IsPositionRequiredForTexGen(Int32 unit) const = 0;
-    virtual bool IsNormalRequiredForTexGen(Int32 unit) const = 0;
+    virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
+    virtual bool IsNormalRequiredForTexGen(int32_t unit) const = 0;
     virtual bool IsPositionRequiredForTexGenAny() const = 0;
     virtual bool IsNormalRequiredForTexGenAny() const = 0;
     virtual void ReservedSyncCall(intptr_t argument);
@@ -244,51 +244,51 @@ public:
     virtual void SaveStats();
     virtual void RestoreStats();
     virtual void SynchronizeStats();
-    virtual Int32 GetCurrentTargetWidth() const;
-    virtual Int32 GetCurrentTargetHeight() const;
+    virtual int32_t GetCurrentTargetWidth() const;
+    virtual int32_t GetCurrentTargetHeight() const;
     virtual void ReservedNoOpA();
     virtual void ReservedNoOpB();
     virtual void ReloadDeviceResources() = 0;
-    virtual Int32 GetDefaultRTFormat() const;
-    virtual Int32 GetDefaultHDRRTFormat() const;
+    virtual int32_t GetDefaultRTFormat() const;
+    virtual int32_t GetDefaultHDRRTFormat() const;
     virtual void* GetNativeGfxDevice();
     virtual intptr_t GetNativeTexturePointer(TextureID texture);
-    virtual UInt32 GetNativeTextureID(TextureID texture);
-    virtual void IssuePluginEvent(Int32 eventId);
-    virtual UInt32 CreateComputeBufferID();
-    virtual void FreeComputeBufferID(UInt32 buffer);
-    virtual void SetComputeBufferData(UInt32 buffer, const void* data, Int32 size);
-    virtual void GetComputeBufferData(UInt32 buffer, void* destination, Int32 size);
-    virtual void CopyComputeBufferCount(UInt32 source, UInt32 destination, Int32 destinationOffset);
-    virtual void SetRandomWriteTargetTexture(Int32 index, TextureID texture);
-    virtual void SetRandomWriteTargetBuffer(Int32 index, UInt32 buffer);
+    virtual uint32_t GetNativeTextureID(TextureID texture);
+    virtual void IssuePluginEvent(int32_t eventId);
+    virtual uint32_t CreateComputeBufferID();
+    virtual void FreeComputeBufferID(uint32_t buffer);
+    virtual void SetComputeBufferData(uint32_t buffer, const void* data, int32_t size);
+    virtual void GetComputeBufferData(uint32_t buffer, void* destination, int32_t size);
+    virtual void CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset);
+    virtual void SetRandomWriteTargetTexture(int32_t index, TextureID texture);
+    virtual void SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer);
     virtual void ClearRandomWriteTargets();
-    virtual ComputeProgramHandle CreateComputeProgram(const UInt8* code, Int32 codeSize);
+    virtual ComputeProgramHandle CreateComputeProgram(const uint8_t* code, int32_t codeSize);
     virtual void DestroyComputeProgram(ComputeProgramHandle& program);
-    virtual void CreateComputeConstantBuffers(Int32 count, const UInt32* sizes, ConstantBufferHandle* outBuffers);
-    virtual void DestroyComputeConstantBuffers(Int32 count, ConstantBufferHandle* buffers);
-    virtual void CreateComputeBuffer(UInt32 buffer, Int32 count, Int32 stride, UInt32 flags);
-    virtual void DestroyComputeBuffer(UInt32 buffer);
-    virtual void UpdateComputeConstantBuffers(Int32 count, ConstantBufferHandle* buffers, UInt32 dirtyMask,
-                                              Int32 dataSize, const UInt8* data, const UInt32* sizes,
-                                              const UInt32* offsets, const Int32* bindPoints);
-    virtual void UpdateComputeResources(Int32 textureCount, const TextureID* textures, const Int32* textureBindPoints,
-                                        Int32 samplerCount, const UInt32* samplers, Int32 bufferCount,
-                                        const UInt32* buffers, const Int32* bufferBindPoints);
-    virtual void DispatchComputeProgram(ComputeProgramHandle& program, Int32 x, Int32 y, Int32 z);
-    virtual void DrawNullGeometry(Int32 primitiveType, Int32 vertexCount, Int32 instanceCount);
-    virtual void DrawNullGeometryIndirect(Int32 primitiveType, UInt32 argsBuffer, Int32 argsOffset);
-    virtual void SetStereoTarget(Int32 eye);
+    virtual void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers);
+    virtual void DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers);
+    virtual void CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags);
+    virtual void DestroyComputeBuffer(uint32_t buffer);
+    virtual void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                              int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                              const uint32_t* offsets, const int32_t* bindPoints);
+    virtual void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
+                                        int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount,
+                                        const uint32_t* buffers, const int32_t* bufferBindPoints);
+    virtual void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z);
+    virtual void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount);
+    virtual void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset);
+    virtual void SetStereoTarget(int32_t eye);
     virtual intptr_t ReservedQuery();
-    virtual bool SetCameraTargetIndex(Int32 index);
+    virtual bool SetCameraTargetIndex(int32_t index);
 
     // Non-virtual accessors of the shared state.
     bool IsProjectionFlipped() const { return m_ProjectionFlipped; }
-    Int32 GetRenderer() const { return m_Renderer; }
+    int32_t GetRenderer() const { return m_Renderer; }
     bool UsesGLClipSpace() const { return m_UsesGLClipSpace; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
-    Int32 GetDeviceHint() const { return m_DeviceHint; }
-    Int32 GetDepthBufferKind() const { return m_DepthBufferKind; }
+    int32_t GetDeviceHint() const { return m_DeviceHint; }
+    int32_t GetDepthBufferKind() const { return m_DepthBufferKind; }
     bool IsInsideFrame() const { return m_InsideFrame; }
     void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
     bool IsRecording() const { return m_IsRecording; }
@@ -312,7 +312,7 @@ public:
     // Number of buffers in the list (tests, diagnostics).
     int CountBuffersInList() const;
     // Bit 4 textures, bit 2 material shaders, bit 1 render textures, in that order.
-    void ReloadResourcesOfKinds(UInt32 kinds);
+    void ReloadResourcesOfKinds(uint32_t kinds);
 
 protected:
     // Links a buffer at the front of the list (unlinking it first when linked); every CreateVBO calls it.
@@ -320,8 +320,8 @@ protected:
     // Unlinks before deletion; every DeleteVBO calls it.
     void UnlinkVBO(VBO* vbo);
     // The fields every device sets in its constructor.
-    void SetRendererInfo(Int32 renderer, bool usesGLClipSpace) { m_Renderer = renderer, m_UsesGLClipSpace = usesGLClipSpace; }
-    void SetDepthBufferKind(Int32 kind) { m_DepthBufferKind = kind; }
+    void SetRendererInfo(int32_t renderer, bool usesGLClipSpace) { m_Renderer = renderer, m_UsesGLClipSpace = usesGLClipSpace; }
+    void SetDepthBufferKind(int32_t kind) { m_DepthBufferKind = kind; }
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
@@ -332,18 +332,18 @@ protected:
     bool m_IsThreadable = false;
     // The bound render texture of the render-texture code; null for the back buffer.
     void* m_ActiveRenderTexture = nullptr;
-    Int32 m_ActiveRenderTextureSelection[4] = {0, 0, 0, 0};
+    int32_t m_ActiveRenderTextureSelection[4] = {0, 0, 0, 0};
     // Per shader stage, the built-in parameter indices of the bound program (default record when none).
     const BuiltinParamIndices* m_BuiltinParamIndices[6];
     BuiltinParamIndices m_DefaultBuiltinParamIndices;
     std::vector<MaterialPropertyBlock::Property> m_MaterialProperties;
     std::vector<float> m_MaterialPropertyValues;
     bool m_ProjectionFlipped = false;
-    Int32 m_Renderer = kGfxRendererClientWithoutWorker;
+    int32_t m_Renderer = kGfxRendererClientWithoutWorker;
     bool m_UsesGLClipSpace = false;
     bool m_UsesHalfTexelOffset = false;
-    Int32 m_DeviceHint = 0;
-    Int32 m_DepthBufferKind = 0;
+    int32_t m_DeviceHint = 0;
+    int32_t m_DepthBufferKind = 0;
     RenderSurfaceHandle m_BackBufferColor;
     RenderSurfaceHandle m_BackBufferDepth;
     // Head of the circular list of every VBO created through CreateVBO; owned.
@@ -354,9 +354,9 @@ protected:
 // column's z becomes 0.5 z + 0.5 w.
 void CalculateDeviceProjectionMatrix(float m[16], bool usesGLClipSpace, bool flipped);
 // Fills the built-in light vectors of light index 0-7 from a fixed-function light (view matrix of the device).
-void SetupVertexLight(GfxDevice& device, Int32 index, const GfxVertexLight& light);
+void SetupVertexLight(GfxDevice& device, int32_t index, const GfxVertexLight& light);
 // Binds one resolved texture binding on the real device (fragment stage; transform for units 0-7).
-void ApplyTextureBinding(Int32 unit, Int32 samplerUnit, const TextureBinding& binding);
+void ApplyTextureBinding(int32_t unit, int32_t samplerUnit, const TextureBinding& binding);
 
 // Registry (process-wide).
 GfxDevice& GetGfxDevice();
@@ -369,19 +369,19 @@ bool IsRealGfxDeviceThreadOwner();
 void SetRealGfxDevice(GfxDevice* device);
 void SetRenderThreadToCurrent();
 void DestroyRealGfxDevice();
-void SetGfxThreadingMode(Int32 mode);
-Int32 GetGfxThreadingMode();
+void SetGfxThreadingMode(int32_t mode);
+int32_t GetGfxThreadingMode();
 // Back ends register their creators, which allocate the device with VORNA_NEW under the GfxDevice
 // label; renderers without one (and unknown ones) give null.
 typedef GfxDevice* (*GfxDeviceCreator)();
-void RegisterGfxDeviceCreator(Int32 renderer, GfxDeviceCreator creator);
-GfxDevice* CreateRealGfxDevice(Int32 renderer);
+void RegisterGfxDeviceCreator(int32_t renderer, GfxDeviceCreator creator);
+GfxDevice* CreateRealGfxDevice(int32_t renderer);
 // Start-up: creates the device for the renderer the shell chose; true when a device exists.
 bool InitializeGfxDevice();
 // Tears the main device down (destructor, then freed under the GfxDevice label) and the real device.
 void CleanupGfxDevice();
 
-// Texture map: TextureID to the back end's texture record (its second Int32 is the API name).
+// Texture map: TextureID to the back end's texture record (its second int32_t is the API name).
 void TextureIdMapInsert(TextureID texture, intptr_t record);
 void TextureIdMapRemove(TextureID texture);
 intptr_t TextureIdMapQuery(TextureID texture);

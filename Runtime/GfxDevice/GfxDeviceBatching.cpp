@@ -14,37 +14,37 @@
 
 namespace
 {
-const UInt32 kStaticBatchIndexCapacity = 49152;  // 98,304 bytes
+const uint32_t kStaticBatchIndexCapacity = 49152;  // 98,304 bytes
 
 struct StaticBatchState
 {
-    UInt16* indexBuffer = nullptr;
-    Int32 indexCount = 0;
-    Int32 meshCount = 0;
-    Int32 vertexTotal = 0;
-    UInt32 minVertex = 0xFFFFFFFF;
-    UInt32 maxVertexEnd = 0;
-    Int32 primitiveType = 0;
+    uint16_t* indexBuffer = nullptr;
+    int32_t indexCount = 0;
+    int32_t meshCount = 0;
+    int32_t vertexTotal = 0;
+    uint32_t minVertex = 0xFFFFFFFF;
+    uint32_t maxVertexEnd = 0;
+    int32_t primitiveType = 0;
     VertexChannelBindings bindings;
-    Int64 startTicks = 0;
+    int64_t startTicks = 0;
     bool inBatch = false;
 };
 StaticBatchState gStatic;
 
 struct DynamicBatchState
 {
-    UInt32 channelMask = 0;
-    UInt32 stride = 0;
-    UInt32 maxVertices = 0;
-    UInt32 maxIndices = 0;
-    Int32 primitiveType = 0;
+    uint32_t channelMask = 0;
+    uint32_t stride = 0;
+    uint32_t maxVertices = 0;
+    uint32_t maxIndices = 0;
+    int32_t primitiveType = 0;
     VertexChannelBindings bindings;
-    UInt8* vertexCursor = nullptr;
-    UInt16* indexCursor = nullptr;
-    UInt32 indexTotal = 0;
-    UInt32 vertexTotal = 0;
-    Int32 meshCount = 0;
-    Int64 startTicks = 0;
+    uint8_t* vertexCursor = nullptr;
+    uint16_t* indexCursor = nullptr;
+    uint32_t indexTotal = 0;
+    uint32_t vertexTotal = 0;
+    int32_t meshCount = 0;
+    int64_t startTicks = 0;
     bool chunkMapped = false;
 };
 DynamicBatchState gDynamic;
@@ -66,7 +66,7 @@ const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 // Indices a mesh adds with stitching: two degenerate ones before it when stitching, one repeat after an
 // odd-length strip.
-UInt32 StitchedIndexCount(UInt32 count, bool strip, bool stitch)
+uint32_t StitchedIndexCount(uint32_t count, bool strip, bool stitch)
 {
     if (!strip)
         return count;
@@ -74,41 +74,41 @@ UInt32 StitchedIndexCount(UInt32 count, bool strip, bool stitch)
 }
 
 // Appends count indices from src, each plus offset (16-bit wrap), at dst[existing]; returns the new total.
-UInt32 AppendIndices(UInt16* dst, UInt32 existing, const UInt16* src, UInt32 count, UInt16 offset, bool strip,
+uint32_t AppendIndices(uint16_t* dst, uint32_t existing, const uint16_t* src, uint32_t count, uint16_t offset, bool strip,
                      bool stitch)
 {
-    UInt16* out = dst + existing;
+    uint16_t* out = dst + existing;
     if (count == 0)
         return existing;
     if (strip && stitch && existing > 0)
     {
         out[0] = dst[existing - 1];
-        out[1] = UInt16(src[0] + offset);
+        out[1] = uint16_t(src[0] + offset);
         out += 2;
     }
     if (offset == 0)
         std::memcpy(out, src, size_t(count) * 2);
     else
-        for (UInt32 i = 0; i < count; ++i)
-            out[i] = UInt16(src[i] + offset);
+        for (uint32_t i = 0; i < count; ++i)
+            out[i] = uint16_t(src[i] + offset);
     out += count;
     if (strip && (count & 1))
     {
         out[0] = out[-1];
         ++out;
     }
-    return UInt32(out - dst);
+    return uint32_t(out - dst);
 }
 
 // Bounds of a mesh's index range inside its index data; false when it does not fit.
-bool IndexRangeFits(const IndexBufferData& data, UInt32 firstIndexByte, UInt32 indexCount)
+bool IndexRangeFits(const IndexBufferData& data, uint32_t firstIndexByte, uint32_t indexCount)
 {
     if (!data.indices)
         return indexCount == 0;
     if (firstIndexByte & 1)
         return false;
-    const UInt64 end = UInt64(firstIndexByte / 2) + indexCount;
-    return end <= UInt64(data.count > 0 ? data.count : 0);
+    const uint64_t end = uint64_t(firstIndexByte / 2) + indexCount;
+    return end <= uint64_t(data.count > 0 ? data.count : 0);
 }
 }  // namespace
 
@@ -123,10 +123,10 @@ void ReleaseStaticBatchIndexBuffer()
 
 // ---- Static batching ---------------------------------------------------------------------------------
 
-void GfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, Int32 primitiveType)
+void GfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType)
 {
     if (!gStatic.indexBuffer)
-        gStatic.indexBuffer = static_cast<UInt16*>(
+        gStatic.indexBuffer = static_cast<uint16_t*>(
             AllocateMemory(kStaticBatchIndexCapacity * 2, 32, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
     gStatic.startTicks = GetBatchingTicks();
     gStatic.bindings = bindings;
@@ -139,8 +139,8 @@ void GfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, Int32
     gStatic.inBatch = true;
 }
 
-void GfxDevice::StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const IndexBufferData& indices,
-                                UInt32 firstIndexByte, UInt32 indexCount)
+void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                uint32_t firstIndexByte, uint32_t indexCount)
 {
     if (!gStatic.inBatch)
         return;
@@ -157,22 +157,22 @@ void GfxDevice::StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const In
         ErrorString("Static batch index buffer is full");
         return;
     }
-    gStatic.vertexTotal += Int32(vertexCount);
+    gStatic.vertexTotal += int32_t(vertexCount);
     gStatic.minVertex = std::min(gStatic.minVertex, firstVertex);
     gStatic.maxVertexEnd = std::max(gStatic.maxVertexEnd, firstVertex + vertexCount);
-    const UInt16* src = static_cast<const UInt16*>(indices.indices) + firstIndexByte / 2;
-    gStatic.indexCount = Int32(AppendIndices(gStatic.indexBuffer, UInt32(gStatic.indexCount), src, indexCount, 0,
+    const uint16_t* src = static_cast<const uint16_t*>(indices.indices) + firstIndexByte / 2;
+    gStatic.indexCount = int32_t(AppendIndices(gStatic.indexBuffer, uint32_t(gStatic.indexCount), src, indexCount, 0,
                                              strip, true));
     gStatic.meshCount += 1;
 }
 
-void GfxDevice::EndStaticBatching(VBO& vbo, const float m[16], Int32 transformType, UInt32)
+void GfxDevice::EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t)
 {
     if (!gStatic.inBatch)
         return;
     SetWorldMatrixAndType(m, transformType);
-    vbo.DrawWithIndices(gStatic.bindings, gStatic.indexBuffer, UInt32(gStatic.indexCount), UInt32(gStatic.primitiveType),
-                        gStatic.minVertex, gStatic.maxVertexEnd, UInt32(gStatic.vertexTotal));
+    vbo.DrawWithIndices(gStatic.bindings, gStatic.indexBuffer, uint32_t(gStatic.indexCount), uint32_t(gStatic.primitiveType),
+                        gStatic.minVertex, gStatic.maxVertexEnd, uint32_t(gStatic.vertexTotal));
     m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gStatic.startTicks;
     m_Stats.AddBatch(gStatic.meshCount, GetPrimitiveCount(gStatic.indexCount, gStatic.primitiveType),
                      gStatic.vertexTotal);
@@ -181,8 +181,8 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const float m[16], Int32 transformTy
 
 // ---- Dynamic batching --------------------------------------------------------------------------------
 
-void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, UInt32 channelMask, UInt32 maxVertices,
-                                     UInt32 maxIndices, Int32 primitiveType)
+void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
+                                     uint32_t maxIndices, int32_t primitiveType)
 {
     gDynamic.startTicks = GetBatchingTicks();
     gDynamic.bindings = bindings;
@@ -195,8 +195,8 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, UInt
     gDynamic.indexTotal = 0;
     gDynamic.vertexTotal = 0;
     gDynamic.meshCount = 0;
-    gDynamic.stride = UInt32(VertexChannelMaskStride(channelMask));
-    UInt32 renderMode;
+    gDynamic.stride = uint32_t(VertexChannelMaskStride(channelMask));
+    uint32_t renderMode;
     switch (primitiveType)
     {
     case kPrimitiveTriangleStrip: renderMode = kDrawIndexedTriangleStrip; break;
@@ -206,16 +206,16 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, UInt
     default: renderMode = kDrawIndexedTriangles; break;
     }
     void* vertices = nullptr;
-    UInt16* indexMemory = nullptr;
+    uint16_t* indexMemory = nullptr;
     gDynamic.chunkMapped =
         GetDynamicVBO().AcquireChunk(channelMask, maxVertices, maxIndices, renderMode, &vertices, &indexMemory);
-    gDynamic.vertexCursor = static_cast<UInt8*>(vertices);
+    gDynamic.vertexCursor = static_cast<uint8_t*>(vertices);
     gDynamic.indexCursor = indexMemory;
 }
 
-void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, UInt32 firstVertex,
-                                 UInt32 vertexCount, const IndexBufferData& indices, UInt32 firstIndexByte,
-                                 UInt32 indexCount)
+void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                                 uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                 uint32_t indexCount)
 {
     // Without a mapped chunk there is nowhere to write; the batch goes on empty.
     if (!gDynamic.chunkMapped || !gDynamic.vertexCursor || !gDynamic.indexCursor)
@@ -227,21 +227,21 @@ void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vert
     }
     const bool quads = gDynamic.primitiveType == kPrimitiveQuads;
     const bool strip = gDynamic.primitiveType == kPrimitiveTriangleStrip;
-    const UInt32 written = quads ? (indexCount / 4) * 6 : StitchedIndexCount(indexCount, strip, gDynamic.vertexTotal > 0);
+    const uint32_t written = quads ? (indexCount / 4) * 6 : StitchedIndexCount(indexCount, strip, gDynamic.vertexTotal > 0);
     // The chunk was sized by the caller at begin; a mesh that would pass its end is refused.
     if (gDynamic.indexTotal + written > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices)
     {
         ErrorString("Dynamic batch exceeds the chunk it was begun with");
         return;
     }
-    const UInt16 offset = UInt16(gDynamic.vertexTotal - firstVertex);
-    const UInt16* src = static_cast<const UInt16*>(indices.indices) + firstIndexByte / 2;
-    UInt32 count;
+    const uint16_t offset = uint16_t(gDynamic.vertexTotal - firstVertex);
+    const uint16_t* src = static_cast<const uint16_t*>(indices.indices) + firstIndexByte / 2;
+    uint32_t count;
     if (quads)
     {
-        const UInt32 triangleIndices = (indexCount / 4) * 6;
-        UInt16* temp = static_cast<UInt16*>(
-            AllocateMemory(std::max<UInt32>(triangleIndices, 1) * 2, 16, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
+        const uint32_t triangleIndices = (indexCount / 4) * 6;
+        uint16_t* temp = static_cast<uint16_t*>(
+            AllocateMemory(std::max<uint32_t>(triangleIndices, 1) * 2, 16, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
         ExpandQuadsToTriangles(temp, size_t(triangleIndices) * 2, src, indexCount / 4);
         count = AppendIndices(gDynamic.indexCursor, 0, temp, triangleIndices, offset, false, false);
         FreeMemory(temp, VORNA_MEMLABEL(GfxDevice));
@@ -249,8 +249,8 @@ void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vert
     else
     {
         // Stitching needs the last index already written, which sits just before the cursor.
-        UInt16* base = gDynamic.indexCursor - (gDynamic.indexTotal > 0 ? 1 : 0);
-        const UInt32 existing = gDynamic.indexTotal > 0 ? 1 : 0;
+        uint16_t* base = gDynamic.indexCursor - (gDynamic.indexTotal > 0 ? 1 : 0);
+        const uint32_t existing = gDynamic.indexTotal > 0 ? 1 : 0;
         count = AppendIndices(base, existing, src, indexCount, offset, strip, gDynamic.vertexTotal > 0) - existing;
     }
     TransformBatchVertices(gDynamic.vertexCursor, m, vertices, firstVertex, vertexCount, gDynamic.channelMask);
@@ -261,13 +261,13 @@ void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vert
     gDynamic.meshCount += 1;
 }
 
-void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, UInt32 vertexCount,
-                                   const UInt16* indices, UInt32 indexCount, ColorRGBA32 color)
+void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                                   const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color)
 {
     if (!gDynamic.chunkMapped || !gDynamic.vertexCursor || !gDynamic.indexCursor || !sprite)
         return;
     if (gDynamic.indexTotal + indexCount > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices ||
-        UInt32(std::max(sprite->vertexCount, 0)) < vertexCount || (indexCount && !indices))
+        uint32_t(std::max(sprite->vertexCount, 0)) < vertexCount || (indexCount && !indices))
     {
         ErrorString("Dynamic batch exceeds the chunk it was begun with");
         return;
@@ -275,9 +275,9 @@ void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sp
     TransformBatchSprite(gDynamic.vertexCursor, m, vertexCount * 20, sprite, color,
                          (gDynamic.channelMask & kVertexChannelMaskNormal) != 0,
                          (gDynamic.channelMask & kVertexChannelMaskTangent) != 0);
-    const UInt16 offset = UInt16(gDynamic.vertexTotal);
-    for (UInt32 i = 0; i < indexCount; ++i)
-        gDynamic.indexCursor[i] = UInt16(indices[i] + offset);
+    const uint16_t offset = uint16_t(gDynamic.vertexTotal);
+    for (uint32_t i = 0; i < indexCount; ++i)
+        gDynamic.indexCursor[i] = uint16_t(indices[i] + offset);
     gDynamic.vertexCursor += size_t(vertexCount) * gDynamic.stride;
     gDynamic.indexCursor += indexCount;
     gDynamic.indexTotal += indexCount;
@@ -285,7 +285,7 @@ void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sp
     gDynamic.meshCount += 1;
 }
 
-void GfxDevice::EndDynamicBatching(Int32 transformType)
+void GfxDevice::EndDynamicBatching(int32_t transformType)
 {
     DynamicVBO& chunk = GetDynamicVBO();
     chunk.ReleaseChunk(gDynamic.vertexTotal, gDynamic.indexTotal);
@@ -293,22 +293,22 @@ void GfxDevice::EndDynamicBatching(Int32 transformType)
     chunk.DrawChunk(gDynamic.bindings);
     m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gDynamic.startTicks;
     // Quads were rewritten as triangles, so their indices count as triangles.
-    const Int32 countedType = gDynamic.primitiveType == kPrimitiveQuads ? Int32(kPrimitiveTriangles) : gDynamic.primitiveType;
-    m_Stats.AddBatch(gDynamic.meshCount, GetPrimitiveCount(Int32(gDynamic.indexTotal), countedType),
-                     Int32(gDynamic.vertexTotal));
+    const int32_t countedType = gDynamic.primitiveType == kPrimitiveQuads ? int32_t(kPrimitiveTriangles) : gDynamic.primitiveType;
+    m_Stats.AddBatch(gDynamic.meshCount, GetPrimitiveCount(int32_t(gDynamic.indexTotal), countedType),
+                     int32_t(gDynamic.vertexTotal));
     gDynamic.chunkMapped = false;
     gDynamic.vertexCursor = nullptr;
     gDynamic.indexCursor = nullptr;
 }
 
-void GfxDevice::AddBatchingStats(Int32 batchedTriangles, Int32 batchedVertices, Int32 batchedCalls)
+void GfxDevice::AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls)
 {
     m_Stats.AddBatch(batchedCalls, batchedTriangles, batchedVertices);
 }
 
 // ---- CPU skinning ------------------------------------------------------------------------------------
 
-void GfxDevice::BeginSkinning(Int32 maxSkinCount)
+void GfxDevice::BeginSkinning(int32_t maxSkinCount)
 {
     JobScheduler* scheduler = GetJobScheduler();
     // Without a scheduler (or a free group) the jobs run inline as they are queued.

@@ -29,7 +29,7 @@ Corner RingCorner(double radius, double height, double azimuthDegrees)
 }
 }  // namespace
 
-void GfxDevice::ImmediateShape(Int32 shape, float x, float y, float z, float size)
+void GfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
 {
     if (shape == kShapeCube)
     {
@@ -94,7 +94,7 @@ void GfxDevice::ImmediateShape(Int32 shape, float x, float y, float z, float siz
     ErrorString("Unknown ImmediateShape");
 }
 
-void SetupVertexLight(GfxDevice& device, Int32 index, const GfxVertexLight& light)
+void SetupVertexLight(GfxDevice& device, int32_t index, const GfxVertexLight& light)
 {
     if (index < 0 || index >= 8)
         return;

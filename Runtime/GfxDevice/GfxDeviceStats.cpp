@@ -6,7 +6,7 @@
 
 #include "Platform/Host/SystemInfo.h"
 
-Int64 GetBatchingTicks()
+int64_t GetBatchingTicks()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -18,8 +18,8 @@ GfxDeviceStats::GfxDeviceStats()
     std::memset(&m_Counters, 0, sizeof(m_Counters));
 }
 
-void GfxDeviceStats::SetScreenParams(Int32 width, Int32 height, Int32 backBytesPerPixel, Int32 frontBytesPerPixel,
-                                     Int32 depthBytesPerPixel, Int32 antiAliasing)
+void GfxDeviceStats::SetScreenParams(int32_t width, int32_t height, int32_t backBytesPerPixel, int32_t frontBytesPerPixel,
+                                     int32_t depthBytesPerPixel, int32_t antiAliasing)
 {
     m_ScreenWidth = width;
     m_ScreenHeight = height;
@@ -31,7 +31,7 @@ void GfxDeviceStats::SetScreenParams(Int32 width, Int32 height, Int32 backBytesP
         m_DepthBytesPerPixel = depthBytesPerPixel;
     if (antiAliasing >= 0)
         m_AntiAliasing = antiAliasing;
-    const Int32 samples = m_AntiAliasing > 0 ? m_AntiAliasing : 1;
+    const int32_t samples = m_AntiAliasing > 0 ? m_AntiAliasing : 1;
     m_ScreenBytes = width * height * (m_FrontBytesPerPixel + samples * (m_BackBytesPerPixel + m_DepthBytesPerPixel));
 }
 
@@ -67,14 +67,14 @@ void GfxDeviceStats::CopyFrameStatsTo(GfxDeviceStats& out) const
     out.m_RenderTime = m_RenderTime;
 }
 
-void GfxDeviceStats::AddDrawCall(Int32 primitives, Int32 vertices)
+void GfxDeviceStats::AddDrawCall(int32_t primitives, int32_t vertices)
 {
     m_Counters.drawCalls += 1;
     m_Counters.triangles += primitives;
     m_Counters.vertices += vertices;
 }
 
-void GfxDeviceStats::AddBatch(Int32 calls, Int32 triangles, Int32 vertices)
+void GfxDeviceStats::AddBatch(int32_t calls, int32_t triangles, int32_t vertices)
 {
     m_Counters.batches += 1;
     m_Counters.batchedDrawCalls += calls;

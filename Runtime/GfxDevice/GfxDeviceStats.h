@@ -8,22 +8,22 @@
 // and batchingTicks.
 struct GfxDeviceFrameCounters
 {
-    Int64 drawCalls;       // word 0
-    Int64 triangles;       // word 1
-    Int64 vertices;        // word 2
-    Int64 setPassCalls;    // word 3
-    Int64 immediateDraws;  // word 4
-    Int64 dynamicDraws;    // word 5
-    // Batching block (words 6-7): four Int32.
-    Int32 batches;
-    Int32 batchedDrawCalls;
-    Int32 batchedTriangles;
-    Int32 batchedVertices;
-    Int64 batchingTicks;   // word 8: machine-time units between begin and end of batches
-    Int64 renderTargetChanges;  // word 9
-    Int64 shadowCasters;        // word 10
-    Int64 usedTextureCount;     // word 11
-    Int64 usedTextureBytes;     // word 12
+    int64_t drawCalls;       // word 0
+    int64_t triangles;       // word 1
+    int64_t vertices;        // word 2
+    int64_t setPassCalls;    // word 3
+    int64_t immediateDraws;  // word 4
+    int64_t dynamicDraws;    // word 5
+    // Batching block (words 6-7): four int32_t.
+    int32_t batches;
+    int32_t batchedDrawCalls;
+    int32_t batchedTriangles;
+    int32_t batchedVertices;
+    int64_t batchingTicks;   // word 8: machine-time units between begin and end of batches
+    int64_t renderTargetChanges;  // word 9
+    int64_t shadowCasters;        // word 10
+    int64_t usedTextureCount;     // word 11
+    int64_t usedTextureBytes;     // word 12
 };
 static_assert(sizeof(GfxDeviceFrameCounters) == 13 * 8, "thirteen frame-counter words");
 
@@ -36,8 +36,8 @@ public:
     GfxDeviceStats& operator=(const GfxDeviceStats&) = default;
 
     // Negative byte sizes and sample counts keep the current value.
-    virtual void SetScreenParams(Int32 width, Int32 height, Int32 backBytesPerPixel, Int32 frontBytesPerPixel,
-                                 Int32 depthBytesPerPixel, Int32 antiAliasing);
+    virtual void SetScreenParams(int32_t width, int32_t height, int32_t backBytesPerPixel, int32_t frontBytesPerPixel,
+                                 int32_t depthBytesPerPixel, int32_t antiAliasing);
     virtual void Reserved() {}
 
     void ResetFrame();
@@ -48,29 +48,29 @@ public:
     // Copies the first ten words and renderThreadTime, then the other three words and renderTime.
     void CopyFrameStatsTo(GfxDeviceStats& out) const;
     // Adds one draw to the counters (back ends).
-    void AddDrawCall(Int32 primitives, Int32 vertices);
-    void AddBatch(Int32 calls, Int32 triangles, Int32 vertices);
+    void AddDrawCall(int32_t primitives, int32_t vertices);
+    void AddBatch(int32_t calls, int32_t triangles, int32_t vertices);
 
     GfxDeviceFrameCounters& GetCounters() { return m_Counters; }
     const GfxDeviceFrameCounters& GetCounters() const { return m_Counters; }
-    Int32 GetScreenWidth() const { return m_ScreenWidth; }
-    Int32 GetScreenHeight() const { return m_ScreenHeight; }
-    Int32 GetScreenBytes() const { return m_ScreenBytes; }
-    Int32 GetAntiAliasing() const { return m_AntiAliasing; }
+    int32_t GetScreenWidth() const { return m_ScreenWidth; }
+    int32_t GetScreenHeight() const { return m_ScreenHeight; }
+    int32_t GetScreenBytes() const { return m_ScreenBytes; }
+    int32_t GetAntiAliasing() const { return m_AntiAliasing; }
     float GetRenderTime() const { return m_RenderTime; }
     float GetRenderThreadTime() const { return m_RenderThreadTime; }
     bool IsRunning() const { return m_Running; }
 
 private:
     GfxDeviceFrameCounters m_Counters;
-    Int32 m_ScreenWidth = 64;
-    Int32 m_ScreenHeight = 64;
-    Int32 m_FrontBytesPerPixel = 4;
-    Int32 m_BackBytesPerPixel = 4;
-    Int32 m_DepthBytesPerPixel = 4;
-    Int32 m_AntiAliasing = 0;
-    Int32 m_ScreenBytes = 49152;
-    Int32 m_Reserved = 0;
+    int32_t m_ScreenWidth = 64;
+    int32_t m_ScreenHeight = 64;
+    int32_t m_FrontBytesPerPixel = 4;
+    int32_t m_BackBytesPerPixel = 4;
+    int32_t m_DepthBytesPerPixel = 4;
+    int32_t m_AntiAliasing = 0;
+    int32_t m_ScreenBytes = 49152;
+    int32_t m_Reserved = 0;
     double m_StartTime = 0.0;  // monotonic seconds
     float m_RenderTime = 0.0f;
     float m_RenderThreadTime = 0.0f;
@@ -81,4 +81,4 @@ private:
 inline void EndRenderThreadStats(GfxDeviceStats& stats) { stats.EndRenderThreadStats(); }
 
 // Machine time for batching ticks (nanoseconds of the monotonic clock).
-Int64 GetBatchingTicks();
+int64_t GetBatchingTicks();

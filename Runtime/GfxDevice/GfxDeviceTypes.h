@@ -5,14 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-typedef int32_t Int32;
-typedef uint32_t UInt32;
-typedef uint16_t UInt16;
-typedef uint8_t UInt8;
-typedef int64_t Int64;
-typedef uint64_t UInt64;
-
-enum GfxDeviceRenderer : Int32
+enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererClientWithoutWorker = 0,
     kGfxRendererNull = 4,
@@ -22,7 +15,7 @@ enum GfxDeviceRenderer : Int32
     kGfxRendererMetal = 16,
 };
 
-enum GfxPrimitiveType : Int32
+enum GfxPrimitiveType : int32_t
 {
     kPrimitiveTriangles = 0,
     kPrimitiveTriangleStrip = 1,
@@ -47,7 +40,7 @@ inline int GetPrimitiveCount(int n, int primitiveType)
     }
 }
 
-enum GfxClearFlags : UInt32
+enum GfxClearFlags : uint32_t
 {
     kGfxClearColor = 1,
     kGfxClearDepth = 2,
@@ -55,80 +48,80 @@ enum GfxClearFlags : UInt32
     kGfxClearAll = 7,
 };
 
-enum CompareFunction : Int32
+enum CompareFunction : int32_t
 {
     kFuncDisabled = 0, kFuncNever, kFuncLess, kFuncEqual, kFuncLEqual, kFuncGreater, kFuncNotEqual,
     kFuncGEqual, kFuncAlways,
 };
 
-enum BlendMode : Int32
+enum BlendMode : int32_t
 {
     kBlendZero = 0, kBlendOne, kBlendDstColor, kBlendSrcColor, kBlendOneMinusDstColor, kBlendSrcAlpha,
     kBlendOneMinusSrcColor, kBlendDstAlpha, kBlendOneMinusDstAlpha, kBlendSrcAlphaSaturate,
     kBlendOneMinusSrcAlpha,
 };
 
-enum BlendOp : Int32 { kBlendOpAdd = 0, kBlendOpSub, kBlendOpRevSub, kBlendOpMin, kBlendOpMax };
+enum BlendOp : int32_t { kBlendOpAdd = 0, kBlendOpSub, kBlendOpRevSub, kBlendOpMin, kBlendOpMax };
 
-enum StencilOp : Int32
+enum StencilOp : int32_t
 {
     kStencilOpKeep = 0, kStencilOpZero, kStencilOpReplace, kStencilOpIncrSat, kStencilOpDecrSat,
     kStencilOpInvert, kStencilOpIncrWrap, kStencilOpDecrWrap,
 };
 
-enum CullMode : Int32 { kCullOff = 0, kCullFront = 1, kCullBack = 2 };
+enum CullMode : int32_t { kCullOff = 0, kCullFront = 1, kCullBack = 2 };
 
 // The state descriptions are compared byte by byte by the caches: construct them zeroed.
 struct GfxBlendState
 {
-    Int32 srcBlend = kBlendOne;
-    Int32 dstBlend = kBlendZero;
-    Int32 srcBlendAlpha = kBlendOne;
-    Int32 dstBlendAlpha = kBlendZero;
-    Int32 blendOp = kBlendOpAdd;
-    Int32 blendOpAlpha = kBlendOpAdd;
+    int32_t srcBlend = kBlendOne;
+    int32_t dstBlend = kBlendZero;
+    int32_t srcBlendAlpha = kBlendOne;
+    int32_t dstBlendAlpha = kBlendZero;
+    int32_t blendOp = kBlendOpAdd;
+    int32_t blendOpAlpha = kBlendOpAdd;
     // Bit 3 red, 2 green, 1 blue, 0 alpha.
-    Int32 renderTargetWriteMask = 15;
-    Int32 alphaTest = kFuncDisabled;
+    int32_t renderTargetWriteMask = 15;
+    int32_t alphaTest = kFuncDisabled;
     // Stored with the description; read by no device.
-    Int32 reserved = 0;
+    int32_t reserved = 0;
 };
 
 struct GfxDepthState
 {
-    UInt8 depthWrite = 1;
-    UInt8 padding[3] = {0, 0, 0};
-    Int32 depthFunc = kFuncLEqual;
+    uint8_t depthWrite = 1;
+    uint8_t padding[3] = {0, 0, 0};
+    int32_t depthFunc = kFuncLEqual;
 };
 
 struct GfxStencilFace
 {
-    Int32 func = kFuncAlways;
-    Int32 passOp = kStencilOpKeep;
-    Int32 failOp = kStencilOpKeep;
-    Int32 zFailOp = kStencilOpKeep;
+    int32_t func = kFuncAlways;
+    int32_t passOp = kStencilOpKeep;
+    int32_t failOp = kStencilOpKeep;
+    int32_t zFailOp = kStencilOpKeep;
 };
 
 struct GfxStencilState
 {
-    UInt8 stencilEnable = 0;
-    UInt8 readMask = 0xFF;
-    UInt8 writeMask = 0xFF;
-    UInt8 padding = 0;
+    uint8_t stencilEnable = 0;
+    uint8_t readMask = 0xFF;
+    uint8_t writeMask = 0xFF;
+    uint8_t padding = 0;
     GfxStencilFace front;
     GfxStencilFace back;
 };
 
 struct GfxRasterState
 {
-    Int32 cullMode = kCullBack;
-    Int32 depthBias = 0;  // converted to float when applied
+    int32_t cullMode = kCullBack;
+    int32_t depthBias = 0;  // converted to float when applied
     float slopeScaledDepthBias = 0.0f;
 };
 
 struct GfxFogParams
 {
-    Int32 fogMode = 0;  // 0 disabled
+    int32_t fogMode = 0;  // 0 disabled
     float color[4] = {0, 0, 0, 0};
     float start = 0.0f;
     float end = 0.0f;
@@ -143,17 +136,17 @@ struct GfxVertexLight
     float range = 0.0f;
     float quadAtten = 0.0f;
     float spotAngle = -1.0f;  // degrees; > 0 means a spot light
-    Int32 type = 0;           // 1 = directional
+    int32_t type = 0;           // 1 = directional
 };
 
-enum GfxVertexLightType : Int32 { kLightSpot = 0, kLightDirectional = 1, kLightPoint = 2 };
+enum GfxVertexLightType : int32_t { kLightSpot = 0, kLightDirectional = 1, kLightPoint = 2 };
 
 // Issued by CreateTextureID from a process-wide counter; never reused.
 struct TextureID
 {
-    Int64 m_ID = 0;
+    int64_t m_ID = 0;
     TextureID() = default;
-    explicit TextureID(Int64 id) : m_ID(id) {}
+    explicit TextureID(int64_t id) : m_ID(id) {}
     bool IsValid() const { return m_ID != 0; }
     bool operator==(const TextureID& o) const { return m_ID == o.m_ID; }
     bool operator!=(const TextureID& o) const { return m_ID != o.m_ID; }

@@ -69,7 +69,7 @@ HeaderKind ClassifyHeader(const char* text)
 
 const char* const kATIMessage = "@TODO: found ATIfs1.0 shader; those are not supported anymore\n";
 
-GpuProgram* Build(Int32 family, const std::string& text, Int32 level, CreateGpuProgramOutput& output)
+GpuProgram* Build(int32_t family, const std::string& text, int32_t level, CreateGpuProgramOutput& output)
 {
     GpuProgramBuilder builder = gBuilders[family];
     return builder ? builder(text, level, output) : nullptr;
@@ -100,13 +100,13 @@ VertexChannelBindings& CreateGpuProgramOutput::CreateChannels()
     return *channels;
 }
 
-void RegisterGpuProgramBuilder(Int32 family, GpuProgramBuilder builder)
+void RegisterGpuProgramBuilder(int32_t family, GpuProgramBuilder builder)
 {
     if (family >= 0 && family < kGpuProgramFamilyCount)
         gBuilders[family] = builder;
 }
 
-GpuProgram* CreateGpuProgramFromText(const std::string& source, CreateGpuProgramOutput& output, Int32 renderer)
+GpuProgram* CreateGpuProgramFromText(const std::string& source, CreateGpuProgramOutput& output, int32_t renderer)
 {
     const char* text = source.c_str();
     switch (ClassifyHeader(text))
@@ -142,7 +142,7 @@ GpuProgram* CreateGpuProgramFromText(const std::string& source, CreateGpuProgram
     }
 }
 
-bool IsProgramForRenderer(const char* text, Int32 renderer)
+bool IsProgramForRenderer(const char* text, int32_t renderer)
 {
     if (renderer == kGfxRendererNull)
         return true;

@@ -11,7 +11,7 @@
 class GpuProgramParameterSet;
 struct VertexChannelBindings;
 
-enum GpuProgramType : Int32
+enum GpuProgramType : int32_t
 {
     kShaderTypeNone = -1,
     kShaderTypeMetalVertex = 1,
@@ -28,17 +28,17 @@ public:
     GpuProgram& operator=(const GpuProgram&) = delete;
 
     // Binds the program and uploads its values.
-    virtual void ApplyGpuProgram(const GpuProgramParameterSet& params, const UInt8* paramsBuffer) = 0;
+    virtual void ApplyGpuProgram(const GpuProgramParameterSet& params, const uint8_t* paramsBuffer) = 0;
     virtual bool IsSupported() const { return !m_NotSupported; }
 
-    Int32 GetProgramType() const { return m_ProgramType; }
-    Int32 GetProgramLevel() const { return m_ProgramLevel; }
+    int32_t GetProgramType() const { return m_ProgramType; }
+    int32_t GetProgramLevel() const { return m_ProgramLevel; }
 
-    Int32 m_ProgramType = kShaderTypeNone;
+    int32_t m_ProgramType = kShaderTypeNone;
     // Creators set it while building and clear it on success.
     bool m_NotSupported = false;
     bool m_SecondFlag = false;
-    Int32 m_ProgramLevel = 0;
+    int32_t m_ProgramLevel = 0;
 };
 
 class GpuProgramGL : public GpuProgram
@@ -49,20 +49,20 @@ public:
     const std::string& GetSourceText() const { return m_SourceText; }
 
     std::string m_SourceText;
-    Int32 m_Word0 = 0;
-    Int32 m_Word1 = 0;
+    int32_t m_Word0 = 0;
+    int32_t m_Word1 = 0;
 };
 
 // One error of a shader's error list.
 struct ShaderError
 {
     std::string message;
-    Int32 line = -1;
+    int32_t line = -1;
 };
 
 struct CreateGpuProgramOutput
 {
-    UInt32 flags = 0;
+    uint32_t flags = 0;
     // Each created on demand.
     std::unique_ptr<GpuProgramParameterSet> params;
     std::unique_ptr<std::vector<ShaderError>> errors;
@@ -76,19 +76,19 @@ struct CreateGpuProgramOutput
 };
 
 // Program families a back end can build from text.
-enum GpuProgramFamily : Int32
+enum GpuProgramFamily : int32_t
 {
     kGpuProgramFamilyGLES = 0,  // text after "!!GLES3" / "!!GLES"; language level 2 or 3 in `level`
     kGpuProgramFamilyMetal = 1, // the whole "metal_vs" / "metal_fs" text
     kGpuProgramFamilyCount = 2,
 };
 // A back end's program builder; returns null when it cannot build the program.
-typedef GpuProgram* (*GpuProgramBuilder)(const std::string& text, Int32 level, CreateGpuProgramOutput& output);
-void RegisterGpuProgramBuilder(Int32 family, GpuProgramBuilder builder);
+typedef GpuProgram* (*GpuProgramBuilder)(const std::string& text, int32_t level, CreateGpuProgramOutput& output);
+void RegisterGpuProgramBuilder(int32_t family, GpuProgramBuilder builder);
 
 // The header rules for the renderer given: null for texts not meant for it, with the messages and errors
 // of those rules.
-GpuProgram* CreateGpuProgramFromText(const std::string& text, CreateGpuProgramOutput& output, Int32 renderer);
+GpuProgram* CreateGpuProgramFromText(const std::string& text, CreateGpuProgramOutput& output, int32_t renderer);
 // The same rules on the renderer of GetGfxDevice, as the shader loader asks before keeping a sub-shader.
 bool IsProgramForCurrentRenderer(const char* text);
-bool IsProgramForRenderer(const char* text, Int32 renderer);
+bool IsProgramForRenderer(const char* text, int32_t renderer);

@@ -8,19 +8,19 @@
 
 namespace
 {
-bool IsUsedSetId(Int32 id)
+bool IsUsedSetId(int32_t id)
 {
     return id == -1 || GetPropertyIdKind(id) == kShaderPropKindUser;
 }
 
-void WriteBytes(UInt8*& out, const void* data, size_t size)
+void WriteBytes(uint8_t*& out, const void* data, size_t size)
 {
     std::memcpy(out, data, size);
     out += size;
 }
 }  // namespace
 
-bool SortedPropertySet::Insert(Int32 id, Int32 size)
+bool SortedPropertySet::Insert(int32_t id, int32_t size)
 {
     if (!ids.insert(id).second)
         return false;
@@ -31,102 +31,102 @@ bool SortedPropertySet::Insert(Int32 id, Int32 size)
 GpuProgramParameterSet::GpuProgramParameterSet() = default;
 GpuProgramParameterSet::~GpuProgramParameterSet() = default;
 
-std::vector<GpuProgramParameterSet::ValueParameter>* GpuProgramParameterSet::ValueList(Int32 constantBuffer)
+std::vector<GpuProgramParameterSet::ValueParameter>* GpuProgramParameterSet::ValueList(int32_t constantBuffer)
 {
     if (constantBuffer < 0)
         return &m_ValueParams;
-    if (constantBuffer >= Int32(m_ConstantBuffers.size()))
+    if (constantBuffer >= int32_t(m_ConstantBuffers.size()))
         return nullptr;
     return &m_ConstantBuffers[constantBuffer].m_ValueParams;
 }
 
-Int32 GpuProgramParameterSet::ValueBytes(Int32 arraySize, Int32 rows, Int32 columns)
+int32_t GpuProgramParameterSet::ValueBytes(int32_t arraySize, int32_t rows, int32_t columns)
 {
     if (rows == 1 && arraySize < 2)
         return 16;
-    const Int32 floats = std::max(std::max(arraySize, 1) * rows * columns, 16);
+    const int32_t floats = std::max(std::max(arraySize, 1) * rows * columns, 16);
     return 4 + 4 * floats;
 }
 
-Int32 GpuProgramParameterSet::AddConstantBuffer(const char* name, Int32 byteSize)
+int32_t GpuProgramParameterSet::AddConstantBuffer(const char* name, int32_t byteSize)
 {
     m_ConstantBuffers.push_back(ConstantBufferParameters{ShaderPropertyName::Init(name), {}, byteSize});
-    return Int32(m_ConstantBuffers.size()) - 1;
+    return int32_t(m_ConstantBuffers.size()) - 1;
 }
 
-void GpuProgramParameterSet::AddVectorParam(Int32 index, Int32 type, Int32 dimension, const char* name,
-                                            Int32 constantBuffer, SortedPropertySet* used, Int32 arraySize)
+void GpuProgramParameterSet::AddVectorParam(int32_t index, int32_t type, int32_t dimension, const char* name,
+                                            int32_t constantBuffer, SortedPropertySet* used, int32_t arraySize)
 {
-    const Int32 cbName = constantBuffer >= 0 && constantBuffer < Int32(m_ConstantBuffers.size())
+    const int32_t cbName = constantBuffer >= 0 && constantBuffer < int32_t(m_ConstantBuffers.size())
                              ? m_ConstantBuffers[constantBuffer].m_Name
                              : -1;
     int builtin = 0;
     switch (FindBuiltinShaderName(name, &builtin))
     {
     case kBuiltinNamePerDrawVector:
-        m_BuiltinParams.vec[builtin] = BuiltinVectorParamIndex{index, UInt16(dimension), cbName};
+        m_BuiltinParams.vec[builtin] = BuiltinVectorParamIndex{index, uint16_t(dimension), cbName};
         return;
     case kBuiltinNamePerDrawMatrix:
-        m_BuiltinParams.mat[builtin] = BuiltinMatrixParamIndex{index, 1, UInt16(dimension), cbName};
+        m_BuiltinParams.mat[builtin] = BuiltinMatrixParamIndex{index, 1, uint16_t(dimension), cbName};
         return;
     default: break;
     }
     std::vector<ValueParameter>* list = ValueList(constantBuffer);
     if (!list)
         return;
-    const Int32 nameId = ShaderPropertyName::Init(name);
-    list->push_back(ValueParameter{nameId, index, std::max(arraySize, 1), type, 1, UInt8(dimension)});
-    const Int32 bytes = ValueBytes(arraySize, 1, dimension);
+    const int32_t nameId = ShaderPropertyName::Init(name);
+    list->push_back(ValueParameter{nameId, index, std::max(arraySize, 1), type, 1, uint8_t(dimension)});
+    const int32_t bytes = ValueBytes(arraySize, 1, dimension);
     m_ValuesSize += bytes;
     m_State = kChanged;
     if (used && IsUsedSetId(nameId))
         used->Insert(nameId, bytes);
 }
 
-void GpuProgramParameterSet::AddMatrixParam(Int32 index, Int32 type, const char* name, Int32 rows, Int32 columns,
-                                            Int32 constantBuffer, SortedPropertySet* used, Int32 arraySize)
+void GpuProgramParameterSet::AddMatrixParam(int32_t index, int32_t type, const char* name, int32_t rows, int32_t columns,
+                                            int32_t constantBuffer, SortedPropertySet* used, int32_t arraySize)
 {
-    const Int32 cbName = constantBuffer >= 0 && constantBuffer < Int32(m_ConstantBuffers.size())
+    const int32_t cbName = constantBuffer >= 0 && constantBuffer < int32_t(m_ConstantBuffers.size())
                              ? m_ConstantBuffers[constantBuffer].m_Name
                              : -1;
     int builtin = 0;
     switch (FindBuiltinShaderName(name, &builtin))
     {
     case kBuiltinNamePerDrawMatrix:
-        m_BuiltinParams.mat[builtin] = BuiltinMatrixParamIndex{index, UInt16(rows), UInt16(columns), cbName};
+        m_BuiltinParams.mat[builtin] = BuiltinMatrixParamIndex{index, uint16_t(rows), uint16_t(columns), cbName};
         return;
     case kBuiltinNamePerDrawVector:
-        m_BuiltinParams.vec[builtin] = BuiltinVectorParamIndex{index, UInt16(columns), cbName};
+        m_BuiltinParams.vec[builtin] = BuiltinVectorParamIndex{index, uint16_t(columns), cbName};
         return;
     default: break;
     }
     std::vector<ValueParameter>* list = ValueList(constantBuffer);
     if (!list)
         return;
-    const Int32 nameId = ShaderPropertyName::Init(name);
-    list->push_back(ValueParameter{nameId, index, std::max(arraySize, 1), type, UInt8(rows), UInt8(columns)});
+    const int32_t nameId = ShaderPropertyName::Init(name);
+    list->push_back(ValueParameter{nameId, index, std::max(arraySize, 1), type, uint8_t(rows), uint8_t(columns)});
     // A matrix is reserved as a count word and 16 floats even when it has fewer elements.
-    const Int32 bytes = 4 + 4 * std::max(std::max(arraySize, 1) * rows * columns, 16);
+    const int32_t bytes = 4 + 4 * std::max(std::max(arraySize, 1) * rows * columns, 16);
     m_ValuesSize += bytes;
     m_State = kChanged;
     if (used && IsUsedSetId(nameId))
         used->Insert(nameId, bytes);
 }
 
-void GpuProgramParameterSet::AddTextureParam(Int32 index, Int32 samplerIndex, const char* name, Int32 dimension,
+void GpuProgramParameterSet::AddTextureParam(int32_t index, int32_t samplerIndex, const char* name, int32_t dimension,
                                              SortedPropertySet* used)
 {
-    const Int32 nameId = ShaderPropertyName::Init(name);
+    const int32_t nameId = ShaderPropertyName::Init(name);
     m_TextureParams.push_back(TextureParameter{nameId, index, samplerIndex, dimension});
-    m_ValuesSize += Int32(sizeof(TextureBinding));
+    m_ValuesSize += int32_t(sizeof(TextureBinding));
     m_State = kChanged;
     if (used && IsUsedSetId(nameId))
-        used->Insert(nameId, Int32(sizeof(TextureBinding)));
+        used->Insert(nameId, int32_t(sizeof(TextureBinding)));
 }
 
-void GpuProgramParameterSet::AddBufferParam(Int32 index, const char* name, SortedPropertySet* used)
+void GpuProgramParameterSet::AddBufferParam(int32_t index, const char* name, SortedPropertySet* used)
 {
-    const Int32 nameId = ShaderPropertyName::Init(name);
+    const int32_t nameId = ShaderPropertyName::Init(name);
     m_BufferParams.push_back(BufferParameter{nameId, index});
     m_ValuesSize += 8;
     if (used && IsUsedSetId(nameId))
@@ -139,9 +139,9 @@ void GpuProgramParameterSet::MakeReady()
         return;
     m_NameIndex.clear();
     auto byName = [](const ValueParameter& a, const ValueParameter& b) { return a.m_Name < b.m_Name; };
-    auto addList = [this](std::vector<ValueParameter>& list, UInt64 cbIndex) {
+    auto addList = [this](std::vector<ValueParameter>& list, uint64_t cbIndex) {
         for (size_t i = 0; i < list.size(); ++i)
-            m_NameIndex.push_back(UInt64(UInt32(list[i].m_Name)) | (cbIndex << 32) | (UInt64(i) << 48));
+            m_NameIndex.push_back(uint64_t(uint32_t(list[i].m_Name)) | (cbIndex << 32) | (uint64_t(i) << 48));
     };
     std::stable_sort(m_ValueParams.begin(), m_ValueParams.end(), byName);
     addList(m_ValueParams, kOwnList);
@@ -152,7 +152,7 @@ void GpuProgramParameterSet::MakeReady()
         addList(m_ConstantBuffers[cb].m_ValueParams, cb);
     }
     std::stable_sort(m_NameIndex.begin(), m_NameIndex.end(),
-                     [](UInt64 a, UInt64 b) { return Int32(UInt32(a)) < Int32(UInt32(b)); });
+                     [](uint64_t a, uint64_t b) { return int32_t(uint32_t(a)) < int32_t(uint32_t(b)); });
     m_State = kReady;
 }
 
@@ -162,28 +162,28 @@ GpuProgramParameterSet& GpuProgramParameterSet::MakeReadyIfChanged()
     return *this;
 }
 
-const GpuProgramParameterSet::ValueParameter* GpuProgramParameterSet::FindParam(Int32 nameId,
-                                                                                Int32* outConstantBuffer) const
+const GpuProgramParameterSet::ValueParameter* GpuProgramParameterSet::FindParam(int32_t nameId,
+                                                                                int32_t* outConstantBuffer) const
 {
-    for (UInt64 entry : m_NameIndex)
+    for (uint64_t entry : m_NameIndex)
     {
-        if (Int32(UInt32(entry)) != nameId)
+        if (int32_t(uint32_t(entry)) != nameId)
             continue;
-        const UInt32 cb = UInt32(entry >> 32) & 0xFFFF;
+        const uint32_t cb = uint32_t(entry >> 32) & 0xFFFF;
         const size_t position = size_t(entry >> 48);
         const std::vector<ValueParameter>& list =
             cb == kOwnList ? m_ValueParams : m_ConstantBuffers[cb].m_ValueParams;
         if (position >= list.size())
             return nullptr;
         if (outConstantBuffer)
-            *outConstantBuffer = cb == kOwnList ? -1 : Int32(cb);
+            *outConstantBuffer = cb == kOwnList ? -1 : int32_t(cb);
         return &list[position];
     }
     return nullptr;
 }
 
-const GpuProgramParameterSet::TextureParameter* GpuProgramParameterSet::FindTextureParam(Int32 nameId,
-                                                                                         Int32 dimension) const
+const GpuProgramParameterSet::TextureParameter* GpuProgramParameterSet::FindTextureParam(int32_t nameId,
+                                                                                         int32_t dimension) const
 {
     for (const TextureParameter& t : m_TextureParams)
         if (t.m_Name == nameId && t.m_Dim == dimension)
@@ -191,21 +191,21 @@ const GpuProgramParameterSet::TextureParameter* GpuProgramParameterSet::FindText
     return nullptr;
 }
 
-UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UInt8* out, const UInt8* bufferStart,
+uint8_t* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, uint8_t* out, const uint8_t* bufferStart,
                                              ParameterPatches* patches, bool* outMissingTexture)
 {
     MakeReady();
-    const UInt8* base = bufferStart ? bufferStart : out;
-    auto patch = [&](const UInt8* at, Int32 nameId, int source, Int32 floats) {
+    const uint8_t* base = bufferStart ? bufferStart : out;
+    auto patch = [&](const uint8_t* at, int32_t nameId, int source, int32_t floats) {
         if (patches && (source == kPropertySourceGlobal || source == kPropertySourceBuiltin ||
                         source == kPropertySourceNowhere))
-            patches->values.push_back(ParameterPatches::ValuePatch{Int32(at - base), nameId, source, floats});
+            patches->values.push_back(ParameterPatches::ValuePatch{int32_t(at - base), nameId, source, floats});
     };
     auto layList = [&](const std::vector<ValueParameter>& list) {
         for (const ValueParameter& p : list)
         {
             int source = kPropertySourceNowhere;
-            UInt8* at = out;
+            uint8_t* at = out;
             if (p.m_RowCount == 1 && p.m_ArraySize < 2)
             {
                 if (p.m_ColCount == 1)
@@ -229,7 +229,7 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
                 int count = 0;
                 const float* values = FindPropertyMatrix(properties, p.m_Name, wanted, &count, &source);
                 count = std::clamp(count, 0, wanted);
-                const Int32 count32 = count;
+                const int32_t count32 = count;
                 WriteBytes(out, &count32, 4);
                 WriteBytes(out, values, size_t(count) * 4);
                 patch(at, p.m_Name, source, wanted);
@@ -248,7 +248,7 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
         PrepareTexEnvBinding(env, t.m_Name, -1, properties, &binding);
         if (patches)
         {
-            patches->textures.push_back(ParameterPatches::TexturePatch{Int32(out - base), t.m_Name, t.m_Dim});
+            patches->textures.push_back(ParameterPatches::TexturePatch{int32_t(out - base), t.m_Name, t.m_Dim});
             if (source == kPropertySourceNowhere && outMissingTexture)
                 *outMissingTexture = true;
         }
@@ -257,7 +257,7 @@ UInt8* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, UI
     for (const BufferParameter& b : m_BufferParams)
     {
         int source = kPropertySourceNowhere;
-        const UInt64 value = *FindPropertyBuffer(properties, b.m_Name, &source);
+        const uint64_t value = *FindPropertyBuffer(properties, b.m_Name, &source);
         WriteBytes(out, &value, 8);
     }
     return out;

@@ -29,19 +29,19 @@ struct GraphicsCaps
     std::string fullVersion;   // copy of version, as the hardware statistics report it
     std::string driverVersion; // the version string after "OpenGL ES <digit...>", else "n/a"
     // From here on the record is copied as one block by the threaded client.
-    Int32 rendererKind = 0;
-    Int32 shaderLevel = 20; // 30 on the back ends; below 20 cameras render vertex-lit
+    int32_t rendererKind = 0;
+    int32_t shaderLevel = 20; // 30 on the back ends; below 20 cameras render vertex-lit
     float videoMemoryMB = 16.0f;
-    Int32 metalDevice = 0;
-    Int32 maxLights = 8;
-    Int32 maxAnisoLevel = 1;
-    Int32 maxTexUnits = 8;
-    Int32 maxTexImageUnits = 1;
-    Int32 maxTexCoords = 1;
-    Int32 maxTextureSize = 256;
-    Int32 maxCubeMapSize = 64;
-    Int32 maxRenderTextureSize = 128;
-    Int32 maxMRTs = 1; // at most 4
+    int32_t metalDevice = 0;
+    int32_t maxLights = 8;
+    int32_t maxAnisoLevel = 1;
+    int32_t maxTexUnits = 8;
+    int32_t maxTexImageUnits = 1;
+    int32_t maxTexCoords = 1;
+    int32_t maxTextureSize = 256;
+    int32_t maxCubeMapSize = 64;
+    int32_t maxRenderTextureSize = 128;
+    int32_t maxMRTs = 1; // at most 4
     bool hasAnisoFilter = false;
     bool hasMipLevelBias = false;
     bool hasMipMaxLevel = false;
@@ -59,8 +59,8 @@ struct GraphicsCaps
     bool supportsTextureFormat[kCapsTextureFormatCount];             // true for ids 0-14
     bool supportsRenderTextureFormat[kCapsRenderTextureFormatCount]; // true for 7 and 9
     bool has3DTexture = false;
-    Int32 npot = 0;   // non-power-of-two textures: 0 none, 1 restricted, 2 full
-    Int32 npotRT = 0; // the same for render textures
+    int32_t npot = 0;   // non-power-of-two textures: 0 none, 1 restricted, 2 full
+    int32_t npotRT = 0; // the same for render textures
     bool compressedNeedsPOT = false;
     // sRGB textures and render targets; the player settings' linear colour space applies only with it.
     bool hasSRGBReadWrite = false;
@@ -90,12 +90,12 @@ struct GraphicsCaps
     bool no3DRenderTextureMipMaps = false;
     bool shadowMapFlag = false;
     bool shadowCascadeFlag = false;
-    Int32 maxVertexAttribs = 0;
-    Int32 maxVaryings = 0;
-    Int32 maxSamples = 0;
-    Int32 maxVertexTextureUnits = 0;
-    UInt32 maxSamplesQuery = 0; // the driver enums used to query samples and to upload half floats
-    UInt32 halfFloatType = 0;
+    int32_t maxVertexAttribs = 0;
+    int32_t maxVaryings = 0;
+    int32_t maxSamples = 0;
+    int32_t maxVertexTextureUnits = 0;
+    uint32_t maxSamplesQuery = 0; // the driver enums used to query samples and to upload half floats
+    uint32_t halfFloatType = 0;
     bool isPowerVR = false;
     bool isMali = false;
     bool isAdreno = false;
@@ -126,8 +126,8 @@ struct GraphicsCaps
     bool gles2DynamicBufferFlag = false;
     bool hasNonLinearDepth = false;
     bool hasNVMRT = false;
-    Int32 maxUniformBlockSize = 0;
-    Int32 maxVertexUniformComponents = 0;
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniformComponents = 0;
     bool useMappedTransformFeedbackBuffers = false;
     bool hasTransformFeedbackSkinning = false;
     bool allowUniformBufferSkinning = false;

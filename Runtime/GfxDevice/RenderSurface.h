@@ -6,14 +6,14 @@
 struct RenderSurfaceBase
 {
     TextureID textureID;
-    Int32 width = 0;
-    Int32 height = 0;
-    Int32 samples = 1;
-    Int32 depth = 0;
-    Int32 dimension = 2;
-    Int32 format = 0;
-    UInt32 createFlags = 0;
-    UInt32 flags = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t samples = 1;
+    int32_t depth = 0;
+    int32_t dimension = 2;
+    int32_t format = 0;
+    uint32_t createFlags = 0;
+    uint32_t flags = 0;
     bool colorSurface = true;
     bool backBuffer = false;
 };

@@ -9,7 +9,7 @@
 namespace
 {
 GfxShellServices gShellServices;
-Int32 gRendererChoice = 0;
+int32_t gRendererChoice = 0;
 
 struct NativePluginEntry
 {
@@ -26,12 +26,12 @@ std::vector<NativePluginEntry>& Plugins()
 
 void SetGfxShellServices(const GfxShellServices& services) { gShellServices = services; }
 
-Int32 GetRendererChoice()
+int32_t GetRendererChoice()
 {
     return gShellServices.rendererChoice != nullptr ? gShellServices.rendererChoice() : gRendererChoice;
 }
 
-void SetRendererChoice(Int32 choice) { gRendererChoice = choice; }
+void SetRendererChoice(int32_t choice) { gRendererChoice = choice; }
 
 bool IsRenderThreadAllowed()
 {
@@ -45,7 +45,7 @@ void RegisterNativePlugin(void* setGraphicsDevice, void* renderEvent, NativePlug
 
 void ClearNativePlugins() { Plugins().clear(); }
 
-void IssueNativePluginEvent(Int32 eventId)
+void IssueNativePluginEvent(int32_t eventId)
 {
     if (!IsGfxDevice())
         return;

@@ -9,7 +9,7 @@
 struct GfxShellServices
 {
     // The rendering API the shell selected; default: the value set with SetRendererChoice.
-    Int32 (*rendererChoice)() = nullptr;
+    int32_t (*rendererChoice)() = nullptr;
     // False in the engine core's no-render-thread modes; default: a render thread is allowed.
     bool (*renderThreadAllowed)() = nullptr;
 };
@@ -17,17 +17,17 @@ struct GfxShellServices
 void SetGfxShellServices(const GfxShellServices& services);
 
 // The renderer the platform layer selected (2 OpenGL ES 2.0, 3 OpenGL ES 3.0, 4 Metal, other none).
-Int32 GetRendererChoice();
+int32_t GetRendererChoice();
 // The value answered while no shell service is installed (default: none).
-void SetRendererChoice(Int32 choice);
+void SetRendererChoice(int32_t choice);
 
-typedef void (*NativePluginRenderEvent)(Int32 eventId);
+typedef void (*NativePluginRenderEvent)(int32_t eventId);
 // Adds a native plugin entry (null callback allowed: the entry is skipped).
 void RegisterNativePlugin(void* setGraphicsDevice, void* renderEvent, NativePluginRenderEvent callback);
 void ClearNativePlugins();
 // Runs every registered plugin's render-event callback on GetRealGfxDevice, bracketed by
 // BeforePluginRender and AfterPluginRender; nothing without a device.
-void IssueNativePluginEvent(Int32 eventId);
+void IssueNativePluginEvent(int32_t eventId);
 
 // True unless the engine runs in one of its no-render-thread modes.
 bool IsRenderThreadAllowed();

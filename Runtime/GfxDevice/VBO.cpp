@@ -31,7 +31,7 @@ VBO::~VBO()
     m_ListLink.Unlink();
 }
 
-bool HasStreamWithMode(const VBO& vbo, UInt8 mode)
+bool HasStreamWithMode(const VBO& vbo, uint8_t mode)
 {
     for (int s = 0; s < kMaxVertexStreams; ++s)
         if (vbo.m_Streams[s].channelMask != 0 && vbo.m_StreamModes[s] == mode)

@@ -5,7 +5,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
-enum VertexComponent : Int32
+enum VertexComponent : int32_t
 {
     kVertexCompNone = 0,
     kVertexCompVertex = 1,
@@ -23,8 +23,8 @@ enum VertexComponent : Int32
 
 struct VertexChannelBindings
 {
-    UInt32 targetMask;  // bit t = target t bound
-    UInt32 sourceMask;  // bit c = vertex channel c used
+    uint32_t targetMask;  // bit t = target t bound
+    uint32_t sourceMask;  // bit c = vertex channel c used
     int8_t channels[kVertexCompCount];  // source channel per target, -1 unbound
     bool directlyWired;  // every bound target holds its standard channel
 

@@ -25,7 +25,7 @@ int VertexChannelFormat(int channel)
     return channel == kShaderChannelColor ? kChannelFormatColor : kChannelFormatFloat;
 }
 
-int VertexChannelMaskStride(UInt32 channelMask)
+int VertexChannelMaskStride(uint32_t channelMask)
 {
     int stride = 0;
     for (int c = 0; c < kShaderChannelCount; ++c)
@@ -34,7 +34,7 @@ int VertexChannelMaskStride(UInt32 channelMask)
     return stride;
 }
 
-UInt16* ExpandQuadsToTriangles(UInt16* destination, size_t destinationBytes, const UInt16* quads, size_t quadCount)
+uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount)
 {
     const size_t count = std::min(destinationBytes / 12, quadCount);
     for (size_t q = 0; q < count; ++q, quads += 4, destination += 6)
@@ -49,12 +49,12 @@ UInt16* ExpandQuadsToTriangles(UInt16* destination, size_t destinationBytes, con
     return destination;
 }
 
-UInt16* ConvertQuadsToTriangles(UInt16* destination, size_t destinationBytes, const UInt16* quads, size_t quadCount)
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount)
 {
     return ExpandQuadsToTriangles(destination, destinationBytes, quads, quadCount);
 }
 
-bool HasStreamWithMode(const VertexStreamsLayout& layout, UInt8 mode)
+bool HasStreamWithMode(const VertexStreamsLayout& layout, uint8_t mode)
 {
     for (int s = 0; s < kMaxVertexStreams; ++s)
         if (layout.streams[s].channelMask != 0 && layout.streamModes[s] == mode)

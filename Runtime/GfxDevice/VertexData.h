@@ -6,7 +6,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
-enum ShaderChannel : Int32
+enum ShaderChannel : int32_t
 {
     kShaderChannelNone = -1,
     kShaderChannelVertex = 0,
@@ -18,7 +18,7 @@ enum ShaderChannel : Int32
     kShaderChannelCount = 6,
 };
 
-enum VertexChannelMask : UInt32
+enum VertexChannelMask : uint32_t
 {
     kVertexChannelMaskVertex = 1 << kShaderChannelVertex,
     kVertexChannelMaskNormal = 1 << kShaderChannelNormal,
@@ -29,7 +29,7 @@ enum VertexChannelMask : UInt32
     kVertexChannelMaskAll = 63,
 };
 
-enum ChannelFormat : UInt8
+enum ChannelFormat : uint8_t
 {
     kChannelFormatFloat = 0,
     kChannelFormatFloat16 = 1,
@@ -40,7 +40,7 @@ enum ChannelFormat : UInt8
 enum { kMaxVertexStreams = 4 };
 
 // Stream update modes (SetStreamMode).
-enum StreamMode : UInt8
+enum StreamMode : uint8_t
 {
     kStreamModeNoAccess = 0,
     kStreamModeWritePersist = 1,
@@ -52,66 +52,66 @@ int VertexChannelByteSize(int channel);
 int VertexChannelDimension(int channel);
 int VertexChannelFormat(int channel);
 // Sum of the byte sizes of the channels in a mask.
-int VertexChannelMaskStride(UInt32 channelMask);
+int VertexChannelMaskStride(uint32_t channelMask);
 
 struct ChannelInfo
 {
-    UInt8 stream = 0;
-    UInt8 offset = 0;  // byte offset inside a vertex of the stream
-    UInt8 format = 0;
-    UInt8 dimension = 0;  // 0 = channel absent
+    uint8_t stream = 0;
+    uint8_t offset = 0;  // byte offset inside a vertex of the stream
+    uint8_t format = 0;
+    uint8_t dimension = 0;  // 0 = channel absent
     bool IsValid() const { return dimension != 0; }
 };
 
 struct StreamInfo
 {
-    UInt32 channelMask = 0;
-    UInt32 offset = 0;  // byte offset of the stream's first vertex in the data block
-    UInt16 frequency = 0;
-    UInt8 stride = 0;
-    UInt8 dividerOp = 0;
+    uint32_t channelMask = 0;
+    uint32_t offset = 0;  // byte offset of the stream's first vertex in the data block
+    uint16_t frequency = 0;
+    uint8_t stride = 0;
+    uint8_t dividerOp = 0;
 };
 
 struct VertexUploadData
 {
     ChannelInfo channels[kShaderChannelCount];
     StreamInfo streams[kMaxVertexStreams];
-    const UInt8* buffer = nullptr;  // may be null
-    Int32 bufferSize = 0;
-    Int32 vertexCount = 0;
+    const uint8_t* buffer = nullptr;  // may be null
+    int32_t bufferSize = 0;
+    int32_t vertexCount = 0;
 };
 
 struct IndexUploadData
 {
-    const UInt16* indices = nullptr;  // may be null
-    Int32 count = 0;
-    Int32 reserved = 0;  // not read by the buffers here
+    const uint16_t* indices = nullptr;  // may be null
+    int32_t count = 0;
+    int32_t reserved = 0;  // not read by the buffers here
 };
 
 struct MappedVertexStream
 {
     void* buffer = nullptr;
-    UInt32 channelMask = 0;
-    UInt32 stride = 0;
-    UInt32 vertexCount = 0;
+    uint32_t channelMask = 0;
+    uint32_t stride = 0;
+    uint32_t vertexCount = 0;
 };
 
 // The stream description the stream routines read: layout, one mode byte per stream, data and count.
 struct VertexStreamsLayout
 {
     StreamInfo streams[kMaxVertexStreams];
-    UInt8 streamModes[kMaxVertexStreams] = {0, 0, 0, 0};
-    const UInt8* data = nullptr;
-    UInt32 vertexCount = 0;
+    uint8_t streamModes[kMaxVertexStreams] = {0, 0, 0, 0};
+    const uint8_t* data = nullptr;
+    uint32_t vertexCount = 0;
 };
 
 // Writes min(destinationBytes / 12, quadCount) quads (a, b, c, d) as (a, b, c, a, c, d); returns the
 // end of what was written.
-UInt16* ExpandQuadsToTriangles(UInt16* destination, size_t destinationBytes, const UInt16* quads, size_t quadCount);
+uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount);
 // Same routine under the name the vertex buffers use.
-UInt16* ConvertQuadsToTriangles(UInt16* destination, size_t destinationBytes, const UInt16* quads, size_t quadCount);
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount);
 // True when a stream in use (non-zero channel mask) has the given update mode.
-bool HasStreamWithMode(const VertexStreamsLayout& layout, UInt8 mode);
+bool HasStreamWithMode(const VertexStreamsLayout& layout, uint8_t mode);
 // Copies vertexCount x stride bytes of the stream from the data (at the stream's offset); nothing
 // without data.
 void CopyStreamData(const VertexStreamsLayout& layout, void* destination, int stream);

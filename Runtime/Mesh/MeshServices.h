@@ -16,23 +16,23 @@ struct VertexBufferData
 {
     ChannelInfo channels[kShaderChannelCount];
     StreamInfo streams[kMaxVertexStreams];
-    UInt8* buffer = nullptr;
-    Int32 bufferSize = 0;
-    Int32 vertexCount = 0;
+    uint8_t* buffer = nullptr;
+    int32_t bufferSize = 0;
+    int32_t vertexCount = 0;
 };
 
 struct IndexBufferData
 {
-    const void* indices = nullptr; // UInt16 indices
-    Int32 count = 0;
-    UInt32 hasTopologies = 0;
+    const void* indices = nullptr; // uint16_t indices
+    int32_t count = 0;
+    uint32_t hasTopologies = 0;
 };
 
 // A sprite's vertices: 20 bytes each (position, uv).
 struct SpriteRenderData
 {
     const void* vertices = nullptr;
-    Int32 vertexCount = 0;
+    int32_t vertexCount = 0;
 };
 
 // One CPU skinning job as the renderer writes it (120 bytes); the device sets outVertices (byte 32)
@@ -40,20 +40,20 @@ struct SpriteRenderData
 struct CpuSkinningJob
 {
     const void* inVertices; // packed position, [normal], [tangent]
-    const void* inSkin;     // BoneInfluence2/4 per vertex, or Int32 bone index for 1 bone
+    const void* inSkin;     // BoneInfluence2/4 per vertex, or int32_t bone index for 1 bone
     const Matrix4x4f* bones;
-    Int32 vertexCount;
-    Int32 bonesPerVertex; // 1, 2 or 4
+    int32_t vertexCount;
+    int32_t bonesPerVertex; // 1, 2 or 4
     void* outVertices;    // byte 32
-    Int32 inStride;
-    Int32 outStride;
-    UInt8 hasNormals;
-    UInt8 hasTangents;
-    UInt8 padding[6];
+    int32_t inStride;
+    int32_t outStride;
+    uint8_t hasNormals;
+    uint8_t hasTangents;
+    uint8_t padding[6];
     void* tempMemory; // freed by ReleaseTemp (label Skinning); may be null
-    Int32 boneCount;  // bones readable at `bones`
-    Int32 reserved0;
-    UInt8 reserved[48];
+    int32_t boneCount;  // bones readable at `bones`
+    int32_t reserved0;
+    uint8_t reserved[48];
 
     static void ReleaseTemp(CpuSkinningJob* job);
 };
@@ -66,8 +66,8 @@ void* RunCpuSkinningJob(void* job);
 // Writes vertexCount vertices of the channels in channelMask (packed in channel order) transformed by m:
 // positions as points, normals and tangents as directions, others copied; channels the source lacks
 // are written as zeros. Returns vertexCount.
-UInt32 TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, UInt32 firstVertex,
-                              UInt32 vertexCount, UInt32 channelMask);
+uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, uint32_t firstVertex,
+                              uint32_t vertexCount, uint32_t channelMask);
 // Writes the sprite's vertices transformed by m with one colour (24, 36 or 52 bytes each).
-void TransformBatchSprite(void* destination, const float m[16], UInt32 byteSize, const SpriteRenderData* sprite,
+void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
                           ColorRGBA32 color, bool hasNormals, bool hasTangents);

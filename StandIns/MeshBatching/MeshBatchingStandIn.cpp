@@ -26,7 +26,7 @@ void Direction(const float* m, const float v[3], float out[3])
 }
 
 // Reads up to `count` floats of a float channel; the rest stay as given.
-void ReadFloats(const UInt8* p, const ChannelInfo& ch, int count, float* out)
+void ReadFloats(const uint8_t* p, const ChannelInfo& ch, int count, float* out)
 {
     if (ch.format == kChannelFormatFloat)
         std::memcpy(out, p, size_t(std::min<int>(ch.dimension, count)) * 4);
@@ -34,7 +34,7 @@ void ReadFloats(const UInt8* p, const ChannelInfo& ch, int count, float* out)
 
 // Source address of a channel of a vertex, or null when the channel is absent or its bytes lie outside
 // the data block.
-const UInt8* ChannelAddress(const VertexBufferData& data, int channel, UInt32 vertex)
+const uint8_t* ChannelAddress(const VertexBufferData& data, int channel, uint32_t vertex)
 {
     const ChannelInfo& ch = data.channels[channel];
     if (!ch.IsValid() || !data.buffer || ch.stream >= kMaxVertexStreams)
@@ -59,8 +59,8 @@ bool IsPackedFloatChannel(const ChannelInfo& ch, int channel)
 
 // The kernel path: every masked channel in one stream, position and normal adjacent, the copied
 // colour/uv block contiguous in channel order, tangents only with normals.
-bool TryKernelTransform(UInt8* dst, const float m[16], const VertexBufferData& data, UInt32 firstVertex,
-                        UInt32 vertexCount, UInt32 channelMask)
+bool TryKernelTransform(uint8_t* dst, const float m[16], const VertexBufferData& data, uint32_t firstVertex,
+                        uint32_t vertexCount, uint32_t channelMask)
 {
     if (!(channelMask & kVertexChannelMaskVertex))
         return false;
@@ -96,8 +96,8 @@ bool TryKernelTransform(UInt8* dst, const float m[16], const VertexBufferData& d
         expected += VertexChannelByteSize(c);
         column += VertexChannelByteSize(c) / 4;
     }
-    const UInt8* first = ChannelAddress(data, kShaderChannelVertex, firstVertex);
-    const UInt8* last = ChannelAddress(data, kShaderChannelVertex, firstVertex + vertexCount - 1);
+    const uint8_t* first = ChannelAddress(data, kShaderChannelVertex, firstVertex);
+    const uint8_t* last = ChannelAddress(data, kShaderChannelVertex, firstVertex + vertexCount - 1);
     if (!first || !last)
         return false;
     for (int c = 1; c < kShaderChannelCount; ++c)
@@ -105,9 +105,9 @@ bool TryKernelTransform(UInt8* dst, const float m[16], const VertexBufferData& d
             return false;
     const int row = tangent ? 2 : (normal ? 1 : 0);
     const StreamInfo& info = data.streams[stream];
-    const UInt8* streamBase = data.buffer + info.offset + size_t(firstVertex) * info.stride;
-    const UInt8* copySource = copyOffset >= 0 ? streamBase + copyOffset : first;
-    const UInt8* tangentSource = tangent ? streamBase + chans[kShaderChannelTangent].offset : first;
+    const uint8_t* streamBase = data.buffer + info.offset + size_t(firstVertex) * info.stride;
+    const uint8_t* copySource = copyOffset >= 0 ? streamBase + copyOffset : first;
+    const uint8_t* tangentSource = tangent ? streamBase + chans[kShaderChannelTangent].offset : first;
     Matrix4x4f matrix(m);
     TransformVerticesKernelTable[row][column](first, first + size_t(vertexCount) * info.stride, copySource, matrix, dst,
                                               info.stride, tangentSource);
@@ -115,15 +115,15 @@ bool TryKernelTransform(UInt8* dst, const float m[16], const VertexBufferData& d
 }
 } // namespace
 
-UInt32 TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, UInt32 firstVertex,
-                              UInt32 vertexCount, UInt32 channelMask)
+uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, uint32_t firstVertex,
+                              uint32_t vertexCount, uint32_t channelMask)
 {
     if (vertexCount == 0)
         return 0;
-    UInt8* dst = static_cast<UInt8*>(destination);
+    uint8_t* dst = static_cast<uint8_t*>(destination);
     if (TryKernelTransform(dst, m, data, firstVertex, vertexCount, channelMask))
         return vertexCount;
-    for (UInt32 v = firstVertex; v < firstVertex + vertexCount; ++v)
+    for (uint32_t v = firstVertex; v < firstVertex + vertexCount; ++v)
     {
         for (int c = 0; c < kShaderChannelCount; ++c)
         {
@@ -131,7 +131,7 @@ UInt32 TransformBatchVertices(void* destination, const float m[16], const Vertex
                 continue;
             const int size = VertexChannelByteSize(c);
             std::memset(dst, 0, size_t(size));
-            const UInt8* src = ChannelAddress(data, c, v);
+            const uint8_t* src = ChannelAddress(data, c, v);
             const ChannelInfo& ch = data.channels[c];
             if (src)
             {
@@ -178,16 +178,16 @@ UInt32 TransformBatchVertices(void* destination, const float m[16], const Vertex
     return vertexCount;
 }
 
-void TransformBatchSprite(void* destination, const float m[16], UInt32 byteSize, const SpriteRenderData* sprite,
+void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
                           ColorRGBA32 color, bool hasNormals, bool hasTangents)
 {
     if (!sprite || !sprite->vertices || byteSize < 20)
         return;
     byteSize -= byteSize % 20;
     const int member = hasTangents ? 2 : (hasNormals ? 1 : 0);
-    UInt32 packed;
+    uint32_t packed;
     std::memcpy(&packed, &color, 4);
-    const UInt8* begin = static_cast<const UInt8*>(sprite->vertices);
+    const uint8_t* begin = static_cast<const uint8_t*>(sprite->vertices);
     Matrix4x4f matrix(m);
     TransformSpriteVerticesKernelTable[member](begin, begin + byteSize, matrix, destination, packed);
 }
@@ -213,13 +213,13 @@ void* RunCpuSkinningJob(void* userData)
     // Bone indices come from mesh data: a record naming a bone outside the array skins nothing.
     if (job->boneCount > 0)
     {
-        const UInt8* skin = static_cast<const UInt8*>(job->inSkin);
+        const uint8_t* skin = static_cast<const uint8_t*>(job->inSkin);
         const int stride = job->bonesPerVertex == 1 ? 4 : job->bonesPerVertex * 8;
         const int indexOffset = job->bonesPerVertex == 1 ? 0 : job->bonesPerVertex * 4;
         for (int v = 0; v < job->vertexCount; ++v)
             for (int k = 0; k < job->bonesPerVertex; ++k)
             {
-                Int32 index;
+                int32_t index;
                 std::memcpy(&index, skin + size_t(v) * stride + indexOffset + k * 4, 4);
                 if (index < 0 || index >= job->boneCount)
                 {
@@ -231,15 +231,15 @@ void* RunCpuSkinningJob(void* userData)
     const int packed = job->hasTangents ? 40 : (job->hasNormals ? 24 : 12);
     const int inStride = job->inStride > 0 ? job->inStride : packed;
     const int outStride = job->outStride > 0 ? job->outStride : packed;
-    const UInt8* in = static_cast<const UInt8*>(job->inVertices);
-    UInt8* out = static_cast<UInt8*>(job->outVertices);
+    const uint8_t* in = static_cast<const uint8_t*>(job->inVertices);
+    uint8_t* out = static_cast<uint8_t*>(job->outVertices);
     if (inStride == packed && outStride == packed)
     {
         kernel(job->bones, in, in + size_t(job->vertexCount) * packed, job->inSkin, out);
         return nullptr;
     }
     // Strided source or destination: gather, skin packed, scatter.
-    std::vector<UInt8> source(size_t(job->vertexCount) * packed), skinned(source.size());
+    std::vector<uint8_t> source(size_t(job->vertexCount) * packed), skinned(source.size());
     for (int v = 0; v < job->vertexCount; ++v)
         std::memcpy(&source[size_t(v) * packed], in + size_t(v) * inStride, size_t(packed));
     kernel(job->bones, source.data(), source.data() + source.size(), job->inSkin, skinned.data());

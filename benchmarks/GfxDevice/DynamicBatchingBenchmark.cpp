@@ -22,8 +22,8 @@ const int kMeshesPerBatch = 200;
 // with normal and uv0 in stream 1.
 struct SmallMesh
 {
-    std::vector<UInt8> bytes;
-    std::vector<UInt16> indices;
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> indices;
     VertexBufferData data;
 
     explicit SmallMesh(bool split)
@@ -42,8 +42,8 @@ struct SmallMesh
         }
         for (int q = 0; q < 6; ++q)
         {
-            const UInt16 b = UInt16(q * 4);
-            const UInt16 quad[6] = {b, UInt16(b + 1), UInt16(b + 2), b, UInt16(b + 2), UInt16(b + 3)};
+            const uint16_t b = uint16_t(q * 4);
+            const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)};
             indices.insert(indices.end(), quad, quad + 6);
         }
         if (split)
@@ -52,7 +52,7 @@ struct SmallMesh
             data.channels[1] = ChannelInfo{1, 0, kChannelFormatFloat, 3};
             data.channels[3] = ChannelInfo{1, 12, kChannelFormatFloat, 2};
             data.streams[0] = StreamInfo{1, 0, 0, 12, 0};
-            data.streams[1] = StreamInfo{10, UInt32(kMeshVertices * 12), 0, 20, 0};
+            data.streams[1] = StreamInfo{10, uint32_t(kMeshVertices * 12), 0, 20, 0};
         }
         else
         {
@@ -62,7 +62,7 @@ struct SmallMesh
             data.streams[0] = StreamInfo{11, 0, 0, 32, 0};
         }
         data.buffer = bytes.data();
-        data.bufferSize = Int32(bytes.size());
+        data.bufferSize = int32_t(bytes.size());
         data.vertexCount = kMeshVertices;
     }
 };
@@ -77,7 +77,7 @@ void BatchMeshes(benchmark::State& state, bool split)
     indices.count = kMeshIndices;
     Matrix4x4f m;
     m.SetTRS(Vector3f(1, 2, 3), Quaternionf(0.0f, 0.3826834f, 0.0f, 0.9238795f), Vector3f(1, 1, 1));
-    const UInt32 mask = kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskTexCoord0;
+    const uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskTexCoord0;
     for (auto _ : state)
     {
         device.BeginDynamicBatching(VertexChannelBindings(), mask, kMeshVertices * kMeshesPerBatch,
@@ -106,10 +106,10 @@ void BM_DynamicBatchSprites(benchmark::State& state)
     SpriteRenderData sprite;
     sprite.vertices = vertices;
     sprite.vertexCount = 4;
-    const UInt16 indices[6] = {0, 1, 2, 0, 2, 3};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
     Matrix4x4f m;
     m.SetIdentity();
-    const UInt32 mask = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
+    const uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
     const int sprites = 1000;
     for (auto _ : state)
     {

@@ -108,7 +108,7 @@ const Desc* FindOrAddState(std::vector<std::unique_ptr<Desc>>& cache, const Desc
     return cache.back().get();
 }
 
-int ChunkPrimitiveCount(UInt32 mode, UInt32 vertices, UInt32 indices)
+int ChunkPrimitiveCount(uint32_t mode, uint32_t vertices, uint32_t indices)
 {
     switch (mode)
     {
@@ -140,7 +140,7 @@ void RecordingVBO::UploadVertexData(const VertexUploadData& data)
 {
     DEVICE_REC(m_Device, "VBO::UploadVertexData", data.vertexCount, data.bufferSize);
     std::memcpy(m_Channels, data.channels, sizeof(m_Channels));
-    const UInt32 count = UInt32(std::max(data.vertexCount, 0));
+    const uint32_t count = uint32_t(std::max(data.vertexCount, 0));
     size_t packed = 0;
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
@@ -151,7 +151,7 @@ void RecordingVBO::UploadVertexData(const VertexUploadData& data)
             m_Streams[s].channelMask = 0;
             continue;
         }
-        m_Streams[s].offset = UInt32(packed);
+        m_Streams[s].offset = uint32_t(packed);
         packed += size_t(count) * data.streams[s].stride;
         packed = (packed + 15) & ~size_t(15);
     }
@@ -182,17 +182,17 @@ void RecordingVBO::UploadIndexData(const IndexUploadData& data)
         m_Indices.clear();
 }
 
-void RecordingVBO::DrawIndexRange(const VertexChannelBindings& bindings, UInt32 firstIndexByte, UInt32 indexCount,
-                                  UInt32 topology, UInt32 firstVertex, UInt32 vertexCount)
+void RecordingVBO::DrawIndexRange(const VertexChannelBindings& bindings, uint32_t firstIndexByte, uint32_t indexCount,
+                                  uint32_t topology, uint32_t firstVertex, uint32_t vertexCount)
 {
     m_Device.BeforeDrawCall(false);
     DEVICE_REC(m_Device, "VBO::DrawIndexRange", firstIndexByte, indexCount, topology, firstVertex, vertexCount);
     m_Device.m_Stats.AddDrawCall(GetPrimitiveCount(int(indexCount), int(topology)), int(vertexCount));
 }
 
-void RecordingVBO::DrawWithIndices(const VertexChannelBindings& bindings, const UInt16* indices, UInt32 indexCount,
-                                   UInt32 topology, UInt32 vertexRangeBegin, UInt32 vertexRangeEnd,
-                                   UInt32 drawVertexCount)
+void RecordingVBO::DrawWithIndices(const VertexChannelBindings& bindings, const uint16_t* indices, uint32_t indexCount,
+                                   uint32_t topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
+                                   uint32_t drawVertexCount)
 {
     m_Device.BeforeDrawCall(false);
     m_Device.Record("VBO::DrawWithIndices",
@@ -207,7 +207,7 @@ void RecordingVBO::DrawWithIndices(const VertexChannelBindings& bindings, const 
 void RecordingVBO::RecreateBuffers() { m_Device.Record("VBO::RecreateBuffers", std::string()); }
 void RecordingVBO::ForgetBuffers() { m_Device.Record("VBO::ForgetBuffers", std::string()); }
 
-bool RecordingVBO::MapVertexStream(MappedVertexStream& out, UInt32 stream)
+bool RecordingVBO::MapVertexStream(MappedVertexStream& out, uint32_t stream)
 {
     if (stream >= kMaxVertexStreams || m_StreamModes[stream] == 0 || m_VertexData.empty())
         return false;
@@ -219,19 +219,19 @@ bool RecordingVBO::MapVertexStream(MappedVertexStream& out, UInt32 stream)
     return true;
 }
 
-void RecordingVBO::UnmapVertexStream(UInt32 stream)
+void RecordingVBO::UnmapVertexStream(uint32_t stream)
 {
     if (stream < kMaxVertexStreams)
         m_StreamMapped[stream] = false;
 }
 
-UInt32 RecordingVBO::GetGpuMemorySize() const
+uint32_t RecordingVBO::GetGpuMemorySize() const
 {
-    return UInt32(m_VertexData.size() + m_Indices.size() * 2);
+    return uint32_t(m_VertexData.size() + m_Indices.size() * 2);
 }
 
-bool RecordingDynamicVBO::AcquireChunk(UInt32 channelMask, UInt32 maxVertices, UInt32 maxIndices, UInt32 renderMode,
-                                       void** outVertices, UInt16** outIndices)
+bool RecordingDynamicVBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
+                                       void** outVertices, uint16_t** outIndices)
 {
     DEVICE_REC(m_Device, "DynamicVBO::AcquireChunk", channelMask, maxVertices, maxIndices, renderMode);
     if (m_FailNextAcquire)
@@ -245,12 +245,12 @@ bool RecordingDynamicVBO::AcquireChunk(UInt32 channelMask, UInt32 maxVertices, U
     }
     m_ChunkPending = true;
     m_LastChunkChannelMask = channelMask;
-    m_LastChunkStride = UInt32(VertexChannelMaskStride(channelMask));
+    m_LastChunkStride = uint32_t(VertexChannelMaskStride(channelMask));
     m_LastRenderMode = renderMode;
     m_MaxVertices = maxVertices;
     m_MaxIndices = maxIndices;
-    m_Vertices.resize(size_t(std::max<UInt32>(maxVertices, 8)) * m_LastChunkStride);
-    m_Indices.resize(std::max<UInt32>(maxIndices, 1));
+    m_Vertices.resize(size_t(std::max<uint32_t>(maxVertices, 8)) * m_LastChunkStride);
+    m_Indices.resize(std::max<uint32_t>(maxIndices, 1));
     if (outVertices)
         *outVertices = m_Vertices.data();
     if (outIndices)
@@ -258,12 +258,12 @@ bool RecordingDynamicVBO::AcquireChunk(UInt32 channelMask, UInt32 maxVertices, U
     return true;
 }
 
-void RecordingDynamicVBO::ReleaseChunk(UInt32 actualVertices, UInt32 actualIndices)
+void RecordingDynamicVBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices)
 {
     DEVICE_REC(m_Device, "DynamicVBO::ReleaseChunk", actualVertices, actualIndices);
     m_ChunkPending = false;
-    actualVertices = std::min<UInt32>(actualVertices, UInt32(m_Vertices.size() / std::max<UInt32>(m_LastChunkStride, 1)));
-    actualIndices = std::min<UInt32>(actualIndices, UInt32(m_Indices.size()));
+    actualVertices = std::min<uint32_t>(actualVertices, uint32_t(m_Vertices.size() / std::max<uint32_t>(m_LastChunkStride, 1)));
+    actualIndices = std::min<uint32_t>(actualIndices, uint32_t(m_Indices.size()));
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
     m_LastVertices.assign(m_Vertices.begin(), m_Vertices.begin() + size_t(actualVertices) * m_LastChunkStride);
@@ -379,8 +379,8 @@ RenderSurfaceHandle RecordingGfxDevice::NewSurface(const RenderSurfaceBase& desc
     return RenderSurfaceHandle(m_Surfaces.back().get());
 }
 
-void RecordingGfxDevice::StoreTexture(TextureID texture, Int32 kind, Int32 width, Int32 height, Int32 depth,
-                                      Int32 format, Int32 mipCount, Int32 dataSize)
+void RecordingGfxDevice::StoreTexture(TextureID texture, int32_t kind, int32_t width, int32_t height, int32_t depth,
+                                      int32_t format, int32_t mipCount, int32_t dataSize)
 {
     std::unique_ptr<TextureRecord>& record = m_Textures[texture.m_ID];
     if (!record)
@@ -401,9 +401,9 @@ void RecordingGfxDevice::StoreTexture(TextureID texture, Int32 kind, Int32 width
 void RecordingGfxDevice::InvalidateState() { REC0(); }
 void RecordingGfxDevice::BeforePluginRender() { REC0(); GfxDevice::BeforePluginRender(); }
 void RecordingGfxDevice::AfterPluginRender() { REC0(); GfxDevice::AfterPluginRender(); }
-void RecordingGfxDevice::SetDeviceHint(Int32 value) { REC(value); GfxDevice::SetDeviceHint(value); }
+void RecordingGfxDevice::SetDeviceHint(int32_t value) { REC(value); GfxDevice::SetDeviceHint(value); }
 
-void RecordingGfxDevice::Clear(UInt32 clearFlags, const float color[4], float depth, Int32 stencil)
+void RecordingGfxDevice::Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
 {
     REC(clearFlags, Vec4{color}, depth, stencil);
 }
@@ -467,7 +467,7 @@ void RecordingGfxDevice::SetDepthState(const DeviceDepthState* state)
     m_CurrentDepth = reinterpret_cast<const GfxDepthState*>(state);
 }
 
-void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, Int32 stencilRef)
+void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
 {
     REC(static_cast<const void*>(state), stencilRef);
     m_CurrentStencil = reinterpret_cast<const GfxStencilState*>(state);
@@ -487,7 +487,7 @@ void RecordingGfxDevice::SetUserBackfaceMode(bool invert)
 void RecordingGfxDevice::SetWireframe(bool wire) { REC(wire); m_Wireframe = wire; }
 bool RecordingGfxDevice::GetWireframe() const { return m_Wireframe; }
 
-void RecordingGfxDevice::SetWorldMatrixAndType(const float m[16], Int32 transformType)
+void RecordingGfxDevice::SetWorldMatrixAndType(const float m[16], int32_t transformType)
 {
     REC(Mat{m}, transformType);
     GfxDevice::SetWorldMatrixAndType(m, transformType);
@@ -536,7 +536,7 @@ const float* RecordingGfxDevice::GetDeviceProjectionMatrix() const
 
 void RecordingGfxDevice::SetBuiltinScale(float s) { REC(s); GfxDevice::SetBuiltinScale(s); }
 
-void RecordingGfxDevice::SetWorldMatrixType(Int32 scaleKind, bool mirrored)
+void RecordingGfxDevice::SetWorldMatrixType(int32_t scaleKind, bool mirrored)
 {
     REC(scaleKind, mirrored);
     if (mirrored != m_WorldMirrored)
@@ -545,7 +545,7 @@ void RecordingGfxDevice::SetWorldMatrixType(Int32 scaleKind, bool mirrored)
     m_WorldMirrored = mirrored;
 }
 
-void RecordingGfxDevice::SetFFLighting(bool lightingOn, bool separateSpecular, Int32 colorMaterial)
+void RecordingGfxDevice::SetFFLighting(bool lightingOn, bool separateSpecular, int32_t colorMaterial)
 {
     REC(lightingOn, separateSpecular, colorMaterial);
 }
@@ -576,15 +576,15 @@ void RecordingGfxDevice::SetColor(const float color[4])
     std::memcpy(m_Color, color, sizeof(m_Color));
 }
 
-void RecordingGfxDevice::SetViewport(Int32 x, Int32 y, Int32 width, Int32 height)
+void RecordingGfxDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     REC(x, y, width, height);
     m_Viewport[0] = x, m_Viewport[1] = y, m_Viewport[2] = width, m_Viewport[3] = height;
 }
 
-void RecordingGfxDevice::GetViewport(Int32 out[4]) const { std::memcpy(out, m_Viewport, sizeof(m_Viewport)); }
+void RecordingGfxDevice::GetViewport(int32_t out[4]) const { std::memcpy(out, m_Viewport, sizeof(m_Viewport)); }
 
-void RecordingGfxDevice::SetScissorRect(Int32 x, Int32 y, Int32 width, Int32 height)
+void RecordingGfxDevice::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     REC(x, y, width, height);
     m_Scissor[0] = x, m_Scissor[1] = y, m_Scissor[2] = width, m_Scissor[3] = height;
@@ -593,9 +593,9 @@ void RecordingGfxDevice::SetScissorRect(Int32 x, Int32 y, Int32 width, Int32 hei
 
 void RecordingGfxDevice::DisableScissor() { REC0(); m_ScissorEnabled = false; }
 bool RecordingGfxDevice::IsScissorEnabled() const { return m_ScissorEnabled; }
-void RecordingGfxDevice::GetScissorRect(Int32 out[4]) const { std::memcpy(out, m_Scissor, sizeof(m_Scissor)); }
+void RecordingGfxDevice::GetScissorRect(int32_t out[4]) const { std::memcpy(out, m_Scissor, sizeof(m_Scissor)); }
 
-TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(Int32 count, const TexEnvCombiner* stages,
+TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages,
                                                                   const PropertySheet* props,
                                                                   bool usesVertexColorOrLighting,
                                                                   bool separateSpecular)
@@ -603,13 +603,13 @@ TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(Int32 count, c
     REC(count, usesVertexColorOrLighting, separateSpecular);
     if (count < 0 || count > gGraphicsCaps.maxTexUnits)
         return TextureCombinersHandle();
-    return TextureCombinersHandle(new Int32(count));
+    return TextureCombinersHandle(new int32_t(count));
 }
 
 void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& combiners)
 {
     REC(static_cast<const void*>(combiners.object));
-    delete static_cast<Int32*>(combiners.object);
+    delete static_cast<int32_t*>(combiners.object);
     combiners.Reset();
 }
 
@@ -618,21 +618,21 @@ void RecordingGfxDevice::SetTextureCombiners(TextureCombinersHandle combiners, c
     REC(static_cast<const void*>(combiners.object));
 }
 
-void RecordingGfxDevice::SetTexture(Int32 shaderStage, Int32 unit, Int32 samplerUnit, TextureID texture,
-                                    Int32 dimension, float mipBias)
+void RecordingGfxDevice::SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture,
+                                    int32_t dimension, float mipBias)
 {
     REC(shaderStage, unit, samplerUnit, texture, dimension, mipBias);
     if (unit >= 0 && unit < 16)
         m_BoundTextures[unit] = texture;
 }
 
-void RecordingGfxDevice::SetTextureParams(TextureID texture, Int32 dimension, Int32 filterMode, Int32 wrapMode,
-                                          Int32 anisoLevel, bool hasMipMaps, Int32 colorSpace)
+void RecordingGfxDevice::SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                                          int32_t anisoLevel, bool hasMipMaps, int32_t colorSpace)
 {
     REC(texture, dimension, filterMode, wrapMode, anisoLevel, hasMipMaps, colorSpace);
 }
 
-void RecordingGfxDevice::SetTextureTransform(Int32 unit, Int32 dimension, Int32 texGenMode, bool identity,
+void RecordingGfxDevice::SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
                                              const float m[16])
 {
     REC(unit, dimension, texGenMode, identity, Mat{m});
@@ -680,7 +680,7 @@ void RecordingGfxDevice::SetShadersMainThread(Velquin::SubProgram* programs[6], 
     Record(__func__, args);
 }
 
-bool RecordingGfxDevice::IsShaderActive(Int32 stage) const { return stage >= 0 && stage < 6 && m_ShaderActive[stage]; }
+bool RecordingGfxDevice::IsShaderActive(int32_t stage) const { return stage >= 0 && stage < 6 && m_ShaderActive[stage]; }
 void RecordingGfxDevice::DestroySubProgram(Velquin::SubProgram* subProgram) { REC(static_cast<const void*>(subProgram)); }
 
 void RecordingGfxDevice::DestroyGpuProgram(GpuProgram* program)
@@ -689,15 +689,15 @@ void RecordingGfxDevice::DestroyGpuProgram(GpuProgram* program)
     GfxDevice::DestroyGpuProgram(program);
 }
 
-void RecordingGfxDevice::SetConstantBufferInfo(Int32 nameId, Int32 size) { REC(nameId, size); }
+void RecordingGfxDevice::SetConstantBufferInfo(int32_t nameId, int32_t size) { REC(nameId, size); }
 
-void RecordingGfxDevice::DisableLights(Int32 startLight)
+void RecordingGfxDevice::DisableLights(int32_t startLight)
 {
     REC(startLight);
     m_EnabledLights = std::min(m_EnabledLights, std::max(startLight, 0));
 }
 
-void RecordingGfxDevice::SetLight(Int32 index, const GfxVertexLight& light)
+void RecordingGfxDevice::SetLight(int32_t index, const GfxVertexLight& light)
 {
     REC(index, light.type, Vec4{light.color}, light.range, light.spotAngle);
     if (index < 0 || index >= 8)
@@ -712,7 +712,7 @@ void RecordingGfxDevice::SetAmbient(const float color[4])
     m_BuiltinParamValues.SetVector(kShaderVecLightModelAmbient, color[0], color[1], color[2], color[3]);
 }
 
-void RecordingGfxDevice::RecordEnableFog(Int32 fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
+void RecordingGfxDevice::RecordEnableFog(int32_t fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
                                          const FloatPropertyRef& density, const VectorPropertyRef& color,
                                          const PropertySheet& props)
 {
@@ -751,7 +751,7 @@ DynamicVBO& RecordingGfxDevice::GetDynamicVBO()
     return GetRecordingDynamicVBO();
 }
 
-void RecordingGfxDevice::BeginSkinning(Int32 maxSkinCount) { REC(maxSkinCount); GfxDevice::BeginSkinning(maxSkinCount); }
+void RecordingGfxDevice::BeginSkinning(int32_t maxSkinCount) { REC(maxSkinCount); GfxDevice::BeginSkinning(maxSkinCount); }
 
 bool RecordingGfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
 {
@@ -761,54 +761,54 @@ bool RecordingGfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
 
 void RecordingGfxDevice::EndSkinning() { REC0(); GfxDevice::EndSkinning(); }
 
-void RecordingGfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, Int32 primitiveType)
+void RecordingGfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType)
 {
     REC(primitiveType);
     GfxDevice::BeginStaticBatching(bindings, primitiveType);
 }
 
-void RecordingGfxDevice::StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const IndexBufferData& indices,
-                                         UInt32 firstIndexByte, UInt32 indexCount)
+void RecordingGfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                                         uint32_t firstIndexByte, uint32_t indexCount)
 {
     REC(firstVertex, vertexCount, firstIndexByte, indexCount);
     GfxDevice::StaticBatchMesh(firstVertex, vertexCount, indices, firstIndexByte, indexCount);
 }
 
-void RecordingGfxDevice::EndStaticBatching(VBO& vbo, const float m[16], Int32 transformType, UInt32 sourceChannels)
+void RecordingGfxDevice::EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels)
 {
     REC(static_cast<const void*>(&vbo), transformType, sourceChannels);
     GfxDevice::EndStaticBatching(vbo, m, transformType, sourceChannels);
 }
 
-void RecordingGfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, UInt32 channelMask,
-                                              UInt32 maxVertices, UInt32 maxIndices, Int32 primitiveType)
+void RecordingGfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask,
+                                              uint32_t maxVertices, uint32_t maxIndices, int32_t primitiveType)
 {
     REC(channelMask, maxVertices, maxIndices, primitiveType);
     GfxDevice::BeginDynamicBatching(bindings, channelMask, maxVertices, maxIndices, primitiveType);
 }
 
-void RecordingGfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, UInt32 firstVertex,
-                                          UInt32 vertexCount, const IndexBufferData& indices, UInt32 firstIndexByte,
-                                          UInt32 indexCount)
+void RecordingGfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                                          uint32_t indexCount)
 {
     REC(firstVertex, vertexCount, firstIndexByte, indexCount);
     GfxDevice::DynamicBatchMesh(m, vertices, firstVertex, vertexCount, indices, firstIndexByte, indexCount);
 }
 
-void RecordingGfxDevice::EndDynamicBatching(Int32 transformType)
+void RecordingGfxDevice::EndDynamicBatching(int32_t transformType)
 {
     REC(transformType);
     GfxDevice::EndDynamicBatching(transformType);
 }
 
-void RecordingGfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, UInt32 vertexCount,
-                                            const UInt16* indices, UInt32 indexCount, ColorRGBA32 color)
+void RecordingGfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                                            const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color)
 {
     REC(vertexCount, indexCount);
     GfxDevice::DynamicBatchSprite(m, sprite, vertexCount, indices, indexCount, color);
 }
 
-void RecordingGfxDevice::AddBatchingStats(Int32 batchedTriangles, Int32 batchedVertices, Int32 batchedCalls)
+void RecordingGfxDevice::AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls)
 {
     REC(batchedTriangles, batchedVertices, batchedCalls);
     GfxDevice::AddBatchingStats(batchedTriangles, batchedVertices, batchedCalls);
@@ -822,14 +822,14 @@ void RecordingGfxDevice::UpdateSkinSourceData(GPUSkinningInfo* info, const void*
 {
     REC(static_cast<const void*>(info), vertices, static_cast<const void*>(skin), dirty);
 }
-void RecordingGfxDevice::UpdateSkinBonePoses(GPUSkinningInfo* info, Int32 boneCount, const float* poses)
+void RecordingGfxDevice::UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses)
 {
     REC(static_cast<const void*>(info), boneCount, static_cast<const void*>(poses));
 }
 
-RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, Int32 width, Int32 height,
-                                                                 Int32 samples, Int32 depth, Int32 dimension,
-                                                                 Int32 format, UInt32 createFlags)
+RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,
+                                                                 int32_t samples, int32_t depth, int32_t dimension,
+                                                                 int32_t format, uint32_t createFlags)
 {
     REC(texture, width, height, samples, depth, dimension, format, createFlags);
     RenderSurfaceBase surface;
@@ -839,9 +839,9 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID textu
     return NewSurface(surface);
 }
 
-RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID texture, Int32 width, Int32 height,
-                                                                 Int32 samples, Int32 dimension, Int32 depthFormat,
-                                                                 UInt32 createFlags)
+RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
+                                                                 int32_t samples, int32_t dimension, int32_t depthFormat,
+                                                                 uint32_t createFlags)
 {
     REC(texture, width, height, samples, dimension, depthFormat, createFlags);
     RenderSurfaceBase surface;
@@ -868,8 +868,8 @@ void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
     surface.Reset();
 }
 
-void RecordingGfxDevice::SetRenderTargets(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                          Int32 mipLevel, Int32 cubemapFace)
+void RecordingGfxDevice::SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                          int32_t mipLevel, int32_t cubemapFace)
 {
     REC(count, colors && count > 0 ? colors[0] : RenderSurfaceHandle(), depth, mipLevel, cubemapFace);
     for (int i = 0; i < 4; ++i)
@@ -878,8 +878,8 @@ void RecordingGfxDevice::SetRenderTargets(Int32 count, RenderSurfaceHandle* colo
     m_Stats.GetCounters().renderTargetChanges += 1;
 }
 
-void RecordingGfxDevice::SetRenderTargetsWithFlags(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                                   Int32 mipLevel, Int32 cubemapFace, UInt32 flags)
+void RecordingGfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                                   int32_t mipLevel, int32_t cubemapFace, uint32_t flags)
 {
     REC(count, depth, mipLevel, cubemapFace, flags);
     GfxDevice::SetRenderTargetsWithFlags(count, colors, depth, mipLevel, cubemapFace, flags);
@@ -891,7 +891,7 @@ void RecordingGfxDevice::ForgetActiveTargetContents() { REC0(); }
 void RecordingGfxDevice::ForgetSurfaceContents(RenderSurfaceHandle surface) { REC(surface); }
 void RecordingGfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) { REC(color, depth); }
 
-RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(Int32 index)
+RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int32_t index)
 {
     return index >= 0 && index < 4 ? m_ActiveColor[index] : RenderSurfaceHandle();
 }
@@ -902,12 +902,12 @@ RenderSurfaceHandle RecordingGfxDevice::GetBackBufferDepthSurface() { return Gfx
 void RecordingGfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { REC(surface); GfxDevice::SetBackBufferColorSurface(surface); }
 void RecordingGfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface) { REC(surface); GfxDevice::SetBackBufferDepthSurface(surface); }
 
-bool RecordingGfxDevice::IsRenderTargetConfigValid(Int32 width, Int32 height, Int32 colorFormat, Int32 depthFormat)
+bool RecordingGfxDevice::IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat)
 {
     return GfxDevice::IsRenderTargetConfigValid(width, height, colorFormat, depthFormat);
 }
 
-void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, UInt32 flags, UInt32 keepMask)
+void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask)
 {
     REC(surface, flags, keepMask);
 }
@@ -921,8 +921,8 @@ TextureID RecordingGfxDevice::CreateTextureID()
 
 void RecordingGfxDevice::FreeTextureID(TextureID texture) { REC(texture); }
 
-intptr_t RecordingGfxDevice::CreateExternalTextureFromNative(intptr_t nativeTexture, Int32 format, Int32 width,
-                                                             Int32 height)
+intptr_t RecordingGfxDevice::CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width,
+                                                             int32_t height)
 {
     REC(static_cast<long>(nativeTexture), format, width, height);
     return GfxDevice::CreateExternalTextureFromNative(nativeTexture, format, width, height);
@@ -934,32 +934,32 @@ void RecordingGfxDevice::UpdateExternalTextureFromNative(TextureID texture, intp
     GfxDevice::UpdateExternalTextureFromNative(texture, nativeTexture);
 }
 
-void RecordingGfxDevice::UploadTexture2D(TextureID texture, Int32 dimension, const UInt8* data, Int32 dataSize,
-                                         Int32 width, Int32 height, Int32 format, Int32 mipCount, UInt32 uploadFlags,
-                                         Int32 skipMipLevels, Int32 usageMode, Int32 colorSpace)
+void RecordingGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize,
+                                         int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                                         int32_t skipMipLevels, int32_t usageMode, int32_t colorSpace)
 {
     REC(texture, dimension, dataSize, width, height, format, mipCount, uploadFlags, skipMipLevels, usageMode,
         colorSpace);
     StoreTexture(texture, 2, width, height, 1, format, mipCount, dataSize);
 }
 
-void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 mipLevel,
-                                                Int32 x, Int32 y, Int32 width, Int32 height, Int32 format,
-                                                Int32 colorSpace)
+void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel,
+                                                int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
+                                                int32_t colorSpace)
 {
     REC(texture, dataSize, mipLevel, x, y, width, height, format, colorSpace);
 }
 
-void RecordingGfxDevice::UploadTextureCube(TextureID texture, const UInt8* data, Int32 dataSize, Int32 faceDataSize,
-                                           Int32 size, Int32 format, Int32 mipCount, UInt32 uploadFlags,
-                                           Int32 colorSpace)
+void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize,
+                                           int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                                           int32_t colorSpace)
 {
     REC(texture, dataSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace);
     StoreTexture(texture, 4, size, size, 6, format, mipCount, dataSize);
 }
 
-void RecordingGfxDevice::UploadTexture3D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 width,
-                                         Int32 height, Int32 depth, Int32 format, Int32 mipCount, UInt32 uploadFlags)
+void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width,
+                                         int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags)
 {
     REC(texture, dataSize, width, height, depth, format, mipCount, uploadFlags);
     StoreTexture(texture, 3, width, height, depth, format, mipCount, dataSize);
@@ -975,15 +975,15 @@ void RecordingGfxDevice::DeleteTexture(TextureID texture)
     m_Textures.erase(texture.m_ID);
 }
 
-GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture, Int32 a, Int32 b, Int32 c, Int32 d,
-                                                              Int32 e)
+GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d,
+                                                              int32_t e)
 {
     REC(texture, a, b, c, d, e);
     return GfxDevice::ReservedTextureQuery(texture, a, b, c, d, e);
 }
 
-void RecordingGfxDevice::ReservedTextureWrite(TextureID texture, Int32 a, Int32 b, Int32 c, const void* data,
-                                              Int32 dataSize, Int32 e)
+void RecordingGfxDevice::ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
+                                              int32_t dataSize, int32_t e)
 {
     REC(texture, a, b, c, dataSize, e);
 }
@@ -1011,13 +1011,13 @@ bool RecordingGfxDevice::HandleInvalidState()
 
 void RecordingGfxDevice::ReservedDirectCall() { REC0(); }
 void RecordingGfxDevice::FinishRendering() { REC0(); }
-UInt32 RecordingGfxDevice::InsertCPUFence() { REC0(); return GfxDevice::InsertCPUFence(); }
-UInt32 RecordingGfxDevice::GetNextCPUFence() { return GfxDevice::GetNextCPUFence(); }
-void RecordingGfxDevice::WaitOnCPUFence(UInt32 fence) { REC(fence); }
+uint32_t RecordingGfxDevice::InsertCPUFence() { REC0(); return GfxDevice::InsertCPUFence(); }
+uint32_t RecordingGfxDevice::GetNextCPUFence() { return GfxDevice::GetNextCPUFence(); }
+void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence) { REC(fence); }
 void RecordingGfxDevice::AcquireThreadOwnership() { REC0(); }
 void RecordingGfxDevice::ReleaseThreadOwnership() { REC0(); }
 
-void RecordingGfxDevice::ImmediateShape(Int32 shape, float x, float y, float z, float size)
+void RecordingGfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
 {
     REC(shape, x, y, z, size);
     GfxDevice::ImmediateShape(shape, x, y, z, size);
@@ -1046,13 +1046,13 @@ void RecordingGfxDevice::ImmediateTexCoordAll(float x, float y, float z)
     m_ImmediateCurrent.texCoord[0] = x, m_ImmediateCurrent.texCoord[1] = y, m_ImmediateCurrent.texCoord[2] = z;
 }
 
-void RecordingGfxDevice::ImmediateTexCoord(Int32 unit, float x, float y, float z)
+void RecordingGfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
 {
     if (unit == 0)
         ImmediateTexCoordAll(x, y, z);
 }
 
-void RecordingGfxDevice::ImmediateBegin(Int32 primitiveType)
+void RecordingGfxDevice::ImmediateBegin(int32_t primitiveType)
 {
     REC(primitiveType);
     m_ImmediateType = primitiveType;
@@ -1071,29 +1071,29 @@ void RecordingGfxDevice::ImmediateEnd()
     m_ImmediateType = -1;
 }
 
-bool RecordingGfxDevice::CaptureScreenshot(Int32 left, Int32 bottom, Int32 width, Int32 height, UInt8*)
+bool RecordingGfxDevice::CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t*)
 {
     REC(left, bottom, width, height);
     return false;
 }
 
-bool RecordingGfxDevice::ReadbackImage(ImageReference&, Int32 left, Int32 bottom, Int32 width, Int32 height,
-                                       Int32 destX, Int32 destY)
+bool RecordingGfxDevice::ReadbackImage(ImageReference&, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                                       int32_t destX, int32_t destY)
 {
     REC(left, bottom, width, height, destX, destY);
     return false;
 }
 
-void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, Int32 x,
-                                               Int32 y, Int32 width, Int32 height)
+void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x,
+                                               int32_t y, int32_t width, int32_t height)
 {
     REC(source, destination, x, y, width, height);
 }
 
 void RecordingGfxDevice::BeforeDrawCall(bool immediateMode) { REC(immediateMode); }
 void RecordingGfxDevice::AfterDrawCall() { REC0(); }
-bool RecordingGfxDevice::IsPositionRequiredForTexGen(Int32) const { return false; }
-bool RecordingGfxDevice::IsNormalRequiredForTexGen(Int32) const { return false; }
+bool RecordingGfxDevice::IsPositionRequiredForTexGen(int32_t) const { return false; }
+bool RecordingGfxDevice::IsNormalRequiredForTexGen(int32_t) const { return false; }
 bool RecordingGfxDevice::IsPositionRequiredForTexGenAny() const { return false; }
 bool RecordingGfxDevice::IsNormalRequiredForTexGenAny() const { return false; }
 void RecordingGfxDevice::ReservedSyncCall(intptr_t argument) { REC(static_cast<long>(argument)); }
@@ -1103,8 +1103,8 @@ void RecordingGfxDevice::EndFrameStats() { REC0(); GfxDevice::EndFrameStats(); }
 void RecordingGfxDevice::SaveStats() { REC0(); GfxDevice::SaveStats(); }
 void RecordingGfxDevice::RestoreStats() { REC0(); GfxDevice::RestoreStats(); }
 void RecordingGfxDevice::SynchronizeStats() { REC0(); GfxDevice::SynchronizeStats(); }
-Int32 RecordingGfxDevice::GetCurrentTargetWidth() const { return GfxDevice::GetCurrentTargetWidth(); }
-Int32 RecordingGfxDevice::GetCurrentTargetHeight() const { return GfxDevice::GetCurrentTargetHeight(); }
+int32_t RecordingGfxDevice::GetCurrentTargetWidth() const { return GfxDevice::GetCurrentTargetWidth(); }
+int32_t RecordingGfxDevice::GetCurrentTargetHeight() const { return GfxDevice::GetCurrentTargetHeight(); }
 void RecordingGfxDevice::ReservedNoOpA() { REC0(); }
 void RecordingGfxDevice::ReservedNoOpB() { REC0(); }
 
@@ -1116,8 +1116,8 @@ void RecordingGfxDevice::ReloadDeviceResources()
     InvalidateState();
 }
 
-Int32 RecordingGfxDevice::GetDefaultRTFormat() const { return GfxDevice::GetDefaultRTFormat(); }
-Int32 RecordingGfxDevice::GetDefaultHDRRTFormat() const { return GfxDevice::GetDefaultHDRRTFormat(); }
+int32_t RecordingGfxDevice::GetDefaultRTFormat() const { return GfxDevice::GetDefaultRTFormat(); }
+int32_t RecordingGfxDevice::GetDefaultHDRRTFormat() const { return GfxDevice::GetDefaultHDRRTFormat(); }
 void* RecordingGfxDevice::GetNativeGfxDevice() { return nullptr; }
 
 intptr_t RecordingGfxDevice::GetNativeTexturePointer(TextureID texture)
@@ -1126,70 +1126,70 @@ intptr_t RecordingGfxDevice::GetNativeTexturePointer(TextureID texture)
     return it == m_Textures.end() ? 0 : reinterpret_cast<intptr_t>(it->second.get());
 }
 
-UInt32 RecordingGfxDevice::GetNativeTextureID(TextureID texture) { return GfxDevice::GetNativeTextureID(texture); }
-void RecordingGfxDevice::IssuePluginEvent(Int32 eventId) { REC(eventId); GfxDevice::IssuePluginEvent(eventId); }
-UInt32 RecordingGfxDevice::CreateComputeBufferID() { REC0(); return GfxDevice::CreateComputeBufferID(); }
-void RecordingGfxDevice::FreeComputeBufferID(UInt32 buffer) { REC(buffer); }
-void RecordingGfxDevice::SetComputeBufferData(UInt32 buffer, const void*, Int32 size) { REC(buffer, size); }
-void RecordingGfxDevice::GetComputeBufferData(UInt32 buffer, void*, Int32 size) { REC(buffer, size); }
-void RecordingGfxDevice::CopyComputeBufferCount(UInt32 source, UInt32 destination, Int32 destinationOffset)
+uint32_t RecordingGfxDevice::GetNativeTextureID(TextureID texture) { return GfxDevice::GetNativeTextureID(texture); }
+void RecordingGfxDevice::IssuePluginEvent(int32_t eventId) { REC(eventId); GfxDevice::IssuePluginEvent(eventId); }
+uint32_t RecordingGfxDevice::CreateComputeBufferID() { REC0(); return GfxDevice::CreateComputeBufferID(); }
+void RecordingGfxDevice::FreeComputeBufferID(uint32_t buffer) { REC(buffer); }
+void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void*, int32_t size) { REC(buffer, size); }
+void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void*, int32_t size) { REC(buffer, size); }
+void RecordingGfxDevice::CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset)
 {
     REC(source, destination, destinationOffset);
 }
-void RecordingGfxDevice::SetRandomWriteTargetTexture(Int32 index, TextureID texture) { REC(index, texture); }
-void RecordingGfxDevice::SetRandomWriteTargetBuffer(Int32 index, UInt32 buffer) { REC(index, buffer); }
+void RecordingGfxDevice::SetRandomWriteTargetTexture(int32_t index, TextureID texture) { REC(index, texture); }
+void RecordingGfxDevice::SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) { REC(index, buffer); }
 void RecordingGfxDevice::ClearRandomWriteTargets() { REC0(); }
-ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const UInt8*, Int32 codeSize) { REC(codeSize); return 0; }
+ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t*, int32_t codeSize) { REC(codeSize); return 0; }
 void RecordingGfxDevice::DestroyComputeProgram(ComputeProgramHandle& program) { REC(static_cast<long>(program)); }
-void RecordingGfxDevice::CreateComputeConstantBuffers(Int32 count, const UInt32*, ConstantBufferHandle*) { REC(count); }
-void RecordingGfxDevice::DestroyComputeConstantBuffers(Int32 count, ConstantBufferHandle*) { REC(count); }
-void RecordingGfxDevice::CreateComputeBuffer(UInt32 buffer, Int32 count, Int32 stride, UInt32 flags)
+void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t*, ConstantBufferHandle*) { REC(count); }
+void RecordingGfxDevice::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle*) { REC(count); }
+void RecordingGfxDevice::CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags)
 {
     REC(buffer, count, stride, flags);
 }
-void RecordingGfxDevice::DestroyComputeBuffer(UInt32 buffer) { REC(buffer); }
-void RecordingGfxDevice::UpdateComputeConstantBuffers(Int32 count, ConstantBufferHandle*, UInt32 dirtyMask,
-                                                      Int32 dataSize, const UInt8*, const UInt32*, const UInt32*,
-                                                      const Int32*)
+void RecordingGfxDevice::DestroyComputeBuffer(uint32_t buffer) { REC(buffer); }
+void RecordingGfxDevice::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle*, uint32_t dirtyMask,
+                                                      int32_t dataSize, const uint8_t*, const uint32_t*, const uint32_t*,
+                                                      const int32_t*)
 {
     REC(count, dirtyMask, dataSize);
 }
-void RecordingGfxDevice::UpdateComputeResources(Int32 textureCount, const TextureID*, const Int32*, Int32 samplerCount,
-                                                const UInt32*, Int32 bufferCount, const UInt32*, const Int32*)
+void RecordingGfxDevice::UpdateComputeResources(int32_t textureCount, const TextureID*, const int32_t*, int32_t samplerCount,
+                                                const uint32_t*, int32_t bufferCount, const uint32_t*, const int32_t*)
 {
     REC(textureCount, samplerCount, bufferCount);
 }
-void RecordingGfxDevice::DispatchComputeProgram(ComputeProgramHandle& program, Int32 x, Int32 y, Int32 z)
+void RecordingGfxDevice::DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z)
 {
     REC(static_cast<long>(program), x, y, z);
 }
-void RecordingGfxDevice::DrawNullGeometry(Int32 primitiveType, Int32 vertexCount, Int32 instanceCount)
+void RecordingGfxDevice::DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount)
 {
     REC(primitiveType, vertexCount, instanceCount);
 }
-void RecordingGfxDevice::DrawNullGeometryIndirect(Int32 primitiveType, UInt32 argsBuffer, Int32 argsOffset)
+void RecordingGfxDevice::DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset)
 {
     REC(primitiveType, argsBuffer, argsOffset);
 }
-void RecordingGfxDevice::SetStereoTarget(Int32 eye) { REC(eye); }
+void RecordingGfxDevice::SetStereoTarget(int32_t eye) { REC(eye); }
 intptr_t RecordingGfxDevice::ReservedQuery() { REC0(); return 0; }
-bool RecordingGfxDevice::SetCameraTargetIndex(Int32 index) { REC(index); return false; }
+bool RecordingGfxDevice::SetCameraTargetIndex(int32_t index) { REC(index); return false; }
 
 void RecordingGfxDevice::OnDeviceCreated(bool fromRenderThread) { REC(fromRenderThread); }
-bool RecordingGfxDevice::IsCombineModeSupported(UInt32 combineMode) { REC(combineMode); return true; }
+bool RecordingGfxDevice::IsCombineModeSupported(uint32_t combineMode) { REC(combineMode); return true; }
 
 void RecordingGfxDevice::SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
                                                const float* texelSizes)
 {
-    const Int32 count = combiners.object ? *static_cast<const Int32*>(combiners.object) : 0;
+    const int32_t count = combiners.object ? *static_cast<const int32_t*>(combiners.object) : 0;
     REC(static_cast<const void*>(combiners.object), count);
     // Stages beyond the texture units are dropped.
-    for (Int32 unit = 0; bindings && unit < count && unit < gGraphicsCaps.maxTexUnits; ++unit)
+    for (int32_t unit = 0; bindings && unit < count && unit < gGraphicsCaps.maxTexUnits; ++unit)
         ApplyTextureBinding(unit, unit, bindings[unit]);
 }
 
 void RecordingGfxDevice::SetShadersThreadable(const VertexChannelBindings* inputs, GpuProgram* programs[6],
-                                              const GpuProgramParameterSet* params[6], const UInt8* paramsBuffers[6])
+                                              const GpuProgramParameterSet* params[6], const uint8_t* paramsBuffers[6])
 {
     std::string args = Args(static_cast<const void*>(inputs));
     for (int i = 0; i < 6; ++i)
@@ -1203,7 +1203,7 @@ void RecordingGfxDevice::SetShadersThreadable(const VertexChannelBindings* input
             programs[i]->ApplyGpuProgram(*params[i], paramsBuffers ? paramsBuffers[i] : nullptr);
 }
 
-void RecordingGfxDevice::CreateShaderParameters(Velquin::SubProgram* program, Int32 fogMode)
+void RecordingGfxDevice::CreateShaderParameters(Velquin::SubProgram* program, int32_t fogMode)
 {
     REC(static_cast<const void*>(program), fogMode);
 }

@@ -34,7 +34,7 @@ class RecordingGpuProgram : public GpuProgramGL
 {
 public:
     explicit RecordingGpuProgram(const std::string& text) { m_SourceText = text; }
-    void ApplyGpuProgram(const GpuProgramParameterSet& params, const UInt8* paramsBuffer) override { ++m_ApplyCount; }
+    void ApplyGpuProgram(const GpuProgramParameterSet& params, const uint8_t* paramsBuffer) override { ++m_ApplyCount; }
     int GetApplyCount() const { return m_ApplyCount; }
 
 private:
@@ -50,61 +50,61 @@ public:
 
     void UploadVertexData(const VertexUploadData& data) override;
     void UploadIndexData(const IndexUploadData& data) override;
-    void DrawIndexRange(const VertexChannelBindings& bindings, UInt32 firstIndexByte, UInt32 indexCount,
-                        UInt32 topology, UInt32 firstVertex, UInt32 vertexCount) override;
-    void DrawWithIndices(const VertexChannelBindings& bindings, const UInt16* indices, UInt32 indexCount,
-                         UInt32 topology, UInt32 vertexRangeBegin, UInt32 vertexRangeEnd,
-                         UInt32 drawVertexCount) override;
+    void DrawIndexRange(const VertexChannelBindings& bindings, uint32_t firstIndexByte, uint32_t indexCount,
+                        uint32_t topology, uint32_t firstVertex, uint32_t vertexCount) override;
+    void DrawWithIndices(const VertexChannelBindings& bindings, const uint16_t* indices, uint32_t indexCount,
+                         uint32_t topology, uint32_t vertexRangeBegin, uint32_t vertexRangeEnd,
+                         uint32_t drawVertexCount) override;
     void RecreateBuffers() override;
     // False when the stream's mode is 0 or nothing was uploaded.
-    bool MapVertexStream(MappedVertexStream& out, UInt32 stream) override;
-    void UnmapVertexStream(UInt32 stream) override;
+    bool MapVertexStream(MappedVertexStream& out, uint32_t stream) override;
+    void UnmapVertexStream(uint32_t stream) override;
     bool VertexBufferLost() const override { return false; }
-    UInt32 GetGpuMemorySize() const override;
+    uint32_t GetGpuMemorySize() const override;
     void ForgetBuffers() override;
 
-    const std::vector<UInt8>& GetVertexData() const { return m_VertexData; }
-    const std::vector<UInt16>& GetIndexData() const { return m_Indices; }
-    UInt32 GetVertexCount() const { return m_VertexCount; }
+    const std::vector<uint8_t>& GetVertexData() const { return m_VertexData; }
+    const std::vector<uint16_t>& GetIndexData() const { return m_Indices; }
+    uint32_t GetVertexCount() const { return m_VertexCount; }
     // Indices of the last DrawWithIndices.
-    const std::vector<UInt16>& GetLastDrawnIndices() const { return m_LastDrawnIndices; }
+    const std::vector<uint16_t>& GetLastDrawnIndices() const { return m_LastDrawnIndices; }
 
 private:
     RecordingGfxDevice& m_Device;
     ChannelInfo m_Channels[kShaderChannelCount];
-    std::vector<UInt8> m_VertexData;
-    std::vector<UInt16> m_Indices;
-    std::vector<UInt16> m_LastDrawnIndices;
-    UInt32 m_VertexCount = 0;
+    std::vector<uint8_t> m_VertexData;
+    std::vector<uint16_t> m_Indices;
+    std::vector<uint16_t> m_LastDrawnIndices;
+    uint32_t m_VertexCount = 0;
 };
 
 class RecordingDynamicVBO : public DynamicVBO
 {
 public:
     explicit RecordingDynamicVBO(RecordingGfxDevice& device) : m_Device(device) {}
-    bool AcquireChunk(UInt32 channelMask, UInt32 maxVertices, UInt32 maxIndices, UInt32 renderMode,
-                      void** outVertices, UInt16** outIndices) override;
-    void ReleaseChunk(UInt32 actualVertices, UInt32 actualIndices) override;
+    bool AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
+                      void** outVertices, uint16_t** outIndices) override;
+    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override;
     void DrawChunk(const VertexChannelBindings& bindings) override;
     void RecreateBuffers() override;
 
     // The chunk last released: its vertex bytes and indices.
-    const std::vector<UInt8>& GetLastChunkVertices() const { return m_LastVertices; }
-    const std::vector<UInt16>& GetLastChunkIndices() const { return m_LastIndices; }
-    UInt32 GetLastChunkStride() const { return m_LastChunkStride; }
-    UInt32 GetLastChunkChannelMask() const { return m_LastChunkChannelMask; }
-    UInt32 GetLastRenderMode() const { return m_LastRenderMode; }
-    UInt32 GetLastChunkVertexCount() const { return m_LastChunkVertices; }
-    UInt32 GetLastChunkIndexCount() const { return m_LastChunkIndices; }
+    const std::vector<uint8_t>& GetLastChunkVertices() const { return m_LastVertices; }
+    const std::vector<uint16_t>& GetLastChunkIndices() const { return m_LastIndices; }
+    uint32_t GetLastChunkStride() const { return m_LastChunkStride; }
+    uint32_t GetLastChunkChannelMask() const { return m_LastChunkChannelMask; }
+    uint32_t GetLastRenderMode() const { return m_LastRenderMode; }
+    uint32_t GetLastChunkVertexCount() const { return m_LastChunkVertices; }
+    uint32_t GetLastChunkIndexCount() const { return m_LastChunkIndices; }
     // Makes the next AcquireChunk fail (a device that cannot map).
     void SetFailNextAcquire(bool fail) { m_FailNextAcquire = fail; }
 
 private:
     RecordingGfxDevice& m_Device;
-    std::vector<UInt8> m_Vertices;
-    std::vector<UInt16> m_Indices;
-    std::vector<UInt8> m_LastVertices;
-    std::vector<UInt16> m_LastIndices;
+    std::vector<uint8_t> m_Vertices;
+    std::vector<uint16_t> m_Indices;
+    std::vector<uint8_t> m_LastVertices;
+    std::vector<uint16_t> m_LastIndices;
     bool m_FailNextAcquire = false;
 };
 
@@ -113,13 +113,13 @@ class RecordingGfxDevice : public GfxThreadableDevice
 public:
     struct Settings
     {
-        Int32 renderer = kGfxRendererClientWithoutWorker;
+        int32_t renderer = kGfxRendererClientWithoutWorker;
         bool usesGLClipSpace = true;
         // Behave like the OpenGL ES devices: SetProjectionFlipped has no effect.
         bool ignoresProjectionFlip = false;
-        Int32 depthBufferKind = 2;
-        Int32 width = 640;
-        Int32 height = 480;
+        int32_t depthBufferKind = 2;
+        int32_t width = 640;
+        int32_t height = 480;
         // Count as threadable like the back ends (SetShadersMainThread then refuses); off by default so
         // that main-thread callers can bind programs directly.
         bool threadable = false;
@@ -154,13 +154,13 @@ public:
     const Settings& GetSettings() const { return m_Settings; }
     int GetPresentedFrameCount() const { return m_PresentedFrames; }
     const std::vector<RecordedImmediateVertex>& GetLastImmediateVertices() const { return m_LastImmediate; }
-    Int32 GetLastImmediatePrimitive() const { return m_LastImmediateType; }
+    int32_t GetLastImmediatePrimitive() const { return m_LastImmediateType; }
     TextureID GetBoundTexture(int unit) const { return unit >= 0 && unit < 16 ? m_BoundTextures[unit] : TextureID(); }
     const GfxBlendState* GetCurrentBlendState() const { return m_CurrentBlend; }
     const GfxDepthState* GetCurrentDepthState() const { return m_CurrentDepth; }
     const GfxStencilState* GetCurrentStencilState() const { return m_CurrentStencil; }
     const GfxRasterState* GetCurrentRasterState() const { return m_CurrentRaster; }
-    Int32 GetWorldScaleKind() const { return m_WorldScaleKind; }
+    int32_t GetWorldScaleKind() const { return m_WorldScaleKind; }
     bool GetWorldMirrored() const { return m_WorldMirrored; }
     bool IsFrontFaceFlipped() const { return m_FrontFaceFlipped; }
     int GetEnabledLightCount() const { return m_EnabledLights; }
@@ -173,8 +173,8 @@ public:
     void InvalidateState() override;
     void BeforePluginRender() override;
     void AfterPluginRender() override;
-    void SetDeviceHint(Int32 value) override;
-    void Clear(UInt32 clearFlags, const float color[4], float depth, Int32 stencil) override;
+    void SetDeviceHint(int32_t value) override;
+    void Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil) override;
     void SetProjectionFlipped(bool flipped) override;
     const DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
     const DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
@@ -185,13 +185,13 @@ public:
     void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
     void SetRasterState(const DeviceRasterState* state) override;
     void SetDepthState(const DeviceDepthState* state) override;
-    void SetStencilState(const DeviceStencilState* state, Int32 stencilRef) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override;
     void SetUserBackfaceMode(bool invert) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override;
-    void SetWorldMatrixAndType(const float m[16], Int32 transformType) override;
+    void SetWorldMatrixAndType(const float m[16], int32_t transformType) override;
     void SetWorldMatrix(const float m[16]) override;
     void SetViewMatrix(const float m[16]) override;
     void SetProjectionMatrix(const float m[16]) override;
@@ -201,8 +201,8 @@ public:
     const float* GetProjectionMatrix() const override;
     const float* GetDeviceProjectionMatrix() const override;
     void SetBuiltinScale(float s) override;
-    void SetWorldMatrixType(Int32 scaleKind, bool mirrored) override;
-    void SetFFLighting(bool lightingOn, bool separateSpecular, Int32 colorMaterial) override;
+    void SetWorldMatrixType(int32_t scaleKind, bool mirrored) override;
+    void SetFFLighting(bool lightingOn, bool separateSpecular, int32_t colorMaterial) override;
     void RecordSetMaterial(const VectorPropertyRef& ambient, const VectorPropertyRef& diffuse,
                            const VectorPropertyRef& specular, const VectorPropertyRef& emissive,
                            const FloatPropertyRef& shininess, const PropertySheet& props) override;
@@ -210,33 +210,33 @@ public:
                      float shininess) override;
     void RecordSetColor(const VectorPropertyRef& color, const PropertySheet& props) override;
     void SetColor(const float color[4]) override;
-    void SetViewport(Int32 x, Int32 y, Int32 width, Int32 height) override;
-    void GetViewport(Int32 out[4]) const override;
-    void SetScissorRect(Int32 x, Int32 y, Int32 width, Int32 height) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void GetViewport(int32_t out[4]) const override;
+    void SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void DisableScissor() override;
     bool IsScissorEnabled() const override;
-    void GetScissorRect(Int32 out[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(Int32 count, const TexEnvCombiner* stages, const PropertySheet* props,
+    void GetScissorRect(int32_t out[4]) const override;
+    TextureCombinersHandle CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages, const PropertySheet* props,
                                                   bool usesVertexColorOrLighting, bool separateSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props) override;
-    void SetTexture(Int32 shaderStage, Int32 unit, Int32 samplerUnit, TextureID texture, Int32 dimension,
+    void SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture, int32_t dimension,
                     float mipBias) override;
-    void SetTextureParams(TextureID texture, Int32 dimension, Int32 filterMode, Int32 wrapMode, Int32 anisoLevel,
-                          bool hasMipMaps, Int32 colorSpace) override;
-    void SetTextureTransform(Int32 unit, Int32 dimension, Int32 texGenMode, bool identity, const float m[16]) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
+                          bool hasMipMaps, int32_t colorSpace) override;
+    void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity, const float m[16]) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetMaterialProperties(const MaterialPropertyBlock& block) override;
     GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props) override;
-    bool IsShaderActive(Int32 stage) const override;
+    bool IsShaderActive(int32_t stage) const override;
     void DestroySubProgram(Velquin::SubProgram* subProgram) override;
     void DestroyGpuProgram(GpuProgram* program) override;
-    void SetConstantBufferInfo(Int32 nameId, Int32 size) override;
-    void DisableLights(Int32 startLight) override;
-    void SetLight(Int32 index, const GfxVertexLight& light) override;
+    void SetConstantBufferInfo(int32_t nameId, int32_t size) override;
+    void DisableLights(int32_t startLight) override;
+    void SetLight(int32_t index, const GfxVertexLight& light) override;
     void SetAmbient(const float color[4]) override;
-    void RecordEnableFog(Int32 fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
+    void RecordEnableFog(int32_t fogMode, const FloatPropertyRef& start, const FloatPropertyRef& end,
                          const FloatPropertyRef& density, const VectorPropertyRef& color,
                          const PropertySheet& props) override;
     void EnableFog(const GfxFogParams& fog) override;
@@ -244,67 +244,67 @@ public:
     VBO* CreateVBO() override;
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
-    void BeginSkinning(Int32 maxSkinCount) override;
+    void BeginSkinning(int32_t maxSkinCount) override;
     bool SkinMesh(const CpuSkinningJob& info, VBO* destination) override;
     void EndSkinning() override;
-    void BeginStaticBatching(const VertexChannelBindings& bindings, Int32 primitiveType) override;
-    void StaticBatchMesh(UInt32 firstVertex, UInt32 vertexCount, const IndexBufferData& indices, UInt32 firstIndexByte,
-                         UInt32 indexCount) override;
-    void EndStaticBatching(VBO& vbo, const float m[16], Int32 transformType, UInt32 sourceChannels) override;
-    void BeginDynamicBatching(const VertexChannelBindings& bindings, UInt32 channelMask, UInt32 maxVertices,
-                              UInt32 maxIndices, Int32 primitiveType) override;
-    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, UInt32 firstVertex, UInt32 vertexCount,
-                          const IndexBufferData& indices, UInt32 firstIndexByte, UInt32 indexCount) override;
-    void EndDynamicBatching(Int32 transformType) override;
-    void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, UInt32 vertexCount,
-                            const UInt16* indices, UInt32 indexCount, ColorRGBA32 color) override;
-    void AddBatchingStats(Int32 batchedTriangles, Int32 batchedVertices, Int32 batchedCalls) override;
+    void BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                         uint32_t indexCount) override;
+    void EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels) override;
+    void BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
+                              uint32_t maxIndices, int32_t primitiveType) override;
+    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex, uint32_t vertexCount,
+                          const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount) override;
+    void EndDynamicBatching(int32_t transformType) override;
+    void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
+                            const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color) override;
+    void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
                               bool dirty) override;
-    void UpdateSkinBonePoses(GPUSkinningInfo* info, Int32 boneCount, const float* poses) override;
-    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, Int32 width, Int32 height, Int32 samples,
-                                                 Int32 depth, Int32 dimension, Int32 format,
-                                                 UInt32 createFlags) override;
-    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, Int32 width, Int32 height, Int32 samples,
-                                                 Int32 dimension, Int32 depthFormat, UInt32 createFlags) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses) override;
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                 int32_t depth, int32_t dimension, int32_t format,
+                                                 uint32_t createFlags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                 int32_t dimension, int32_t depthFormat, uint32_t createFlags) override;
     void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
-    void SetRenderTargets(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, Int32 mipLevel,
-                          Int32 cubemapFace) override;
-    void SetRenderTargetsWithFlags(Int32 count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                   Int32 mipLevel, Int32 cubemapFace, UInt32 flags) override;
+    void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t mipLevel,
+                          int32_t cubemapFace) override;
+    void SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                   int32_t mipLevel, int32_t cubemapFace, uint32_t flags) override;
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     void ForgetActiveTargetContents() override;
     void ForgetSurfaceContents(RenderSurfaceHandle surface) override;
     void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
-    RenderSurfaceHandle GetActiveRenderColorSurface(Int32 index) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     RenderSurfaceHandle GetBackBufferColorSurface() override;
     RenderSurfaceHandle GetBackBufferDepthSurface() override;
     void SetBackBufferColorSurface(RenderSurfaceHandle surface) override;
     void SetBackBufferDepthSurface(RenderSurfaceHandle surface) override;
-    bool IsRenderTargetConfigValid(Int32 width, Int32 height, Int32 colorFormat, Int32 depthFormat) override;
-    void SetSurfaceFlags(RenderSurfaceHandle surface, UInt32 flags, UInt32 keepMask) override;
+    bool IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat) override;
+    void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) override;
     TextureID CreateTextureID() override;
     void FreeTextureID(TextureID texture) override;
-    intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, Int32 format, Int32 width, Int32 height) override;
+    intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width, int32_t height) override;
     void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture) override;
-    void UploadTexture2D(TextureID texture, Int32 dimension, const UInt8* data, Int32 dataSize, Int32 width,
-                         Int32 height, Int32 format, Int32 mipCount, UInt32 uploadFlags, Int32 skipMipLevels,
-                         Int32 usageMode, Int32 colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 mipLevel, Int32 x, Int32 y,
-                                Int32 width, Int32 height, Int32 format, Int32 colorSpace) override;
-    void UploadTextureCube(TextureID texture, const UInt8* data, Int32 dataSize, Int32 faceDataSize, Int32 size,
-                           Int32 format, Int32 mipCount, UInt32 uploadFlags, Int32 colorSpace) override;
-    void UploadTexture3D(TextureID texture, const UInt8* data, Int32 dataSize, Int32 width, Int32 height, Int32 depth,
-                         Int32 format, Int32 mipCount, UInt32 uploadFlags) override;
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize, int32_t width,
+                         int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t skipMipLevels,
+                         int32_t usageMode, int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x, int32_t y,
+                                int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize, int32_t size,
+                           int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height, int32_t depth,
+                         int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
-    Int32Pair ReservedTextureQuery(TextureID texture, Int32 a, Int32 b, Int32 c, Int32 d, Int32 e) override;
-    void ReservedTextureWrite(TextureID texture, Int32 a, Int32 b, Int32 c, const void* data, Int32 dataSize,
-                              Int32 e) override;
+    Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+    void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
+                              int32_t e) override;
     bool PresentsImmediately() override;
     void BeginFrame() override;
     void EndFrame() override;
@@ -314,28 +314,28 @@ public:
     bool HandleInvalidState() override;
     void ReservedDirectCall() override;
     void FinishRendering() override;
-    UInt32 InsertCPUFence() override;
-    UInt32 GetNextCPUFence() override;
-    void WaitOnCPUFence(UInt32 fence) override;
+    uint32_t InsertCPUFence() override;
+    uint32_t GetNextCPUFence() override;
+    void WaitOnCPUFence(uint32_t fence) override;
     void AcquireThreadOwnership() override;
     void ReleaseThreadOwnership() override;
-    void ImmediateShape(Int32 shape, float x, float y, float z, float size) override;
+    void ImmediateShape(int32_t shape, float x, float y, float z, float size) override;
     void ImmediateVertex(float x, float y, float z) override;
     void ImmediateNormal(float x, float y, float z) override;
     void ImmediateColor(float r, float g, float b, float a) override;
     void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(Int32 unit, float x, float y, float z) override;
-    void ImmediateBegin(Int32 primitiveType) override;
+    void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
+    void ImmediateBegin(int32_t primitiveType) override;
     void ImmediateEnd() override;
-    bool CaptureScreenshot(Int32 left, Int32 bottom, Int32 width, Int32 height, UInt8* rgba32) override;
-    bool ReadbackImage(ImageReference& image, Int32 left, Int32 bottom, Int32 width, Int32 height, Int32 destX,
-                       Int32 destY) override;
-    void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, Int32 x, Int32 y,
-                               Int32 width, Int32 height) override;
+    bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height, int32_t destX,
+                       int32_t destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override;
     void BeforeDrawCall(bool immediateMode) override;
     void AfterDrawCall() override;
-    bool IsPositionRequiredForTexGen(Int32 unit) const override;
-    bool IsNormalRequiredForTexGen(Int32 unit) const override;
+    bool IsPositionRequiredForTexGen(int32_t unit) const override;
+    bool IsNormalRequiredForTexGen(int32_t unit) const override;
     bool IsPositionRequiredForTexGenAny() const override;
     bool IsNormalRequiredForTexGenAny() const override;
     void ReservedSyncCall(intptr_t argument) override;
@@ -345,51 +345,51 @@ public:
     void SaveStats() override;
     void RestoreStats() override;
     void SynchronizeStats() override;
-    Int32 GetCurrentTargetWidth() const override;
-    Int32 GetCurrentTargetHeight() const override;
+    int32_t GetCurrentTargetWidth() const override;
+    int32_t GetCurrentTargetHeight() const override;
     void ReservedNoOpA() override;
     void ReservedNoOpB() override;
     void ReloadDeviceResources() override;
-    Int32 GetDefaultRTFormat() const override;
-    Int32 GetDefaultHDRRTFormat() const override;
+    int32_t GetDefaultRTFormat() const override;
+    int32_t GetDefaultHDRRTFormat() const override;
     void* GetNativeGfxDevice() override;
     intptr_t GetNativeTexturePointer(TextureID texture) override;
-    UInt32 GetNativeTextureID(TextureID texture) override;
-    void IssuePluginEvent(Int32 eventId) override;
-    UInt32 CreateComputeBufferID() override;
-    void FreeComputeBufferID(UInt32 buffer) override;
-    void SetComputeBufferData(UInt32 buffer, const void* data, Int32 size) override;
-    void GetComputeBufferData(UInt32 buffer, void* destination, Int32 size) override;
-    void CopyComputeBufferCount(UInt32 source, UInt32 destination, Int32 destinationOffset) override;
-    void SetRandomWriteTargetTexture(Int32 index, TextureID texture) override;
-    void SetRandomWriteTargetBuffer(Int32 index, UInt32 buffer) override;
+    uint32_t GetNativeTextureID(TextureID texture) override;
+    void IssuePluginEvent(int32_t eventId) override;
+    uint32_t CreateComputeBufferID() override;
+    void FreeComputeBufferID(uint32_t buffer) override;
+    void SetComputeBufferData(uint32_t buffer, const void* data, int32_t size) override;
+    void GetComputeBufferData(uint32_t buffer, void* destination, int32_t size) override;
+    void CopyComputeBufferCount(uint32_t source, uint32_t destination, int32_t destinationOffset) override;
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) override;
     void ClearRandomWriteTargets() override;
-    ComputeProgramHandle CreateComputeProgram(const UInt8* code, Int32 codeSize) override;
+    ComputeProgramHandle CreateComputeProgram(const uint8_t* code, int32_t codeSize) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
-    void CreateComputeConstantBuffers(Int32 count, const UInt32* sizes, ConstantBufferHandle* outBuffers) override;
-    void DestroyComputeConstantBuffers(Int32 count, ConstantBufferHandle* buffers) override;
-    void CreateComputeBuffer(UInt32 buffer, Int32 count, Int32 stride, UInt32 flags) override;
-    void DestroyComputeBuffer(UInt32 buffer) override;
-    void UpdateComputeConstantBuffers(Int32 count, ConstantBufferHandle* buffers, UInt32 dirtyMask, Int32 dataSize,
-                                      const UInt8* data, const UInt32* sizes, const UInt32* offsets,
-                                      const Int32* bindPoints) override;
-    void UpdateComputeResources(Int32 textureCount, const TextureID* textures, const Int32* textureBindPoints,
-                                Int32 samplerCount, const UInt32* samplers, Int32 bufferCount, const UInt32* buffers,
-                                const Int32* bufferBindPoints) override;
-    void DispatchComputeProgram(ComputeProgramHandle& program, Int32 x, Int32 y, Int32 z) override;
-    void DrawNullGeometry(Int32 primitiveType, Int32 vertexCount, Int32 instanceCount) override;
-    void DrawNullGeometryIndirect(Int32 primitiveType, UInt32 argsBuffer, Int32 argsOffset) override;
-    void SetStereoTarget(Int32 eye) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, ConstantBufferHandle* outBuffers) override;
+    void DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers) override;
+    void CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags) override;
+    void DestroyComputeBuffer(uint32_t buffer) override;
+    void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask, int32_t dataSize,
+                                      const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets,
+                                      const int32_t* bindPoints) override;
+    void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
+                                int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
+                                const int32_t* bufferBindPoints) override;
+    void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
+    void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount) override;
+    void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset) override;
+    void SetStereoTarget(int32_t eye) override;
     intptr_t ReservedQuery() override;
-    bool SetCameraTargetIndex(Int32 index) override;
+    bool SetCameraTargetIndex(int32_t index) override;
 
     void OnDeviceCreated(bool fromRenderThread) override;
-    bool IsCombineModeSupported(UInt32 combineMode) override;
+    bool IsCombineModeSupported(uint32_t combineMode) override;
     void SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
                                const float* texelSizes) override;
     void SetShadersThreadable(const VertexChannelBindings* inputs, GpuProgram* programs[6],
-                              const GpuProgramParameterSet* params[6], const UInt8* paramsBuffers[6]) override;
-    void CreateShaderParameters(Velquin::SubProgram* program, Int32 fogMode) override;
+                              const GpuProgramParameterSet* params[6], const uint8_t* paramsBuffers[6]) override;
+    void CreateShaderParameters(Velquin::SubProgram* program, int32_t fogMode) override;
     void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture) override;
 
 private:
@@ -398,14 +398,14 @@ private:
 
     struct TextureRecord
     {
-        Int32 kind;     // 2, 3 (3D) or 4 (cube)
-        Int32 apiName;  // second word: the name GetNativeTextureID answers
-        Int32 width, height, depth, format, mipCount, dataSize;
+        int32_t kind;     // 2, 3 (3D) or 4 (cube)
+        int32_t apiName;  // second word: the name GetNativeTextureID answers
+        int32_t width, height, depth, format, mipCount, dataSize;
     };
 
     void UpdateViewProjection();
-    void StoreTexture(TextureID texture, Int32 kind, Int32 width, Int32 height, Int32 depth, Int32 format,
-                      Int32 mipCount, Int32 dataSize);
+    void StoreTexture(TextureID texture, int32_t kind, int32_t width, int32_t height, int32_t depth, int32_t format,
+                      int32_t mipCount, int32_t dataSize);
     RenderSurfaceHandle NewSurface(const RenderSurfaceBase& description);
 
     Settings m_Settings;
@@ -419,20 +419,20 @@ private:
     float m_World[16];
     float m_View[16];
     float m_Projection[16];
-    Int32 m_WorldScaleKind = 0;
+    int32_t m_WorldScaleKind = 0;
     bool m_WorldMirrored = false;
     bool m_UserBackface = false;
     bool m_FrontFaceFlipped = false;
     bool m_Wireframe = false;
     bool m_SRGBWrite = false;
-    Int32 m_Viewport[4] = {0, 0, 0, 0};
-    Int32 m_Scissor[4] = {0, 0, 0, 0};
+    int32_t m_Viewport[4] = {0, 0, 0, 0};
+    int32_t m_Scissor[4] = {0, 0, 0, 0};
     bool m_ScissorEnabled = false;
     float m_Color[4] = {1, 1, 1, 1};
     int m_EnabledLights = 0;
     bool m_ShaderActive[6] = {false, false, false, false, false, false};
     TextureID m_BoundTextures[16];
-    UInt32 m_NextFence = 1;
+    uint32_t m_NextFence = 1;
 
     std::vector<std::unique_ptr<GfxBlendState>> m_BlendStates;
     std::vector<std::unique_ptr<GfxDepthState>> m_DepthStates;
@@ -443,17 +443,17 @@ private:
     const GfxStencilState* m_CurrentStencil = nullptr;
     const GfxRasterState* m_CurrentRaster = nullptr;
 
-    std::map<Int64, std::unique_ptr<TextureRecord>> m_Textures;
-    Int32 m_NextApiName = 1;
+    std::map<int64_t, std::unique_ptr<TextureRecord>> m_Textures;
+    int32_t m_NextApiName = 1;
     std::vector<std::unique_ptr<RenderSurfaceBase>> m_Surfaces;
     RenderSurfaceHandle m_ActiveColor[4];
     RenderSurfaceHandle m_ActiveDepth;
     std::unique_ptr<RecordingDynamicVBO> m_DynamicVBO;
 
-    Int32 m_ImmediateType = -1;
+    int32_t m_ImmediateType = -1;
     std::vector<RecordedImmediateVertex> m_Immediate;
     std::vector<RecordedImmediateVertex> m_LastImmediate;
-    Int32 m_LastImmediateType = -1;
+    int32_t m_LastImmediateType = -1;
     RecordedImmediateVertex m_ImmediateCurrent{};
 };
 

@@ -83,7 +83,7 @@ TEST(BuiltinShaderParams, NamesResolveToKindAndIndex)
     };
     for (const Case& c : cases)
     {
-        const Int32 id = ShaderPropertyName::Init(c.name);
+        const int32_t id = ShaderPropertyName::Init(c.name);
         EXPECT_EQ(GetPropertyIdKind(id), c.kind) << c.name;
         EXPECT_EQ(GetPropertyIdIndex(id), c.index) << c.name;
     }
@@ -106,8 +106,8 @@ TEST(BuiltinShaderParams, PerDrawAndUserNames)
     EXPECT_EQ(FindBuiltinShaderName("white_", &index), kBuiltinNameNone);
     EXPECT_EQ(FindBuiltinShaderName("White", &index), kBuiltinNameNone);
 
-    const Int32 a = ShaderPropertyName::Init("_MainTex");
-    const Int32 b = ShaderPropertyName::Init("_Color");
+    const int32_t a = ShaderPropertyName::Init("_MainTex");
+    const int32_t b = ShaderPropertyName::Init("_Color");
     EXPECT_EQ(GetPropertyIdKind(a), kShaderPropKindUser);
     EXPECT_NE(a, b);
     EXPECT_EQ(ShaderPropertyName::Init("_MainTex"), a);

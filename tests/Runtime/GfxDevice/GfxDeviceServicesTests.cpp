@@ -24,18 +24,18 @@ struct DeviceScope
     ~DeviceScope() { SetGfxDevice(nullptr); }
 };
 
-IndexBufferData Indices(const std::vector<UInt16>& v)
+IndexBufferData Indices(const std::vector<uint16_t>& v)
 {
     IndexBufferData data;
     data.indices = v.data();
-    data.count = Int32(v.size());
+    data.count = int32_t(v.size());
     return data;
 }
 
 // Interleaved position, normal, colour, uv0 (stride 36), one stream.
 struct InterleavedMesh
 {
-    std::vector<UInt8> bytes;
+    std::vector<uint8_t> bytes;
     VertexBufferData data;
     explicit InterleavedMesh(int vertexCount, float seed)
     {
@@ -43,9 +43,9 @@ struct InterleavedMesh
         for (int v = 0; v < vertexCount; ++v)
         {
             float f[8] = {seed + v, seed * 2 - v, 0.5f * v, 0, 1, 0, 0.25f * v, 1.0f - 0.25f * v};
-            UInt8* p = &bytes[size_t(v) * 36];
+            uint8_t* p = &bytes[size_t(v) * 36];
             std::memcpy(p, f, 24);
-            const UInt8 color[4] = {UInt8(v), 20, 30, 255};
+            const uint8_t color[4] = {uint8_t(v), 20, 30, 255};
             std::memcpy(p + 24, color, 4);
             std::memcpy(p + 28, f + 6, 8);
         }
@@ -56,7 +56,7 @@ struct InterleavedMesh
         data.streams[0].channelMask = 15;
         data.streams[0].stride = 36;
         data.buffer = bytes.data();
-        data.bufferSize = Int32(bytes.size());
+        data.bufferSize = int32_t(bytes.size());
         data.vertexCount = vertexCount;
     }
 };
@@ -83,24 +83,24 @@ TEST(StaticBatching, StripsAreStitched)
     RecordingVBO* vbo = static_cast<RecordingVBO*>(device.CreateVBO());
     struct Case
     {
-        std::vector<UInt16> a, b, expected;
+        std::vector<uint16_t> a, b, expected;
     } cases[] = {
         {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 2, 3, 3, 4, 4, 5, 6, 7}},
         {{0, 1, 2}, {3, 4, 5}, {0, 1, 2, 2, 2, 3, 3, 4, 5, 5}},
     };
     for (const Case& c : cases)
     {
-        std::vector<UInt16> all = c.a;
+        std::vector<uint16_t> all = c.a;
         all.insert(all.end(), c.b.begin(), c.b.end());
         const IndexBufferData data = Indices(all);
         device.BeginStaticBatching(VertexChannelBindings(), kPrimitiveTriangleStrip);
-        device.StaticBatchMesh(0, 4, data, 0, UInt32(c.a.size()));
-        device.StaticBatchMesh(4, 4, data, UInt32(c.a.size() * 2), UInt32(c.b.size()));
+        device.StaticBatchMesh(0, 4, data, 0, uint32_t(c.a.size()));
+        device.StaticBatchMesh(4, 4, data, uint32_t(c.a.size() * 2), uint32_t(c.b.size()));
         device.EndStaticBatching(*vbo, kIdentity, 0, 1);
         EXPECT_EQ(vbo->GetLastDrawnIndices(), c.expected);
     }
     // Triangle lists are appended unchanged.
-    const std::vector<UInt16> tris = {0, 1, 2, 2, 1, 3};
+    const std::vector<uint16_t> tris = {0, 1, 2, 2, 1, 3};
     device.BeginStaticBatching(VertexChannelBindings(), kPrimitiveTriangles);
     device.StaticBatchMesh(0, 3, Indices(tris), 0, 3);
     device.StaticBatchMesh(1, 3, Indices(tris), 6, 3);
@@ -113,7 +113,7 @@ TEST(StaticBatching, DrawsOnceAndCountsTheBatch)
 {
     RecordingGfxDevice device;
     VBO* vbo = device.CreateVBO();
-    const std::vector<UInt16> indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const std::vector<uint16_t> indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     float m[16];
     std::memcpy(m, kIdentity, sizeof(m));
     m[13] = 5.0f;
@@ -142,7 +142,7 @@ TEST(StaticBatching, RefusesIndicesOutsideTheData)
 {
     RecordingGfxDevice device;
     RecordingVBO* vbo = static_cast<RecordingVBO*>(device.CreateVBO());
-    const std::vector<UInt16> indices = {0, 1, 2};
+    const std::vector<uint16_t> indices = {0, 1, 2};
     LogCapture log;
     device.BeginStaticBatching(VertexChannelBindings(), kPrimitiveTriangles);
     device.StaticBatchMesh(0, 3, Indices(indices), 2, 3);  // one index past the end
@@ -153,7 +153,7 @@ TEST(StaticBatching, RefusesIndicesOutsideTheData)
     EXPECT_EQ(device.GetFrameStats().GetCounters().batchedDrawCalls, 1);
 
     // The shared index buffer holds 49,152 indices; a mesh that would pass it is refused.
-    std::vector<UInt16> big(30000, 1);
+    std::vector<uint16_t> big(30000, 1);
     log.Clear();
     device.BeginStaticBatching(VertexChannelBindings(), kPrimitiveTriangles);
     device.StaticBatchMesh(0, 2, Indices(big), 0, 30000);
@@ -170,10 +170,10 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
 {
     RecordingGfxDevice device;
     InterleavedMesh a(4, 1.0f), b(5, 7.0f);
-    const std::vector<UInt16> ia = {0, 1, 2, 0, 2, 3};
-    const std::vector<UInt16> ib = {9, 9, 1, 2, 3, 2, 3, 4};  // b's mesh indices start at byte 4
+    const std::vector<uint16_t> ia = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint16_t> ib = {9, 9, 1, 2, 3, 2, 3, 4};  // b's mesh indices start at byte 4
     const Matrix4x4f m = TestMatrix();
-    const UInt32 mask = kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskColor |
+    const uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskColor |
                         kVertexChannelMaskTexCoord0;
     device.ResetFrameStats();
     device.BeginDynamicBatching(VertexChannelBindings(), mask, 16, 32, kPrimitiveTriangles);
@@ -182,17 +182,17 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
     device.EndDynamicBatching(2);
 
     RecordingDynamicVBO& chunk = device.GetRecordingDynamicVBO();
-    EXPECT_EQ(chunk.GetLastRenderMode(), UInt32(kDrawIndexedTriangles));
+    EXPECT_EQ(chunk.GetLastRenderMode(), uint32_t(kDrawIndexedTriangles));
     EXPECT_EQ(chunk.GetLastChunkStride(), 36u);
     ASSERT_EQ(chunk.GetLastChunkVertexCount(), 8u);
-    const std::vector<UInt16> expectedIndices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 5, 6, 7};  // b rebased by 4 - 1
+    const std::vector<uint16_t> expectedIndices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 5, 6, 7};  // b rebased by 4 - 1
     EXPECT_EQ(chunk.GetLastChunkIndices(), expectedIndices);
-    const UInt8* out = chunk.GetLastChunkVertices().data();
+    const uint8_t* out = chunk.GetLastChunkVertices().data();
     for (int v = 0; v < 8; ++v)
     {
         const InterleavedMesh& mesh = v < 4 ? a : b;
         const int source = v < 4 ? v : v - 4 + 1;
-        const UInt8* in = &mesh.bytes[size_t(source) * 36];
+        const uint8_t* in = &mesh.bytes[size_t(source) * 36];
         Vector3f p, n;
         std::memcpy(&p, in, 12);
         std::memcpy(&n, in + 12, 12);
@@ -225,7 +225,7 @@ TEST(DynamicBatching, SeparateStreamsGiveTheSameVertices)
 {
     // The same mesh laid out as position in stream 0 and the rest in stream 1 takes the per-channel path.
     InterleavedMesh packed(3, 2.0f);
-    std::vector<UInt8> split(3 * 12 + 3 * 24);
+    std::vector<uint8_t> split(3 * 12 + 3 * 24);
     for (int v = 0; v < 3; ++v)
     {
         std::memcpy(&split[v * 12], &packed.bytes[v * 36], 12);
@@ -238,9 +238,9 @@ TEST(DynamicBatching, SeparateStreamsGiveTheSameVertices)
     data.streams[0] = StreamInfo{1, 0, 0, 12, 0};
     data.streams[1] = StreamInfo{14, 36, 0, 24, 0};
     data.buffer = split.data();
-    data.bufferSize = Int32(split.size());
+    data.bufferSize = int32_t(split.size());
     const Matrix4x4f m = TestMatrix();
-    std::vector<UInt8> fast(3 * 36), slow(3 * 36);
+    std::vector<uint8_t> fast(3 * 36), slow(3 * 36);
     EXPECT_EQ(TransformBatchVertices(fast.data(), m.m_Data, packed.data, 0, 3, 15), 3u);
     EXPECT_EQ(TransformBatchVertices(slow.data(), m.m_Data, data, 0, 3, 15), 3u);
     for (size_t i = 0; i < fast.size(); i += 4)
@@ -251,7 +251,7 @@ TEST(DynamicBatching, SeparateStreamsGiveTheSameVertices)
         EXPECT_NEAR(x, y, 1e-5f) << i;
     }
     // A channel the mesh lacks is written as zeros.
-    std::vector<UInt8> withTangent(3 * 52, 0xEE);
+    std::vector<uint8_t> withTangent(3 * 52, 0xEE);
     TransformBatchVertices(withTangent.data(), m.m_Data, packed.data, 0, 3, 15 | kVertexChannelMaskTangent);
     for (int i = 36; i < 52; ++i)
         EXPECT_EQ(withTangent[i], 0);
@@ -261,7 +261,7 @@ TEST(DynamicBatching, QuadsBecomeTriangles)
 {
     RecordingGfxDevice device;
     InterleavedMesh mesh(8, 0.0f);
-    const std::vector<UInt16> quads = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<uint16_t> quads = {0, 1, 2, 3, 4, 5, 6, 7};
     device.BeginDynamicBatching(VertexChannelBindings(), kVertexChannelMaskVertex, 16, 8, kPrimitiveQuads);
     const RecordedCall* acquire = device.FindLastCall("DynamicVBO::AcquireChunk");
     ASSERT_NE(acquire, nullptr);
@@ -269,7 +269,7 @@ TEST(DynamicBatching, QuadsBecomeTriangles)
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(quads), 0, 6);  // 6 is not a multiple of 4
     device.DynamicBatchMesh(kIdentity, mesh.data, 4, 4, Indices(quads), 8, 4);
     device.EndDynamicBatching(0);
-    const std::vector<UInt16> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     EXPECT_EQ(device.GetRecordingDynamicVBO().GetLastChunkIndices(), expected);
     EXPECT_EQ(device.GetFrameStats().GetCounters().batchedTriangles, 4);
 }
@@ -278,8 +278,8 @@ TEST(DynamicBatching, RenderModesAndStrips)
 {
     struct Case
     {
-        Int32 primitive;
-        UInt32 mode;
+        int32_t primitive;
+        uint32_t mode;
     } cases[] = {{kPrimitiveTriangles, 0}, {kPrimitiveTriangleStrip, 3}, {kPrimitiveQuads, 6},
                  {kPrimitiveLines, 4},     {kPrimitiveLineStrip, 0},     {kPrimitivePoints, 5}};
     RecordingGfxDevice device;
@@ -290,12 +290,12 @@ TEST(DynamicBatching, RenderModesAndStrips)
         EXPECT_EQ(device.GetRecordingDynamicVBO().GetLastRenderMode(), c.mode) << c.primitive;
     }
     InterleavedMesh mesh(4, 0.0f);
-    const std::vector<UInt16> strip = {0, 1, 2};
+    const std::vector<uint16_t> strip = {0, 1, 2};
     device.BeginDynamicBatching(VertexChannelBindings(), 1, 16, 32, kPrimitiveTriangleStrip);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 3, Indices(strip), 0, 3);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 3, Indices(strip), 0, 3);
     device.EndDynamicBatching(0);
-    const std::vector<UInt16> expected = {0, 1, 2, 2, 2, 3, 3, 4, 5, 5};
+    const std::vector<uint16_t> expected = {0, 1, 2, 2, 2, 3, 3, 4, 5, 5};
     EXPECT_EQ(device.GetRecordingDynamicVBO().GetLastChunkIndices(), expected);
 }
 
@@ -303,7 +303,7 @@ TEST(DynamicBatching, RefusesWhatDoesNotFit)
 {
     RecordingGfxDevice device;
     InterleavedMesh mesh(4, 0.0f);
-    const std::vector<UInt16> tris = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint16_t> tris = {0, 1, 2, 0, 2, 3};
     LogCapture log;
     device.BeginDynamicBatching(VertexChannelBindings(), 1, 6, 9, kPrimitiveTriangles);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);
@@ -334,8 +334,8 @@ TEST(DynamicBatching, SpritesAreRebasedWithoutStitching)
     SpriteRenderData sprite;
     sprite.vertices = vertices;
     sprite.vertexCount = 4;
-    const UInt16 indices[6] = {0, 1, 2, 0, 2, 3};
-    const UInt32 mask = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
     float m[16];
     std::memcpy(m, kIdentity, sizeof(m));
     m[12] = 100.0f;
@@ -344,10 +344,10 @@ TEST(DynamicBatching, SpritesAreRebasedWithoutStitching)
     device.DynamicBatchSprite(m, &sprite, 4, indices, 6, ColorRGBA32(10, 20, 30, 40));
     device.EndDynamicBatching(0);
     RecordingDynamicVBO& chunk = device.GetRecordingDynamicVBO();
-    const std::vector<UInt16> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     EXPECT_EQ(chunk.GetLastChunkIndices(), expected);
     ASSERT_EQ(chunk.GetLastChunkVertices().size(), 8u * 24);
-    const UInt8* v5 = &chunk.GetLastChunkVertices()[5 * 24];
+    const uint8_t* v5 = &chunk.GetLastChunkVertices()[5 * 24];
     float x;
     std::memcpy(&x, v5, 4);
     EXPECT_EQ(x, 101.0f);
@@ -402,9 +402,9 @@ struct SkinFixture
         return job;
     }
 
-    std::vector<UInt8> Expected() const
+    std::vector<uint8_t> Expected() const
     {
-        std::vector<UInt8> out(size_t(kVertices) * 24);
+        std::vector<uint8_t> out(size_t(kVertices) * 24);
         MathScalar::SkinVerticesKernelTable[1][1](bones, source.data(), source.data() + source.size(), influences.data(),
                                                   out.data());
         return out;
@@ -434,10 +434,10 @@ void RunSkinning(RecordingGfxDevice& device, const SkinFixture& fixture, int mes
     for (VBO* target : targets)
         EXPECT_TRUE(device.SkinMesh(fixture.Job(), target));
     device.EndSkinning();
-    const std::vector<UInt8> expected = fixture.Expected();
+    const std::vector<uint8_t> expected = fixture.Expected();
     for (VBO* target : targets)
     {
-        const std::vector<UInt8>& got = static_cast<RecordingVBO*>(target)->GetVertexData();
+        const std::vector<uint8_t>& got = static_cast<RecordingVBO*>(target)->GetVertexData();
         ASSERT_GE(got.size(), expected.size());
         EXPECT_EQ(std::memcmp(got.data(), expected.data(), expected.size()), 0);
         EXPECT_FALSE(target->IsStreamMapped(0));
@@ -484,7 +484,7 @@ TEST(CpuSkinning, BoneIndexOutsideTheBonesSkinsNothing)
 {
     SkinFixture fixture;
     fixture.influences[5].boneIndex[1] = 3;
-    std::vector<UInt8> out(size_t(SkinFixture::kVertices) * 24, 0xAB);
+    std::vector<uint8_t> out(size_t(SkinFixture::kVertices) * 24, 0xAB);
     CpuSkinningJob job = fixture.Job();
     job.outVertices = out.data();
     LogCapture log;
@@ -632,7 +632,7 @@ TEST(DeviceStats, RecordedFrameAddsUp)
     vbo->DrawIndexRange(VertexChannelBindings(), 0, 10, kPrimitiveTriangleStrip, 0, 10);  // 8 triangles
     device.ImmediateShape(kShapeCube, 0, 0, 0, 1);                                        // 12 triangles
     InterleavedMesh mesh(4, 0.0f);
-    const std::vector<UInt16> tris = {0, 1, 2, 0, 2, 3};
+    const std::vector<uint16_t> tris = {0, 1, 2, 0, 2, 3};
     device.BeginDynamicBatching(VertexChannelBindings(), 1, 8, 12, kPrimitiveTriangles);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);

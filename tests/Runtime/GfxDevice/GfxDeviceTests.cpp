@@ -46,7 +46,7 @@ struct DeviceScope
 
 std::vector<std::string> gPluginLog;
 RecordingGfxDevice* gPluginDevice = nullptr;
-void PluginCallback(Int32 eventId)
+void PluginCallback(int32_t eventId)
 {
     gPluginLog.push_back("event " + std::to_string(eventId) + " after " +
                          std::to_string(gPluginDevice->CountCalls("BeforePluginRender")) + " before");
@@ -67,7 +67,7 @@ GfxDevice* CreateRecordingAsGLES30()
 }
 
 int gShellChoiceQueries = 0;
-Int32 ShellSelectsGLES30()
+int32_t ShellSelectsGLES30()
 {
     ++gShellChoiceQueries;
     return 3;
@@ -166,8 +166,8 @@ TEST(GfxDevice, WorldMatrixAndTypeSplitsTheType)
     m[12] = 3.0f;
     struct Case
     {
-        Int32 type;
-        Int32 scale;
+        int32_t type;
+        int32_t scale;
         bool mirrored;
     } cases[] = {{7, 3, true}, {4, 0, true}, {2, 2, false}, {0, 0, false}, {9, 1, false}};
     for (const Case& c : cases)
@@ -191,7 +191,7 @@ TEST(GfxDevice, TextureIdsAreIssuedOnceFromEleven)
     device.FreeTextureID(a);
     const TextureID b = device.CreateTextureID();
     EXPECT_GT(b.m_ID, a.m_ID);
-    const UInt32 c1 = device.CreateComputeBufferID();
+    const uint32_t c1 = device.CreateComputeBufferID();
     EXPECT_EQ(device.CreateComputeBufferID(), c1 + 1);
 }
 
@@ -208,7 +208,7 @@ TEST(GfxDevice, TextureMapAndNativeNames)
     EXPECT_EQ(device.GetNativeTextureID(id), 0u);
 
     // An outside texture record: its second word is the API name.
-    const Int32 record[2] = {0, 4242};
+    const int32_t record[2] = {0, 4242};
     const TextureID external = device.CreateTextureID();
     device.UpdateExternalTextureFromNative(external, reinterpret_cast<intptr_t>(record));
     EXPECT_EQ(device.GetNativeTextureID(external), 4242u);
@@ -287,7 +287,7 @@ TEST(GfxDevice, BuiltinScaleAndMaterialProperties)
 TEST(GfxDevice, RenderTargetConfigAndBackBuffer)
 {
     RecordingGfxDevice device;
-    const Int32 max = gGraphicsCaps.maxRenderTextureSize;
+    const int32_t max = gGraphicsCaps.maxRenderTextureSize;
     EXPECT_TRUE(device.IsRenderTargetConfigValid(max, max, 0, 0));
     EXPECT_FALSE(device.IsRenderTargetConfigValid(max + 1, 16, 0, 0));
     EXPECT_FALSE(device.IsRenderTargetConfigValid(16, max + 1, 0, 0));

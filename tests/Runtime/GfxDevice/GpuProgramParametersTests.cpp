@@ -11,16 +11,16 @@
 
 namespace
 {
-float ReadFloat(const UInt8* p)
+float ReadFloat(const uint8_t* p)
 {
     float v;
     std::memcpy(&v, p, 4);
     return v;
 }
 
-Int32 ReadInt(const UInt8* p)
+int32_t ReadInt(const uint8_t* p)
 {
-    Int32 v;
+    int32_t v;
     std::memcpy(&v, p, 4);
     return v;
 }
@@ -38,7 +38,7 @@ TEST(GpuProgramParameterSet, StartsEmpty)
 TEST(GpuProgramParameterSet, PerDrawNamesFillOnlyTheBuiltinIndices)
 {
     GpuProgramParameterSet set;
-    const Int32 cb = set.AddConstantBuffer("PerDrawCB", 256);
+    const int32_t cb = set.AddConstantBuffer("PerDrawCB", 256);
     set.AddMatrixParam(7, 0, "glstate_matrix_mvp", 4, 4, -1, nullptr);
     set.AddMatrixParam(64, 0, "_glesNormalMatrix", 3, 3, cb, nullptr);
     set.AddVectorParam(9, 0, 4, "vorna_Scale", -1, nullptr);
@@ -94,11 +94,11 @@ TEST(GpuProgramParameterSet, UsedSetCountsEachPropertyOnce)
 TEST(GpuProgramParameterSet, MakeReadySortsAndIndexes)
 {
     // Interned in this order, so their ids ascend in this order.
-    const Int32 first = ShaderPropertyName::Init("_IdxFirst");
-    const Int32 second = ShaderPropertyName::Init("_IdxSecond");
-    const Int32 third = ShaderPropertyName::Init("_IdxThird");
+    const int32_t first = ShaderPropertyName::Init("_IdxFirst");
+    const int32_t second = ShaderPropertyName::Init("_IdxSecond");
+    const int32_t third = ShaderPropertyName::Init("_IdxThird");
     GpuProgramParameterSet set;
-    const Int32 cb = set.AddConstantBuffer("IdxCB", 64);
+    const int32_t cb = set.AddConstantBuffer("IdxCB", 64);
     set.AddVectorParam(30, 0, 4, "_IdxThird", -1, nullptr);
     set.AddVectorParam(10, 0, 4, "_IdxFirst", -1, nullptr);
     set.AddVectorParam(48, 0, 4, "_IdxSecond", cb, nullptr);
@@ -110,8 +110,8 @@ TEST(GpuProgramParameterSet, MakeReadySortsAndIndexes)
     EXPECT_EQ(set.GetValueParams()[1].m_Name, third);
     ASSERT_EQ(set.GetNameIndex().size(), 4u);
     for (size_t i = 1; i < set.GetNameIndex().size(); ++i)
-        EXPECT_LE(Int32(UInt32(set.GetNameIndex()[i - 1])), Int32(UInt32(set.GetNameIndex()[i])));
-    Int32 where = 99;
+        EXPECT_LE(int32_t(uint32_t(set.GetNameIndex()[i - 1])), int32_t(uint32_t(set.GetNameIndex()[i])));
+    int32_t where = 99;
     const GpuProgramParameterSet::ValueParameter* p = set.FindParam(second, &where);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_Index, 48);
@@ -125,7 +125,7 @@ TEST(GpuProgramParameterSet, MakeReadySortsAndIndexes)
     set.AddTextureParam(2, 3, "_IdxTex", 2, nullptr);
     set.AddTextureParam(4, 5, "_IdxTex", 4, nullptr);
     EXPECT_EQ(set.GetState(), GpuProgramParameterSet::kChanged);
-    const Int32 tex = ShaderPropertyName::Init("_IdxTex");
+    const int32_t tex = ShaderPropertyName::Init("_IdxTex");
     ASSERT_NE(set.FindTextureParam(tex, 4), nullptr);
     EXPECT_EQ(set.FindTextureParam(tex, 4)->m_Index, 4);
     EXPECT_EQ(set.FindTextureParam(tex, 3), nullptr);
@@ -138,12 +138,12 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     const char* names[] = {"_LayA", "_LayB", "_LayC", "_LayD", "_LayE", "_LayTex", "_LayBuf"};
-    Int32 ids[7];
+    int32_t ids[7];
     for (int i = 0; i < 7; ++i)
         ids[i] = ShaderPropertyName::Init(names[i]);
 
     GpuProgramParameterSet set;
-    const Int32 cb = set.AddConstantBuffer("LayCB", 16);
+    const int32_t cb = set.AddConstantBuffer("LayCB", 16);
     // Added out of order: the layout follows the sorted names.
     set.AddVectorParam(40, 0, 4, "_LayD", -1, nullptr, 5);        // array of 5 vectors
     set.AddMatrixParam(20, 0, "_LayC", 4, 4, -1, nullptr);
@@ -172,8 +172,8 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     env.SetMipBias(0.25f);
     sheet.SetBuffer(ids[6], 0x1122334455667788ull);
 
-    std::vector<UInt8> buffer(size_t(set.GetValuesSize()) + 32, 0xCD);
-    UInt8* end = set.PrepareValues(&sheet, buffer.data(), buffer.data(), nullptr, nullptr);
+    std::vector<uint8_t> buffer(size_t(set.GetValuesSize()) + 32, 0xCD);
+    uint8_t* end = set.PrepareValues(&sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     ASSERT_EQ(end - buffer.data(), set.GetValuesSize());
     EXPECT_EQ(buffer[size_t(set.GetValuesSize())], 0xCD);  // nothing written past the end
 
@@ -199,7 +199,7 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     EXPECT_EQ(binding.mipBias, 0.25f);
     EXPECT_EQ(binding.GetDimension(), 2);
     EXPECT_TRUE(binding.IsIdentityMatrix());
-    UInt64 bufferValue;
+    uint64_t bufferValue;
     std::memcpy(&bufferValue, &buffer[288], 8);
     EXPECT_EQ(bufferValue, 0x1122334455667788ull);
     SetGfxDevice(nullptr);
@@ -209,8 +209,8 @@ TEST(GpuProgramParameterSet, PatchesRecordValuesNotFromThePassSheet)
 {
     RecordingGfxDevice device;
     SetGfxDevice(&device);
-    const Int32 own = ShaderPropertyName::Init("_PatchOwn");
-    const Int32 global = ShaderPropertyName::Init("_PatchGlobal");
+    const int32_t own = ShaderPropertyName::Init("_PatchOwn");
+    const int32_t global = ShaderPropertyName::Init("_PatchGlobal");
     ShaderPropertyName::Init("_PatchMissing");
     GpuProgramParameterSet set;
     set.AddVectorParam(0, 0, 4, "_PatchOwn", -1, nullptr);
@@ -226,7 +226,7 @@ TEST(GpuProgramParameterSet, PatchesRecordValuesNotFromThePassSheet)
     Velquin::g_GlobalProperties->SetVector(global, g);
     device.GetBuiltinParamValues().SetVector(kShaderVecLight0Diffuse + 2, 3, 4, 5, 6);
 
-    std::vector<UInt8> buffer(size_t(set.GetValuesSize()));
+    std::vector<uint8_t> buffer(size_t(set.GetValuesSize()));
     ParameterPatches patches;
     bool missingTexture = false;
     set.PrepareValues(&sheet, buffer.data(), buffer.data(), &patches, &missingTexture);
@@ -271,7 +271,7 @@ TEST(GpuProgramParameterSet, EachUniformKindTakesItsBytes)
         else
             set.AddVectorParam(0, 0, c.columns, c.name, -1, nullptr, c.arraySize);
         EXPECT_EQ(set.GetValuesSize(), c.reserved) << c.name;
-        std::vector<UInt8> buffer(size_t(c.reserved));
+        std::vector<uint8_t> buffer(size_t(c.reserved));
         PropertySheet empty;
         EXPECT_EQ(set.PrepareValues(empty, buffer.data(), buffer.data(), nullptr, nullptr) - buffer.data(), c.written)
             << c.name;
@@ -282,12 +282,12 @@ TEST(GpuProgramParameterSet, EachUniformKindTakesItsBytes)
         for (int i = 0; i < floats; ++i)
             values[i] = float(i + 1);
         PropertySheet sheet;
-        const Int32 id = ShaderPropertyName::Init(c.name);
+        const int32_t id = ShaderPropertyName::Init(c.name);
         if (c.rows == 1 && c.arraySize == 1)
             sheet.SetVector(id, std::vector<float>{1, 2, 3, 4}.data());
         else
             sheet.SetFloatArray(id, floats, values.data());
-        const UInt8* end = set.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
+        const uint8_t* end = set.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
         if (c.rows == 1 && c.arraySize == 1)
             EXPECT_EQ(end - buffer.data(), 16);
         else

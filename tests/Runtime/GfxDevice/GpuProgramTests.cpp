@@ -11,13 +11,13 @@ namespace
 class TestProgram : public GpuProgramGL
 {
 public:
-    void ApplyGpuProgram(const GpuProgramParameterSet&, const UInt8*) override {}
+    void ApplyGpuProgram(const GpuProgramParameterSet&, const uint8_t*) override {}
 };
 
 std::string gLastBuiltText;
-Int32 gLastBuiltLevel = -1;
+int32_t gLastBuiltLevel = -1;
 
-GpuProgram* BuildTestProgram(const std::string& text, Int32 level, CreateGpuProgramOutput&)
+GpuProgram* BuildTestProgram(const std::string& text, int32_t level, CreateGpuProgramOutput&)
 {
     gLastBuiltText = text;
     gLastBuiltLevel = level;
@@ -47,10 +47,10 @@ TEST(GpuProgram, HeaderDecidesWhichBuilderRuns)
     struct Case
     {
         const char* text;
-        Int32 renderer;
+        int32_t renderer;
         bool created;
         const char* builtText;
-        Int32 level;
+        int32_t level;
     } cases[] = {
         {"!!GLES3#version 300 es", kGfxRendererOpenGLES30, true, "#version 300 es", 3},
         {"!!GLES3void main(){}", kGfxRendererOpenGLES20, false, "", 0},
@@ -160,7 +160,7 @@ TEST(GpuProgram, ProgramForCurrentRenderer)
     struct Case
     {
         const char* text;
-        Int32 renderer;
+        int32_t renderer;
         bool accepted;
     } cases[] = {
         {"!!GLSL x", kGfxRendererNull, true},

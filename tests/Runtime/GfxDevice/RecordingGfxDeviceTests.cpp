@@ -20,7 +20,7 @@ TEST(RecordingGfxDevice, RecordsNamesAndArguments)
     EXPECT_EQ(device.GetCalls()[0].arguments, "3, [0.25 0.5 1 1], 1, 0");
     EXPECT_EQ(device.GetCalls()[1].arguments, "1, 2, 300, 200");
     EXPECT_EQ(device.CountCalls("DisableScissor"), 1);
-    Int32 viewport[4], scissor[4];
+    int32_t viewport[4], scissor[4];
     device.GetViewport(viewport);
     device.GetScissorRect(scissor);
     EXPECT_EQ(viewport[2], 300);
@@ -149,7 +149,7 @@ TEST(RecordingGfxDevice, FrameLoopAndLostDevice)
     device.DeleteVBO(vbo);
 
     EXPECT_EQ(device.CreateGPUSkinningInfo(), nullptr);
-    UInt8 pixels[16];
+    uint8_t pixels[16];
     EXPECT_FALSE(device.CaptureScreenshot(0, 0, 2, 2, pixels));
 }
 

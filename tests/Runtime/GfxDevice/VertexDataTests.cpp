@@ -26,12 +26,12 @@ TEST(VertexData, ChannelTable)
 
 TEST(VertexData, ExpandQuadsToTriangles)
 {
-    const UInt16 quads[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-    UInt16 out[18] = {};
+    const uint16_t quads[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    uint16_t out[18] = {};
     // Three quads into 24 bytes: only two fit.
-    UInt16* end = ExpandQuadsToTriangles(out, 24, quads, 3);
+    uint16_t* end = ExpandQuadsToTriangles(out, 24, quads, 3);
     EXPECT_EQ(end - out, 12);
-    const UInt16 expected[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    const uint16_t expected[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
     EXPECT_EQ(out[12], 0);
@@ -50,10 +50,10 @@ TEST(VertexData, StreamRoutines)
     EXPECT_TRUE(HasStreamWithMode(layout, kStreamModeDynamic));
     EXPECT_FALSE(HasStreamWithMode(layout, kStreamModeWritePersist));
 
-    std::vector<UInt8> data(32);
+    std::vector<uint8_t> data(32);
     for (size_t i = 0; i < data.size(); ++i)
-        data[i] = UInt8(i);
-    UInt8 out[16] = {};
+        data[i] = uint8_t(i);
+    uint8_t out[16] = {};
     CopyStreamData(layout, out, 1);  // no data yet: nothing copied
     EXPECT_EQ(out[0], 0);
     layout.data = data.data();
@@ -121,7 +121,7 @@ TEST(VertexBuffers, BaseDefaults)
     upload.channels[0] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
     upload.streams[0].channelMask = kVertexChannelMaskVertex;
     upload.streams[0].stride = 12;
-    upload.buffer = reinterpret_cast<const UInt8*>(vertices.data());
+    upload.buffer = reinterpret_cast<const uint8_t*>(vertices.data());
     upload.bufferSize = 24;
     upload.vertexCount = 2;
     vbo->UploadVertexData(upload);
