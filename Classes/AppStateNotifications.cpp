@@ -47,7 +47,7 @@ std::string GetOperatingSystemText()
 
 std::string GetProcessorTypeText()
 {
-    const std::string name = GetHostArchitectureName();
+    const std::string name = HostGetArchitectureName();
     return name.empty() ? std::string("UNKNOWN") : name;
 }
 
@@ -68,8 +68,8 @@ uint32_t GetPhysicalMemoryMB()
     uint32_t value = remembered.load();
     if (value != 0)
         return value;
-    const uint64_t physical = GetHostPhysicalMemoryBytes();
-    const uint64_t pages = physical == 0 ? GetHostPageStatisticsBytes() : 0;
+    const uint64_t physical = HostGetPhysicalMemoryBytes();
+    const uint64_t pages = physical == 0 ? HostGetPageStatisticsBytes() : 0;
     value = PhysicalMemoryMBFrom(physical, physical != 0, pages, pages != 0);
     if (value != 0)
         remembered.store(value);

@@ -52,7 +52,7 @@ std::vector<std::string> PreferredLanguages()
     if (auto list = HostUserDefaults::Standard().GetStringArray("AppleLanguages"))
         return *list;
     std::vector<std::string> languages;
-    const std::string text = GetHostPreferredLanguagesText();
+    const std::string text = HostGetPreferredLanguagesText();
     size_t start = 0;
     while (start <= text.size() && !text.empty())
     {

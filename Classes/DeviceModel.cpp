@@ -27,7 +27,7 @@ int Minor(const char* text, const char* prefix)
     return atoi(digits);
 }
 
-std::string MachineNameText() { return GetHostMachineName(); }
+std::string MachineNameText() { return HostGetMachineName(); }
 }
 
 int DeviceGenerationFromMachineName(const char* name)
@@ -130,13 +130,13 @@ const char* ShellVendorIdentifier()
 
 const char* ShellSystemName()
 {
-    static const std::string name = GetHostSystemName();
+    static const std::string name = HostGetSystemName();
     return name.c_str();
 }
 
 const char* ShellSystemVersion()
 {
-    static const std::string version = GetHostSystemVersion();
+    static const std::string version = HostGetSystemVersion();
     return version.c_str();
 }
 

@@ -177,7 +177,7 @@ int HostApplicationMain(int argc, char** argv, const char* principalClassName, c
         fprintf(stderr, "Unable to instantiate the application delegate class '%s'\n", name.c_str());
         return 1;
     }
-    std::unique_ptr<HostBackend> backend = CreateHostBackendFromEnvironment();
+    std::unique_ptr<HostBackend> backend = HostCreateBackendFromEnvironment();
     if (!backend)
         return 1;
     std::unique_ptr<HostApplicationDelegate> delegate = found->second();

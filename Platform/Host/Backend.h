@@ -30,7 +30,7 @@ void HostSetCurrentBackend(HostBackend* backend);
 
 // From VORNA_PLATFORM: "headless" (also when unset) or "sdl". Prints a reason and answers null for
 // another value or an SDL back end that cannot start.
-std::unique_ptr<HostBackend> CreateHostBackendFromEnvironment();
+std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment();
 
 enum class HostScriptEventKind
 {
@@ -66,17 +66,17 @@ struct HostScriptEvent
 //   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
 //   touch:PHASE:ID:X:Y (PHASE began/moved/stationary/ended/cancelled), openurl:URL
 // Answers false and the offending token in `error` on a malformed script.
-bool ParseHostScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
+bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
 
 // The headless back end: a fixed screen, a scripted event list, an optional virtual clock.
-class HeadlessBackend : public HostBackend
+class HostHeadlessBackend : public HostBackend
 {
 public:
     // Screen refreshes per second, and the virtual clock's step per refresh.
     static constexpr double kRefreshRate = 60.0;
 
-    HeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock);
-    ~HeadlessBackend() override;
+    HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock);
+    ~HostHeadlessBackend() override;
     const char* Name() const override { return "headless"; }
     int Run(HostApplication& app) override;
     // Only a run that writes the last frame as PNG (VORNA_HEADLESS_PNG) takes the pixels.
@@ -105,4 +105,4 @@ private:
 };
 
 // The SDL back end; null when SDL cannot open a window (the reason is printed).
-std::unique_ptr<HostBackend> CreateSdlBackend();
+std::unique_ptr<HostBackend> HostCreateSdlBackend();

@@ -72,7 +72,7 @@ void ApplyScreenFromEnvironment()
 HostBackend* HostCurrentBackend() { return gCurrentBackend; }
 void HostSetCurrentBackend(HostBackend* backend) { gCurrentBackend = backend; }
 
-bool ParseHostScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error)
+bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error)
 {
     events.clear();
     std::string token;
@@ -147,7 +147,7 @@ bool ParseHostScript(const std::string& text, std::vector<HostScriptEvent>& even
     return flush();
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock)
+HostHeadlessBackend::HostHeadlessBackend(std::vector<HostScriptEvent> script, bool virtualClock)
     : m_Script(std::move(script)), m_VirtualClock(virtualClock)
 {
     ApplyScreenFromEnvironment();
@@ -156,24 +156,24 @@ HeadlessBackend::HeadlessBackend(std::vector<HostScriptEvent> script, bool virtu
     if (m_VirtualClock)
     {
         gVirtualSeconds = 1000.0;
-        SetMonotonicClockSource(&VirtualClockNow);
+        HostSetMonotonicClockSource(&VirtualClockNow);
     }
 }
 
-HeadlessBackend::~HeadlessBackend()
+HostHeadlessBackend::~HostHeadlessBackend()
 {
     if (m_VirtualClock)
-        SetMonotonicClockSource(nullptr);
+        HostSetMonotonicClockSource(nullptr);
     if (gCurrentBackend == this)
         gCurrentBackend = nullptr;
 }
 
-double HeadlessBackend::VirtualTime() const
+double HostHeadlessBackend::VirtualTime() const
 {
     return m_VirtualClock ? gVirtualSeconds - 1000.0 : 0.0;
 }
 
-void HeadlessBackend::Tick()
+void HostHeadlessBackend::Tick()
 {
     ++m_Ticks;
     if (m_VirtualClock)
@@ -182,7 +182,7 @@ void HeadlessBackend::Tick()
     HostRunLoop::Main().Drain();
 }
 
-void HeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& event)
+void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& event)
 {
     switch (event.kind)
     {
@@ -213,7 +213,7 @@ void HeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& even
     HostRunLoop::Main().Drain();
 }
 
-int HeadlessBackend::Run(HostApplication& app)
+int HostHeadlessBackend::Run(HostApplication& app)
 {
     gCurrentBackend = this;
     for (const HostScriptEvent& event : m_Script)
@@ -234,11 +234,11 @@ int HeadlessBackend::Run(HostApplication& app)
     return 0;
 }
 
-bool HeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& events, std::string* error)
+bool HostHeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& events, std::string* error)
 {
     if (const char* script = getenv("VORNA_HEADLESS_SCRIPT"); script != nullptr && script[0] != '\0')
     {
-        if (!ParseHostScript(script, events, error))
+        if (!HostParseScript(script, events, error))
             return false;
         if (events.empty() || events.back().kind != HostScriptEventKind::Terminate)
             events.push_back(HostScriptEvent{HostScriptEventKind::Terminate});
@@ -256,23 +256,23 @@ bool HeadlessBackend::ScriptFromEnvironment(std::vector<HostScriptEvent>& events
     return true;
 }
 
-std::unique_ptr<HostBackend> CreateHostBackendFromEnvironment()
+std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
 {
     const char* platform = getenv("VORNA_PLATFORM");
     if (platform == nullptr || platform[0] == '\0' || strcmp(platform, "headless") == 0)
     {
         std::vector<HostScriptEvent> script;
         std::string error;
-        if (!HeadlessBackend::ScriptFromEnvironment(script, &error))
+        if (!HostHeadlessBackend::ScriptFromEnvironment(script, &error))
         {
             fprintf(stderr, "Bad headless script entry: %s\n", error.c_str());
             return nullptr;
         }
         const char* clock = getenv("VORNA_HEADLESS_CLOCK");
-        return std::make_unique<HeadlessBackend>(std::move(script), clock != nullptr && strcmp(clock, "virtual") == 0);
+        return std::make_unique<HostHeadlessBackend>(std::move(script), clock != nullptr && strcmp(clock, "virtual") == 0);
     }
     if (strcmp(platform, "sdl") == 0)
-        return CreateSdlBackend();
+        return HostCreateSdlBackend();
     fprintf(stderr, "Unknown VORNA_PLATFORM '%s' (expected 'headless' or 'sdl')\n", platform);
     return nullptr;
 }

@@ -216,7 +216,7 @@ private:
 };
 }
 
-std::unique_ptr<HostBackend> CreateSdlBackend()
+std::unique_ptr<HostBackend> HostCreateSdlBackend()
 {
     int width = 960, height = 540;
     if (const char* size = getenv("VORNA_SDL_WINDOW"); size != nullptr)

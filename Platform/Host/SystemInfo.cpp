@@ -11,7 +11,7 @@
 
 namespace
 {
-std::atomic<MonotonicClockSource> gClockSource{nullptr};
+std::atomic<HostMonotonicClockSource> gClockSource{nullptr};
 // NaN-free sentinel: a negative base means "not taken yet".
 std::atomic<double> gClockBase{-1.0};
 
@@ -48,7 +48,7 @@ int GetProcessorCount()
     return QueryHardwareCpuCount();
 }
 
-void SetMonotonicClockSource(MonotonicClockSource source)
+void HostSetMonotonicClockSource(HostMonotonicClockSource source)
 {
     gClockSource.store(source);
     gClockBase.store(-1.0);
@@ -56,7 +56,7 @@ void SetMonotonicClockSource(MonotonicClockSource source)
 
 double GetMonotonicSeconds()
 {
-    MonotonicClockSource source = gClockSource.load();
+    HostMonotonicClockSource source = gClockSource.load();
     const double now = source != nullptr ? source() : MachineSeconds();
     double base = gClockBase.load();
     if (base < 0.0)
@@ -71,7 +71,7 @@ double GetMonotonicSeconds()
     return now - base;
 }
 
-uint64_t GetHostPhysicalMemoryBytes()
+uint64_t HostGetPhysicalMemoryBytes()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
@@ -80,7 +80,7 @@ uint64_t GetHostPhysicalMemoryBytes()
     return (uint64_t)pages * (uint64_t)pageSize;
 }
 
-uint64_t GetHostPageStatisticsBytes()
+uint64_t HostGetPageStatisticsBytes()
 {
     struct sysinfo info;
     if (sysinfo(&info) != 0)
@@ -88,27 +88,27 @@ uint64_t GetHostPageStatisticsBytes()
     return (uint64_t)info.totalram * (uint64_t)info.mem_unit;
 }
 
-std::string GetHostMachineName()
+std::string HostGetMachineName()
 {
     return EnvOr("VORNA_DEVICE_MODEL", HostUname().machine);
 }
 
-std::string GetHostSystemName()
+std::string HostGetSystemName()
 {
     return EnvOr("VORNA_SYSTEM_NAME", HostUname().sysname);
 }
 
-std::string GetHostSystemVersion()
+std::string HostGetSystemVersion()
 {
     return EnvOr("VORNA_SYSTEM_VERSION", "9.0");
 }
 
-std::string GetHostArchitectureName()
+std::string HostGetArchitectureName()
 {
     return HostUname().machine;
 }
 
-std::string GetHostPreferredLanguagesText()
+std::string HostGetPreferredLanguagesText()
 {
     if (const char* list = getenv("VORNA_LANGUAGES"); list != nullptr)
         return list;

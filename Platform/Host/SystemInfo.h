@@ -15,23 +15,23 @@ double GetMonotonicSeconds();
 
 // Replaces the machine clock behind GetMonotonicSeconds (tests, virtual clocks); null restores it.
 // The source answers absolute seconds; the base is taken again at the next call.
-using MonotonicClockSource = double (*)();
-void SetMonotonicClockSource(MonotonicClockSource source);
+using HostMonotonicClockSource = double (*)();
+void HostSetMonotonicClockSource(HostMonotonicClockSource source);
 
 // Physical memory in bytes; 0 when the system cannot tell.
-uint64_t GetHostPhysicalMemoryBytes();
+uint64_t HostGetPhysicalMemoryBytes();
 // Memory counted from the page statistics (free + used pages); 0 when they cannot be read.
-uint64_t GetHostPageStatisticsBytes();
+uint64_t HostGetPageStatisticsBytes();
 
 // The hardware machine name ("x86_64", or the model set by VORNA_DEVICE_MODEL).
-std::string GetHostMachineName();
+std::string HostGetMachineName();
 // The system's name ("Linux") and version. The version is the level of the phone system's features this
 // host layer provides ("9.0": it offers everything the shell asks of later systems), not the kernel's;
 // VORNA_SYSTEM_NAME and VORNA_SYSTEM_VERSION override them.
-std::string GetHostSystemName();
-std::string GetHostSystemVersion();
+std::string HostGetSystemName();
+std::string HostGetSystemVersion();
 // The running architecture's name; empty when the system reports none.
-std::string GetHostArchitectureName();
+std::string HostGetArchitectureName();
 // The user's preferred language tags in order ("pt-BR"), from VORNA_LANGUAGES (comma separated) or
 // LANGUAGE / LC_ALL / LC_MESSAGES / LANG.
-std::string GetHostPreferredLanguagesText();
+std::string HostGetPreferredLanguagesText();

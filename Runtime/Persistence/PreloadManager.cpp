@@ -22,7 +22,7 @@ constexpr size_t kPreloadTempAllocatorSize = 262144;
 // "iPhone2,1" and "iPhone3," followed by digits: the two old models that get a 1 ms pause per step.
 bool IsSlowDeviceModel()
 {
-    const std::string model = GetHostMachineName();
+    const std::string model = HostGetMachineName();
     if (model == "iPhone2,1")
         return true;
     const std::string prefix = "iPhone3,";

@@ -187,11 +187,11 @@ TEST_F(Device, ClipboardStrings)
 TEST_F(Device, MonotonicClockStartsAtZero)
 {
     static double now = 10.0;
-    SetMonotonicClockSource([] { return now; });
+    HostSetMonotonicClockSource([] { return now; });
     EXPECT_EQ(GetMonotonicSeconds(), 0.0);
     now = 10.25;
     EXPECT_EQ(GetMonotonicSeconds(), 0.25);
-    SetMonotonicClockSource(nullptr);
+    HostSetMonotonicClockSource(nullptr);
 }
 
 TEST_F(Device, MD5AndHeaderDictionaries)

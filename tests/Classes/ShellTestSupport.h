@@ -62,13 +62,13 @@ protected:
     {
         m_Controller = std::make_unique<VornaAppController>();
         m_App = std::make_unique<HostApplication>(m_Controller.get());
-        m_Backend = std::make_unique<HeadlessBackend>(std::vector<HostScriptEvent>{}, true);
+        m_Backend = std::make_unique<HostHeadlessBackend>(std::vector<HostScriptEvent>{}, true);
     }
     void Run(const std::string& script)
     {
         std::vector<HostScriptEvent> events;
         std::string error;
-        ASSERT_TRUE(ParseHostScript(script, events, &error)) << error;
+        ASSERT_TRUE(HostParseScript(script, events, &error)) << error;
         for (const HostScriptEvent& event : events)
             m_Backend->Dispatch(*m_App, event);
     }
@@ -96,5 +96,5 @@ protected:
     std::string m_Home;
     std::unique_ptr<VornaAppController> m_Controller;
     std::unique_ptr<HostApplication> m_App;
-    std::unique_ptr<HeadlessBackend> m_Backend;
+    std::unique_ptr<HostHeadlessBackend> m_Backend;
 };

@@ -88,14 +88,14 @@ TEST(HostFrame, PixelsAreWantedWithoutABackEndAndByAHeadlessRunThatWritesAPng)
     EXPECT_TRUE(HostFramePixelsWanted()) << "frames presented directly keep their pixels";
     unsetenv("VORNA_HEADLESS_PNG");
     {
-        HeadlessBackend backend({}, false);
+        HostHeadlessBackend backend({}, false);
         HostSetCurrentBackend(&backend);
         EXPECT_FALSE(HostFramePixelsWanted());
         HostSetCurrentBackend(nullptr);
     }
     setenv("VORNA_HEADLESS_PNG", "/tmp/unused.png", 1);
     {
-        HeadlessBackend backend({}, false);
+        HostHeadlessBackend backend({}, false);
         HostSetCurrentBackend(&backend);
         EXPECT_TRUE(HostFramePixelsWanted());
         HostSetCurrentBackend(nullptr);

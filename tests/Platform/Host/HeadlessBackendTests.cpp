@@ -63,7 +63,7 @@ std::vector<HostScriptEvent> Parse(const std::string& text)
 {
     std::vector<HostScriptEvent> events;
     std::string error;
-    EXPECT_TRUE(ParseHostScript(text, events, &error)) << error;
+    EXPECT_TRUE(HostParseScript(text, events, &error)) << error;
     return events;
 }
 }
@@ -95,7 +95,7 @@ TEST(HeadlessScript, RejectsMalformedEntries)
     {
         std::vector<HostScriptEvent> events;
         std::string error;
-        EXPECT_FALSE(ParseHostScript(std::string("launch,") + text, events, &error)) << text;
+        EXPECT_FALSE(HostParseScript(std::string("launch,") + text, events, &error)) << text;
         EXPECT_EQ(error, text);
     }
 }
@@ -105,7 +105,7 @@ TEST(HeadlessScript, DefaultScriptEndsOnItsOwn)
     unsetenv("VORNA_HEADLESS_SCRIPT");
     setenv("VORNA_HEADLESS_FRAMES", "7", 1);
     std::vector<HostScriptEvent> events;
-    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_TRUE(HostHeadlessBackend::ScriptFromEnvironment(events, nullptr));
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, HostScriptEventKind::Launch);
     EXPECT_EQ(events[1].kind, HostScriptEventKind::BecomeActive);
@@ -113,20 +113,20 @@ TEST(HeadlessScript, DefaultScriptEndsOnItsOwn)
     EXPECT_EQ(events[2].count, 7);
     EXPECT_EQ(events[3].kind, HostScriptEventKind::Terminate);
     unsetenv("VORNA_HEADLESS_FRAMES");
-    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_TRUE(HostHeadlessBackend::ScriptFromEnvironment(events, nullptr));
     EXPECT_EQ(events[2].count, 120);
     setenv("VORNA_HEADLESS_SCRIPT", "launch active", 1);
-    ASSERT_TRUE(HeadlessBackend::ScriptFromEnvironment(events, nullptr));
+    ASSERT_TRUE(HostHeadlessBackend::ScriptFromEnvironment(events, nullptr));
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events.back().kind, HostScriptEventKind::Terminate);
     unsetenv("VORNA_HEADLESS_SCRIPT");
     setenv("VORNA_HEADLESS_FRAMES", "many", 1);
     std::string error;
-    EXPECT_FALSE(HeadlessBackend::ScriptFromEnvironment(events, &error));
+    EXPECT_FALSE(HostHeadlessBackend::ScriptFromEnvironment(events, &error));
     unsetenv("VORNA_HEADLESS_FRAMES");
 }
 
-TEST(HeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelegate)
+TEST(HostHeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelegate)
 {
     gEvents.clear();
     RecordingDelegate delegate;
@@ -134,7 +134,7 @@ TEST(HeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelega
     int observer = 0;
     HostNotificationCenter::Default().AddObserver(&observer, kHostApplicationDidBecomeActiveNotification,
                                                   [](const HostNotification&) { gEvents.push_back("notified"); });
-    HeadlessBackend backend(Parse("launch active resign background foreground active memory openurl:x://y "
+    HostHeadlessBackend backend(Parse("launch active resign background foreground active memory openurl:x://y "
                                   "terminate active"),
                             true);
     EXPECT_EQ(backend.Run(app), 0);
@@ -145,7 +145,7 @@ TEST(HeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelega
     EXPECT_TRUE(app.IsTerminated());
 }
 
-TEST(HeadlessBackend, TouchesReachTheKeyWindowsRootViewInOrder)
+TEST(HostHeadlessBackend, TouchesReachTheKeyWindowsRootViewInOrder)
 {
     gEvents.clear();
     RecordingDelegate delegate;
@@ -156,7 +156,7 @@ TEST(HeadlessBackend, TouchesReachTheKeyWindowsRootViewInOrder)
     controller.view = &view;
     window.rootViewController = &controller;
     app.AddWindow(&window);
-    HeadlessBackend backend({}, true);
+    HostHeadlessBackend backend({}, true);
     for (const HostScriptEvent& event :
          Parse("touch:began:1:10:20 touch:began:2:30:40 touch:moved:1:11:21 touch:ended:2:30:40 "
                "touch:cancelled:1:11:21"))
@@ -172,10 +172,10 @@ TEST(HeadlessBackend, TouchesReachTheKeyWindowsRootViewInOrder)
     app.RemoveWindow(&window);
 }
 
-TEST(HeadlessBackend, VirtualClockStepsOneRefreshPerTick)
+TEST(HostHeadlessBackend, VirtualClockStepsOneRefreshPerTick)
 {
     HostApplication app(nullptr);
-    HeadlessBackend backend({}, true);
+    HostHeadlessBackend backend({}, true);
     std::vector<double> stamps;
     HostDisplayLink link([&](HostDisplayLink* l) { stamps.push_back(l->Timestamp()); });
     link.AddToRunLoop();
@@ -188,10 +188,10 @@ TEST(HeadlessBackend, VirtualClockStepsOneRefreshPerTick)
     EXPECT_EQ(backend.TickCount(), 3);
 }
 
-TEST(HeadlessBackend, TicksStopOnceTheApplicationTerminates)
+TEST(HostHeadlessBackend, TicksStopOnceTheApplicationTerminates)
 {
     HostApplication app(nullptr);
-    HeadlessBackend backend({}, true);
+    HostHeadlessBackend backend({}, true);
     int fired = 0;
     HostDisplayLink link([&](HostDisplayLink*) {
         if (++fired == 2)

@@ -19,9 +19,9 @@ struct FakeClock
     FakeClock()
     {
         gFakeNow = 50.0;
-        SetMonotonicClockSource(&FakeNow);
+        HostSetMonotonicClockSource(&FakeNow);
     }
-    ~FakeClock() { SetMonotonicClockSource(nullptr); }
+    ~FakeClock() { HostSetMonotonicClockSource(nullptr); }
 };
 }
 

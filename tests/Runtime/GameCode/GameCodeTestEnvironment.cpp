@@ -27,7 +27,7 @@ class GameCodeEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        SetMonotonicClockSource(&VirtualClock);
+        HostSetMonotonicClockSource(&VirtualClock);
         ClassRegistryBuilder builder;
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
@@ -50,7 +50,7 @@ public:
         DeleteObject(gDelayed);
         DeleteObject(gTime);
         ClassRegistryBuilder::Teardown();
-        SetMonotonicClockSource(nullptr);
+        HostSetMonotonicClockSource(nullptr);
     }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new GameCodeEnvironment), true);

@@ -122,10 +122,10 @@ void InstallSteppingClock(double step)
 {
     gClockValue.store(1000.0);
     gClockStep.store(step);
-    SetMonotonicClockSource(SteppingClock);
+    HostSetMonotonicClockSource(SteppingClock);
 }
 
-void RemoveSteppingClock() { SetMonotonicClockSource(nullptr); }
+void RemoveSteppingClock() { HostSetMonotonicClockSource(nullptr); }
 
 void PersistenceFixture::SetUp()
 {

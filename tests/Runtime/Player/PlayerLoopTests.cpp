@@ -49,7 +49,7 @@ protected:
         gSteps.clear();
         gPresented.clear();
         gVirtualNow = 100.0;
-        SetMonotonicClockSource(&VirtualClock);
+        HostSetMonotonicClockSource(&VirtualClock);
         time = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         SetManagerInTable(kTimeManager, time);
@@ -70,7 +70,7 @@ protected:
         delete device;
         SetManagerInTable(kTimeManager, nullptr);
         DeleteObject(time);
-        SetMonotonicClockSource(nullptr);
+        HostSetMonotonicClockSource(nullptr);
     }
     // Runs a first frame so that the next one advances by real time steps.
     void WarmUp()

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         gVirtualNow = 500.0;
-        SetMonotonicClockSource(&VirtualClock);
+        HostSetMonotonicClockSource(&VirtualClock);
         tm = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         ASSERT_NE(tm, nullptr);
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         DeleteObject(tm);
-        SetMonotonicClockSource(nullptr);
+        HostSetMonotonicClockSource(nullptr);
     }
     void Frame(double seconds)
     {
