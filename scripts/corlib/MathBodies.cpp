@@ -166,7 +166,7 @@ double System_Math_Exp(double d_, const ZentuMethod*) { return std::exp(d_); }
 double System_Math_Log_Double(double d_, const ZentuMethod*) { return std::log(d_); }
 double System_Math_Log10(double d_, const ZentuMethod*) { return std::log10(d_); }
 
-// The documented table: NaN operands and base 1 give NaN, and so do bases 0 and +Infinity unless a is 1.
+// Special cases first: NaN operands and base 1 give NaN, and so do bases 0 and +Infinity unless a is 1.
 double System_Math_Log_Double_Double(double a_, double newBase_, const ZentuMethod*)
 {
     if (std::isnan(a_))

@@ -1,5 +1,5 @@
 // The class library's Object members, System.Array and System.Math against tables of cases, with each
-// documented exception and its parameter name.
+// exception the member raises and its parameter name.
 #include <algorithm>
 #include <cmath>
 #include <cstring>

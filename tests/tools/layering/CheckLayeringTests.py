@@ -140,9 +140,9 @@ class LayeringChecks(unittest.TestCase):
 
 def main():
     global CHECKER
-    spec = importlib.util.spec_from_file_location("check_layering", sys.argv.pop(1))
-    CHECKER = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(CHECKER)
+    module_spec = importlib.util.spec_from_file_location("check_layering", sys.argv.pop(1))
+    CHECKER = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(CHECKER)
     unittest.main()
 
 
