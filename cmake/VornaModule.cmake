@@ -64,7 +64,7 @@ function(vorna_link_stand_ins target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-# Executables take the engine's global operator new/delete (target VornaGlobalNew, Runtime/Memory)
+# Executables take the engine's global operator new/delete (target VornaGlobalNew, Runtime/GlobalNew)
 # when VORNA_ROUTE_GLOBAL_NEW is on.
 function(vorna_link_global_new target)
   if(VORNA_ROUTE_GLOBAL_NEW)
