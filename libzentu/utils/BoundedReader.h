@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
-class BoundedReader {
+class BoundedReader
+{
 public:
     BoundedReader(const uint8_t* data, size_t size, bool bigEndian = false)
-        : m_Data(data), m_Size(data ? size : 0), m_BigEndian(bigEndian) {}
+        : m_Data(data), m_Size(data ? size : 0), m_BigEndian(bigEndian)
+    {
+    }
 
     bool Failed() const { return m_Failed; }
     size_t GetPosition() const { return m_Position; }
@@ -31,7 +35,8 @@ public:
     // Copies n bytes; on failure the buffer is zero-filled.
     bool ReadBytes(void* buffer, size_t n)
     {
-        if (m_Failed || n > m_Size - m_Position) {
+        if (m_Failed || n > m_Size - m_Position)
+        {
             m_Failed = true;
             if (n != 0)
                 std::memset(buffer, 0, n);
@@ -50,7 +55,8 @@ public:
         uint8_t bytes[sizeof(T)];
         ReadBytes(bytes, sizeof(T));
         if (m_BigEndian)
-            for (size_t i = 0; i < sizeof(T) / 2; ++i) {
+            for (size_t i = 0; i < sizeof(T) / 2; ++i)
+            {
                 uint8_t t = bytes[i];
                 bytes[i] = bytes[sizeof(T) - 1 - i];
                 bytes[sizeof(T) - 1 - i] = t;

@@ -8,7 +8,8 @@
 
 using zentu::utils::BoundedReader;
 
-namespace {
+namespace
+{
 const uint8_t kBytes[] = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
 }
 
@@ -28,17 +29,19 @@ TEST(BoundedReader, ReadsInEitherByteOrderAndAtPositions)
 
 TEST(BoundedReader, ReadPastTheEndFailsWithZerosAndStaysFailed)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         size_t start;
-        size_t size;  // of the value read: 4 or 8 bytes
+        size_t size; // of the value read: 4 or 8 bytes
     };
     const Case cases[] = {
         {"a word across the end", 4, 4},
         {"a long from the start of a short buffer", 0, 8},
         {"a word at the very end", 6, 4},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         BoundedReader reader(kBytes, sizeof kBytes);
         ASSERT_TRUE(reader.Seek(c.start));
