@@ -10,7 +10,7 @@
 
 #include "Runtime/Animation/AnimationClipRecords.h"
 #include "Runtime/Animation/ClipMuscleConstant.h"
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Utilities/BackRefList.h"

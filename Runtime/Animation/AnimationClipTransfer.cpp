@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Runtime/Animation/CompressedAnimationCurve.h"
-#include "Runtime/Animator/Kinetra/BlobTransfer.h"
+#include "Runtime/Kinetra/BlobTransfer.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 

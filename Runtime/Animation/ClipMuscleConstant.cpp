@@ -2,7 +2,7 @@
 // read, binary write and type-tree transfers.
 #include "Runtime/Animation/ClipMuscleConstant.h"
 
-#include "Runtime/Animator/Kinetra/BlobTransfer.h"
+#include "Runtime/Kinetra/BlobTransfer.h"
 
 namespace kinetra
 {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Runtime/Animator/Kinetra/Math.h"
-#include "Runtime/Animator/Kinetra/OffsetPtr.h"
-#include "Runtime/Animator/Kinetra/ValueArray.h"
+#include "Runtime/Kinetra/Math.h"
+#include "Runtime/Kinetra/OffsetPtr.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 namespace kinetra
 {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
-#include "Runtime/Animator/Kinetra/AvatarConstant.h"
-#include "Runtime/Animator/Kinetra/BlobTransfer.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/BlobTransfer.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Utilities/BackRefList.h"
 

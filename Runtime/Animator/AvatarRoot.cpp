@@ -1,8 +1,8 @@
 // Path-id lookups in the transform hierarchy and the avatar root search.
 #include "Runtime/Animator/AvatarRoot.h"
 
-#include "Runtime/Animator/Kinetra/NameHash.h"
-#include "Runtime/Animator/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Transform/Transform.h"
 
 Transform* FindChildByPathHash(Transform& parent, uint32_t parentState, uint32_t wantedId, uint32_t start,

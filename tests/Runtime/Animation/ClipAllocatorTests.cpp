@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 
 using kinetra::memory::ChainedAllocator;
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animator/AvatarRoot.h"
-#include "Runtime/Animator/Kinetra/Allocator.h"
-#include "Runtime/Animator/Kinetra/NameHash.h"
-#include "Runtime/Animator/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animator/Avatar.h"
-#include "Runtime/Animator/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/NameHash.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animator/Kinetra/Math.h"
+#include "Runtime/Kinetra/Math.h"
 
 using namespace kinetra::math;
 

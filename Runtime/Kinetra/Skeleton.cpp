@@ -1,12 +1,12 @@
 // Skeleton pose operations: creation, copies, id lookups and maps, local/global conversions.
-#include "Runtime/Animator/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/Skeleton.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <new>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 
 namespace kinetra
 {

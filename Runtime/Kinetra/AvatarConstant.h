@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Animator/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/Skeleton.h"
 
 namespace kinetra
 {

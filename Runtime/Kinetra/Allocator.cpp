@@ -1,5 +1,5 @@
 // The runtime allocators: labelled forwarding, in-place carving and chained blocks.
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Value array records and their per-frame copies, mask algebra, blends and deltas.
-#include "Runtime/Animator/Kinetra/ValueArray.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 
 namespace kinetra
 {

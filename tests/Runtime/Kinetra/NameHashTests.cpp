@@ -1,7 +1,7 @@
 // Name and path ids against CRC-32 values computed independently (zlib's crc32 of the same UTF-8 bytes).
 #include <gtest/gtest.h>
 
-#include "Runtime/Animator/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/NameHash.h"
 
 using namespace kinetra;
 

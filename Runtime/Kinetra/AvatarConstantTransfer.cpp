@@ -1,8 +1,8 @@
 // Transfer routines of the skeleton and avatar blob structures and of the table of strings, instantiated
 // for the binary read, binary write and type-tree transfers.
-#include "Runtime/Animator/Kinetra/AvatarConstant.h"
-#include "Runtime/Animator/Kinetra/BlobTransfer.h"
-#include "Runtime/Animator/Kinetra/ValueArray.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/BlobTransfer.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 namespace kinetra
 {

@@ -1,5 +1,5 @@
 // CRC-32 name and path hashes.
-#include "Runtime/Animator/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/NameHash.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
-#include "Runtime/Animator/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"

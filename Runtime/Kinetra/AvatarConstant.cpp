@@ -1,7 +1,7 @@
 // The avatar constant's defaults, its load-time consistency checks and the human index map rebuild.
-#include "Runtime/Animator/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Allocator.h"
 
 namespace kinetra
 {

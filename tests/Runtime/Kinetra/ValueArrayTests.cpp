@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
-#include "Runtime/Animator/Kinetra/ValueArray.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/ValueArray.h"
 
 using namespace kinetra;
 using math::float4;

@@ -12,9 +12,9 @@
 #include <string>
 #include <type_traits>
 
-#include "Runtime/Animator/Kinetra/Allocator.h"
-#include "Runtime/Animator/Kinetra/Math.h"
-#include "Runtime/Animator/Kinetra/OffsetPtr.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/Math.h"
+#include "Runtime/Kinetra/OffsetPtr.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 

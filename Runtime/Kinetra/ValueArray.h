@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Animator/Kinetra/Math.h"
-#include "Runtime/Animator/Kinetra/OffsetPtr.h"
+#include "Runtime/Kinetra/Math.h"
+#include "Runtime/Kinetra/OffsetPtr.h"
 
 namespace kinetra
 {
