@@ -108,3 +108,16 @@ function(vorna_benchmark)
   target_link_libraries(${B_NAME} PRIVATE ${B_DEPS} benchmark::benchmark Threads::Threads)
   vorna_link_global_new(${B_NAME})
 endfunction()
+
+# vorna_service_header(NAME <target> HEADERS <header>... [DEPS ...])
+# A service's header-only target: the header lives in the providing module's folder, and modules below the
+# provider link this target to call the service through its installed table. The layering check gives such
+# a target no level of its own; what it depends on counts as a dependency of each user.
+function(vorna_service_header)
+  cmake_parse_arguments(S "" "NAME" "HEADERS;DEPS" ${ARGN})
+  add_library(${S_NAME} INTERFACE ${S_HEADERS})
+  target_include_directories(${S_NAME} INTERFACE "${PROJECT_SOURCE_DIR}")
+  if(S_DEPS)
+    target_link_libraries(${S_NAME} INTERFACE ${S_DEPS})
+  endif()
+endfunction()
