@@ -163,7 +163,11 @@ class Checker:
         if name in self.reach:
             return self.reach[name]
         result = {name}
-        pending = link_names(self.targets[name].links, self.aliases, True) if name in self.targets else []
+        pending = []
+        if name in self.targets:
+            # An interface target has no link step: what it declares is what its users get.
+            target = self.targets[name]
+            pending = link_names(target.usage_links if self.is_interface(name) else target.links, self.aliases, True)
         while pending:
             dependency = pending.pop()
             if dependency in result:
@@ -212,13 +216,16 @@ class Checker:
             if not self.project_target(name):
                 continue
             entry = self.stack_entry(self.targets[name].source_dir)
-            if entry is None:
+            if entry is None and not self.is_interface(name):
                 self.errors.append(f"{name} ({self.relative(self.targets[name].source_dir)}) is not in the module stack")
             entries[name] = entry
         for name in sorted(entries):
             entry = entries[name]
             if entry is None or self.is_interface(name):
                 continue
+            # Nothing links an executable, so its dependencies cannot make a cycle: it is held to the
+            # `never:` lines only (and its includes to what it links).
+            executable = self.targets[name].kind == "EXECUTABLE"
             for dependency in sorted(self.placed_dependencies(name)):
                 other = entries.get(dependency)
                 if other is None:
@@ -229,7 +236,7 @@ class Checker:
                     if self.under(folder, upper) and self.under(other_folder, lower):
                         self.errors.append(
                             f"{name} ({folder}) depends on {dependency} ({other_folder}): {upper} never uses {lower}")
-                if other != entry and self.stack[other] >= self.stack[entry]:
+                if not executable and other != entry and self.stack[other] >= self.stack[entry]:
                     where = "beside" if self.stack[other] == self.stack[entry] else "above"
                     self.errors.append(
                         f"{name} ({entry}) depends on {dependency} ({other}), which the module stack puts {where} it")
@@ -268,7 +275,8 @@ class Checker:
             included_owners, _ = self.owners(included)
             if not included_owners:
                 continue
-            if owners & included_owners:
+            # A module's own folder: the provider includes its service header, whatever target declares it.
+            if owners & included_owners or os.path.dirname(included) == os.path.dirname(path):
                 continue
             allowed = [owner for owner in owners if self.reachable(owner) & included_owners]
             if (listed and len(allowed) == len(owners)) or (not listed and allowed):

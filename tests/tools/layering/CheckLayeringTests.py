@@ -132,6 +132,15 @@ class LayeringChecks(unittest.TestCase):
         self.assertEqual(self.run_checker(files, targets),
                          ["Low (low) depends on Mid (mid), which the module stack puts above it"])
 
+    def test_executables_keep_to_never_lines_and_their_includes_only(self):
+        targets = base_targets()
+        # An executable in low/ may link App above it, but not reach a header it does not link.
+        targets["Tool"] = ("low", "EXECUTABLE", ["Tool.cpp"], ["App"], [])
+        files = {"low/Tool.cpp": '#include "app/App.h"\n#include "side/Side.h"\n', "app/App.h": "#pragma once\n",
+                 "side/Side.h": "#pragma once\n"}
+        self.assertEqual(self.run_checker(files, targets),
+                         ["low/Tool.cpp:2: includes side/Side.h (Side), which Tool does not depend on"])
+
     def test_alias_resolves_to_its_target(self):
         targets = base_targets()
         targets["App"] = ("app", "EXECUTABLE", ["App.cpp"], ["MidAlias"], [])
