@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/Navigation/dtNavMesh.h"
-#include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Core/BoundedReader.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Navigation/NavAlloc.h"
 #include "Runtime/Navigation/NavMeshGeometry.h"
-#include "Runtime/Serialize/BoundedReader.h"
+#include "Runtime/Core/BoundedReader.h"
 
 static_assert(sizeof(void*) == 8 || sizeof(void*) == 4);
 

@@ -656,10 +656,10 @@ void PhysicsManager::ResetSceneAfterLevelLoad()
         if (kit == nullptr)
             ErrorString(std::string("Invalid physics material ") + s.material->GetName());
         s.material->SetKitMaterial(kit, kit != nullptr ? kit->getMaterialIndex() : 0);
-        s.material->AwakeAfterLoad(0);
+        s.material->AwakeAfterLoad(kDefaultAwakeFromLoad);
     }
     if (manager != nullptr)
-        manager->AwakeAfterLoad(0);
+        manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
 template <class TransferFunction>

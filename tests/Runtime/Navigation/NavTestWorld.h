@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "Runtime/Navigation/Writer/NavMeshTileWriter.h"
+#include "Runtime/NavigationWriter/NavMeshTileWriter.h"
 
 namespace navtest
 {

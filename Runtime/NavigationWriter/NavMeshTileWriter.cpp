@@ -1,5 +1,5 @@
 // Tile and tile-set writer over polygon layouts.
-#include "Runtime/Navigation/Writer/NavMeshTileWriter.h"
+#include "Runtime/NavigationWriter/NavMeshTileWriter.h"
 
 #include <algorithm>
 #include <cmath>
