@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tools/zentu-gen/Program.h"
+#include "tools/zentu-gen/TypeNames.h"
 
 namespace zentu::gen {
 namespace {
@@ -170,7 +171,7 @@ private:
     {
         std::string s = "(";
         if (!thisType.empty())
-            s += thisType + " __this, ";
+            s += thisType + " self, ";
         for (size_t i = 0; i < params.size(); ++i)
             s += P.CppType(params[i]) + " " + names[i] + ", ";
         return s + "const zentu::vm::ZentuMethod* method)";
@@ -184,7 +185,7 @@ private:
             std::string out;
             for (char c : n)
                 out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-            names.push_back(out + "_");
+            names.push_back(CollapseUnderscores(out + "_"));
         }
         return names;
     }
@@ -227,7 +228,7 @@ private:
             o << "inline constexpr int32_t kType_" << d.cppName << " = " << d.byvalType << ";\n";
             o << "inline constexpr int32_t kTypeDef_" << d.cppName << " = " << i << ";\n";
             for (int32_t f : d.fields)
-                o << "inline constexpr int32_t kField_" << d.cppName << "_" << P.fields[f].cppName << " = " << f << ";\n";
+                o << "inline constexpr int32_t " << CollapseUnderscores("kField_" + d.cppName + "_" + P.fields[f].cppName) << " = " << f << ";\n";
             for (int32_t m : d.methods) {
                 const MethodRec& mr = P.methods[m];
                 o << "inline constexpr int32_t kMethod_" << mr.cppName << " = " << m << ";\n";
@@ -238,7 +239,7 @@ private:
             for (auto& io : d.interfaceOffsets) {
                 int32_t idef = P.DefOfType(io.first);
                 std::string iname = P.types[io.first].kind == 0x15 ? P.genericClasses[P.types[io.first].data].cppName : P.typeDefs[idef].cppName;
-                o << "inline constexpr int32_t kInterfaceOffset_" << d.cppName << "__" << iname << " = " << io.second << ";\n";
+                o << "inline constexpr int32_t " << CollapseUnderscores("kInterfaceOffset_" + d.cppName + "_" + iname) << " = " << io.second << ";\n";
             }
         }
         for (size_t g = 0; g < P.genericClasses.size(); ++g)
@@ -531,7 +532,7 @@ private:
                 o << ");\n";
                 o << "    // Resolved once, on the first call.\n";
                 o << "    static const Fn s_Function = reinterpret_cast<Fn>(zentu::vm::ZentuResolveInternalCallOrFail(\"" << m.internalCallName << "\"));\n";
-                o << "    " << (ret == "void" ? "" : "return ") << "s_Function(" << (isStatic ? "" : std::string("__this") + (m.params.empty() ? "" : ", "));
+                o << "    " << (ret == "void" ? "" : "return ") << "s_Function(" << (isStatic ? "" : std::string("self") + (m.params.empty() ? "" : ", "));
                 for (size_t i = 0; i < names.size(); ++i)
                     o << (i ? ", " : "") << names[i];
                 o << ");\n}\n\n";
@@ -547,7 +548,7 @@ private:
                 for (size_t i = 0; i < m.params.size(); ++i)
                     o << "    iterator->" << FieldCpp(*it, m.params[i].name) << " = " << names[i] << ";\n";
                 if (!isStatic)
-                    o << "    iterator->" << FieldCpp(*it, "<>f__this") << " = __this;\n";
+                    o << "    iterator->" << FieldCpp(*it, "<>f__this") << " = self;\n";
                 o << "    return reinterpret_cast<" << ret << ">(iterator);\n}\n\n";
                 continue;
             }
@@ -555,11 +556,11 @@ private:
             o << "    (void)method;\n";
             const TypeDefRec& d = P.typeDefs[m.typeDef];
             if (m.name == "get_Current")
-                o << "    return __this->" << FieldCpp(d, "$current") << ";\n";
+                o << "    return self->" << FieldCpp(d, "$current") << ";\n";
             else if (m.name == "Dispose")
-                o << "    __this->" << FieldCpp(d, "$PC") << " = -1;\n";
+                o << "    self->" << FieldCpp(d, "$PC") << " = -1;\n";
             else
-                o << "    (void)__this;\n";
+                o << "    (void)self;\n";
             o << "}\n\n";
         }
         return o.str();

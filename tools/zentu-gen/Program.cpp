@@ -144,7 +144,7 @@ private:
             const TypeDefRec& outer = P.typeDefs[declaring];
             rec.fullName = outer.fullName + "/" + rec.name;
             rec.key = outer.key + "." + rec.name;
-            rec.cppName = outer.cppName + "_" + Sanitize(ReplaceGrave(rec.name));
+            rec.cppName = CollapseUnderscores(outer.cppName + "_" + Sanitize(ReplaceGrave(rec.name)));
         } else {
             rec.ns = t.ns;
             rec.fullName = t.ns.empty() ? rec.name : t.ns + "." + rec.name;
@@ -627,7 +627,7 @@ private:
             rec.decl = &f;
             rec.typeDef = index;
             rec.name = f.name;
-            rec.cppName = Sanitize(f.name);
+            rec.cppName = FieldCppName(f.name);
             uint16_t attrs = AccessFlags(f.modifiers, false);
             if (f.modifiers & (ModStatic | ModThreadStatic))
                 attrs |= 0x10;
@@ -658,12 +658,10 @@ private:
         // then the method: "System.Collections.Generic.ICollection<T>.Add".
         std::vector<int32_t> explicitOf;
         std::vector<std::string> managedNames;
-        std::map<std::string, int> nameUse;
         for (auto& m : t.methods) {
             int32_t iface = ExplicitInterface(m.explicitInterface, ctx);
             explicitOf.push_back(iface);
             managedNames.push_back(iface >= 0 ? ExplicitName(iface, m.name) : m.name);
-            ++nameUse[managedNames.back()];
         }
         for (auto& m : t.methods) {
             MethodRec rec;
@@ -760,13 +758,11 @@ private:
                 if (!ok)
                     throw DeclError(m.returnType.pos, "iterator method '" + m.name + "' returns IEnumerator, IEnumerable or object");
             }
+            // The name carries the parameters, so adding an overload renames no existing method.
             std::string base = d.cppName + "_" + Sanitize(rec.name[0] == '.' ? rec.name.substr(1) : rec.name);
-            if (nameUse[rec.name] > 1) {
-                for (auto& p : rec.params)
-                    base += "_" + P.ArgShortName(p.typeRec);
-                if (rec.params.empty())
-                    base += "_Void";
-            }
+            for (auto& p : rec.params)
+                base += "_" + P.ArgShortName(p.typeRec);
+            base = CollapseUnderscores(base);
             for (int32_t other : d.methods)
                 if (P.methods[other].cppName == base)
                     throw DeclError(m.pos, "method '" + rec.name + "' declared twice with the same parameters in '" + d.fullName + "'");
@@ -1009,9 +1005,10 @@ private:
         int32_t classInst = P.types[t].kind == 0x15 ? P.genericClasses[P.types[t].data].classInst : -1;
         int32_t methodInst = P.InternInst(args);
         int32_t methodSpec = P.InternSpec(method, classInst, methodInst);
-        std::string name = "kToken_" + (classInst >= 0 ? P.genericClasses[P.types[t].data].cppName : P.typeDefs[def].cppName) + "_" + MethodShortCpp(method) + "_";
+        std::string name = "kToken_" + (classInst >= 0 ? P.genericClasses[P.types[t].data].cppName : P.typeDefs[def].cppName) + "_" + MethodShortCpp(method);
         for (int32_t a : args)
             name += "_" + P.ArgShortName(a);
+        name = CollapseUnderscores(name);
         AddTokenName(name, P.TokenOfSpec(methodSpec));
         GenericMethodCode code;
         code.methodDef = method;
@@ -1446,11 +1443,10 @@ private:
             int32_t def = P.methods[code.methodDef].typeDef;
             std::string owner = code.classInst >= 0 ? P.InstanceCppName(def, code.classInst) : P.typeDefs[def].cppName;
             code.cppName = owner + "_" + MethodShortCpp(code.methodDef);
-            if (margs) {
-                code.cppName += "_";
+            if (margs)
                 for (int32_t a : *margs)
                     code.cppName += "_" + P.ArgShortName(a);
-            }
+            code.cppName = CollapseUnderscores(code.cppName);
             P.genericMethodCode.push_back(code);
         }
     }

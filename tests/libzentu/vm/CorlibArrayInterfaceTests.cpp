@@ -248,7 +248,7 @@ TEST_F(CorlibArrayInterfaceTest, IntArrayEnumeratesThroughItsGenericEnumerable)
     ASSERT_EQ(got.error, "");
     ManagedObject* enumerator = got.value;
     ASSERT_NE(enumerator, nullptr);
-    EXPECT_EQ(enumerator->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1__Int32));
+    EXPECT_EQ(enumerator->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1_Int32));
     EXPECT_STREQ(enumerator->klass->name, "InternalEnumerator`1");
     EXPECT_NE(InterfaceOver(enumerator, "IEnumerator`1", Core("Int32")), nullptr);
     EXPECT_GE(ZentuClassGetInterfaceOffset(enumerator->klass, ZentuTypeFromIndex(kType_System_IDisposable)), 0);
@@ -346,7 +346,7 @@ TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
 
     ManagedObject* enumerator = Call(object, "IEnumerable`1", real, "GetEnumerator").value;
     ASSERT_NE(enumerator, nullptr);
-    EXPECT_EQ(enumerator->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1__Double));
+    EXPECT_EQ(enumerator->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1_Double));
     std::vector<double> walked;
     while (MoveNext(enumerator)) {
         walked.push_back(asDouble(GenericCurrent(enumerator, real)));
@@ -374,7 +374,7 @@ TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
     EXPECT_EQ(AsInt(Call(structs, "ICollection`1", residue, "get_Count")), 2);
     ManagedObject* walker = Call(structs, "IEnumerable`1", residue, "GetEnumerator").value;
     ASSERT_NE(walker, nullptr);
-    EXPECT_EQ(walker->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1__Fixture_Residue));
+    EXPECT_EQ(walker->klass, ZentuTypeFromIndex(kType_System_Array_InternalEnumerator_1_Fixture_Residue));
     ASSERT_TRUE(MoveNext(walker));
     Outcome current = GenericCurrent(walker, residue);
     ASSERT_NE(current.value, nullptr);
@@ -385,32 +385,32 @@ TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
 
 template <typename T> T* New(int32_t typeIndex) { return reinterpret_cast<T*>(ZentuObjectNew(ZentuTypeFromIndex(typeIndex))); }
 
-using IntList = System_Collections_Generic_List_1__Int32_t;
-using IntSet = System_Collections_Generic_HashSet_1__Int32_t;
-using IntMap = System_Collections_Generic_Dictionary_2__Int32_Int32_t;
+using IntList = System_Collections_Generic_List_1_Int32_t;
+using IntSet = System_Collections_Generic_HashSet_1_Int32_t;
+using IntMap = System_Collections_Generic_Dictionary_2_Int32_Int32_t;
 
 IntList* NewIntList(std::vector<int32_t> values)
 {
-    auto* list = New<IntList>(kType_System_Collections_Generic_List_1__Int32);
-    System_Collections_Generic_List_1__Int32_ctor(list, nullptr);
+    auto* list = New<IntList>(kType_System_Collections_Generic_List_1_Int32);
+    System_Collections_Generic_List_1_Int32_ctor(list, nullptr);
     for (int32_t v : values)
-        System_Collections_Generic_List_1__Int32_Add(list, v, nullptr);
+        System_Collections_Generic_List_1_Int32_Add_T(list, v, nullptr);
     return list;
 }
 IntSet* NewIntSet(std::vector<int32_t> values)
 {
-    auto* set = New<IntSet>(kType_System_Collections_Generic_HashSet_1__Int32);
-    System_Collections_Generic_HashSet_1__Int32_ctor(set, nullptr);
+    auto* set = New<IntSet>(kType_System_Collections_Generic_HashSet_1_Int32);
+    System_Collections_Generic_HashSet_1_Int32_ctor(set, nullptr);
     for (int32_t v : values)
-        System_Collections_Generic_HashSet_1__Int32_Add(set, v, nullptr);
+        System_Collections_Generic_HashSet_1_Int32_Add_T(set, v, nullptr);
     return set;
 }
 IntMap* NewIntMap(std::vector<std::pair<int32_t, int32_t>> entries)
 {
-    auto* d = New<IntMap>(kType_System_Collections_Generic_Dictionary_2__Int32_Int32);
-    System_Collections_Generic_Dictionary_2__Int32_Int32_ctor(d, nullptr);
+    auto* d = New<IntMap>(kType_System_Collections_Generic_Dictionary_2_Int32_Int32);
+    System_Collections_Generic_Dictionary_2_Int32_Int32_ctor(d, nullptr);
     for (const auto& [key, value] : entries)
-        System_Collections_Generic_Dictionary_2__Int32_Int32_Add(d, key, value, nullptr);
+        System_Collections_Generic_Dictionary_2_Int32_Int32_Add_TKey_TValue(d, key, value, nullptr);
     return d;
 }
 
@@ -436,7 +436,7 @@ TEST_F(CorlibArrayInterfaceTest, ListAndHashSetAreWritableCollectionsThatCopyThe
 
     // HashSet: live entries only (a removed one leaves a hole in the slots), Count elements wanted.
     IntSet* set = NewIntSet({1, 2, 3});
-    System_Collections_Generic_HashSet_1__Int32_Remove(set, 2, nullptr);
+    System_Collections_Generic_HashSet_1_Int32_Remove_T(set, 2, nullptr);
     ManagedObject* setObject = AsObject(set);
     Outcome setReadOnly = Call(setObject, "ICollection`1", Core("Int32"), "get_IsReadOnly");
     EXPECT_FALSE(AsBool(setReadOnly));
@@ -458,8 +458,8 @@ TEST_F(CorlibArrayInterfaceTest, ListAndHashSetAreWritableCollectionsThatCopyThe
     EXPECT_EQ(added.method->klass, setObject->klass);
     EXPECT_EQ(added.method->flags & 0x7, 1); // private
     Call(setObject, "ICollection`1", Core("Int32"), "Add", {&item});
-    EXPECT_EQ(System_Collections_Generic_HashSet_1__Int32_get_Count(set, nullptr), 3);
-    EXPECT_TRUE(System_Collections_Generic_HashSet_1__Int32_Contains(set, 9, nullptr));
+    EXPECT_EQ(System_Collections_Generic_HashSet_1_Int32_get_Count(set, nullptr), 3);
+    EXPECT_TRUE(System_Collections_Generic_HashSet_1_Int32_Contains_T(set, 9, nullptr));
     // And on a list, List.Add; Insert and RemoveAt through IList<int>.
     Call(listObject, "ICollection`1", Core("Int32"), "Add", {&item});
     int32_t at = 0;
@@ -471,10 +471,10 @@ TEST_F(CorlibArrayInterfaceTest, ListAndHashSetAreWritableCollectionsThatCopyThe
 
 TEST_F(CorlibArrayInterfaceTest, HashSetOfObjectsChecksEachStoreAgainstTheDestination)
 {
-    auto* set = New<System_Collections_Generic_HashSet_1__Object_t>(kType_System_Collections_Generic_HashSet_1__Object);
-    System_Collections_Generic_HashSet_1__Object_ctor(set, nullptr);
+    auto* set = New<System_Collections_Generic_HashSet_1_Object_t>(kType_System_Collections_Generic_HashSet_1_Object);
+    System_Collections_Generic_HashSet_1_Object_ctor(set, nullptr);
     ManagedObject* text = Str("a");
-    System_Collections_Generic_HashSet_1__Object_Add(set, text, nullptr);
+    System_Collections_Generic_HashSet_1_Object_Add_T(set, text, nullptr);
     ManagedObject* object = AsObject(set);
     int32_t zero = 0;
 
@@ -482,7 +482,7 @@ TEST_F(CorlibArrayInterfaceTest, HashSetOfObjectsChecksEachStoreAgainstTheDestin
     ManagedArray* strings = ZentuArrayNewFromElementClass(Core("String"), 2);
     EXPECT_EQ(Call(object, "ICollection`1", Core("Object"), "CopyTo", {strings, &zero}).error, "");
     EXPECT_EQ(Elements<ManagedObject*>(strings)[0], text);
-    System_Collections_Generic_HashSet_1__Object_Add(set, ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr);
+    System_Collections_Generic_HashSet_1_Object_Add_T(set, ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog)), nullptr);
     Outcome mismatch = Call(object, "ICollection`1", Core("Object"), "CopyTo", {ZentuArrayNewFromElementClass(Core("String"), 2), &zero});
     EXPECT_EQ(mismatch.error.substr(0, mismatch.error.find(':')), "ArrayTypeMismatchException");
     // An array of values handed in where references go is refused before anything is written.
@@ -495,16 +495,16 @@ TEST_F(CorlibArrayInterfaceTest, HashSetOfObjectsChecksEachStoreAgainstTheDestin
 TEST_F(CorlibArrayInterfaceTest, DictionaryViewsAreReadOnlyCollectionsInEntryOrder)
 {
     IntMap* d = NewIntMap({{1, 10}, {2, 20}, {3, 30}});
-    System_Collections_Generic_Dictionary_2__Int32_Int32_Remove(d, 2, nullptr);
+    System_Collections_Generic_Dictionary_2_Int32_Int32_Remove_TKey(d, 2, nullptr);
     struct Case {
         ManagedObject* view;
         std::string mutation;
         std::vector<int32_t> copied;
         std::string argument;
     } cases[] = {
-        {AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Keys(d, nullptr)),
+        {AsObject(System_Collections_Generic_Dictionary_2_Int32_Int32_get_Keys(d, nullptr)),
          "NotSupportedException: Mutating a key collection derived from a dictionary is not allowed.", {0, 1, 3}, "TKey"},
-        {AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Values(d, nullptr)),
+        {AsObject(System_Collections_Generic_Dictionary_2_Int32_Int32_get_Values(d, nullptr)),
          "NotSupportedException: Mutating a value collection derived from a dictionary is not allowed.", {0, 10, 30}, "TValue"},
     };
     for (Case& c : cases) {
@@ -521,51 +521,51 @@ TEST_F(CorlibArrayInterfaceTest, DictionaryViewsAreReadOnlyCollectionsInEntryOrd
         ASSERT_NE(clear.method, nullptr);
         EXPECT_EQ(std::string(add.method->name), "System.Collections.Generic.ICollection<" + c.argument + ">.Add");
         EXPECT_EQ(std::string(clear.method->name), "System.Collections.Generic.ICollection<" + c.argument + ">.Clear");
-        EXPECT_EQ(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Count(d, nullptr), 2);
+        EXPECT_EQ(System_Collections_Generic_Dictionary_2_Int32_Int32_get_Count(d, nullptr), 2);
         EXPECT_EQ(CopiedThroughInterface(c.view, 3, 1), c.copied);
         int32_t zero = 0;
         EXPECT_EQ(Call(c.view, "ICollection`1", Core("Int32"), "CopyTo", {IntArray({0}), &zero}).error, kTooShort);
     }
     IntMap* full = NewIntMap({{1, 10}, {2, 20}, {3, 30}});
-    ExpectCopyToErrors(AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Keys(full, nullptr)), "index");
-    ExpectCopyToErrors(AsObject(System_Collections_Generic_Dictionary_2__Int32_Int32_get_Values(full, nullptr)), "index");
+    ExpectCopyToErrors(AsObject(System_Collections_Generic_Dictionary_2_Int32_Int32_get_Keys(full, nullptr)), "index");
+    ExpectCopyToErrors(AsObject(System_Collections_Generic_Dictionary_2_Int32_Int32_get_Values(full, nullptr)), "index");
 }
 
 // The fixture's own instances (written out with the interface macros): element sizes 8, 1 and a struct.
 TEST_F(CorlibArrayInterfaceTest, ProgramInstancesCopyElementsOfTheirOwnSize)
 {
-    auto* doubles = New<System_Collections_Generic_List_1__Double_t>(kType_System_Collections_Generic_List_1__Double);
-    System_Collections_Generic_List_1__Double_ctor(doubles, nullptr);
-    System_Collections_Generic_List_1__Double_Add(doubles, 1.5, nullptr);
-    System_Collections_Generic_List_1__Double_Add(doubles, -2.25, nullptr);
+    auto* doubles = New<System_Collections_Generic_List_1_Double_t>(kType_System_Collections_Generic_List_1_Double);
+    System_Collections_Generic_List_1_Double_ctor(doubles, nullptr);
+    System_Collections_Generic_List_1_Double_Add_T(doubles, 1.5, nullptr);
+    System_Collections_Generic_List_1_Double_Add_T(doubles, -2.25, nullptr);
     ManagedArray* out = ZentuArrayNewFromElementClass(Core("Double"), 3);
-    System_Collections_Generic_List_1__Double_CopyTo(doubles, out, 1, nullptr);
+    System_Collections_Generic_List_1_Double_CopyTo_TArray_Int32(doubles, out, 1, nullptr);
     EXPECT_EQ(Elements<double>(out)[0], 0.0);
     EXPECT_EQ(Elements<double>(out)[1], 1.5);
     EXPECT_EQ(Elements<double>(out)[2], -2.25);
-    EXPECT_FALSE(System_Collections_Generic_List_1__Double_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(doubles, nullptr));
+    EXPECT_FALSE(System_Collections_Generic_List_1_Double_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(doubles, nullptr));
 
-    auto* points = New<System_Collections_Generic_HashSet_1__Fixture_Point_t>(kType_System_Collections_Generic_HashSet_1__Fixture_Point);
-    System_Collections_Generic_HashSet_1__Fixture_Point_ctor(points, nullptr);
-    System_Collections_Generic_HashSet_1__Fixture_Point_Add(points, Fixture_Point_t{1.0f, 2.0f}, nullptr);
-    System_Collections_Generic_HashSet_1__Fixture_Point_Add(points, Fixture_Point_t{3.0f, 4.0f}, nullptr);
+    auto* points = New<System_Collections_Generic_HashSet_1_Fixture_Point_t>(kType_System_Collections_Generic_HashSet_1_Fixture_Point);
+    System_Collections_Generic_HashSet_1_Fixture_Point_ctor(points, nullptr);
+    System_Collections_Generic_HashSet_1_Fixture_Point_Add_T(points, Fixture_Point_t{1.0f, 2.0f}, nullptr);
+    System_Collections_Generic_HashSet_1_Fixture_Point_Add_T(points, Fixture_Point_t{3.0f, 4.0f}, nullptr);
     ManagedArray* pointArray = ZentuArrayNewFromElementClass(ZentuTypeFromIndex(kType_Fixture_Point), 2);
-    System_Collections_Generic_HashSet_1__Fixture_Point_CopyTo(points, pointArray, 0, nullptr);
+    System_Collections_Generic_HashSet_1_Fixture_Point_CopyTo_TArray_Int32(points, pointArray, 0, nullptr);
     EXPECT_EQ(Elements<Fixture_Point_t>(pointArray)[0].x, 1.0f);
     EXPECT_EQ(Elements<Fixture_Point_t>(pointArray)[1].y, 4.0f);
 
-    using PointMap = System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_t;
-    auto* map = New<PointMap>(kType_System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean);
-    System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_ctor(map, nullptr);
-    System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_Add(map, Fixture_Point_t{1.0f, 0.0f}, true, nullptr);
-    System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_Add(map, Fixture_Point_t{2.0f, 0.0f}, false, nullptr);
-    System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_Add(map, Fixture_Point_t{3.0f, 0.0f}, true, nullptr);
+    using PointMap = System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_t;
+    auto* map = New<PointMap>(kType_System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean);
+    System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_ctor(map, nullptr);
+    System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_Add_TKey_TValue(map, Fixture_Point_t{1.0f, 0.0f}, true, nullptr);
+    System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_Add_TKey_TValue(map, Fixture_Point_t{2.0f, 0.0f}, false, nullptr);
+    System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_Add_TKey_TValue(map, Fixture_Point_t{3.0f, 0.0f}, true, nullptr);
     ManagedArray* flags = ZentuArrayNewFromElementClass(Core("Boolean"), 4);
-    auto* values = System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_get_Values(map, nullptr);
-    System_Collections_Generic_Dictionary_2_ValueCollection__Fixture_Point_Boolean_CopyTo(values, flags, 1, nullptr);
+    auto* values = System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_get_Values(map, nullptr);
+    System_Collections_Generic_Dictionary_2_ValueCollection_Fixture_Point_Boolean_CopyTo_TValueArray_Int32(values, flags, 1, nullptr);
     EXPECT_EQ(std::vector<bool>(Elements<bool>(flags), Elements<bool>(flags) + 4), (std::vector<bool>{false, true, false, true}));
-    auto* keys = System_Collections_Generic_Dictionary_2__Fixture_Point_Boolean_get_Keys(map, nullptr);
-    EXPECT_TRUE(System_Collections_Generic_Dictionary_2_KeyCollection__Fixture_Point_Boolean_System_Collections_Generic_ICollectionU3CTKeyU3E_get_IsReadOnly(
+    auto* keys = System_Collections_Generic_Dictionary_2_Fixture_Point_Boolean_get_Keys(map, nullptr);
+    EXPECT_TRUE(System_Collections_Generic_Dictionary_2_KeyCollection_Fixture_Point_Boolean_System_Collections_Generic_ICollectionU3CTKeyU3E_get_IsReadOnly(
         keys, nullptr));
 }
 

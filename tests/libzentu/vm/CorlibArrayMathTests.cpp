@@ -130,7 +130,7 @@ ManagedObject* BoxInt(int32_t value) { return ZentuBox(Sys("Int32"), &value); }
 TEST_F(CorlibArrayMathTest, ObjectToStringGetTypeReferenceEqualsAndStaticEquals)
 {
     ManagedObject* dog = ZentuObjectNew(Fix(kType_Fixture_Dog));
-    ManagedObject* list = ZentuObjectNew(Fix(kType_System_Collections_Generic_List_1__Int32));
+    ManagedObject* list = ZentuObjectNew(Fix(kType_System_Collections_Generic_List_1_Int32));
     ManagedObject* ints = Obj(Ints({1}));
     struct NameCase {
         ManagedObject* object;
@@ -174,7 +174,7 @@ TEST_F(CorlibArrayMathTest, ObjectToStringGetTypeReferenceEqualsAndStaticEquals)
         {dog, ZentuObjectNew(Fix(kType_Fixture_Dog)), false, false},
     };
     for (const RefCase& c : refs) {
-        EXPECT_EQ(System_Object_ReferenceEquals(c.x, c.y, nullptr), c.same);
+        EXPECT_EQ(System_Object_ReferenceEquals_Object_Object(c.x, c.y, nullptr), c.same);
         EXPECT_EQ(System_Object_Equals_Object_Object(c.x, c.y, nullptr), c.equal);
     }
 }
@@ -230,17 +230,17 @@ TEST_F(CorlibArrayMathTest, ArrayRankLengthsAndBounds)
         EXPECT_EQ(System_Array_get_Rank(A(c.array), nullptr), c.rank);
         EXPECT_EQ(System_Array_get_Length(A(c.array), nullptr), c.length);
         for (int32_t d = 0; d < c.rank; ++d) {
-            EXPECT_EQ(System_Array_GetLength(A(c.array), d, nullptr), c.lengths[d]);
-            EXPECT_EQ(System_Array_GetLowerBound(A(c.array), d, nullptr), c.lowers[d]);
-            EXPECT_EQ(System_Array_GetUpperBound(A(c.array), d, nullptr), c.lowers[d] + c.lengths[d] - 1);
+            EXPECT_EQ(System_Array_GetLength_Int32(A(c.array), d, nullptr), c.lengths[d]);
+            EXPECT_EQ(System_Array_GetLowerBound_Int32(A(c.array), d, nullptr), c.lowers[d]);
+            EXPECT_EQ(System_Array_GetUpperBound_Int32(A(c.array), d, nullptr), c.lowers[d] + c.lengths[d] - 1);
         }
         for (int32_t bad : {-1, c.rank}) {
-            EXPECT_EQ(Catch([&] { System_Array_GetLength(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
-            EXPECT_EQ(Catch([&] { System_Array_GetLowerBound(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
-            EXPECT_EQ(Catch([&] { System_Array_GetUpperBound(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
+            EXPECT_EQ(Catch([&] { System_Array_GetLength_Int32(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
+            EXPECT_EQ(Catch([&] { System_Array_GetLowerBound_Int32(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
+            EXPECT_EQ(Catch([&] { System_Array_GetUpperBound_Int32(A(c.array), bad, nullptr); }).klass, "IndexOutOfRangeException");
         }
     }
-    EXPECT_EQ(System_Array_GetUpperBound(A(Ints({})), 0, nullptr), -1);
+    EXPECT_EQ(System_Array_GetUpperBound_Int32(A(Ints({})), 0, nullptr), -1);
 }
 
 TEST_F(CorlibArrayMathTest, CloneCopiesElementsLengthsAndBounds)
@@ -480,21 +480,21 @@ TEST_F(CorlibArrayMathTest, ClearZeroesTheRangeAndRefusesBadRanges)
         SCOPED_TRACE(std::to_string(c.index) + "," + std::to_string(c.length));
         ManagedArray* array = Ints({1, 2, 3, 4, 5});
         if (c.expected.empty()) {
-            EXPECT_EQ(Catch([&] { System_Array_Clear(A(array), c.index, c.length, nullptr); }).klass, "IndexOutOfRangeException");
+            EXPECT_EQ(Catch([&] { System_Array_Clear_System_Array_Int32_Int32(A(array), c.index, c.length, nullptr); }).klass, "IndexOutOfRangeException");
             EXPECT_EQ(Values<int32_t>(array), (std::vector<int32_t>{1, 2, 3, 4, 5}));
         } else {
-            System_Array_Clear(A(array), c.index, c.length, nullptr);
+            System_Array_Clear_System_Array_Int32_Int32(A(array), c.index, c.length, nullptr);
             EXPECT_EQ(Values<int32_t>(array), c.expected);
         }
     }
     ManagedArray* strings = StringArray(Sys("String"), {"a", "b", "c"});
-    System_Array_Clear(A(strings), 1, 1, nullptr);
+    System_Array_Clear_System_Array_Int32_Int32(A(strings), 1, 1, nullptr);
     EXPECT_EQ(Strings(strings), (std::vector<std::string>{"a", "<null>", "c"}));
     ManagedArray* bounded = BoundedInts(5, {1, 2});
-    System_Array_Clear(A(bounded), 6, 1, nullptr);
+    System_Array_Clear_System_Array_Int32_Int32(A(bounded), 6, 1, nullptr);
     EXPECT_EQ(Values<int32_t>(bounded), (std::vector<int32_t>{1, 0}));
-    EXPECT_EQ(Catch([&] { System_Array_Clear(A(bounded), 4, 1, nullptr); }).klass, "IndexOutOfRangeException");
-    const Caught null = Catch([] { System_Array_Clear(nullptr, 0, 0, nullptr); });
+    EXPECT_EQ(Catch([&] { System_Array_Clear_System_Array_Int32_Int32(A(bounded), 4, 1, nullptr); }).klass, "IndexOutOfRangeException");
+    const Caught null = Catch([] { System_Array_Clear_System_Array_Int32_Int32(nullptr, 0, 0, nullptr); });
     EXPECT_EQ(null.klass, "ArgumentNullException");
     EXPECT_EQ(null.param, "array");
 }
@@ -593,13 +593,13 @@ TEST_F(CorlibArrayMathTest, IndexOfComparesAsElementEqualsDoes)
 
     // The generic forms: references through Equals, Int32 by value.
     ManagedArray* strings = StringArray(Sys("String"), {"x", nullptr, "y"});
-    EXPECT_EQ(System_Array_IndexOf_TArray_T__Object(strings, Obj(S("y")), nullptr), 2);
-    EXPECT_EQ(System_Array_IndexOf_TArray_T__Object(strings, nullptr, nullptr), 1);
-    EXPECT_EQ(System_Array_IndexOf_TArray_T__Object(strings, Obj(S("z")), nullptr), -1);
-    EXPECT_EQ(System_Array_IndexOf_TArray_T__Int32(Ints({4, 5, 6}), 6, nullptr), 2);
-    EXPECT_EQ(System_Array_IndexOf_TArray_T__Int32(Ints({4, 5, 6}), 7, nullptr), -1);
-    EXPECT_EQ(Catch([] { System_Array_IndexOf_TArray_T__Int32(nullptr, 0, nullptr); }).param, "array");
-    EXPECT_EQ(Catch([] { System_Array_IndexOf_TArray_T__Object(nullptr, nullptr, nullptr); }).param, "array");
+    EXPECT_EQ(System_Array_IndexOf_TArray_T_Object(strings, Obj(S("y")), nullptr), 2);
+    EXPECT_EQ(System_Array_IndexOf_TArray_T_Object(strings, nullptr, nullptr), 1);
+    EXPECT_EQ(System_Array_IndexOf_TArray_T_Object(strings, Obj(S("z")), nullptr), -1);
+    EXPECT_EQ(System_Array_IndexOf_TArray_T_Int32(Ints({4, 5, 6}), 6, nullptr), 2);
+    EXPECT_EQ(System_Array_IndexOf_TArray_T_Int32(Ints({4, 5, 6}), 7, nullptr), -1);
+    EXPECT_EQ(Catch([] { System_Array_IndexOf_TArray_T_Int32(nullptr, 0, nullptr); }).param, "array");
+    EXPECT_EQ(Catch([] { System_Array_IndexOf_TArray_T_Object(nullptr, nullptr, nullptr); }).param, "array");
 }
 
 TEST_F(CorlibArrayMathTest, ResizeKeepsThePrefixAndMakesArraysOfTheArgumentType)
@@ -616,34 +616,34 @@ TEST_F(CorlibArrayMathTest, ResizeKeepsThePrefixAndMakesArraysOfTheArgumentType)
     };
     for (const Case& c : cases) {
         ManagedArray* array = c.null ? nullptr : Ints(c.start);
-        System_Array_Resize__Int32(&array, c.newSize, nullptr);
+        System_Array_Resize_TArrayRef_Int32_Int32(&array, c.newSize, nullptr);
         ASSERT_NE(array, nullptr);
         EXPECT_EQ(array->object.klass, intArray);
         EXPECT_EQ(Values<int32_t>(array), c.expected);
     }
     ManagedArray* same = Ints({1, 2});
     ManagedArray* kept = same;
-    System_Array_Resize__Int32(&kept, 2, nullptr);
+    System_Array_Resize_TArrayRef_Int32_Int32(&kept, 2, nullptr);
     EXPECT_EQ(kept, same);
-    const Caught negative = Catch([&] { System_Array_Resize__Int32(&kept, -1, nullptr); });
+    const Caught negative = Catch([&] { System_Array_Resize_TArrayRef_Int32_Int32(&kept, -1, nullptr); });
     EXPECT_EQ(negative.klass, "ArgumentOutOfRangeException");
     EXPECT_EQ(negative.param, "newSize");
     EXPECT_EQ(kept, same);
 
     // Shared reference code: the method record's argument gives the new array's class; without one
     // the array's own class is kept.
-    const ZentuMethod* resizeObject = ZentuMethodFromToken(kToken_System_Array_Resize__Object);
+    const ZentuMethod* resizeObject = ZentuMethodFromToken(kToken_System_Array_Resize_TArrayRef_Int32_Object);
     ASSERT_NE(resizeObject, nullptr);
     ManagedArray* strings = StringArray(Sys("String"), {"a", "b"});
     ManagedArray* grown = strings;
-    System_Array_Resize__Object(&grown, 3, resizeObject);
+    System_Array_Resize_TArrayRef_Int32_Object(&grown, 3, resizeObject);
     EXPECT_EQ(grown->object.klass, ZentuClassGetArrayClass(Sys("Object"), 1));
     EXPECT_EQ(Strings(grown), (std::vector<std::string>{"a", "b", "<null>"}));
     ManagedArray* plain = strings;
-    System_Array_Resize__Object(&plain, 1, nullptr);
+    System_Array_Resize_TArrayRef_Int32_Object(&plain, 1, nullptr);
     EXPECT_EQ(plain->object.klass, strings->object.klass);
     ManagedArray* none = nullptr;
-    System_Array_Resize__Object(&none, 2, nullptr);
+    System_Array_Resize_TArrayRef_Int32_Object(&none, 2, nullptr);
     EXPECT_EQ(none->object.klass, ZentuClassGetArrayClass(Sys("Object"), 1));
 }
 
@@ -744,13 +744,13 @@ template <typename D, typename Fn> D* Comparison(int32_t typeIndex, void (*ctor)
 
 TEST_F(CorlibArrayMathTest, SortWithAComparison)
 {
-    using IntCmp = System_Comparison_1__Int32_t;
-    using ObjCmp = System_Comparison_1__Object_t;
+    using IntCmp = System_Comparison_1_Int32_t;
+    using ObjCmp = System_Comparison_1_Object_t;
     ManagedArray* ints = Ints({3, 9, -4, 0, 9, 1});
-    System_Array_Sort_TArray_System_Comparison_1__T__Int32(ints, Comparison<IntCmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, Descending), nullptr);
+    System_Array_Sort_TArray_System_Comparison_1_T_Int32(ints, Comparison<IntCmp>(kType_System_Comparison_1_Int32, System_Comparison_1_Int32_ctor_Object_IntPtr, Descending), nullptr);
     EXPECT_EQ(Values<int32_t>(ints), (std::vector<int32_t>{9, 9, 3, 1, 0, -4}));
     ManagedArray* strings = StringArray(Sys("String"), {"ccc", "a", "dddd", "bb"});
-    System_Array_Sort_TArray_System_Comparison_1__T__Object(strings, Comparison<ObjCmp>(kType_System_Comparison_1__Object, System_Comparison_1__Object_ctor, ByLength), nullptr);
+    System_Array_Sort_TArray_System_Comparison_1_T_Object(strings, Comparison<ObjCmp>(kType_System_Comparison_1_Object, System_Comparison_1_Object_ctor_Object_IntPtr, ByLength), nullptr);
     EXPECT_EQ(Strings(strings), (std::vector<std::string>{"a", "bb", "ccc", "dddd"}));
 
     // An inconsistent comparison still ends, with the same elements.
@@ -758,27 +758,27 @@ TEST_F(CorlibArrayMathTest, SortWithAComparison)
     for (int32_t i = 0; i < 200; ++i)
         values[i] = i;
     ManagedArray* shuffled = Ints(values);
-    System_Array_Sort_TArray_System_Comparison_1__T__Int32(shuffled, Comparison<IntCmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, Coin), nullptr);
+    System_Array_Sort_TArray_System_Comparison_1_T_Int32(shuffled, Comparison<IntCmp>(kType_System_Comparison_1_Int32, System_Comparison_1_Int32_ctor_Object_IntPtr, Coin), nullptr);
     std::vector<int32_t> after = Values<int32_t>(shuffled);
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, values);
 
     const Caught thrown = Catch([&] {
-        System_Array_Sort_TArray_System_Comparison_1__T__Int32(Ints({2, 1}), Comparison<IntCmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, Throws), nullptr);
+        System_Array_Sort_TArray_System_Comparison_1_T_Int32(Ints({2, 1}), Comparison<IntCmp>(kType_System_Comparison_1_Int32, System_Comparison_1_Int32_ctor_Object_IntPtr, Throws), nullptr);
     });
     EXPECT_EQ(thrown.klass, "InvalidOperationException");
     ASSERT_NE(thrown.inner, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(thrown.inner), "FormatException");
 
-    auto* descending = Comparison<IntCmp>(kType_System_Comparison_1__Int32, System_Comparison_1__Int32_ctor, Descending);
+    auto* descending = Comparison<IntCmp>(kType_System_Comparison_1_Int32, System_Comparison_1_Int32_ctor_Object_IntPtr, Descending);
     struct Bad {
         std::function<void()> call;
         const char* param;
     } bad[] = {
-        {[&] { System_Array_Sort_TArray_System_Comparison_1__T__Int32(nullptr, descending, nullptr); }, "array"},
-        {[&] { System_Array_Sort_TArray_System_Comparison_1__T__Int32(Ints({1}), nullptr, nullptr); }, "comparison"},
-        {[&] { System_Array_Sort_TArray_System_Comparison_1__T__Object(nullptr, nullptr, nullptr); }, "array"},
-        {[&] { System_Array_Sort_TArray_System_Comparison_1__T__Object(StringArray(Sys("String"), {"a"}), nullptr, nullptr); }, "comparison"},
+        {[&] { System_Array_Sort_TArray_System_Comparison_1_T_Int32(nullptr, descending, nullptr); }, "array"},
+        {[&] { System_Array_Sort_TArray_System_Comparison_1_T_Int32(Ints({1}), nullptr, nullptr); }, "comparison"},
+        {[&] { System_Array_Sort_TArray_System_Comparison_1_T_Object(nullptr, nullptr, nullptr); }, "array"},
+        {[&] { System_Array_Sort_TArray_System_Comparison_1_T_Object(StringArray(Sys("String"), {"a"}), nullptr, nullptr); }, "comparison"},
     };
     for (const Bad& b : bad) {
         const Caught caught = Catch(b.call);
@@ -883,30 +883,30 @@ TEST_F(CorlibArrayMathTest, MathFunctionsAndTheirSpecialValues)
         double input, expected;
         bool exact;
     } cases[] = {
-        {"Sin", System_Math_Sin, 0.0, 0.0, true},        {"Sin", System_Math_Sin, pi / 2, 1.0, false},
-        {"Sin", System_Math_Sin, kInf, kNaN, false},     {"Cos", System_Math_Cos, 0.0, 1.0, true},
-        {"Cos", System_Math_Cos, -kInf, kNaN, false},    {"Tan", System_Math_Tan, 0.0, 0.0, true},
-        {"Tan", System_Math_Tan, pi / 4, 1.0, false},    {"Tan", System_Math_Tan, kNaN, kNaN, false},
-        {"Asin", System_Math_Asin, 1.0, pi / 2, false},  {"Asin", System_Math_Asin, 2.0, kNaN, false},
-        {"Acos", System_Math_Acos, 1.0, 0.0, true},      {"Acos", System_Math_Acos, -1.0, pi, false},
-        {"Acos", System_Math_Acos, -1.5, kNaN, false},   {"Atan", System_Math_Atan, kInf, pi / 2, false},
-        {"Atan", System_Math_Atan, -kInf, -pi / 2, false}, {"Sinh", System_Math_Sinh, 0.0, 0.0, true},
-        {"Sinh", System_Math_Sinh, -kInf, -kInf, true},  {"Cosh", System_Math_Cosh, 0.0, 1.0, true},
-        {"Cosh", System_Math_Cosh, -kInf, kInf, true},   {"Tanh", System_Math_Tanh, kInf, 1.0, true},
-        {"Tanh", System_Math_Tanh, -kInf, -1.0, true},   {"Exp", System_Math_Exp, 0.0, 1.0, true},
-        {"Exp", System_Math_Exp, 1.0, 2.71828182845904523536, false}, {"Exp", System_Math_Exp, -kInf, 0.0, true},
-        {"Exp", System_Math_Exp, kInf, kInf, true},      {"Exp", System_Math_Exp, kNaN, kNaN, false},
+        {"Sin", System_Math_Sin_Double, 0.0, 0.0, true},        {"Sin", System_Math_Sin_Double, pi / 2, 1.0, false},
+        {"Sin", System_Math_Sin_Double, kInf, kNaN, false},     {"Cos", System_Math_Cos_Double, 0.0, 1.0, true},
+        {"Cos", System_Math_Cos_Double, -kInf, kNaN, false},    {"Tan", System_Math_Tan_Double, 0.0, 0.0, true},
+        {"Tan", System_Math_Tan_Double, pi / 4, 1.0, false},    {"Tan", System_Math_Tan_Double, kNaN, kNaN, false},
+        {"Asin", System_Math_Asin_Double, 1.0, pi / 2, false},  {"Asin", System_Math_Asin_Double, 2.0, kNaN, false},
+        {"Acos", System_Math_Acos_Double, 1.0, 0.0, true},      {"Acos", System_Math_Acos_Double, -1.0, pi, false},
+        {"Acos", System_Math_Acos_Double, -1.5, kNaN, false},   {"Atan", System_Math_Atan_Double, kInf, pi / 2, false},
+        {"Atan", System_Math_Atan_Double, -kInf, -pi / 2, false}, {"Sinh", System_Math_Sinh_Double, 0.0, 0.0, true},
+        {"Sinh", System_Math_Sinh_Double, -kInf, -kInf, true},  {"Cosh", System_Math_Cosh_Double, 0.0, 1.0, true},
+        {"Cosh", System_Math_Cosh_Double, -kInf, kInf, true},   {"Tanh", System_Math_Tanh_Double, kInf, 1.0, true},
+        {"Tanh", System_Math_Tanh_Double, -kInf, -1.0, true},   {"Exp", System_Math_Exp_Double, 0.0, 1.0, true},
+        {"Exp", System_Math_Exp_Double, 1.0, 2.71828182845904523536, false}, {"Exp", System_Math_Exp_Double, -kInf, 0.0, true},
+        {"Exp", System_Math_Exp_Double, kInf, kInf, true},      {"Exp", System_Math_Exp_Double, kNaN, kNaN, false},
         {"Log", System_Math_Log_Double, 1.0, 0.0, true}, {"Log", System_Math_Log_Double, 0.0, -kInf, true},
         {"Log", System_Math_Log_Double, -1.0, kNaN, false}, {"Log", System_Math_Log_Double, kInf, kInf, true},
         {"Log", System_Math_Log_Double, 2.71828182845904523536, 1.0, false},
-        {"Log10", System_Math_Log10, 1000.0, 3.0, false}, {"Log10", System_Math_Log10, 0.0, -kInf, true},
-        {"Log10", System_Math_Log10, -0.5, kNaN, false}, {"Truncate", System_Math_Truncate, 2.7, 2.0, true},
-        {"Truncate", System_Math_Truncate, -2.7, -2.0, true}, {"Truncate", System_Math_Truncate, kInf, kInf, true},
-        {"Truncate", System_Math_Truncate, kNaN, kNaN, false},
+        {"Log10", System_Math_Log10_Double, 1000.0, 3.0, false}, {"Log10", System_Math_Log10_Double, 0.0, -kInf, true},
+        {"Log10", System_Math_Log10_Double, -0.5, kNaN, false}, {"Truncate", System_Math_Truncate_Double, 2.7, 2.0, true},
+        {"Truncate", System_Math_Truncate_Double, -2.7, -2.0, true}, {"Truncate", System_Math_Truncate_Double, kInf, kInf, true},
+        {"Truncate", System_Math_Truncate_Double, kNaN, kNaN, false},
     };
     for (const Case& c : cases)
         ExpectReal(c.fn(c.input, nullptr), c.expected, c.exact, std::string(c.name) + "(" + std::to_string(c.input) + ")");
-    EXPECT_TRUE(std::signbit(System_Math_Truncate(-0.5, nullptr)));
+    EXPECT_TRUE(std::signbit(System_Math_Truncate_Double(-0.5, nullptr)));
 
     using Fn2 = double (*)(double, double, const ZentuMethod*);
     struct Case2 {
@@ -915,10 +915,10 @@ TEST_F(CorlibArrayMathTest, MathFunctionsAndTheirSpecialValues)
         double a, b, expected;
         bool exact;
     } binary[] = {
-        {"Atan2", System_Math_Atan2, 1.0, 1.0, pi / 4, false},   {"Atan2", System_Math_Atan2, 0.0, -1.0, pi, false},
-        {"Atan2", System_Math_Atan2, -1.0, 0.0, -pi / 2, false}, {"Atan2", System_Math_Atan2, kInf, kInf, kNaN, false},
-        {"Atan2", System_Math_Atan2, -kInf, kInf, kNaN, false},  {"Atan2", System_Math_Atan2, kInf, -kInf, kNaN, false},
-        {"Atan2", System_Math_Atan2, kNaN, 1.0, kNaN, false},    {"Atan2", System_Math_Atan2, kInf, 1.0, pi / 2, false},
+        {"Atan2", System_Math_Atan2_Double_Double, 1.0, 1.0, pi / 4, false},   {"Atan2", System_Math_Atan2_Double_Double, 0.0, -1.0, pi, false},
+        {"Atan2", System_Math_Atan2_Double_Double, -1.0, 0.0, -pi / 2, false}, {"Atan2", System_Math_Atan2_Double_Double, kInf, kInf, kNaN, false},
+        {"Atan2", System_Math_Atan2_Double_Double, -kInf, kInf, kNaN, false},  {"Atan2", System_Math_Atan2_Double_Double, kInf, -kInf, kNaN, false},
+        {"Atan2", System_Math_Atan2_Double_Double, kNaN, 1.0, kNaN, false},    {"Atan2", System_Math_Atan2_Double_Double, kInf, 1.0, pi / 2, false},
         {"Log", System_Math_Log_Double_Double, 8.0, 2.0, 3.0, false},
         {"Log", System_Math_Log_Double_Double, 100.0, 10.0, 2.0, false},
         {"Log", System_Math_Log_Double_Double, -1.0, 2.0, kNaN, false},
@@ -935,20 +935,20 @@ TEST_F(CorlibArrayMathTest, MathFunctionsAndTheirSpecialValues)
         {"Log", System_Math_Log_Double_Double, 0.0, 2.0, -kInf, true},
         {"Log", System_Math_Log_Double_Double, kInf, 0.5, -kInf, true},
         {"Log", System_Math_Log_Double_Double, kInf, 2.0, kInf, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 3.0, 2.0, -1.0, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 10.0, 3.0, 1.0, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 11.0, 3.0, -1.0, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 5.0, 2.0, 1.0, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 7.0, 2.0, -1.0, true},
-        {"IEEERemainder", System_Math_IEEERemainder, 1.0, 0.0, kNaN, false},
-        {"IEEERemainder", System_Math_IEEERemainder, kInf, 1.0, kNaN, false},
-        {"IEEERemainder", System_Math_IEEERemainder, 1.5, kInf, 1.5, true},
-        {"Pow", System_Math_Pow, 2.0, -1.0, 0.5, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 3.0, 2.0, -1.0, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 10.0, 3.0, 1.0, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 11.0, 3.0, -1.0, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 5.0, 2.0, 1.0, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 7.0, 2.0, -1.0, true},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 1.0, 0.0, kNaN, false},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, kInf, 1.0, kNaN, false},
+        {"IEEERemainder", System_Math_IEEERemainder_Double_Double, 1.5, kInf, 1.5, true},
+        {"Pow", System_Math_Pow_Double_Double, 2.0, -1.0, 0.5, true},
     };
     for (const Case2& c : binary)
         ExpectReal(c.fn(c.a, c.b, nullptr), c.expected, c.exact, std::string(c.name) + "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")");
-    EXPECT_TRUE(std::signbit(System_Math_IEEERemainder(-4.0, 2.0, nullptr)));
-    EXPECT_FALSE(std::signbit(System_Math_IEEERemainder(4.0, 2.0, nullptr)));
+    EXPECT_TRUE(std::signbit(System_Math_IEEERemainder_Double_Double(-4.0, 2.0, nullptr)));
+    EXPECT_FALSE(std::signbit(System_Math_IEEERemainder_Double_Double(4.0, 2.0, nullptr)));
 
     // The constants are the class's literal fields.
     ManagedClass* math = ZentuTypeFromIndex(kType_System_Math);
@@ -986,9 +986,9 @@ TEST_F(CorlibArrayMathTest, MathBigMulAndDivRem)
 {
     const int32_t max = std::numeric_limits<int32_t>::max();
     const int32_t min = std::numeric_limits<int32_t>::min();
-    EXPECT_EQ(System_Math_BigMul(max, max, nullptr), 4611686014132420609ll);
-    EXPECT_EQ(System_Math_BigMul(min, min, nullptr), 4611686018427387904ll);
-    EXPECT_EQ(System_Math_BigMul(-2, 3, nullptr), -6);
+    EXPECT_EQ(System_Math_BigMul_Int32_Int32(max, max, nullptr), 4611686014132420609ll);
+    EXPECT_EQ(System_Math_BigMul_Int32_Int32(min, min, nullptr), 4611686018427387904ll);
+    EXPECT_EQ(System_Math_BigMul_Int32_Int32(-2, 3, nullptr), -6);
 
     struct Case {
         int64_t a, b, quotient, remainder;

@@ -178,7 +178,7 @@ TEST_F(CorlibFormatTest, OtherIntegerPrimitivesFormat)
 {
     System_SByte_t sbyte{-1};
     EXPECT_EQ(Text(System_SByte_ToString_String(&sbyte, S("X"), nullptr)), "FF");
-    EXPECT_EQ(Text(System_SByte_ToString_Void(&sbyte, nullptr)), "-1");
+    EXPECT_EQ(Text(System_SByte_ToString(&sbyte, nullptr)), "-1");
     System_Byte_t byte{200};
     EXPECT_EQ(Text(System_Byte_ToString_String(&byte, S("000.0"), nullptr)), "200.0");
     System_Int16_t int16{-2};
@@ -186,7 +186,7 @@ TEST_F(CorlibFormatTest, OtherIntegerPrimitivesFormat)
     System_UInt16_t uint16{65535};
     EXPECT_EQ(Text(System_UInt16_ToString_String(&uint16, S("N0"), nullptr)), "65,535");
     System_UInt32_t uint32{4294967295u};
-    EXPECT_EQ(Text(System_UInt32_ToString_Void(&uint32, nullptr)), "4294967295");
+    EXPECT_EQ(Text(System_UInt32_ToString(&uint32, nullptr)), "4294967295");
     System_UInt64_t uint64{std::numeric_limits<uint64_t>::max()};
     EXPECT_EQ(Text(System_UInt64_ToString_String(&uint64, S("#,#"), nullptr)), "18,446,744,073,709,551,615");
     EXPECT_EQ(Text(System_UInt64_ToString_String(&uint64, S("E2"), nullptr)), "1.84E+019");
@@ -227,7 +227,7 @@ TEST_F(CorlibFormatTest, FormatItemsUseCustomAndStandardFormats)
 // Calls a value's IComparable.CompareTo through its class's interface slot, as managed callers do.
 int32_t CompareThroughInterface(ManagedObject* boxed, ManagedObject* other)
 {
-    const ZentuDispatch d = ZentuObjectGetInterfaceMethodBySlot(kSlot_System_IComparable_CompareTo, ZentuTypeFromIndex(kType_System_IComparable), boxed);
+    const ZentuDispatch d = ZentuObjectGetInterfaceMethodBySlot(kSlot_System_IComparable_CompareTo_Object, ZentuTypeFromIndex(kType_System_IComparable), boxed);
     using Fn = int32_t (*)(void*, ManagedObject*, const ZentuMethod*);
     return reinterpret_cast<Fn>(d.method->methodPointer)(d.instance, other, d.method);
 }
@@ -350,9 +350,9 @@ TEST_F(CorlibFormatTest, BoxedPrimitivesAreEqualByValue)
 
 TEST_F(CorlibFormatTest, DefaultObjectComparerOrdersBoxedValuesThroughIComparable)
 {
-    auto* comparer = reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1__Object_get_Default(nullptr));
+    auto* comparer = reinterpret_cast<ManagedObject*>(System_Collections_Generic_Comparer_1_Object_get_Default(nullptr));
     auto compare = [&](ManagedObject* a, ManagedObject* b) {
-        const ZentuMethod* m = comparer->klass->vtable[kSlot_System_Collections_Generic_Comparer_1_Compare];
+        const ZentuMethod* m = comparer->klass->vtable[kSlot_System_Collections_Generic_Comparer_1_Compare_T_T];
         using Fn = int32_t (*)(ManagedObject*, ManagedObject*, ManagedObject*, const ZentuMethod*);
         return Sign(reinterpret_cast<Fn>(m->methodPointer)(comparer, a, b, m));
     };
@@ -368,9 +368,9 @@ TEST_F(CorlibFormatTest, DefaultObjectComparerOrdersBoxedValuesThroughIComparabl
 // The shared comparer calls a value type's own Equals and GetHashCode with the unboxed value.
 TEST_F(CorlibFormatTest, DefaultObjectEqualityComparerComparesBoxedValuesByValue)
 {
-    auto* comparer = reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1__Object_get_Default(nullptr));
-    const ZentuMethod* equals = comparer->klass->vtable[kSlot_System_Collections_Generic_EqualityComparer_1_Equals];
-    const ZentuMethod* hash = comparer->klass->vtable[kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode];
+    auto* comparer = reinterpret_cast<ManagedObject*>(System_Collections_Generic_EqualityComparer_1_Object_get_Default(nullptr));
+    const ZentuMethod* equals = comparer->klass->vtable[kSlot_System_Collections_Generic_EqualityComparer_1_Equals_T_T];
+    const ZentuMethod* hash = comparer->klass->vtable[kSlot_System_Collections_Generic_EqualityComparer_1_GetHashCode_T];
     using EqualsFn = bool (*)(ManagedObject*, ManagedObject*, ManagedObject*, const ZentuMethod*);
     using HashFn = int32_t (*)(ManagedObject*, ManagedObject*, const ZentuMethod*);
     ManagedObject* a = Box(kType_System_Int32, 42);

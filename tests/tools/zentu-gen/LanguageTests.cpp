@@ -139,11 +139,11 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->find("struct N_C_t : N_B_t {"), std::string::npos);
     EXPECT_NE(header->find("struct N_S_t {\n    double d;\n    uint8_t e;\n};"), std::string::npos);
-    EXPECT_NE(header->find("struct N_G_1__N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
-    EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M = 0;"), std::string::npos);
-    EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B__N_I = 1;"), std::string::npos);
-    EXPECT_NE(header->find("int32_t N_C_M(N_C_t* __this, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
-    EXPECT_NE(header->find("N_S_t N_G_1__N_S_Get(N_G_1__N_S_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("struct N_G_1_N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M_Int32 = 0;"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B_N_I = 1;"), std::string::npos);
+    EXPECT_NE(header->find("int32_t N_C_M_Int32(N_C_t* self, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("N_S_t N_G_1_N_S_Get(N_G_1_N_S_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
     EXPECT_NE(header->find("inline constexpr int32_t kLiteral_N_Hello = 0;"), std::string::npos);
     const std::string* methods = r.File("Methods.gen.cpp");
     ASSERT_NE(methods, nullptr);
@@ -168,14 +168,14 @@ TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
     EXPECT_EQ(a, c);
 }
 
-TEST(Language, OverloadsGetTheirParameterTypesInTheirNames)
+TEST(Language, MethodNamesCarryTheirParameterTypes)
 {
     Result r = Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     EXPECT_NE(h.find("void X_M_Int32(int32_t a_,"), std::string::npos);
     EXPECT_NE(h.find("void X_M_String(zentu::vm::ManagedString* s_,"), std::string::npos);
-    EXPECT_NE(h.find("void X_M_Void(const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(h.find("void X_M(const zentu::vm::ZentuMethod* method);"), std::string::npos);
 }
 
 TEST(Language, UsingLinesNameOtherNamespaces)
@@ -199,9 +199,9 @@ TEST(Language, ExplicitInterfaceImplementationsTakeTheInterfaceSlot)
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     // IB comes first (slot 1), then IA (slot 2), held by the explicit implementation.
-    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IB = 1;"), std::string::npos) << h;
-    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IA = 2;"), std::string::npos);
-    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IB = 1;"), std::string::npos) << h;
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IA = 2;"), std::string::npos);
+    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
 }
 
 TEST(Language, ALaterAssemblyUsesAnEarlierOne)
@@ -221,9 +221,9 @@ TEST(Language, ALaterAssemblyUsesAnEarlierOne)
     // An instance asked for by both assemblies is declared once.
     ASSERT_TRUE(Generate({{"a.decl", "assembly A;\npublic class G<T> { public T Get(); }\ninstance G<int>;\n"},
                           {"b.decl", "assembly B;\ninstance G<int>;\n"}}, "", out, error)) << error;
-    size_t first = out.files[0].text.find("kToken_G_1__Int32_Get");
+    size_t first = out.files[0].text.find("kToken_G_1_Int32_Get");
     EXPECT_NE(first, std::string::npos);
-    EXPECT_EQ(out.files[1].text.find("kToken_G_1__Int32_Get"), std::string::npos);
+    EXPECT_EQ(out.files[1].text.find("kToken_G_1_Int32_Get"), std::string::npos);
     // Literal constants share one namespace across the program's headers.
     EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "", out, error));
     EXPECT_EQ(error, "b.decl:2: error: literal 'L' has the C++ name 'kLiteral_L' of literal 'L'");
