@@ -216,7 +216,7 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// Assembly " << P.assemblies[a]->name << ": object structs, index constants and method prototypes.\n";
-        o << "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"libzentu/vm/GeneratedCode.h\"\n";
+        o << "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"libzentu/vm/GeneratedSurface.h\"\n";
         if (a > 0)
             o << "#include \"" << HeaderName(P, a - 1) << "\"\n";
         o << "\nnamespace zentu::gen {\n\n";
@@ -304,6 +304,186 @@ private:
                 const MethodRec& mr = P.methods[c.methodDef];
                 o << Prototype(c) << ";" << (mr.body == MethodRec::HandWritten ? "" : "  // generated") << "\n";
             }
+        o << CallHelpers(a);
+        return o.str();
+    }
+
+    // ---------------------------------------------------------------- the typed call surface
+
+    static std::string Quoted(const std::string& constant) { return "zentu::gen::" + constant; }
+
+    // "(T1 a_, T2 b_" with the leading this parameter when given; no closing parenthesis.
+    std::string HelperParams(const std::string& self, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
+    {
+        std::string s = "(" + self;
+        for (size_t i = 0; i < types.size(); ++i)
+            s += (s.size() > 1 ? ", " : "") + P.CppType(types[i]) + " " + names[i];
+        return s + ")";
+    }
+    static std::string Args(const std::string& self, const std::vector<std::string>& names, const std::string& method, bool pass)
+    {
+        std::string s;
+        if (!self.empty())
+            s += self + ", ";
+        for (auto& n : names)
+            s += (pass ? "zentu::gen::Pass(" + n + ")" : n) + ", ";
+        return s + method;
+    }
+    static std::string ClassOf(const std::string& typeConstant)
+    {
+        return "    static zentu::vm::ManagedClass* const s_Class = zentu::vm::ZentuTypeFromIndex(" + Quoted(typeConstant) + ");\n";
+    }
+
+    // One function's text: the signature, then the body lines; `call` is the expression that returns.
+    static std::string Helper(const std::string& ret, const std::string& name, const std::string& params, const std::string& lines,
+                              const std::string& call, bool pass)
+    {
+        std::string s = "inline " + ret + " " + name + params + "\n{\n" + lines;
+        if (ret == "void")
+            s += "    " + call + ";\n";
+        else
+            s += "    return " + (pass ? "zentu::gen::Pass(" + call + ")" : call) + ";\n";
+        return s + "}\n";
+    }
+
+    bool HasStaticConstructor(int32_t def) const
+    {
+        for (int32_t m : P.typeDefs[def].methods)
+            if (P.methods[m].name == ".cctor")
+                return true;
+        return false;
+    }
+
+    // Virtual and interface calls go through the slot's method record, which is also the hidden argument:
+    // for shared generic code it names the exact instance the body reads its context from.
+    std::string DispatchCall(const std::string& ret, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
+    {
+        std::string fn = "reinterpret_cast<" + ret + " (*)(void*";
+        for (int32_t t : types)
+            fn += ", " + P.CppType(t);
+        fn += ", const zentu::vm::ZentuMethod*)>(dispatch.method->methodPointer)";
+        return fn + "(" + Args("dispatch.instance", names, "dispatch.method", false) + ")";
+    }
+
+    std::string CallHelpers(int32_t a) const
+    {
+        std::ostringstream o;
+        o << "\n// Typed calls: Call_ (direct), CallVirtual_ (slot dispatch), CallInterface_; New_, Statics_, Cast_, IsInst_.\n";
+        o << "// Each checks its object for null and passes the method record; static data runs the class constructor first.\n";
+        for (size_t i = 0; i < P.typeDefs.size(); ++i) {
+            const TypeDefRec& d = P.typeDefs[i];
+            if (d.assembly != a || d.IsGenericDefinition())
+                continue;
+            const bool reference = !d.IsValueType();
+            const bool cctor = HasStaticConstructor(static_cast<int32_t>(i));
+            const std::string type = "kType_" + d.cppName;
+            if (!d.IsInterface() && HasStatics(static_cast<int32_t>(i), false))
+                o << Helper(d.cppName + "_StaticFields*", "Statics_" + d.cppName, "()", ClassOf(type),
+                            "zentu::gen::StaticFieldsOf<" + d.cppName + "_StaticFields>(s_Class)", false);
+            if (reference) {
+                std::string st = d.IsInterface() ? "zentu::vm::ManagedObject" : d.cppName + "_t";
+                o << Helper(st + "*", "IsInst_" + d.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::IsInstance<" + st + ">(object, s_Class)", false);
+                o << Helper(st + "*", "Cast_" + d.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::CastTo<" + st + ">(object, s_Class)", false);
+            }
+            for (int32_t m : d.methods) {
+                const MethodRec& mr = P.methods[m];
+                const bool isStatic = mr.flags & 0x10;
+                std::vector<int32_t> types;
+                for (auto& p : mr.params)
+                    types.push_back(p.typeRec);
+                std::vector<std::string> names = ParamNames(mr);
+                std::string ret = P.CppType(mr.returnType);
+                std::string self = isStatic ? "" : ThisType(d.byvalType) + " self";
+                std::string method = "    static const zentu::vm::ZentuMethod* const s_Method = zentu::vm::ZentuMethodFromToken(" +
+                                     Quoted("kToken_" + mr.cppName) + ");\n";
+                const std::string tail = mr.cppName.substr(d.cppName.size() + 1);
+                if (d.IsInterface()) {
+                    if (mr.slot == 0xffff)
+                        continue;
+                    o << Helper(ret, "CallInterface_" + mr.cppName, HelperParams("zentu::vm::ManagedObject* self", types, names),
+                                ClassOf(type) + "    zentu::vm::ZentuDispatch dispatch = zentu::gen::InterfaceMethod(self, s_Class, " +
+                                    Quoted("kSlot_" + mr.cppName) + ");\n",
+                                DispatchCall(ret, types, names), false);
+                    continue;
+                }
+                if (mr.methodIndex < 0 || mr.body == MethodRec::NoBody) {
+                    if (mr.slot == 0xffff || !reference)
+                        continue;
+                } else {
+                    std::string lines = method;
+                    if (isStatic && cctor && mr.name != ".cctor")
+                        lines += ClassOf(type) + "    zentu::gen::EnsureClassConstructor(s_Class);\n";
+                    std::string target = isStatic ? "" : reference ? "zentu::gen::NotNull(self)" : "self";
+                    o << Helper(ret, "Call_" + mr.cppName, HelperParams(self, types, names), lines,
+                                mr.cppName + "(" + Args(target, names, "s_Method", false) + ")", false);
+                    if (mr.name == ".ctor" && reference && !(d.attrs & 0x80)) {
+                        std::string sig = tail.substr(4); // after "ctor"
+                        o << "inline " << d.cppName << "_t* New_" << d.cppName << sig << HelperParams("", types, names) << "\n{\n"
+                          << ClassOf(type) << method << "    auto* self = zentu::gen::Allocate<" << d.cppName << "_t>(s_Class);\n"
+                          << "    " << mr.cppName << "(" << Args("self", names, "s_Method", false) << ");\n    return self;\n}\n";
+                    }
+                }
+                if (mr.slot != 0xffff && reference && !isStatic)
+                    o << Helper(ret, "CallVirtual_" + mr.cppName, HelperParams(self, types, names),
+                                "    zentu::vm::ZentuDispatch dispatch = zentu::gen::VirtualMethod(self, " + Quoted("kSlot_" + mr.cppName) + ");\n",
+                                DispatchCall(ret, types, names), false);
+            }
+        }
+        for (size_t g = 0; g < P.genericClasses.size(); ++g) {
+            const GenericClassRec& gc = P.genericClasses[g];
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            if (gc.owner != a || !gc.closed)
+                continue;
+            const std::string type = "kType_" + gc.cppName;
+            if (!d.IsInterface() && HasStatics(gc.typeDef, false))
+                o << Helper(gc.cppName + "_StaticFields*", "Statics_" + gc.cppName, "()", ClassOf(type),
+                            "zentu::gen::StaticFieldsOf<" + gc.cppName + "_StaticFields>(s_Class)", false);
+            if (!d.IsValueType()) {
+                std::string st = d.IsInterface() ? "zentu::vm::ManagedObject" : gc.cppName + "_t";
+                o << Helper(st + "*", "IsInst_" + gc.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::IsInstance<" + st + ">(object, s_Class)", false);
+                o << Helper(st + "*", "Cast_" + gc.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::CastTo<" + st + ">(object, s_Class)", false);
+            }
+        }
+        for (const InstanceCallRec& call : P.instanceCalls) {
+            if (call.owner != a)
+                continue;
+            const GenericClassRec& gc = P.genericClasses[call.genericClass];
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            const MethodRec& mr = P.methods[call.methodDef];
+            const bool isStatic = mr.flags & 0x10;
+            const bool reference = !d.IsValueType();
+            std::vector<std::string> names = ParamNames(mr);
+            std::string ret = P.CppType(call.returnType);
+            const std::string slot = Quoted("kSlot_" + mr.cppName);
+            if (d.IsInterface()) {
+                o << Helper(ret, "CallInterface_" + call.name, HelperParams("zentu::vm::ManagedObject* self", call.paramTypes, names),
+                            ClassOf("kType_" + gc.cppName) + "    zentu::vm::ZentuDispatch dispatch = zentu::gen::InterfaceMethod(self, s_Class, " +
+                                slot + ");\n",
+                            DispatchCall(ret, call.paramTypes, names), false);
+                continue;
+            }
+            std::string self = isStatic ? "" : ThisType(call.thisType) + " self";
+            std::string method = "    static const zentu::vm::ZentuMethod* const s_Method = zentu::vm::ZentuMethodFromToken(" +
+                                 Quoted(call.tokenName) + ");\n";
+            std::string target = isStatic ? "" : reference ? "zentu::gen::Pass(zentu::gen::NotNull(self))" : "zentu::gen::Pass(self)";
+            o << Helper(ret, "Call_" + call.name, HelperParams(self, call.paramTypes, names), method,
+                        call.bodyName + "(" + Args(target, names, "s_Method", true) + ")", ret != "void");
+            if (mr.name == ".ctor" && reference) {
+                std::string tail = call.name.substr(gc.cppName.size() + 1);
+                o << "inline " << gc.cppName << "_t* New_" << gc.cppName << tail.substr(4) << HelperParams("", call.paramTypes, names) << "\n{\n"
+                  << ClassOf("kType_" + gc.cppName) << "    auto* self = zentu::gen::Allocate<" << gc.cppName << "_t>(s_Class);\n"
+                  << "    Call_" << call.name << "(" << Args("self", names, "", false).substr(0, Args("self", names, "", false).size() - 2)
+                  << ");\n    return self;\n}\n";
+            }
+            if (mr.slot != 0xffff && reference && !isStatic)
+                o << Helper(ret, "CallVirtual_" + call.name, HelperParams(self, call.paramTypes, names),
+                            "    zentu::vm::ZentuDispatch dispatch = zentu::gen::VirtualMethod(self, " + slot + ");\n",
+                            DispatchCall(ret, call.paramTypes, names), false);
+        }
         return o.str();
     }
 

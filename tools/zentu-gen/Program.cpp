@@ -110,6 +110,31 @@ public:
                                                     : P.typeDefs[def].byvalType;
             }
         }
+        // Closed interface instances: helpers for calls through them.
+        for (size_t g = 0; g < P.genericClasses.size(); ++g) {
+            const GenericClassRec& gc = P.genericClasses[g];
+            if (!gc.closed || !P.typeDefs[gc.typeDef].IsInterface())
+                continue;
+            for (int32_t m : P.typeDefs[gc.typeDef].methods) {
+                if (P.methods[m].genericContainer >= 0 || P.methods[m].slot == 0xffff)
+                    continue;
+                InstanceCallRec call;
+                call.genericClass = static_cast<int32_t>(g);
+                call.methodDef = m;
+                call.owner = gc.owner;
+                call.name = CollapseUnderscores(gc.cppName + "_" + MethodShortCpp(m));
+                P.instanceCalls.push_back(call);
+            }
+        }
+        for (auto& call : P.instanceCalls) {
+            const MethodRec& mr = P.methods[call.methodDef];
+            const std::vector<int32_t>* cargs = &P.genericInsts[P.genericClasses[call.genericClass].classInst];
+            call.returnType = P.Subst(mr.returnType, cargs, nullptr);
+            for (auto& p : mr.params)
+                call.paramTypes.push_back(P.Subst(p.typeRec, cargs, nullptr));
+            if (!(mr.flags & 0x10))
+                call.thisType = P.genericClasses[call.genericClass].typeRec;
+        }
         for (size_t g = 0; g < P.genericClasses.size(); ++g) {
             if (!P.genericClasses[g].closed)
                 continue;
@@ -990,7 +1015,18 @@ private:
                 if (P.methods[m].genericContainer >= 0)
                     continue;
                 int32_t methodSpec = P.InternSpec(m, P.genericClasses[gc].classInst, -1);
-                AddTokenName("kToken_" + P.genericClasses[gc].cppName + "_" + MethodShortCpp(m), P.TokenOfSpec(methodSpec));
+                InstanceCallRec call;
+                call.genericClass = gc;
+                call.methodDef = m;
+                call.owner = P.currentAssembly;
+                call.name = CollapseUnderscores(P.genericClasses[gc].cppName + "_" + MethodShortCpp(m));
+                call.tokenName = "kToken_" + call.name;
+                call.bodyName = CollapseUnderscores(P.genericClasses[shared].cppName + "_" + MethodShortCpp(m));
+                AddTokenName(call.tokenName, P.TokenOfSpec(methodSpec));
+                if (P.methods[m].body != MethodRec::NoBody && !seenInstanceCalls.count(call.name)) {
+                    seenInstanceCalls.insert(call.name);
+                    P.instanceCalls.push_back(call);
+                }
             }
             return;
         }
@@ -1499,6 +1535,7 @@ private:
     Program& P;
     std::vector<GenericMethodCode> pendingMethodCode;
     std::map<std::string, std::string> cppTypeNames;
+    std::set<std::string> seenInstanceCalls;
 };
 
 } // namespace

@@ -1,0 +1,101 @@
+// What the generated call helpers are made of: null checks, virtual and interface dispatch, the class
+// constructor check before static data, allocation, casts. Included by every generated header; hand-written
+// bodies use the typed helpers zentu-gen writes over these (Call_, CallVirtual_, CallInterface_, New_,
+// Statics_, Cast_, IsInst_), and these templates directly where a body holds only a class record.
+#pragma once
+
+#include <atomic>
+#include <type_traits>
+
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/GeneratedCode.h"
+#include "libzentu/vm/Invoke.h"
+
+namespace zentu::vm {
+
+[[noreturn]] void ZentuExceptionRaiseNullReference();
+// InvalidCastException "Unable to cast object of type 'A' to type 'B'.".
+[[noreturn]] void ZentuRaiseInvalidCast(ManagedObject* object, ManagedClass* target);
+
+} // namespace zentu::vm
+
+namespace zentu::gen {
+
+// The reference itself; a null one raises NullReferenceException.
+template <typename T> inline T* NotNull(T* reference)
+{
+    if (!reference)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    return reference;
+}
+
+// A value on its way between an exact signature and the shared code that runs it: pointers convert to
+// whatever pointer the other side declares (every reference is an object), values pass as they are.
+template <typename T> struct Passed {
+    T value;
+    template <typename U> operator U() const
+    {
+        if constexpr (std::is_pointer_v<U> && std::is_pointer_v<T>)
+            return reinterpret_cast<U>(value);
+        else
+            return value;
+    }
+};
+template <typename T> inline Passed<T> Pass(T value) { return Passed<T>{value}; }
+
+// The override in the object's class of the virtual method in `slot`; the object is checked for null.
+// An empty slot or a method without code raises ExecutionEngineException.
+inline zentu::vm::ZentuDispatch VirtualMethod(const void* object, uint16_t slot)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(NotNull(object)));
+    return zentu::vm::ZentuObjectGetVirtualMethodBySlot(slot, self);
+}
+
+// The implementation of the interface's method in `slot`; a class that does not implement the interface
+// raises InvalidCastException.
+inline zentu::vm::ZentuDispatch InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass, uint16_t slot)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(NotNull(object)));
+    return zentu::vm::ZentuObjectGetInterfaceMethodBySlot(slot, interfaceClass, self);
+}
+
+// Runs the class's static constructor when it has one that has not finished (once; a failed one raises
+// TypeInitializationException on every access).
+inline void EnsureClassConstructor(zentu::vm::ManagedClass* klass)
+{
+    if (!(zentu::vm::ZentuClassLoadBits(klass) & zentu::vm::kClassHasStaticConstructor))
+        return;
+    if (std::atomic_ref<int32_t>(klass->cctorFinished).load(std::memory_order_acquire) == 0)
+        zentu::vm::ZentuRunClassConstructor(klass);
+}
+
+// The static fields of a class (its generated <Type>_StaticFields), after the class constructor check.
+template <typename S> inline S* StaticFieldsOf(zentu::vm::ManagedClass* klass)
+{
+    EnsureClassConstructor(klass);
+    return static_cast<S*>(klass->staticFields);
+}
+
+// A new object of the class, its static constructor run first; no constructor runs.
+template <typename T> inline T* Allocate(zentu::vm::ManagedClass* klass)
+{
+    return reinterpret_cast<T*>(zentu::vm::ZentuObjectNew(klass));
+}
+
+// The object as T when it is an instance of the class, else null (null stays null).
+template <typename T> inline T* IsInstance(const void* object, zentu::vm::ManagedClass* klass)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
+    return reinterpret_cast<T*>(self ? zentu::vm::ZentuObjectIsInstanceOf(self, klass) : nullptr);
+}
+
+// The object as T; one of another class raises InvalidCastException (null stays null).
+template <typename T> inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
+    if (self && !zentu::vm::ZentuObjectIsInstanceOf(self, klass))
+        zentu::vm::ZentuRaiseInvalidCast(self, klass);
+    return reinterpret_cast<T*>(self);
+}
+
+} // namespace zentu::gen
