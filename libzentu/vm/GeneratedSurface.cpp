@@ -3,11 +3,13 @@
 
 #include "libzentu/vm/Exception.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void ZentuRaiseInvalidCast(ManagedObject* object, ManagedClass* target)
 {
-    ZentuRaiseException(ZentuExceptionNewInvalidCast(ZentuExceptionFormatInvalidCastMessage(object->klass, target).c_str()));
+    ZentuRaiseException(
+        ZentuExceptionNewInvalidCast(ZentuExceptionFormatInvalidCastMessage(object->klass, target).c_str()));
 }
 
 } // namespace zentu::vm

@@ -11,7 +11,8 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Invoke.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 [[noreturn]] void ZentuExceptionRaiseNullReference();
 // InvalidCastException "Unable to cast object of type 'A' to type 'B'.".
@@ -19,10 +20,12 @@ namespace zentu::vm {
 
 } // namespace zentu::vm
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 // The reference itself; a null one raises NullReferenceException.
-template <typename T> inline T* NotNull(T* reference)
+template <typename T>
+inline T* NotNull(T* reference)
 {
     if (!reference)
         zentu::vm::ZentuExceptionRaiseNullReference();
@@ -31,9 +34,12 @@ template <typename T> inline T* NotNull(T* reference)
 
 // A value on its way between an exact signature and the shared code that runs it: pointers convert to
 // whatever pointer the other side declares (every reference is an object), values pass as they are.
-template <typename T> struct Passed {
+template <typename T>
+struct Passed
+{
     T value;
-    template <typename U> operator U() const
+    template <typename U>
+    operator U() const
     {
         if constexpr (std::is_pointer_v<U> && std::is_pointer_v<T>)
             return reinterpret_cast<U>(value);
@@ -41,7 +47,11 @@ template <typename T> struct Passed {
             return value;
     }
 };
-template <typename T> inline Passed<T> Pass(T value) { return Passed<T>{value}; }
+template <typename T>
+inline Passed<T> Pass(T value)
+{
+    return Passed<T>{value};
+}
 
 // The override in the object's class of the virtual method in `slot`; the object is checked for null.
 // An empty slot or a method without code raises ExecutionEngineException.
@@ -53,7 +63,8 @@ inline zentu::vm::ZentuDispatch VirtualMethod(const void* object, uint16_t slot)
 
 // The implementation of the interface's method in `slot`; a class that does not implement the interface
 // raises InvalidCastException.
-inline zentu::vm::ZentuDispatch InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass, uint16_t slot)
+inline zentu::vm::ZentuDispatch InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass,
+                                                uint16_t slot)
 {
     auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(NotNull(object)));
     return zentu::vm::ZentuObjectGetInterfaceMethodBySlot(slot, interfaceClass, self);
@@ -70,27 +81,31 @@ inline void EnsureClassConstructor(zentu::vm::ManagedClass* klass)
 }
 
 // The static fields of a class (its generated <Type>_StaticFields), after the class constructor check.
-template <typename S> inline S* StaticFieldsOf(zentu::vm::ManagedClass* klass)
+template <typename S>
+inline S* StaticFieldsOf(zentu::vm::ManagedClass* klass)
 {
     EnsureClassConstructor(klass);
     return static_cast<S*>(klass->staticFields);
 }
 
 // A new object of the class, its static constructor run first; no constructor runs.
-template <typename T> inline T* Allocate(zentu::vm::ManagedClass* klass)
+template <typename T>
+inline T* Allocate(zentu::vm::ManagedClass* klass)
 {
     return reinterpret_cast<T*>(zentu::vm::ZentuObjectNew(klass));
 }
 
 // The object as T when it is an instance of the class, else null (null stays null).
-template <typename T> inline T* IsInstance(const void* object, zentu::vm::ManagedClass* klass)
+template <typename T>
+inline T* IsInstance(const void* object, zentu::vm::ManagedClass* klass)
 {
     auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
     return reinterpret_cast<T*>(self ? zentu::vm::ZentuObjectIsInstanceOf(self, klass) : nullptr);
 }
 
 // The object as T; one of another class raises InvalidCastException (null stays null).
-template <typename T> inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
+template <typename T>
+inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
 {
     auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
     if (self && !zentu::vm::ZentuObjectIsInstanceOf(self, klass))

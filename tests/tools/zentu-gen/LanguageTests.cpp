@@ -168,6 +168,23 @@ TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
     EXPECT_EQ(a, c);
 }
 
+// Adding an overload renames no existing method, its constants or its call helpers.
+TEST(Language, AnAddedOverloadRenamesNoExistingCaller)
+{
+    Result before = Generated(std::string(kHeader) + "class X { static int M(int a); int N(); virtual void V(int a); }");
+    Result after = Generated(std::string(kHeader) +
+                             "class X { static int M(int a); static int M(string s); int N(); int N(int a); virtual void V(int a); virtual void V(); }");
+    ASSERT_TRUE(before.ok) << before.error;
+    ASSERT_TRUE(after.ok) << after.error;
+    for (const char* name : {"int32_t X_M_Int32(int32_t a_,", "int32_t X_N(X_t* self,", "void X_V_Int32(X_t* self, int32_t a_,",
+                             "kToken_X_M_Int32 =", "kSlot_X_V_Int32 =", "int32_t Call_X_M_Int32(int32_t a_)",
+                             "void CallVirtual_X_V_Int32(X_t* self, int32_t a_)"}) {
+        EXPECT_NE(before.File("A.gen.h")->find(name), std::string::npos) << name;
+        EXPECT_NE(after.File("A.gen.h")->find(name), std::string::npos) << name;
+    }
+    EXPECT_NE(after.File("A.gen.h")->find("int32_t X_M_String(zentu::vm::ManagedString* s_,"), std::string::npos);
+}
+
 TEST(Language, MethodNamesCarryTheirParameterTypes)
 {
     Result r = Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
