@@ -21,7 +21,7 @@ std::string HeaderName(const Program& P, int32_t assembly) { return P.assemblies
 
 class Writer {
 public:
-    explicit Writer(const Program& p) : P(p) {}
+    Writer(const Program& p, const std::vector<NativeModule>& modules) : P(p), nativeModules(modules) {}
 
     std::vector<GeneratedFile> Run()
     {
@@ -33,6 +33,9 @@ public:
         files.push_back({"Attributes.gen.cpp", Attributes()});
         files.push_back({"Methods.gen.cpp", Methods()});
         files.push_back({"Layout.gen.cpp", Layout()});
+        files.push_back({"InternalCalls.gen.h", InternalCallsHeader()});
+        for (const NativeModule& module : nativeModules)
+            files.push_back({module.name + ".natives.gen.cpp", NativesTable(module)});
         return files;
     }
 
@@ -518,7 +521,7 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// The code and metadata registration tables, handed to the runtime by a start-up callback.\n";
-        o << "#include \"libzentu/vm/Registration.h\"\n#include \"libzentu/vm/ZentuType.h\"\n" << IncludeAll() << "\n";
+        o << "#include \"InternalCalls.gen.h\"\n#include \"libzentu/vm/InternalCalls.h\"\n#include \"libzentu/vm/Registration.h\"\n#include \"libzentu/vm/ZentuType.h\"\n" << IncludeAll() << "\n";
         o << "namespace zentu::gen {\n\nusing namespace zentu::vm;\n\n";
         o << "extern const ZentuTypeDefinitionSizes kZentuTypeDefinitionSizes[];\nextern const int32_t kZentuFieldOffsets[];\n";
         o << "extern const RuntimeInvoker kZentuInvokers[];\nextern const CustomAttributesGenerator kZentuAttributeGenerators[];\n\n";
@@ -582,7 +585,17 @@ private:
         std::snprintf(hash, sizeof hash, "0x%016llxull", static_cast<unsigned long long>(P.buildHash));
         o << "    " << hash << ",\n};\n\n";
         o << "namespace {\n\n";
-        o << "void RegisterTables(void*)\n{\n    ZentuMetadataCacheRegister(&kZentuCodeRegistration, &kZentuMetadataRegistration);\n}\n\n";
+        std::vector<std::string> icalls;
+        for (const MethodRec& m : P.methods)
+            if (m.body == MethodRec::InternalCallWrapper)
+                icalls.push_back("\"" + m.internalCallName + "\"");
+        o << "// The program's internal calls: start-up lists those no native module registered.\n";
+        o << Table("const char* const kInternalCallNames[]", icalls.size(), [&](size_t i) { return icalls[i]; });
+        o << "\nvoid RegisterTables(void*)\n{\n    ZentuMetadataCacheRegister(&kZentuCodeRegistration, &kZentuMetadataRegistration);\n";
+        o << "    ZentuDeclareInternalCalls(" << (icalls.empty() ? "nullptr" : "kInternalCallNames") << ", " << icalls.size() << ");\n";
+        for (const NativeModule& module : nativeModules)
+            o << "    ZentuRegisterNatives_" << module.name << "();\n";
+        o << "}\n\n";
         o << "// Adds the callback before main; runtime start-up calls it.\n";
         o << "const bool s_Registered = (zentu::utils::ZentuRegisterStartupCallback(&RegisterTables), true);\n\n";
         o << "} // namespace\n\n} // namespace zentu::gen\n";
@@ -782,11 +795,89 @@ private:
         return o.str();
     }
 
+    // ---------------------------------------------------------------- internal calls
+
+    // The native's signature: the body's, without the method record.
+    std::string NativeSignature(const MethodRec& m, const std::string& name) const
+    {
+        std::vector<int32_t> types;
+        for (auto& p : m.params)
+            types.push_back(p.typeRec);
+        std::string self = (m.flags & 0x10) ? "" : ThisType(P.typeDefs[m.typeDef].byvalType) + " self";
+        return P.CppType(m.returnType) + " " + name + HelperParams(self, types, ParamNames(m));
+    }
+    std::string NativePointerType(const MethodRec& m) const
+    {
+        std::string s = P.CppType(m.returnType) + " (*)(";
+        bool first = true;
+        if (!(m.flags & 0x10)) {
+            s += ThisType(P.typeDefs[m.typeDef].byvalType);
+            first = false;
+        }
+        for (auto& p : m.params) {
+            s += (first ? "" : ", ") + P.CppType(p.typeRec);
+            first = false;
+        }
+        return s + ")";
+    }
+
+    std::string InternalCallsHeader() const
+    {
+        std::ostringstream o;
+        o << kBanner << "// The natives of the program's internal calls, one per method. A native module defines each it\n";
+        o << "// implements under this name (int32_t zentu::icall::Fixture_Animal_NativeDouble_Int32(int32_t value_) { ... });\n";
+        o << "// defined with this header included, a native of another signature fails to compile; without it,\n";
+        o << "// to link, as its table takes each address at the declared signature.\n";
+        o << "#pragma once\n\n" << IncludeAll() << "\nnamespace zentu::icall {\n\n";
+        for (const MethodRec& m : P.methods)
+            if (m.body == MethodRec::InternalCallWrapper)
+                o << "// " << m.internalCallName << "\n" << NativeSignature(m, m.cppName) << ";\n";
+        o << "\n} // namespace zentu::icall\n\n";
+        for (const NativeModule& module : nativeModules)
+            o << "// Registers the natives of " << module.name << " by their managed names; the start-up callback calls it.\n"
+              << "void ZentuRegisterNatives_" << module.name << "();\n";
+        return o.str();
+    }
+
+    std::string NativesTable(const NativeModule& module) const
+    {
+        std::ostringstream o;
+        o << kBanner << "// The natives of " << module.name << ", by managed name. Each address is taken at the declared\n";
+        o << "// signature, so a missing native or one of another signature does not link.\n";
+        o << "#include \"InternalCalls.gen.h\"\n#include \"libzentu/vm/InternalCalls.h\"\n\n";
+        o << "void ZentuRegisterNatives_" << module.name << "()\n{\n";
+        o << "    struct Entry {\n        const char* name;\n        zentu::vm::ZentuMethodPointer function;\n    };\n";
+        o << "    static const Entry kEntries[] = {\n";
+        size_t count = 0;
+        for (const MethodRec& m : P.methods) {
+            if (m.body != MethodRec::InternalCallWrapper)
+                continue;
+            const std::string& owner = P.typeDefs[m.typeDef].fullName;
+            bool mine = false;
+            for (auto& t : module.types)
+                mine |= t == owner;
+            if (!mine)
+                continue;
+            o << "        {\"" << m.internalCallName << "\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<"
+              << NativePointerType(m) << ">(&zentu::icall::" << m.cppName << "))},\n";
+            ++count;
+        }
+        if (count == 0)
+            o << "        {nullptr, nullptr},\n";
+        o << "    };\n    for (const Entry& entry : kEntries)\n        if (entry.name)\n";
+        o << "            zentu::vm::ZentuRegisterInternalCall(entry.name, entry.function);\n}\n";
+        return o.str();
+    }
+
     const Program& P;
+    const std::vector<NativeModule>& nativeModules;
 };
 
 } // namespace
 
-std::vector<GeneratedFile> WriteCode(const Program& program) { return Writer(program).Run(); }
+std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules)
+{
+    return Writer(program, nativeModules).Run();
+}
 
 } // namespace zentu::gen

@@ -1,4 +1,5 @@
-# zentu_assembly(NAME <target> ASSEMBLIES <name>... DECLS <file>... [SOURCES <file>...] [DEPS <target>...])
+# zentu_assembly(NAME <target> ASSEMBLIES <name>... DECLS <file>... [SOURCES <file>...] [DEPS <target>...]
+#                [NATIVE_MODULES <module>=<Type>,<Type>...])
 #
 # Runs zentu-gen over the declaration files of one program (every assembly, in reference order) and
 # makes <target>, an OBJECT library of the generated code plus the hand-written method bodies in
@@ -7,21 +8,29 @@
 #   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/            headers and .gen.cpp sources
 #   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/Data/Metadata/global-metadata.dat
 # Sets <target>_DATA_DIR in the caller's scope, and the target properties ZENTU_DATA_DIR and
-# ZENTU_METADATA_FILE, to the Data folder and the metadata file above.
+# ZENTU_METADATA_FILE, to the Data folder and the metadata file above. Each NATIVE_MODULES entry names a
+# module that implements the internal calls of those managed types: zentu-gen writes its table of natives
+# (<module>.natives.gen.cpp, part of <target>), registered by the start-up callback.
 function(zentu_assembly)
-  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES" ${ARGN})
   if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
     message(FATAL_ERROR "zentu_assembly needs NAME, ASSEMBLIES and DECLS")
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/${Z_NAME}")
   set(metadata "${out}/Data/Metadata/global-metadata.dat")
-  set(headers "")
+  set(headers "${out}/InternalCalls.gen.h")
   foreach(assembly IN LISTS Z_ASSEMBLIES)
     list(APPEND headers "${out}/${assembly}.gen.h")
   endforeach()
   set(sources "")
   foreach(part Registration Invokers Attributes Methods Layout)
     list(APPEND sources "${out}/${part}.gen.cpp")
+  endforeach()
+  set(native_args "")
+  foreach(module IN LISTS Z_NATIVE_MODULES)
+    string(REGEX REPLACE "=.*" "" module_name "${module}")
+    list(APPEND sources "${out}/${module_name}.natives.gen.cpp")
+    list(APPEND native_args --native-module "${module}")
   endforeach()
   set(decls "")
   foreach(decl IN LISTS Z_DECLS)
@@ -31,7 +40,7 @@ function(zentu_assembly)
   string(REPLACE ";" "," expected "${Z_ASSEMBLIES}")
   add_custom_command(
     OUTPUT ${headers} ${sources} "${metadata}"
-    COMMAND zentu-gen --out "${out}" --metadata "${metadata}" --assemblies "${expected}" ${decls}
+    COMMAND zentu-gen --out "${out}" --metadata "${metadata}" --assemblies "${expected}" ${native_args} ${decls}
     DEPENDS zentu-gen ${decls}
     COMMENT "zentu-gen: generating ${Z_NAME}"
     VERBATIM)

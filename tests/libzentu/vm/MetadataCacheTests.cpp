@@ -269,9 +269,9 @@ TEST_F(MetadataCache, GeneratedIteratorAndInternalCallBodies)
     Fixture_Animal_U3CWalkU3Ec_Iterator0_Dispose(it, nullptr);
     EXPECT_EQ(it->m_State, -1);
 
-    ZentuRegisterInternalCall("Fixture.Animal::NativeDouble", reinterpret_cast<ZentuMethodPointer>(
-                                                                 +[](int32_t v) -> int32_t { return v * 2; }));
+    // The fixture's native module registered it with the tables; Unbound.Missing has no native.
     EXPECT_EQ(Fixture_Animal_NativeDouble_Int32(21, nullptr), 42);
+    EXPECT_EQ(ZentuInternalCallsWithoutNative(), std::vector<std::string>{"Fixture.Unbound::Missing(System.Int32)"});
 }
 
 TEST(MetadataCacheDeath, UnregisteredInternalCallFailsLoudly)
