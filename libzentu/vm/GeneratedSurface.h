@@ -53,6 +53,15 @@ inline Passed<T> Pass(T value)
     return Passed<T>{value};
 }
 
+// Runs a method record's code on an instance (an object, or the address of a value for a value type's
+// own method), passing the record as the hidden argument; a method without code raises
+// ExecutionEngineException. Every argument goes as the exact type the method's body declares.
+template <typename R, typename... A> inline R CallMethod(const zentu::vm::ZentuMethod* method, void* instance, A... arguments)
+{
+    zentu::vm::ZentuMethodThrowIfNoCode(method);
+    return reinterpret_cast<R (*)(void*, A..., const zentu::vm::ZentuMethod*)>(method->methodPointer)(instance, arguments..., method);
+}
+
 // The override in the object's class of the virtual method in `slot`; the object is checked for null.
 // An empty slot or a method without code raises ExecutionEngineException.
 inline zentu::vm::ZentuDispatch VirtualMethod(const void* object, uint16_t slot)

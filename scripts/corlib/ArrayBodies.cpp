@@ -424,7 +424,7 @@ int32_t System_Array_GetLowerBound_Int32(System_Array_t* self, int32_t dimension
 
 int32_t System_Array_GetUpperBound_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod* method)
 {
-    return System_Array_GetLowerBound_Int32(self, dimension_, method) + System_Array_GetLength_Int32(self, dimension_, method) - 1;
+    return Call_System_Array_GetLowerBound_Int32(self, dimension_) + Call_System_Array_GetLength_Int32(self, dimension_) - 1;
 }
 
 // A new array of the same class, lengths and lower bounds, its elements copied (references shallowly).
@@ -483,7 +483,7 @@ void System_Array_Reverse_System_Array(System_Array_t* array_, const ZentuMethod
 {
     if (!array_)
         RaiseArgumentNull("array");
-    System_Array_Reverse_System_Array_Int32_Int32(array_, LowerBoundOf(AsArray(array_)), static_cast<int32_t>(TotalOf(AsArray(array_))), method);
+    Call_System_Array_Reverse_System_Array_Int32_Int32(array_, LowerBoundOf(AsArray(array_)), static_cast<int32_t>(TotalOf(AsArray(array_))));
 }
 
 void System_Array_Reverse_System_Array_Int32_Int32(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
@@ -535,10 +535,10 @@ void System_Array_Resize_TArrayRef_Int32_Int32(ManagedArray** array_, int32_t ne
 void System_Array_Sort_TArray_System_Comparison_1_T_Object(ManagedArray* array_, System_Comparison_1_Object_t* comparison_, const ZentuMethod*)
 {
     SortWith<ManagedObject*>(array_, comparison_, [comparison_](ManagedObject* x, ManagedObject* y) {
-        return System_Comparison_1_Object_Invoke_T_T(comparison_, x, y, nullptr);
+        return Call_System_Comparison_1_Object_Invoke_T_T(comparison_, x, y);
     });
 }
 void System_Array_Sort_TArray_System_Comparison_1_T_Int32(ManagedArray* array_, System_Comparison_1_Int32_t* comparison_, const ZentuMethod*)
 {
-    SortWith<int32_t>(array_, comparison_, [comparison_](int32_t x, int32_t y) { return System_Comparison_1_Int32_Invoke_T_T(comparison_, x, y, nullptr); });
+    SortWith<int32_t>(array_, comparison_, [comparison_](int32_t x, int32_t y) { return Call_System_Comparison_1_Int32_Invoke_T_T(comparison_, x, y); });
 }

@@ -46,8 +46,8 @@ inline void CopyRange(zentu::vm::ManagedArray* source, int32_t count, zentu::vm:
 {
     CheckCopyTo(destination, index, count, indexName);
     if (count > 0)
-        System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
-                                                                      reinterpret_cast<System_Array_t*>(destination), index, count, nullptr);
+        Call_System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
+                                                                      reinterpret_cast<System_Array_t*>(destination), index, count);
 }
 
 // Element-by-element stores into a destination array: its elements must be E-sized slots of the right kind

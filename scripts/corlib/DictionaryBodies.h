@@ -183,7 +183,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     const zentu::vm::ZentuGenericInst* arguments = pairClass->genericClass->context.classInst;
     zentu::vm::ManagedObject* boxedKey = BoxAs(zentu::vm::ZentuClassFromType(arguments->typeArgv[0]), key);
     zentu::vm::ManagedObject* boxedValue = BoxAs(zentu::vm::ZentuClassFromType(arguments->typeArgv[1]), value);
-    return System_String_Format_String_Object_Object(zentu::vm::ZentuStringNewFromCString("[{0}, {1}]"), boxedKey, boxedValue, nullptr);
+    return Call_System_String_Format_String_Object_Object(zentu::vm::ZentuStringNewFromCString("[{0}, {1}]"), boxedKey, boxedValue);
 }
 } // namespace corlib::dictionary
 

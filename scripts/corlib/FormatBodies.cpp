@@ -100,10 +100,7 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
         out.push_back(*static_cast<char16_t*>(value));
     } else {
         // Any other object: its virtual ToString. A value type's own override takes the unboxed value.
-        const ZentuMethod* toString = klass->vtable[kSlot_System_Object_ToString];
-        void* self = zentu::vm::ZentuClassIsValueType(toString->klass) ? value : static_cast<void*>(arg);
-        using Fn = ManagedString* (*)(void*, const ZentuMethod*);
-        ManagedString* text = reinterpret_cast<Fn>(toString->methodPointer)(self, toString);
+        ManagedString* text = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(arg));
         if (text)
             out.append(text->chars, static_cast<size_t>(text->length));
     }

@@ -265,18 +265,18 @@ template <typename E, typename L, typename Action> void ForEach(L* list, Action 
                                                             System_Comparison_1_##SUFFIX##_t* comparison_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(comparison_, "comparison");                                                                \
-        corlib::list::Sort<E>(self, [comparison_](E x, E y) { return System_Comparison_1_##SUFFIX##_Invoke_T_T(comparison_, x, y, nullptr); }); \
+        corlib::list::Sort<E>(self, [comparison_](E x, E y) { return Call_System_Comparison_1_##SUFFIX##_Invoke_T_T(comparison_, x, y); }); \
     }                                                                                                                                   \
     E System_Collections_Generic_List_1_##SUFFIX##_Find_System_Predicate_1_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,                      \
                                                          System_Predicate_1_##SUFFIX##_t* match_, const zentu::vm::ZentuMethod*)       \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(match_, "match");                                                                          \
-        return corlib::list::Find<E>(self, [match_](E item) { return System_Predicate_1_##SUFFIX##_Invoke_T(match_, item, nullptr); }); \
+        return corlib::list::Find<E>(self, [match_](E item) { return Call_System_Predicate_1_##SUFFIX##_Invoke_T(match_, item); }); \
     }                                                                                                                                   \
     void System_Collections_Generic_List_1_##SUFFIX##_ForEach_System_Action_1_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,                \
                                                                System_Action_1_##SUFFIX##_t* action_, const zentu::vm::ZentuMethod*)   \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(action_, "action");                                                                        \
-        corlib::list::ForEach<E>(self, [action_](E item) { System_Action_1_##SUFFIX##_Invoke_T(action_, item, nullptr); });           \
+        corlib::list::ForEach<E>(self, [action_](E item) { Call_System_Action_1_##SUFFIX##_Invoke_T(action_, item); });           \
     } \
     ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)

@@ -52,7 +52,7 @@ ManagedObject* System_Object_MemberwiseClone(System_Object_t* self, const ZentuM
 {
     ManagedObject* object = AsObject(self);
     if (object->klass->rank)
-        return System_Array_Clone(reinterpret_cast<System_Array_t*>(object), nullptr);
+        return Call_System_Array_Clone(reinterpret_cast<System_Array_t*>(object));
     if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String)) {
         auto* text = reinterpret_cast<ManagedString*>(object);
         return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewUtf16(text->chars, text->length));

@@ -68,7 +68,7 @@ void System_Text_StringBuilder_ctor(Builder* self, const ZentuMethod*)
 
 void System_Text_StringBuilder_ctor_String(Builder* self, ManagedString* value_, const ZentuMethod*)
 {
-    System_Text_StringBuilder_ctor(self, nullptr);
+    Call_System_Text_StringBuilder_ctor(self);
     if (value_)
         AppendUnits(self, value_->chars, value_->length);
 }
@@ -103,17 +103,17 @@ Builder* System_Text_StringBuilder_Append_Char(Builder* self, char16_t value_, c
 Builder* System_Text_StringBuilder_Append_Int32(Builder* self, int32_t value_, const ZentuMethod*)
 {
     System_Int32_t boxed{value_};
-    return System_Text_StringBuilder_Append_String(self, System_Int32_ToString(&boxed, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_Int32_ToString(&boxed));
 }
 
 Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* self, ManagedString* format_, ManagedObject* arg0_, const ZentuMethod*)
 {
-    return System_Text_StringBuilder_Append_String(self, System_String_Format_String_Object(format_, arg0_, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_Object(format_, arg0_));
 }
 
 Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* self, ManagedString* format_, ManagedArray* args_, const ZentuMethod*)
 {
-    return System_Text_StringBuilder_Append_String(self, System_String_Format_String_ObjectArray(format_, args_, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_ObjectArray(format_, args_));
 }
 
 Builder* System_Text_StringBuilder_Insert_Int32_String(Builder* self, int32_t index_, ManagedString* value_, const ZentuMethod*)

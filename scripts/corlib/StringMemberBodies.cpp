@@ -223,7 +223,7 @@ ManagedString* System_String_PadRight_Int32(System_String_t* self, int32_t total
 // Ordinal; every string sorts after null.
 int32_t System_String_CompareTo_String(System_String_t* self, ManagedString* strB_, const ZentuMethod*)
 {
-    const int32_t order = System_String_CompareOrdinal_String_String(AsString(self), strB_, nullptr);
+    const int32_t order = Call_System_String_CompareOrdinal_String_String(AsString(self), strB_);
     return (order > 0) - (order < 0);
 }
 
@@ -234,5 +234,5 @@ int32_t System_String_System_IComparable_CompareTo_Object(System_String_t* self,
         return 1;
     if (value_->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "Object must be of type String."));
-    return System_String_CompareTo_String(self, reinterpret_cast<ManagedString*>(value_), nullptr);
+    return Call_System_String_CompareTo_String(self, reinterpret_cast<ManagedString*>(value_));
 }

@@ -361,11 +361,13 @@ private:
     // for shared generic code it names the exact instance the body reads its context from.
     std::string DispatchCall(const std::string& ret, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
     {
-        std::string fn = "reinterpret_cast<" + ret + " (*)(void*";
+        std::string call = "zentu::gen::CallMethod<" + ret;
         for (int32_t t : types)
-            fn += ", " + P.CppType(t);
-        fn += ", const zentu::vm::ZentuMethod*)>(dispatch.method->methodPointer)";
-        return fn + "(" + Args("dispatch.instance", names, "dispatch.method", false) + ")";
+            call += ", " + P.CppType(t);
+        call += ">(dispatch.method, dispatch.instance";
+        for (auto& n : names)
+            call += ", " + n;
+        return call + ")";
     }
 
     std::string CallHelpers(int32_t a) const
