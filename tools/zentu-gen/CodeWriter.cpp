@@ -34,6 +34,7 @@ public:
         files.push_back({"Methods.gen.cpp", Methods()});
         files.push_back({"Layout.gen.cpp", Layout()});
         files.push_back({"InternalCalls.gen.h", InternalCallsHeader()});
+        files.push_back({"Bodies.gen.txt", BodyList()});
         for (const NativeModule& module : nativeModules)
             files.push_back({module.name + ".natives.gen.cpp", NativesTable(module)});
         return files;
@@ -794,6 +795,19 @@ private:
             return "{" + inst + ", " + native + ", " + st + ", " + ts + "}";
         });
         o << "\n} // namespace zentu::gen\n";
+        return o.str();
+    }
+
+    // Every function the program needs written by hand, one per line: "<C++ name> <managed method>".
+    std::string BodyList() const
+    {
+        std::ostringstream o;
+        for (const MethodRec& m : P.methods)
+            if (m.methodIndex >= 0 && m.body == MethodRec::HandWritten)
+                o << m.cppName << " " << P.typeDefs[m.typeDef].fullName << "::" << m.name << "\n";
+        for (const GenericMethodCode& c : P.genericMethodCode)
+            if (P.methods[c.methodDef].body == MethodRec::HandWritten)
+                o << c.cppName << " " << P.typeDefs[P.methods[c.methodDef].typeDef].fullName << "::" << P.methods[c.methodDef].name << "\n";
         return o.str();
     }
 

@@ -11,6 +11,9 @@
 # ZENTU_METADATA_FILE, to the Data folder and the metadata file above. Each NATIVE_MODULES entry names a
 # module that implements the internal calls of those managed types: zentu-gen writes its table of natives
 # (<module>.natives.gen.cpp, part of <target>), registered by the start-up callback.
+# The folder of this file, for the scripts zentu_assembly runs from other folders.
+set(ZENTU_GEN_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "")
+
 function(zentu_assembly)
   cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES" ${ARGN})
   if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
@@ -18,7 +21,7 @@ function(zentu_assembly)
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/${Z_NAME}")
   set(metadata "${out}/Data/Metadata/global-metadata.dat")
-  set(headers "${out}/InternalCalls.gen.h")
+  set(headers "${out}/InternalCalls.gen.h" "${out}/Bodies.gen.txt")
   foreach(assembly IN LISTS Z_ASSEMBLIES)
     list(APPEND headers "${out}/${assembly}.gen.h")
   endforeach()
@@ -45,6 +48,17 @@ function(zentu_assembly)
     COMMENT "zentu-gen: generating ${Z_NAME}"
     VERBATIM)
   add_library(${Z_NAME} OBJECT ${sources} ${headers} ${Z_SOURCES})
+  # The report of declared methods without a body: the bodies the program needs (Bodies.gen.txt) against
+  # the functions its objects define, written to <target>-missing-bodies.txt and printed when not empty.
+  set(report "${out}/${Z_NAME}-missing-bodies.txt")
+  add_custom_command(
+    OUTPUT "${report}"
+    COMMAND "${CMAKE_COMMAND}" -DNM=${CMAKE_NM} -DLIST=${out}/Bodies.gen.txt -DREPORT=${report}
+            "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${Z_NAME}>,|>" -P "${ZENTU_GEN_DIR}/ZentuBodyReport.cmake"
+    DEPENDS "$<TARGET_OBJECTS:${Z_NAME}>" "${out}/Bodies.gen.txt" "${ZENTU_GEN_DIR}/ZentuBodyReport.cmake"
+    COMMENT "zentu-gen: checking the bodies of ${Z_NAME}"
+    VERBATIM)
+  add_custom_target(${Z_NAME}_body_report ALL DEPENDS "${report}")
   target_include_directories(${Z_NAME} PUBLIC "${out}" "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${Z_NAME} PUBLIC zentu_vm ${Z_DEPS})
   set_target_properties(${Z_NAME} PROPERTIES ZENTU_DATA_DIR "${out}/Data" ZENTU_METADATA_FILE "${metadata}")
