@@ -13,6 +13,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"
+#include "tests/libzentu/fixtures/ManagedItems.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -297,7 +298,7 @@ TEST_F(CorlibArrayInterfaceTest, StringArrayEnumeratesAsTheEnumerableOfEachAnces
         ASSERT_TRUE(enumerator->klass->genericClass);
         EXPECT_EQ(ZentuClassFromType(enumerator->klass->genericClass->context.classInst->typeArgv[0]), argument);
         EXPECT_NE(InterfaceOver(enumerator, "IEnumerator`1", argument), nullptr);
-        std::vector<ManagedObject*> walked;
+        zentu::test::ManagedItems walked;
         while (MoveNext(enumerator))
             walked.push_back(GenericCurrent(enumerator, argument).value);
         ASSERT_EQ(walked.size(), 2u);

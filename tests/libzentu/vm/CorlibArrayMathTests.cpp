@@ -18,6 +18,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "tests/libzentu/fixtures/ManagedItems.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -100,10 +101,13 @@ std::vector<std::string> Strings(ManagedArray* array)
 
 ManagedArray* StringArray(ManagedClass* element, const std::vector<const char*>& texts)
 {
-    std::vector<ManagedObject*> objects;
-    for (const char* t : texts)
-        objects.push_back(t ? Obj(S(t)) : nullptr);
-    return MakeArray(element, objects);
+    // Each string goes into the array as it is made, where the collector sees it.
+    ManagedArray* array = ZentuArrayNewFromElementClass(element, static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ManagedObject* text = texts[i] ? Obj(S(texts[i])) : nullptr;
+        static_cast<ManagedObject**>(ZentuArrayGetElementAddress(array, sizeof(ManagedObject*), static_cast<int32_t>(i)))[0] = text;
+    }
+    return array;
 }
 
 System_Array_t* A(ManagedArray* array) { return reinterpret_cast<System_Array_t*>(array); }

@@ -19,6 +19,7 @@
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Registration.h"
+#include "tests/libzentu/fixtures/ManagedItems.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -86,9 +87,9 @@ ManagedObject* Current(ManagedObject* enumerator)
 }
 
 // Every element through IEnumerable and the boxed IEnumerator.Current; the end is checked on the way.
-std::vector<ManagedObject*> Enumerate(ManagedObject* enumerable)
+zentu::test::ManagedItems Enumerate(ManagedObject* enumerable)
 {
-    std::vector<ManagedObject*> items;
+    zentu::test::ManagedItems items;
     ManagedObject* enumerator = GetEnumerator(enumerable);
     while (MoveNext(enumerator))
         items.push_back(Current(enumerator));
@@ -96,7 +97,7 @@ std::vector<ManagedObject*> Enumerate(ManagedObject* enumerable)
     return items;
 }
 
-template <typename T> std::vector<T> Unboxed(const std::vector<ManagedObject*>& boxes)
+template <typename T> std::vector<T> Unboxed(const zentu::test::ManagedItems& boxes)
 {
     std::vector<T> values;
     for (ManagedObject* box : boxes)

@@ -16,6 +16,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Object.h"
+#include "tests/libzentu/fixtures/ManagedItems.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 using namespace zentu::vm;
@@ -792,11 +793,11 @@ bool CallBool(ManagedObject* object, const ZentuMethod* m)
 }
 
 // Walks any enumerable through IEnumerable.GetEnumerator, IEnumerator.MoveNext and the boxed Current.
-std::vector<ManagedObject*> Enumerate(ManagedObject* enumerable)
+zentu::test::ManagedItems Enumerate(ManagedObject* enumerable)
 {
     ManagedClass* enumerableClass = ZentuTypeFromIndex(kType_System_Collections_IEnumerable);
     ManagedClass* enumeratorClass = ZentuTypeFromIndex(kType_System_Collections_IEnumerator);
-    std::vector<ManagedObject*> items;
+    zentu::test::ManagedItems items;
     const ZentuMethod* get = InterfaceMethod(enumerable, enumerableClass, kSlot_System_Collections_IEnumerable_GetEnumerator);
     if (!get)
         return items;
@@ -812,7 +813,7 @@ std::vector<ManagedObject*> Enumerate(ManagedObject* enumerable)
     return items;
 }
 
-std::vector<int32_t> Ints(const std::vector<ManagedObject*>& boxes)
+std::vector<int32_t> Ints(const zentu::test::ManagedItems& boxes)
 {
     std::vector<int32_t> values;
     for (ManagedObject* box : boxes)
