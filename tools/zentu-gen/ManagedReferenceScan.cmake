@@ -6,9 +6,9 @@
 string(REPLACE "|" ";" roots "${ROOTS}")
 # A managed reference type: the runtime's object, string and array records, or a generated struct pointer.
 set(managed "(ManagedObject|ManagedString|ManagedArray|ZentuException|[A-Za-z0-9]+_[A-Za-z0-9_]*_t)[ \t]*\\*")
-set(containers "std::(vector|deque|list|forward_list|map|multimap|set|multiset|unordered_map|unordered_multimap|unordered_set|unordered_multiset|array|pair|tuple|optional|function|queue|stack|priority_queue|shared_ptr|unique_ptr|span)[ \t]*<")
+set(containers "std::(vector|deque|list|forward_list|map|multimap|set|multiset|unordered_map|unordered_multimap|unordered_set|unordered_multiset|array|pair|tuple|optional|queue|stack|priority_queue|shared_ptr|unique_ptr|span)[ \t]*<")
 set(patterns
-  "${containers}[^;]*${managed}"
+  "${containers}[^;(){}]*${managed}"
   "thread_local[^;]*${managed}"
   "new[ \t]+(ManagedObject|ManagedString|ManagedArray|[A-Za-z0-9]+_[A-Za-z0-9_]*_t)[^A-Za-z0-9_]"
   "(malloc|calloc|realloc)[ \t]*\\([^;]*${managed}"

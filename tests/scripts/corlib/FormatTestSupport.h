@@ -1,0 +1,90 @@
+// What the number-format and comparison tests share.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Fixture.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/Object.h"
+#include "tests/libzentu/vm/FixtureRuntime.h"
+
+using namespace zentu::vm;
+using namespace zentu::gen;
+
+namespace zentu::test::formats
+{
+
+class CorlibFormatTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
+};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+inline ManagedString* S(const char* text) { return text ? ZentuStringNewFromCString(text) : nullptr; }
+inline std::string Text(ManagedString* s)
+{
+    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+}
+inline ManagedObject* Obj(ManagedString* s) { return reinterpret_cast<ManagedObject*>(s); }
+
+template <typename T>
+ManagedObject* Box(int32_t typeIndex, T value)
+{
+    return ZentuBox(ZentuTypeFromIndex(typeIndex), &value);
+}
+
+// The class and message of what the call raised; empty when it returned.
+template <typename F>
+std::string Raised(F f)
+{
+    try
+    {
+        f();
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
+        return std::string(ZentuExceptionGetClassName(wrapper.ex)) + ": " +
+               Text(reinterpret_cast<ZentuException*>(wrapper.ex)->message);
+    }
+    return "";
+}
+
+const char kBadSpecifier[] = "FormatException: Format specifier was invalid.";
+
+inline std::string DoubleText(double value, const char* format)
+{
+    System_Double_t v{value};
+    return Text(System_Double_ToString_String(&v, S(format), nullptr));
+}
+
+inline std::string Int32Text(int32_t value, const char* format)
+{
+    System_Int32_t v{value};
+    return Text(System_Int32_ToString_String(&v, S(format), nullptr));
+}
+
+struct DoubleCase
+{
+    double value;
+    const char* format;
+    const char* expected;
+};
+
+struct IntCase
+{
+    int32_t value;
+    const char* format;
+    const char* expected;
+};
+
+} // namespace zentu::test::formats
