@@ -122,4 +122,31 @@ inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
     return reinterpret_cast<T*>(self);
 }
 
+// Iterators (coroutines): MoveNext is a switch on m_State, the point to resume at (0 before the first
+// call, -1 once finished). Yield stores the value and the resume point and answers true; Finish ends the
+// walk and answers false:
+//     switch (self->m_State) {
+//     case 0: return zentu::gen::Yield(self, 1, first);
+//     case 1: return zentu::gen::Yield(self, 2, second);
+//     default: return zentu::gen::Finish(self);
+//     }
+template <typename Iterator> inline bool Yield(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedObject* value)
+{
+    iterator->m_Current = value;
+    iterator->m_State = resumeAt;
+    return true;
+}
+// A value yielded boxed in its class.
+template <typename Iterator, typename V>
+inline bool YieldValue(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedClass* valueClass, V value)
+{
+    return Yield(iterator, resumeAt, zentu::vm::ZentuBox(valueClass, &value));
+}
+template <typename Iterator> inline bool Finish(Iterator* iterator)
+{
+    iterator->m_Current = nullptr;
+    iterator->m_State = -1;
+    return false;
+}
+
 } // namespace zentu::gen

@@ -263,9 +263,14 @@ TEST_F(MetadataCache, GeneratedIteratorAndInternalCallBodies)
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->steps, 2);
     EXPECT_EQ(it->m_This, animal);
-    EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
-    EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
+    for (int32_t step : {1, 2}) {
+        EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
+        ManagedObject* current = Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(current)), step);
+    }
     EXPECT_FALSE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
+    EXPECT_EQ(Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr), nullptr);
     Fixture_Animal_U3CWalkU3Ec_Iterator0_Dispose(it, nullptr);
     EXPECT_EQ(it->m_State, -1);
 
