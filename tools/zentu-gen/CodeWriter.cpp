@@ -414,6 +414,8 @@ private:
                                 DispatchCall(ret, types, names), false);
                     continue;
                 }
+                if (mr.name == ".cctor")
+                    continue; // runs through EnsureClassConstructor only
                 if (mr.methodIndex < 0 || mr.body == MethodRec::NoBody) {
                     if (mr.slot == 0xffff || !reference)
                         continue;
