@@ -168,6 +168,41 @@ TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
     EXPECT_EQ(a, c);
 }
 
+// Internal calls: a typed native per method, a table per native module at the declared signature, and
+// every declared name for the start-up list of missing natives.
+TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
+{
+    const std::string text = std::string(kHeader) +
+                             "namespace N { class C { internalcall static int Twice(int a); internalcall void Move(ref float x); }\n"
+                             "class D { internalcall static void Free(); } }";
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"a.decl", text}}, "", out, error, {{"Natives", {"N.C"}}})) << error;
+    auto file = [&](const std::string& name) -> std::string {
+        for (auto& f : out.files)
+            if (f.name == name)
+                return f.text;
+        return "";
+    };
+    const std::string natives = file("InternalCalls.gen.h");
+    EXPECT_NE(natives.find("int32_t N_C_Twice_Int32(int32_t a_);"), std::string::npos);
+    EXPECT_NE(natives.find("void N_C_Move_SingleRef(N_C_t* self, float* x_);"), std::string::npos);
+    EXPECT_NE(natives.find("void N_D_Free();"), std::string::npos);
+    const std::string table = file("Natives.natives.gen.cpp");
+    EXPECT_NE(table.find("{\"N.C::Twice(System.Int32)\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<int32_t (*)(int32_t)>(&zentu::icall::N_C_Twice_Int32))},"),
+              std::string::npos);
+    EXPECT_NE(table.find("static_cast<void (*)(N_C_t*, float*)>(&zentu::icall::N_C_Move_SingleRef)"), std::string::npos);
+    EXPECT_EQ(table.find("N_D_Free"), std::string::npos); // D is in no module: listed at start-up if unregistered
+    const std::string registration = file("Registration.gen.cpp");
+    EXPECT_NE(registration.find("\"N.D::Free()\","), std::string::npos);
+    EXPECT_NE(registration.find("ZentuRegisterNatives_Natives();"), std::string::npos);
+
+    // A module naming a type without internal calls is refused.
+    GeneratorOutput refused;
+    EXPECT_FALSE(Generate({{"a.decl", text}}, "", refused, error, {{"Natives", {"N.E"}}}));
+    EXPECT_EQ(error, "zentu-gen: error: native module 'Natives' names 'N.E', which declares no internal call");
+}
+
 // Adding an overload renames no existing method, its constants or its call helpers.
 TEST(Language, AnAddedOverloadRenamesNoExistingCaller)
 {
