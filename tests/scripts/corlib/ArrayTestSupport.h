@@ -1,46 +1,28 @@
 // What the tests of Object, Array and Math share: arrays made from values, boxes, caught exceptions.
 #pragma once
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
-#include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "Fixture.gen.h"
-#include "libzentu/utils/Unicode.h"
-#include "libzentu/vm/Class.h"
-#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
-#include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
-#include "tests/libzentu/fixtures/ManagedItems.h"
-#include "tests/libzentu/vm/FixtureRuntime.h"
-
-using namespace zentu::vm;
-using namespace zentu::gen;
+#include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::arrays
 {
 
-class CorlibArrayMathTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
-};
+using CorlibArrayMathTest = zentu::test::CorlibFixture;
+using zentu::test::S;
+using zentu::test::Text;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-inline ManagedString* S(const char* text) { return ZentuStringNewFromCString(text); }
-inline std::string Text(ManagedString* s)
-{
-    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
-}
 inline ManagedObject* Obj(void* p) { return static_cast<ManagedObject*>(p); }
 
 inline ManagedClass* Sys(const char* name)

@@ -1,46 +1,29 @@
 // What the tests of the collections' enumerators and program instances share.
 #pragma once
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
-#include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "Fixture.gen.h"
-#include "libzentu/utils/Unicode.h"
-#include "libzentu/vm/Class.h"
-#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Invoke.h"
-#include "libzentu/vm/Object.h"
 #include "libzentu/vm/Registration.h"
-#include "tests/libzentu/fixtures/ManagedItems.h"
-#include "tests/libzentu/vm/FixtureRuntime.h"
-
-using namespace zentu::vm;
-using namespace zentu::gen;
+#include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::collections
 {
 
-class CorlibCollectionTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
-};
+using CorlibCollectionTest = zentu::test::CorlibFixture;
+using zentu::test::S;
+using zentu::test::Text;
 
 inline ManagedObject* Obj(const char* text)
 {
     return reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString(text));
-}
-inline std::string Text(ManagedString* s)
-{
-    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
 }
 inline std::string Text(ManagedObject* s) { return Text(reinterpret_cast<ManagedString*>(s)); }
 

@@ -1,42 +1,24 @@
 // What the class library's table tests share: the fixture runtime, strings and caught exceptions.
 #pragma once
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
-#include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "Fixture.gen.h"
-#include "libzentu/utils/Unicode.h"
-#include "libzentu/vm/Class.h"
-#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Generic.h"
-#include "libzentu/vm/Object.h"
-#include "tests/libzentu/fixtures/ManagedItems.h"
-#include "tests/libzentu/vm/FixtureRuntime.h"
-
-using namespace zentu::vm;
-using namespace zentu::gen;
+#include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::corlib
 {
 
-class CorlibTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
-};
+using CorlibTest = zentu::test::CorlibFixture;
+using zentu::test::S;
+using zentu::test::Text;
 
-inline ManagedString* S(const char* text) { return text ? ZentuStringNewFromCString(text) : nullptr; }
-inline std::string Text(ManagedString* s)
-{
-    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
-}
 inline System_String_t* This(ManagedString* s) { return reinterpret_cast<System_String_t*>(s); }
 
 template <typename F>

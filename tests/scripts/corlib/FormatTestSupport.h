@@ -1,40 +1,23 @@
 // What the number-format and comparison tests share.
 #pragma once
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 
-#include <gtest/gtest.h>
-
-#include "Fixture.gen.h"
-#include "libzentu/utils/Unicode.h"
-#include "libzentu/vm/Class.h"
-#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
-#include "libzentu/vm/Object.h"
-#include "tests/libzentu/vm/FixtureRuntime.h"
-
-using namespace zentu::vm;
-using namespace zentu::gen;
+#include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::formats
 {
 
-class CorlibFormatTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
-};
+using CorlibFormatTest = zentu::test::CorlibFixture;
+using zentu::test::S;
+using zentu::test::Text;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-inline ManagedString* S(const char* text) { return text ? ZentuStringNewFromCString(text) : nullptr; }
-inline std::string Text(ManagedString* s)
-{
-    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
-}
 inline ManagedObject* Obj(ManagedString* s) { return reinterpret_cast<ManagedObject*>(s); }
 
 template <typename T>

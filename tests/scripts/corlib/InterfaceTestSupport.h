@@ -1,31 +1,18 @@
 // What the tests of the collection interfaces share: calls through interface slots.
 #pragma once
+
 #include <limits>
-#include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "Fixture.gen.h"
-#include "libzentu/utils/Unicode.h"
-#include "libzentu/vm/Class.h"
-#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
-#include "libzentu/vm/Object.h"
-#include "tests/libzentu/fixtures/ManagedItems.h"
-#include "tests/libzentu/vm/FixtureRuntime.h"
-
-using namespace zentu::vm;
-using namespace zentu::gen;
+#include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::interfaces
 {
 
-class CorlibArrayInterfaceTest : public testing::Test
-{
-protected:
-    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
-};
+using CorlibArrayInterfaceTest = zentu::test::CorlibFixture;
+using zentu::test::S;
+using zentu::test::Text;
 
 inline ManagedClass* Core(const char* name) { return ZentuClassFromName(nullptr, "System", name); }
 inline ManagedClass* Generic(const char* name)
@@ -35,10 +22,6 @@ inline ManagedClass* Generic(const char* name)
 inline ManagedObject* Str(const char* text)
 {
     return reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString(text));
-}
-inline std::string Text(ManagedString* s)
-{
-    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
 }
 inline ManagedObject* AsObject(void* p) { return static_cast<ManagedObject*>(p); }
 
