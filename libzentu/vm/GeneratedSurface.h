@@ -1,15 +1,15 @@
 // What the generated call helpers are made of: null checks, virtual and interface dispatch, the class
-// constructor check before static data, allocation, casts. Included by every generated header; hand-written
-// bodies use the typed helpers zentu-gen writes over these (Call_, CallVirtual_, CallInterface_, New_,
-// Statics_, Cast_, IsInst_), and these templates directly where a body holds only a class record.
+// constructor check before static data, allocation, casts, iterator steps. Included by every generated
+// header, so it stays light (no class record layout, no <atomic>): what needs the records is out of line.
+// Hand-written bodies use the typed helpers zentu-gen writes over these (Call_, CallVirtual_,
+// CallInterface_, New_, Statics_, Cast_, IsInst_), and these templates directly where a body holds only a
+// class or method record.
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <type_traits>
 
-#include "libzentu/vm/Class.h"
 #include "libzentu/vm/GeneratedCode.h"
-#include "libzentu/vm/Invoke.h"
 
 namespace zentu::vm
 {
@@ -17,6 +17,28 @@ namespace zentu::vm
 [[noreturn]] void ZentuExceptionRaiseNullReference();
 // InvalidCastException "Unable to cast object of type 'A' to type 'B'.".
 [[noreturn]] void ZentuRaiseInvalidCast(ManagedObject* object, ManagedClass* target);
+
+// A call's target: the instance to pass (an object, or a boxed value's data for a value type's own
+// method), the method record (the hidden argument) and its code.
+struct ZentuCallTarget
+{
+    void* instance;
+    const ZentuMethod* method;
+    ZentuMethodPointer code;
+};
+// The override in the object's class of the virtual method in `slot`. A null object raises
+// NullReferenceException; an empty slot or a method without code ExecutionEngineException.
+ZentuCallTarget ZentuVirtualCallTarget(void* object, uint16_t slot);
+// The implementation of the interface's method in `slot`; a class that does not implement the
+// interface raises InvalidCastException.
+ZentuCallTarget ZentuInterfaceCallTarget(void* object, ManagedClass* interfaceClass, uint16_t slot);
+// The method's code; a method without code raises ExecutionEngineException.
+ZentuMethodPointer ZentuMethodCodeOrRaise(const ZentuMethod* method);
+// Runs the class's static constructor when it has one that has not finished (once; a failed one raises
+// TypeInitializationException on every access).
+void ZentuClassEnsureConstructor(ManagedClass* klass);
+// The class's static data, after the class constructor check.
+void* ZentuClassStaticData(ManagedClass* klass);
 
 } // namespace zentu::vm
 
@@ -53,48 +75,39 @@ inline Passed<T> Pass(T value)
     return Passed<T>{value};
 }
 
+inline zentu::vm::ZentuCallTarget VirtualMethod(const void* object, uint16_t slot)
+{
+    return zentu::vm::ZentuVirtualCallTarget(const_cast<void*>(object), slot);
+}
+inline zentu::vm::ZentuCallTarget InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass,
+                                                  uint16_t slot)
+{
+    return zentu::vm::ZentuInterfaceCallTarget(const_cast<void*>(object), interfaceClass, slot);
+}
+
+// Runs a call target, passing its record as the hidden argument. Every argument goes as the exact type
+// the method's body declares.
+template <typename R, typename... A>
+inline R CallTarget(const zentu::vm::ZentuCallTarget& target, A... arguments)
+{
+    return reinterpret_cast<R (*)(void*, A..., const zentu::vm::ZentuMethod*)>(target.code)(
+        target.instance, arguments..., target.method);
+}
 // Runs a method record's code on an instance (an object, or the address of a value for a value type's
-// own method), passing the record as the hidden argument; a method without code raises
-// ExecutionEngineException. Every argument goes as the exact type the method's body declares.
-template <typename R, typename... A> inline R CallMethod(const zentu::vm::ZentuMethod* method, void* instance, A... arguments)
+// own method); a method without code raises ExecutionEngineException.
+template <typename R, typename... A>
+inline R CallMethod(const zentu::vm::ZentuMethod* method, void* instance, A... arguments)
 {
-    zentu::vm::ZentuMethodThrowIfNoCode(method);
-    return reinterpret_cast<R (*)(void*, A..., const zentu::vm::ZentuMethod*)>(method->methodPointer)(instance, arguments..., method);
+    return CallTarget<R, A...>({instance, method, zentu::vm::ZentuMethodCodeOrRaise(method)}, arguments...);
 }
 
-// The override in the object's class of the virtual method in `slot`; the object is checked for null.
-// An empty slot or a method without code raises ExecutionEngineException.
-inline zentu::vm::ZentuDispatch VirtualMethod(const void* object, uint16_t slot)
-{
-    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(NotNull(object)));
-    return zentu::vm::ZentuObjectGetVirtualMethodBySlot(slot, self);
-}
-
-// The implementation of the interface's method in `slot`; a class that does not implement the interface
-// raises InvalidCastException.
-inline zentu::vm::ZentuDispatch InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass,
-                                                uint16_t slot)
-{
-    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(NotNull(object)));
-    return zentu::vm::ZentuObjectGetInterfaceMethodBySlot(slot, interfaceClass, self);
-}
-
-// Runs the class's static constructor when it has one that has not finished (once; a failed one raises
-// TypeInitializationException on every access).
-inline void EnsureClassConstructor(zentu::vm::ManagedClass* klass)
-{
-    if (!(zentu::vm::ZentuClassLoadBits(klass) & zentu::vm::kClassHasStaticConstructor))
-        return;
-    if (std::atomic_ref<int32_t>(klass->cctorFinished).load(std::memory_order_acquire) == 0)
-        zentu::vm::ZentuRunClassConstructor(klass);
-}
+inline void EnsureClassConstructor(zentu::vm::ManagedClass* klass) { zentu::vm::ZentuClassEnsureConstructor(klass); }
 
 // The static fields of a class (its generated <Type>_StaticFields), after the class constructor check.
 template <typename S>
 inline S* StaticFieldsOf(zentu::vm::ManagedClass* klass)
 {
-    EnsureClassConstructor(klass);
-    return static_cast<S*>(klass->staticFields);
+    return static_cast<S*>(zentu::vm::ZentuClassStaticData(klass));
 }
 
 // A new object of the class, its static constructor run first; no constructor runs.
@@ -130,7 +143,8 @@ inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
 //     case 1: return zentu::gen::Yield(self, 2, second);
 //     default: return zentu::gen::Finish(self);
 //     }
-template <typename Iterator> inline bool Yield(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedObject* value)
+template <typename Iterator>
+inline bool Yield(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedObject* value)
 {
     iterator->m_Current = value;
     iterator->m_State = resumeAt;
@@ -142,7 +156,8 @@ inline bool YieldValue(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedC
 {
     return Yield(iterator, resumeAt, zentu::vm::ZentuBox(valueClass, &value));
 }
-template <typename Iterator> inline bool Finish(Iterator* iterator)
+template <typename Iterator>
+inline bool Finish(Iterator* iterator)
 {
     iterator->m_Current = nullptr;
     iterator->m_State = -1;

@@ -362,10 +362,10 @@ private:
     // for shared generic code it names the exact instance the body reads its context from.
     std::string DispatchCall(const std::string& ret, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
     {
-        std::string call = "zentu::gen::CallMethod<" + ret;
+        std::string call = "zentu::gen::CallTarget<" + ret;
         for (int32_t t : types)
             call += ", " + P.CppType(t);
-        call += ">(dispatch.method, dispatch.instance";
+        call += ">(target";
         for (auto& n : names)
             call += ", " + n;
         return call + ")";
@@ -409,7 +409,7 @@ private:
                     if (mr.slot == 0xffff)
                         continue;
                     o << Helper(ret, "CallInterface_" + mr.cppName, HelperParams("zentu::vm::ManagedObject* self", types, names),
-                                ClassOf(type) + "    zentu::vm::ZentuDispatch dispatch = zentu::gen::InterfaceMethod(self, s_Class, " +
+                                ClassOf(type) + "    const zentu::vm::ZentuCallTarget target = zentu::gen::InterfaceMethod(self, s_Class, " +
                                     Quoted("kSlot_" + mr.cppName) + ");\n",
                                 DispatchCall(ret, types, names), false);
                     continue;
@@ -435,7 +435,7 @@ private:
                 }
                 if (mr.slot != 0xffff && reference && !isStatic)
                     o << Helper(ret, "CallVirtual_" + mr.cppName, HelperParams(self, types, names),
-                                "    zentu::vm::ZentuDispatch dispatch = zentu::gen::VirtualMethod(self, " + Quoted("kSlot_" + mr.cppName) + ");\n",
+                                "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + Quoted("kSlot_" + mr.cppName) + ");\n",
                                 DispatchCall(ret, types, names), false);
             }
         }
@@ -469,7 +469,7 @@ private:
             const std::string slot = Quoted("kSlot_" + mr.cppName);
             if (d.IsInterface()) {
                 o << Helper(ret, "CallInterface_" + call.name, HelperParams("zentu::vm::ManagedObject* self", call.paramTypes, names),
-                            ClassOf("kType_" + gc.cppName) + "    zentu::vm::ZentuDispatch dispatch = zentu::gen::InterfaceMethod(self, s_Class, " +
+                            ClassOf("kType_" + gc.cppName) + "    const zentu::vm::ZentuCallTarget target = zentu::gen::InterfaceMethod(self, s_Class, " +
                                 slot + ");\n",
                             DispatchCall(ret, call.paramTypes, names), false);
                 continue;
@@ -489,7 +489,7 @@ private:
             }
             if (mr.slot != 0xffff && reference && !isStatic)
                 o << Helper(ret, "CallVirtual_" + call.name, HelperParams(self, call.paramTypes, names),
-                            "    zentu::vm::ZentuDispatch dispatch = zentu::gen::VirtualMethod(self, " + slot + ");\n",
+                            "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + slot + ");\n",
                             DispatchCall(ret, call.paramTypes, names), false);
         }
         return o.str();
