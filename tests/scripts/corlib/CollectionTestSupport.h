@@ -18,6 +18,7 @@ namespace zentu::test::collections
 {
 
 using CorlibCollectionTest = zentu::test::CorlibFixture;
+using zentu::test::Raised;
 using zentu::test::S;
 using zentu::test::Text;
 
@@ -26,22 +27,6 @@ inline ManagedObject* Obj(const char* text)
     return reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString(text));
 }
 inline std::string Text(ManagedObject* s) { return Text(reinterpret_cast<ManagedString*>(s)); }
-
-// "" when f returns; otherwise the exception's class and message, "InvalidOperationException: ...".
-template <typename F>
-std::string Caught(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const ZentuExceptionWrapper& wrapper)
-    {
-        return std::string(ZentuExceptionGetClassName(wrapper.ex)) + ": " +
-               Text(reinterpret_cast<ZentuException*>(wrapper.ex)->message);
-    }
-    return "";
-}
 
 const std::string kModified =
     "InvalidOperationException: Collection was modified; enumeration operation may not execute.";

@@ -382,8 +382,8 @@ TEST_F(CorlibCollectionTest, EnumeratorsFailOnceTheirCollectionChanged)
         ASSERT_TRUE(MoveNext(enumerator)) << c.name;
         c.change(source.collection);
         const std::string expected = c.modifies ? kModified : "";
-        EXPECT_EQ(Caught([&] { MoveNext(enumerator); }), expected) << c.name;
-        EXPECT_EQ(Caught([&] { Reset(enumerator); }), expected) << c.name;
+        EXPECT_EQ(Raised([&] { MoveNext(enumerator); }), expected) << c.name;
+        EXPECT_EQ(Raised([&] { Reset(enumerator); }), expected) << c.name;
     }
 }
 
@@ -445,12 +445,12 @@ TEST_F(CorlibCollectionTest, CurrentBeforeTheStartAndAfterTheEnd)
     {
         ManagedObject* e = GetEnumerator(c.make().enumerable);
         int32_t value = -1;
-        EXPECT_EQ(Caught([&] { value = c.genericCurrent(e); }), c.genericBefore) << c.name;
+        EXPECT_EQ(Raised([&] { value = c.genericCurrent(e); }), c.genericBefore) << c.name;
         if (c.genericBefore.empty())
         {
             EXPECT_EQ(value, 0) << c.name;
         }
-        EXPECT_EQ(Caught([&] { Current(e); }), c.boxedBefore) << c.name;
+        EXPECT_EQ(Raised([&] { Current(e); }), c.boxedBefore) << c.name;
         ASSERT_TRUE(MoveNext(e)) << c.name;
         EXPECT_EQ(c.genericCurrent(e), c.first) << c.name;
         EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(Current(e))), c.first) << c.name;
@@ -458,15 +458,15 @@ TEST_F(CorlibCollectionTest, CurrentBeforeTheStartAndAfterTheEnd)
         {
         }
         value = -1;
-        EXPECT_EQ(Caught([&] { value = c.genericCurrent(e); }), c.genericAfter) << c.name;
+        EXPECT_EQ(Raised([&] { value = c.genericCurrent(e); }), c.genericAfter) << c.name;
         if (c.genericAfter.empty())
         {
             EXPECT_EQ(value, 0) << c.name;
         }
-        EXPECT_EQ(Caught([&] { Current(e); }), c.boxedAfter) << c.name;
+        EXPECT_EQ(Raised([&] { Current(e); }), c.boxedAfter) << c.name;
         // Reset starts over: before the first element again, then the same first element.
         Reset(e);
-        EXPECT_EQ(Caught([&] { Current(e); }), c.boxedBefore) << c.name;
+        EXPECT_EQ(Raised([&] { Current(e); }), c.boxedBefore) << c.name;
         ASSERT_TRUE(MoveNext(e)) << c.name;
         EXPECT_EQ(c.genericCurrent(e), c.first) << c.name;
     }
@@ -476,12 +476,12 @@ TEST_F(CorlibCollectionTest, CurrentBeforeTheStartAndAfterTheEnd)
     ASSERT_TRUE(System_Collections_Generic_Stack_1_Enumerator_Int32_MoveNext(stackWalk, nullptr));
     System_Collections_Generic_Stack_1_Enumerator_Int32_Dispose(stackWalk, nullptr);
     EXPECT_FALSE(System_Collections_Generic_Stack_1_Enumerator_Int32_MoveNext(stackWalk, nullptr));
-    EXPECT_EQ(Caught([&] { System_Collections_Generic_Stack_1_Enumerator_Int32_get_Current(stackWalk, nullptr); }),
+    EXPECT_EQ(Raised([&] { System_Collections_Generic_Stack_1_Enumerator_Int32_get_Current(stackWalk, nullptr); }),
               kEnded);
     auto* queueWalk = System_Collections_Generic_Queue_1_Int32_GetEnumerator(NewQueue({1, 2}), nullptr);
     System_Collections_Generic_Queue_1_Enumerator_Int32_Dispose(queueWalk, nullptr);
     EXPECT_FALSE(System_Collections_Generic_Queue_1_Enumerator_Int32_MoveNext(queueWalk, nullptr));
-    EXPECT_EQ(Caught([&] { System_Collections_Generic_Queue_1_Enumerator_Int32_get_Current(queueWalk, nullptr); }),
+    EXPECT_EQ(Raised([&] { System_Collections_Generic_Queue_1_Enumerator_Int32_get_Current(queueWalk, nullptr); }),
               kEnded);
     auto* mapWalk =
         System_Collections_Generic_Dictionary_2_Int32_Int32_GetEnumerator(NewIntMap({{1, 1}, {2, 2}}), nullptr);
@@ -625,7 +625,7 @@ TEST_F(CorlibCollectionTest, ProgramInstancesHashAndCompareTheirValues)
     }
     // A struct without IComparable cannot be ordered; it equals bit for bit.
     auto* pointOrder = System_Collections_Generic_Comparer_1_Fixture_Point_get_Default(nullptr);
-    EXPECT_EQ(Caught(
+    EXPECT_EQ(Raised(
                   [&]
                   {
                       System_Collections_Generic_DefaultComparer_1_Fixture_Point_Compare_T_T(

@@ -34,4 +34,20 @@ inline std::string Text(ManagedString* s)
     return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
 }
 
+// The class and message of what the call raised, "InvalidOperationException: ..."; empty when it returned.
+template <typename F>
+std::string Raised(F f)
+{
+    try
+    {
+        f();
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
+        return std::string(ZentuExceptionGetClassName(wrapper.ex)) + ": " +
+               Text(reinterpret_cast<ZentuException*>(wrapper.ex)->message);
+    }
+    return "";
+}
+
 } // namespace zentu::test

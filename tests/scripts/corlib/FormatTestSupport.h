@@ -12,6 +12,7 @@ namespace zentu::test::formats
 {
 
 using CorlibFormatTest = zentu::test::CorlibFixture;
+using zentu::test::Raised;
 using zentu::test::S;
 using zentu::test::Text;
 
@@ -24,22 +25,6 @@ template <typename T>
 ManagedObject* Box(int32_t typeIndex, T value)
 {
     return ZentuBox(ZentuTypeFromIndex(typeIndex), &value);
-}
-
-// The class and message of what the call raised; empty when it returned.
-template <typename F>
-std::string Raised(F f)
-{
-    try
-    {
-        f();
-    }
-    catch (const ZentuExceptionWrapper& wrapper)
-    {
-        return std::string(ZentuExceptionGetClassName(wrapper.ex)) + ": " +
-               Text(reinterpret_cast<ZentuException*>(wrapper.ex)->message);
-    }
-    return "";
 }
 
 const char kBadSpecifier[] = "FormatException: Format specifier was invalid.";
