@@ -1,5 +1,6 @@
 // The internal-call registry: native functions by managed name and signature, ordered byte-wise. Filled
 // on the main thread during engine start-up and only read afterwards, so it takes no lock.
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +17,16 @@ InternalCallRegistry& Registry()
 {
     static InternalCallRegistry* registry = new InternalCallRegistry();
     return *registry;
+}
+
+struct Declared {
+    const char* const* names = nullptr;
+    int32_t count = 0;
+};
+Declared& DeclaredCalls()
+{
+    static Declared declared;
+    return declared;
 }
 
 } // namespace
@@ -39,6 +50,30 @@ ZentuMethodPointer ZentuResolveInternalCall(const char* name)
         return nullptr;
     it = registry.find(std::string(name, paren));
     return it == registry.end() ? nullptr : it->second;
+}
+
+void ZentuDeclareInternalCalls(const char* const* names, int32_t count)
+{
+    DeclaredCalls().names = names;
+    DeclaredCalls().count = count;
+}
+
+std::vector<std::string> ZentuInternalCallsWithoutNative()
+{
+    std::vector<std::string> missing;
+    const Declared& declared = DeclaredCalls();
+    for (int32_t i = 0; i < declared.count; ++i)
+        if (!ZentuResolveInternalCall(declared.names[i]))
+            missing.push_back(declared.names[i]);
+    return missing;
+}
+
+int32_t ZentuReportInternalCallsWithoutNative()
+{
+    const std::vector<std::string> missing = ZentuInternalCallsWithoutNative();
+    for (const std::string& name : missing)
+        std::fprintf(stderr, "zentu: the internal call \"%s\" has no native\n", name.c_str());
+    return static_cast<int32_t>(missing.size());
 }
 
 } // namespace zentu::vm

@@ -10,6 +10,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/GcStress.h"
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Invoke.h"
 
@@ -28,6 +29,7 @@ void* ZentuAllocateInstance(uint64_t size, ManagedClass* klass)
         ZentuRaiseOutOfMemory();
     if (size < sizeof(ManagedObject))
         size = sizeof(ManagedObject);
+    ZentuGcStressPoint();
     ManagedObject* object;
     if (klass->bits & kClassHasReferences) {
         if (klass->gcDescriptor) {
@@ -71,6 +73,7 @@ ManagedString* AllocateString(uint64_t units)
         ZentuRaiseOutOfMemory();
     ManagedClass* klass = StringClass();
     ZentuGcStart();
+    ZentuGcStressPoint();
     auto* string = static_cast<ManagedString*>(ZentuGcAllocPointerFree(size));
     if (!string)
         ZentuRaiseOutOfMemory();
@@ -132,6 +135,7 @@ ManagedObject* ZentuObjectClone(ManagedObject* object)
     ManagedClass* klass = object->klass;
     size_t size = klass->instanceSize < sizeof(ManagedObject) ? sizeof(ManagedObject) : klass->instanceSize;
     ZentuGcStart();
+    ZentuGcStressPoint();
     auto* clone = static_cast<ManagedObject*>(ZentuGcAlloc(size));
     if (!clone)
         ZentuRaiseOutOfMemory();

@@ -16,6 +16,7 @@
 #include "libzentu/utils/StartupCallbacks.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/CoreClasses.h"
+#include "libzentu/vm/InternalCalls.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/MetadataCache.h"
@@ -249,6 +250,8 @@ void ZentuRuntimeStartupSequence(const char* domainName, const char*)
     // 4. The registration callbacks hand over the generated tables.
     os::ZentuOsThreadGetOrCreateCurrent();
     utils::ZentuRunStartupCallbacks(nullptr);
+    // Native modules register before the runtime starts; what is still missing is listed.
+    ZentuReportInternalCallsWithoutNative();
     // 5.-7. Metadata (stops the process when the file is missing or damaged), collector, thread list.
     ZentuReadMetadataHeaderOrExit();
     ZentuGcStart();

@@ -404,33 +404,33 @@ template <typename E, typename Invoke> void SortWith(ManagedArray* array, void* 
 
 } // namespace
 
-int32_t System_Array_get_Rank(System_Array_t* __this, const ZentuMethod*) { return static_cast<int32_t>(RankOf(AsArray(__this))); }
+int32_t System_Array_get_Rank(System_Array_t* self, const ZentuMethod*) { return static_cast<int32_t>(RankOf(AsArray(self))); }
 
-int32_t System_Array_GetLength(System_Array_t* __this, int32_t dimension_, const ZentuMethod*)
+int32_t System_Array_GetLength_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(__this);
+    ManagedArray* array = AsArray(self);
     if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
         RaiseIndexOutOfRange();
     return array->bounds ? array->bounds[dimension_].length : static_cast<int32_t>(TotalOf(array));
 }
 
-int32_t System_Array_GetLowerBound(System_Array_t* __this, int32_t dimension_, const ZentuMethod*)
+int32_t System_Array_GetLowerBound_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(__this);
+    ManagedArray* array = AsArray(self);
     if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
         RaiseIndexOutOfRange();
     return array->bounds ? array->bounds[dimension_].lowerBound : 0;
 }
 
-int32_t System_Array_GetUpperBound(System_Array_t* __this, int32_t dimension_, const ZentuMethod* method)
+int32_t System_Array_GetUpperBound_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod* method)
 {
-    return System_Array_GetLowerBound(__this, dimension_, method) + System_Array_GetLength(__this, dimension_, method) - 1;
+    return Call_System_Array_GetLowerBound_Int32(self, dimension_) + Call_System_Array_GetLength_Int32(self, dimension_) - 1;
 }
 
 // A new array of the same class, lengths and lower bounds, its elements copied (references shallowly).
-ManagedObject* System_Array_Clone(System_Array_t* __this, const ZentuMethod*)
+ManagedObject* System_Array_Clone(System_Array_t* self, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(__this);
+    ManagedArray* array = AsArray(self);
     ManagedClass* klass = array->object.klass;
     ManagedArray* clone;
     if (!array->bounds) {
@@ -468,7 +468,7 @@ void System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(System_Array_
 }
 
 // Zero bits: null references, 0, false, structs of zeros.
-void System_Array_Clear(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
+void System_Array_Clear_System_Array_Int32_Int32(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
 {
     if (!array_)
         RaiseArgumentNull("array");
@@ -483,7 +483,7 @@ void System_Array_Reverse_System_Array(System_Array_t* array_, const ZentuMethod
 {
     if (!array_)
         RaiseArgumentNull("array");
-    System_Array_Reverse_System_Array_Int32_Int32(array_, LowerBoundOf(AsArray(array_)), static_cast<int32_t>(TotalOf(AsArray(array_))), method);
+    Call_System_Array_Reverse_System_Array_Int32_Int32(array_, LowerBoundOf(AsArray(array_)), static_cast<int32_t>(TotalOf(AsArray(array_))));
 }
 
 void System_Array_Reverse_System_Array_Int32_Int32(System_Array_t* array_, int32_t index_, int32_t length_, const ZentuMethod*)
@@ -517,28 +517,28 @@ void System_Array_Sort_System_Array(System_Array_t* array_, const ZentuMethod*)
 
 // ---- the generic members, written out for the shared reference form (Object) and Int32 ----
 
-int32_t System_Array_IndexOf_TArray_T__Object(ManagedArray* array_, ManagedObject* value_, const ZentuMethod*)
+int32_t System_Array_IndexOf_TArray_T_Object(ManagedArray* array_, ManagedObject* value_, const ZentuMethod*)
 {
     return IndexOfGeneric(array_, value_);
 }
-int32_t System_Array_IndexOf_TArray_T__Int32(ManagedArray* array_, int32_t value_, const ZentuMethod*) { return IndexOfGeneric(array_, value_); }
+int32_t System_Array_IndexOf_TArray_T_Int32(ManagedArray* array_, int32_t value_, const ZentuMethod*) { return IndexOfGeneric(array_, value_); }
 
-void System_Array_Resize__Object(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
+void System_Array_Resize_TArrayRef_Int32_Object(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
 {
     Resize(array_, newSize_, method, zentu::gen::kType_System_Object);
 }
-void System_Array_Resize__Int32(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
+void System_Array_Resize_TArrayRef_Int32_Int32(ManagedArray** array_, int32_t newSize_, const ZentuMethod* method)
 {
     Resize(array_, newSize_, method, zentu::gen::kType_System_Int32);
 }
 
-void System_Array_Sort_TArray_System_Comparison_1__T__Object(ManagedArray* array_, System_Comparison_1__Object_t* comparison_, const ZentuMethod*)
+void System_Array_Sort_TArray_System_Comparison_1_T_Object(ManagedArray* array_, System_Comparison_1_Object_t* comparison_, const ZentuMethod*)
 {
     SortWith<ManagedObject*>(array_, comparison_, [comparison_](ManagedObject* x, ManagedObject* y) {
-        return System_Comparison_1__Object_Invoke(comparison_, x, y, nullptr);
+        return Call_System_Comparison_1_Object_Invoke_T_T(comparison_, x, y);
     });
 }
-void System_Array_Sort_TArray_System_Comparison_1__T__Int32(ManagedArray* array_, System_Comparison_1__Int32_t* comparison_, const ZentuMethod*)
+void System_Array_Sort_TArray_System_Comparison_1_T_Int32(ManagedArray* array_, System_Comparison_1_Int32_t* comparison_, const ZentuMethod*)
 {
-    SortWith<int32_t>(array_, comparison_, [comparison_](int32_t x, int32_t y) { return System_Comparison_1__Int32_Invoke(comparison_, x, y, nullptr); });
+    SortWith<int32_t>(array_, comparison_, [comparison_](int32_t x, int32_t y) { return Call_System_Comparison_1_Int32_Invoke_T_T(comparison_, x, y); });
 }

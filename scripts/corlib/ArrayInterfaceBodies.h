@@ -107,84 +107,84 @@ template <typename En> void End(En* enumerator) { enumerator->_index = Length(As
 // (a reference is zentu::vm::ManagedObject*). Needs the instance lines named above; a missing one stops the
 // build at the static_assert or at an undeclared constant.
 #define ZENTU_ARRAY_INTERFACE_BODIES(SUFFIX, E)                                                                                         \
-    static_assert(zentu::gen::kToken_System_Array_InternalArray__IEnumerable_GetEnumerator__##SUFFIX != 0u,                             \
+    static_assert(zentu::gen::kToken_System_Array_InternalArray_IEnumerable_GetEnumerator_##SUFFIX != 0u,                             \
                   "declare the instance method Array.InternalArray__IEnumerable_GetEnumerator<...>");                                  \
-    static_assert(zentu::gen::kToken_System_Array_InternalEnumerator_1__##SUFFIX##_MoveNext != 0u,                                      \
+    static_assert(zentu::gen::kToken_System_Array_InternalEnumerator_1_##SUFFIX##_MoveNext != 0u,                                      \
                   "declare the instance Array.InternalEnumerator<...>");                                                               \
-    int32_t System_Array_InternalArray__ICollection_get_Count__##SUFFIX(System_Array_t* __this, const zentu::vm::ZentuMethod*)        \
+    int32_t System_Array_InternalArray_ICollection_get_Count_##SUFFIX(System_Array_t* self, const zentu::vm::ZentuMethod*)        \
     {                                                                                                                                   \
-        return corlib::collections::Length(corlib::arrayiface::AsArray(__this));                                                        \
+        return corlib::collections::Length(corlib::arrayiface::AsArray(self));                                                        \
     }                                                                                                                                   \
-    bool System_Array_InternalArray__ICollection_Contains__##SUFFIX(System_Array_t* __this, E item_, const zentu::vm::ZentuMethod*)   \
+    bool System_Array_InternalArray_ICollection_Contains_T_##SUFFIX(System_Array_t* self, E item_, const zentu::vm::ZentuMethod*)   \
     {                                                                                                                                   \
-        return corlib::arrayiface::IndexOf<E>(__this, item_) >= 0;                                                                      \
+        return corlib::arrayiface::IndexOf<E>(self, item_) >= 0;                                                                      \
     }                                                                                                                                   \
-    E System_Array_InternalArray__get_Item__##SUFFIX(System_Array_t* __this, int32_t index_, const zentu::vm::ZentuMethod*)            \
+    E System_Array_InternalArray_get_Item_Int32_##SUFFIX(System_Array_t* self, int32_t index_, const zentu::vm::ZentuMethod*)            \
     {                                                                                                                                   \
-        return corlib::arrayiface::GetItem<E>(__this, index_);                                                                          \
+        return corlib::arrayiface::GetItem<E>(self, index_);                                                                          \
     }                                                                                                                                   \
-    void System_Array_InternalArray__set_Item__##SUFFIX(System_Array_t* __this, int32_t index_, E item_, const zentu::vm::ZentuMethod*) \
+    void System_Array_InternalArray_set_Item_Int32_T_##SUFFIX(System_Array_t* self, int32_t index_, E item_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
-        corlib::arrayiface::SetItem<E>(__this, index_, item_);                                                                          \
+        corlib::arrayiface::SetItem<E>(self, index_, item_);                                                                          \
     }                                                                                                                                   \
-    int32_t System_Array_InternalArray__IndexOf__##SUFFIX(System_Array_t* __this, E item_, const zentu::vm::ZentuMethod*)             \
+    int32_t System_Array_InternalArray_IndexOf_T_##SUFFIX(System_Array_t* self, E item_, const zentu::vm::ZentuMethod*)             \
     {                                                                                                                                   \
-        return corlib::arrayiface::IndexOf<E>(__this, item_);                                                                           \
+        return corlib::arrayiface::IndexOf<E>(self, item_);                                                                           \
     }                                                                                                                                   \
-    bool System_Array_InternalArray__ICollection_get_IsReadOnly__##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*) { return true; } \
-    void System_Array_InternalArray__ICollection_Add__##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)                      \
+    bool System_Array_InternalArray_ICollection_get_IsReadOnly_##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*) { return true; } \
+    void System_Array_InternalArray_ICollection_Add_T_##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)                      \
     {                                                                                                                                   \
         corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                                          \
     }                                                                                                                                   \
-    void System_Array_InternalArray__ICollection_Clear__##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*)                       \
+    void System_Array_InternalArray_ICollection_Clear_##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*)                       \
     {                                                                                                                                   \
         corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kReadOnly);                                                           \
     }                                                                                                                                   \
-    void System_Array_InternalArray__ICollection_CopyTo__##SUFFIX(System_Array_t* __this, zentu::vm::ManagedArray* array_,             \
+    void System_Array_InternalArray_ICollection_CopyTo_TArray_Int32_##SUFFIX(System_Array_t* self, zentu::vm::ManagedArray* array_,             \
                                                                  int32_t arrayIndex_, const zentu::vm::ZentuMethod*)                   \
     {                                                                                                                                   \
-        corlib::arrayiface::CopyTo(__this, array_, arrayIndex_);                                                                        \
+        corlib::arrayiface::CopyTo(self, array_, arrayIndex_);                                                                        \
     }                                                                                                                                   \
-    bool System_Array_InternalArray__ICollection_Remove__##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)                   \
+    bool System_Array_InternalArray_ICollection_Remove_T_##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)                   \
     {                                                                                                                                   \
         corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                                          \
     }                                                                                                                                   \
-    void System_Array_InternalArray__Insert__##SUFFIX(System_Array_t*, int32_t, E, const zentu::vm::ZentuMethod*)                      \
+    void System_Array_InternalArray_Insert_Int32_T_##SUFFIX(System_Array_t*, int32_t, E, const zentu::vm::ZentuMethod*)                      \
     {                                                                                                                                   \
         corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                                          \
     }                                                                                                                                   \
-    void System_Array_InternalArray__RemoveAt__##SUFFIX(System_Array_t*, int32_t, const zentu::vm::ZentuMethod*)                       \
+    void System_Array_InternalArray_RemoveAt_Int32_##SUFFIX(System_Array_t*, int32_t, const zentu::vm::ZentuMethod*)                       \
     {                                                                                                                                   \
         corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                                          \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Array_InternalArray__IEnumerable_GetEnumerator__##SUFFIX(System_Array_t* __this,                  \
+    zentu::vm::ManagedObject* System_Array_InternalArray_IEnumerable_GetEnumerator_##SUFFIX(System_Array_t* self,                  \
                                                                                              const zentu::vm::ZentuMethod* method)     \
     {                                                                                                                                   \
-        return corlib::arrayiface::NewEnumerator<System_Array_InternalEnumerator_1__##SUFFIX##_t>(                                      \
-            __this, method, zentu::gen::kType_System_Array_InternalEnumerator_1__##SUFFIX);                                             \
+        return corlib::arrayiface::NewEnumerator<System_Array_InternalEnumerator_1_##SUFFIX##_t>(                                      \
+            self, method, zentu::gen::kType_System_Array_InternalEnumerator_1_##SUFFIX);                                             \
     }                                                                                                                                   \
-    bool System_Array_InternalEnumerator_1__##SUFFIX##_MoveNext(System_Array_InternalEnumerator_1__##SUFFIX##_t* __this,               \
+    bool System_Array_InternalEnumerator_1_##SUFFIX##_MoveNext(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,               \
                                                                const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
-        return corlib::arrayiface::MoveNext(__this);                                                                                    \
+        return corlib::arrayiface::MoveNext(self);                                                                                    \
     }                                                                                                                                   \
-    void System_Array_InternalEnumerator_1__##SUFFIX##_Reset(System_Array_InternalEnumerator_1__##SUFFIX##_t* __this,                  \
+    void System_Array_InternalEnumerator_1_##SUFFIX##_Reset(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,                  \
                                                             const zentu::vm::ZentuMethod*)                                             \
     {                                                                                                                                   \
-        __this->_index = -1;                                                                                                            \
+        self->_index = -1;                                                                                                            \
     }                                                                                                                                   \
-    void System_Array_InternalEnumerator_1__##SUFFIX##_Dispose(System_Array_InternalEnumerator_1__##SUFFIX##_t* __this,                \
+    void System_Array_InternalEnumerator_1_##SUFFIX##_Dispose(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,                \
                                                               const zentu::vm::ZentuMethod*)                                           \
     {                                                                                                                                   \
-        corlib::arrayiface::End(__this);                                                                                                \
+        corlib::arrayiface::End(self);                                                                                                \
     }                                                                                                                                   \
-    E System_Array_InternalEnumerator_1__##SUFFIX##_get_Current(System_Array_InternalEnumerator_1__##SUFFIX##_t* __this,               \
+    E System_Array_InternalEnumerator_1_##SUFFIX##_get_Current(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,               \
                                                                const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
-        return corlib::arrayiface::Current<E>(__this);                                                                                  \
+        return corlib::arrayiface::Current<E>(self);                                                                                  \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Array_InternalEnumerator_1__##SUFFIX##_System_Collections_IEnumerator_get_Current(                \
-        System_Array_InternalEnumerator_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                         \
+    zentu::vm::ManagedObject* System_Array_InternalEnumerator_1_##SUFFIX##_System_Collections_IEnumerator_get_Current(                \
+        System_Array_InternalEnumerator_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                         \
     {                                                                                                                                   \
-        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(__this), corlib::arrayiface::Current<E>(__this));          \
+        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(self), corlib::arrayiface::Current<E>(self));          \
     }

@@ -46,8 +46,8 @@ inline void CopyRange(zentu::vm::ManagedArray* source, int32_t count, zentu::vm:
 {
     CheckCopyTo(destination, index, count, indexName);
     if (count > 0)
-        System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
-                                                                      reinterpret_cast<System_Array_t*>(destination), index, count, nullptr);
+        Call_System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
+                                                                      reinterpret_cast<System_Array_t*>(destination), index, count);
 }
 
 // Element-by-element stores into a destination array: its elements must be E-sized slots of the right kind
@@ -101,36 +101,36 @@ template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray*
 
 // ICollection<T>.IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
 #define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                                      \
-    bool System_Collections_Generic_List_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(                \
-        System_Collections_Generic_List_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                            \
+    bool System_Collections_Generic_List_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(                \
+        System_Collections_Generic_List_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                            \
     {                                                                                                                               \
         return false;                                                                                                               \
     }                                                                                                                               \
-    void System_Collections_Generic_List_1__##SUFFIX##_CopyTo(System_Collections_Generic_List_1__##SUFFIX##_t* __this,              \
+    void System_Collections_Generic_List_1_##SUFFIX##_CopyTo_TArray_Int32(System_Collections_Generic_List_1_##SUFFIX##_t* self,              \
                                                               zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                 \
                                                               const zentu::vm::ZentuMethod*)                                        \
     {                                                                                                                               \
-        corlib::interfaces::CopyRange(__this->_items, __this->_size, array_, arrayIndex_, "arrayIndex");                            \
+        corlib::interfaces::CopyRange(self->_items, self->_size, array_, arrayIndex_, "arrayIndex");                            \
     }
 
 // ICollection<T>.IsReadOnly (false), ICollection<T>.Add (the public Add without its answer) and CopyTo of
 // HashSet<SUFFIX>, live entries in slot order.
 #define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                                  \
-    bool System_Collections_Generic_HashSet_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(             \
-        System_Collections_Generic_HashSet_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                         \
+    bool System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(             \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                         \
     {                                                                                                                               \
         return false;                                                                                                               \
     }                                                                                                                               \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add(                        \
-        System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, E item_, const zentu::vm::ZentuMethod*)                         \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add_T(                        \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                         \
     {                                                                                                                               \
-        corlib::hashset::Add<E>(__this, item_);                                                                                     \
+        corlib::hashset::Add<E>(self, item_);                                                                                     \
     }                                                                                                                               \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_CopyTo(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,        \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_CopyTo_TArray_Int32(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self,        \
                                                                  zentu::vm::ManagedArray* array_, int32_t arrayIndex_,              \
                                                                  const zentu::vm::ZentuMethod*)                                     \
     {                                                                                                                               \
-        corlib::interfaces::HashSetCopyTo<E>(__this, array_, arrayIndex_);                                                          \
+        corlib::interfaces::HashSetCopyTo<E>(self, array_, arrayIndex_);                                                          \
     }
 
 // The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
@@ -141,32 +141,35 @@ template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray*
 
 // The C++ name of a view's explicit ICollection<TKey> / ICollection<TValue> member.
 #define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                                          \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
+    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
+// ... of one that takes an item.
+#define ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, NAME)                                                                     \
+    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME##_T##WHAT
 
 #define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                                    \
     bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                              \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
     {                                                                                                                               \
         return true;                                                                                                                \
     }                                                                                                                               \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Add)(                                                                         \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
+    void ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Add)(                                                                         \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                               \
         corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
     }                                                                                                                               \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Remove)(                                                                      \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
+    bool ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Remove)(                                                                      \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                               \
         corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
     }                                                                                                                               \
     void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                                       \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
     {                                                                                                                               \
         corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
     }                                                                                                                               \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_CopyTo(                                             \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, zentu::vm::ManagedArray* array_,          \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_CopyTo_T##WHAT##Array_Int32(                                             \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_,          \
         int32_t index_, const zentu::vm::ZentuMethod*)                                                                              \
     {                                                                                                                               \
-        corlib::interfaces::ViewCopyTo<E>(__this->_dictionary, __this->_dictionary->ARRAY, array_, index_);                         \
+        corlib::interfaces::ViewCopyTo<E>(self->_dictionary, self->_dictionary->ARRAY, array_, index_);                         \
     }

@@ -33,32 +33,32 @@ template <typename T> const T* BoxedValue(ManagedObject* obj, int32_t typeIndex)
     namespace {                                                                                                              \
     int32_t NAME##Order(T a, T b) { return ORDER; }                                                                          \
     }                                                                                                                        \
-    bool System_##NAME##_Equals_Object(System_##NAME##_t* __this, ManagedObject* obj_, const ZentuMethod*)                   \
+    bool System_##NAME##_Equals_Object(System_##NAME##_t* self, ManagedObject* obj_, const ZentuMethod*)                   \
     {                                                                                                                        \
         const T* other = BoxedValue<T>(obj_, zentu::gen::kType_System_##NAME);                                              \
-        return other && corlib::ManagedEquals(__this->m_value, *other);                                                      \
+        return other && corlib::ManagedEquals(self->m_value, *other);                                                      \
     }                                                                                                                        \
-    bool System_##NAME##_Equals_##SHORT(System_##NAME##_t* __this, T obj_, const ZentuMethod*)                               \
+    bool System_##NAME##_Equals_##SHORT(System_##NAME##_t* self, T obj_, const ZentuMethod*)                               \
     {                                                                                                                        \
-        return corlib::ManagedEquals(__this->m_value, obj_);                                                                 \
+        return corlib::ManagedEquals(self->m_value, obj_);                                                                 \
     }                                                                                                                        \
-    int32_t System_##NAME##_GetHashCode(System_##NAME##_t* __this, const ZentuMethod*)                                       \
+    int32_t System_##NAME##_GetHashCode(System_##NAME##_t* self, const ZentuMethod*)                                       \
     {                                                                                                                        \
-        return corlib::ManagedHashCode(__this->m_value);                                                                     \
+        return corlib::ManagedHashCode(self->m_value);                                                                     \
     }                                                                                                                        \
     /* Null sorts first; a value of another type cannot be compared. */                                                      \
-    int32_t System_##NAME##_CompareTo_Object(System_##NAME##_t* __this, ManagedObject* value_, const ZentuMethod*)           \
+    int32_t System_##NAME##_CompareTo_Object(System_##NAME##_t* self, ManagedObject* value_, const ZentuMethod*)           \
     {                                                                                                                        \
         if (!value_)                                                                                                         \
             return 1;                                                                                                        \
         const T* other = BoxedValue<T>(value_, zentu::gen::kType_System_##NAME);                                            \
         if (!other)                                                                                                          \
             RaiseNotOfType("Object must be of type " #NAME ".");                                                             \
-        return NAME##Order(__this->m_value, *other);                                                                         \
+        return NAME##Order(self->m_value, *other);                                                                         \
     }                                                                                                                        \
-    int32_t System_##NAME##_CompareTo_##SHORT(System_##NAME##_t* __this, T value_, const ZentuMethod*)                       \
+    int32_t System_##NAME##_CompareTo_##SHORT(System_##NAME##_t* self, T value_, const ZentuMethod*)                       \
     {                                                                                                                        \
-        return NAME##Order(__this->m_value, value_);                                                                         \
+        return NAME##Order(self->m_value, value_);                                                                         \
     }
 
 // The narrow types answer the difference of the values, the wide ones -1, 0 or 1.

@@ -55,54 +55,54 @@ template <typename E> int32_t DefaultCompare(const void* comparer, E a, E b)
 // Needs the instance lines of EqualityComparer<X>, DefaultEqualityComparer<X>, Comparer<X> and
 // DefaultComparer<X> (checked as in ListBodies.h).
 #define ZENTU_COMPARER_BODIES(SUFFIX, E)                                                                                                \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_Equals != 0u,                    \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_Equals_T_T != 0u,                    \
                   "declare the instances EqualityComparer<...> and DefaultEqualityComparer<...>");                                     \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultComparer_1__##SUFFIX##_Compare != 0u,                            \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultComparer_1_##SUFFIX##_Compare_T_T != 0u,                            \
                   "declare the instances Comparer<...> and DefaultComparer<...>");                                                     \
-    void System_Collections_Generic_EqualityComparer_1__##SUFFIX##_ctor(System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t*,  \
+    void System_Collections_Generic_EqualityComparer_1_##SUFFIX##_ctor(System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t*,  \
                                                                         const zentu::vm::ZentuMethod*)                                  \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t* System_Collections_Generic_EqualityComparer_1__##SUFFIX##_get_Default( \
+    System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t* System_Collections_Generic_EqualityComparer_1_##SUFFIX##_get_Default( \
         const zentu::vm::ZentuMethod* method)                                                                                           \
     {                                                                                                                                   \
-        return reinterpret_cast<System_Collections_Generic_EqualityComparer_1__##SUFFIX##_t*>(                                          \
-            corlib::comparer::DefaultOf<System_Collections_Generic_EqualityComparer_1__##SUFFIX##_StaticFields>(                       \
-                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_EqualityComparer_1__##SUFFIX),          \
+        return reinterpret_cast<System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t*>(                                          \
+            corlib::comparer::DefaultOf<System_Collections_Generic_EqualityComparer_1_##SUFFIX##_StaticFields>(                       \
+                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_EqualityComparer_1_##SUFFIX),          \
                 zentu::gen::kTypeDef_System_Collections_Generic_DefaultEqualityComparer_1));                                           \
     }                                                                                                                                   \
-    void System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_ctor(                                                        \
-        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                            \
+    void System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_ctor(                                                        \
+        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                            \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    bool System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_Equals(                                                      \
-        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t* __this, E x_, E y_, const zentu::vm::ZentuMethod*)         \
+    bool System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_Equals_T_T(                                                      \
+        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t* self, E x_, E y_, const zentu::vm::ZentuMethod*)         \
     {                                                                                                                                   \
-        return corlib::ManagedEquals<E>(x_, y_, corlib::collections::StructClass<E>(__this));                                          \
+        return corlib::ManagedEquals<E>(x_, y_, corlib::collections::StructClass<E>(self));                                          \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_GetHashCode(                                              \
-        System_Collections_Generic_DefaultEqualityComparer_1__##SUFFIX##_t* __this, E obj_, const zentu::vm::ZentuMethod*)             \
+    int32_t System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_GetHashCode_T(                                              \
+        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t* self, E obj_, const zentu::vm::ZentuMethod*)             \
     {                                                                                                                                   \
-        return corlib::ManagedHashCode<E>(obj_, corlib::collections::StructClass<E>(__this));                                          \
+        return corlib::ManagedHashCode<E>(obj_, corlib::collections::StructClass<E>(self));                                          \
     }                                                                                                                                   \
-    void System_Collections_Generic_Comparer_1__##SUFFIX##_ctor(System_Collections_Generic_Comparer_1__##SUFFIX##_t*,                  \
+    void System_Collections_Generic_Comparer_1_##SUFFIX##_ctor(System_Collections_Generic_Comparer_1_##SUFFIX##_t*,                  \
                                                                 const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    System_Collections_Generic_Comparer_1__##SUFFIX##_t* System_Collections_Generic_Comparer_1__##SUFFIX##_get_Default(                \
+    System_Collections_Generic_Comparer_1_##SUFFIX##_t* System_Collections_Generic_Comparer_1_##SUFFIX##_get_Default(                \
         const zentu::vm::ZentuMethod* method)                                                                                           \
     {                                                                                                                                   \
-        return reinterpret_cast<System_Collections_Generic_Comparer_1__##SUFFIX##_t*>(                                                  \
-            corlib::comparer::DefaultOf<System_Collections_Generic_Comparer_1__##SUFFIX##_StaticFields>(                               \
-                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_Comparer_1__##SUFFIX),                  \
+        return reinterpret_cast<System_Collections_Generic_Comparer_1_##SUFFIX##_t*>(                                                  \
+            corlib::comparer::DefaultOf<System_Collections_Generic_Comparer_1_##SUFFIX##_StaticFields>(                               \
+                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_Comparer_1_##SUFFIX),                  \
                 zentu::gen::kTypeDef_System_Collections_Generic_DefaultComparer_1));                                                   \
     }                                                                                                                                   \
-    void System_Collections_Generic_DefaultComparer_1__##SUFFIX##_ctor(System_Collections_Generic_DefaultComparer_1__##SUFFIX##_t*,    \
+    void System_Collections_Generic_DefaultComparer_1_##SUFFIX##_ctor(System_Collections_Generic_DefaultComparer_1_##SUFFIX##_t*,    \
                                                                        const zentu::vm::ZentuMethod*)                                   \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_DefaultComparer_1__##SUFFIX##_Compare(System_Collections_Generic_DefaultComparer_1__##SUFFIX##_t* __this, \
+    int32_t System_Collections_Generic_DefaultComparer_1_##SUFFIX##_Compare_T_T(System_Collections_Generic_DefaultComparer_1_##SUFFIX##_t* self, \
                                                                              E x_, E y_, const zentu::vm::ZentuMethod*)                 \
     {                                                                                                                                   \
-        return corlib::comparer::DefaultCompare<E>(__this, x_, y_);                                                                     \
+        return corlib::comparer::DefaultCompare<E>(self, x_, y_);                                                                     \
     }

@@ -43,7 +43,7 @@ Multicast* CopyEntry(Multicast* entry, Multicast* prev)
 
 } // namespace
 
-System_Delegate_t* System_Delegate_Combine(System_Delegate_t* a_, System_Delegate_t* b_, const ZentuMethod*)
+System_Delegate_t* System_Delegate_Combine_System_Delegate_System_Delegate(System_Delegate_t* a_, System_Delegate_t* b_, const ZentuMethod*)
 {
     if (!a_)
         return b_;
@@ -61,7 +61,7 @@ System_Delegate_t* System_Delegate_Combine(System_Delegate_t* a_, System_Delegat
 }
 
 // Takes out the last occurrence of value's whole invocation list; source itself when there is none.
-System_Delegate_t* System_Delegate_Remove(System_Delegate_t* source_, System_Delegate_t* value_, const ZentuMethod*)
+System_Delegate_t* System_Delegate_Remove_System_Delegate_System_Delegate(System_Delegate_t* source_, System_Delegate_t* value_, const ZentuMethod*)
 {
     if (!source_ || !value_)
         return source_;
@@ -87,7 +87,7 @@ System_Delegate_t* System_Delegate_Remove(System_Delegate_t* source_, System_Del
 }
 
 ZENTU_DELEGATE_CTOR(System_Action)
-void System_Action_Invoke(System_Action_t* __this, const ZentuMethod*) { corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(__this)); }
+void System_Action_Invoke(System_Action_t* self, const ZentuMethod*) { corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self)); }
 
 ZENTU_ELEMENT_DELEGATE_BODIES(Int32, int32_t)
 ZENTU_ELEMENT_DELEGATE_BODIES(Object, ManagedObject*)

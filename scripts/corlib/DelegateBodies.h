@@ -54,50 +54,50 @@ template <typename R, typename... A> R InvokeChain(System_MulticastDelegate_t* d
 // The constructor of the delegate whose C++ name is NAME; a delegate instance without its instance line
 // stops the build at the static_assert, which names its Invoke token.
 #define ZENTU_DELEGATE_CTOR(NAME)                                                                                                       \
-    static_assert(zentu::gen::kToken_##NAME##_Invoke != 0u, "declare the delegate's instance line");                                  \
-    void NAME##_ctor(NAME##_t* __this, zentu::vm::ManagedObject* object_, intptr_t method_, const zentu::vm::ZentuMethod*)             \
+    static_assert(zentu::gen::kToken_##NAME##_ctor_Object_IntPtr != 0u, "declare the delegate's instance line");                                  \
+    void NAME##_ctor_Object_IntPtr(NAME##_t* self, zentu::vm::ManagedObject* object_, intptr_t method_, const zentu::vm::ZentuMethod*)             \
     {                                                                                                                                   \
-        corlib::delegates::SetTarget(reinterpret_cast<System_MulticastDelegate_t*>(__this), object_, method_);                        \
+        corlib::delegates::SetTarget(reinterpret_cast<System_MulticastDelegate_t*>(self), object_, method_);                        \
     }
 
 #define ZENTU_DELEGATE_CHAIN(THIS) reinterpret_cast<System_MulticastDelegate_t*>(THIS)
 
 // Action<T> over SUFFIX.
 #define ZENTU_ACTION_BODIES(SUFFIX, T)                                                                                                  \
-    ZENTU_DELEGATE_CTOR(System_Action_1__##SUFFIX)                                                                                      \
-    void System_Action_1__##SUFFIX##_Invoke(System_Action_1__##SUFFIX##_t* __this, T obj_, const zentu::vm::ZentuMethod*)              \
+    ZENTU_DELEGATE_CTOR(System_Action_1_##SUFFIX)                                                                                      \
+    void System_Action_1_##SUFFIX##_Invoke_T(System_Action_1_##SUFFIX##_t* self, T obj_, const zentu::vm::ZentuMethod*)              \
     {                                                                                                                                   \
-        corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(__this), obj_);                                                       \
+        corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), obj_);                                                       \
     }
 
 // Func<TResult> over SUFFIX (the result type).
 #define ZENTU_FUNC_BODIES(SUFFIX, R)                                                                                                    \
-    ZENTU_DELEGATE_CTOR(System_Func_1__##SUFFIX)                                                                                        \
-    R System_Func_1__##SUFFIX##_Invoke(System_Func_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                             \
+    ZENTU_DELEGATE_CTOR(System_Func_1_##SUFFIX)                                                                                        \
+    R System_Func_1_##SUFFIX##_Invoke(System_Func_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                             \
     {                                                                                                                                   \
-        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(__this));                                                         \
+        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(self));                                                         \
     }
 
 // Func<T, TResult>; SUFFIX names both (Int32_Single for Func<int, float>).
 #define ZENTU_FUNC2_BODIES(SUFFIX, T, R)                                                                                                \
-    ZENTU_DELEGATE_CTOR(System_Func_2__##SUFFIX)                                                                                        \
-    R System_Func_2__##SUFFIX##_Invoke(System_Func_2__##SUFFIX##_t* __this, T arg_, const zentu::vm::ZentuMethod*)                     \
+    ZENTU_DELEGATE_CTOR(System_Func_2_##SUFFIX)                                                                                        \
+    R System_Func_2_##SUFFIX##_Invoke_T(System_Func_2_##SUFFIX##_t* self, T arg_, const zentu::vm::ZentuMethod*)                     \
     {                                                                                                                                   \
-        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(__this), arg_);                                                   \
+        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(self), arg_);                                                   \
     }
 
 #define ZENTU_PREDICATE_BODIES(SUFFIX, T)                                                                                               \
-    ZENTU_DELEGATE_CTOR(System_Predicate_1__##SUFFIX)                                                                                   \
-    bool System_Predicate_1__##SUFFIX##_Invoke(System_Predicate_1__##SUFFIX##_t* __this, T obj_, const zentu::vm::ZentuMethod*)        \
+    ZENTU_DELEGATE_CTOR(System_Predicate_1_##SUFFIX)                                                                                   \
+    bool System_Predicate_1_##SUFFIX##_Invoke_T(System_Predicate_1_##SUFFIX##_t* self, T obj_, const zentu::vm::ZentuMethod*)        \
     {                                                                                                                                   \
-        return corlib::delegates::InvokeChain<bool>(ZENTU_DELEGATE_CHAIN(__this), obj_);                                                \
+        return corlib::delegates::InvokeChain<bool>(ZENTU_DELEGATE_CHAIN(self), obj_);                                                \
     }
 
 #define ZENTU_COMPARISON_BODIES(SUFFIX, T)                                                                                              \
-    ZENTU_DELEGATE_CTOR(System_Comparison_1__##SUFFIX)                                                                                  \
-    int32_t System_Comparison_1__##SUFFIX##_Invoke(System_Comparison_1__##SUFFIX##_t* __this, T x_, T y_, const zentu::vm::ZentuMethod*) \
+    ZENTU_DELEGATE_CTOR(System_Comparison_1_##SUFFIX)                                                                                  \
+    int32_t System_Comparison_1_##SUFFIX##_Invoke_T_T(System_Comparison_1_##SUFFIX##_t* self, T x_, T y_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
-        return corlib::delegates::InvokeChain<int32_t>(ZENTU_DELEGATE_CHAIN(__this), x_, y_);                                           \
+        return corlib::delegates::InvokeChain<int32_t>(ZENTU_DELEGATE_CHAIN(self), x_, y_);                                           \
     }
 
 // The three delegates List<T> calls (Sort, Find, ForEach).

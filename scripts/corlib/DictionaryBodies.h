@@ -183,7 +183,7 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     const zentu::vm::ZentuGenericInst* arguments = pairClass->genericClass->context.classInst;
     zentu::vm::ManagedObject* boxedKey = BoxAs(zentu::vm::ZentuClassFromType(arguments->typeArgv[0]), key);
     zentu::vm::ManagedObject* boxedValue = BoxAs(zentu::vm::ZentuClassFromType(arguments->typeArgv[1]), value);
-    return System_String_Format_String_Object_Object(zentu::vm::ZentuStringNewFromCString("[{0}, {1}]"), boxedKey, boxedValue, nullptr);
+    return Call_System_String_Format_String_Object_Object(zentu::vm::ZentuStringNewFromCString("[{0}, {1}]"), boxedKey, boxedValue);
 }
 } // namespace corlib::dictionary
 
@@ -194,186 +194,186 @@ template <typename K, typename V> zentu::vm::ManagedString* PairToString(zentu::
     ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)
 
 #define ZENTU_DICTIONARY_TABLE_BODIES(SUFFIX, K, V)                                                                                     \
-    void System_Collections_Generic_Dictionary_2__##SUFFIX##_ctor(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this,       \
+    void System_Collections_Generic_Dictionary_2_##SUFFIX##_ctor(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self,       \
                                                                   const zentu::vm::ZentuMethod*)                                        \
     {                                                                                                                                   \
-        __this->_freeList = -1;                                                                                                         \
+        self->_freeList = -1;                                                                                                         \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_Dictionary_2__##SUFFIX##_get_Count(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, \
+    int32_t System_Collections_Generic_Dictionary_2_##SUFFIX##_get_Count(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, \
                                                                           const zentu::vm::ZentuMethod*)                                \
     {                                                                                                                                   \
-        return corlib::dictionary::Count(__this);                                                                                       \
+        return corlib::dictionary::Count(self);                                                                                       \
     }                                                                                                                                   \
-    V System_Collections_Generic_Dictionary_2__##SUFFIX##_get_Item(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, K key_, \
+    V System_Collections_Generic_Dictionary_2_##SUFFIX##_get_Item_TKey(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, \
                                                                    const zentu::vm::ZentuMethod*)                                       \
     {                                                                                                                                   \
-        return corlib::dictionary::Get<K, V>(__this, key_);                                                                             \
+        return corlib::dictionary::Get<K, V>(self, key_);                                                                             \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2__##SUFFIX##_set_Item(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this,   \
+    void System_Collections_Generic_Dictionary_2_##SUFFIX##_set_Item_TKey_TValue(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self,   \
                                                                       K key_, V value_, const zentu::vm::ZentuMethod*)                  \
     {                                                                                                                                   \
-        corlib::dictionary::Insert<K, V>(__this, key_, value_, false);                                                                  \
+        corlib::dictionary::Insert<K, V>(self, key_, value_, false);                                                                  \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2__##SUFFIX##_Add(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, K key_, \
+    void System_Collections_Generic_Dictionary_2_##SUFFIX##_Add_TKey_TValue(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, \
                                                                  V value_, const zentu::vm::ZentuMethod*)                               \
     {                                                                                                                                   \
-        corlib::dictionary::Insert<K, V>(__this, key_, value_, true);                                                                   \
+        corlib::dictionary::Insert<K, V>(self, key_, value_, true);                                                                   \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2__##SUFFIX##_ContainsKey(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, \
+    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_ContainsKey_TKey(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, \
                                                                          K key_, const zentu::vm::ZentuMethod*)                         \
     {                                                                                                                                   \
-        return corlib::dictionary::FindEntry<K, V>(__this, key_) >= 0;                                                                  \
+        return corlib::dictionary::FindEntry<K, V>(self, key_) >= 0;                                                                  \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2__##SUFFIX##_ContainsValue(                                                            \
-        System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, V value_, const zentu::vm::ZentuMethod*)                        \
+    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_ContainsValue_TValue(                                                            \
+        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, V value_, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        return corlib::dictionary::ContainsValue<K, V>(__this, value_);                                                                 \
+        return corlib::dictionary::ContainsValue<K, V>(self, value_);                                                                 \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2__##SUFFIX##_TryGetValue(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, \
+    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_TryGetValue_TKey_TValueRef(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, \
                                                                          K key_, V* value_, const zentu::vm::ZentuMethod*)              \
     {                                                                                                                                   \
-        return corlib::dictionary::TryGetValue<K, V>(__this, key_, value_);                                                             \
+        return corlib::dictionary::TryGetValue<K, V>(self, key_, value_);                                                             \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2__##SUFFIX##_Remove(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this,     \
+    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_Remove_TKey(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self,     \
                                                                     K key_, const zentu::vm::ZentuMethod*)                              \
     {                                                                                                                                   \
-        return corlib::dictionary::Remove<K, V>(__this, key_);                                                                          \
+        return corlib::dictionary::Remove<K, V>(self, key_);                                                                          \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2__##SUFFIX##_Clear(System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this,      \
+    void System_Collections_Generic_Dictionary_2_##SUFFIX##_Clear(System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self,      \
                                                                    const zentu::vm::ZentuMethod*)                                       \
     {                                                                                                                                   \
-        corlib::dictionary::Clear<K, V>(__this);                                                                                        \
+        corlib::dictionary::Clear<K, V>(self);                                                                                        \
     }
 
 // Needs the instance lines of KeyValuePair<K, V> and of Dictionary<K, V>.Enumerator, .KeyCollection,
 // .KeyCollection.Enumerator, .ValueCollection and .ValueCollection.Enumerator (checked as in ListBodies.h).
 #define ZENTU_DICTIONARY_COMPANION_BODIES(SUFFIX, K, V)                                                                                 \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_KeyValuePair_2__##SUFFIX##_ToString != 0u,                              \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ToString != 0u,                              \
                   "declare the instance KeyValuePair<..., ...>");                                                                      \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_MoveNext != 0u,                     \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_MoveNext != 0u,                     \
                   "declare the instance Dictionary<..., ...>.Enumerator");                                                             \
-    void System_Collections_Generic_KeyValuePair_2__##SUFFIX##_ctor(System_Collections_Generic_KeyValuePair_2__##SUFFIX##_t* __this,   \
+    void System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ctor_TKey_TValue(System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self,   \
                                                                     K key_, V value_, const zentu::vm::ZentuMethod*)                    \
     {                                                                                                                                   \
-        __this->key = key_;                                                                                                             \
-        __this->value = value_;                                                                                                         \
+        self->key = key_;                                                                                                             \
+        self->value = value_;                                                                                                         \
     }                                                                                                                                   \
-    K System_Collections_Generic_KeyValuePair_2__##SUFFIX##_get_Key(System_Collections_Generic_KeyValuePair_2__##SUFFIX##_t* __this,   \
+    K System_Collections_Generic_KeyValuePair_2_##SUFFIX##_get_Key(System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self,   \
                                                                     const zentu::vm::ZentuMethod*)                                      \
     {                                                                                                                                   \
-        return __this->key;                                                                                                             \
+        return self->key;                                                                                                             \
     }                                                                                                                                   \
-    V System_Collections_Generic_KeyValuePair_2__##SUFFIX##_get_Value(System_Collections_Generic_KeyValuePair_2__##SUFFIX##_t* __this, \
+    V System_Collections_Generic_KeyValuePair_2_##SUFFIX##_get_Value(System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, \
                                                                       const zentu::vm::ZentuMethod*)                                    \
     {                                                                                                                                   \
-        return __this->value;                                                                                                           \
+        return self->value;                                                                                                           \
     }                                                                                                                                   \
-    zentu::vm::ManagedString* System_Collections_Generic_KeyValuePair_2__##SUFFIX##_ToString(                                          \
-        System_Collections_Generic_KeyValuePair_2__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod* method)                         \
+    zentu::vm::ManagedString* System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ToString(                                          \
+        System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod* method)                         \
     {                                                                                                                                   \
         return corlib::dictionary::PairToString<K, V>(                                                                                  \
-            corlib::dictionary::PairClass(method, zentu::gen::kType_System_Collections_Generic_KeyValuePair_2__##SUFFIX), __this->key,  \
-            __this->value);                                                                                                             \
+            corlib::dictionary::PairClass(method, zentu::gen::kType_System_Collections_Generic_KeyValuePair_2_##SUFFIX), self->key,  \
+            self->value);                                                                                                             \
     }                                                                                                                                   \
-    System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* System_Collections_Generic_Dictionary_2__##SUFFIX##_GetEnumerator( \
-        System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                  \
+    System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* System_Collections_Generic_Dictionary_2_##SUFFIX##_GetEnumerator( \
+        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                  \
     {                                                                                                                                   \
-        return corlib::dictionary::NewEnumerator<System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t>(                     \
-            __this, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_Enumerator);                                           \
+        return corlib::dictionary::NewEnumerator<System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t>(                     \
+            self, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_Enumerator);                                           \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_MoveNext(                                                       \
-        System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
+    bool System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_MoveNext(                                                       \
+        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        return corlib::dictionary::MoveNext(__this, [__this](int32_t i) {                                                               \
-            __this->_current.key = corlib::collections::Elements<K>(__this->_dictionary->_keys)[i];                                    \
-            __this->_current.value = corlib::collections::Elements<V>(__this->_dictionary->_values)[i];                                \
+        return corlib::dictionary::MoveNext(self, [self](int32_t i) {                                                               \
+            self->_current.key = corlib::collections::Elements<K>(self->_dictionary->_keys)[i];                                    \
+            self->_current.value = corlib::collections::Elements<V>(self->_dictionary->_values)[i];                                \
         });                                                                                                                             \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_Reset(                                                          \
-        System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
+    void System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_Reset(                                                          \
+        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        corlib::collections::ResetWalk(__this, __this->_dictionary);                                                                    \
+        corlib::collections::ResetWalk(self, self->_dictionary);                                                                    \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t*, \
+    void System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_Dispose(System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t*, \
                                                                                const zentu::vm::ZentuMethod*)                           \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    System_Collections_Generic_KeyValuePair_2__##SUFFIX##_t System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_get_Current( \
-        System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
+    System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_get_Current( \
+        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        return __this->_current;                                                                                                        \
+        return self->_current;                                                                                                        \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current( \
-        System_Collections_Generic_Dictionary_2_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                        \
+    zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current( \
+        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
     {                                                                                                                                   \
-        corlib::collections::RequireInWalk(__this, __this->_dictionary->_count);                                                        \
+        corlib::collections::RequireInWalk(self, self->_dictionary->_count);                                                        \
         return corlib::collections::BoxAs(                                                                                              \
-            corlib::collections::SiblingClass(__this->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_KeyValuePair_2),    \
-            __this->_current);                                                                                                          \
+            corlib::collections::SiblingClass(self->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_KeyValuePair_2),    \
+            self->_current);                                                                                                          \
     }                                                                                                                                   \
     ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, Key, K, _keys, key)                                                                      \
     ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, Value, V, _values, value)                                                                \
-    bool System_Collections_Generic_Dictionary_2_KeyCollection__##SUFFIX##_Contains(                                                    \
-        System_Collections_Generic_Dictionary_2_KeyCollection__##SUFFIX##_t* __this, K item_, const zentu::vm::ZentuMethod*)            \
+    bool System_Collections_Generic_Dictionary_2_KeyCollection_##SUFFIX##_Contains_TKey(                                                    \
+        System_Collections_Generic_Dictionary_2_KeyCollection_##SUFFIX##_t* self, K item_, const zentu::vm::ZentuMethod*)            \
     {                                                                                                                                   \
-        return corlib::dictionary::FindEntry<K, V>(__this->_dictionary, item_) >= 0;                                                    \
+        return corlib::dictionary::FindEntry<K, V>(self->_dictionary, item_) >= 0;                                                    \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2_ValueCollection__##SUFFIX##_Contains(                                                  \
-        System_Collections_Generic_Dictionary_2_ValueCollection__##SUFFIX##_t* __this, V item_, const zentu::vm::ZentuMethod*)          \
+    bool System_Collections_Generic_Dictionary_2_ValueCollection_##SUFFIX##_Contains_TValue(                                                  \
+        System_Collections_Generic_Dictionary_2_ValueCollection_##SUFFIX##_t* self, V item_, const zentu::vm::ZentuMethod*)          \
     {                                                                                                                                   \
-        return corlib::dictionary::ContainsValue<K, V>(__this->_dictionary, item_);                                                     \
+        return corlib::dictionary::ContainsValue<K, V>(self->_dictionary, item_);                                                     \
     }
 
 // Dictionary.Keys or Values (WHAT Key or Value), its collection and its enumerator over the entries' ARRAY.
 #define ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, WHAT, E, ARRAY, ARGUMENT)                                                            \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_GetEnumerator != 0u,        \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_GetEnumerator != 0u,        \
                   "declare the instance Dictionary<..., ...>." #WHAT "Collection");                                                    \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_MoveNext != 0u,  \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_MoveNext != 0u,  \
                   "declare the instance Dictionary<..., ...>." #WHAT "Collection.Enumerator");                                         \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* System_Collections_Generic_Dictionary_2__##SUFFIX##_get_##WHAT##s( \
-        System_Collections_Generic_Dictionary_2__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                  \
+    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* System_Collections_Generic_Dictionary_2_##SUFFIX##_get_##WHAT##s( \
+        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                  \
     {                                                                                                                                   \
-        return corlib::dictionary::View(__this, __this->_##ARGUMENT##Collection,                                                        \
+        return corlib::dictionary::View(self, self->_##ARGUMENT##Collection,                                                        \
                                         zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_##WHAT##Collection);                \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_get_Count(                                           \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
+    int32_t System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_get_Count(                                           \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        return corlib::dictionary::Count(__this->_dictionary);                                                                          \
+        return corlib::dictionary::Count(self->_dictionary);                                                                          \
     }                                                                                                                                   \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t*                                                           \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_GetEnumerator(                                           \
-            System_Collections_Generic_Dictionary_2_##WHAT##Collection__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)            \
+    System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t*                                                           \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_GetEnumerator(                                           \
+            System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
     {                                                                                                                                   \
-        return corlib::dictionary::NewEnumerator<System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t>(             \
-            __this->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator);                      \
+        return corlib::dictionary::NewEnumerator<System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t>(             \
+            self->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator);                      \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_MoveNext(                                               \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
+    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_MoveNext(                                               \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
         return corlib::dictionary::MoveNext(                                                                                            \
-            __this, [__this](int32_t i) { __this->_current = corlib::collections::Elements<E>(__this->_dictionary->ARRAY)[i]; });      \
+            self, [self](int32_t i) { self->_current = corlib::collections::Elements<E>(self->_dictionary->ARRAY)[i]; });      \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_Reset(                                                  \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_Reset(                                                  \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        corlib::collections::ResetWalk(__this, __this->_dictionary);                                                                    \
+        corlib::collections::ResetWalk(self, self->_dictionary);                                                                    \
     }                                                                                                                                   \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_Dispose(                                                \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_Dispose(                                                \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                       \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    E System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_get_Current(                                               \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
+    E System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_get_Current(                                               \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        return __this->_current;                                                                                                        \
+        return self->_current;                                                                                                        \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current( \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                \
+    zentu::vm::ManagedObject* System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current( \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
     {                                                                                                                                   \
-        corlib::collections::RequireInWalk(__this, __this->_dictionary->_count);                                                        \
-        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(__this->_dictionary, ZENTU_DICTIONARY_ARGUMENT_##WHAT),   \
-                                          __this->_current);                                                                            \
+        corlib::collections::RequireInWalk(self, self->_dictionary->_count);                                                        \
+        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(self->_dictionary, ZENTU_DICTIONARY_ARGUMENT_##WHAT),   \
+                                          self->_current);                                                                            \
     }
 
 #define ZENTU_DICTIONARY_ARGUMENT_Key 0

@@ -100,10 +100,7 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
         out.push_back(*static_cast<char16_t*>(value));
     } else {
         // Any other object: its virtual ToString. A value type's own override takes the unboxed value.
-        const ZentuMethod* toString = klass->vtable[kSlot_System_Object_ToString];
-        void* self = zentu::vm::ZentuClassIsValueType(toString->klass) ? value : static_cast<void*>(arg);
-        using Fn = ManagedString* (*)(void*, const ZentuMethod*);
-        ManagedString* text = reinterpret_cast<Fn>(toString->methodPointer)(self, toString);
+        ManagedString* text = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(arg));
         if (text)
             out.append(text->chars, static_cast<size_t>(text->length));
     }
@@ -284,19 +281,19 @@ ManagedString* System_String_Format_String_ObjectArray(ManagedString* format_, M
     return FormatItems(format_, elements, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(args_)));
 }
 
-ManagedString* System_Boolean_ToString(System_Boolean_t* __this, const ZentuMethod*) { return FromAscii(__this->m_value ? "True" : "False"); }
+ManagedString* System_Boolean_ToString(System_Boolean_t* self, const ZentuMethod*) { return FromAscii(self->m_value ? "True" : "False"); }
 
-ManagedString* System_Char_ToString(System_Char_t* __this, const ZentuMethod*) { return zentu::vm::ZentuStringNewUtf16(&__this->m_value, 1); }
+ManagedString* System_Char_ToString(System_Char_t* self, const ZentuMethod*) { return zentu::vm::ZentuStringNewUtf16(&self->m_value, 1); }
 
 // ToString() and ToString(string) of the integer primitives; a null or empty format is "G".
 #define ZENTU_INTEGER_TO_STRING(NAME, TYPE)                                                                                 \
-    ManagedString* System_##NAME##_ToString_Void(System_##NAME##_t* __this, const ZentuMethod*)                               \
+    ManagedString* System_##NAME##_ToString(System_##NAME##_t* self, const ZentuMethod*)                               \
     {                                                                                                                          \
-        return IntegerText(Widened(__this->m_value), IntegerType::TYPE, nullptr);                                            \
+        return IntegerText(Widened(self->m_value), IntegerType::TYPE, nullptr);                                            \
     }                                                                                                                          \
-    ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* __this, ManagedString* format_, const ZentuMethod*)     \
+    ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* self, ManagedString* format_, const ZentuMethod*)     \
     {                                                                                                                          \
-        return IntegerText(Widened(__this->m_value), IntegerType::TYPE, format_);                                             \
+        return IntegerText(Widened(self->m_value), IntegerType::TYPE, format_);                                             \
     }
 
 ZENTU_INTEGER_TO_STRING(SByte, SByte)
@@ -309,14 +306,14 @@ ZENTU_INTEGER_TO_STRING(UInt64, UInt64)
 
 #undef ZENTU_INTEGER_TO_STRING
 
-int32_t System_Int32_Parse(ManagedString* s_, const ZentuMethod*)
+int32_t System_Int32_Parse_String(ManagedString* s_, const ZentuMethod*)
 {
     return static_cast<int32_t>(ParseIntegerOrRaise(s_, std::numeric_limits<int32_t>::max(),
                                                     "Value was either too large or too small for an Int32."));
 }
 
 // Never throws: a null, malformed or out-of-range text gives false and 0.
-bool System_Int32_TryParse(ManagedString* s_, int32_t* result_, const ZentuMethod*)
+bool System_Int32_TryParse_String_Int32Ref(ManagedString* s_, int32_t* result_, const ZentuMethod*)
 {
     int64_t value = 0;
     const bool ok = s_ && ParseInteger(s_, std::numeric_limits<int32_t>::max(), value) == ParseResult::Ok;
@@ -324,39 +321,39 @@ bool System_Int32_TryParse(ManagedString* s_, int32_t* result_, const ZentuMetho
     return ok;
 }
 
-ManagedString* System_Int64_ToString_Void(System_Int64_t* __this, const ZentuMethod*)
+ManagedString* System_Int64_ToString(System_Int64_t* self, const ZentuMethod*)
 {
-    return IntegerText(Widened(__this->m_value), IntegerType::Int64, nullptr);
+    return IntegerText(Widened(self->m_value), IntegerType::Int64, nullptr);
 }
 
-ManagedString* System_Int64_ToString_String(System_Int64_t* __this, ManagedString* format_, const ZentuMethod*)
+ManagedString* System_Int64_ToString_String(System_Int64_t* self, ManagedString* format_, const ZentuMethod*)
 {
-    return IntegerText(Widened(__this->m_value), IntegerType::Int64, format_);
+    return IntegerText(Widened(self->m_value), IntegerType::Int64, format_);
 }
 
-int64_t System_Int64_Parse(ManagedString* s_, const ZentuMethod*)
+int64_t System_Int64_Parse_String(ManagedString* s_, const ZentuMethod*)
 {
     return ParseIntegerOrRaise(s_, std::numeric_limits<int64_t>::max(),
                                "Value was either too large or too small for an Int64.");
 }
 
-ManagedString* System_Single_ToString_Void(System_Single_t* __this, const ZentuMethod*) { return RealText(__this->m_value, true, nullptr); }
+ManagedString* System_Single_ToString(System_Single_t* self, const ZentuMethod*) { return RealText(self->m_value, true, nullptr); }
 
-ManagedString* System_Single_ToString_String(System_Single_t* __this, ManagedString* format_, const ZentuMethod*)
+ManagedString* System_Single_ToString_String(System_Single_t* self, ManagedString* format_, const ZentuMethod*)
 {
-    return RealText(__this->m_value, true, format_);
+    return RealText(self->m_value, true, format_);
 }
 
-ManagedString* System_Double_ToString_Void(System_Double_t* __this, const ZentuMethod*) { return RealText(__this->m_value, false, nullptr); }
+ManagedString* System_Double_ToString(System_Double_t* self, const ZentuMethod*) { return RealText(self->m_value, false, nullptr); }
 
-ManagedString* System_Double_ToString_String(System_Double_t* __this, ManagedString* format_, const ZentuMethod*)
+ManagedString* System_Double_ToString_String(System_Double_t* self, ManagedString* format_, const ZentuMethod*)
 {
-    return RealText(__this->m_value, false, format_);
+    return RealText(self->m_value, false, format_);
 }
 
 // Grammar: [ws][sign](digits[.digits]|.digits)[(e|E)[sign]digits][ws], or the symbols "NaN", "Infinity",
 // "-Infinity"; a finite text beyond the range of Double is an overflow.
-double System_Double_Parse(ManagedString* s_, const ZentuMethod*)
+double System_Double_Parse_String(ManagedString* s_, const ZentuMethod*)
 {
     if (!s_)
         RaiseNull("s");

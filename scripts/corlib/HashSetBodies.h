@@ -101,65 +101,65 @@ template <typename E, typename En> zentu::vm::ManagedObject* BoxedCurrent(En* en
 
 // Needs the instance lines of HashSet<X> and HashSet<X>.Enumerator (checked as in ListBodies.h).
 #define ZENTU_HASH_SET_BODIES(SUFFIX, E)                                                                                                \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_MoveNext != 0u,                        \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_MoveNext != 0u,                        \
                   "declare the instance HashSet<...>.Enumerator");                                                                     \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_ctor(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,             \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_ctor(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self,             \
                                                                const zentu::vm::ZentuMethod*)                                           \
     {                                                                                                                                   \
-        __this->_freeList = -1;                                                                                                         \
+        self->_freeList = -1;                                                                                                         \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_HashSet_1__##SUFFIX##_get_Count(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,     \
+    int32_t System_Collections_Generic_HashSet_1_##SUFFIX##_get_Count(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self,     \
                                                                        const zentu::vm::ZentuMethod*)                                   \
     {                                                                                                                                   \
-        return __this->_size;                                                                                                           \
+        return self->_size;                                                                                                           \
     }                                                                                                                                   \
-    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Add(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, E item_,     \
+    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Add_T(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_,     \
                                                               const zentu::vm::ZentuMethod*)                                            \
     {                                                                                                                                   \
-        return corlib::hashset::Add<E>(__this, item_);                                                                                  \
+        return corlib::hashset::Add<E>(self, item_);                                                                                  \
     }                                                                                                                                   \
-    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Remove(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, E item_,  \
+    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Remove_T(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_,  \
                                                                  const zentu::vm::ZentuMethod*)                                         \
     {                                                                                                                                   \
-        return corlib::hashset::Remove<E>(__this, item_);                                                                               \
+        return corlib::hashset::Remove<E>(self, item_);                                                                               \
     }                                                                                                                                   \
-    bool System_Collections_Generic_HashSet_1__##SUFFIX##_Contains(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, E item_, \
+    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Contains_T(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, \
                                                                    const zentu::vm::ZentuMethod*)                                       \
     {                                                                                                                                   \
-        return corlib::hashset::Contains<E>(__this, item_);                                                                             \
+        return corlib::hashset::Contains<E>(self, item_);                                                                             \
     }                                                                                                                                   \
-    void System_Collections_Generic_HashSet_1__##SUFFIX##_Clear(System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this,            \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_Clear(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self,            \
                                                                 const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
-        corlib::hashset::Clear(__this);                                                                                                 \
+        corlib::hashset::Clear(self);                                                                                                 \
     }                                                                                                                                   \
-    System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* System_Collections_Generic_HashSet_1__##SUFFIX##_GetEnumerator(      \
-        System_Collections_Generic_HashSet_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                     \
+    System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* System_Collections_Generic_HashSet_1_##SUFFIX##_GetEnumerator(      \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                     \
     {                                                                                                                                   \
-        return corlib::hashset::NewEnumerator<System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t>(__this);                   \
+        return corlib::hashset::NewEnumerator<System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t>(self);                   \
     }                                                                                                                                   \
-    bool System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_MoveNext(                                                          \
-        System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                           \
+    bool System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_MoveNext(                                                          \
+        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                           \
     {                                                                                                                                   \
-        return corlib::hashset::MoveNext<E>(__this);                                                                                    \
+        return corlib::hashset::MoveNext<E>(self);                                                                                    \
     }                                                                                                                                   \
-    void System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_Reset(System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, \
+    void System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_Reset(System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, \
                                                                           const zentu::vm::ZentuMethod*)                                \
     {                                                                                                                                   \
-        corlib::collections::ResetWalk(__this, __this->_set);                                                                           \
+        corlib::collections::ResetWalk(self, self->_set);                                                                           \
     }                                                                                                                                   \
-    void System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t*, \
+    void System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_Dispose(System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t*, \
                                                                             const zentu::vm::ZentuMethod*)                              \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    E System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_get_Current(                                                          \
-        System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                           \
+    E System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_get_Current(                                                          \
+        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                           \
     {                                                                                                                                   \
-        return __this->_current;                                                                                                        \
+        return self->_current;                                                                                                        \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current(  \
-        System_Collections_Generic_HashSet_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                           \
+    zentu::vm::ManagedObject* System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(  \
+        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                           \
     {                                                                                                                                   \
-        return corlib::hashset::BoxedCurrent<E>(__this);                                                                                \
+        return corlib::hashset::BoxedCurrent<E>(self);                                                                                \
     } \
     ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)

@@ -179,104 +179,104 @@ template <typename E, typename L, typename Action> void ForEach(L* list, Action 
 // Needs the instance lines of List<X> and List<X>.Enumerator; a missing one stops the build at the
 // static_assert, which names the instance's method token.
 #define ZENTU_LIST_BODIES(SUFFIX, E)                                                                                                    \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_List_1_Enumerator__##SUFFIX##_MoveNext != 0u,                           \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_List_1_Enumerator_##SUFFIX##_MoveNext != 0u,                           \
                   "declare the instance List<...>.Enumerator");                                                                        \
-    void System_Collections_Generic_List_1__##SUFFIX##_ctor(System_Collections_Generic_List_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
-    int32_t System_Collections_Generic_List_1__##SUFFIX##_get_Count(System_Collections_Generic_List_1__##SUFFIX##_t* __this,           \
+    void System_Collections_Generic_List_1_##SUFFIX##_ctor(System_Collections_Generic_List_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
+    int32_t System_Collections_Generic_List_1_##SUFFIX##_get_Count(System_Collections_Generic_List_1_##SUFFIX##_t* self,           \
                                                                     const zentu::vm::ZentuMethod*)                                      \
     {                                                                                                                                   \
-        return __this->_size;                                                                                                           \
+        return self->_size;                                                                                                           \
     }                                                                                                                                   \
-    E System_Collections_Generic_List_1__##SUFFIX##_get_Item(System_Collections_Generic_List_1__##SUFFIX##_t* __this, int32_t index_,  \
+    E System_Collections_Generic_List_1_##SUFFIX##_get_Item_Int32(System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_,  \
                                                              const zentu::vm::ZentuMethod*)                                             \
     {                                                                                                                                   \
-        return corlib::list::Get<E>(__this, index_);                                                                                    \
+        return corlib::list::Get<E>(self, index_);                                                                                    \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_set_Item(System_Collections_Generic_List_1__##SUFFIX##_t* __this, int32_t index_, \
+    void System_Collections_Generic_List_1_##SUFFIX##_set_Item_Int32_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, \
                                                                 E item_, const zentu::vm::ZentuMethod*)                                 \
     {                                                                                                                                   \
-        corlib::list::Set<E>(__this, index_, item_);                                                                                    \
+        corlib::list::Set<E>(self, index_, item_);                                                                                    \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_Add(System_Collections_Generic_List_1__##SUFFIX##_t* __this, E item_,           \
+    void System_Collections_Generic_List_1_##SUFFIX##_Add_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, E item_,           \
                                                            const zentu::vm::ZentuMethod*)                                               \
     {                                                                                                                                   \
-        corlib::list::Insert<E>(__this, __this->_size, item_);                                                                          \
+        corlib::list::Insert<E>(self, self->_size, item_);                                                                          \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_Clear(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                  \
+    void System_Collections_Generic_List_1_##SUFFIX##_Clear(System_Collections_Generic_List_1_##SUFFIX##_t* self,                  \
                                                              const zentu::vm::ZentuMethod*)                                             \
     {                                                                                                                                   \
-        corlib::list::Clear<E>(__this);                                                                                                 \
+        corlib::list::Clear<E>(self);                                                                                                 \
     }                                                                                                                                   \
-    bool System_Collections_Generic_List_1__##SUFFIX##_Contains(System_Collections_Generic_List_1__##SUFFIX##_t* __this, E item_,      \
+    bool System_Collections_Generic_List_1_##SUFFIX##_Contains_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, E item_,      \
                                                                 const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
-        return corlib::list::IndexOf<E>(__this, item_) >= 0;                                                                            \
+        return corlib::list::IndexOf<E>(self, item_) >= 0;                                                                            \
     }                                                                                                                                   \
-    int32_t System_Collections_Generic_List_1__##SUFFIX##_IndexOf(System_Collections_Generic_List_1__##SUFFIX##_t* __this, E item_,    \
+    int32_t System_Collections_Generic_List_1_##SUFFIX##_IndexOf_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, E item_,    \
                                                                   const zentu::vm::ZentuMethod*)                                        \
     {                                                                                                                                   \
-        return corlib::list::IndexOf<E>(__this, item_);                                                                                 \
+        return corlib::list::IndexOf<E>(self, item_);                                                                                 \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_Insert(System_Collections_Generic_List_1__##SUFFIX##_t* __this, int32_t index_, \
+    void System_Collections_Generic_List_1_##SUFFIX##_Insert_Int32_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, \
                                                               E item_, const zentu::vm::ZentuMethod*)                                   \
     {                                                                                                                                   \
-        corlib::list::Insert<E>(__this, index_, item_);                                                                                 \
+        corlib::list::Insert<E>(self, index_, item_);                                                                                 \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_RemoveAt(System_Collections_Generic_List_1__##SUFFIX##_t* __this,               \
+    void System_Collections_Generic_List_1_##SUFFIX##_RemoveAt_Int32(System_Collections_Generic_List_1_##SUFFIX##_t* self,               \
                                                                 int32_t index_, const zentu::vm::ZentuMethod*)                          \
     {                                                                                                                                   \
-        corlib::list::RemoveAt<E>(__this, index_);                                                                                      \
+        corlib::list::RemoveAt<E>(self, index_);                                                                                      \
     }                                                                                                                                   \
-    bool System_Collections_Generic_List_1__##SUFFIX##_Remove(System_Collections_Generic_List_1__##SUFFIX##_t* __this, E item_,        \
+    bool System_Collections_Generic_List_1_##SUFFIX##_Remove_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, E item_,        \
                                                               const zentu::vm::ZentuMethod*)                                            \
     {                                                                                                                                   \
-        return corlib::list::Remove<E>(__this, item_);                                                                                  \
+        return corlib::list::Remove<E>(self, item_);                                                                                  \
     }                                                                                                                                   \
-    System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* System_Collections_Generic_List_1__##SUFFIX##_GetEnumerator(            \
-        System_Collections_Generic_List_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                        \
+    System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* System_Collections_Generic_List_1_##SUFFIX##_GetEnumerator(            \
+        System_Collections_Generic_List_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                        \
     {                                                                                                                                   \
-        return corlib::list::NewEnumerator<System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t>(__this);                         \
+        return corlib::list::NewEnumerator<System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t>(self);                         \
     }                                                                                                                                   \
-    bool System_Collections_Generic_List_1_Enumerator__##SUFFIX##_MoveNext(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* __this, \
+    bool System_Collections_Generic_List_1_Enumerator_##SUFFIX##_MoveNext(System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, \
                                                                           const zentu::vm::ZentuMethod*)                                \
     {                                                                                                                                   \
-        return corlib::list::MoveNext<E>(__this);                                                                                       \
+        return corlib::list::MoveNext<E>(self);                                                                                       \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1_Enumerator__##SUFFIX##_Reset(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* __this, \
+    void System_Collections_Generic_List_1_Enumerator_##SUFFIX##_Reset(System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, \
                                                                        const zentu::vm::ZentuMethod*)                                   \
     {                                                                                                                                   \
-        corlib::collections::ResetWalk(__this, __this->_list);                                                                          \
+        corlib::collections::ResetWalk(self, self->_list);                                                                          \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t*,   \
+    void System_Collections_Generic_List_1_Enumerator_##SUFFIX##_Dispose(System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t*,   \
                                                                          const zentu::vm::ZentuMethod*)                                 \
     {                                                                                                                                   \
     }                                                                                                                                   \
-    E System_Collections_Generic_List_1_Enumerator__##SUFFIX##_get_Current(System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* __this, \
+    E System_Collections_Generic_List_1_Enumerator_##SUFFIX##_get_Current(System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, \
                                                                           const zentu::vm::ZentuMethod*)                                \
     {                                                                                                                                   \
-        return __this->_current;                                                                                                        \
+        return self->_current;                                                                                                        \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Collections_Generic_List_1_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current(     \
-        System_Collections_Generic_List_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                              \
+    zentu::vm::ManagedObject* System_Collections_Generic_List_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(     \
+        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                              \
     {                                                                                                                                   \
-        return corlib::list::BoxedCurrent<E>(__this);                                                                                   \
+        return corlib::list::BoxedCurrent<E>(self);                                                                                   \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_Sort(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                   \
-                                                            System_Comparison_1__##SUFFIX##_t* comparison_, const zentu::vm::ZentuMethod*) \
+    void System_Collections_Generic_List_1_##SUFFIX##_Sort_System_Comparison_1_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,                   \
+                                                            System_Comparison_1_##SUFFIX##_t* comparison_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(comparison_, "comparison");                                                                \
-        corlib::list::Sort<E>(__this, [comparison_](E x, E y) { return System_Comparison_1__##SUFFIX##_Invoke(comparison_, x, y, nullptr); }); \
+        corlib::list::Sort<E>(self, [comparison_](E x, E y) { return Call_System_Comparison_1_##SUFFIX##_Invoke_T_T(comparison_, x, y); }); \
     }                                                                                                                                   \
-    E System_Collections_Generic_List_1__##SUFFIX##_Find(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                      \
-                                                         System_Predicate_1__##SUFFIX##_t* match_, const zentu::vm::ZentuMethod*)       \
+    E System_Collections_Generic_List_1_##SUFFIX##_Find_System_Predicate_1_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,                      \
+                                                         System_Predicate_1_##SUFFIX##_t* match_, const zentu::vm::ZentuMethod*)       \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(match_, "match");                                                                          \
-        return corlib::list::Find<E>(__this, [match_](E item) { return System_Predicate_1__##SUFFIX##_Invoke(match_, item, nullptr); }); \
+        return corlib::list::Find<E>(self, [match_](E item) { return Call_System_Predicate_1_##SUFFIX##_Invoke_T(match_, item); }); \
     }                                                                                                                                   \
-    void System_Collections_Generic_List_1__##SUFFIX##_ForEach(System_Collections_Generic_List_1__##SUFFIX##_t* __this,                \
-                                                               System_Action_1__##SUFFIX##_t* action_, const zentu::vm::ZentuMethod*)   \
+    void System_Collections_Generic_List_1_##SUFFIX##_ForEach_System_Action_1_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,                \
+                                                               System_Action_1_##SUFFIX##_t* action_, const zentu::vm::ZentuMethod*)   \
     {                                                                                                                                   \
         corlib::collections::RequireArgument(action_, "action");                                                                        \
-        corlib::list::ForEach<E>(__this, [action_](E item) { System_Action_1__##SUFFIX##_Invoke(action_, item, nullptr); });           \
+        corlib::list::ForEach<E>(self, [action_](E item) { Call_System_Action_1_##SUFFIX##_Invoke_T(action_, item); });           \
     } \
     ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)

@@ -119,11 +119,11 @@ int32_t System_Math_Sign_Int64(int64_t value_, const ZentuMethod*) { return Sign
 int32_t System_Math_Sign_Single(float value_, const ZentuMethod*) { return SignOf(value_); }
 int32_t System_Math_Sign_Double(double value_, const ZentuMethod*) { return SignOf(value_); }
 
-double System_Math_Floor(double d_, const ZentuMethod*) { return std::floor(d_); }
-double System_Math_Ceiling(double d_, const ZentuMethod*) { return std::ceil(d_); }
-double System_Math_Truncate(double d_, const ZentuMethod*) { return std::trunc(d_); }
-double System_Math_Sqrt(double d_, const ZentuMethod*) { return std::sqrt(d_); }
-double System_Math_Pow(double x_, double y_, const ZentuMethod*) { return std::pow(x_, y_); }
+double System_Math_Floor_Double(double d_, const ZentuMethod*) { return std::floor(d_); }
+double System_Math_Ceiling_Double(double d_, const ZentuMethod*) { return std::ceil(d_); }
+double System_Math_Truncate_Double(double d_, const ZentuMethod*) { return std::trunc(d_); }
+double System_Math_Sqrt_Double(double d_, const ZentuMethod*) { return std::sqrt(d_); }
+double System_Math_Pow_Double_Double(double x_, double y_, const ZentuMethod*) { return std::pow(x_, y_); }
 
 double System_Math_Round_Double(double a_, const ZentuMethod*) { return RoundToEven(a_); }
 
@@ -144,27 +144,27 @@ double System_Math_Round_Double_Int32(double value_, int32_t digits_, const Zent
     return RoundToEven(value_ * power) / power;
 }
 
-double System_Math_Sin(double a_, const ZentuMethod*) { return std::sin(a_); }
-double System_Math_Cos(double d_, const ZentuMethod*) { return std::cos(d_); }
-double System_Math_Tan(double a_, const ZentuMethod*) { return std::tan(a_); }
-double System_Math_Asin(double d_, const ZentuMethod*) { return std::asin(d_); }
-double System_Math_Acos(double d_, const ZentuMethod*) { return std::acos(d_); }
-double System_Math_Atan(double d_, const ZentuMethod*) { return std::atan(d_); }
+double System_Math_Sin_Double(double a_, const ZentuMethod*) { return std::sin(a_); }
+double System_Math_Cos_Double(double d_, const ZentuMethod*) { return std::cos(d_); }
+double System_Math_Tan_Double(double a_, const ZentuMethod*) { return std::tan(a_); }
+double System_Math_Asin_Double(double d_, const ZentuMethod*) { return std::asin(d_); }
+double System_Math_Acos_Double(double d_, const ZentuMethod*) { return std::acos(d_); }
+double System_Math_Atan_Double(double d_, const ZentuMethod*) { return std::atan(d_); }
 
 // Both operands infinite give NaN, as the class library documents (the C library gives a multiple of pi/4).
-double System_Math_Atan2(double y_, double x_, const ZentuMethod*)
+double System_Math_Atan2_Double_Double(double y_, double x_, const ZentuMethod*)
 {
     if (std::isinf(y_) && std::isinf(x_))
         return std::numeric_limits<double>::quiet_NaN();
     return std::atan2(y_, x_);
 }
 
-double System_Math_Sinh(double value_, const ZentuMethod*) { return std::sinh(value_); }
-double System_Math_Cosh(double value_, const ZentuMethod*) { return std::cosh(value_); }
-double System_Math_Tanh(double value_, const ZentuMethod*) { return std::tanh(value_); }
-double System_Math_Exp(double d_, const ZentuMethod*) { return std::exp(d_); }
+double System_Math_Sinh_Double(double value_, const ZentuMethod*) { return std::sinh(value_); }
+double System_Math_Cosh_Double(double value_, const ZentuMethod*) { return std::cosh(value_); }
+double System_Math_Tanh_Double(double value_, const ZentuMethod*) { return std::tanh(value_); }
+double System_Math_Exp_Double(double d_, const ZentuMethod*) { return std::exp(d_); }
 double System_Math_Log_Double(double d_, const ZentuMethod*) { return std::log(d_); }
-double System_Math_Log10(double d_, const ZentuMethod*) { return std::log10(d_); }
+double System_Math_Log10_Double(double d_, const ZentuMethod*) { return std::log10(d_); }
 
 // Special cases first: NaN operands and base 1 give NaN, and so do bases 0 and +Infinity unless a is 1.
 double System_Math_Log_Double_Double(double a_, double newBase_, const ZentuMethod*)
@@ -181,9 +181,9 @@ double System_Math_Log_Double_Double(double a_, double newBase_, const ZentuMeth
 }
 
 // x - y * Q with Q the nearest integer to x / y, halfway to even; a zero result has x's sign.
-double System_Math_IEEERemainder(double x_, double y_, const ZentuMethod*) { return std::remainder(x_, y_); }
+double System_Math_IEEERemainder_Double_Double(double x_, double y_, const ZentuMethod*) { return std::remainder(x_, y_); }
 
-int64_t System_Math_BigMul(int32_t a_, int32_t b_, const ZentuMethod*) { return static_cast<int64_t>(a_) * static_cast<int64_t>(b_); }
+int64_t System_Math_BigMul_Int32_Int32(int32_t a_, int32_t b_, const ZentuMethod*) { return static_cast<int64_t>(a_) * static_cast<int64_t>(b_); }
 
 int32_t System_Math_DivRem_Int32_Int32_Int32Ref(int32_t a_, int32_t b_, int32_t* result_, const ZentuMethod*)
 {

@@ -25,19 +25,19 @@ void System_Object_Finalize(System_Object_t*, const ZentuMethod*) {}
 
 // The type's name with its namespace and declaring types, generic arguments in brackets
 // ("System.Collections.Generic.List`1[System.Int32]"), as the type object's ToString gives it.
-ManagedString* System_Object_ToString(System_Object_t* __this, const ZentuMethod*)
+ManagedString* System_Object_ToString(System_Object_t* self, const ZentuMethod*)
 {
-    const std::string name = zentu::vm::ZentuTypeGetName(AsObject(__this)->klass->byvalType, zentu::vm::kTypeNameFormatReflection);
+    const std::string name = zentu::vm::ZentuTypeGetName(AsObject(self)->klass->byvalType, zentu::vm::kTypeNameFormatReflection);
     return zentu::vm::ZentuStringNewUtf8(name.data(), static_cast<int32_t>(name.size()));
 }
 
 // One type object per type: two objects of one class give the same reference.
-System_Type_t* System_Object_GetType(System_Object_t* __this, const ZentuMethod*)
+System_Type_t* System_Object_GetType(System_Object_t* self, const ZentuMethod*)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(AsObject(__this)->klass->byvalType));
+    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(AsObject(self)->klass->byvalType));
 }
 
-bool System_Object_ReferenceEquals(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*) { return objA_ == objB_; }
+bool System_Object_ReferenceEquals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*) { return objA_ == objB_; }
 
 // The same reference or both null, else the first object's virtual Equals (a boxed value's own
 // override gets the unboxed value).
@@ -48,11 +48,11 @@ bool System_Object_Equals_Object_Object(ManagedObject* objA_, ManagedObject* obj
 
 // A shallow copy without a constructor run. Arrays and strings are sized by their lengths, not by the
 // class's instance size, so they copy through their own allocation.
-ManagedObject* System_Object_MemberwiseClone(System_Object_t* __this, const ZentuMethod*)
+ManagedObject* System_Object_MemberwiseClone(System_Object_t* self, const ZentuMethod*)
 {
-    ManagedObject* object = AsObject(__this);
+    ManagedObject* object = AsObject(self);
     if (object->klass->rank)
-        return System_Array_Clone(reinterpret_cast<System_Array_t*>(object), nullptr);
+        return Call_System_Array_Clone(reinterpret_cast<System_Array_t*>(object));
     if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String)) {
         auto* text = reinterpret_cast<ManagedString*>(object);
         return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewUtf16(text->chars, text->length));

@@ -41,18 +41,14 @@ template <typename E> bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valu
         if (!a || !b)
             return false;
         // A boxed value's own override (Int32.Equals) takes the unboxed value.
-        auto* self = reinterpret_cast<zentu::vm::ManagedObject*>(a);
-        const zentu::vm::ZentuDispatch equals = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_Equals_Object, self);
-        using Fn = bool (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-        return reinterpret_cast<Fn>(equals.method->methodPointer)(equals.instance, reinterpret_cast<zentu::vm::ManagedObject*>(b), equals.method);
+        return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a), reinterpret_cast<zentu::vm::ManagedObject*>(b));
     } else if constexpr (std::is_floating_point_v<E>) {
         (void)valueClass;
         return a == b || (std::isnan(a) && std::isnan(b));
     } else {
         if constexpr (kIsStruct<E>) {
             if (const zentu::vm::ZentuMethod* equals = StructOverride(valueClass, zentu::gen::kSlot_System_Object_Equals_Object)) {
-                using Fn = bool (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-                return reinterpret_cast<Fn>(equals->methodPointer)(&a, zentu::vm::ZentuBox(valueClass, &b), equals);
+                return zentu::gen::CallMethod<bool>(equals, &a, zentu::vm::ZentuBox(valueClass, &b));
             }
         }
         (void)valueClass;
@@ -66,10 +62,7 @@ template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* v
     if constexpr (std::is_pointer_v<E>) {
         if (!item)
             return 0;
-        auto* self = reinterpret_cast<zentu::vm::ManagedObject*>(item);
-        const zentu::vm::ZentuDispatch hash = zentu::vm::ZentuObjectGetVirtualMethodBySlot(zentu::gen::kSlot_System_Object_GetHashCode, self);
-        using Fn = int32_t (*)(void*, const zentu::vm::ZentuMethod*);
-        return reinterpret_cast<Fn>(hash.method->methodPointer)(hash.instance, hash.method);
+        return CallVirtual_System_Object_GetHashCode(reinterpret_cast<System_Object_t*>(item));
     } else if constexpr (std::is_same_v<E, bool>) {
         return item ? 1 : 0;
     } else if constexpr (std::is_floating_point_v<E>) {
@@ -101,8 +94,7 @@ template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* v
         return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
     } else {
         if (const zentu::vm::ZentuMethod* hash = StructOverride(valueClass, zentu::gen::kSlot_System_Object_GetHashCode)) {
-            using Fn = int32_t (*)(void*, const zentu::vm::ZentuMethod*);
-            return reinterpret_cast<Fn>(hash->methodPointer)(&item, hash);
+            return zentu::gen::CallMethod<int32_t>(hash, &item);
         }
         // Otherwise its bytes, folded a word at a time.
         const auto* bytes = reinterpret_cast<const unsigned char*>(&item);

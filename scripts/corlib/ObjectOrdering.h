@@ -63,10 +63,7 @@ inline int32_t CompareTo(zentu::vm::ManagedObject* self, zentu::vm::ManagedObjec
 {
     if (zentu::vm::ZentuClassGetInterfaceOffset(self->klass, ComparableInterface()) < 0)
         return OrderWithoutComparable(self->klass, zentu::vm::ZentuClassIsValueType(self->klass) ? zentu::vm::ZentuUnbox(self) : nullptr, other);
-    const zentu::vm::ZentuDispatch compareTo =
-        zentu::vm::ZentuObjectGetInterfaceMethodBySlot(zentu::gen::kSlot_System_IComparable_CompareTo, ComparableInterface(), self);
-    using Fn = int32_t (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-    return reinterpret_cast<Fn>(compareTo.method->methodPointer)(compareTo.instance, other, compareTo.method);
+    return CallInterface_System_IComparable_CompareTo_Object(self, other);
 }
 
 // The same for a value of `klass` at an address: its own CompareTo runs on the value in place, one it
@@ -76,12 +73,10 @@ inline int32_t CompareToAt(zentu::vm::ManagedClass* klass, void* value, zentu::v
     const int32_t offset = zentu::vm::ZentuClassGetInterfaceOffset(klass, ComparableInterface());
     if (offset < 0)
         return OrderWithoutComparable(klass, value, other);
-    const zentu::vm::ZentuMethod* compareTo = klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo];
+    const zentu::vm::ZentuMethod* compareTo = klass->vtable[offset + zentu::gen::kSlot_System_IComparable_CompareTo_Object];
     if (!compareTo || !zentu::vm::ZentuClassIsValueType(compareTo->klass) || zentu::vm::ZentuClassIsEnum(compareTo->klass))
         return CompareTo(zentu::vm::ZentuBox(klass, value), other);
-    zentu::vm::ZentuMethodThrowIfNoCode(compareTo);
-    using Fn = int32_t (*)(void*, zentu::vm::ManagedObject*, const zentu::vm::ZentuMethod*);
-    return reinterpret_cast<Fn>(compareTo->methodPointer)(value, other, compareTo);
+    return zentu::gen::CallMethod<int32_t>(compareTo, value, other);
 }
 
 // The default order of objects: null first, strings ordinally, then CompareTo above.
@@ -95,7 +90,7 @@ inline int32_t CompareObjects(zentu::vm::ManagedObject* a, zentu::vm::ManagedObj
         return 1;
     zentu::vm::ManagedClass* stringClass = zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String);
     if (a->klass == stringClass && b->klass == stringClass)
-        return System_String_CompareTo(reinterpret_cast<System_String_t*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b), nullptr);
+        return Call_System_String_CompareTo_String(reinterpret_cast<System_String_t*>(a), reinterpret_cast<zentu::vm::ManagedString*>(b));
     return CompareTo(a, b);
 }
 

@@ -176,107 +176,107 @@ template <typename E, typename En> E Current(En* enumerator, int32_t notStarted,
 // WHAT is Stack or Queue, FIELD the enumerator's field for the collection. Needs the instance line of
 // WHAT<X>.Enumerator (checked as in ListBodies.h).
 #define ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(WHAT, FIELD, SUFFIX, E, NOT_STARTED, ENDED)                                                 \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_MoveNext != 0u,                       \
+    static_assert(zentu::gen::kToken_System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_MoveNext != 0u,                       \
                   "declare the instance " #WHAT "<...>.Enumerator");                                                                  \
-    System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* System_Collections_Generic_##WHAT##_1__##SUFFIX##_GetEnumerator(   \
-        System_Collections_Generic_##WHAT##_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                                    \
+    System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* System_Collections_Generic_##WHAT##_1_##SUFFIX##_GetEnumerator(   \
+        System_Collections_Generic_##WHAT##_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                                    \
     {                                                                                                                                   \
-        auto* enumerator = corlib::stackqueue::NewEnumerator<System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t>(           \
-            __this, zentu::gen::kTypeDef_System_Collections_Generic_##WHAT##_1_Enumerator, NOT_STARTED);                                \
-        enumerator->FIELD = __this;                                                                                                     \
+        auto* enumerator = corlib::stackqueue::NewEnumerator<System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t>(           \
+            self, zentu::gen::kTypeDef_System_Collections_Generic_##WHAT##_1_Enumerator, NOT_STARTED);                                \
+        enumerator->FIELD = self;                                                                                                     \
         return enumerator;                                                                                                              \
     }                                                                                                                                   \
-    bool System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_MoveNext(System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* __this, \
+    bool System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_MoveNext(System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, \
                                                                               const zentu::vm::ZentuMethod*)                            \
     {                                                                                                                                   \
-        return corlib::stackqueue::WHAT##MoveNext<E>(__this);                                                                           \
+        return corlib::stackqueue::WHAT##MoveNext<E>(self);                                                                           \
     }                                                                                                                                   \
-    void System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_Reset(System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* __this, \
+    void System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_Reset(System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, \
                                                                            const zentu::vm::ZentuMethod*)                               \
     {                                                                                                                                   \
-        corlib::stackqueue::CheckVersion(__this, __this->FIELD);                                                                        \
-        __this->_index = NOT_STARTED;                                                                                                   \
-        __this->_current = {};                                                                                                         \
+        corlib::stackqueue::CheckVersion(self, self->FIELD);                                                                        \
+        self->_index = NOT_STARTED;                                                                                                   \
+        self->_current = {};                                                                                                         \
     }                                                                                                                                   \
-    void System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_Dispose(System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* __this, \
+    void System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_Dispose(System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, \
                                                                              const zentu::vm::ZentuMethod*)                             \
     {                                                                                                                                   \
-        __this->_index = ENDED;                                                                                                         \
-        __this->_current = {};                                                                                                         \
+        self->_index = ENDED;                                                                                                         \
+        self->_current = {};                                                                                                         \
     }                                                                                                                                   \
-    E System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_get_Current(System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* __this, \
+    E System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_get_Current(System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, \
                                                                               const zentu::vm::ZentuMethod*)                            \
     {                                                                                                                                   \
-        return corlib::stackqueue::Current<E>(__this, NOT_STARTED, ENDED);                                                              \
+        return corlib::stackqueue::Current<E>(self, NOT_STARTED, ENDED);                                                              \
     }                                                                                                                                   \
-    zentu::vm::ManagedObject* System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_System_Collections_IEnumerator_get_Current(  \
-        System_Collections_Generic_##WHAT##_1_Enumerator__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*)                          \
+    zentu::vm::ManagedObject* System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(  \
+        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                          \
     {                                                                                                                                   \
-        E value = corlib::stackqueue::Current<E>(__this, NOT_STARTED, ENDED);                                                           \
-        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(__this->FIELD), value);                                   \
+        E value = corlib::stackqueue::Current<E>(self, NOT_STARTED, ENDED);                                                           \
+        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(self->FIELD), value);                                   \
     }
 
 #define ZENTU_STACK_BODIES(SUFFIX, E)                                                                                                   \
-    void System_Collections_Generic_Stack_1__##SUFFIX##_ctor(System_Collections_Generic_Stack_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
-    int32_t System_Collections_Generic_Stack_1__##SUFFIX##_get_Count(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this,         \
+    void System_Collections_Generic_Stack_1_##SUFFIX##_ctor(System_Collections_Generic_Stack_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
+    int32_t System_Collections_Generic_Stack_1_##SUFFIX##_get_Count(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,         \
                                                                      const zentu::vm::ZentuMethod*)                                     \
     {                                                                                                                                   \
-        return __this->_size;                                                                                                           \
+        return self->_size;                                                                                                           \
     }                                                                                                                                   \
-    void System_Collections_Generic_Stack_1__##SUFFIX##_Push(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this, E item_,        \
+    void System_Collections_Generic_Stack_1_##SUFFIX##_Push_T(System_Collections_Generic_Stack_1_##SUFFIX##_t* self, E item_,        \
                                                              const zentu::vm::ZentuMethod*)                                             \
     {                                                                                                                                   \
-        corlib::stackqueue::Push<E>(__this, item_);                                                                                     \
+        corlib::stackqueue::Push<E>(self, item_);                                                                                     \
     }                                                                                                                                   \
-    E System_Collections_Generic_Stack_1__##SUFFIX##_Pop(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*) \
+    E System_Collections_Generic_Stack_1_##SUFFIX##_Pop(System_Collections_Generic_Stack_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
-        return corlib::stackqueue::Pop<E>(__this, true);                                                                                \
+        return corlib::stackqueue::Pop<E>(self, true);                                                                                \
     }                                                                                                                                   \
-    E System_Collections_Generic_Stack_1__##SUFFIX##_Peek(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*) \
+    E System_Collections_Generic_Stack_1_##SUFFIX##_Peek(System_Collections_Generic_Stack_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
-        return corlib::stackqueue::Pop<E>(__this, false);                                                                               \
+        return corlib::stackqueue::Pop<E>(self, false);                                                                               \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Stack_1__##SUFFIX##_Contains(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this, E item_,    \
+    bool System_Collections_Generic_Stack_1_##SUFFIX##_Contains_T(System_Collections_Generic_Stack_1_##SUFFIX##_t* self, E item_,    \
                                                                  const zentu::vm::ZentuMethod*)                                         \
     {                                                                                                                                   \
-        return corlib::stackqueue::StackContains<E>(__this, item_);                                                                     \
+        return corlib::stackqueue::StackContains<E>(self, item_);                                                                     \
     }                                                                                                                                   \
-    void System_Collections_Generic_Stack_1__##SUFFIX##_Clear(System_Collections_Generic_Stack_1__##SUFFIX##_t* __this,                \
+    void System_Collections_Generic_Stack_1_##SUFFIX##_Clear(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,                \
                                                               const zentu::vm::ZentuMethod*)                                            \
     {                                                                                                                                   \
-        corlib::stackqueue::StackClear<E>(__this);                                                                                      \
+        corlib::stackqueue::StackClear<E>(self);                                                                                      \
     }                                                                                                                                   \
     ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(Stack, _stack, SUFFIX, E, corlib::stackqueue::kStackNotStarted, corlib::stackqueue::kStackEnded)
 
 #define ZENTU_QUEUE_BODIES(SUFFIX, E)                                                                                                   \
-    void System_Collections_Generic_Queue_1__##SUFFIX##_ctor(System_Collections_Generic_Queue_1__##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
-    int32_t System_Collections_Generic_Queue_1__##SUFFIX##_get_Count(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this,         \
+    void System_Collections_Generic_Queue_1_##SUFFIX##_ctor(System_Collections_Generic_Queue_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*) {} \
+    int32_t System_Collections_Generic_Queue_1_##SUFFIX##_get_Count(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,         \
                                                                      const zentu::vm::ZentuMethod*)                                     \
     {                                                                                                                                   \
-        return __this->_size;                                                                                                           \
+        return self->_size;                                                                                                           \
     }                                                                                                                                   \
-    void System_Collections_Generic_Queue_1__##SUFFIX##_Enqueue(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this, E item_,     \
+    void System_Collections_Generic_Queue_1_##SUFFIX##_Enqueue_T(System_Collections_Generic_Queue_1_##SUFFIX##_t* self, E item_,     \
                                                                 const zentu::vm::ZentuMethod*)                                          \
     {                                                                                                                                   \
-        corlib::stackqueue::Enqueue<E>(__this, item_);                                                                                  \
+        corlib::stackqueue::Enqueue<E>(self, item_);                                                                                  \
     }                                                                                                                                   \
-    E System_Collections_Generic_Queue_1__##SUFFIX##_Dequeue(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this,                 \
+    E System_Collections_Generic_Queue_1_##SUFFIX##_Dequeue(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,                 \
                                                              const zentu::vm::ZentuMethod*)                                             \
     {                                                                                                                                   \
-        return corlib::stackqueue::Dequeue<E>(__this, true);                                                                            \
+        return corlib::stackqueue::Dequeue<E>(self, true);                                                                            \
     }                                                                                                                                   \
-    E System_Collections_Generic_Queue_1__##SUFFIX##_Peek(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this, const zentu::vm::ZentuMethod*) \
+    E System_Collections_Generic_Queue_1_##SUFFIX##_Peek(System_Collections_Generic_Queue_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*) \
     {                                                                                                                                   \
-        return corlib::stackqueue::Dequeue<E>(__this, false);                                                                           \
+        return corlib::stackqueue::Dequeue<E>(self, false);                                                                           \
     }                                                                                                                                   \
-    bool System_Collections_Generic_Queue_1__##SUFFIX##_Contains(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this, E item_,    \
+    bool System_Collections_Generic_Queue_1_##SUFFIX##_Contains_T(System_Collections_Generic_Queue_1_##SUFFIX##_t* self, E item_,    \
                                                                  const zentu::vm::ZentuMethod*)                                         \
     {                                                                                                                                   \
-        return corlib::stackqueue::QueueContains<E>(__this, item_);                                                                     \
+        return corlib::stackqueue::QueueContains<E>(self, item_);                                                                     \
     }                                                                                                                                   \
-    void System_Collections_Generic_Queue_1__##SUFFIX##_Clear(System_Collections_Generic_Queue_1__##SUFFIX##_t* __this,                \
+    void System_Collections_Generic_Queue_1_##SUFFIX##_Clear(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,                \
                                                               const zentu::vm::ZentuMethod*)                                            \
     {                                                                                                                                   \
-        corlib::stackqueue::QueueClear<E>(__this);                                                                                      \
+        corlib::stackqueue::QueueClear<E>(self);                                                                                      \
     }                                                                                                                                   \
     ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(Queue, _queue, SUFFIX, E, corlib::stackqueue::kQueueNotStarted, corlib::stackqueue::kQueueEnded)

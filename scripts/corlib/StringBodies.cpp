@@ -29,36 +29,36 @@ bool SameText(ManagedString* a, ManagedString* b)
 
 } // namespace
 
-bool System_Object_Equals_Object(System_Object_t* __this, ManagedObject* obj_, const ZentuMethod*)
+bool System_Object_Equals_Object(System_Object_t* self, ManagedObject* obj_, const ZentuMethod*)
 {
-    return reinterpret_cast<ManagedObject*>(__this) == obj_;
+    return reinterpret_cast<ManagedObject*>(self) == obj_;
 }
 
-int32_t System_Object_GetHashCode(System_Object_t* __this, const ZentuMethod*)
+int32_t System_Object_GetHashCode(System_Object_t* self, const ZentuMethod*)
 {
-    return static_cast<int32_t>(zentu::vm::ZentuObjectGetHash(reinterpret_cast<ManagedObject*>(__this)));
+    return static_cast<int32_t>(zentu::vm::ZentuObjectGetHash(reinterpret_cast<ManagedObject*>(self)));
 }
 
-bool System_String_Equals(System_String_t* __this, ManagedObject* obj_, const ZentuMethod*)
+bool System_String_Equals_Object(System_String_t* self, ManagedObject* obj_, const ZentuMethod*)
 {
-    if (!obj_ || obj_->klass != reinterpret_cast<ManagedObject*>(__this)->klass)
+    if (!obj_ || obj_->klass != reinterpret_cast<ManagedObject*>(self)->klass)
         return false;
-    return SameText(AsString(__this), reinterpret_cast<ManagedString*>(obj_));
+    return SameText(AsString(self), reinterpret_cast<ManagedString*>(obj_));
 }
 
-int32_t System_String_GetHashCode(System_String_t* __this, const ZentuMethod*)
+int32_t System_String_GetHashCode(System_String_t* self, const ZentuMethod*)
 {
-    return static_cast<int32_t>(zentu::vm::ZentuStringHash(AsString(__this)));
+    return static_cast<int32_t>(zentu::vm::ZentuStringHash(AsString(self)));
 }
 
-ManagedString* System_String_ToString(System_String_t* __this, const ZentuMethod*) { return AsString(__this); }
+ManagedString* System_String_ToString(System_String_t* self, const ZentuMethod*) { return AsString(self); }
 
-bool System_String_op_Equality(ManagedString* a_, ManagedString* b_, const ZentuMethod*) { return SameText(a_, b_); }
+bool System_String_op_Equality_String_String(ManagedString* a_, ManagedString* b_, const ZentuMethod*) { return SameText(a_, b_); }
 
-bool System_String_IsNullOrEmpty(ManagedString* value_, const ZentuMethod*) { return !value_ || value_->length == 0; }
+bool System_String_IsNullOrEmpty_String(ManagedString* value_, const ZentuMethod*) { return !value_ || value_->length == 0; }
 
 // Unit by unit; null sorts before every string, a prefix before the longer string.
-int32_t System_String_CompareOrdinal(ManagedString* strA_, ManagedString* strB_, const ZentuMethod*)
+int32_t System_String_CompareOrdinal_String_String(ManagedString* strA_, ManagedString* strB_, const ZentuMethod*)
 {
     if (strA_ == strB_)
         return 0;
@@ -74,7 +74,7 @@ int32_t System_String_CompareOrdinal(ManagedString* strA_, ManagedString* strB_,
 }
 
 // A null operand counts as empty.
-ManagedString* System_String_Concat(ManagedString* str0_, ManagedString* str1_, const ZentuMethod*)
+ManagedString* System_String_Concat_String_String(ManagedString* str0_, ManagedString* str1_, const ZentuMethod*)
 {
     const int32_t a = str0_ ? str0_->length : 0;
     const int32_t b = str1_ ? str1_->length : 0;
@@ -88,9 +88,9 @@ ManagedString* System_String_Concat(ManagedString* str0_, ManagedString* str1_, 
     return result;
 }
 
-ManagedString* System_String_Substring(System_String_t* __this, int32_t startIndex_, int32_t length_, const ZentuMethod*)
+ManagedString* System_String_Substring_Int32_Int32(System_String_t* self, int32_t startIndex_, int32_t length_, const ZentuMethod*)
 {
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     if (startIndex_ < 0)
         RaiseOutOfRange("StartIndex cannot be less than zero.");
     if (startIndex_ > s->length)
@@ -104,9 +104,9 @@ ManagedString* System_String_Substring(System_String_t* __this, int32_t startInd
     return zentu::vm::ZentuStringNewUtf16(s->chars + startIndex_, length_);
 }
 
-int32_t System_String_IndexOf_Char(System_String_t* __this, char16_t value_, const ZentuMethod*)
+int32_t System_String_IndexOf_Char(System_String_t* self, char16_t value_, const ZentuMethod*)
 {
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     for (int32_t i = 0; i < s->length; ++i)
         if (s->chars[i] == value_)
             return i;
@@ -114,13 +114,13 @@ int32_t System_String_IndexOf_Char(System_String_t* __this, char16_t value_, con
 }
 
 // Ordinal comparison; the culture-sensitive rules come with the globalization tables.
-bool System_String_StartsWith(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+bool System_String_StartsWith_String(System_String_t* self, ManagedString* value_, const ZentuMethod*)
 {
     if (!value_)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     return value_->length <= s->length &&
            std::memcmp(s->chars, value_->chars, static_cast<size_t>(value_->length) * sizeof(char16_t)) == 0;
 }
 
-int32_t System_String_get_Length(System_String_t* __this, const ZentuMethod*) { return AsString(__this)->length; }
+int32_t System_String_get_Length(System_String_t* self, const ZentuMethod*) { return AsString(self)->length; }

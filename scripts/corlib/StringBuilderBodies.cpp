@@ -58,87 +58,87 @@ void AppendUnits(Builder* b, const char16_t* units, int32_t length) { Splice(b, 
 
 } // namespace
 
-void System_Text_StringBuilder_ctor_Void(Builder* __this, const ZentuMethod*)
+void System_Text_StringBuilder_ctor(Builder* self, const ZentuMethod*)
 {
-    __this->_length = 0;
-    __this->_str = nullptr;
-    __this->_cached_str = nullptr;
-    __this->_maxCapacity = 0x7fffffff;
+    self->_length = 0;
+    self->_str = nullptr;
+    self->_cached_str = nullptr;
+    self->_maxCapacity = 0x7fffffff;
 }
 
-void System_Text_StringBuilder_ctor_String(Builder* __this, ManagedString* value_, const ZentuMethod*)
+void System_Text_StringBuilder_ctor_String(Builder* self, ManagedString* value_, const ZentuMethod*)
 {
-    System_Text_StringBuilder_ctor_Void(__this, nullptr);
+    Call_System_Text_StringBuilder_ctor(self);
     if (value_)
-        AppendUnits(__this, value_->chars, value_->length);
+        AppendUnits(self, value_->chars, value_->length);
 }
 
-int32_t System_Text_StringBuilder_get_Length(Builder* __this, const ZentuMethod*) { return __this->_length; }
+int32_t System_Text_StringBuilder_get_Length(Builder* self, const ZentuMethod*) { return self->_length; }
 
 // Shortens the text, or pads it with U+0000.
-void System_Text_StringBuilder_set_Length(Builder* __this, int32_t value_, const ZentuMethod*)
+void System_Text_StringBuilder_set_Length_Int32(Builder* self, int32_t value_, const ZentuMethod*)
 {
     if (value_ < 0)
         RaiseOutOfRange("Length cannot be less than zero.");
-    Reserve(__this, value_);
-    if (value_ > __this->_length)
-        std::memset(__this->_str->chars + __this->_length, 0, static_cast<size_t>(value_ - __this->_length) * sizeof(char16_t));
-    __this->_length = value_;
-    __this->_cached_str = nullptr;
+    Reserve(self, value_);
+    if (value_ > self->_length)
+        std::memset(self->_str->chars + self->_length, 0, static_cast<size_t>(value_ - self->_length) * sizeof(char16_t));
+    self->_length = value_;
+    self->_cached_str = nullptr;
 }
 
-Builder* System_Text_StringBuilder_Append_String(Builder* __this, ManagedString* value_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Append_String(Builder* self, ManagedString* value_, const ZentuMethod*)
 {
     if (value_)
-        AppendUnits(__this, value_->chars, value_->length);
-    return __this;
+        AppendUnits(self, value_->chars, value_->length);
+    return self;
 }
 
-Builder* System_Text_StringBuilder_Append_Char(Builder* __this, char16_t value_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Append_Char(Builder* self, char16_t value_, const ZentuMethod*)
 {
-    AppendUnits(__this, &value_, 1);
-    return __this;
+    AppendUnits(self, &value_, 1);
+    return self;
 }
 
-Builder* System_Text_StringBuilder_Append_Int32(Builder* __this, int32_t value_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Append_Int32(Builder* self, int32_t value_, const ZentuMethod*)
 {
     System_Int32_t boxed{value_};
-    return System_Text_StringBuilder_Append_String(__this, System_Int32_ToString_Void(&boxed, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_Int32_ToString(&boxed));
 }
 
-Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* __this, ManagedString* format_, ManagedObject* arg0_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* self, ManagedString* format_, ManagedObject* arg0_, const ZentuMethod*)
 {
-    return System_Text_StringBuilder_Append_String(__this, System_String_Format_String_Object(format_, arg0_, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_Object(format_, arg0_));
 }
 
-Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* __this, ManagedString* format_, ManagedArray* args_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* self, ManagedString* format_, ManagedArray* args_, const ZentuMethod*)
 {
-    return System_Text_StringBuilder_Append_String(__this, System_String_Format_String_ObjectArray(format_, args_, nullptr), nullptr);
+    return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_ObjectArray(format_, args_));
 }
 
-Builder* System_Text_StringBuilder_Insert(Builder* __this, int32_t index_, ManagedString* value_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Insert_Int32_String(Builder* self, int32_t index_, ManagedString* value_, const ZentuMethod*)
 {
-    if (index_ < 0 || index_ > __this->_length)
+    if (index_ < 0 || index_ > self->_length)
         RaiseOutOfRange("Index was out of range. Must be non-negative and less than or equal to the size of the collection.");
     if (value_)
-        Splice(__this, index_, 0, value_->chars, value_->length);
-    return __this;
+        Splice(self, index_, 0, value_->chars, value_->length);
+    return self;
 }
 
-Builder* System_Text_StringBuilder_Remove(Builder* __this, int32_t startIndex_, int32_t length_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Remove_Int32_Int32(Builder* self, int32_t startIndex_, int32_t length_, const ZentuMethod*)
 {
     if (startIndex_ < 0)
         RaiseOutOfRange("StartIndex cannot be less than zero.");
     if (length_ < 0)
         RaiseOutOfRange("Length cannot be less than zero.");
-    if (length_ > __this->_length - startIndex_)
+    if (length_ > self->_length - startIndex_)
         RaiseOutOfRange("Index and length must refer to a location within the string.");
-    Splice(__this, startIndex_, length_, nullptr, 0);
-    return __this;
+    Splice(self, startIndex_, length_, nullptr, 0);
+    return self;
 }
 
 // Ordinal, left to right, without rescanning replaced text; a null newValue removes.
-Builder* System_Text_StringBuilder_Replace(Builder* __this, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Replace_String_String(Builder* self, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
 {
     if (!oldValue_)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("oldValue"));
@@ -146,28 +146,28 @@ Builder* System_Text_StringBuilder_Replace(Builder* __this, ManagedString* oldVa
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "The old value cannot be zero length."));
     const int32_t n = oldValue_->length;
     const int32_t m = newValue_ ? newValue_->length : 0;
-    for (int32_t i = 0; i + n <= __this->_length;) {
-        if (std::memcmp(__this->_str->chars + i, oldValue_->chars, static_cast<size_t>(n) * sizeof(char16_t)) == 0) {
-            Splice(__this, i, n, newValue_ ? newValue_->chars : nullptr, m);
+    for (int32_t i = 0; i + n <= self->_length;) {
+        if (std::memcmp(self->_str->chars + i, oldValue_->chars, static_cast<size_t>(n) * sizeof(char16_t)) == 0) {
+            Splice(self, i, n, newValue_ ? newValue_->chars : nullptr, m);
             i += m;
         } else {
             ++i;
         }
     }
-    return __this;
+    return self;
 }
 
-Builder* System_Text_StringBuilder_Clear(Builder* __this, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Clear(Builder* self, const ZentuMethod*)
 {
-    __this->_length = 0;
-    __this->_cached_str = nullptr;
-    return __this;
+    self->_length = 0;
+    self->_cached_str = nullptr;
+    return self;
 }
 
-ManagedString* System_Text_StringBuilder_ToString(Builder* __this, const ZentuMethod*)
+ManagedString* System_Text_StringBuilder_ToString(Builder* self, const ZentuMethod*)
 {
-    if (!__this->_cached_str)
-        __this->_cached_str = __this->_length == 0 ? zentu::vm::ZentuStringNewSize(0)
-                                                   : zentu::vm::ZentuStringNewUtf16(__this->_str->chars, __this->_length);
-    return __this->_cached_str;
+    if (!self->_cached_str)
+        self->_cached_str = self->_length == 0 ? zentu::vm::ZentuStringNewSize(0)
+                                                   : zentu::vm::ZentuStringNewUtf16(self->_str->chars, self->_length);
+    return self->_cached_str;
 }

@@ -115,42 +115,42 @@ template <typename Map> ManagedString* MapUnits(ManagedString* s, Map map)
 
 } // namespace
 
-int32_t System_String_IndexOf_String(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+int32_t System_String_IndexOf_String(System_String_t* self, ManagedString* value_, const ZentuMethod*)
 {
     CheckNull(value_, "value");
-    return Find(AsString(__this), value_, 0);
+    return Find(AsString(self), value_, 0);
 }
 
-int32_t System_String_LastIndexOf(System_String_t* __this, char16_t value_, const ZentuMethod*)
+int32_t System_String_LastIndexOf_Char(System_String_t* self, char16_t value_, const ZentuMethod*)
 {
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     for (int32_t i = s->length - 1; i >= 0; --i)
         if (s->chars[i] == value_)
             return i;
     return -1;
 }
 
-bool System_String_Contains(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+bool System_String_Contains_String(System_String_t* self, ManagedString* value_, const ZentuMethod*)
 {
     CheckNull(value_, "value");
-    return Find(AsString(__this), value_, 0) >= 0;
+    return Find(AsString(self), value_, 0) >= 0;
 }
 
-bool System_String_EndsWith(System_String_t* __this, ManagedString* value_, const ZentuMethod*)
+bool System_String_EndsWith_String(System_String_t* self, ManagedString* value_, const ZentuMethod*)
 {
     CheckNull(value_, "value");
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     return value_->length <= s->length &&
            std::memcmp(s->chars + s->length - value_->length, value_->chars, static_cast<size_t>(value_->length) * sizeof(char16_t)) == 0;
 }
 
 // Every occurrence, left to right without overlap; a null newValue removes them.
-ManagedString* System_String_Replace(System_String_t* __this, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+ManagedString* System_String_Replace_String_String(System_String_t* self, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
 {
     CheckNull(oldValue_, "oldValue");
     if (oldValue_->length == 0)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "String cannot be of zero length."));
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     int32_t at = Find(s, oldValue_, 0);
     if (at < 0)
         return s;
@@ -167,9 +167,9 @@ ManagedString* System_String_Replace(System_String_t* __this, ManagedString* old
 }
 
 // Empty pieces are kept: n separators give n + 1 strings.
-ManagedArray* System_String_Split(System_String_t* __this, ManagedArray* separator_, const ZentuMethod*)
+ManagedArray* System_String_Split_CharArray(System_String_t* self, ManagedArray* separator_, const ZentuMethod*)
 {
-    ManagedString* s = AsString(__this);
+    ManagedString* s = AsString(self);
     int32_t count = 1;
     for (int32_t i = 0; i < s->length; ++i)
         count += InSet(s->chars[i], separator_) ? 1 : 0;
@@ -186,23 +186,23 @@ ManagedArray* System_String_Split(System_String_t* __this, ManagedArray* separat
     return result;
 }
 
-ManagedString* System_String_Trim(System_String_t* __this, const ZentuMethod*) { return TrimSides(AsString(__this), nullptr, true, true); }
+ManagedString* System_String_Trim(System_String_t* self, const ZentuMethod*) { return TrimSides(AsString(self), nullptr, true, true); }
 
-ManagedString* System_String_TrimStart(System_String_t* __this, ManagedArray* trimChars_, const ZentuMethod*)
+ManagedString* System_String_TrimStart_CharArray(System_String_t* self, ManagedArray* trimChars_, const ZentuMethod*)
 {
-    return TrimSides(AsString(__this), trimChars_, true, false);
+    return TrimSides(AsString(self), trimChars_, true, false);
 }
 
-ManagedString* System_String_TrimEnd(System_String_t* __this, ManagedArray* trimChars_, const ZentuMethod*)
+ManagedString* System_String_TrimEnd_CharArray(System_String_t* self, ManagedArray* trimChars_, const ZentuMethod*)
 {
-    return TrimSides(AsString(__this), trimChars_, false, true);
+    return TrimSides(AsString(self), trimChars_, false, true);
 }
 
-ManagedString* System_String_ToUpperInvariant(System_String_t* __this, const ZentuMethod*) { return MapUnits(AsString(__this), Upper); }
-ManagedString* System_String_ToLowerInvariant(System_String_t* __this, const ZentuMethod*) { return MapUnits(AsString(__this), Lower); }
+ManagedString* System_String_ToUpperInvariant(System_String_t* self, const ZentuMethod*) { return MapUnits(AsString(self), Upper); }
+ManagedString* System_String_ToLowerInvariant(System_String_t* self, const ZentuMethod*) { return MapUnits(AsString(self), Lower); }
 
 // A null separator or element counts as empty.
-ManagedString* System_String_Join(ManagedString* separator_, ManagedArray* value_, const ZentuMethod*)
+ManagedString* System_String_Join_String_StringArray(ManagedString* separator_, ManagedArray* value_, const ZentuMethod*)
 {
     CheckNull(value_, "value");
     std::u16string out;
@@ -216,23 +216,23 @@ ManagedString* System_String_Join(ManagedString* separator_, ManagedArray* value
     return NewString(out.data(), out.size());
 }
 
-ManagedString* System_String_PadLeft(System_String_t* __this, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(__this), totalWidth_, true); }
+ManagedString* System_String_PadLeft_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(self), totalWidth_, true); }
 
-ManagedString* System_String_PadRight(System_String_t* __this, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(__this), totalWidth_, false); }
+ManagedString* System_String_PadRight_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(self), totalWidth_, false); }
 
 // Ordinal; every string sorts after null.
-int32_t System_String_CompareTo(System_String_t* __this, ManagedString* strB_, const ZentuMethod*)
+int32_t System_String_CompareTo_String(System_String_t* self, ManagedString* strB_, const ZentuMethod*)
 {
-    const int32_t order = System_String_CompareOrdinal(AsString(__this), strB_, nullptr);
+    const int32_t order = Call_System_String_CompareOrdinal_String_String(AsString(self), strB_);
     return (order > 0) - (order < 0);
 }
 
 // IComparable: null sorts first; anything but a string cannot be compared.
-int32_t System_String_System_IComparable_CompareTo(System_String_t* __this, zentu::vm::ManagedObject* value_, const ZentuMethod*)
+int32_t System_String_System_IComparable_CompareTo_Object(System_String_t* self, zentu::vm::ManagedObject* value_, const ZentuMethod*)
 {
     if (!value_)
         return 1;
     if (value_->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "Object must be of type String."));
-    return System_String_CompareTo(__this, reinterpret_cast<ManagedString*>(value_), nullptr);
+    return Call_System_String_CompareTo_String(self, reinterpret_cast<ManagedString*>(value_));
 }

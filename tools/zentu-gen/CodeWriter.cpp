@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tools/zentu-gen/Program.h"
+#include "tools/zentu-gen/TypeNames.h"
 
 namespace zentu::gen {
 namespace {
@@ -20,7 +21,7 @@ std::string HeaderName(const Program& P, int32_t assembly) { return P.assemblies
 
 class Writer {
 public:
-    explicit Writer(const Program& p) : P(p) {}
+    Writer(const Program& p, const std::vector<NativeModule>& modules) : P(p), nativeModules(modules) {}
 
     std::vector<GeneratedFile> Run()
     {
@@ -32,6 +33,10 @@ public:
         files.push_back({"Attributes.gen.cpp", Attributes()});
         files.push_back({"Methods.gen.cpp", Methods()});
         files.push_back({"Layout.gen.cpp", Layout()});
+        files.push_back({"InternalCalls.gen.h", InternalCallsHeader()});
+        files.push_back({"Bodies.gen.txt", BodyList()});
+        for (const NativeModule& module : nativeModules)
+            files.push_back({module.name + ".natives.gen.cpp", NativesTable(module)});
         return files;
     }
 
@@ -170,7 +175,7 @@ private:
     {
         std::string s = "(";
         if (!thisType.empty())
-            s += thisType + " __this, ";
+            s += thisType + " self, ";
         for (size_t i = 0; i < params.size(); ++i)
             s += P.CppType(params[i]) + " " + names[i] + ", ";
         return s + "const zentu::vm::ZentuMethod* method)";
@@ -184,7 +189,7 @@ private:
             std::string out;
             for (char c : n)
                 out.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
-            names.push_back(out + "_");
+            names.push_back(CollapseUnderscores(out + "_"));
         }
         return names;
     }
@@ -215,7 +220,7 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// Assembly " << P.assemblies[a]->name << ": object structs, index constants and method prototypes.\n";
-        o << "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"libzentu/vm/GeneratedCode.h\"\n";
+        o << "#pragma once\n\n#include <cstddef>\n#include <cstdint>\n\n#include \"libzentu/vm/GeneratedSurface.h\"\n";
         if (a > 0)
             o << "#include \"" << HeaderName(P, a - 1) << "\"\n";
         o << "\nnamespace zentu::gen {\n\n";
@@ -227,7 +232,7 @@ private:
             o << "inline constexpr int32_t kType_" << d.cppName << " = " << d.byvalType << ";\n";
             o << "inline constexpr int32_t kTypeDef_" << d.cppName << " = " << i << ";\n";
             for (int32_t f : d.fields)
-                o << "inline constexpr int32_t kField_" << d.cppName << "_" << P.fields[f].cppName << " = " << f << ";\n";
+                o << "inline constexpr int32_t " << CollapseUnderscores("kField_" + d.cppName + "_" + P.fields[f].cppName) << " = " << f << ";\n";
             for (int32_t m : d.methods) {
                 const MethodRec& mr = P.methods[m];
                 o << "inline constexpr int32_t kMethod_" << mr.cppName << " = " << m << ";\n";
@@ -238,7 +243,7 @@ private:
             for (auto& io : d.interfaceOffsets) {
                 int32_t idef = P.DefOfType(io.first);
                 std::string iname = P.types[io.first].kind == 0x15 ? P.genericClasses[P.types[io.first].data].cppName : P.typeDefs[idef].cppName;
-                o << "inline constexpr int32_t kInterfaceOffset_" << d.cppName << "__" << iname << " = " << io.second << ";\n";
+                o << "inline constexpr int32_t " << CollapseUnderscores("kInterfaceOffset_" + d.cppName + "_" + iname) << " = " << io.second << ";\n";
             }
         }
         for (size_t g = 0; g < P.genericClasses.size(); ++g)
@@ -303,6 +308,190 @@ private:
                 const MethodRec& mr = P.methods[c.methodDef];
                 o << Prototype(c) << ";" << (mr.body == MethodRec::HandWritten ? "" : "  // generated") << "\n";
             }
+        o << CallHelpers(a);
+        return o.str();
+    }
+
+    // ---------------------------------------------------------------- the typed call surface
+
+    static std::string Quoted(const std::string& constant) { return "zentu::gen::" + constant; }
+
+    // "(T1 a_, T2 b_" with the leading this parameter when given; no closing parenthesis.
+    std::string HelperParams(const std::string& self, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
+    {
+        std::string s = "(" + self;
+        for (size_t i = 0; i < types.size(); ++i)
+            s += (s.size() > 1 ? ", " : "") + P.CppType(types[i]) + " " + names[i];
+        return s + ")";
+    }
+    static std::string Args(const std::string& self, const std::vector<std::string>& names, const std::string& method, bool pass)
+    {
+        std::string s;
+        if (!self.empty())
+            s += self + ", ";
+        for (auto& n : names)
+            s += (pass ? "zentu::gen::Pass(" + n + ")" : n) + ", ";
+        return s + method;
+    }
+    static std::string ClassOf(const std::string& typeConstant)
+    {
+        return "    static zentu::vm::ManagedClass* const s_Class = zentu::vm::ZentuTypeFromIndex(" + Quoted(typeConstant) + ");\n";
+    }
+
+    // One function's text: the signature, then the body lines; `call` is the expression that returns.
+    static std::string Helper(const std::string& ret, const std::string& name, const std::string& params, const std::string& lines,
+                              const std::string& call, bool pass)
+    {
+        std::string s = "inline " + ret + " " + name + params + "\n{\n" + lines;
+        if (ret == "void")
+            s += "    " + call + ";\n";
+        else
+            s += "    return " + (pass ? "zentu::gen::Pass(" + call + ")" : call) + ";\n";
+        return s + "}\n";
+    }
+
+    bool HasStaticConstructor(int32_t def) const
+    {
+        for (int32_t m : P.typeDefs[def].methods)
+            if (P.methods[m].name == ".cctor")
+                return true;
+        return false;
+    }
+
+    // Virtual and interface calls go through the slot's method record, which is also the hidden argument:
+    // for shared generic code it names the exact instance the body reads its context from.
+    std::string DispatchCall(const std::string& ret, const std::vector<int32_t>& types, const std::vector<std::string>& names) const
+    {
+        std::string call = "zentu::gen::CallTarget<" + ret;
+        for (int32_t t : types)
+            call += ", " + P.CppType(t);
+        call += ">(target";
+        for (auto& n : names)
+            call += ", " + n;
+        return call + ")";
+    }
+
+    std::string CallHelpers(int32_t a) const
+    {
+        std::ostringstream o;
+        o << "\n// Typed calls: Call_ (direct), CallVirtual_ (slot dispatch), CallInterface_; New_, Statics_, Cast_, IsInst_.\n";
+        o << "// Each checks its object for null and passes the method record; static data runs the class constructor first.\n";
+        for (size_t i = 0; i < P.typeDefs.size(); ++i) {
+            const TypeDefRec& d = P.typeDefs[i];
+            if (d.assembly != a || d.IsGenericDefinition())
+                continue;
+            const bool reference = !d.IsValueType();
+            const bool cctor = HasStaticConstructor(static_cast<int32_t>(i));
+            const std::string type = "kType_" + d.cppName;
+            if (!d.IsInterface() && HasStatics(static_cast<int32_t>(i), false))
+                o << Helper(d.cppName + "_StaticFields*", "Statics_" + d.cppName, "()", ClassOf(type),
+                            "zentu::gen::StaticFieldsOf<" + d.cppName + "_StaticFields>(s_Class)", false);
+            if (reference) {
+                std::string st = d.IsInterface() ? "zentu::vm::ManagedObject" : d.cppName + "_t";
+                o << Helper(st + "*", "IsInst_" + d.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::IsInstance<" + st + ">(object, s_Class)", false);
+                o << Helper(st + "*", "Cast_" + d.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::CastTo<" + st + ">(object, s_Class)", false);
+            }
+            for (int32_t m : d.methods) {
+                const MethodRec& mr = P.methods[m];
+                const bool isStatic = mr.flags & 0x10;
+                std::vector<int32_t> types;
+                for (auto& p : mr.params)
+                    types.push_back(p.typeRec);
+                std::vector<std::string> names = ParamNames(mr);
+                std::string ret = P.CppType(mr.returnType);
+                std::string self = isStatic ? "" : ThisType(d.byvalType) + " self";
+                std::string method = "    static const zentu::vm::ZentuMethod* const s_Method = zentu::vm::ZentuMethodFromToken(" +
+                                     Quoted("kToken_" + mr.cppName) + ");\n";
+                const std::string tail = mr.cppName.substr(d.cppName.size() + 1);
+                if (d.IsInterface()) {
+                    if (mr.slot == 0xffff)
+                        continue;
+                    o << Helper(ret, "CallInterface_" + mr.cppName, HelperParams("zentu::vm::ManagedObject* self", types, names),
+                                ClassOf(type) + "    const zentu::vm::ZentuCallTarget target = zentu::gen::InterfaceMethod(self, s_Class, " +
+                                    Quoted("kSlot_" + mr.cppName) + ");\n",
+                                DispatchCall(ret, types, names), false);
+                    continue;
+                }
+                if (mr.name == ".cctor")
+                    continue; // runs through EnsureClassConstructor only
+                if (mr.methodIndex < 0 || mr.body == MethodRec::NoBody) {
+                    if (mr.slot == 0xffff || !reference)
+                        continue;
+                } else {
+                    std::string lines = method;
+                    if (isStatic && cctor && mr.name != ".cctor")
+                        lines += ClassOf(type) + "    zentu::gen::EnsureClassConstructor(s_Class);\n";
+                    std::string target = isStatic ? "" : reference ? "zentu::gen::NotNull(self)" : "self";
+                    o << Helper(ret, "Call_" + mr.cppName, HelperParams(self, types, names), lines,
+                                mr.cppName + "(" + Args(target, names, "s_Method", false) + ")", false);
+                    if (mr.name == ".ctor" && reference && !(d.attrs & 0x80)) {
+                        std::string sig = tail.substr(4); // after "ctor"
+                        o << "inline " << d.cppName << "_t* New_" << d.cppName << sig << HelperParams("", types, names) << "\n{\n"
+                          << ClassOf(type) << method << "    auto* self = zentu::gen::Allocate<" << d.cppName << "_t>(s_Class);\n"
+                          << "    " << mr.cppName << "(" << Args("self", names, "s_Method", false) << ");\n    return self;\n}\n";
+                    }
+                }
+                if (mr.slot != 0xffff && reference && !isStatic)
+                    o << Helper(ret, "CallVirtual_" + mr.cppName, HelperParams(self, types, names),
+                                "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + Quoted("kSlot_" + mr.cppName) + ");\n",
+                                DispatchCall(ret, types, names), false);
+            }
+        }
+        for (size_t g = 0; g < P.genericClasses.size(); ++g) {
+            const GenericClassRec& gc = P.genericClasses[g];
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            if (gc.owner != a || !gc.closed)
+                continue;
+            const std::string type = "kType_" + gc.cppName;
+            if (!d.IsInterface() && HasStatics(gc.typeDef, false))
+                o << Helper(gc.cppName + "_StaticFields*", "Statics_" + gc.cppName, "()", ClassOf(type),
+                            "zentu::gen::StaticFieldsOf<" + gc.cppName + "_StaticFields>(s_Class)", false);
+            if (!d.IsValueType()) {
+                std::string st = d.IsInterface() ? "zentu::vm::ManagedObject" : gc.cppName + "_t";
+                o << Helper(st + "*", "IsInst_" + gc.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::IsInstance<" + st + ">(object, s_Class)", false);
+                o << Helper(st + "*", "Cast_" + gc.cppName, "(const void* object)", ClassOf(type),
+                            "zentu::gen::CastTo<" + st + ">(object, s_Class)", false);
+            }
+        }
+        for (const InstanceCallRec& call : P.instanceCalls) {
+            if (call.owner != a)
+                continue;
+            const GenericClassRec& gc = P.genericClasses[call.genericClass];
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            const MethodRec& mr = P.methods[call.methodDef];
+            const bool isStatic = mr.flags & 0x10;
+            const bool reference = !d.IsValueType();
+            std::vector<std::string> names = ParamNames(mr);
+            std::string ret = P.CppType(call.returnType);
+            const std::string slot = Quoted("kSlot_" + mr.cppName);
+            if (d.IsInterface()) {
+                o << Helper(ret, "CallInterface_" + call.name, HelperParams("zentu::vm::ManagedObject* self", call.paramTypes, names),
+                            ClassOf("kType_" + gc.cppName) + "    const zentu::vm::ZentuCallTarget target = zentu::gen::InterfaceMethod(self, s_Class, " +
+                                slot + ");\n",
+                            DispatchCall(ret, call.paramTypes, names), false);
+                continue;
+            }
+            std::string self = isStatic ? "" : ThisType(call.thisType) + " self";
+            std::string method = "    static const zentu::vm::ZentuMethod* const s_Method = zentu::vm::ZentuMethodFromToken(" +
+                                 Quoted(call.tokenName) + ");\n";
+            std::string target = isStatic ? "" : reference ? "zentu::gen::Pass(zentu::gen::NotNull(self))" : "zentu::gen::Pass(self)";
+            o << Helper(ret, "Call_" + call.name, HelperParams(self, call.paramTypes, names), method,
+                        call.bodyName + "(" + Args(target, names, "s_Method", true) + ")", ret != "void");
+            if (mr.name == ".ctor" && reference) {
+                std::string tail = call.name.substr(gc.cppName.size() + 1);
+                o << "inline " << gc.cppName << "_t* New_" << gc.cppName << tail.substr(4) << HelperParams("", call.paramTypes, names) << "\n{\n"
+                  << ClassOf("kType_" + gc.cppName) << "    auto* self = zentu::gen::Allocate<" << gc.cppName << "_t>(s_Class);\n"
+                  << "    Call_" << call.name << "(" << Args("self", names, "", false).substr(0, Args("self", names, "", false).size() - 2)
+                  << ");\n    return self;\n}\n";
+            }
+            if (mr.slot != 0xffff && reference && !isStatic)
+                o << Helper(ret, "CallVirtual_" + call.name, HelperParams(self, call.paramTypes, names),
+                            "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + slot + ");\n",
+                            DispatchCall(ret, call.paramTypes, names), false);
+        }
         return o.str();
     }
 
@@ -337,7 +526,7 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// The code and metadata registration tables, handed to the runtime by a start-up callback.\n";
-        o << "#include \"libzentu/vm/Registration.h\"\n#include \"libzentu/vm/ZentuType.h\"\n" << IncludeAll() << "\n";
+        o << "#include \"InternalCalls.gen.h\"\n#include \"libzentu/vm/InternalCalls.h\"\n#include \"libzentu/vm/Registration.h\"\n#include \"libzentu/vm/ZentuType.h\"\n" << IncludeAll() << "\n";
         o << "namespace zentu::gen {\n\nusing namespace zentu::vm;\n\n";
         o << "extern const ZentuTypeDefinitionSizes kZentuTypeDefinitionSizes[];\nextern const int32_t kZentuFieldOffsets[];\n";
         o << "extern const RuntimeInvoker kZentuInvokers[];\nextern const CustomAttributesGenerator kZentuAttributeGenerators[];\n\n";
@@ -401,7 +590,17 @@ private:
         std::snprintf(hash, sizeof hash, "0x%016llxull", static_cast<unsigned long long>(P.buildHash));
         o << "    " << hash << ",\n};\n\n";
         o << "namespace {\n\n";
-        o << "void RegisterTables(void*)\n{\n    ZentuMetadataCacheRegister(&kZentuCodeRegistration, &kZentuMetadataRegistration);\n}\n\n";
+        std::vector<std::string> icalls;
+        for (const MethodRec& m : P.methods)
+            if (m.body == MethodRec::InternalCallWrapper)
+                icalls.push_back("\"" + m.internalCallName + "\"");
+        o << "// The program's internal calls: start-up lists those no native module registered.\n";
+        o << Table("const char* const kInternalCallNames[]", icalls.size(), [&](size_t i) { return icalls[i]; });
+        o << "\nvoid RegisterTables(void*)\n{\n    ZentuMetadataCacheRegister(&kZentuCodeRegistration, &kZentuMetadataRegistration);\n";
+        o << "    ZentuDeclareInternalCalls(" << (icalls.empty() ? "nullptr" : "kInternalCallNames") << ", " << icalls.size() << ");\n";
+        for (const NativeModule& module : nativeModules)
+            o << "    ZentuRegisterNatives_" << module.name << "();\n";
+        o << "}\n\n";
         o << "// Adds the callback before main; runtime start-up calls it.\n";
         o << "const bool s_Registered = (zentu::utils::ZentuRegisterStartupCallback(&RegisterTables), true);\n\n";
         o << "} // namespace\n\n} // namespace zentu::gen\n";
@@ -531,7 +730,7 @@ private:
                 o << ");\n";
                 o << "    // Resolved once, on the first call.\n";
                 o << "    static const Fn s_Function = reinterpret_cast<Fn>(zentu::vm::ZentuResolveInternalCallOrFail(\"" << m.internalCallName << "\"));\n";
-                o << "    " << (ret == "void" ? "" : "return ") << "s_Function(" << (isStatic ? "" : std::string("__this") + (m.params.empty() ? "" : ", "));
+                o << "    " << (ret == "void" ? "" : "return ") << "s_Function(" << (isStatic ? "" : std::string("self") + (m.params.empty() ? "" : ", "));
                 for (size_t i = 0; i < names.size(); ++i)
                     o << (i ? ", " : "") << names[i];
                 o << ");\n}\n\n";
@@ -547,7 +746,7 @@ private:
                 for (size_t i = 0; i < m.params.size(); ++i)
                     o << "    iterator->" << FieldCpp(*it, m.params[i].name) << " = " << names[i] << ";\n";
                 if (!isStatic)
-                    o << "    iterator->" << FieldCpp(*it, "<>f__this") << " = __this;\n";
+                    o << "    iterator->" << FieldCpp(*it, "<>f__this") << " = self;\n";
                 o << "    return reinterpret_cast<" << ret << ">(iterator);\n}\n\n";
                 continue;
             }
@@ -555,11 +754,11 @@ private:
             o << "    (void)method;\n";
             const TypeDefRec& d = P.typeDefs[m.typeDef];
             if (m.name == "get_Current")
-                o << "    return __this->" << FieldCpp(d, "$current") << ";\n";
+                o << "    return self->" << FieldCpp(d, "$current") << ";\n";
             else if (m.name == "Dispose")
-                o << "    __this->" << FieldCpp(d, "$PC") << " = -1;\n";
+                o << "    self->" << FieldCpp(d, "$PC") << " = -1;\n";
             else
-                o << "    (void)__this;\n";
+                o << "    (void)self;\n";
             o << "}\n\n";
         }
         return o.str();
@@ -601,11 +800,102 @@ private:
         return o.str();
     }
 
+    // Every function the program needs written by hand, one per line: "<C++ name> <managed method>".
+    std::string BodyList() const
+    {
+        std::ostringstream o;
+        for (const MethodRec& m : P.methods)
+            if (m.methodIndex >= 0 && m.body == MethodRec::HandWritten)
+                o << m.cppName << " " << P.typeDefs[m.typeDef].fullName << "::" << m.name << "\n";
+        for (const GenericMethodCode& c : P.genericMethodCode)
+            if (P.methods[c.methodDef].body == MethodRec::HandWritten)
+                o << c.cppName << " " << P.typeDefs[P.methods[c.methodDef].typeDef].fullName << "::" << P.methods[c.methodDef].name << "\n";
+        return o.str();
+    }
+
+    // ---------------------------------------------------------------- internal calls
+
+    // The native's signature: the body's, without the method record.
+    std::string NativeSignature(const MethodRec& m, const std::string& name) const
+    {
+        std::vector<int32_t> types;
+        for (auto& p : m.params)
+            types.push_back(p.typeRec);
+        std::string self = (m.flags & 0x10) ? "" : ThisType(P.typeDefs[m.typeDef].byvalType) + " self";
+        return P.CppType(m.returnType) + " " + name + HelperParams(self, types, ParamNames(m));
+    }
+    std::string NativePointerType(const MethodRec& m) const
+    {
+        std::string s = P.CppType(m.returnType) + " (*)(";
+        bool first = true;
+        if (!(m.flags & 0x10)) {
+            s += ThisType(P.typeDefs[m.typeDef].byvalType);
+            first = false;
+        }
+        for (auto& p : m.params) {
+            s += (first ? "" : ", ") + P.CppType(p.typeRec);
+            first = false;
+        }
+        return s + ")";
+    }
+
+    std::string InternalCallsHeader() const
+    {
+        std::ostringstream o;
+        o << kBanner << "// The natives of the program's internal calls, one per method. A native module defines each it\n";
+        o << "// implements under this name (int32_t zentu::icall::Fixture_Animal_NativeDouble_Int32(int32_t value_) { ... });\n";
+        o << "// defined with this header included, a native of another signature fails to compile; without it,\n";
+        o << "// to link, as its table takes each address at the declared signature.\n";
+        o << "#pragma once\n\n" << IncludeAll() << "\nnamespace zentu::icall {\n\n";
+        for (const MethodRec& m : P.methods)
+            if (m.body == MethodRec::InternalCallWrapper)
+                o << "// " << m.internalCallName << "\n" << NativeSignature(m, m.cppName) << ";\n";
+        o << "\n} // namespace zentu::icall\n\n";
+        for (const NativeModule& module : nativeModules)
+            o << "// Registers the natives of " << module.name << " by their managed names; the start-up callback calls it.\n"
+              << "void ZentuRegisterNatives_" << module.name << "();\n";
+        return o.str();
+    }
+
+    std::string NativesTable(const NativeModule& module) const
+    {
+        std::ostringstream o;
+        o << kBanner << "// The natives of " << module.name << ", by managed name. Each address is taken at the declared\n";
+        o << "// signature, so a missing native or one of another signature does not link.\n";
+        o << "#include \"InternalCalls.gen.h\"\n#include \"libzentu/vm/InternalCalls.h\"\n\n";
+        o << "void ZentuRegisterNatives_" << module.name << "()\n{\n";
+        o << "    struct Entry {\n        const char* name;\n        zentu::vm::ZentuMethodPointer function;\n    };\n";
+        o << "    static const Entry kEntries[] = {\n";
+        size_t count = 0;
+        for (const MethodRec& m : P.methods) {
+            if (m.body != MethodRec::InternalCallWrapper)
+                continue;
+            const std::string& owner = P.typeDefs[m.typeDef].fullName;
+            bool mine = false;
+            for (auto& t : module.types)
+                mine |= t == owner;
+            if (!mine)
+                continue;
+            o << "        {\"" << m.internalCallName << "\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<"
+              << NativePointerType(m) << ">(&zentu::icall::" << m.cppName << "))},\n";
+            ++count;
+        }
+        if (count == 0)
+            o << "        {nullptr, nullptr},\n";
+        o << "    };\n    for (const Entry& entry : kEntries)\n        if (entry.name)\n";
+        o << "            zentu::vm::ZentuRegisterInternalCall(entry.name, entry.function);\n}\n";
+        return o.str();
+    }
+
     const Program& P;
+    const std::vector<NativeModule>& nativeModules;
 };
 
 } // namespace
 
-std::vector<GeneratedFile> WriteCode(const Program& program) { return Writer(program).Run(); }
+std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules)
+{
+    return Writer(program, nativeModules).Run();
+}
 
 } // namespace zentu::gen

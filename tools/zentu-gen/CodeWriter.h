@@ -14,6 +14,13 @@ struct GeneratedFile {
     std::string text;
 };
 
-std::vector<GeneratedFile> WriteCode(const Program& program);
+// A native module: the managed types whose internal calls it implements, and the name its table of
+// natives is registered by (ZentuRegisterNatives_<name>, in <name>.natives.gen.cpp).
+struct NativeModule {
+    std::string name;
+    std::vector<std::string> types; // full managed names, "VornaEngine.Transform"
+};
+
+std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules = {});
 
 } // namespace zentu::gen

@@ -28,7 +28,7 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
 }
 
 bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
-              GeneratorOutput& output, std::string& error)
+              GeneratorOutput& output, std::string& error, const std::vector<NativeModule>& nativeModules)
 {
     try {
         std::vector<std::unique_ptr<AssemblyDecl>> assemblies;
@@ -47,7 +47,17 @@ bool Generate(const std::vector<DeclarationFile>& files, const std::string& expe
         output.buildHash = ComputeBuildHash(files);
         Program program(std::move(assemblies), output.buildHash);
         output.metadata = WriteMetadata(program);
-        output.files = WriteCode(program);
+        for (const NativeModule& module : nativeModules)
+            for (const std::string& type : module.types) {
+                bool found = false;
+                for (const MethodRec& m : program.methods)
+                    found |= m.body == MethodRec::InternalCallWrapper && program.typeDefs[m.typeDef].fullName == type;
+                if (!found) {
+                    error = "zentu-gen: error: native module '" + module.name + "' names '" + type + "', which declares no internal call";
+                    return false;
+                }
+            }
+        output.files = WriteCode(program, nativeModules);
         return true;
     } catch (const DeclError& e) {
         error = e.what();

@@ -26,7 +26,8 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files);
 
 // expectedAssemblies: comma-separated names the caller expects, in order; empty to accept any.
 // Returns false with "file:line: error: ..." (or a plain message) in error.
+// nativeModules: the tables of natives to write; a type no internal call belongs to is an error.
 bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
-              GeneratorOutput& output, std::string& error);
+              GeneratorOutput& output, std::string& error, const std::vector<NativeModule>& nativeModules = {});
 
 } // namespace zentu::gen

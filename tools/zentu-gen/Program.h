@@ -197,6 +197,20 @@ struct RgctxEntryRec {
     int32_t index = -1; // type record, or generic method entry for kind 3
 };
 
+// A method of a closed generic instance as callers see it: the exact instance's types, and the body that
+// runs it (the shared code; empty for an interface's methods). Call helpers are written from these.
+struct InstanceCallRec {
+    int32_t genericClass = -1; // the exact instance
+    int32_t methodDef = -1;
+    int32_t owner = -1;        // assembly whose header writes the helpers
+    std::string name;          // "<instance>_<method>", the helpers' base name
+    std::string tokenName;     // the exact method's token constant; empty for interface methods
+    std::string bodyName;
+    int32_t thisType = -1;     // -1 for static methods
+    int32_t returnType = -1;
+    std::vector<int32_t> paramTypes;
+};
+
 struct MethodTokenName {
     std::string cppName;
     uint32_t token = 0;
@@ -235,6 +249,7 @@ public:
     std::vector<int32_t> methodPointers; // method definitions, by method index
     std::vector<GenericMethodCode> genericMethodCode; // by generic method pointer index
     std::vector<MethodTokenName> tokenNames;
+    std::vector<InstanceCallRec> instanceCalls;
     std::vector<int32_t> assemblyImageTypeStart, assemblyImageTypeCount;
 
     // Names and C++ spellings that the writers need.

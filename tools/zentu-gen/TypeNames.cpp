@@ -7,9 +7,11 @@
 
 #include "tools/zentu-gen/Program.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
-namespace {
+namespace
+{
 
 const Primitive kPrimitives[] = {
     {"void", "System.Void", 0x01, "void", "Void"},
@@ -58,14 +60,15 @@ const Primitive* PrimitiveByKind(uint8_t kind)
 std::string Sanitize(const std::string& name)
 {
     static const std::set<std::string> keywords = {
-        "auto", "bool", "break", "case", "catch", "char", "class", "const", "continue", "default", "delete",
-        "do", "double", "else", "enum", "explicit", "extern", "false", "float", "for", "friend", "goto", "if",
-        "inline", "int", "long", "namespace", "new", "operator", "private", "protected", "public", "register",
-        "return", "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw",
-        "true", "try", "typedef", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
-        "while", "method"};
+        "auto",      "bool",   "break",    "case",   "catch", "char",     "class",     "const",  "continue", "default",
+        "delete",    "do",     "double",   "else",   "enum",  "explicit", "extern",    "false",  "float",    "for",
+        "friend",    "goto",   "if",       "inline", "int",   "long",     "namespace", "new",    "operator", "private",
+        "protected", "public", "register", "return", "short", "signed",   "sizeof",    "static", "struct",   "switch",
+        "template",  "this",   "throw",    "true",   "try",   "typedef",  "typename",  "union",  "unsigned", "using",
+        "virtual",   "void",   "volatile", "while",  "method"};
     std::string out;
-    for (char c : name) {
+    for (char c : name)
+    {
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_')
             out.push_back(c);
         else if (c == '<')
@@ -81,6 +84,31 @@ std::string Sanitize(const std::string& name)
         out.insert(0, "_");
     if (keywords.count(out))
         out += "_";
+    return CollapseUnderscores(out);
+}
+
+std::string CollapseUnderscores(const std::string& name)
+{
+    std::string out;
+    for (char c : name)
+        if (c != '_' || out.empty() || out.back() != '_')
+            out.push_back(c);
+    return out;
+}
+
+std::string FieldCppName(const std::string& name)
+{
+    // The iterator classes' own fields get readable names.
+    if (name == "$PC")
+        return "m_State";
+    if (name == "$current")
+        return "m_Current";
+    if (name == "<>f__this")
+        return "m_This";
+    std::string out = Sanitize(name);
+    // A leading underscore before a capital is reserved in C++.
+    if (out.size() > 1 && out[0] == '_' && std::isupper(static_cast<unsigned char>(out[1])))
+        out.insert(0, "m");
     return out;
 }
 
@@ -119,8 +147,10 @@ int32_t Program::InternGenericClass(int32_t typeDef, int32_t inst)
     rec.typeDef = typeDef;
     rec.classInst = inst;
     rec.owner = currentAssembly;
-    for (int32_t a : genericInsts[inst]) {
-        std::function<bool(int32_t)> open = [&](int32_t t) -> bool {
+    for (int32_t a : genericInsts[inst])
+    {
+        std::function<bool(int32_t)> open = [&](int32_t t) -> bool
+        {
             const TypeRec& r = types[t];
             if (r.kind == 0x13 || r.kind == 0x1e)
                 return true;
@@ -160,7 +190,8 @@ int32_t Program::InternSpec(int32_t def, int32_t classInst, int32_t methodInst)
 uint32_t Program::TokenOfSpec(int32_t methodSpec)
 {
     auto it = specRef.find(methodSpec);
-    if (it == specRef.end()) {
+    if (it == specRef.end())
+    {
         it = specRef.emplace(methodSpec, static_cast<int32_t>(methodRefs.size())).first;
         methodRefs.push_back(methodSpec);
     }
@@ -172,10 +203,18 @@ bool Program::IsReferenceType(int32_t t) const
     const TypeRec& r = types[t];
     if (r.byRef)
         return false;
-    switch (r.kind) {
-    case 0x0e: case 0x12: case 0x14: case 0x1c: case 0x1d: return true;
-    case 0x15: return !typeDefs[genericClasses[r.data].typeDef].IsValueType();
-    default: return false;
+    switch (r.kind)
+    {
+    case 0x0e:
+    case 0x12:
+    case 0x14:
+    case 0x1c:
+    case 0x1d:
+        return true;
+    case 0x15:
+        return !typeDefs[genericClasses[r.data].typeDef].IsValueType();
+    default:
+        return false;
     }
 }
 
@@ -187,7 +226,8 @@ int32_t Program::DefOfType(int32_t t) const
     if (r.kind == 0x15)
         return genericClasses[r.data].typeDef;
     for (auto& p : kPrimitives)
-        if (r.kind == p.kind) {
+        if (r.kind == p.kind)
+        {
             auto it = typeDefByKey.find(p.fullName);
             return it == typeDefByKey.end() ? -1 : it->second;
         }
@@ -204,13 +244,15 @@ const std::vector<int32_t>& Program::ClassArgs(int32_t t) const
 int32_t Program::Subst(int32_t t, const std::vector<int32_t>* classArgs, const std::vector<int32_t>* methodArgs)
 {
     TypeRec r = types[t];
-    auto keepFlags = [&](int32_t replaced) {
+    auto keepFlags = [&](int32_t replaced)
+    {
         TypeRec n = types[replaced];
         n.attrs = r.attrs;
         n.byRef = r.byRef;
         return InternType(n);
     };
-    switch (r.kind) {
+    switch (r.kind)
+    {
     case 0x13:
         if (classArgs && genericParams[r.data].position < static_cast<int32_t>(classArgs->size()))
             return keepFlags((*classArgs)[genericParams[r.data].position]);
@@ -219,10 +261,13 @@ int32_t Program::Subst(int32_t t, const std::vector<int32_t>* classArgs, const s
         if (methodArgs && genericParams[r.data].position < static_cast<int32_t>(methodArgs->size()))
             return keepFlags((*methodArgs)[genericParams[r.data].position]);
         return t;
-    case 0x0f: case 0x1d: case 0x14:
+    case 0x0f:
+    case 0x1d:
+    case 0x14:
         r.data = Subst(r.data, classArgs, methodArgs);
         return InternType(r);
-    case 0x15: {
+    case 0x15:
+    {
         std::vector<int32_t> args = genericInsts[genericClasses[r.data].classInst];
         for (auto& a : args)
             a = Subst(a, classArgs, methodArgs);
@@ -230,7 +275,8 @@ int32_t Program::Subst(int32_t t, const std::vector<int32_t>* classArgs, const s
         r.data = gc;
         return InternType(r);
     }
-    default: return t;
+    default:
+        return t;
     }
 }
 
@@ -239,7 +285,8 @@ int32_t Program::SharedArg(int32_t t)
     if (IsReferenceType(t))
         return objectType;
     const TypeRec& r = types[t];
-    if (r.kind == 0x15) {
+    if (r.kind == 0x15)
+    {
         int32_t inst = SharedInst(genericClasses[r.data].classInst);
         TypeRec n = r;
         n.data = InternGenericClass(genericClasses[r.data].typeDef, inst);
@@ -264,23 +311,33 @@ std::string Program::ArgShortName(int32_t t) const
     std::string suffix = r.byRef ? "Ref" : "";
     if (auto* p = PrimitiveByKind(r.kind))
         return p->shortName + suffix;
-    switch (r.kind) {
-    case 0x11: case 0x12: return typeDefs[r.data].cppName + suffix;
-    case 0x15: return genericClasses[r.data].cppName + suffix;
-    case 0x1d: return ArgShortName(r.data) + "Array" + suffix;
-    case 0x14: return ArgShortName(r.data) + "Array" + std::to_string(r.rank) + suffix;
-    case 0x0f: return ArgShortName(r.data) + "Ptr" + suffix;
-    case 0x13: case 0x1e: return genericParams[r.data].name + suffix;
-    default: return "T" + std::to_string(r.kind);
+    switch (r.kind)
+    {
+    case 0x11:
+    case 0x12:
+        return typeDefs[r.data].cppName + suffix;
+    case 0x15:
+        return genericClasses[r.data].cppName + suffix;
+    case 0x1d:
+        return ArgShortName(r.data) + "Array" + suffix;
+    case 0x14:
+        return ArgShortName(r.data) + "Array" + std::to_string(r.rank) + suffix;
+    case 0x0f:
+        return ArgShortName(r.data) + "Ptr" + suffix;
+    case 0x13:
+    case 0x1e:
+        return genericParams[r.data].name + suffix;
+    default:
+        return "T" + std::to_string(r.kind);
     }
 }
 
 std::string Program::InstanceCppName(int32_t typeDef, int32_t inst) const
 {
-    std::string name = typeDefs[typeDef].cppName + "_";
+    std::string name = typeDefs[typeDef].cppName;
     for (int32_t a : genericInsts[inst])
         name += "_" + ArgShortName(a);
-    return name;
+    return CollapseUnderscores(name);
 }
 
 std::string Program::CppStructOf(int32_t t) const
@@ -298,11 +355,16 @@ std::string Program::CppType(int32_t t) const
 {
     const TypeRec& r = types[t];
     std::string base;
-    if (auto* p = PrimitiveByKind(r.kind)) {
+    if (auto* p = PrimitiveByKind(r.kind))
+    {
         base = p->cpp;
-    } else {
-        switch (r.kind) {
-        case 0x11: {
+    }
+    else
+    {
+        switch (r.kind)
+        {
+        case 0x11:
+        {
             const TypeDefRec& d = typeDefs[r.data];
             base = d.IsEnum() ? CppType(d.elementType) : d.cppName + "_t";
             break;
@@ -310,7 +372,8 @@ std::string Program::CppType(int32_t t) const
         case 0x12:
             base = typeDefs[r.data].IsInterface() ? "zentu::vm::ManagedObject*" : typeDefs[r.data].cppName + "_t*";
             break;
-        case 0x15: {
+        case 0x15:
+        {
             const TypeDefRec& d = typeDefs[genericClasses[r.data].typeDef];
             if (d.IsInterface())
                 base = "zentu::vm::ManagedObject*";
@@ -318,9 +381,16 @@ std::string Program::CppType(int32_t t) const
                 base = genericClasses[r.data].cppName + (d.IsValueType() ? "_t" : "_t*");
             break;
         }
-        case 0x14: case 0x1d: base = "zentu::vm::ManagedArray*"; break;
-        case 0x0f: base = types[r.data].kind == 0x01 ? "void*" : CppType(r.data) + "*"; break;
-        default: base = "void*"; break;
+        case 0x14:
+        case 0x1d:
+            base = "zentu::vm::ManagedArray*";
+            break;
+        case 0x0f:
+            base = types[r.data].kind == 0x01 ? "void*" : CppType(r.data) + "*";
+            break;
+        default:
+            base = "void*";
+            break;
         }
     }
     return r.byRef ? base + "*" : base;
@@ -332,20 +402,30 @@ std::string Program::TypeFullName(int32_t t) const
     std::string suffix = r.byRef ? "&" : "";
     if (auto* p = PrimitiveByKind(r.kind))
         return p->fullName + suffix;
-    switch (r.kind) {
-    case 0x11: case 0x12: return typeDefs[r.data].fullName + suffix;
-    case 0x15: {
+    switch (r.kind)
+    {
+    case 0x11:
+    case 0x12:
+        return typeDefs[r.data].fullName + suffix;
+    case 0x15:
+    {
         std::string s = typeDefs[genericClasses[r.data].typeDef].fullName + "<";
         const auto& args = genericInsts[genericClasses[r.data].classInst];
         for (size_t i = 0; i < args.size(); ++i)
             s += (i ? "," : "") + TypeFullName(args[i]);
         return s + ">" + suffix;
     }
-    case 0x1d: return TypeFullName(r.data) + "[]" + suffix;
-    case 0x14: return TypeFullName(r.data) + "[" + std::string(r.rank - 1, ',') + "]" + suffix;
-    case 0x0f: return TypeFullName(r.data) + "*" + suffix;
-    case 0x13: case 0x1e: return genericParams[r.data].name + suffix;
-    default: return "?";
+    case 0x1d:
+        return TypeFullName(r.data) + "[]" + suffix;
+    case 0x14:
+        return TypeFullName(r.data) + "[" + std::string(r.rank - 1, ',') + "]" + suffix;
+    case 0x0f:
+        return TypeFullName(r.data) + "*" + suffix;
+    case 0x13:
+    case 0x1e:
+        return genericParams[r.data].name + suffix;
+    default:
+        return "?";
     }
 }
 

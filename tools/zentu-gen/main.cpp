@@ -1,5 +1,6 @@
 // zentu-gen: reads the declaration files of a program's assemblies and writes its metadata file and
-// generated C++. Usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] DECL...
+// generated C++. Usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...]
+// [--native-module NAME=Type,Type...]... DECL...
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +37,7 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] DECL...\n");
+    std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] [--native-module NAME=Type,...]... DECL...\n");
     return 2;
 }
 
@@ -46,9 +47,21 @@ int main(int argc, char** argv)
 {
     std::string out, metadata, expected;
     std::vector<zentu::gen::DeclarationFile> files;
+    std::vector<zentu::gen::NativeModule> modules;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc) {
+        if (arg == "--native-module" && i + 1 < argc) {
+            std::string spec = argv[++i];
+            size_t eq = spec.find('=');
+            if (eq == std::string::npos || eq == 0)
+                return Usage();
+            zentu::gen::NativeModule module{spec.substr(0, eq), {}};
+            std::stringstream types(spec.substr(eq + 1));
+            for (std::string type; std::getline(types, type, ',');)
+                if (!type.empty())
+                    module.types.push_back(type);
+            modules.push_back(module);
+        } else if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc) {
             (arg == "--out" ? out : arg == "--metadata" ? metadata : expected) = argv[++i];
         } else if (arg.rfind("--", 0) == 0) {
             return Usage();
@@ -67,7 +80,7 @@ int main(int argc, char** argv)
         return Usage();
     zentu::gen::GeneratorOutput result;
     std::string error;
-    if (!zentu::gen::Generate(files, expected, result, error)) {
+    if (!zentu::gen::Generate(files, expected, result, error, modules)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -80,19 +80,19 @@ TEST_F(ClassTest, LayoutRuleMatchesGeneratedStructsForEveryClass)
 
 TEST_F(ClassTest, GenericInstancesAreLaidOutByTheRuntime)
 {
-    ManagedClass* boxInt = ZentuTypeFromIndex(kType_Fixture_Box_1__Int32);
-    ManagedClass* boxString = ZentuTypeFromIndex(kType_Fixture_Box_1__String);
+    ManagedClass* boxInt = ZentuTypeFromIndex(kType_Fixture_Box_1_Int32);
+    ManagedClass* boxString = ZentuTypeFromIndex(kType_Fixture_Box_1_String);
     ASSERT_NE(boxInt, nullptr);
-    EXPECT_EQ(boxInt->instanceSize, sizeof(Fixture_Box_1__Int32_t));
-    EXPECT_EQ(boxString->instanceSize, sizeof(Fixture_Box_1__String_t));
+    EXPECT_EQ(boxInt->instanceSize, sizeof(Fixture_Box_1_Int32_t));
+    EXPECT_EQ(boxString->instanceSize, sizeof(Fixture_Box_1_String_t));
     ASSERT_NE(ZentuClassGetFieldFromName(boxInt, "m_Value"), nullptr);
-    EXPECT_EQ(ZentuClassGetFieldFromName(boxInt, "m_Value")->offset, static_cast<int32_t>(offsetof(Fixture_Box_1__Int32_t, m_Value)));
+    EXPECT_EQ(ZentuClassGetFieldFromName(boxInt, "m_Value")->offset, static_cast<int32_t>(offsetof(Fixture_Box_1_Int32_t, m_Value)));
     EXPECT_EQ(ZentuTypeGetKind(ZentuClassGetFieldFromName(boxInt, "m_Value")->type), kZentuTypeI4) << "the field type is inflated";
     EXPECT_FALSE(boxInt->bits & kClassHasReferences);
     EXPECT_TRUE(boxString->bits & kClassHasReferences);
     EXPECT_NE(boxString->gcDescriptor, 0u);
     // Edge: a generic struct without instance fields has instance size 17.
-    ManagedClass* empty = ZentuTypeFromIndex(kType_Fixture_Empty_1__Int32);
+    ManagedClass* empty = ZentuTypeFromIndex(kType_Fixture_Empty_1_Int32);
     EXPECT_EQ(empty->instanceSize, 17u);
     ASSERT_NE(boxInt->vtable, nullptr);
     EXPECT_EQ(boxInt->vtableCount, ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Box_1)->vtableCount);
@@ -105,11 +105,11 @@ TEST_F(ClassTest, VTablesAndInterfaceOffsetsFollowTheGeneratedSlots)
     ManagedClass* feeder = ZentuTypeFromIndex(kType_Fixture_IFeeder);
     ASSERT_EQ(dog->vtableCount, animal->vtableCount);
     EXPECT_EQ(dog->vtable[kSlot_Fixture_Dog_Speak], OwnMethod(dog, "Speak"));
-    EXPECT_EQ(dog->vtable[kSlot_Fixture_Dog_Feed], OwnMethod(dog, "Feed"));
-    EXPECT_EQ(animal->vtable[kSlot_Fixture_Animal_Feed], OwnMethod(animal, "Feed"));
-    EXPECT_EQ(ZentuClassGetInterfaceOffset(animal, feeder), kInterfaceOffset_Fixture_Animal__Fixture_IFeeder);
-    EXPECT_EQ(ZentuClassGetInterfaceOffset(dog, feeder), kInterfaceOffset_Fixture_Dog__Fixture_IFeeder);
-    EXPECT_EQ(dog->vtable[kInterfaceOffset_Fixture_Dog__Fixture_IFeeder + kSlot_Fixture_IFeeder_Feed], OwnMethod(dog, "Feed"));
+    EXPECT_EQ(dog->vtable[kSlot_Fixture_Dog_Feed_Int32], OwnMethod(dog, "Feed"));
+    EXPECT_EQ(animal->vtable[kSlot_Fixture_Animal_Feed_Int32], OwnMethod(animal, "Feed"));
+    EXPECT_EQ(ZentuClassGetInterfaceOffset(animal, feeder), kInterfaceOffset_Fixture_Animal_Fixture_IFeeder);
+    EXPECT_EQ(ZentuClassGetInterfaceOffset(dog, feeder), kInterfaceOffset_Fixture_Dog_Fixture_IFeeder);
+    EXPECT_EQ(dog->vtable[kInterfaceOffset_Fixture_Dog_Fixture_IFeeder + kSlot_Fixture_IFeeder_Feed_Int32], OwnMethod(dog, "Feed"));
     EXPECT_EQ(ZentuClassGetInterfaceOffset(ZentuTypeFromIndex(kType_Fixture_Plain), feeder), -1);
     // The type hierarchy: root first, the class last.
     ASSERT_EQ(dog->typeHierarchyDepth, 3);
@@ -361,11 +361,11 @@ TEST_F(ClassTest, TypesFromParsedNames)
 
     ZentuTypeNameParseInfo box = Name("Fixture", "Box`1", "Fixture");
     box.genericArguments.push_back(Name("System", "Int32"));
-    EXPECT_EQ(ZentuClassFromType(ZentuTypeFromTypeName(box, false, false)), ZentuTypeFromIndex(kType_Fixture_Box_1__Int32));
+    EXPECT_EQ(ZentuClassFromType(ZentuTypeFromTypeName(box, false, false)), ZentuTypeFromIndex(kType_Fixture_Box_1_Int32));
     box.genericArguments[0] = Name("Fixture", "Dog", "Fixture");
     ManagedClass* boxDog = ZentuClassFromType(ZentuTypeFromTypeName(box, false, false));
     ASSERT_NE(boxDog, nullptr);
-    EXPECT_EQ(boxDog->instanceSize, sizeof(Fixture_Box_1__Object_t)) << "an instance the program never named, laid out at run time";
+    EXPECT_EQ(boxDog->instanceSize, sizeof(Fixture_Box_1_Object_t)) << "an instance the program never named, laid out at run time";
     EXPECT_EQ(ZentuClassGetFieldFromName(boxDog, "m_Value")->type->data.typeDefinitionIndex, kTypeDef_Fixture_Dog);
     box.genericArguments[0] = Name("System", "Missing");
     EXPECT_EQ(ZentuTypeFromTypeName(box, false, false), nullptr);

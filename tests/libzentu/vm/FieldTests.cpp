@@ -158,7 +158,7 @@ TEST_F(FieldTest, RecordAccessors)
     EXPECT_FALSE(ZentuMethodIsInflated(add));
     EXPECT_NE(ZentuMethodGetParameterType(add, 1), nullptr);
     EXPECT_EQ(ZentuMethodGetParameterType(add, 2), nullptr);
-    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
     ASSERT_NE(pick, nullptr);
     EXPECT_TRUE(ZentuMethodIsInflated(pick));
 
@@ -172,7 +172,7 @@ TEST_F(FieldTest, TypePredicates)
 {
     ManagedClass* point = ZentuTypeFromIndex(kType_Fixture_Point);
     ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
-    ManagedClass* boxOfInt = ZentuTypeFromIndex(kType_Fixture_Box_1__Int32);
+    ManagedClass* boxOfInt = ZentuTypeFromIndex(kType_Fixture_Box_1_Int32);
     ZentuClassInit(colour);
     const ZentuType i4{{}, ZentuTypeAttrWord(kZentuTypeI4)};
     const ZentuType typedRef{{}, ZentuTypeAttrWord(kZentuTypeTypedByRef)};
@@ -404,9 +404,9 @@ TEST_F(FieldTest, DefaultDataGenericParametersAndCopiesByKind)
     ZentuTypeCopyValue(colour->byvalType, enumOut, &green, true);
     EXPECT_EQ(enumOut[0] | (enumOut[1] << 8), 5);
     EXPECT_EQ(enumOut[2], 0xAA) << "an enum of Int16 copies 2 bytes";
-    const ZentuType* nullable = ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1__Int32);
-    const System_Nullable_1__Int32_t some{12, true};
-    System_Nullable_1__Int32_t copied{0, false};
+    const ZentuType* nullable = ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1_Int32);
+    const System_Nullable_1_Int32_t some{12, true};
+    System_Nullable_1_Int32_t copied{0, false};
     ZentuTypeCopyValue(nullable, &copied, &some, true);
     EXPECT_EQ(copied.m_Value, 12);
     EXPECT_TRUE(copied.m_HasValue);

@@ -56,8 +56,8 @@ TEST_F(GenericTest, InflatingAnInstanceOverAParameterSharesTheGenericClass)
     EXPECT_EQ(ZentuTypeHash(first), ZentuTypeHash(second));
     EXPECT_EQ(first->data.genericClass, second->data.genericClass);
     // It is the registration's Box<int>.
-    EXPECT_TRUE(ZentuTypeEquals(first, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__Int32)));
-    EXPECT_EQ(first->data.genericClass, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__Int32)->data.genericClass);
+    EXPECT_TRUE(ZentuTypeEquals(first, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32)));
+    EXPECT_EQ(first->data.genericClass, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32)->data.genericClass);
     EXPECT_EQ(ZentuGenericClassGetClass(first->data.genericClass), ZentuGenericClassGetClass(second->data.genericClass));
 }
 
@@ -90,9 +90,9 @@ TEST_F(GenericTest, ParametersInflateByKindAndContext)
 
 TEST_F(GenericTest, InstanceClassesAndTheirMethods)
 {
-    ManagedClass* boxOfInt = ZentuTypeFromIndex(kType_Fixture_Box_1__Int32);
-    ManagedClass* boxOfString = ZentuTypeFromIndex(kType_Fixture_Box_1__String);
-    ManagedClass* boxOfObject = ZentuTypeFromIndex(kType_Fixture_Box_1__Object);
+    ManagedClass* boxOfInt = ZentuTypeFromIndex(kType_Fixture_Box_1_Int32);
+    ManagedClass* boxOfString = ZentuTypeFromIndex(kType_Fixture_Box_1_String);
+    ManagedClass* boxOfObject = ZentuTypeFromIndex(kType_Fixture_Box_1_Object);
     EXPECT_NE(boxOfString, boxOfObject);
     EXPECT_EQ(ZentuGenericClassGetClass(boxOfInt->genericClass), boxOfInt);
     EXPECT_EQ(ZentuGenericClassGetDefinition(boxOfInt->genericClass), boxDefinition);
@@ -116,20 +116,20 @@ TEST_F(GenericTest, InstanceClassesAndTheirMethods)
     const ZentuMethod* objectGet = ZentuClassGetMethodFromName(boxOfObject, "Get", 0, 0);
     EXPECT_NE(stringGet, objectGet);
     EXPECT_EQ(stringGet->methodPointer, objectGet->methodPointer);
-    EXPECT_EQ(stringGet->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1__Object_Get));
-    EXPECT_EQ(ZentuClassGetMethodFromName(boxOfInt, "Get", 0, 0)->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1__Int32_Get));
+    EXPECT_EQ(stringGet->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get));
+    EXPECT_EQ(ZentuClassGetMethodFromName(boxOfInt, "Get", 0, 0)->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Int32_Get));
 }
 
 TEST_F(GenericTest, GenericMethodInstancesAreMadeOnce)
 {
-    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(ZentuGenericMethodGetMethod(pick->genericMethod), pick);
     EXPECT_EQ(ZentuGenericMethodGetMethod(pick->genericMethod), ZentuGenericMethodGetMethod(pick->genericMethod));
     EXPECT_EQ(pick->klass, ZentuTypeFromIndex(kType_Fixture_Util));
     EXPECT_TRUE(ZentuTypeEquals(pick->returnType, stringType));
     EXPECT_TRUE(ZentuTypeEquals(pick->parameters[1].type, stringType));
-    EXPECT_EQ(pick->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Util_Pick__Object));
+    EXPECT_EQ(pick->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Util_Pick_T_T_SByte_Object));
     EXPECT_FALSE(pick->bits & 1u);
 }
 
@@ -159,8 +159,8 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     ASSERT_EQ(container->typeArgc, 1);
     EXPECT_STREQ(ZentuMetadataGetString(ZentuMetadataGetGenericParameter(container->genericParameterStart)->nameIndex), "T");
 
-    ManagedClass* walkerOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32);
-    ManagedClass* walkerOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__String);
+    ManagedClass* walkerOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32);
+    ManagedClass* walkerOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_String);
     ASSERT_NE(walkerOfInt->genericClass, nullptr);
     EXPECT_EQ(walkerOfInt->genericClass->typeDefinitionIndex, kTypeDef_Fixture_Bag_1_Walker);
     EXPECT_STREQ(walkerOfInt->name, "Walker");
@@ -180,9 +180,9 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     EXPECT_TRUE(ZentuTypeEquals(last->type, int32Type));
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof" // the generated structs derive from the object header
-    EXPECT_EQ(last->offset, static_cast<int32_t>(offsetof(Fixture_Bag_1_Walker__Int32_t, m_Last)));
+    EXPECT_EQ(last->offset, static_cast<int32_t>(offsetof(Fixture_Bag_1_Walker_Int32_t, m_Last)));
 #pragma GCC diagnostic pop
-    EXPECT_EQ(walkerOfInt->instanceSize, sizeof(Fixture_Bag_1_Walker__Int32_t));
+    EXPECT_EQ(walkerOfInt->instanceSize, sizeof(Fixture_Bag_1_Walker_Int32_t));
 
     const ZentuMethod* intLast = ZentuClassGetMethodFromName(walkerOfInt, "Last", 0, 0);
     const ZentuMethod* stringLast = ZentuClassGetMethodFromName(walkerOfString, "Last", 0, 0);
@@ -190,9 +190,9 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     ASSERT_NE(stringLast, nullptr);
     EXPECT_TRUE(ZentuTypeEquals(intLast->returnType, int32Type));
     EXPECT_TRUE(ZentuTypeEquals(stringLast->returnType, stringType));
-    EXPECT_EQ(intLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker__Int32_Last));
-    EXPECT_EQ(stringLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker__Object_Last));
-    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Bag_1_Walker__String_Last), stringLast);
+    EXPECT_EQ(intLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker_Int32_Last));
+    EXPECT_EQ(stringLast->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Bag_1_Walker_Object_Last));
+    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Bag_1_Walker_String_Last), stringLast);
 
     // Names: the declaring class is written without its arguments, the instance's go after the nested name.
     const std::string intName = ZentuTypeGetName(int32Type, kTypeNameFormatAssemblyQualified);
@@ -220,12 +220,12 @@ TEST_F(GenericTest, AGenericMethodSharedOverReferencesReadsItsOwnContext)
 {
     ManagedClass* stringClass = ZentuClassFromType(stringType);
     ManagedClass* dogClass = ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Dog);
-    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__String);
-    const ZentuMethod* ofDog = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__Fixture_Dog);
+    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf_String);
+    const ZentuMethod* ofDog = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf_Fixture_Dog);
     ASSERT_NE(ofString, nullptr);
     ASSERT_NE(ofDog, nullptr);
     // One body, two contexts: the body's answer follows the record it is called with.
-    ASSERT_EQ(ofString->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_ClassOf__Object));
+    ASSERT_EQ(ofString->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_ClassOf_Object));
     ASSERT_EQ(ofDog->methodPointer, ofString->methodPointer);
     using ClassOf = intptr_t (*)(const ZentuMethod*);
     EXPECT_EQ(reinterpret_cast<ClassOf>(ofString->methodPointer)(ofString), reinterpret_cast<intptr_t>(stringClass));
@@ -239,28 +239,28 @@ TEST_F(GenericTest, AGenericMethodSharedOverReferencesReadsItsOwnContext)
     EXPECT_EQ(ZentuClassFromType(ZentuMethodGetRgctxType(ofDog, 1)->data.elementType), dogClass);
     // Kind 3: the generic method entry re-inflated with the caller's context, the one record of that instance.
     const ZentuMethod* echo = ZentuMethodGetRgctxMethod(ofString, 2);
-    EXPECT_EQ(echo, ZentuMethodFromToken(kToken_Fixture_Picker_Echo__String));
-    EXPECT_EQ(echo->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_Echo__Object));
+    EXPECT_EQ(echo, ZentuMethodFromToken(kToken_Fixture_Picker_Echo_T_String));
+    EXPECT_EQ(echo->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Picker_Echo_T_Object));
     const ZentuMethod* dogEcho = ZentuMethodGetRgctxMethod(ofDog, 2);
     EXPECT_NE(dogEcho, echo);
     EXPECT_TRUE(ZentuTypeEquals(dogEcho->returnType, dogClass->byvalType));
-    EXPECT_EQ(dogEcho, ZentuGenericMethodGetMethod(ZentuGetGenericMethod(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Picker_Echo), nullptr,
+    EXPECT_EQ(dogEcho, ZentuGenericMethodGetMethod(ZentuGetGenericMethod(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Picker_Echo_T), nullptr,
                                                                          ZentuGenericInstIntern({dogClass->byvalType}))));
     // A method of a generic class instance: Bag<T>.MakeWalker over the caller's T.
     const ZentuMethod* makeWalker = ZentuMethodGetRgctxMethod(ofString, 3);
     ASSERT_NE(makeWalker->klass->genericClass, nullptr);
     EXPECT_EQ(makeWalker->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1, ZentuGenericInstIntern({stringType}))));
-    EXPECT_TRUE(ZentuTypeEquals(makeWalker->returnType, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Bag_1_Walker__String)));
+    EXPECT_TRUE(ZentuTypeEquals(makeWalker->returnType, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Bag_1_Walker_String)));
 
     // The definition record lists four entries; a method that declares none has -1 / 0 and no context.
     const ZentuMethodDefinition* definition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
     EXPECT_EQ(definition->rgctxCount, 4);
     EXPECT_NE(definition->rgctxStartIndex, -1);
-    const ZentuMethodDefinition* echoDefinition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_Echo);
+    const ZentuMethodDefinition* echoDefinition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_Echo_T);
     EXPECT_EQ(echoDefinition->rgctxStartIndex, -1);
     EXPECT_EQ(echoDefinition->rgctxCount, 0);
     EXPECT_EQ(echo->rgctxData, nullptr);
-    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Util_Pick__String)->rgctxData, nullptr);
+    EXPECT_EQ(ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String)->rgctxData, nullptr);
     // The definition is still readable on the instance.
     EXPECT_EQ(ofString->methodDefinition, definition);
 }
@@ -285,13 +285,13 @@ TEST_F(GenericTest, RuntimeGenericContextsInflateByKindAndIndex)
 
 TEST_F(GenericTest, GenericInstanceClassesHaveTheirTypesContext)
 {
-    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1__Int32);
-    ManagedClass* bagOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1__String);
+    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Int32);
+    ManagedClass* bagOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_String);
     const struct {
         ManagedClass* bag;
         const ZentuType* argument;
         int32_t walkerType;
-    } cases[] = {{bagOfInt, int32Type, kType_Fixture_Bag_1_Walker__Int32}, {bagOfString, stringType, kType_Fixture_Bag_1_Walker__String}};
+    } cases[] = {{bagOfInt, int32Type, kType_Fixture_Bag_1_Walker_Int32}, {bagOfString, stringType, kType_Fixture_Bag_1_Walker_String}};
     for (const auto& c : cases) {
         ASSERT_NE(c.bag->rgctxData, nullptr);
         EXPECT_EQ(ZentuClassGetRgctxClass(c.bag, 0), ZentuClassFromType(c.argument));
@@ -302,18 +302,18 @@ TEST_F(GenericTest, GenericInstanceClassesHaveTheirTypesContext)
     }
     EXPECT_NE(ZentuClassGetRgctxClass(bagOfInt, 2), ZentuClassGetRgctxClass(bagOfString, 2));
     // Walker declares no context of its own.
-    ManagedClass* walker = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32);
+    ManagedClass* walker = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32);
     EXPECT_EQ(walker->rgctxData, nullptr);
 }
 
 TEST_F(GenericTest, ReadingAContextEntryWrongIsAFault)
 {
-    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf__String);
+    const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf_String);
     EXPECT_DEATH(ZentuMethodGetRgctxClass(ofString, 4), "zentu: runtime generic context entry index 4 is outside its table of 4");
     EXPECT_DEATH(ZentuMethodGetRgctxType(ofString, 0), "zentu: runtime generic context entry 0 is of kind 2, read as kind 1");
-    EXPECT_DEATH(ZentuMethodGetRgctxType(ZentuMethodFromToken(kToken_Fixture_Util_Pick__String), 0),
+    EXPECT_DEATH(ZentuMethodGetRgctxType(ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String), 0),
                  "runtime generic context entry index 0 is outside its table of 0");
-    EXPECT_DEATH(ZentuClassGetRgctxClass(ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker__Int32), 0), "outside its table of 0");
+    EXPECT_DEATH(ZentuClassGetRgctxClass(ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32), 0), "outside its table of 0");
 }
 
 TEST_F(GenericTest, GenericContainersKnowTheirOwnerAndParameters)
@@ -336,7 +336,7 @@ TEST_F(GenericTest, GenericContainersKnowTheirOwnerAndParameters)
 
 TEST_F(GenericTest, AGenericMethodOfAnInstanceClassStaysAGenericDefinition)
 {
-    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1__Int32);
+    ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Int32);
     const ZentuMethod* convert = ZentuClassGetMethodFromName(bagOfInt, "Convert", 1, 0);
     ASSERT_NE(convert, nullptr);
     EXPECT_EQ(convert->bits, 3); // inflated, and generic
@@ -346,10 +346,10 @@ TEST_F(GenericTest, AGenericMethodOfAnInstanceClassStaysAGenericDefinition)
     // Its context is the class's; its container the definition's, owned by the method.
     ASSERT_NE(ZentuMethodGetGenericContext(convert), nullptr);
     EXPECT_EQ(ZentuMethodGetGenericContext(convert)->methodInst, nullptr);
-    const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Bag_1_Convert);
+    const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Bag_1_Convert_T);
     EXPECT_EQ(ZentuMethodGetGenericContainer(convert), ZentuMethodGetGenericContainer(definition));
     ASSERT_NE(ZentuMethodGetGenericContainer(definition), nullptr);
-    EXPECT_EQ(ZentuMethodGetGenericContainer(definition)->ownerIndex, kMethod_Fixture_Bag_1_Convert);
+    EXPECT_EQ(ZentuMethodGetGenericContainer(definition)->ownerIndex, kMethod_Fixture_Bag_1_Convert_T);
     EXPECT_EQ(convert->rgctxData, nullptr);
 }
 

@@ -58,22 +58,22 @@ TEST_F(InvokeTest, VirtualAndInterfaceDispatchFollowTheVtables)
         const ZentuMethod* expected;
     } cases[] = {
         {"abstract Speak", Method(kToken_Fixture_Animal_Speak), Method(kToken_Fixture_Dog_Speak)},
-        {"virtual Feed", Method(kToken_Fixture_Animal_Feed), Method(kToken_Fixture_Dog_Feed)},
-        {"interface Feed", Method(kToken_Fixture_IFeeder_Feed), Method(kToken_Fixture_Dog_Feed)},
-        {"non-virtual Add", Method(kToken_Fixture_Animal_Add), Method(kToken_Fixture_Animal_Add)},
+        {"virtual Feed", Method(kToken_Fixture_Animal_Feed_Int32), Method(kToken_Fixture_Dog_Feed_Int32)},
+        {"interface Feed", Method(kToken_Fixture_IFeeder_Feed_Int32), Method(kToken_Fixture_Dog_Feed_Int32)},
+        {"non-virtual Add", Method(kToken_Fixture_Animal_Add_Int32_Int32), Method(kToken_Fixture_Animal_Add_Int32_Int32)},
         {"Object.ToString", Method(kToken_System_Object_ToString), Method(kToken_System_Object_ToString)},
         // Virtual and final: returned as is, never looked up in the object's vtable.
-        {"final Counter.Feed", Method(kToken_Fixture_Counter_Feed), Method(kToken_Fixture_Counter_Feed)},
+        {"final Counter.Feed", Method(kToken_Fixture_Counter_Feed_Int32), Method(kToken_Fixture_Counter_Feed_Int32)},
     };
-    ASSERT_EQ(Method(kToken_Fixture_Counter_Feed)->flags & 0x60, 0x60);
+    ASSERT_EQ(Method(kToken_Fixture_Counter_Feed_Int32)->flags & 0x60, 0x60);
     for (const Case& c : cases)
         EXPECT_EQ(ZentuObjectGetVirtualMethod(dog, c.declared), c.expected) << c.what;
 
     ZentuDispatch bySlot = ZentuObjectGetVirtualMethodBySlot(kSlot_Fixture_Animal_Speak, dog);
     EXPECT_EQ(bySlot.method, Method(kToken_Fixture_Dog_Speak));
     EXPECT_EQ(bySlot.instance, dog);
-    ZentuDispatch byInterface = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed, feeder, dog);
-    EXPECT_EQ(byInterface.method, Method(kToken_Fixture_Dog_Feed));
+    ZentuDispatch byInterface = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed_Int32, feeder, dog);
+    EXPECT_EQ(byInterface.method, Method(kToken_Fixture_Dog_Feed_Int32));
     EXPECT_EQ(reinterpret_cast<int32_t (*)(ManagedObject*, int32_t, const ZentuMethod*)>(byInterface.method->methodPointer)(
                   static_cast<ManagedObject*>(byInterface.instance), 21, byInterface.method),
               42);
@@ -85,7 +85,7 @@ TEST_F(InvokeTest, InterfaceDispatchOnAClassWithoutTheInterfaceRaisesInvalidCast
     ManagedObject* ex = Caught([&] { ZentuObjectGetInterfaceMethodBySlot(0, Fixture(kType_Fixture_IFeeder), holder); });
     ASSERT_NE(ex, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(ex), "InvalidCastException");
-    EXPECT_EQ(ZentuObjectGetVirtualMethod(holder, Method(kToken_Fixture_IFeeder_Feed)), nullptr);
+    EXPECT_EQ(ZentuObjectGetVirtualMethod(holder, Method(kToken_Fixture_IFeeder_Feed_Int32)), nullptr);
 }
 
 TEST_F(InvokeTest, DispatchOnABoxedStructPassesTheValueAddress)
@@ -101,7 +101,7 @@ TEST_F(InvokeTest, DispatchOnABoxedStructPassesTheValueAddress)
     EXPECT_EQ(zentu::test::gCounterThis, Data(boxed));
     EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(text)), "Hello, fixture");
 
-    ZentuDispatch feed = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed, Fixture(kType_Fixture_IFeeder), boxed);
+    ZentuDispatch feed = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed_Int32, Fixture(kType_Fixture_IFeeder), boxed);
     int32_t amount = 3;
     void* args[] = {&amount};
     ManagedObject* result = ZentuRuntimeInvoke(feed.method, feed.instance, args, nullptr);
@@ -114,7 +114,7 @@ TEST_F(InvokeTest, RuntimeInvokeBoxesResultsAndCatchesExceptions)
     int32_t a = 3, b = 4;
     void* args[] = {&a, &b};
     ManagedObject* exception = reinterpret_cast<ManagedObject*>(&a); // must be cleared
-    ManagedObject* sum = ZentuRuntimeInvoke(Method(kToken_Fixture_Animal_Add), nullptr, args, &exception);
+    ManagedObject* sum = ZentuRuntimeInvoke(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, args, &exception);
     EXPECT_EQ(exception, nullptr);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(sum)), 7);
@@ -140,7 +140,7 @@ TEST_F(InvokeTest, ConvertArgsPassesZeroForNullValuesAndConstructsObjects)
     ManagedObject* exception = nullptr;
     int32_t five = 5;
     ManagedObject* args[] = {nullptr, ZentuBox(ZentuClassFromName(nullptr, "System", "Int32"), &five)};
-    ManagedObject* sum = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add), nullptr, args, 2, &exception);
+    ManagedObject* sum = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, args, 2, &exception);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(sum)), 5);
 
@@ -155,7 +155,7 @@ TEST_F(InvokeTest, ConvertArgsPassesZeroForNullValuesAndConstructsObjects)
     auto** elements = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(array, sizeof(ManagedObject*), 0));
     elements[0] = args[1];
     elements[1] = args[1];
-    ManagedObject* ten = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add), nullptr, array, &exception);
+    ManagedObject* ten = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, array, &exception);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ten)), 10);
 }
 
@@ -239,7 +239,7 @@ TEST_F(InvokeTest, UnhandledExceptionEventCallsTheDomainsHandler)
     target.methodPointer = reinterpret_cast<ZentuMethodPointer>(&RecordUnhandled);
     target.name = "RecordUnhandled";
     ManagedObject* handler = ZentuObjectNew(ZentuClassFromName(nullptr, "System", "UnhandledExceptionEventHandler"));
-    System_UnhandledExceptionEventHandler_ctor(reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler), nullptr,
+    System_UnhandledExceptionEventHandler_ctor_Object_IntPtr(reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler), nullptr,
                                                reinterpret_cast<intptr_t>(&target), nullptr);
     reinterpret_cast<System_AppDomain_t*>(appDomain)->UnhandledException =
         reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler);
@@ -280,9 +280,9 @@ TEST_F(InvokeTest, TypeNamesInEachFormat)
     } cases[] = {
         {Fixture(kType_Fixture_Dog)->byvalType, "Fixture.Dog", "Fixture.Dog", "Fixture.Dog", "Fixture.Dog" + fixture},
         {Fixture(kType_Fixture_Dog)->thisArgType, "Fixture.Dog&", "Fixture.Dog&", "Fixture.Dog&", "Fixture.Dog&" + fixture},
-        {Fixture(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0)->byvalType, "Fixture.Animal.<Walk>c__Iterator0",
+        {Fixture(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, "Fixture.Animal.<Walk>c__Iterator0",
          "Fixture.Animal+<Walk>c__Iterator0", "Fixture.Animal+<Walk>c__Iterator0", "Fixture.Animal+<Walk>c__Iterator0" + fixture},
-        {ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__Int32), "Fixture.Box<System.Int32>", "Fixture.Box`1[System.Int32]",
+        {ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32), "Fixture.Box<System.Int32>", "Fixture.Box`1[System.Int32]",
          "Fixture.Box`1[[System.Int32" + corlib + "]]", ""},
         {Fixture(kType_Fixture_Box_1)->byvalType, "Fixture.Box<T>", "Fixture.Box`1[T]", "Fixture.Box`1", "Fixture.Box`1" + fixture},
         {intArray, "System.Int32[]", "System.Int32[]", "System.Int32[]", "System.Int32[]" + corlib},
@@ -355,7 +355,7 @@ namespace {
 // A returned pointer comes back as a "Pointer" object: the value, then the return type's type object.
 TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
 {
-    const ZentuMethod* address = Method(kToken_Fixture_PointerSource_Address);
+    const ZentuMethod* address = Method(kToken_Fixture_PointerSource_Address_Int32);
     ASSERT_NE(address, nullptr);
     ASSERT_EQ(ZentuTypeGetKind(address->returnType), kZentuTypePtr);
     ManagedClass* int32 = ZentuClassFromName(nullptr, "System", "Int32");
@@ -406,19 +406,19 @@ namespace {
 // method named at the call site, and the result the dispatched code gives.
 TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
 {
-    ManagedClass* makerInt = Fixture(kType_Fixture_Maker_1__Int32);
-    ManagedClass* makerString = Fixture(kType_Fixture_Maker_1__String);
+    ManagedClass* makerInt = Fixture(kType_Fixture_Maker_1_Int32);
+    ManagedClass* makerString = Fixture(kType_Fixture_Maker_1_String);
     ManagedClass* intMaker = Fixture(kType_Fixture_IntMaker);
-    ManagedClass* iMakerInt = Fixture(kType_Fixture_IMaker_1__Int32);
-    ManagedClass* iMakerString = Fixture(kType_Fixture_IMaker_1__String);
+    ManagedClass* iMakerInt = Fixture(kType_Fixture_IMaker_1_Int32);
+    ManagedClass* iMakerString = Fixture(kType_Fixture_IMaker_1_String);
     ManagedString* seed = ZentuStringNewFromCString("seed");
 
     ManagedObject* plainInt = ZentuObjectNew(makerInt);
-    reinterpret_cast<Fixture_Maker_1__Int32_t*>(plainInt)->m_Seed = 4;
+    reinterpret_cast<Fixture_Maker_1_Int32_t*>(plainInt)->m_Seed = 4;
     ManagedObject* derived = ZentuObjectNew(intMaker);
     reinterpret_cast<Fixture_IntMaker_t*>(derived)->m_Seed = 4;
     ManagedObject* strings = ZentuObjectNew(makerString);
-    reinterpret_cast<Fixture_Maker_1__String_t*>(strings)->m_Seed = seed;
+    reinterpret_cast<Fixture_Maker_1_String_t*>(strings)->m_Seed = seed;
 
     auto method = [](ManagedClass* klass, const char* name) {
         const ZentuMethod* m = ZentuClassGetMethodFromName(klass, name, 0, 0);
@@ -432,13 +432,13 @@ TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
         ZentuMethodPointer code;
         int32_t result; // for string results: -1, the seed itself
     } cases[] = {
-        {"Maker<int>.Make on Maker<int>", plainInt, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Make), 5},
+        {"Maker<int>.Make on Maker<int>", plainInt, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
         {"Maker<int>.Make on IntMaker", derived, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
-        {"IMaker<int>.Make on Maker<int>", plainInt, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Make), 5},
+        {"IMaker<int>.Make on Maker<int>", plainInt, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
         {"IMaker<int>.Make on IntMaker", derived, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
-        {"inherited Rank on IntMaker", derived, method(makerInt, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Int32_Rank), 1},
-        {"IMaker<string>.Make, shared code", strings, method(iMakerString, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Object_Make), -1},
-        {"Maker<string>.Rank, shared code", strings, method(makerString, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1__Object_Rank), 2},
+        {"inherited Rank on IntMaker", derived, method(makerInt, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Rank), 1},
+        {"IMaker<string>.Make, shared code", strings, method(iMakerString, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Make), -1},
+        {"Maker<string>.Rank, shared code", strings, method(makerString, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Rank), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -505,51 +505,51 @@ TEST_F(InvokeTest, ConvertArgsByKindOfParameter)
     // argument is replaced by a new box, stored back into the argument objects.
     ManagedObject* counter = BoxInt(4);
     ManagedObject* bumpArgs[] = {counter};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump), nullptr, bumpArgs, 1, &exception)), 5);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, bumpArgs, 1, &exception)), 5);
     EXPECT_EQ(bumpArgs[0], counter);
     EXPECT_EQ(IntOf(counter), 5);
     ManagedObject* nullBump[] = {nullptr};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump), nullptr, nullBump, 1, &exception)), 1);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, nullBump, 1, &exception)), 1);
     ASSERT_NE(nullBump[0], nullptr);
     EXPECT_EQ(IntOf(nullBump[0]), 1);
 
     // A reference by reference: the slot in the argument objects is written.
     ManagedObject* replaceArgs[] = {reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString("before"))};
-    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Replace), nullptr, replaceArgs, 1, &exception), nullptr);
+    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Replace_StringRef), nullptr, replaceArgs, 1, &exception), nullptr);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(replaceArgs[0])), "Hello, fixture");
 
     // A nullable by value: a boxed value has a value, null has none.
     ManagedObject* someArgs[] = {BoxInt(9)};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus), nullptr, someArgs, 1, &exception)), 9);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32), nullptr, someArgs, 1, &exception)), 9);
     ManagedObject* noneArgs[] = {nullptr};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus), nullptr, noneArgs, 1, &exception)), -1);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32), nullptr, noneArgs, 1, &exception)), -1);
 
     // A nullable by reference: the temporary is boxed back into the slot (a boxed value, not a nullable).
     ManagedObject* fillArgs[] = {nullptr};
-    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill), nullptr, fillArgs, 1, &exception);
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr, fillArgs, 1, &exception);
     ASSERT_NE(fillArgs[0], nullptr);
     EXPECT_STREQ(fillArgs[0]->klass->name, "Int32");
     EXPECT_EQ(IntOf(fillArgs[0]), 7);
-    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill), nullptr, fillArgs, 1, &exception);
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr, fillArgs, 1, &exception);
     EXPECT_EQ(IntOf(fillArgs[0]), 14);
 
     // A struct by value: its box's data, or zeros for null.
     Fixture_Point_t point{1.5f, 2.0f};
     ManagedObject* pointArgs[] = {ZentuBox(Fixture(kType_Fixture_Point), &point)};
-    ManagedObject* length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure), nullptr, pointArgs, 1, &exception);
+    ManagedObject* length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point), nullptr, pointArgs, 1, &exception);
     EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 3.5f);
     pointArgs[0] = nullptr;
-    length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure), nullptr, pointArgs, 1, &exception);
+    length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point), nullptr, pointArgs, 1, &exception);
     EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 0.0f);
 
     // Fewer arguments than parameters are refused before any call (the invoker would read past them).
-    ManagedObject* wrongCount = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add), nullptr, someArgs, 1, &exception);
+    ManagedObject* wrongCount = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, someArgs, 1, &exception);
     EXPECT_EQ(wrongCount, nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(exception), "ArgumentException");
     EXPECT_EQ(Text(AsException(exception)->message), "Parameter count mismatch.");
-    EXPECT_EQ(ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add), nullptr, nullptr, &exception), nullptr);
+    EXPECT_EQ(ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, nullptr, &exception), nullptr);
     EXPECT_NE(exception, nullptr);
     // A null array is no arguments: right for a method without parameters.
     ManagedObject* dog = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Dog_ctor), nullptr, nullptr, &exception);
@@ -564,13 +564,13 @@ TEST_F(InvokeTest, ConvertArgsConstructors)
 {
     ManagedObject* exception = nullptr;
     ManagedObject* args[] = {BoxInt(5)};
-    ManagedObject* tally = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor), nullptr, args, 1, &exception);
+    ManagedObject* tally = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), nullptr, args, 1, &exception);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->klass, Fixture(kType_Fixture_Tally));
     EXPECT_EQ(static_cast<Fixture_Tally_t*>(Data(tally))->m_Count, 105);
 
     Fixture_Tally_t inPlace{0};
-    ManagedObject* boxed = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor), &inPlace, args, 1, &exception);
+    ManagedObject* boxed = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), &inPlace, args, 1, &exception);
     EXPECT_EQ(inPlace.m_Count, 105);
     ASSERT_NE(boxed, nullptr);
     EXPECT_NE(Data(boxed), static_cast<void*>(&inPlace));
@@ -602,7 +602,7 @@ TEST_F(InvokeTest, ConvertArgsConstructors)
 namespace {
 
 // The instance a nullable's method was called with, as the invoker received it.
-System_Nullable_1__Int32_t gSeenNullable;
+System_Nullable_1_Int32_t gSeenNullable;
 ManagedObject* RecordNullableInstance(const ZentuMethod*, void* instance, void**)
 {
     std::memcpy(&gSeenNullable, instance, sizeof gSeenNullable);
@@ -617,7 +617,7 @@ TEST_F(InvokeTest, NullableInstanceMethodsGetAWholeNullable)
     hasValue.methodPointer = reinterpret_cast<ZentuMethodPointer>(&RecordNullableInstance);
     hasValue.invoker = &RecordNullableInstance;
     hasValue.name = "get_HasValue";
-    hasValue.klass = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1__Int32));
+    hasValue.klass = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(kType_System_Nullable_1_Int32));
     hasValue.flags = 0x6;
     ASSERT_TRUE(ZentuClassIsNullable(hasValue.klass));
     ManagedObject* exception = nullptr;

@@ -61,7 +61,7 @@ TEST_F(MetadataCache, ValueTypesEnumsAndNestedTypes)
     ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
     EXPECT_TRUE(colour->bits & kClassEnum);
     EXPECT_STREQ(colour->elementClass->name, "Int16");
-    ManagedClass* iterator = ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0);
+    ManagedClass* iterator = ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0);
     EXPECT_EQ(iterator->declaringType, ZentuTypeFromIndex(kType_Fixture_Animal));
     EXPECT_STREQ(iterator->namespaze, "");
     ManagedClass* feeder = ZentuTypeFromIndex(kType_Fixture_IFeeder);
@@ -80,7 +80,7 @@ TEST_F(MetadataCache, MethodTokensResolveAndAreCached)
     EXPECT_EQ(speak, ZentuMethodFromDefinitionIndex(kMethod_Fixture_Dog_Speak));
     EXPECT_EQ(speak->slot, kSlot_Fixture_Animal_Speak);
     EXPECT_EQ(kSlot_Fixture_Dog_Speak, kSlot_Fixture_Animal_Speak);
-    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add);
+    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add_Int32_Int32);
     ASSERT_EQ(add->parametersCount, 2);
     EXPECT_STREQ(add->parameters[1].name, "b");
     EXPECT_EQ(ZentuTypeGetKind(add->parameters[1].type), kZentuTypeI4);
@@ -88,7 +88,7 @@ TEST_F(MetadataCache, MethodTokensResolveAndAreCached)
 
 TEST_F(MetadataCache, InvokerCallsTheBodyAndBoxesTheResult)
 {
-    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add);
+    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add_Int32_Int32);
     int32_t a = 40, b = 2;
     void* args[] = {&a, &b};
     ManagedObject* boxed = add->invoker(add, nullptr, args);
@@ -105,22 +105,22 @@ TEST_F(MetadataCache, InvokerCallsTheBodyAndBoxesTheResult)
 
 TEST_F(MetadataCache, GenericInstancesFindExactAndSharedCode)
 {
-    const ZentuMethod* getInt = ZentuMethodFromToken(kToken_Fixture_Box_1__Int32_Get);
+    const ZentuMethod* getInt = ZentuMethodFromToken(kToken_Fixture_Box_1_Int32_Get);
     ASSERT_NE(getInt, nullptr);
     EXPECT_EQ(getInt->bits & 2, 2);
-    EXPECT_EQ(getInt->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1__Int32_Get));
+    EXPECT_EQ(getInt->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Int32_Get));
     ASSERT_NE(getInt->invoker, nullptr);
     // Box<string> has no code of its own: it runs the code compiled for object arguments.
-    const ZentuMethod* getString = ZentuMethodFromToken(kToken_Fixture_Box_1__String_Get);
-    EXPECT_EQ(getString->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1__Object_Get));
-    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
-    EXPECT_EQ(pick->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Util_Pick__Object));
+    const ZentuMethod* getString = ZentuMethodFromToken(kToken_Fixture_Box_1_String_Get);
+    EXPECT_EQ(getString->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get));
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
+    EXPECT_EQ(pick->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Util_Pick_T_T_SByte_Object));
     EXPECT_NE(ZentuMethodGetGenericContext(pick), nullptr);
     EXPECT_EQ(ZentuMethodGetGenericContext(pick)->methodInst->typeArgc, 1u);
-    EXPECT_EQ(ZentuMethodGetGenericContainer(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick))->typeArgc, 1);
+    EXPECT_EQ(ZentuMethodGetGenericContainer(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick_T_T_SByte))->typeArgc, 1);
 
-    ManagedClass* boxInt = ZentuTypeFromIndex(kType_Fixture_Box_1__Int32);
-    EXPECT_EQ(boxInt, ZentuTypeFromIndex(kType_Fixture_Box_1__Int32));
+    ManagedClass* boxInt = ZentuTypeFromIndex(kType_Fixture_Box_1_Int32);
+    EXPECT_EQ(boxInt, ZentuTypeFromIndex(kType_Fixture_Box_1_Int32));
     EXPECT_STREQ(boxInt->name, "Box`1");
 }
 
@@ -132,7 +132,7 @@ TEST_F(MetadataCache, ArgumentListsAndGenericMethodsAreInterned)
     const ZentuGenericInst* b = ZentuGenericInstIntern({&copy});
     EXPECT_EQ(a, b);
     EXPECT_NE(a, ZentuGenericInstIntern({i4, i4}));
-    const ZentuMethod* def = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick);
+    const ZentuMethod* def = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick_T_T_SByte);
     EXPECT_EQ(ZentuGetGenericMethod(def, nullptr, a), ZentuGetGenericMethod(def, nullptr, b));
     // No code was compiled for Pick<int>, exactly or shared.
     ZentuGenericContext context{nullptr, a};
@@ -192,7 +192,7 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
     ASSERT_EQ(ZentuBlobReadConstant(kZentuTypeI2, data, available, &value), 0);
     EXPECT_EQ(value, 5);
 
-    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add);
+    const ZentuMethod* add = ZentuMethodFromToken(kToken_Fixture_Animal_Add_Int32_Int32);
     const ZentuDefaultValue* b = ZentuFindParameterDefaultValue(add, &add->parameters[1]);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(ZentuFindParameterDefaultValue(add, &add->parameters[0]), nullptr);
@@ -223,16 +223,16 @@ TEST_F(MetadataCache, CustomAttributesAreMadeOnceAndIndexZeroIsNone)
 TEST_F(MetadataCache, VTableAndInterfaceOffsetsFollowTheDeclarations)
 {
     const ZentuTypeDefinition* dog = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Dog);
-    ASSERT_GT(dog->vtableCount, kSlot_Fixture_Dog_Feed);
+    ASSERT_GT(dog->vtableCount, kSlot_Fixture_Dog_Feed_Int32);
     EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Speak), kToken_Fixture_Dog_Speak);
-    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Feed), kToken_Fixture_Dog_Feed);
+    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Feed_Int32), kToken_Fixture_Dog_Feed_Int32);
     ASSERT_EQ(dog->interfaceOffsetsCount, 1);
     const ZentuInterfaceOffsetPair* pair = ZentuMetadataGetInterfaceOffset(dog->interfaceOffsetsStart);
     EXPECT_EQ(pair->interfaceTypeIndex, kType_Fixture_IFeeder);
-    EXPECT_EQ(pair->offset, kInterfaceOffset_Fixture_Dog__Fixture_IFeeder);
+    EXPECT_EQ(pair->offset, kInterfaceOffset_Fixture_Dog_Fixture_IFeeder);
     // The interface slot of an overridden method holds the override.
-    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + pair->offset), kToken_Fixture_Dog_Feed);
-    const ZentuTypeDefinition* it = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Animal_U3CWalkU3Ec__Iterator0);
+    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + pair->offset), kToken_Fixture_Dog_Feed_Int32);
+    const ZentuTypeDefinition* it = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Animal_U3CWalkU3Ec_Iterator0);
     EXPECT_EQ(it->interfaceOffsetsCount, 2);
 }
 
@@ -259,19 +259,24 @@ TEST_F(MetadataCache, GeneratedIteratorAndInternalCallBodies)
 {
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
     auto* animal = reinterpret_cast<Fixture_Animal_t*>(dog);
-    auto* it = reinterpret_cast<Fixture_Animal_U3CWalkU3Ec__Iterator0_t*>(Fixture_Animal_Walk(animal, 2, nullptr));
+    auto* it = reinterpret_cast<Fixture_Animal_U3CWalkU3Ec_Iterator0_t*>(Fixture_Animal_Walk_Int32(animal, 2, nullptr));
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->steps, 2);
-    EXPECT_EQ(it->U3CU3Ef__this, animal);
-    EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec__Iterator0_MoveNext(it, nullptr));
-    EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec__Iterator0_MoveNext(it, nullptr));
-    EXPECT_FALSE(Fixture_Animal_U3CWalkU3Ec__Iterator0_MoveNext(it, nullptr));
-    Fixture_Animal_U3CWalkU3Ec__Iterator0_Dispose(it, nullptr);
-    EXPECT_EQ(it->U24PC, -1);
+    EXPECT_EQ(it->m_This, animal);
+    for (int32_t step : {1, 2}) {
+        EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
+        ManagedObject* current = Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr);
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(current)), step);
+    }
+    EXPECT_FALSE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
+    EXPECT_EQ(Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr), nullptr);
+    Fixture_Animal_U3CWalkU3Ec_Iterator0_Dispose(it, nullptr);
+    EXPECT_EQ(it->m_State, -1);
 
-    ZentuRegisterInternalCall("Fixture.Animal::NativeDouble", reinterpret_cast<ZentuMethodPointer>(
-                                                                 +[](int32_t v) -> int32_t { return v * 2; }));
-    EXPECT_EQ(Fixture_Animal_NativeDouble(21, nullptr), 42);
+    // The fixture's native module registered it with the tables; Unbound.Missing has no native.
+    EXPECT_EQ(Fixture_Animal_NativeDouble_Int32(21, nullptr), 42);
+    EXPECT_EQ(ZentuInternalCallsWithoutNative(), std::vector<std::string>{"Fixture.Unbound::Missing(System.Int32)"});
 }
 
 TEST(MetadataCacheDeath, UnregisteredInternalCallFailsLoudly)

@@ -111,8 +111,8 @@ TEST(MetadataFile, DamagedFilesAreRefusedWithTheirFault)
                      Word(f, kMetadataTables[kTableGenericContextEntries].sizeWord) / 8 - 1);
          }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_ClassOf) + ": range"},
         {"negative method context count", [](auto& f) {
-             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_Echo + 40, 0xffffffffu);
-         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_Echo) + ": range"},
+             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_Echo_T + 40, 0xffffffffu);
+         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_Echo_T) + ": range"},
         {"type context before its entries", [](auto& f) {
              SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 32, 0xfffffffeu);
          }, "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range -2+3"},

@@ -73,18 +73,18 @@ TEST_F(ObjectTest, BoxingUnboxingAndNullables)
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
     EXPECT_EQ(ZentuBox(ZentuTypeFromIndex(kType_Fixture_Dog), &dog), dog) << "a reference boxes to itself";
 
-    ManagedClass* nullable = ZentuTypeFromIndex(kType_System_Nullable_1__Int32);
+    ManagedClass* nullable = ZentuTypeFromIndex(kType_System_Nullable_1_Int32);
     ManagedClass* int32 = ZentuTypeFromIndex(kType_System_Int32);
     ASSERT_TRUE(ZentuClassIsNullable(nullable));
-    System_Nullable_1__Int32_t without{7, false};
+    System_Nullable_1_Int32_t without{7, false};
     EXPECT_EQ(ZentuBox(nullable, &without), nullptr);
-    System_Nullable_1__Int32_t with{42, true};
+    System_Nullable_1_Int32_t with{42, true};
     ManagedObject* boxedInt = ZentuBox(nullable, &with);
     ASSERT_NE(boxedInt, nullptr);
     EXPECT_EQ(boxedInt->klass, int32);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(boxedInt)), 42);
 
-    System_Nullable_1__Int32_t out{0, false};
+    System_Nullable_1_Int32_t out{0, false};
     ZentuUnboxNullable(boxedInt, nullable, &out);
     EXPECT_EQ(out.m_Value, 42);
     EXPECT_TRUE(out.m_HasValue);

@@ -76,9 +76,9 @@ TEST_F(ReflectionTest, MethodObjectKinds)
         {ZentuMethodFromToken(kToken_Fixture_Dog_Speak), "MonoMethod"},
         {ZentuMethodFromToken(kToken_Fixture_Dog_ctor), "MonoCMethod"},
         {ZentuClassGetStaticConstructor(ZentuTypeFromIndex(kType_Fixture_Animal)), "MonoCMethod"},
-        {ZentuMethodFromToken(kToken_Fixture_Util_Pick__String), "MonoGenericMethod"},
-        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_Fixture_Box_1__Int32), "Get", 0, 0), "MonoGenericMethod"},
-        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1__Int32), ".ctor", 0, 0), "MonoGenericCMethod"},
+        {ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String), "MonoGenericMethod"},
+        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_Fixture_Box_1_Int32), "Get", 0, 0), "MonoGenericMethod"},
+        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1_Int32), ".ctor", 0, 0), "MonoGenericCMethod"},
     };
     for (const Case& c : cases) {
         if (!c.method) {
@@ -93,9 +93,9 @@ TEST_F(ReflectionTest, MethodObjectKinds)
         EXPECT_EQ(Word<ManagedObject*>(object, 2), ZentuReflectionGetTypeObject(c.method->klass->byvalType));
     }
     // A plain method reflected through a subclass is another object; an inflated one ignores the class.
-    const ZentuMethod* feed = ZentuMethodFromToken(kToken_Fixture_Animal_Feed);
+    const ZentuMethod* feed = ZentuMethodFromToken(kToken_Fixture_Animal_Feed_Int32);
     EXPECT_NE(ZentuReflectionGetMethodObject(feed, ZentuTypeFromIndex(kType_Fixture_Dog)), ZentuReflectionGetMethodObject(feed, nullptr));
-    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
     EXPECT_EQ(ZentuReflectionGetMethodObject(pick, ZentuTypeFromIndex(kType_Fixture_Dog)), ZentuReflectionGetMethodObject(pick, nullptr));
 }
 
@@ -284,7 +284,7 @@ TEST_F(ReflectionTest, MissingAndDBNullAreTheValuesOfTheirClasses)
 // plain parameter beside it gets DBNull.Value.
 TEST_F(ReflectionTest, AnOptionalParameterWithoutADefaultGetsMissing)
 {
-    const ZentuMethod* optionals = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Optionals);
+    const ZentuMethod* optionals = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Optionals_Int32_Int32);
     ASSERT_EQ(optionals->parametersCount, 2);
     EXPECT_EQ(ZentuTypeGetAttrs(optionals->parameters[0].type) & 0x1010, 0x10);
     EXPECT_EQ(ZentuTypeGetAttrs(optionals->parameters[1].type) & 0x1010, 0);
@@ -350,7 +350,7 @@ namespace {
 // boxed enum value.
 TEST_F(ReflectionTest, ParameterDefaultsOfEachKind)
 {
-    const ZentuMethod* defaults = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Defaults);
+    const ZentuMethod* defaults = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Defaults_String_Object_Fixture_Colour);
     ASSERT_NE(defaults, nullptr);
     ManagedArray* parameters = ZentuReflectionGetParameterObjects(defaults, nullptr);
     ASSERT_EQ(ZentuArrayGetLength(parameters), 3u);

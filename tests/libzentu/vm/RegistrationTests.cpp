@@ -68,7 +68,7 @@ TEST(Registration, CodeAddressListHoldsMethodsAndGenericCode)
     bool speak = false, shared = false;
     for (const ZentuCodeAddress& a : ZentuMetadataGetCodeAddresses()) {
         speak |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Dog_Speak) && a.methodDefinitionIndex == kMethod_Fixture_Dog_Speak;
-        shared |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1__Object_Get) && a.methodDefinitionIndex == kMethod_Fixture_Box_1_Get;
+        shared |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get) && a.methodDefinitionIndex == kMethod_Fixture_Box_1_Get;
     }
     EXPECT_TRUE(speak);
     EXPECT_TRUE(shared);
@@ -89,7 +89,7 @@ namespace {
         std::exit(2);
     }
     ZentuInitStringLiteralsAndGenericMethods();
-    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick__String);
+    const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
     std::exit(pick->invoker == nullptr && pick->methodPointer != nullptr ? 0 : 1);
 }
 
@@ -104,7 +104,7 @@ TEST(RegistrationDeath, AGenericEntryWithAnInvokerPastTheTableHasNoInvoker)
     int32_t pickInvoker = -1;
     const MetadataRegistration& m = kZentuMetadataRegistration;
     for (uint32_t i = 0; i < m.genericMethodTableCount; ++i)
-        if (m.methodSpecs[m.genericMethodTable[i].methodSpecIndex].methodDefinitionIndex == kMethod_Fixture_Util_Pick)
+        if (m.methodSpecs[m.genericMethodTable[i].methodSpecIndex].methodDefinitionIndex == kMethod_Fixture_Util_Pick_T_T_SByte)
             pickInvoker = m.genericMethodTable[i].invokerIndex;
     if (pickInvoker <= highestDefinitionInvoker)
         GTEST_SKIP() << "the fixture's generic entry shares an invoker with a method definition";

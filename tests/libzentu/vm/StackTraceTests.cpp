@@ -56,15 +56,15 @@ protected:
     }
 
     const ZentuMethod* speak = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Dog_Speak);
-    const ZentuMethod* feed = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Dog_Feed);
-    const ZentuMethod* add = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Animal_Add);
+    const ZentuMethod* feed = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Dog_Feed_Int32);
+    const ZentuMethod* add = ZentuMethodFromDefinitionIndex(kMethod_Fixture_Animal_Add_Int32_Int32);
     static constexpr uintptr_t kSlide = 0x10000;
 
     void UseSyntheticTable(uintptr_t base)
     {
-        ZentuMethodPointerTableBuild({{base + 0x3000, kMethod_Fixture_Animal_Add},
+        ZentuMethodPointerTableBuild({{base + 0x3000, kMethod_Fixture_Animal_Add_Int32_Int32},
                                       {base + 0x1000, kMethod_Fixture_Dog_Speak},
-                                      {base + 0x2002, kMethod_Fixture_Dog_Feed}});
+                                      {base + 0x2002, kMethod_Fixture_Dog_Feed_Int32}});
     }
 };
 
@@ -141,7 +141,7 @@ TEST_F(StackTraceTest, RuntimeFramesAloneGiveAnEmptyTraceAndTheCoreImage)
 
 TEST_F(StackTraceTest, TraceFromManagedCodeNamesItsMethods)
 {
-    const ZentuMethod* capture = ZentuMethodFromToken(kToken_Fixture_Tracer_Capture);
+    const ZentuMethod* capture = ZentuMethodFromToken(kToken_Fixture_Tracer_Capture_Int32);
     auto run = [&] {
         zentu::test::gTraceInnermost = nullptr;
         int32_t depth = 3;

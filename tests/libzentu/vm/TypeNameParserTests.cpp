@@ -142,9 +142,9 @@ TEST_F(TypeNameRoundTrip, WrittenNamesParseBackToTheSameType)
     const ZentuType* types[] = {
         ZentuTypeFromIndex(kType_Fixture_Dog)->byvalType,
         ZentuTypeFromIndex(kType_Fixture_Point)->byvalType,
-        ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0)->byvalType,
-        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__Int32),
-        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1__String),
+        ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType,
+        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32),
+        ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_String),
         ZentuClassGetArrayClass(int32, 1)->byvalType,
         ZentuClassGetArrayClass(int32, 2)->byvalType,
     };
@@ -234,7 +234,7 @@ TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
     const ZentuType* dictionary = ZentuTypeFromTypeName(dictionaryName, false, false);
     ASSERT_NE(dictionary, nullptr);
     const ZentuType* dictionaryDefinition = ZentuClassFromName(nullptr, "System.Collections.Generic", "Dictionary`2")->byvalType;
-    const ZentuType* list = ZentuMetadataGetTypeFromTypeIndex(kType_System_Collections_Generic_List_1__Int32);
+    const ZentuType* list = ZentuMetadataGetTypeFromTypeIndex(kType_System_Collections_Generic_List_1_Int32);
 
     struct Case {
         const ZentuType* type;
@@ -260,7 +260,7 @@ TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
         {ZentuClassGetBoundedArrayClass(string, 1, true)->byvalType, kTypeNameFormatFullName, "System.String[*]", true},
         {ZentuClassGetArrayClass(string, 3)->byvalType, kTypeNameFormatAssemblyQualified, "System.String[,,], " + d, true},
         {ZentuClassGetArrayClass(ZentuClassGetArrayClass(int32, 2), 1)->byvalType, kTypeNameFormatReflection, "System.Int32[,][]", true},
-        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec__Iterator0)->byvalType, kTypeNameFormatIL, "Fixture.Animal.<Walk>c__Iterator0", false},
+        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, kTypeNameFormatIL, "Fixture.Animal.<Walk>c__Iterator0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

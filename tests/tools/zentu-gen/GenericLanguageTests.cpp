@@ -105,21 +105,21 @@ TEST(GenericLanguage, NestedTypesOfGenericTypesCarryTheOuterParameters)
     Output o = Generated(kNested);
     ASSERT_TRUE(o.ok) << o.error;
     // Closed instances: structs and bodies named from the nested type's C++ name and the arguments.
-    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Enumerator__Int32_t {\n    N_List_1__Int32_t* list;\n    int32_t index;\n    int32_t current;\n};"))
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Enumerator_Int32_t {\n    N_List_1_Int32_t* list;\n    int32_t index;\n    int32_t current;\n};"))
         << o.File("A.gen.h");
-    EXPECT_TRUE(o.Has("A.gen.h", "bool N_List_1_Enumerator__Int32_MoveNext(N_List_1_Enumerator__Int32_t* __this, const zentu::vm::ZentuMethod* method);"));
-    EXPECT_TRUE(o.Has("A.gen.h", "int32_t N_List_1_Enumerator__Int32_Get(N_List_1_Enumerator__Int32_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "bool N_List_1_Enumerator_Int32_MoveNext(N_List_1_Enumerator_Int32_t* self, const zentu::vm::ZentuMethod* method);"));
+    EXPECT_TRUE(o.Has("A.gen.h", "int32_t N_List_1_Enumerator_Int32_Get(N_List_1_Enumerator_Int32_t* self,"));
     // List<string>.Enumerator runs the code shared over object.
-    EXPECT_TRUE(o.Has("A.gen.h", "zentu::vm::ManagedObject* N_List_1_Enumerator__Object_Get(N_List_1_Enumerator__Object_t* __this,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr uint32_t kToken_N_List_1_Enumerator__String_MoveNext = 0x8"));
-    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr int32_t kType_N_List_1_Enumerator__Int32 = "));
+    EXPECT_TRUE(o.Has("A.gen.h", "zentu::vm::ManagedObject* N_List_1_Enumerator_Object_Get(N_List_1_Enumerator_Object_t* self,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr uint32_t kToken_N_List_1_Enumerator_String_MoveNext = 0x8"));
+    EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr int32_t kType_N_List_1_Enumerator_Int32 = "));
     // Inside List<T>, Enumerator is List<T>.Enumerator; from the sibling Pair<U> too, over Pair's T.
-    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Enumerator__Int32_t N_List_1__Int32_GetEnumerator(N_List_1__Int32_t* __this,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Pair_1__Int32_String_t : zentu::vm::ManagedObject {\n    int32_t first;\n"
-                                 "    zentu::vm::ManagedString* second;\n    N_List_1_Enumerator__Int32_t walker;\n};"));
-    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Pair_1__Int32_String_t* N_List_1__Int32_MakePair(N_List_1__Int32_t* __this,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "struct N_User_t : zentu::vm::ManagedObject {\n    N_List_1_Enumerator__Int32_t e;\n"
-                                 "    N_List_1_Pair_1__Int32_String_t* p;\n};"));
+    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Enumerator_Int32_t N_List_1_Int32_GetEnumerator(N_List_1_Int32_t* self,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Pair_1_Int32_String_t : zentu::vm::ManagedObject {\n    int32_t first;\n"
+                                 "    zentu::vm::ManagedString* second;\n    N_List_1_Enumerator_Int32_t walker;\n};"));
+    EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Pair_1_Int32_String_t* N_List_1_Int32_MakePair(N_List_1_Int32_t* self,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_User_t : zentu::vm::ManagedObject {\n    N_List_1_Enumerator_Int32_t e;\n"
+                                 "    N_List_1_Pair_1_Int32_String_t* p;\n};"));
 
     // Metadata: the arity suffix counts the type's own parameters; the container starts with the outer's.
     ZentuTypeDefinition list = o.Type("List`1");
@@ -322,7 +322,7 @@ TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
     // Each interface instance's slots hold its own explicit implementations; the others go by name.
     auto vtable = o.Table<uint32_t>(kTableVTableMethods);
     auto slot = [&](const char* offsetName, int within) {
-        std::string key = std::string("inline constexpr int32_t kInterfaceOffset_N_Set_1__") + offsetName + " = ";
+        std::string key = std::string("inline constexpr int32_t kInterfaceOffset_N_Set_1_") + offsetName + " = ";
         size_t at = o.File("A.gen.h").find(key);
         EXPECT_NE(at, std::string::npos) << key;
         int offset = at == std::string::npos ? 0 : std::stoi(o.File("A.gen.h").substr(at + key.size()));
@@ -330,19 +330,19 @@ TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
     };
     // A vtable entry is the method's token without its table bits.
     auto entry = [](const ZentuMethodDefinition& m) { return static_cast<uint32_t>(m.token) & 0xffffffu; };
-    EXPECT_EQ(slot("N_IBag_1__T", 0), entry(bagAdd));
-    EXPECT_EQ(slot("N_IBag_1__T", 1), entry(readOnly));
-    EXPECT_EQ(slot("N_IBag_1__Int32", 0), entry(intAdd));
-    EXPECT_EQ(slot("N_IBag_1__Int32", 1), entry(publicReadOnly));
+    EXPECT_EQ(slot("N_IBag_1_T", 0), entry(bagAdd));
+    EXPECT_EQ(slot("N_IBag_1_T", 1), entry(readOnly));
+    EXPECT_EQ(slot("N_IBag_1_Int32", 0), entry(intAdd));
+    EXPECT_EQ(slot("N_IBag_1_Int32", 1), entry(publicReadOnly));
     // Add(Pair<T, int>), the class's fourth method.
-    EXPECT_EQ(slot("N_IBag_1__N_Pair_2__T_Int32", 0), entry(o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + 3]));
-    EXPECT_EQ(slot("N_Outer_1_IInner_1__T_String", 0), entry(put));
+    EXPECT_EQ(slot("N_IBag_1_N_Pair_2_T_Int32", 0), entry(o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + 3]));
+    EXPECT_EQ(slot("N_Outer_1_IInner_1_T_String", 0), entry(put));
 
     // C++ names: the managed name with '.' as '_' and '<', '>' as U3C, U3E.
-    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_IBagU3CTU3E_Add(N_Set_1__Single_t* __this, float item_,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_IBagU3CSystem_Int32U3E_Add(N_Set_1__Single_t* __this, int32_t item_,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "bool N_Set_1__Single_N_IBagU3CTU3E_get_IsReadOnly(N_Set_1__Single_t* __this,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1__Single_N_OuterU3CTU3E_IInnerU3CSystem_StringU3E_Put(N_Set_1__Single_t* __this,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_IBagU3CTU3E_Add_T(N_Set_1_Single_t* self, float item_,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_IBagU3CSystem_Int32U3E_Add_Int32(N_Set_1_Single_t* self, int32_t item_,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "bool N_Set_1_Single_N_IBagU3CTU3E_get_IsReadOnly(N_Set_1_Single_t* self,"));
+    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_OuterU3CTU3E_IInnerU3CSystem_StringU3E_Put_T_String(N_Set_1_Single_t* self,"));
 }
 
 TEST(GenericLanguage, ExplicitImplementationErrors)

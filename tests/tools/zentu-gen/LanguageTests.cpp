@@ -139,11 +139,11 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
     ASSERT_NE(header, nullptr);
     EXPECT_NE(header->find("struct N_C_t : N_B_t {"), std::string::npos);
     EXPECT_NE(header->find("struct N_S_t {\n    double d;\n    uint8_t e;\n};"), std::string::npos);
-    EXPECT_NE(header->find("struct N_G_1__N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
-    EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M = 0;"), std::string::npos);
-    EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B__N_I = 1;"), std::string::npos);
-    EXPECT_NE(header->find("int32_t N_C_M(N_C_t* __this, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
-    EXPECT_NE(header->find("N_S_t N_G_1__N_S_Get(N_G_1__N_S_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("struct N_G_1_N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M_Int32 = 0;"), std::string::npos);
+    EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B_N_I = 1;"), std::string::npos);
+    EXPECT_NE(header->find("int32_t N_C_M_Int32(N_C_t* self, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("N_S_t N_G_1_N_S_Get(N_G_1_N_S_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
     EXPECT_NE(header->find("inline constexpr int32_t kLiteral_N_Hello = 0;"), std::string::npos);
     const std::string* methods = r.File("Methods.gen.cpp");
     ASSERT_NE(methods, nullptr);
@@ -168,14 +168,66 @@ TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
     EXPECT_EQ(a, c);
 }
 
-TEST(Language, OverloadsGetTheirParameterTypesInTheirNames)
+// Internal calls: a typed native per method, a table per native module at the declared signature, and
+// every declared name for the start-up list of missing natives.
+TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
+{
+    const std::string text = std::string(kHeader) +
+                             "namespace N { class C { internalcall static int Twice(int a); internalcall void Move(ref float x); }\n"
+                             "class D { internalcall static void Free(); } }";
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"a.decl", text}}, "", out, error, {{"Natives", {"N.C"}}})) << error;
+    auto file = [&](const std::string& name) -> std::string {
+        for (auto& f : out.files)
+            if (f.name == name)
+                return f.text;
+        return "";
+    };
+    const std::string natives = file("InternalCalls.gen.h");
+    EXPECT_NE(natives.find("int32_t N_C_Twice_Int32(int32_t a_);"), std::string::npos);
+    EXPECT_NE(natives.find("void N_C_Move_SingleRef(N_C_t* self, float* x_);"), std::string::npos);
+    EXPECT_NE(natives.find("void N_D_Free();"), std::string::npos);
+    const std::string table = file("Natives.natives.gen.cpp");
+    EXPECT_NE(table.find("{\"N.C::Twice(System.Int32)\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<int32_t (*)(int32_t)>(&zentu::icall::N_C_Twice_Int32))},"),
+              std::string::npos);
+    EXPECT_NE(table.find("static_cast<void (*)(N_C_t*, float*)>(&zentu::icall::N_C_Move_SingleRef)"), std::string::npos);
+    EXPECT_EQ(table.find("N_D_Free"), std::string::npos); // D is in no module: listed at start-up if unregistered
+    const std::string registration = file("Registration.gen.cpp");
+    EXPECT_NE(registration.find("\"N.D::Free()\","), std::string::npos);
+    EXPECT_NE(registration.find("ZentuRegisterNatives_Natives();"), std::string::npos);
+
+    // A module naming a type without internal calls is refused.
+    GeneratorOutput refused;
+    EXPECT_FALSE(Generate({{"a.decl", text}}, "", refused, error, {{"Natives", {"N.E"}}}));
+    EXPECT_EQ(error, "zentu-gen: error: native module 'Natives' names 'N.E', which declares no internal call");
+}
+
+// Adding an overload renames no existing method, its constants or its call helpers.
+TEST(Language, AnAddedOverloadRenamesNoExistingCaller)
+{
+    Result before = Generated(std::string(kHeader) + "class X { static int M(int a); int N(); virtual void V(int a); }");
+    Result after = Generated(std::string(kHeader) +
+                             "class X { static int M(int a); static int M(string s); int N(); int N(int a); virtual void V(int a); virtual void V(); }");
+    ASSERT_TRUE(before.ok) << before.error;
+    ASSERT_TRUE(after.ok) << after.error;
+    for (const char* name : {"int32_t X_M_Int32(int32_t a_,", "int32_t X_N(X_t* self,", "void X_V_Int32(X_t* self, int32_t a_,",
+                             "kToken_X_M_Int32 =", "kSlot_X_V_Int32 =", "int32_t Call_X_M_Int32(int32_t a_)",
+                             "void CallVirtual_X_V_Int32(X_t* self, int32_t a_)"}) {
+        EXPECT_NE(before.File("A.gen.h")->find(name), std::string::npos) << name;
+        EXPECT_NE(after.File("A.gen.h")->find(name), std::string::npos) << name;
+    }
+    EXPECT_NE(after.File("A.gen.h")->find("int32_t X_M_String(zentu::vm::ManagedString* s_,"), std::string::npos);
+}
+
+TEST(Language, MethodNamesCarryTheirParameterTypes)
 {
     Result r = Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     EXPECT_NE(h.find("void X_M_Int32(int32_t a_,"), std::string::npos);
     EXPECT_NE(h.find("void X_M_String(zentu::vm::ManagedString* s_,"), std::string::npos);
-    EXPECT_NE(h.find("void X_M_Void(const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(h.find("void X_M(const zentu::vm::ZentuMethod* method);"), std::string::npos);
 }
 
 TEST(Language, UsingLinesNameOtherNamespaces)
@@ -199,9 +251,9 @@ TEST(Language, ExplicitInterfaceImplementationsTakeTheInterfaceSlot)
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     // IB comes first (slot 1), then IA (slot 2), held by the explicit implementation.
-    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IB = 1;"), std::string::npos) << h;
-    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C__N_IA = 2;"), std::string::npos);
-    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* __this, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IB = 1;"), std::string::npos) << h;
+    EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IA = 2;"), std::string::npos);
+    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
 }
 
 TEST(Language, ALaterAssemblyUsesAnEarlierOne)
@@ -221,9 +273,9 @@ TEST(Language, ALaterAssemblyUsesAnEarlierOne)
     // An instance asked for by both assemblies is declared once.
     ASSERT_TRUE(Generate({{"a.decl", "assembly A;\npublic class G<T> { public T Get(); }\ninstance G<int>;\n"},
                           {"b.decl", "assembly B;\ninstance G<int>;\n"}}, "", out, error)) << error;
-    size_t first = out.files[0].text.find("kToken_G_1__Int32_Get");
+    size_t first = out.files[0].text.find("kToken_G_1_Int32_Get");
     EXPECT_NE(first, std::string::npos);
-    EXPECT_EQ(out.files[1].text.find("kToken_G_1__Int32_Get"), std::string::npos);
+    EXPECT_EQ(out.files[1].text.find("kToken_G_1_Int32_Get"), std::string::npos);
     // Literal constants share one namespace across the program's headers.
     EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "", out, error));
     EXPECT_EQ(error, "b.decl:2: error: literal 'L' has the C++ name 'kLiteral_L' of literal 'L'");

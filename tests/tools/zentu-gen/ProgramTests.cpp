@@ -91,14 +91,14 @@ TEST(Program, CollectionsAndGameTypesGenerate)
     ASSERT_TRUE(Generate({{"program.decl", kProgram}}, "mscorlib,Game", out, error)) << error;
     const std::string& game = FileText(out, "Game.gen.h");
     // A class derived from a generic instance gets the instance's struct as its base.
-    EXPECT_NE(game.find("struct Game_MyList_t : System_Collections_Generic_List_1__String_t {"), std::string::npos);
+    EXPECT_NE(game.find("struct Game_MyList_t : System_Collections_Generic_List_1_String_t {"), std::string::npos);
     // Value-type generic instances are laid out in place.
-    EXPECT_NE(game.find("    System_Nullable_1__Int32_t maybe;"), std::string::npos);
+    EXPECT_NE(game.find("    System_Nullable_1_Int32_t maybe;"), std::string::npos);
     EXPECT_NE(game.find("struct Game_Hero_ThreadStaticFields {"), std::string::npos);
     // Shared code for reference arguments, exact code for value arguments.
-    EXPECT_NE(game.find("Game_Hero_Find__Object("), std::string::npos);
-    EXPECT_NE(game.find("Game_Hero_Find__Int32("), std::string::npos);
-    EXPECT_NE(game.find("System_Collections_Generic_List_1__Int32_Add(System_Collections_Generic_List_1__Int32_t* __this, int32_t item_,"), std::string::npos);
+    EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Object("), std::string::npos);
+    EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Int32("), std::string::npos);
+    EXPECT_NE(game.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* self, int32_t item_,"), std::string::npos);
     EXPECT_NE(game.find("inline constexpr uint16_t kSlot_Game_Boss_Update = 3;"), std::string::npos);
     const std::string& corlib = FileText(out, "mscorlib.gen.h");
     EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"), std::string::npos);

@@ -1,0 +1,167 @@
+// What the generated call helpers are made of: null checks, virtual and interface dispatch, the class
+// constructor check before static data, allocation, casts, iterator steps. Included by every generated
+// header, so it stays light (no class record layout, no <atomic>): what needs the records is out of line.
+// Hand-written bodies use the typed helpers zentu-gen writes over these (Call_, CallVirtual_,
+// CallInterface_, New_, Statics_, Cast_, IsInst_), and these templates directly where a body holds only a
+// class or method record.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "libzentu/vm/GeneratedCode.h"
+
+namespace zentu::vm
+{
+
+[[noreturn]] void ZentuExceptionRaiseNullReference();
+// InvalidCastException "Unable to cast object of type 'A' to type 'B'.".
+[[noreturn]] void ZentuRaiseInvalidCast(ManagedObject* object, ManagedClass* target);
+
+// A call's target: the instance to pass (an object, or a boxed value's data for a value type's own
+// method), the method record (the hidden argument) and its code.
+struct ZentuCallTarget
+{
+    void* instance;
+    const ZentuMethod* method;
+    ZentuMethodPointer code;
+};
+// The override in the object's class of the virtual method in `slot`. A null object raises
+// NullReferenceException; an empty slot or a method without code ExecutionEngineException.
+ZentuCallTarget ZentuVirtualCallTarget(void* object, uint16_t slot);
+// The implementation of the interface's method in `slot`; a class that does not implement the
+// interface raises InvalidCastException.
+ZentuCallTarget ZentuInterfaceCallTarget(void* object, ManagedClass* interfaceClass, uint16_t slot);
+// The method's code; a method without code raises ExecutionEngineException.
+ZentuMethodPointer ZentuMethodCodeOrRaise(const ZentuMethod* method);
+// Runs the class's static constructor when it has one that has not finished (once; a failed one raises
+// TypeInitializationException on every access).
+void ZentuClassEnsureConstructor(ManagedClass* klass);
+// The class's static data, after the class constructor check.
+void* ZentuClassStaticData(ManagedClass* klass);
+
+} // namespace zentu::vm
+
+namespace zentu::gen
+{
+
+// The reference itself; a null one raises NullReferenceException.
+template <typename T>
+inline T* NotNull(T* reference)
+{
+    if (!reference)
+        zentu::vm::ZentuExceptionRaiseNullReference();
+    return reference;
+}
+
+// A value on its way between an exact signature and the shared code that runs it: pointers convert to
+// whatever pointer the other side declares (every reference is an object), values pass as they are.
+template <typename T>
+struct Passed
+{
+    T value;
+    template <typename U>
+    operator U() const
+    {
+        if constexpr (std::is_pointer_v<U> && std::is_pointer_v<T>)
+            return reinterpret_cast<U>(value);
+        else
+            return value;
+    }
+};
+template <typename T>
+inline Passed<T> Pass(T value)
+{
+    return Passed<T>{value};
+}
+
+inline zentu::vm::ZentuCallTarget VirtualMethod(const void* object, uint16_t slot)
+{
+    return zentu::vm::ZentuVirtualCallTarget(const_cast<void*>(object), slot);
+}
+inline zentu::vm::ZentuCallTarget InterfaceMethod(const void* object, zentu::vm::ManagedClass* interfaceClass,
+                                                  uint16_t slot)
+{
+    return zentu::vm::ZentuInterfaceCallTarget(const_cast<void*>(object), interfaceClass, slot);
+}
+
+// Runs a call target, passing its record as the hidden argument. Every argument goes as the exact type
+// the method's body declares.
+template <typename R, typename... A>
+inline R CallTarget(const zentu::vm::ZentuCallTarget& target, A... arguments)
+{
+    return reinterpret_cast<R (*)(void*, A..., const zentu::vm::ZentuMethod*)>(target.code)(
+        target.instance, arguments..., target.method);
+}
+// Runs a method record's code on an instance (an object, or the address of a value for a value type's
+// own method); a method without code raises ExecutionEngineException.
+template <typename R, typename... A>
+inline R CallMethod(const zentu::vm::ZentuMethod* method, void* instance, A... arguments)
+{
+    return CallTarget<R, A...>({instance, method, zentu::vm::ZentuMethodCodeOrRaise(method)}, arguments...);
+}
+
+inline void EnsureClassConstructor(zentu::vm::ManagedClass* klass) { zentu::vm::ZentuClassEnsureConstructor(klass); }
+
+// The static fields of a class (its generated <Type>_StaticFields), after the class constructor check.
+template <typename S>
+inline S* StaticFieldsOf(zentu::vm::ManagedClass* klass)
+{
+    return static_cast<S*>(zentu::vm::ZentuClassStaticData(klass));
+}
+
+// A new object of the class, its static constructor run first; no constructor runs.
+template <typename T>
+inline T* Allocate(zentu::vm::ManagedClass* klass)
+{
+    return reinterpret_cast<T*>(zentu::vm::ZentuObjectNew(klass));
+}
+
+// The object as T when it is an instance of the class, else null (null stays null).
+template <typename T>
+inline T* IsInstance(const void* object, zentu::vm::ManagedClass* klass)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
+    return reinterpret_cast<T*>(self ? zentu::vm::ZentuObjectIsInstanceOf(self, klass) : nullptr);
+}
+
+// The object as T; one of another class raises InvalidCastException (null stays null).
+template <typename T>
+inline T* CastTo(const void* object, zentu::vm::ManagedClass* klass)
+{
+    auto* self = static_cast<zentu::vm::ManagedObject*>(const_cast<void*>(object));
+    if (self && !zentu::vm::ZentuObjectIsInstanceOf(self, klass))
+        zentu::vm::ZentuRaiseInvalidCast(self, klass);
+    return reinterpret_cast<T*>(self);
+}
+
+// Iterators (coroutines): MoveNext is a switch on m_State, the point to resume at (0 before the first
+// call, -1 once finished). Yield stores the value and the resume point and answers true; Finish ends the
+// walk and answers false:
+//     switch (self->m_State) {
+//     case 0: return zentu::gen::Yield(self, 1, first);
+//     case 1: return zentu::gen::Yield(self, 2, second);
+//     default: return zentu::gen::Finish(self);
+//     }
+template <typename Iterator>
+inline bool Yield(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedObject* value)
+{
+    iterator->m_Current = value;
+    iterator->m_State = resumeAt;
+    return true;
+}
+// A value yielded boxed in its class.
+template <typename Iterator, typename V>
+inline bool YieldValue(Iterator* iterator, int32_t resumeAt, zentu::vm::ManagedClass* valueClass, V value)
+{
+    return Yield(iterator, resumeAt, zentu::vm::ZentuBox(valueClass, &value));
+}
+template <typename Iterator>
+inline bool Finish(Iterator* iterator)
+{
+    iterator->m_Current = nullptr;
+    iterator->m_State = -1;
+    return false;
+}
+
+} // namespace zentu::gen

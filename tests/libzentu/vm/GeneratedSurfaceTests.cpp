@@ -1,0 +1,137 @@
+// The typed surface zentu-gen writes for hand-written bodies, on the fixture assembly: null checks, direct,
+// virtual and interface calls, the hidden method argument of shared generic code, New_, static fields
+// behind the class constructor, casts.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Fixture.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Exception.h"
+#include "tests/libzentu/fixtures/FixtureProbes.h"
+#include "tests/libzentu/vm/FixtureRuntime.h"
+
+using namespace zentu::vm;
+using namespace zentu::gen;
+
+namespace
+{
+
+class GeneratedSurfaceTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
+};
+
+std::string Text(ManagedString* s)
+{
+    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+}
+
+// The class name of the managed exception the call raised; empty when it raised none.
+template <typename F>
+std::string Raised(F f)
+{
+    try
+    {
+        f();
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
+        return ZentuExceptionGetClassName(wrapper.ex);
+    }
+    return "";
+}
+
+TEST_F(GeneratedSurfaceTest, CallsThroughANullReferenceRaiseNullReferenceException)
+{
+    Fixture_Animal_t* none = nullptr;
+    struct Case
+    {
+        const char* what;
+        std::string raised;
+    } cases[] = {
+        {"direct call", Raised([&] { Call_Fixture_Animal_Feed_Int32(none, 1); })},
+        {"virtual call", Raised([&] { CallVirtual_Fixture_Animal_Feed_Int32(none, 1); })},
+        {"abstract method", Raised([&] { CallVirtual_Fixture_Animal_Speak(none); })},
+        {"interface call", Raised([&] { CallInterface_Fixture_IFeeder_Feed_Int32(nullptr, 1); })},
+        {"generic instance", Raised([&] { Call_Fixture_Box_1_String_Get(nullptr); })},
+        {"field of a null reference", Raised([&] { (void)NotNull(none)->m_Legs; })},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.raised, "NullReferenceException") << c.what;
+}
+
+TEST_F(GeneratedSurfaceTest, DirectVirtualAndInterfaceCallsReachTheirBodies)
+{
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->klass, ZentuTypeFromIndex(kType_Fixture_Dog));
+    EXPECT_EQ(dog->m_Legs, 4); // Dog's constructor runs Animal's
+    // Animal.Feed adds the legs; Dog overrides it to double.
+    EXPECT_EQ(Call_Fixture_Animal_Feed_Int32(dog, 3), 7);
+    EXPECT_EQ(CallVirtual_Fixture_Animal_Feed_Int32(dog, 3), 6);
+    EXPECT_EQ(CallInterface_Fixture_IFeeder_Feed_Int32(dog, 5), 10);
+    EXPECT_EQ(Text(CallVirtual_Fixture_Animal_Speak(dog)), "Hello, fixture");
+    EXPECT_EQ(Call_Fixture_Animal_Add_Int32_Int32(2, 3), 5);
+
+    // An interface the class does not implement.
+    auto* holder = Allocate<Fixture_Holder_t>(ZentuTypeFromIndex(kType_Fixture_Holder));
+    EXPECT_EQ(Raised([&] { CallInterface_Fixture_IFeeder_Feed_Int32(holder, 1); }), "InvalidCastException");
+}
+
+TEST_F(GeneratedSurfaceTest, SharedGenericCodeGetsTheExactInstancesMethod)
+{
+    // One body runs Bag<string> and every other reference instance; the method record it is handed
+    // names the exact class, whose context gives T.
+    auto* strings = Allocate<Fixture_Bag_1_String_t>(ZentuTypeFromIndex(kType_Fixture_Bag_1_String));
+    auto* numbers = Allocate<Fixture_Bag_1_Int32_t>(ZentuTypeFromIndex(kType_Fixture_Bag_1_Int32));
+    EXPECT_EQ(reinterpret_cast<ManagedClass*>(Call_Fixture_Bag_1_String_ElementClass(strings)),
+              ZentuTypeFromIndex(kType_System_String));
+    EXPECT_EQ(reinterpret_cast<ManagedClass*>(Call_Fixture_Bag_1_Int32_ElementClass(numbers)),
+              ZentuTypeFromIndex(kType_System_Int32));
+    Fixture_Bag_1_Walker_String_t* walker = Call_Fixture_Bag_1_String_MakeWalker(strings);
+    EXPECT_EQ(walker->klass, ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_String));
+    EXPECT_EQ(walker->m_Bag, strings);
+
+    auto* box = Allocate<Fixture_Box_1_String_t>(ZentuTypeFromIndex(kType_Fixture_Box_1_String));
+    ManagedString* greeting = ZentuStringLiteralFromIndex(kLiteral_Fixture_Greeting);
+    Call_Fixture_Box_1_String_Set_T(box, greeting);
+    EXPECT_EQ(Call_Fixture_Box_1_String_Get(box), greeting);
+}
+
+TEST_F(GeneratedSurfaceTest, StaticFieldsBeforeTheClassConstructorRunItOnce)
+{
+    ASSERT_EQ(zentu::test::gConfiguredCctorRuns.load(), 0);
+    EXPECT_EQ(Statics_Fixture_Configured()->s_Value, 42);
+    Statics_Fixture_Configured()->s_Value = 7;
+    EXPECT_EQ(Statics_Fixture_Configured()->s_Value, 7);
+    Fixture_Configured_t* configured = New_Fixture_Configured_Int32(3);
+    EXPECT_EQ(CallVirtual_Fixture_Configured_Id(configured), 3);
+    EXPECT_EQ(zentu::test::gConfiguredCctorRuns.load(), 1);
+}
+
+TEST_F(GeneratedSurfaceTest, CastsAndInstanceTests)
+{
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    auto* holder = Allocate<Fixture_Holder_t>(ZentuTypeFromIndex(kType_Fixture_Holder));
+    EXPECT_EQ(IsInst_Fixture_Animal(dog), dog);
+    EXPECT_EQ(IsInst_Fixture_IFeeder(dog), reinterpret_cast<ManagedObject*>(dog));
+    EXPECT_EQ(IsInst_Fixture_Dog(holder), nullptr);
+    EXPECT_EQ(IsInst_Fixture_Dog(nullptr), nullptr);
+    EXPECT_EQ(Cast_Fixture_Animal(dog), dog);
+    EXPECT_EQ(Cast_Fixture_Dog(nullptr), nullptr);
+    std::string message;
+    try
+    {
+        Cast_Fixture_Dog(holder);
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
+        message = std::string(ZentuExceptionGetClassName(wrapper.ex)) + ": " +
+                  Text(reinterpret_cast<ZentuException*>(wrapper.ex)->message);
+    }
+    EXPECT_EQ(message, "InvalidCastException: Unable to cast object of type 'Holder' to type 'Dog'.");
+}
+
+} // namespace
