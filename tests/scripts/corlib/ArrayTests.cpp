@@ -1,5 +1,5 @@
 // System.Array: rank, bounds, Clone, Copy, Clear, Reverse, IndexOf, Resize and Sort, with each
-// documented exception and its parameter name.
+// exception the member raises and its parameter name.
 #include "tests/scripts/corlib/ArrayTestSupport.h"
 
 using namespace zentu::test::arrays;
