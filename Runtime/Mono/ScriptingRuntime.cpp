@@ -36,17 +36,6 @@ unsigned char* WrapperBytes(ScriptingObjectPtr wrapper) { return reinterpret_cas
     ZentuApiRaiseException(ZentuApiExceptionFromNameMessage(image, nameSpace, name, message));
 }
 
-bool MethodPassesFilter(const ZentuMethod* method, int filterFlags)
-{
-    if ((filterFlags & kScriptingFindInstanceOnly) && !ZentuApiMethodIsInstance(method))
-        return false;
-    if ((filterFlags & kScriptingFindStaticOnly) && ZentuApiMethodIsInstance(method))
-        return false;
-    if ((filterFlags & kScriptingFindNoParameters) && ZentuApiMethodGetParamCount(method) != 0)
-        return false;
-    return true;
-}
-
 } // namespace
 
 bool StartScriptingRuntime(const char* configFolder, const char* dataFolder, int argc, const char* const* argv)
@@ -62,6 +51,12 @@ bool StartScriptingRuntime(const char* configFolder, const char* dataFolder, int
 void ScriptingAddInternalCall(const char* name, ZentuMethodPointer function)
 {
     ZentuApiAddInternalCall(name, function);
+}
+
+bool ScriptingMethodMatchesFilter(const ZentuMethod* method, int filterFlags)
+{
+    return MethodMatchesFilter(filterFlags, ZentuApiMethodIsInstance(method),
+                               static_cast<int>(ZentuApiMethodGetParamCount(method)));
 }
 
 int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper)
@@ -135,11 +130,11 @@ ScriptingMethod ScriptingFindMethod(ScriptingClassRecord klass, const char* name
                 continue;
             if (ZentuApiMethodIsGeneric(method) && !ZentuApiMethodIsInflated(method))
                 continue;
-            if ((filterFlags & 7) != 0 && !MethodPassesFilter(method, filterFlags))
+            if (MethodFilterIsSet(filterFlags) && !ScriptingMethodMatchesFilter(method, filterFlags))
                 continue;
             return ScriptingMethodFromRecord(method);
         }
-        if (filterFlags & kScriptingFindNoBaseClasses)
+        if (filterFlags & kMethodFilterNoBaseClassSearch)
             break;
     }
     return {};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Mono/ScriptingMethodFilter.h"
 #include "libzentu/vm/Registration.h"
 
 namespace zentu::vm
@@ -35,6 +36,8 @@ struct ScriptingMethod
     explicit operator bool() const { return method != nullptr; }
 };
 inline ScriptingMethod ScriptingMethodFromRecord(const zentu::vm::ZentuMethod* method) { return {method, 0}; }
+// MethodMatchesFilter for a method record.
+bool ScriptingMethodMatchesFilter(const zentu::vm::ZentuMethod* method, int filterFlags);
 
 // ---- Start-up ----
 // Registers the internal calls, hands the command line, configuration folder and data folder to the
@@ -58,15 +61,8 @@ int ScriptingGetAssemblyIndex(ScriptingImagePtr image);
 int ScriptingGetAssemblyCount();
 
 // ---- Look-ups by name ----
-// Method filter flags: 1 rejects static methods, 2 instance methods, 4 methods with parameters; 8 keeps
-// the search out of the base classes. A count of -1 takes any parameter count.
-enum ScriptingFindMethodFlags
-{
-    kScriptingFindInstanceOnly = 1,
-    kScriptingFindStaticOnly = 2,
-    kScriptingFindNoParameters = 4,
-    kScriptingFindNoBaseClasses = 8,
-};
+// Filter flags are MethodFilter's (ScriptingMethodFilter.h): 1 rejects static methods, 2 instance methods,
+// 4 methods with parameters; 8 keeps the search out of the base classes. A count of -1 takes any count.
 ScriptingMethod ScriptingFindMethod(ScriptingClassRecord klass, const char* name, int argumentCount = -1,
                                     int filterFlags = 0);
 // The core library first, then each loaded assembly in load order; the assembly name is not used.

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/LogCapture.h"
 
 using namespace zentu::vm;
@@ -16,20 +17,9 @@ using namespace zentu::vm;
 namespace
 {
 
-class ScriptingRuntime : public testing::Test
+class ScriptingRuntime : public StartedScriptingRuntime
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool started = false;
-        if (started)
-            return;
-        static const char* const argv[] = {""};
-        ASSERT_TRUE(StartScriptingRuntime(VORNA_MONO_FIXTURE_DATA_DIR, VORNA_MONO_FIXTURE_DATA_DIR, 1, argv));
-        started = true;
-    }
-    void SetUp() override { ScriptingLoadAssemblies({"VornaEngine.dll", "ScriptFixtures.dll"}); }
-
     static ScriptingClassRecord Scripts(const char* name)
     {
         ScriptingClassRecord klass = ScriptingFindClass("ScriptFixtures.dll", "Scripts", name);

@@ -1,0 +1,100 @@
+// The common scripting classes on the fixture program, whose engine assembly holds only a few of them.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "libzentu/vm/Api.h"
+#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
+#include "tests/support/LogCapture.h"
+
+using namespace zentu::vm;
+
+namespace
+{
+
+using CommonScriptingClassesTest = StartedScriptingRuntime;
+
+std::string FullName(ScriptingClassRecord klass)
+{
+    return klass ? std::string(ZentuApiClassGetNamespace(klass)) + "." + ZentuApiClassGetName(klass) : "(null)";
+}
+
+TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByKind)
+{
+    EXPECT_EQ(CommonScriptingClassEntryCount(), 132);
+    CommonScriptingClasses classes;
+    LogCapture log;
+    LookupCommonScriptingClasses(classes);
+
+    EXPECT_EQ(FullName(classes.monoBehaviour), "VornaEngine.MonoBehaviour");
+    EXPECT_EQ(FullName(classes.scriptableObject), "VornaEngine.ScriptableObject");
+    EXPECT_EQ(FullName(classes.object), "VornaEngine.Object");
+    EXPECT_EQ(FullName(classes.systemObject), "System.Object");
+    EXPECT_EQ(FullName(classes.iEnumerator), "System.Collections.IEnumerator");
+    EXPECT_EQ(classes.event, nullptr);
+    EXPECT_EQ(classes.eventSecond, nullptr);
+    ASSERT_NE(classes.floatSingleArray, nullptr);
+    EXPECT_EQ(ZentuApiClassFromType(ZentuApiClassGetElementType(classes.floatSingleArray)), classes.systemSingle);
+    ASSERT_FALSE(classes.iEnumerator_MoveNext.IsNull());
+    EXPECT_STREQ(ZentuApiMethodGetName(classes.iEnumerator_MoveNext.method), "MoveNext");
+    EXPECT_FALSE(classes.iDisposable_Dispose.IsNull());
+
+    // Required entries log; optional ones do not; the first-assembly classes log through their look-up.
+    const char* const logged[] = {
+        "Unable to find type [VornaEngine.dll]VornaEngine.Camera",
+        "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
+        "Unable to find method InvokeTextureRebuilt_Internal in [VornaEngine.dll]VornaEngine.Font",
+        "Unable to find method SetProjectFolder in [VornaEngine.dll]VornaEngine.StackTraceUtility",
+        "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
+    };
+    for (const char* text : logged)
+        EXPECT_EQ(log.Count(text), 1) << text;
+    EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.Event"), 2) << "Event is looked up twice";
+    const char* const silent[] = {"ADBannerView", "FireBannerWasClicked", "FormerlySerializedAsAttribute",
+                                  "RaycastHit",   "MonoBehaviour",        "RenderTexture",
+                                  "IEnumerator"};
+    for (const char* name : silent)
+        EXPECT_EQ(log.Count(name), 0) << name;
+}
+
+TEST_F(CommonScriptingClassesTest, MethodsAreCollectedMostDerivedFirstAndFiltered)
+{
+    ScriptingClassRecord runner = ScriptingFindClass("", "Scripts", "Runner");
+    ASSERT_NE(runner, nullptr);
+    struct Case
+    {
+        int flags;
+        std::vector<std::string> expected; // class.method/parameters
+    };
+    const Case cases[] = {
+        {1,
+         {"Runner.Step/1", "Runner.Turn/1", "Runner.Sprint/0", "Walker.Step/0", "Walker.Step/1", "Walker.Turn/1",
+          "Walker.Jump/2"}},
+        {2, {"Runner.Count/1", "Walker.Count/0"}},
+        {1 | 4, {"Runner.Sprint/0", "Walker.Step/0"}},
+        {2 | 8, {"Runner.Count/1"}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<ScriptingMethod> methods;
+        CollectScriptMethods(runner, methods, c.flags);
+        std::vector<std::string> names;
+        for (const ScriptingMethod& m : methods)
+        {
+            // System.Object's methods come last; the constructors are left out.
+            std::string name = ZentuApiMethodGetName(m.method);
+            if (name == ".ctor" || ZentuApiMethodGetClass(m.method) == ScriptingFindClass("", "System", "Object"))
+                continue;
+            names.push_back(std::string(ZentuApiClassGetName(ZentuApiMethodGetClass(m.method))) + "." + name + "/" +
+                            std::to_string(ZentuApiMethodGetParamCount(m.method)));
+        }
+        EXPECT_EQ(names, c.expected) << "flags " << c.flags;
+    }
+    EXPECT_FALSE(FindScriptingMethod("ScriptFixtures.dll", "Scripts", "Runner", "Jump").IsNull());
+    EXPECT_TRUE(FindScriptingMethodByName("", "Scripts", "Runner", "Jump", 2).IsNull());
+    EXPECT_TRUE(FindScriptingMethodInClass(runner, "Jump", 1 | 8).IsNull());
+}
+
+} // namespace
