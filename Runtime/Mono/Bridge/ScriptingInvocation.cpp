@@ -5,6 +5,7 @@
 
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Mono/Bridge/ScriptingStackTrace.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
@@ -49,36 +50,6 @@ std::string FramesOf(ZentuException* exception)
     return text;
 }
 
-void PostprocessStackTrace(const std::string& raw, std::string& processed)
-{
-    const CommonScriptingClasses* classes = CurrentCommonClasses();
-    static bool projectFolderSet = false;
-    if (!projectFolderSet && classes && !classes->stackTraceUtility_SetProjectFolder.IsNull())
-    {
-        projectFolderSet = true;
-        void* arguments[] = {ZentuApiStringNew("ZENTUTOBEIMPLEMENTED")};
-        ManagedObject* thrown = nullptr;
-        ZentuRuntimeInvoke(classes->stackTraceUtility_SetProjectFolder.method, nullptr, arguments, &thrown);
-        if (thrown != nullptr)
-            LogManagedException(thrown, 0);
-    }
-    if (classes == nullptr || classes->postprocessStacktrace.IsNull())
-    {
-        processed = raw;
-        return;
-    }
-    bool full = true;
-    void* arguments[] = {ZentuApiStringNew(raw.c_str()), &full};
-    ManagedObject* thrown = nullptr;
-    ManagedObject* result = ZentuRuntimeInvoke(classes->postprocessStacktrace.method, nullptr, arguments, &thrown);
-    if (thrown != nullptr)
-    {
-        LogToConsole("Failed to postprocess stacktrace\n");
-        return;
-    }
-    processed = ScriptingStringToUTF8(result);
-}
-
 } // namespace
 
 void ScriptingExceptionToLogInfo(ScriptingObjectPtr exception, ScriptingExceptionLogInfo& info)
@@ -114,7 +85,7 @@ void ScriptingExceptionToLogInfo(ScriptingObjectPtr exception, ScriptingExceptio
         raw = FramesOf(managed);
     }
     std::string processed;
-    PostprocessStackTrace(raw, processed);
+    ScriptingPostprocessStackTrace(raw, processed);
     info.message = message;
     info.processedStackTrace = processed;
     info.stackTrace = raw;

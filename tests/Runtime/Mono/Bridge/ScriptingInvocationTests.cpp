@@ -7,6 +7,7 @@
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "ScriptFixtures.gen.h"
+#include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/LogCapture.h"
@@ -113,7 +114,7 @@ TEST_F(ScriptingInvocationTest, AThrownExceptionIsKeptReturnedAndLoggedOncePerTh
         EXPECT_EQ(thrown == nullptr, frame == 1) << "frame " << frame;
     }
     EXPECT_EQ(caller->m_Calls, 3) << "every frame still called the script";
-    EXPECT_EQ(log.Count("System.ArgumentException: code 7"), 2);
+    EXPECT_EQ(log.Count("[helper] code 7\ntrace of ArgumentException"), 2);
 
     log.Clear();
     ScriptingInvocation quiet(m_Class, "Fail");
@@ -125,15 +126,28 @@ TEST_F(ScriptingInvocationTest, AThrownExceptionIsKeptReturnedAndLoggedOncePerTh
     EXPECT_NE(thrown, nullptr);
     EXPECT_EQ(log.Lines().size(), 0u);
 
+    // Through the engine library's helpers: its message and trace, the trace post-processed.
     ScriptingExceptionLogInfo info;
     ScriptingExceptionToLogInfo(thrown, info);
-    EXPECT_EQ(info.message, "System.ArgumentException: code 4");
+    EXPECT_EQ(info.message, "[helper] code 4");
+    EXPECT_EQ(info.stackTrace, "trace of ArgumentException");
+    EXPECT_EQ(info.processedStackTrace, "processed: trace of ArgumentException");
     EXPECT_EQ(info.file, "currently not available on zentu");
     EXPECT_EQ(info.line, -1);
     EXPECT_EQ(info.errorNum, 0);
-    EXPECT_EQ(info.processedStackTrace, info.stackTrace);
+    EXPECT_EQ(ScriptingStringToUTF8(
+                  reinterpret_cast<ScriptingObjectPtr>(Statics_VornaEngine_StackTraceUtility()->s_ProjectFolder)),
+              "ZENTUTOBEIMPLEMENTED");
     LogManagedException(thrown, 5, "In Update: ");
-    EXPECT_EQ(log.Count("In Update: System.ArgumentException: code 4"), 1);
+    EXPECT_EQ(log.Count("In Update: [helper] code 4\ntrace of ArgumentException"), 1);
+
+    // Without them: the exception's own class and message; the trace is not post-processed.
+    m_Manager.GetCommonClasses().extractStringFromExceptionInternal = ScriptingMethod();
+    m_Manager.GetCommonClasses().postprocessStacktrace = ScriptingMethod();
+    ScriptingExceptionLogInfo own;
+    ScriptingExceptionToLogInfo(thrown, own);
+    EXPECT_EQ(own.message, "System.ArgumentException: code 4");
+    EXPECT_EQ(own.processedStackTrace, own.stackTrace);
 }
 
 } // namespace

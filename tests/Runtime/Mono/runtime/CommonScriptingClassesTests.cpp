@@ -46,7 +46,7 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
         "Unable to find type [VornaEngine.dll]VornaEngine.Camera",
         "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
         "Unable to find method InvokeTextureRebuilt_Internal in [VornaEngine.dll]VornaEngine.Font",
-        "Unable to find method SetProjectFolder in [VornaEngine.dll]VornaEngine.StackTraceUtility",
+        "Unable to find method CallLogCallback in [VornaEngine.dll]VornaEngine.Application",
         "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
     };
     for (const char* text : logged)
