@@ -1,7 +1,9 @@
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Log/Log.h"
@@ -42,6 +44,61 @@ void ScriptingManager::UnregisterScriptCacheIfUnused(int32_t hash)
     m_Caches.erase(found);
     if (cache != nullptr)
         cache->Release();
+}
+
+namespace
+{
+
+ScriptingClassRecord FindScriptingClassForNativeClass(int classID, ScriptingClassRecord engineObject)
+{
+    const std::string& name = GetClassName(classID);
+    if (name.empty() || engineObject == nullptr)
+        return nullptr;
+    for (const char* nameSpace : {"VornaEngine", "VornaEngine.Audio"})
+        if (ScriptingClassRecord klass = ScriptingFindClass("VornaEngine.dll", nameSpace, name.c_str()))
+            return ZentuApiClassIsSubclassOf(klass, engineObject, true) ? klass : nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+void ScriptingManager::RebuildClassIDToScriptingClass()
+{
+    std::vector<int32_t> ids;
+    FindAllDerivedClasses(0, ids, false);
+    const int32_t size = ids.empty() ? 1 : *std::max_element(ids.begin(), ids.end()) + 1;
+    m_ClassIDToClass.assign(static_cast<size_t>(size), nullptr);
+    m_ClassToClassID.clear();
+    ScriptingClassRecord engineObject = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "Object");
+    for (int32_t id : ids)
+    {
+        ScriptingClassRecord own = FindScriptingClassForNativeClass(id, engineObject);
+        ScriptingClassRecord found = own;
+        for (int tried = id; found == nullptr && tried != 0;)
+        {
+            tried = GetBaseClassID(tried);
+            found = FindScriptingClassForNativeClass(tried, engineObject);
+        }
+        m_ClassIDToClass[static_cast<size_t>(id)] = found;
+        if (own != nullptr)
+            m_ClassToClassID.emplace_back(own, id);
+    }
+    std::stable_sort(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+ScriptingClassRecord ScriptingManager::GetScriptingClassForClassID(int classID) const
+{
+    return classID >= 0 && static_cast<size_t>(classID) < m_ClassIDToClass.size()
+               ? m_ClassIDToClass[static_cast<size_t>(classID)]
+               : nullptr;
+}
+
+int ScriptingManager::ClassIDForExactScriptingClass(ScriptingClassRecord klass) const
+{
+    auto found = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), klass,
+                                  [](const auto& entry, ScriptingClassRecord key) { return entry.first < key; });
+    return found != m_ClassToClassID.end() && found->first == klass ? found->second : -1;
 }
 
 ScriptingManager* GetScriptingManagerPtr() { return gScriptingManager; }

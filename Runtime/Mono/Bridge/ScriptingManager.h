@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Mono/CommonScriptingClasses.h"
 
@@ -34,9 +36,20 @@ public:
     void UnregisterScriptCacheIfUnused(int32_t hash);
     size_t GetScriptCacheCount() const { return m_Caches.size(); }
 
+    // Maps every registered native class id to its own managed class (same name in "VornaEngine", else
+    // "VornaEngine.Audio", deriving from the engine's Object) or its nearest ancestor's; keeps the exact
+    // pairs sorted by class for the reverse look-up.
+    virtual void RebuildClassIDToScriptingClass();
+    // Null past the table.
+    ScriptingClassRecord GetScriptingClassForClassID(int classID) const;
+    // The class id whose own managed class it is, -1 otherwise.
+    int ClassIDForExactScriptingClass(ScriptingClassRecord klass) const;
+
 private:
     CommonScriptingClasses m_CommonClasses;
     std::map<int32_t, MonoScriptCache*> m_Caches;
+    std::vector<ScriptingClassRecord> m_ClassIDToClass;
+    std::vector<std::pair<ScriptingClassRecord, int32_t>> m_ClassToClassID;
     int32_t m_InstanceID = 0;
 };
 
