@@ -1,0 +1,1263 @@
+// The system, its channels, groups, sounds and reverbs, and the mixer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "Platform/Audio/KitImpl.h"
+
+namespace FMOD
+{
+namespace
+{
+std::mutex gSystemsLock;
+std::vector<SystemImpl*> gSystems;
+
+// Finds the live slot behind a channel handle; locks its system. Null when the handle is stale.
+struct ChannelRef
+{
+    SystemImpl* sys = nullptr;
+    Slot* slot = nullptr;
+    unsigned index = 0;
+    std::unique_lock<std::recursive_mutex> guard;
+};
+bool Resolve(const Channel* handle, ChannelRef& ref)
+{
+    std::lock_guard<std::mutex> l(gSystemsLock);
+    for (SystemImpl* sys : gSystems)
+    {
+        if (!sys->cells || sys->slots.empty())
+            continue;
+        const Channel* first = sys->cells.get();
+        const size_t count = size_t(kGenerations) * sys->slots.size();
+        if (handle < first || handle >= first + count)
+            continue;
+        const size_t cell = size_t(handle - first);
+        const unsigned index = unsigned(cell % sys->slots.size());
+        const unsigned generation = unsigned(cell / sys->slots.size());
+        ref.guard = std::unique_lock<std::recursive_mutex>(sys->lock);
+        Slot& slot = sys->slots[index];
+        if (!slot.used || slot.generation % kGenerations != generation)
+            return false;
+        ref.sys = sys;
+        ref.slot = &slot;
+        ref.index = index;
+        return true;
+    }
+    return false;
+}
+
+float Length(const FMOD_VECTOR& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+
+// A mode change replaces each group of exclusive bits the new mode names and keeps the rest.
+FMOD_MODE MergeMode(FMOD_MODE current, FMOD_MODE change)
+{
+    static const FMOD_MODE kGroups[] = {FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI, FMOD_2D | FMOD_3D,
+                                        FMOD_3D_HEADRELATIVE | FMOD_3D_WORLDRELATIVE,
+                                        FMOD_3D_LOGROLLOFF | FMOD_3D_LINEARROLLOFF | FMOD_3D_CUSTOMROLLOFF};
+    for (FMOD_MODE group : kGroups)
+        if (change & group)
+            current = (current & ~group) | (change & group);
+    return current;
+}
+
+void SDLMix(void* user, Uint8* stream, int len)
+{
+    auto* sys = static_cast<SystemImpl*>(user);
+    std::lock_guard<std::recursive_mutex> l(sys->lock);
+    sys->mix(reinterpret_cast<float*>(stream), unsigned(len / (sizeof(float) * kOutputChannels)));
+}
+} // namespace
+
+} // namespace FMOD
+
+const char* FMOD_ErrorString(FMOD_RESULT result)
+{
+    switch (result)
+    {
+    case FMOD_OK:
+        return "No errors.";
+    case FMOD_ERR_FILE_BAD:
+        return "Error loading file.";
+    case FMOD_ERR_FILE_COULDNOTSEEK:
+        return "Couldn't perform seek operation.  This is a limitation of the medium (ie netstreams) or the file "
+               "format.";
+    case FMOD_ERR_FILE_EOF:
+        return "End of file unexpectedly reached while trying to read essential data (truncated data?).";
+    case FMOD_ERR_FILE_NOTFOUND:
+        return "File not found.";
+    case FMOD_ERR_FORMAT:
+        return "Unsupported file or audio format.";
+    case FMOD_ERR_INITIALIZED:
+        return "Cannot call this command after System::init.";
+    case FMOD_ERR_INVALID_HANDLE:
+        return "An invalid object handle was used.";
+    case FMOD_ERR_INVALID_PARAM:
+        return "An invalid parameter was passed to this function.";
+    case FMOD_ERR_MEMORY:
+        return "Not enough memory or resources.";
+    case FMOD_ERR_NOTREADY:
+        return "Operation could not be performed because specified sound/DSP connection is not ready.";
+    case FMOD_ERR_UNINITIALIZED:
+        return "This command failed because System::init or System::setDriver was not called.";
+    case FMOD_ERR_UNSUPPORTED:
+        return "A command issued was not supported by this object.  Possibly a plugin without certain callbacks "
+               "specified.";
+    default:
+        break;
+    }
+    if (result < 0 || result > 95)
+        return "Unknown error.";
+    return "An error occurred in the audio engine.";
+}
+
+namespace FMOD
+{
+FMOD_RESULT Memory_Initialize(void*, int, FMOD_MEMORY_ALLOCCALLBACK, FMOD_MEMORY_REALLOCCALLBACK,
+                              FMOD_MEMORY_FREECALLBACK, unsigned int)
+{
+    // The mixer allocates through the C++ heap; the callbacks are accepted and not called.
+    return FMOD_OK;
+}
+
+FMOD_RESULT Debug_SetLevel(unsigned int) { return FMOD_OK; }
+
+FMOD_RESULT System_Create(System** system)
+{
+    if (!system)
+        return FMOD_ERR_INVALID_PARAM;
+    auto* s = new System;
+    s->impl = new SystemImpl;
+    s->impl->owner = s;
+    {
+        std::lock_guard<std::mutex> l(gSystemsLock);
+        gSystems.push_back(s->impl);
+    }
+    *system = s;
+    return FMOD_OK;
+}
+
+System::~System()
+{
+    close();
+    {
+        std::lock_guard<std::mutex> l(gSystemsLock);
+        gSystems.erase(std::remove(gSystems.begin(), gSystems.end(), impl), gSystems.end());
+    }
+    delete impl;
+}
+
+FMOD_RESULT System::release()
+{
+    delete this;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE output)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (impl->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (output != FMOD_OUTPUTTYPE_AUTODETECT && output != FMOD_OUTPUTTYPE_NOSOUND)
+        return FMOD_ERR_UNSUPPORTED;
+    impl->output = output;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getOutput(FMOD_OUTPUTTYPE* output)
+{
+    if (!output)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    *output = impl->sdl ? FMOD_OUTPUTTYPE_AUTODETECT : impl->output;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getNumDrivers(int* numdrivers)
+{
+    if (!numdrivers)
+        return FMOD_ERR_INVALID_PARAM;
+    // One driver: the default device of the output.
+    *numdrivers = 1;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getDriver(int* driver)
+{
+    if (driver)
+        *driver = 0;
+    return FMOD_OK;
+}
+FMOD_RESULT System::setDriver(int driver) { return driver == 0 || driver == -1 ? FMOD_OK : FMOD_ERR_INVALID_PARAM; }
+FMOD_RESULT System::getDriverCaps(int id, unsigned int* caps, int* rate, FMOD_SPEAKERMODE* mode)
+{
+    if (id != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    if (caps)
+        *caps = 0;
+    if (rate)
+        *rate = kOutputRate;
+    if (mode)
+        *mode = FMOD_SPEAKERMODE_STEREO;
+    return FMOD_OK;
+}
+FMOD_RESULT System::setSpeakerMode(FMOD_SPEAKERMODE mode)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (impl->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (mode < FMOD_SPEAKERMODE_RAW || mode > FMOD_SPEAKERMODE_SRS5_1_MATRIX)
+        return FMOD_ERR_INVALID_PARAM;
+    // The mixer always produces stereo; other modes are recorded and down-mixed to it.
+    impl->speakerMode = mode;
+    return FMOD_OK;
+}
+FMOD_RESULT System::setDSPBufferSize(unsigned int length, int num)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (impl->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (length < 16 || length > 65536 || num < 2 || num > 64)
+        return FMOD_ERR_INVALID_PARAM;
+    impl->blockLength = length;
+    impl->numBuffers = num;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getDSPBufferSize(unsigned int* length, int* num)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (length)
+        *length = impl->blockLength;
+    if (num)
+        *num = impl->numBuffers;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getSoftwareFormat(int* rate, FMOD_SOUND_FORMAT* format, int* out, int* in, int* resampler,
+                                      int* bits)
+{
+    if (rate)
+        *rate = kOutputRate;
+    if (format)
+        *format = FMOD_SOUND_FORMAT_PCMFLOAT;
+    if (out)
+        *out = kOutputChannels;
+    if (in)
+        *in = 6;
+    if (resampler)
+        *resampler = 2; // linear
+    if (bits)
+        *bits = 32;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (impl->initialised)
+        return FMOD_ERR_INITIALIZED;
+    if (maxchannels <= 0 || maxchannels > 4093)
+        return FMOD_ERR_INVALID_PARAM;
+    impl->slots.assign(size_t(maxchannels), Slot{});
+    impl->cells.reset(new Channel[size_t(kGenerations) * size_t(maxchannels)]);
+    ChannelGroup* master = new ChannelGroup;
+    master->d = new ChannelGroup::Data;
+    master->d->sys = impl;
+    master->d->name = "ChannelGroup master";
+    impl->master = master;
+    impl->groups.push_back(master);
+    impl->clock = 0;
+    impl->initialised = true;
+    impl->sdl = false;
+    if (impl->output == FMOD_OUTPUTTYPE_AUTODETECT)
+    {
+        // SDL audio when a device opens; the null output otherwise.
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        {
+            SDL_AudioSpec want{}, have{};
+            want.freq = kOutputRate;
+            want.format = AUDIO_F32SYS;
+            want.channels = kOutputChannels;
+            want.samples = Uint16(impl->blockLength);
+            want.callback = SDLMix;
+            want.userdata = impl;
+            impl->sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (impl->sdlDevice != 0)
+            {
+                impl->sdl = true;
+                SDL_PauseAudioDevice(impl->sdlDevice, 0);
+            }
+            else
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::close()
+{
+    SDL_AudioDeviceID device = 0;
+    {
+        std::lock_guard<std::recursive_mutex> l(impl->lock);
+        if (!impl->initialised)
+            return FMOD_OK;
+        device = impl->sdlDevice;
+        impl->sdlDevice = 0;
+    }
+    if (device != 0)
+    {
+        SDL_CloseAudioDevice(device); // waits for the callback to finish; taken outside the lock
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    for (unsigned i = 0; i < impl->slots.size(); ++i)
+        if (impl->slots[i].used)
+            impl->endSlot(i);
+    // Groups still held by the caller stay valid objects but play nothing; the master group goes.
+    for (ChannelGroup* g : impl->groups)
+    {
+        g->d->children.clear();
+        g->d->parent = nullptr;
+        for (DSP* dsp : g->d->dsps)
+            dsp->d->owner = nullptr;
+        g->d->dsps.clear();
+    }
+    impl->groups.erase(std::remove(impl->groups.begin(), impl->groups.end(), impl->master), impl->groups.end());
+    if (impl->master)
+    {
+        delete impl->master;
+        impl->master = nullptr;
+    }
+    impl->initialised = false;
+    impl->sdl = false;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::setStreamBufferSize(unsigned int size, unsigned int type)
+{
+    return size > 0 && (type == FMOD_TIMEUNIT_MS || type == FMOD_TIMEUNIT_PCM || type == FMOD_TIMEUNIT_PCMBYTES ||
+                        type == 8)
+               ? FMOD_OK
+               : FMOD_ERR_INVALID_PARAM;
+}
+FMOD_RESULT System::setCallback(FMOD_SYSTEM_CALLBACK callback)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    impl->callback = callback;
+    return FMOD_OK;
+}
+FMOD_RESULT System::set3DRolloffCallback(FMOD_3D_ROLLOFFCALLBACK callback)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    impl->rolloff = callback;
+    return FMOD_OK;
+}
+FMOD_RESULT System::set3DSettings(float doppler, float distance, float rolloff)
+{
+    if (doppler < 0 || distance <= 0 || rolloff < 0)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    impl->doppler = doppler;
+    impl->distanceFactor = distance;
+    impl->rolloffScale = rolloff;
+    return FMOD_OK;
+}
+FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos, const FMOD_VECTOR* vel,
+                                            const FMOD_VECTOR* forward, const FMOD_VECTOR* up)
+{
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (pos)
+        impl->listenerPos = *pos;
+    if (vel)
+        impl->listenerVel = *vel;
+    if (forward)
+        impl->listenerForward = *forward;
+    if (up)
+        impl->listenerUp = *up;
+    return FMOD_OK;
+}
+FMOD_RESULT System::update()
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    return impl->initialised ? FMOD_OK : FMOD_ERR_UNINITIALIZED;
+}
+FMOD_RESULT System::getDSPClock(unsigned int* hi, unsigned int* lo)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (hi)
+        *hi = unsigned(impl->clock >> 32);
+    if (lo)
+        *lo = unsigned(impl->clock & 0xFFFFFFFFu);
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::mixNullOutput(float* out, unsigned int frames)
+{
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (!impl->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    if (impl->sdl)
+        return FMOD_ERR_UNSUPPORTED;
+    std::vector<float> discard;
+    if (!out)
+    {
+        discard.resize(size_t(frames) * kOutputChannels);
+        out = discard.data();
+    }
+    impl->mix(out, frames);
+    return FMOD_OK;
+}
+
+// Sounds.
+
+FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound)
+{
+    if (!sound)
+        return FMOD_ERR_INVALID_PARAM;
+    *sound = nullptr;
+    std::unique_ptr<Sound::Data> data(new Sound::Data);
+    data->sys = impl;
+    data->mode = mode;
+    FMOD_RESULT result;
+    if (mode & FMOD_OPENUSER)
+        result = DecodeSound(nullptr, 0, mode, exinfo, *data);
+    else if (!nameOrData)
+        return FMOD_ERR_INVALID_PARAM;
+    else if (mode & (FMOD_OPENMEMORY | FMOD_OPENMEMORY_POINT))
+    {
+        if (!exinfo || exinfo->length == 0)
+            return FMOD_ERR_INVALID_PARAM;
+        result = DecodeSound(reinterpret_cast<const unsigned char*>(nameOrData), exinfo->length, mode, exinfo, *data);
+    }
+    else
+    {
+        std::ifstream file(nameOrData, std::ios::binary);
+        if (!file)
+            return FMOD_ERR_FILE_NOTFOUND;
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t offset = exinfo ? exinfo->fileoffset : 0;
+        if (offset > bytes.size())
+            return FMOD_ERR_FILE_EOF;
+        size_t size = bytes.size() - offset;
+        if (exinfo && exinfo->length != 0)
+            size = std::min<size_t>(size, exinfo->length);
+        result = DecodeSound(bytes.data() + offset, size, mode, exinfo, *data);
+    }
+    if (result != FMOD_OK)
+        return result;
+    Sound* s = new Sound;
+    s->d = data.release();
+    *sound = s;
+    return FMOD_OK;
+}
+FMOD_RESULT System::createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound)
+{
+    // Streams decode whole at creation like samples; the mode bit is kept.
+    return createSound(nameOrData, mode | FMOD_CREATESTREAM, exinfo, sound);
+}
+
+Sound::~Sound() { delete d; }
+FMOD_RESULT Sound::release()
+{
+    SystemImpl* sys = d->sys;
+    std::lock_guard<std::recursive_mutex> l(sys->lock);
+    for (unsigned i = 0; i < sys->slots.size(); ++i)
+        if (sys->slots[i].used && sys->slots[i].sound == this)
+            sys->endSlot(i);
+    delete this;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::getDefaults(float* frequency, float* volume, float* pan, int* priority)
+{
+    if (frequency)
+        *frequency = d->frequency;
+    if (volume)
+        *volume = 1.0f;
+    if (pan)
+        *pan = 0.0f;
+    if (priority)
+        *priority = 128;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::getLength(unsigned int* length, unsigned int type)
+{
+    if (!length)
+        return FMOD_ERR_INVALID_PARAM;
+    const unsigned frames = d->frames();
+    if (type == FMOD_TIMEUNIT_PCM)
+        *length = frames;
+    else if (type == FMOD_TIMEUNIT_MS)
+        *length = unsigned(uint64_t(frames) * 1000u / uint64_t(std::max(1.0f, d->frequency)));
+    else if (type == FMOD_TIMEUNIT_PCMBYTES)
+        *length = frames * unsigned(d->channels) * unsigned(d->bits / 8);
+    else
+        return FMOD_ERR_FORMAT;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::getFormat(FMOD_SOUND_TYPE* type, FMOD_SOUND_FORMAT* format, int* channels, int* bits)
+{
+    if (type)
+        *type = d->type;
+    if (format)
+        *format = d->format;
+    if (channels)
+        *channels = d->channels;
+    if (bits)
+        *bits = d->bits;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::setMode(FMOD_MODE mode)
+{
+    std::lock_guard<std::recursive_mutex> l(d->sys->lock);
+    d->mode = MergeMode(d->mode, mode);
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::getMode(FMOD_MODE* mode)
+{
+    if (!mode)
+        return FMOD_ERR_INVALID_PARAM;
+    *mode = d->mode;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::getUserData(void** user)
+{
+    if (!user)
+        return FMOD_ERR_INVALID_PARAM;
+    *user = d->user;
+    return FMOD_OK;
+}
+FMOD_RESULT Sound::setUserData(void* user)
+{
+    d->user = user;
+    return FMOD_OK;
+}
+const float* Sound::samples() const { return d->pcm.data(); }
+unsigned int Sound::frames() const { return d->frames(); }
+
+// Channel groups.
+
+FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** group)
+{
+    if (!group)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (!impl->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    ChannelGroup* g = new ChannelGroup;
+    g->d = new ChannelGroup::Data;
+    g->d->sys = impl;
+    g->d->name = name ? name : "";
+    // A new group plays through the master group until it is added elsewhere.
+    g->d->parent = impl->master;
+    impl->master->d->children.push_back(g);
+    impl->groups.push_back(g);
+    *group = g;
+    return FMOD_OK;
+}
+FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (!impl->master)
+        return FMOD_ERR_UNINITIALIZED;
+    *group = impl->master;
+    return FMOD_OK;
+}
+
+ChannelGroup::~ChannelGroup()
+{
+    delete d->head;
+    delete d;
+}
+FMOD_RESULT ChannelGroup::release()
+{
+    SystemImpl* sys = d->sys;
+    std::lock_guard<std::recursive_mutex> l(sys->lock);
+    if (this == sys->master)
+        return FMOD_ERR_INVALID_HANDLE;
+    // Children and channels move to the master group (or play nowhere after close).
+    for (ChannelGroup* child : d->children)
+    {
+        child->d->parent = sys->master;
+        if (sys->master)
+            sys->master->d->children.push_back(child);
+    }
+    if (d->parent)
+    {
+        auto& siblings = d->parent->d->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    for (Slot& slot : sys->slots)
+        if (slot.group == this)
+            slot.group = nullptr;
+    for (DSP* dsp : d->dsps)
+        dsp->d->owner = nullptr;
+    sys->groups.erase(std::remove(sys->groups.begin(), sys->groups.end(), this), sys->groups.end());
+    delete this;
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::setVolume(float volume)
+{
+    std::lock_guard<std::recursive_mutex> l(d->sys->lock);
+    d->volume = std::max(0.0f, volume);
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::getVolume(float* volume)
+{
+    if (!volume)
+        return FMOD_ERR_INVALID_PARAM;
+    *volume = d->volume;
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
+{
+    if (!group || group == this)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(d->sys->lock);
+    for (ChannelGroup* up = this; up; up = up->d->parent)
+        if (up == group)
+            return FMOD_ERR_INVALID_PARAM; // would make a cycle
+    if (group->d->parent)
+    {
+        auto& siblings = group->d->parent->d->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), group), siblings.end());
+    }
+    group->d->parent = this;
+    d->children.push_back(group);
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
+{
+    if (!group)
+        return FMOD_ERR_INVALID_PARAM;
+    *group = d->parent;
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::getDSPHead(DSP** dsp)
+{
+    if (!dsp)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(d->sys->lock);
+    if (!d->head)
+    {
+        d->head = new DSP;
+        d->head->d = new DSP::Data;
+        d->head->d->sys = d->sys;
+        d->head->d->type = FMOD_DSP_TYPE_MIXER;
+        d->head->d->owner = this;
+    }
+    *dsp = d->head;
+    return FMOD_OK;
+}
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void*)
+{
+    if (!dsp || dsp->d->type == FMOD_DSP_TYPE_MIXER)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(d->sys->lock);
+    dsp->remove();
+    d->dsps.push_back(dsp);
+    dsp->d->owner = this;
+    return FMOD_OK;
+}
+
+// Reverbs: the properties are kept; the mixer applies no room reverb.
+FMOD_RESULT System::createReverb(Reverb** reverb)
+{
+    if (!reverb)
+        return FMOD_ERR_INVALID_PARAM;
+    *reverb = new Reverb;
+    return FMOD_OK;
+}
+FMOD_RESULT Reverb::release()
+{
+    delete this;
+    return FMOD_OK;
+}
+FMOD_RESULT Reverb::set3DAttributes(const FMOD_VECTOR* position, float mindistance, float maxdistance)
+{
+    if (mindistance < 0 || maxdistance < mindistance)
+        return FMOD_ERR_INVALID_PARAM;
+    if (position)
+        position_ = *position;
+    min_ = mindistance;
+    max_ = maxdistance;
+    return FMOD_OK;
+}
+FMOD_RESULT Reverb::setProperties(const FMOD_REVERB_PROPERTIES* properties)
+{
+    if (!properties)
+        return FMOD_ERR_INVALID_PARAM;
+    props_ = *properties;
+    return FMOD_OK;
+}
+FMOD_RESULT Reverb::getProperties(FMOD_REVERB_PROPERTIES* properties)
+{
+    if (!properties)
+        return FMOD_ERR_INVALID_PARAM;
+    *properties = props_;
+    return FMOD_OK;
+}
+FMOD_RESULT Reverb::setActive(bool active)
+{
+    active_ = active;
+    return FMOD_OK;
+}
+
+// Playing.
+
+// Takes a slot for a new channel: a free one, or the least important one when all play.
+static FMOD_RESULT TakeSlot(SystemImpl* impl, int channelid, bool paused, unsigned& index)
+{
+    if (!impl->initialised)
+        return FMOD_ERR_UNINITIALIZED;
+    index = 0;
+    if (channelid == -1)
+    {
+        while (index < impl->slots.size() && impl->slots[index].used)
+            ++index;
+        if (index == impl->slots.size())
+        {
+            // The lowest priority (largest number) goes, the first such slot among equals.
+            index = 0;
+            for (unsigned i = 1; i < impl->slots.size(); ++i)
+                if (impl->slots[i].priority > impl->slots[index].priority)
+                    index = i;
+        }
+    }
+    else if (channelid >= 0 && unsigned(channelid) < impl->slots.size())
+        index = unsigned(channelid);
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    if (impl->slots[index].used)
+        impl->endSlot(index);
+    Slot& slot = impl->slots[index];
+    const uint32_t generation = slot.generation;
+    std::vector<float> wave = std::move(slot.wave);
+    slot = Slot{};
+    slot.generation = generation;
+    slot.wave = std::move(wave);
+    slot.wave.assign(size_t(kWaveHistory) * kOutputChannels, 0.0f);
+    slot.used = true;
+    slot.paused = paused;
+    slot.group = impl->master;
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::playSound(int channelid, Sound* sound, bool paused, Channel** channel)
+{
+    if (!sound)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    unsigned index;
+    const FMOD_RESULT r = TakeSlot(impl, channelid, paused, index);
+    if (r != FMOD_OK)
+        return r;
+    Slot& slot = impl->slots[index];
+    slot.sound = sound;
+    slot.frequency = sound->d->frequency;
+    slot.mode = sound->d->mode;
+    if (channel)
+        *channel = impl->handleOf(index);
+    return FMOD_OK;
+}
+
+// A unit played as a channel is a generator: it runs on silence each block and never ends by itself.
+FMOD_RESULT System::playDSP(int channelid, DSP* dsp, bool paused, Channel** channel)
+{
+    if (!dsp)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    unsigned index;
+    const FMOD_RESULT r = TakeSlot(impl, channelid, paused, index);
+    if (r != FMOD_OK)
+        return r;
+    Slot& slot = impl->slots[index];
+    slot.dsp = dsp;
+    slot.frequency = float(kOutputRate);
+    if (channel)
+        *channel = impl->handleOf(index);
+    return FMOD_OK;
+}
+
+void SystemImpl::endSlot(unsigned index)
+{
+    Slot& slot = slots[index];
+    slot.used = false;
+    slot.sound = nullptr;
+    slot.dsp = nullptr;
+    ++slot.generation;
+}
+
+void SystemImpl::mix(float* out, unsigned frames)
+{
+    if (!master)
+    {
+        std::fill(out, out + size_t(frames) * kOutputChannels, 0.0f);
+        return;
+    }
+    // Blocks of at most the DSP buffer length; the clock moves per block.
+    while (frames > 0)
+    {
+        const unsigned n = std::min(frames, blockLength);
+        mixGroup(master, out, n);
+        clock += n;
+        out += size_t(n) * kOutputChannels;
+        frames -= n;
+    }
+}
+
+void SystemImpl::mixGroup(ChannelGroup* group, float* out, unsigned frames)
+{
+    const size_t count = size_t(frames) * kOutputChannels;
+    std::fill(out, out + count, 0.0f);
+    std::vector<float> part(count);
+    for (ChannelGroup* child : std::vector<ChannelGroup*>(group->d->children))
+    {
+        mixGroup(child, part.data(), frames);
+        for (size_t i = 0; i < count; ++i)
+            out[i] += part[i];
+    }
+    for (unsigned i = 0; i < slots.size(); ++i)
+    {
+        Slot& slot = slots[i];
+        if (!slot.used)
+            continue;
+        if ((slot.group ? slot.group : master) != group)
+            continue;
+        std::fill(part.begin(), part.end(), 0.0f);
+        renderSlot(i, part.data(), frames);
+        for (size_t k = 0; k < count; ++k)
+            out[k] += part[k];
+    }
+    for (DSP* dsp : std::vector<DSP*>(group->d->dsps))
+        if (dsp->d->active && !dsp->d->bypass)
+        {
+            std::vector<float> in(out, out + count);
+            RunDSP(*dsp->d, dsp, in.data(), out, frames, kOutputChannels);
+        }
+    for (size_t i = 0; i < count; ++i)
+        out[i] *= group->d->volume;
+}
+
+void SystemImpl::renderSlot(unsigned index, float* out, unsigned frames)
+{
+    Slot& slot = slots[index];
+    if (slot.paused)
+        return;
+    unsigned first = 0;
+    if (slot.start > clock)
+    {
+        if (slot.start - clock >= frames)
+            return;
+        first = unsigned(slot.start - clock);
+    }
+    unsigned last = frames;
+    bool endsHere = false;
+    if (slot.end != UINT64_MAX && slot.end < clock + frames)
+    {
+        last = slot.end > clock ? unsigned(slot.end - clock) : 0;
+        endsHere = true;
+    }
+
+    // Gains: volume, 3D attenuation, pan.
+    float gain = slot.mute ? 0.0f : slot.volume;
+    float pan = slot.pan;
+    if (slot.mode & FMOD_3D)
+    {
+        FMOD_VECTOR rel = slot.pos3d;
+        if (!(slot.mode & FMOD_3D_HEADRELATIVE))
+            rel = {rel.x - listenerPos.x, rel.y - listenerPos.y, rel.z - listenerPos.z};
+        const float distance = Length(rel);
+        float attenuation;
+        if (rolloff || (slot.mode & FMOD_3D_CUSTOMROLLOFF))
+            attenuation = rolloff ? rolloff(handleOf(index), distance) : 1.0f;
+        else
+        {
+            const float d = std::min(distance, slot.maxDistance);
+            if (slot.mode & FMOD_3D_LINEARROLLOFF)
+                attenuation = d <= slot.minDistance ? 1.0f
+                              : slot.maxDistance <= slot.minDistance
+                                  ? 0.0f
+                                  : 1.0f - (d - slot.minDistance) / (slot.maxDistance - slot.minDistance);
+            else
+                attenuation = d <= slot.minDistance
+                                  ? 1.0f
+                                  : slot.minDistance / (slot.minDistance + rolloffScale * (d - slot.minDistance));
+        }
+        gain *= std::clamp(attenuation, 0.0f, 1.0f);
+        float pan3d = 0.0f;
+        if (distance > 1e-6f)
+        {
+            FMOD_VECTOR right{1, 0, 0};
+            if (!(slot.mode & FMOD_3D_HEADRELATIVE))
+            {
+                const FMOD_VECTOR& f = listenerForward;
+                const FMOD_VECTOR& u = listenerUp;
+                right = {u.y * f.z - u.z * f.y, u.z * f.x - u.x * f.z, u.x * f.y - u.y * f.x};
+                const float len = Length(right);
+                if (len > 1e-6f)
+                    right = {right.x / len, right.y / len, right.z / len};
+            }
+            pan3d = (rel.x * right.x + rel.y * right.y + rel.z * right.z) / distance;
+        }
+        pan = pan * (1.0f - slot.panLevel) + pan3d * slot.panLevel;
+    }
+    const float left = gain * std::min(1.0f, 1.0f - pan);
+    const float right = gain * std::min(1.0f, 1.0f + pan);
+
+    if (slot.dsp)
+    {
+        std::vector<float> silence(size_t(frames) * kOutputChannels, 0.0f), made(silence.size(), 0.0f);
+        if (slot.dsp->d->active && !slot.dsp->d->bypass)
+            RunDSP(*slot.dsp->d, slot.dsp, silence.data(), made.data(), frames, kOutputChannels);
+        for (unsigned i = first; i < last; ++i)
+        {
+            out[i * 2] = made[i * 2] * left;
+            out[i * 2 + 1] = made[i * 2 + 1] * right;
+        }
+    }
+    else if (slot.sound)
+    {
+        const Sound::Data& s = *slot.sound->d;
+        const unsigned length = s.frames();
+        const int channels = s.channels;
+        const bool loop = (slot.mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
+        const double step = double(slot.frequency) / kOutputRate;
+        auto at = [&](unsigned frame, int c) -> float
+        {
+            if (frame >= length)
+            {
+                if (!loop || length == 0)
+                    return 0.0f;
+                frame %= length;
+            }
+            return s.pcm[size_t(frame) * channels + c];
+        };
+        for (unsigned i = first; i < last; ++i)
+        {
+            if (slot.position >= length)
+            {
+                if (!loop || length == 0)
+                {
+                    endsHere = true;
+                    break;
+                }
+                slot.position = std::fmod(slot.position, double(length));
+            }
+            if (slot.position < 0)
+                slot.position = 0;
+            const unsigned i0 = unsigned(slot.position);
+            const float frac = float(slot.position - i0);
+            float l, r;
+            if (channels == 1)
+                l = r = at(i0, 0) + (at(i0 + 1, 0) - at(i0, 0)) * frac;
+            else
+            {
+                l = at(i0, 0) + (at(i0 + 1, 0) - at(i0, 0)) * frac;
+                r = at(i0, 1) + (at(i0 + 1, 1) - at(i0, 1)) * frac;
+            }
+            out[i * 2] = l * left;
+            out[i * 2 + 1] = r * right;
+            slot.position += step;
+        }
+    }
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        slot.wave[slot.waveAt * 2] = out[i * 2];
+        slot.wave[slot.waveAt * 2 + 1] = out[i * 2 + 1];
+        slot.waveAt = (slot.waveAt + 1) % kWaveHistory;
+    }
+    if (endsHere)
+        endSlot(index);
+}
+
+// Channel operations.
+
+#define VORNA_CHANNEL(ref)                                                                                             \
+    ChannelRef ref;                                                                                                    \
+    if (!Resolve(this, ref))                                                                                           \
+        return FMOD_ERR_INVALID_HANDLE;
+
+FMOD_RESULT Channel::stop()
+{
+    VORNA_CHANNEL(ref);
+    ref.sys->endSlot(ref.index);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setPaused(bool paused)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->paused = paused;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getPaused(bool* paused)
+{
+    VORNA_CHANNEL(ref);
+    if (paused)
+        *paused = ref.slot->paused;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::isPlaying(bool* playing)
+{
+    if (playing)
+        *playing = false;
+    VORNA_CHANNEL(ref);
+    if (playing)
+        *playing = true;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setVolume(float volume)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->volume = std::clamp(volume, 0.0f, 1.0f);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getVolume(float* volume)
+{
+    VORNA_CHANNEL(ref);
+    if (volume)
+        *volume = ref.slot->volume;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setFrequency(float frequency)
+{
+    VORNA_CHANNEL(ref);
+    // Negative frequencies (reverse play) are not supported; the mixer plays forward.
+    ref.slot->frequency = std::clamp(frequency, 0.0f, float(kOutputRate) * 64.0f);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getFrequency(float* frequency)
+{
+    VORNA_CHANNEL(ref);
+    if (frequency)
+        *frequency = ref.slot->frequency;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setPan(float pan)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->pan = std::clamp(pan, -1.0f, 1.0f);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setMute(bool mute)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->mute = mute;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setPriority(int priority)
+{
+    if (priority < 0 || priority > 256)
+        return FMOD_ERR_INVALID_PARAM;
+    VORNA_CHANNEL(ref);
+    ref.slot->priority = priority;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned int hi, unsigned int lo)
+{
+    VORNA_CHANNEL(ref);
+    const uint64_t value = (uint64_t(hi) << 32) | lo;
+    if (type == FMOD_DELAYTYPE_DSPCLOCK_START)
+        ref.slot->start = value;
+    else if (type == FMOD_DELAYTYPE_DSPCLOCK_END)
+        ref.slot->end = value == 0 ? UINT64_MAX : value;
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned int* hi, unsigned int* lo)
+{
+    VORNA_CHANNEL(ref);
+    uint64_t value;
+    if (type == FMOD_DELAYTYPE_DSPCLOCK_START)
+        value = ref.slot->start;
+    else if (type == FMOD_DELAYTYPE_DSPCLOCK_END)
+        value = ref.slot->end == UINT64_MAX ? 0 : ref.slot->end;
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    if (hi)
+        *hi = unsigned(value >> 32);
+    if (lo)
+        *lo = unsigned(value & 0xFFFFFFFFu);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setPosition(unsigned int position, unsigned int type)
+{
+    VORNA_CHANNEL(ref);
+    if (!ref.slot->sound)
+        return FMOD_ERR_UNSUPPORTED;
+    const Sound::Data& s = *ref.slot->sound->d;
+    double frame;
+    if (type == FMOD_TIMEUNIT_PCM)
+        frame = position;
+    else if (type == FMOD_TIMEUNIT_MS)
+        frame = double(position) * s.frequency / 1000.0;
+    else if (type == FMOD_TIMEUNIT_PCMBYTES)
+        frame = double(position / unsigned(s.channels * (s.bits / 8)));
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    if (frame > s.frames())
+        return FMOD_ERR_INVALID_PARAM;
+    ref.slot->position = frame;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getPosition(unsigned int* position, unsigned int type)
+{
+    VORNA_CHANNEL(ref);
+    if (!position)
+        return FMOD_ERR_INVALID_PARAM;
+    const double frame = ref.slot->position;
+    const float frequency = ref.slot->sound ? ref.slot->sound->d->frequency : float(kOutputRate);
+    if (type == FMOD_TIMEUNIT_PCM)
+        *position = unsigned(frame);
+    else if (type == FMOD_TIMEUNIT_MS)
+        *position = unsigned(frame * 1000.0 / frequency);
+    else
+        return FMOD_ERR_INVALID_PARAM;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* prop)
+{
+    VORNA_CHANNEL(ref);
+    return prop ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+}
+FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->group = group;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel)
+{
+    VORNA_CHANNEL(ref);
+    if (pos)
+        ref.slot->pos3d = *pos;
+    if (vel)
+        ref.slot->vel3d = *vel;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
+{
+    if (mindistance < 0 || maxdistance < 0 || maxdistance < mindistance)
+        return FMOD_ERR_INVALID_PARAM;
+    VORNA_CHANNEL(ref);
+    ref.slot->minDistance = mindistance;
+    ref.slot->maxDistance = maxdistance;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DConeSettings(float, float, float)
+{
+    VORNA_CHANNEL(ref);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR*)
+{
+    VORNA_CHANNEL(ref);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DSpread(float)
+{
+    VORNA_CHANNEL(ref);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DPanLevel(float level)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->panLevel = std::clamp(level, 0.0f, 1.0f);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::set3DDopplerLevel(float level)
+{
+    if (level < 0)
+        return FMOD_ERR_INVALID_PARAM;
+    VORNA_CHANNEL(ref);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getCurrentSound(Sound** sound)
+{
+    VORNA_CHANNEL(ref);
+    if (sound)
+        *sound = ref.slot->sound;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getWaveData(float* wave, int numvalues, int offset)
+{
+    if (!wave || numvalues <= 0 || unsigned(numvalues) > kWaveHistory || offset < 0 || offset >= kOutputChannels)
+        return FMOD_ERR_INVALID_PARAM;
+    VORNA_CHANNEL(ref);
+    const Slot& slot = *ref.slot;
+    for (int i = 0; i < numvalues; ++i)
+    {
+        const size_t frame = (slot.waveAt + kWaveHistory - size_t(numvalues) + size_t(i)) % kWaveHistory;
+        wave[i] = slot.wave[frame * 2 + size_t(offset)];
+    }
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getSpectrum(float* spectrum, int numvalues, int offset, FMOD_DSP_FFT_WINDOW window)
+{
+    if (!spectrum || numvalues < 64 || numvalues > 8192 || (numvalues & (numvalues - 1)) != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    // numvalues bins from 0 to half the output rate: an FFT of 2 x numvalues samples.
+    const unsigned n = unsigned(numvalues) * 2;
+    std::vector<float> re(n), im(n, 0.0f);
+    const FMOD_RESULT r = getWaveData(re.data(), int(n), offset);
+    if (r != FMOD_OK)
+        return r;
+    const double pi = 3.14159265358979323846;
+    double windowSum = 0.0;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const double x = double(i) / double(n - 1);
+        double w = 1.0;
+        switch (window)
+        {
+        case FMOD_DSP_FFT_WINDOW_TRIANGLE:
+            w = 1.0 - std::fabs(2.0 * x - 1.0);
+            break;
+        case FMOD_DSP_FFT_WINDOW_HAMMING:
+            w = 0.54 - 0.46 * std::cos(2 * pi * x);
+            break;
+        case FMOD_DSP_FFT_WINDOW_HANNING:
+            w = 0.5 - 0.5 * std::cos(2 * pi * x);
+            break;
+        case FMOD_DSP_FFT_WINDOW_BLACKMAN:
+            w = 0.42 - 0.5 * std::cos(2 * pi * x) + 0.08 * std::cos(4 * pi * x);
+            break;
+        case FMOD_DSP_FFT_WINDOW_BLACKMANHARRIS:
+            w = 0.35875 - 0.48829 * std::cos(2 * pi * x) + 0.14128 * std::cos(4 * pi * x) -
+                0.01168 * std::cos(6 * pi * x);
+            break;
+        default:
+            break;
+        }
+        re[i] = float(re[i] * w);
+        windowSum += w;
+    }
+    FFT(re.data(), im.data(), n);
+    // Scaled so a full-scale sine on a bin centre reads 1 (with any window).
+    for (int k = 0; k < numvalues; ++k)
+        spectrum[k] = float(2.0 * std::sqrt(double(re[k]) * re[k] + double(im[k]) * im[k]) / windowSum);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setMode(FMOD_MODE mode)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->mode = MergeMode(ref.slot->mode, mode);
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::setUserData(void* user)
+{
+    VORNA_CHANNEL(ref);
+    ref.slot->user = user;
+    return FMOD_OK;
+}
+FMOD_RESULT Channel::getUserData(void** user)
+{
+    VORNA_CHANNEL(ref);
+    if (user)
+        *user = ref.slot->user;
+    return FMOD_OK;
+}
+} // namespace FMOD

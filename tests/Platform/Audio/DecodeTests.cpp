@@ -1,0 +1,245 @@
+// Sounds decoded from files the tests write: WAV, AIFF, FLAC, Ogg Vorbis and MP3 through libsndfile's
+// encoders, a four-channel tracker module written by hand, raw PCM, and damaged input.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Audio/fmod.h"
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+
+class Decode : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(FMOD::System_Create(&system), FMOD_OK);
+        ASSERT_EQ(system->setOutput(FMOD_OUTPUTTYPE_NOSOUND), FMOD_OK);
+        ASSERT_EQ(system->init(4, 0, nullptr), FMOD_OK);
+    }
+    void TearDown() override { system->release(); }
+    FMOD::System* system = nullptr;
+};
+
+// Writes `frames` frames of a stereo 440 Hz sine (amplitude 0.5 left, 0.25 right) at 22050 Hz; false when
+// this libsndfile cannot write the format.
+bool WriteSine(const std::string& path, int format, unsigned frames)
+{
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 2;
+    info.format = format;
+    if (!sf_format_check(&info))
+        return false;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f)
+        return false;
+    std::vector<float> pcm(size_t(frames) * 2);
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        const double s = std::sin(2 * kPi * 440 * i / 22050.0);
+        pcm[i * 2] = float(0.5 * s);
+        pcm[i * 2 + 1] = float(0.25 * s);
+    }
+    sf_writef_float(f, pcm.data(), frames);
+    sf_close(f);
+    return true;
+}
+
+double Rms(const float* pcm, unsigned frames, int channels, int channel, unsigned from)
+{
+    double sum = 0;
+    for (unsigned i = from; i < frames; ++i)
+        sum += double(pcm[size_t(i) * channels + channel]) * pcm[size_t(i) * channels + channel];
+    return std::sqrt(sum / (frames - from));
+}
+
+TEST_F(Decode, EachFileFormatDecodesToItsSamples)
+{
+    struct Case
+    {
+        const char* file;
+        int format;
+        FMOD_SOUND_TYPE type;
+        bool exact;           // lossless: sample by sample within one 16-bit step
+        unsigned lengthSlack; // decoded length may exceed the written one by encoder padding
+    };
+    const Case cases[] = {
+        {"sine.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, FMOD_SOUND_TYPE_WAV, true, 0},
+        {"sine.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, FMOD_SOUND_TYPE_AIFF, true, 0},
+        {"sine.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, FMOD_SOUND_TYPE_FLAC, true, 0},
+        {"sine.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, FMOD_SOUND_TYPE_OGGVORBIS, false, 0},
+        {"sine.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, FMOD_SOUND_TYPE_MPEG, false, 4000},
+    };
+    const unsigned frames = 22050;
+    for (const Case& c : cases)
+    {
+        const std::string path = ::testing::TempDir() + "vorna_audio_" + c.file;
+        if (!WriteSine(path, c.format, frames))
+        {
+            // libsndfile built without this encoder: nothing to decode.
+            ADD_FAILURE() << "libsndfile cannot write " << c.file;
+            continue;
+        }
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(path.c_str(), FMOD_SOFTWARE | FMOD_CREATESAMPLE, nullptr, &sound), FMOD_OK)
+            << c.file;
+        FMOD_SOUND_TYPE type{};
+        int channels = 0;
+        sound->getFormat(&type, nullptr, &channels, nullptr);
+        EXPECT_EQ(type, c.type) << c.file;
+        EXPECT_EQ(channels, 2) << c.file;
+        float frequency = 0;
+        sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+        EXPECT_FLOAT_EQ(frequency, 22050.0f) << c.file;
+        unsigned length = 0, ms = 0;
+        sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+        sound->getLength(&ms, FMOD_TIMEUNIT_MS);
+        EXPECT_GE(length, frames) << c.file;
+        EXPECT_LE(length, frames + c.lengthSlack) << c.file;
+        EXPECT_NEAR(ms, 1000u, c.lengthSlack / 22u + 1u) << c.file;
+        const float* pcm = sound->samples();
+        if (c.exact)
+        {
+            for (unsigned i = 0; i < frames; ++i)
+            {
+                const double s = std::sin(2 * kPi * 440 * i / 22050.0);
+                ASSERT_NEAR(pcm[i * 2], 0.5 * s, 1.0 / 32768) << c.file << " " << i;
+                ASSERT_NEAR(pcm[i * 2 + 1], 0.25 * s, 1.0 / 32768) << c.file << " " << i;
+            }
+        }
+        else
+        {
+            // Lossy: the level of each side, 0.5 / sqrt 2 and 0.25 / sqrt 2, within 5 %.
+            EXPECT_NEAR(Rms(pcm, length - c.lengthSlack, 2, 0, 2000), 0.5 / std::sqrt(2.0), 0.018) << c.file;
+            EXPECT_NEAR(Rms(pcm, length - c.lengthSlack, 2, 1, 2000), 0.25 / std::sqrt(2.0), 0.009) << c.file;
+        }
+        sound->release();
+    }
+}
+
+// A ProTracker module: one 64-row pattern, sample 1 a square wave looped, note C-2 on channel 1 row 0.
+std::vector<unsigned char> TinyModule()
+{
+    std::vector<unsigned char> m(1084, 0);
+    std::memcpy(m.data(), "vorna test", 10);
+    const unsigned sampleWords = 32;
+    unsigned char* s1 = m.data() + 20;
+    std::memcpy(s1, "square", 6);
+    s1[22] = 0;
+    s1[23] = sampleWords;   // length in words, big-endian
+    s1[24] = 0;             // finetune
+    s1[25] = 64;            // volume
+    s1[26] = 0, s1[27] = 0; // loop start
+    s1[28] = 0, s1[29] = sampleWords;
+    m[950] = 1; // song length
+    m[951] = 127;
+    m[952] = 0; // order 0: pattern 0
+    std::memcpy(m.data() + 1080, "M.K.", 4);
+    std::vector<unsigned char> pattern(64 * 4 * 4, 0);
+    const unsigned period = 428;
+    pattern[0] = (1 & 0xF0) | (period >> 8);
+    pattern[1] = period & 0xFF;
+    pattern[2] = (1 & 0x0F) << 4;
+    m.insert(m.end(), pattern.begin(), pattern.end());
+    for (unsigned i = 0; i < sampleWords * 2; ++i)
+        m.push_back(i < sampleWords ? 0x60 : 0xA0);
+    return m;
+}
+
+TEST_F(Decode, TrackerModuleRendersToStereo)
+{
+    const std::vector<unsigned char> module = TinyModule();
+    FMOD_CREATESOUNDEXINFO ex{};
+    ex.cbsize = sizeof(ex);
+    ex.length = unsigned(module.size());
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(module.data()), FMOD_OPENMEMORY, &ex, &sound), FMOD_OK);
+    FMOD_SOUND_TYPE type{};
+    int channels = 0;
+    sound->getFormat(&type, nullptr, &channels, nullptr);
+    EXPECT_EQ(type, FMOD_SOUND_TYPE_MOD);
+    EXPECT_EQ(channels, 2);
+    unsigned ms = 0;
+    sound->getLength(&ms, FMOD_TIMEUNIT_MS);
+    // 64 rows at speed 6, 125 BPM: 64 x 6 x 20 ms.
+    EXPECT_NEAR(ms, 7680u, 40u);
+    float peak = 0;
+    for (unsigned i = 0; i < sound->frames() * 2; ++i)
+        peak = std::max(peak, std::fabs(sound->samples()[i]));
+    EXPECT_GT(peak, 0.05f);
+    sound->release();
+}
+
+TEST_F(Decode, RawPcmOfEachWidth)
+{
+    struct Case
+    {
+        FMOD_SOUND_FORMAT format;
+        std::vector<unsigned char> bytes;
+        float first, second;
+    };
+    const Case cases[] = {
+        {FMOD_SOUND_FORMAT_PCM8, {0x40, 0xC0}, 0.5f, -0.5f},
+        {FMOD_SOUND_FORMAT_PCM16, {0x00, 0x40, 0x00, 0xC0}, 0.5f, -0.5f},
+        {FMOD_SOUND_FORMAT_PCM24, {0x00, 0x00, 0x20, 0x00, 0x00, 0xE0}, 0.25f, -0.25f},
+        {FMOD_SOUND_FORMAT_PCM32, {0, 0, 0, 0x40, 0, 0, 0, 0xC0}, 0.5f, -0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        FMOD_CREATESOUNDEXINFO ex{};
+        ex.cbsize = sizeof(ex);
+        ex.length = unsigned(c.bytes.size());
+        ex.numchannels = 1;
+        ex.defaultfrequency = 8000;
+        ex.format = c.format;
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(reinterpret_cast<const char*>(c.bytes.data()), FMOD_OPENMEMORY | FMOD_OPENRAW,
+                                      &ex, &sound),
+                  FMOD_OK);
+        ASSERT_EQ(sound->frames(), 2u);
+        EXPECT_FLOAT_EQ(sound->samples()[0], c.first) << c.format;
+        EXPECT_FLOAT_EQ(sound->samples()[1], c.second) << c.format;
+        sound->release();
+    }
+}
+
+TEST_F(Decode, DamagedOrMissingInputIsAnErrorNotACrash)
+{
+    FMOD::Sound* sound = reinterpret_cast<FMOD::Sound*>(1);
+    EXPECT_EQ(system->createSound("/nonexistent/vorna.wav", 0, nullptr, &sound), FMOD_ERR_FILE_NOTFOUND);
+    EXPECT_EQ(sound, nullptr);
+
+    // A WAV header promising far more data than follows, then garbage.
+    const std::string path = ::testing::TempDir() + "vorna_audio_cut.wav";
+    ASSERT_TRUE(WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1000));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<char> cut(bytes.begin(), bytes.begin() + 100);
+    FMOD_CREATESOUNDEXINFO ex{};
+    ex.cbsize = sizeof(ex);
+    ex.length = unsigned(cut.size());
+    const FMOD_RESULT cutResult = system->createSound(cut.data(), FMOD_OPENMEMORY, &ex, &sound);
+    if (cutResult == FMOD_OK)
+    {
+        EXPECT_LE(sound->frames(), 14u); // only the 56 bytes present
+        sound->release();
+    }
+    const char garbage[] = "this is not a sound file at all, neither wave nor module";
+    ex.length = sizeof(garbage);
+    EXPECT_EQ(system->createSound(garbage, FMOD_OPENMEMORY, &ex, &sound), FMOD_ERR_FORMAT);
+    const unsigned char fakeMpeg[] = {0xFF, 0xFB, 0x00, 0x00, 1, 2, 3, 4};
+    ex.length = sizeof(fakeMpeg);
+    EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(fakeMpeg), FMOD_OPENMEMORY, &ex, &sound),
+              FMOD_ERR_FORMAT);
+    ex.length = 0;
+    EXPECT_EQ(system->createSound(garbage, FMOD_OPENMEMORY, &ex, &sound), FMOD_ERR_INVALID_PARAM);
+}
+} // namespace
