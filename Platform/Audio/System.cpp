@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -268,7 +269,9 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
     impl->clock = 0;
     impl->initialised = true;
     impl->sdl = false;
-    if (impl->output == FMOD_OUTPUTTYPE_AUTODETECT)
+    // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output.
+    const char* platform = std::getenv("VORNA_PLATFORM");
+    if (impl->output == FMOD_OUTPUTTYPE_AUTODETECT && platform != nullptr && std::strcmp(platform, "sdl") == 0)
     {
         // SDL audio when a device opens; the null output otherwise.
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
@@ -335,7 +338,7 @@ FMOD_RESULT System::close()
 FMOD_RESULT System::setStreamBufferSize(unsigned int size, unsigned int type)
 {
     return size > 0 && (type == FMOD_TIMEUNIT_MS || type == FMOD_TIMEUNIT_PCM || type == FMOD_TIMEUNIT_PCMBYTES ||
-                        type == 8)
+                        type == FMOD_TIMEUNIT_RAWBYTES)
                ? FMOD_OK
                : FMOD_ERR_INVALID_PARAM;
 }

@@ -2,7 +2,7 @@
 // object API), over the project's own mixer. A system mixes blocks of stereo float frames at 48000 Hz:
 // channel groups form a tree, each group sums its channels and child groups, runs its DSP chain and scales
 // by its volume. Outputs: the null output (type 2), which mixes only when pumped (`mixNullOutput`), and
-// SDL2 audio (type 0, autodetect, when an audio device opens; otherwise null).
+// SDL2 audio (type 0, autodetect, under the SDL host back end when a device opens; otherwise null).
 // Thread safety: every call takes the system's lock; the SDL output mixes under the same lock.
 #pragma once
 
@@ -122,6 +122,7 @@ enum : unsigned int
     FMOD_TIMEUNIT_MS = 1,
     FMOD_TIMEUNIT_PCM = 2,
     FMOD_TIMEUNIT_PCMBYTES = 4,
+    FMOD_TIMEUNIT_RAWBYTES = 8,
 };
 // setDelay types: start or end at a mixer clock value.
 enum FMOD_DELAYTYPE : int

@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -46,6 +47,7 @@ void RegisterAllClasses()
     RegisterClass_EditorExtension();
     RegisterClass_Rigidbody();
     RegisterClass_PhysicsManager();
+    RegisterClass_AudioManager();
     RegisterClass_Collider();
     RegisterClass_AnimationClip();
     RegisterClass_TagManager();

@@ -1,0 +1,170 @@
+// The audio manager on the no-sound output: start-up, the channel-group tree and the listener volume, the
+// audio module in the engine's slot, the result check's log text, pause time taken off the clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioServices.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+class AudioEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        InitializeObjectRegistries();
+        RegisterClass_Object();
+        RegisterClass_EditorExtension();
+        RegisterClass_GlobalGameManager();
+        RegisterClass_AudioManager();
+        InitializeClasses();
+        CallClassInitCallbacks();
+        CallClassPostInitCallbacks();
+        GetGlobalManagerTable().InitClassIDs();
+    }
+    void TearDown() override
+    {
+        CleanupClasses();
+        CleanupObjectRegistries();
+    }
+};
+const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new AudioEnvironment), true);
+
+class AudioManagerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = static_cast<AudioManager*>(
+            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        manager->Reset();
+        manager->m_DisableAudio = true;
+        manager->m_Volume = 0.5f;
+        SetManagerInTable(kAudioManager, manager);
+        manager->AwakeAfterLoad(0);
+        ASSERT_NE(manager->GetFMODSystem(), nullptr);
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kAudioManager, nullptr);
+        DestroyObjectImmediate(manager, true);
+    }
+    // One frame of a constant-1 mono sound played in `group`.
+    float MixOneIn(FMOD::ChannelGroup* group)
+    {
+        std::vector<float> ones(16, 1.0f);
+        FMOD_CREATESOUNDEXINFO ex{};
+        ex.cbsize = sizeof(ex);
+        ex.length = unsigned(ones.size() * sizeof(float));
+        ex.numchannels = 1;
+        ex.defaultfrequency = 48000;
+        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
+        FMOD::Sound* sound = manager->CreateSound(reinterpret_cast<const char*>(ones.data()),
+                                                  FMOD_OPENMEMORY | FMOD_OPENRAW, &ex, false);
+        EXPECT_NE(sound, nullptr);
+        FMOD::Channel* channel = manager->PlaySound(sound, true);
+        EXPECT_NE(channel, nullptr);
+        channel->setChannelGroup(group);
+        channel->setPaused(false);
+        float out[2] = {};
+        EXPECT_EQ(manager->GetFMODSystem()->mixNullOutput(out, 1), FMOD_OK);
+        sound->release();
+        return out[0];
+    }
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, StartsOnTheNoSoundOutputWithItsGroupTree)
+{
+    EXPECT_EQ(GetAudioManager(), manager);
+    FMOD_OUTPUTTYPE output{};
+    manager->GetFMODSystem()->getOutput(&output);
+    EXPECT_EQ(output, FMOD_OUTPUTTYPE_NOSOUND);
+    struct Case
+    {
+        FMOD::ChannelGroup* group;
+        FMOD::ChannelGroup* parent;
+    };
+    const Case cases[] = {
+        {manager->GetChannelGroupFXIgnoreVolume(), manager->GetMasterGroup()},
+        {manager->GetChannelGroupFXUseVolume(), manager->GetChannelGroupFXIgnoreVolume()},
+        {manager->GetChannelGroupNoFXIgnoreVolume(), manager->GetMasterGroup()},
+        {manager->GetChannelGroupNoFXUseVolume(), manager->GetChannelGroupNoFXIgnoreVolume()},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(c.group, nullptr);
+        FMOD::ChannelGroup* parent = nullptr;
+        c.group->getParentGroup(&parent);
+        EXPECT_EQ(parent, c.parent);
+    }
+    EXPECT_FLOAT_EQ(manager->GetVolume(), 0.5f);
+}
+
+// The listener volume acts on the two "UseVol" groups only.
+TEST_F(AudioManagerTest, ListenerVolumeScalesTheUseVolumeGroups)
+{
+    EXPECT_FLOAT_EQ(MixOneIn(manager->GetChannelGroupFXUseVolume()), 0.5f);
+    EXPECT_FLOAT_EQ(MixOneIn(manager->GetChannelGroupNoFXUseVolume()), 0.5f);
+    EXPECT_FLOAT_EQ(MixOneIn(manager->GetChannelGroupFXIgnoreVolume()), 1.0f);
+    EXPECT_FLOAT_EQ(MixOneIn(manager->GetChannelGroupNoFXIgnoreVolume()), 1.0f);
+}
+
+TEST_F(AudioManagerTest, FailedKitCallIsLoggedWithTheKitsTextAndKept)
+{
+    LogCapture log;
+    EXPECT_TRUE(manager->CheckResult(FMOD_OK, "unused ... "));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(manager->CheckResult(FMOD_ERR_INVALID_HANDLE, "FMOD failed to setup channel groups ... "));
+    EXPECT_FALSE(manager->CheckResult(200, "FMOD failed to initialize ... "));
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Text(),
+              "FMOD failed to setup channel groups ... An invalid object handle was used.\n \n(Filename:  Line: 0)\n\n"
+              "FMOD failed to initialize ... Unknown error.\n \n(Filename:  Line: 0)\n\n");
+    EXPECT_EQ(manager->GetLastError(), "Unknown error.");
+    EXPECT_EQ(manager->GetLastErrorCode(), 200);
+}
+
+TEST_F(AudioManagerTest, PausedTimeIsTakenOffTheClock)
+{
+    manager->GetFMODSystem()->mixNullOutput(nullptr, 100);
+    EXPECT_EQ(manager->GetDSPClock(), 100u);
+    GetAudioModule()->PauseAll(true);
+    EXPECT_TRUE(manager->IsPaused());
+    manager->GetFMODSystem()->mixNullOutput(nullptr, 40);
+    GetAudioModule()->PauseAll(false);
+    manager->GetFMODSystem()->mixNullOutput(nullptr, 10);
+    EXPECT_EQ(manager->GetDSPClock(), 110u);
+}
+
+TEST_F(AudioManagerTest, ModuleSitsInTheAudioSlotAndForwardsToTheManager)
+{
+    ASSERT_NE(GetAudioModule(), nullptr);
+    AudioUpdate();
+    AudioFixedUpdate();
+    AudioPauseAll(true);
+    EXPECT_TRUE(manager->IsPaused());
+    AudioPauseAll(false);
+    EXPECT_FALSE(manager->IsPaused());
+    // Without a manager the calls do nothing.
+    SetManagerInTable(kAudioManager, nullptr);
+    AudioPauseAll(true);
+    EXPECT_FALSE(manager->IsPaused());
+}
+
+TEST_F(AudioManagerTest, MissingFileGivesNoSoundAndRecordsTheError)
+{
+    EXPECT_EQ(manager->CreateSound("/nonexistent/clip.ogg", FMOD_DEFAULT, nullptr, false), nullptr);
+    EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FILE_NOTFOUND);
+    EXPECT_EQ(manager->PlaySound(nullptr, false), nullptr);
+}
+} // namespace
