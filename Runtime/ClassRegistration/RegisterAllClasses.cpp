@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -48,6 +49,7 @@ void RegisterAllClasses()
     RegisterClass_Rigidbody();
     RegisterClass_PhysicsManager();
     RegisterClass_AudioManager();
+    RegisterClass_AudioClip();
     RegisterClass_Collider();
     RegisterClass_AnimationClip();
     RegisterClass_TagManager();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -25,7 +26,9 @@ public:
         RegisterClass_Object();
         RegisterClass_EditorExtension();
         RegisterClass_GlobalGameManager();
+        RegisterClass_NamedObject();
         RegisterClass_AudioManager();
+        RegisterClass_AudioClip();
         InitializeClasses();
         CallClassInitCallbacks();
         CallClassPostInitCallbacks();

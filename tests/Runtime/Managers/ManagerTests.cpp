@@ -52,8 +52,8 @@ TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
     EXPECT_EQ(table.classIDs[kRenderSettings], 104);
     // Only because the 2D physics module's registration ran.
     EXPECT_EQ(table.classIDs[kPhysics2DSettings], 19);
+    EXPECT_EQ(table.classIDs[kAudioManager], 11);
     // Not built in this process.
-    EXPECT_EQ(table.classIDs[kAudioManager], -1);
     EXPECT_EQ(table.classIDs[kNavMeshSettings], -1);
 }
 
@@ -113,7 +113,8 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
     MakeFile("mainData", managers);
     LogCapture capture;
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
-    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 98\n"
+    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 11\n"
+              "Loading manager failed, creating from code 98\n"
                               "Loading manager failed, creating from code 55\n"
                               "Loading manager failed, creating from code 147\n"
                               "Loading manager failed, creating from code 126\n");
@@ -132,7 +133,7 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     CreateTestObject<TestTimeManager>();
     CreateTestObject<TestTimeManager>();
     const std::string text = CheckManagerTable();
-    EXPECT_EQ(text, " Missing TagManager Too many instances of TimeManager Missing DelayedCallManager Missing PhysicsManager"
+    EXPECT_EQ(text, " Missing TagManager Missing AudioManager Too many instances of TimeManager Missing DelayedCallManager Missing PhysicsManager"
                     " Missing ResourceManager Missing NavMeshLayers Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
@@ -155,7 +156,9 @@ TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
     // Every registered slot is filled.
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
     EXPECT_TRUE(IsManagerLoaded(kTimeManager));
-    EXPECT_FALSE(IsManagerLoaded(kAudioManager));
+    EXPECT_TRUE(IsManagerLoaded(kAudioManager));
+    // An unregistered slot stays empty.
+    EXPECT_FALSE(IsManagerLoaded(kNavMeshSettings));
 }
 
 TEST_F(ManagerTest, SeveralLevelManagersOfOneClassUseTheLowestAddress)

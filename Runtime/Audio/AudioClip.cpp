@@ -1,0 +1,268 @@
+#include "Runtime/Audio/AudioClip.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Serialize/BinaryTransfer.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
+
+namespace
+{
+bool IsCompressedSampleType(int type)
+{
+    switch (type)
+    {
+    case FMOD_SOUND_TYPE_AIFF:
+    case FMOD_SOUND_TYPE_IT:
+    case FMOD_SOUND_TYPE_MOD:
+    case FMOD_SOUND_TYPE_MPEG:
+    case FMOD_SOUND_TYPE_S3M:
+    case FMOD_SOUND_TYPE_WAV:
+    case FMOD_SOUND_TYPE_XM:
+    case 22: // XMA
+        return true;
+    default:
+        return false;
+    }
+}
+bool IsAccurateTimeType(int type)
+{
+    return type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_MPEG ||
+           type == FMOD_SOUND_TYPE_S3M || type == FMOD_SOUND_TYPE_XM;
+}
+} // namespace
+
+int GetAudioTypeFromExtension(const std::string& extension)
+{
+    static const std::pair<const char*, int> kTypes[] = {{"ogg", 14}, {"mp2", 13}, {"mp3", 13}, {"wav", 20},
+                                                         {"it", 10},  {"xm", 21},  {"s3m", 17}, {"mod", 12}};
+    for (const auto& entry : kTypes)
+        if (extension == entry.first)
+            return entry.second;
+    return 0;
+}
+
+bool IsAudioURLTypeSupported(const std::string& url)
+{
+    const size_t slash = url.rfind('/');
+    const size_t dot = url.rfind('.');
+    std::string extension;
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        extension = url.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const int type = GetAudioTypeFromExtension(extension);
+    return type != 0 && type != FMOD_SOUND_TYPE_OGGVORBIS;
+}
+
+AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+
+AudioClip::~AudioClip() { ReleaseSounds(); }
+
+template <class TransferFunction>
+void AudioClip::Transfer(TransferFunction& transfer)
+{
+    NamedObject::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_Format, "m_Format");
+    transfer.Transfer(m_Type, "m_Type");
+    transfer.Transfer(m_3D, "m_3D");
+    transfer.Transfer(m_UseHardware, "m_UseHardware");
+    transfer.Align();
+    transfer.Transfer(m_Stream, "m_Stream");
+    transfer.Transfer(m_AudioData, "m_AudioData", kAlignBytesFlag);
+}
+
+void AudioClip::AwakeAfterLoad(int awakeMode)
+{
+    NamedObject::AwakeAfterLoad(awakeMode);
+    if ((awakeMode & 2) == 0)
+        LoadSound();
+}
+
+unsigned AudioClip::GetSoundMode() const
+{
+    unsigned mode =
+        FMOD_LOOP_NORMAL | FMOD_SOFTWARE | FMOD_MPEGSEARCH | FMOD_3D_CUSTOMROLLOFF | (m_3D ? FMOD_3D : FMOD_2D);
+    if (m_Stream != 1 && m_Stream != 2)
+        mode |= FMOD_OPENMEMORY;
+    else
+        mode |= FMOD_OPENMEMORY | (IsCompressedSampleType(m_Type) ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESTREAM);
+    if (IsAccurateTimeType(m_Type))
+        mode |= FMOD_ACCURATETIME;
+    return mode;
+}
+
+FMOD::Sound* AudioClip::CreateClipSound(bool freeBytes)
+{
+    AudioManager* manager = GetAudioManager();
+    if (manager == nullptr || m_AudioData.empty())
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.suggestedsoundtype = FMOD_SOUND_TYPE(m_Type);
+    info.format = FMOD_SOUND_FORMAT(m_Format);
+    info.length = unsigned(m_AudioData.size());
+    info.defaultfrequency = m_Frequency;
+    info.numchannels = m_Channels;
+    info.userdata = this;
+    const unsigned mode = GetSoundMode();
+    FMOD::Sound* sound =
+        manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), mode, &info, m_UseHardware);
+    // Decoded into the kit: it holds the only copy now.
+    if (freeBytes && (mode & FMOD_CREATESTREAM) == 0)
+        std::vector<uint8_t>().swap(m_AudioData);
+    return sound;
+}
+
+void AudioClip::ReleaseSounds()
+{
+    if (m_StreamInstances.empty())
+    {
+        if (m_Sound != nullptr)
+            m_Sound->release();
+    }
+    else
+    {
+        for (auto& instance : m_StreamInstances)
+        {
+            if (instance.second != nullptr)
+                instance.second->stop();
+            instance.first->release();
+        }
+        m_StreamInstances.clear();
+    }
+    m_Sound = nullptr;
+}
+
+void AudioClip::ReadSoundInfo()
+{
+    FMOD_SOUND_TYPE type{};
+    FMOD_SOUND_FORMAT format{};
+    int channels = 0, bits = 0;
+    m_Sound->getFormat(&type, &format, &channels, &bits);
+    if (m_Type == 0)
+        m_Type = type;
+    if (m_Format == 0)
+        m_Format = format;
+    m_Channels = channels;
+    m_BitsPerSample = bits;
+    float frequency = 0;
+    m_Sound->getDefaults(&frequency, nullptr, nullptr, nullptr);
+    m_Frequency = int(frequency);
+    unsigned mode = 0;
+    m_Sound->getMode(&mode);
+    m_3D = (mode & FMOD_3D) != 0;
+}
+
+bool AudioClip::LoadSound()
+{
+    ReleaseSounds();
+    const unsigned mode = GetSoundMode();
+    m_Sound = CreateClipSound(true);
+    if (m_Sound == nullptr)
+        return false;
+    m_LoadState = 0;
+    if ((mode & FMOD_CREATESTREAM) != 0 && !m_UseHardware)
+        m_StreamInstances.push_back({m_Sound, nullptr});
+    ReadSoundInfo();
+    if (m_UseHardware && (mode & FMOD_CREATESTREAM) != 0)
+    {
+        m_Sound->release();
+        m_Sound = nullptr;
+    }
+    return true;
+}
+
+FMOD::Channel* AudioClip::CreateChannel()
+{
+    AudioManager* manager = GetAudioManager();
+    if (manager == nullptr)
+        return nullptr;
+    FMOD::Channel* channel = nullptr;
+    if ((GetSoundMode() & FMOD_CREATESTREAM) == 0)
+        channel = manager->PlaySound(m_Sound, true);
+    else if (!m_UseHardware)
+    {
+        // One stream per playback: the first instance not playing or paused plays again.
+        for (auto& instance : m_StreamInstances)
+        {
+            bool busy = false, paused = false;
+            if (instance.second != nullptr && (instance.second->isPlaying(&busy) == FMOD_OK && busy ||
+                                               instance.second->getPaused(&paused) == FMOD_OK && paused))
+                continue;
+            m_Sound = instance.first;
+            channel = manager->PlaySound(m_Sound, true);
+            instance.second = channel;
+            break;
+        }
+        if (channel == nullptr && !m_StreamInstances.empty())
+        {
+            // Every instance busy: a new stream joins them.
+            if (FMOD::Sound* sound = CreateClipSound(false))
+            {
+                m_StreamInstances.push_back({sound, nullptr});
+                m_Sound = sound;
+                channel = manager->PlaySound(sound, true);
+                m_StreamInstances.back().second = channel;
+            }
+        }
+    }
+    else
+    {
+        if (m_Sound != nullptr)
+            m_Sound->release();
+        m_Sound = CreateClipSound(false);
+        channel = manager->PlaySound(m_Sound, true);
+    }
+    if (channel != nullptr)
+        channel->setMode(m_3D ? FMOD_3D : FMOD_2D);
+    return channel;
+}
+
+void AudioClip::Set3D(bool is3D)
+{
+    m_3D = is3D;
+    const unsigned mode = is3D ? FMOD_3D : FMOD_2D;
+    if (m_Sound != nullptr)
+        m_Sound->setMode(mode);
+    for (auto& instance : m_StreamInstances)
+        if (instance.second != nullptr)
+            instance.second->setMode(mode);
+}
+
+bool AudioClip::InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int stream, int type,
+                               int format)
+{
+    m_Stream = stream;
+    m_3D = is3D;
+    m_UseHardware = useHardware;
+    m_Type = type;
+    m_Format = format;
+    m_AudioData.assign(bytes, bytes + size);
+    return LoadSound();
+}
+
+float AudioClip::GetLengthSeconds() const
+{
+    unsigned ms = 0;
+    if (m_Sound == nullptr || m_Sound->getLength(&ms, FMOD_TIMEUNIT_MS) != FMOD_OK)
+        return 0.0f;
+    return float(ms) / 1000.0f;
+}
+
+unsigned AudioClip::GetSampleCount() const
+{
+    unsigned samples = 0;
+    if (m_Sound == nullptr || m_Sound->getLength(&samples, FMOD_TIMEUNIT_PCM) != FMOD_OK)
+        return 0;
+    return samples;
+}
+
+VORNA_REGISTER_CLASS(AudioClip, NamedObject, kConcrete)
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioClip)

@@ -1,0 +1,82 @@
+// The audio asset: encoded audio bytes with their settings; creates its sound through the audio manager and
+// hands paused channels to sources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Runtime/GameObjects/NamedObject.h"
+
+namespace FMOD
+{
+class Sound;
+class Channel;
+} // namespace FMOD
+struct FMOD_CREATESOUNDEXINFO;
+
+class AudioClip : public NamedObject
+{
+public:
+    static constexpr int kClassID = 83;
+
+    AudioClip(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioClip() override;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    void AwakeAfterLoad(int awakeMode) override;
+    static void RegisterClass();
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    bool LoadSound();
+    void ReleaseSounds();
+    // A new paused channel for a source, or null.
+    FMOD::Channel* CreateChannel();
+    void Set3D(bool is3D);
+    bool Is3D() const { return m_3D; }
+    bool InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int stream, int type,
+                        int format);
+
+    float GetLengthSeconds() const;
+    unsigned GetSampleCount() const;
+    int GetFrequency() const { return m_Frequency; }
+    int GetChannelCount() const { return m_Channels; }
+    int GetBitsPerSample() const { return m_BitsPerSample; }
+    int GetType() const { return m_Type; }
+    int GetFormat() const { return m_Format; }
+    int GetLoadState() const { return m_LoadState; }
+    FMOD::Sound* GetSound() const { return m_Sound; }
+    const std::vector<uint8_t>& GetAudioData() const { return m_AudioData; }
+
+    // The kit's mode bits for this clip's sound.
+    unsigned GetSoundMode() const;
+
+    // Serialized.
+    int m_Format = 0;
+    int m_Type = 0;
+    bool m_3D = true;
+    bool m_UseHardware = false;
+    int m_Stream = 0;
+    std::vector<uint8_t> m_AudioData;
+
+private:
+    FMOD::Sound* CreateClipSound(bool freeBytes);
+    void ReadSoundInfo();
+
+    int m_Frequency = 0;
+    int m_Channels = 0;
+    int m_BitsPerSample = 0;
+    FMOD::Sound* m_Sound = nullptr;
+    std::vector<std::pair<FMOD::Sound*, FMOD::Channel*>> m_StreamInstances;
+    int m_LoadState = 3;
+};
+
+void RegisterClass_AudioClip();
+
+// The audio type of a lower-case file extension (0 when unknown).
+int GetAudioTypeFromExtension(const std::string& extension);
+// True when the URL's extension names a known type other than Ogg Vorbis.
+bool IsAudioURLTypeSupported(const std::string& url);
