@@ -1,8 +1,10 @@
 #include "Runtime/Audio/AudioManager.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/CommandLine.h"
@@ -35,6 +37,23 @@ public:
     {
         if (AudioManager* manager = GetAudioManager())
             manager->Update();
+    }
+    bool IsFormatSupported(const char* extension) override
+    {
+        std::string lower = extension != nullptr ? extension : "";
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const int type = GetAudioTypeFromExtension(lower);
+        return type != 0 && type != FMOD_SOUND_TYPE_OGGVORBIS;
+    }
+    void ReloadAudioSettings(int awakeMode) override
+    {
+        if (AudioManager* manager = GetAudioManager())
+            manager->AwakeAfterLoad(awakeMode);
+    }
+    int SetCustomFilterBypass(FMOD::DSP* dsp, bool bypass) override
+    {
+        return dsp != nullptr ? dsp->setBypass(bypass) : FMOD_ERR_INVALID_PARAM;
     }
     // There are no video textures yet.
     void StopVideoTextures() override {}

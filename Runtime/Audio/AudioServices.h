@@ -5,6 +5,11 @@
 
 #include "Runtime/Interfaces/IAudio.h"
 
+namespace FMOD
+{
+class DSP;
+}
+
 // The operations the engine calls on the module in the audio slot.
 class AudioModule : public IAudio
 {
@@ -16,6 +21,12 @@ public:
     virtual void UpdateVideoTextures() = 0;
     // At a level load.
     virtual void SuspendVideoTextures() = 0;
+    // True for a file extension (no dot, any case) of a known audio type other than Ogg Vorbis.
+    virtual bool IsFormatSupported(const char* extension) { return false; }
+    // The audio manager's load completion again, with the awake mode.
+    virtual void ReloadAudioSettings(int awakeMode) {}
+    // A script filter unit's bypass; the kit's result.
+    virtual int SetCustomFilterBypass(FMOD::DSP* dsp, bool bypass) { return 0; }
 };
 
 // The module in the audio slot, or null without one.

@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -50,6 +51,13 @@ void RegisterAllClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_AudioManager();
     RegisterClass_AudioClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioFilter();
+    RegisterClass_AudioHighPassFilter();
+    RegisterClass_AudioChorusFilter();
+    RegisterClass_AudioEchoFilter();
+    RegisterClass_AudioLowPassFilter();
+    RegisterClass_AudioDistortionFilter();
     RegisterClass_Collider();
     RegisterClass_AnimationClip();
     RegisterClass_TagManager();

@@ -6,6 +6,9 @@
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameObjects/Component.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -29,6 +32,16 @@ public:
         RegisterClass_NamedObject();
         RegisterClass_AudioManager();
         RegisterClass_AudioClip();
+        RegisterClass_GameObject();
+        RegisterClass_Component();
+        RegisterClass_Behaviour();
+        RegisterClass_AudioBehaviour();
+        RegisterClass_AudioFilter();
+        RegisterClass_AudioChorusFilter();
+        RegisterClass_AudioDistortionFilter();
+        RegisterClass_AudioEchoFilter();
+        RegisterClass_AudioHighPassFilter();
+        RegisterClass_AudioLowPassFilter();
         InitializeClasses();
         CallClassInitCallbacks();
         CallClassPostInitCallbacks();
@@ -162,6 +175,27 @@ TEST_F(AudioManagerTest, ModuleSitsInTheAudioSlotAndForwardsToTheManager)
     SetManagerInTable(kAudioManager, nullptr);
     AudioPauseAll(true);
     EXPECT_FALSE(manager->IsPaused());
+}
+
+TEST_F(AudioManagerTest, ModuleAnswersFormatsAndSwitchesUnitBypass)
+{
+    AudioModule* module = GetAudioModule();
+    EXPECT_TRUE(module->IsFormatSupported("mp3"));
+    EXPECT_TRUE(module->IsFormatSupported("WAV"));
+    EXPECT_FALSE(module->IsFormatSupported("ogg"));
+    EXPECT_FALSE(module->IsFormatSupported("flac"));
+    FMOD::DSP* dsp = nullptr;
+    ASSERT_EQ(manager->GetFMODSystem()->createDSPByType(FMOD_DSP_TYPE_ECHO, &dsp), FMOD_OK);
+    EXPECT_EQ(module->SetCustomFilterBypass(dsp, true), FMOD_OK);
+    bool bypass = false;
+    dsp->getBypass(&bypass);
+    EXPECT_TRUE(bypass);
+    dsp->release();
+    EXPECT_EQ(module->SetCustomFilterBypass(nullptr, true), FMOD_ERR_INVALID_PARAM);
+    // Reloading the settings applies a changed volume.
+    manager->m_Volume = 0.25f;
+    module->ReloadAudioSettings(0);
+    EXPECT_FLOAT_EQ(manager->GetVolume(), 0.25f);
 }
 
 TEST_F(AudioManagerTest, MissingFileGivesNoSoundAndRecordsTheError)

@@ -1,0 +1,137 @@
+// The built-in filter components: clamps, the low-pass level curve's first key, units created on demand
+// with bypass following the switch, and the settings pushed into the unit's parameters.
+#include <gtest/gtest.h>
+
+#include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Managers/ManagerContext.h"
+
+namespace
+{
+class AudioFilterTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager = static_cast<AudioManager*>(
+            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        manager->Reset();
+        manager->m_DisableAudio = true;
+        SetManagerInTable(kAudioManager, manager);
+        manager->AwakeAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        for (Object* filter : filters)
+            DestroyObjectImmediate(filter, true);
+        SetManagerInTable(kAudioManager, nullptr);
+        DestroyObjectImmediate(manager, true);
+    }
+    template <class T>
+    T* Make()
+    {
+        auto* filter =
+            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        filter->Reset();
+        filters.push_back(filter);
+        return filter;
+    }
+    static float Parameter(FMOD::DSP* dsp, int index)
+    {
+        float value = -1;
+        EXPECT_EQ(dsp->getParameter(index, &value, nullptr, 0), FMOD_OK);
+        return value;
+    }
+    AudioManager* manager = nullptr;
+    std::vector<Object*> filters;
+};
+
+TEST_F(AudioFilterTest, EchoDelayClampsAsASignedValue)
+{
+    AudioEchoFilter* echo = Make<AudioEchoFilter>();
+    const struct
+    {
+        uint32_t stored, clamped;
+    } cases[] = {{3, 10}, {9000, 5000}, {0xFFFFFFFFu, 10}, {700, 700}};
+    for (const auto& c : cases)
+    {
+        echo->m_Delay = c.stored;
+        echo->CheckConsistency();
+        EXPECT_EQ(echo->m_Delay, c.clamped) << c.stored;
+    }
+}
+
+TEST_F(AudioFilterTest, ChorusAndPassFiltersClampToTheirRanges)
+{
+    AudioChorusFilter* chorus = Make<AudioChorusFilter>();
+    chorus->m_Delay = 0.05f;
+    chorus->m_WetMix2 = 3.0f;
+    chorus->CheckConsistency();
+    EXPECT_FLOAT_EQ(chorus->m_Delay, 0.1f);
+    EXPECT_FLOAT_EQ(chorus->m_WetMix2, 1.0f);
+    AudioHighPassFilter* high = Make<AudioHighPassFilter>();
+    high->m_CutoffFrequency = 5.0f;
+    high->m_HighpassResonanceQ = 11.0f;
+    high->CheckConsistency();
+    EXPECT_FLOAT_EQ(high->m_CutoffFrequency, 10.0f);
+    EXPECT_FLOAT_EQ(high->m_HighpassResonanceQ, 10.0f);
+}
+
+TEST_F(AudioFilterTest, LowPassCurveGetsOneKeyFromTheCutoff)
+{
+    AudioLowPassFilter* low = Make<AudioLowPassFilter>();
+    ASSERT_EQ(low->lowpassLevelCustomCurve.GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(low->lowpassLevelCustomCurve.GetKey(0).value, 0.77272725f); // 1 - 5000 / 22000
+    low->lowpassLevelCustomCurve = AnimationCurve();
+    low->m_CutoffFrequency = 11000.0f;
+    low->CheckConsistency();
+    ASSERT_EQ(low->lowpassLevelCustomCurve.GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(low->lowpassLevelCustomCurve.GetKey(0).time, 0.0f);
+    EXPECT_FLOAT_EQ(low->lowpassLevelCustomCurve.GetKey(0).value, 0.5f);
+    EXPECT_FLOAT_EQ(low->lowpassLevelCustomCurve.GetKey(0).inSlope, 0.0f);
+    // A curve with keys is left alone.
+    low->m_CutoffFrequency = 22000.0f;
+    low->CheckConsistency();
+    EXPECT_FLOAT_EQ(low->lowpassLevelCustomCurve.GetKey(0).value, 0.5f);
+}
+
+TEST_F(AudioFilterTest, UnitIsMadeOnDemandAndBypassFollowsTheSwitch)
+{
+    AudioEchoFilter* echo = Make<AudioEchoFilter>();
+    EXPECT_EQ(echo->GetDSPIfCreated(), nullptr);
+    echo->m_Delay = 250;
+    echo->m_WetMix = 0.25f;
+    echo->AddToManager();
+    FMOD::DSP* dsp = echo->GetDSPIfCreated();
+    ASSERT_NE(dsp, nullptr);
+    EXPECT_FLOAT_EQ(Parameter(dsp, 0), 250.0f);
+    EXPECT_FLOAT_EQ(Parameter(dsp, 1), 0.5f);
+    EXPECT_FLOAT_EQ(Parameter(dsp, 3), 1.0f);
+    EXPECT_FLOAT_EQ(Parameter(dsp, 4), 0.25f);
+    bool bypass = true;
+    dsp->getBypass(&bypass);
+    EXPECT_FALSE(bypass);
+    echo->RemoveFromManager();
+    dsp->getBypass(&bypass);
+    EXPECT_TRUE(bypass);
+    echo->ReleaseDSP();
+    EXPECT_EQ(echo->GetDSPIfCreated(), nullptr);
+    EXPECT_NE(echo->GetDSP(), nullptr);
+}
+
+// The pushed level acts in the unit: level 0.3 gives k = 6/7, so 0.5 becomes (13/7 x 0.5) / (1 + 3/7).
+TEST_F(AudioFilterTest, DistortionLevelReachesTheUnit)
+{
+    AudioDistortionFilter* distortion = Make<AudioDistortionFilter>();
+    distortion->m_DistortionLevel = 0.3f;
+    distortion->AddToManager();
+    const float in[] = {0.5f};
+    float out[1];
+    distortion->GetDSP()->process(in, out, 1, 1);
+    EXPECT_NEAR(out[0], (13.0 / 7.0 * 0.5) / (1.0 + 3.0 / 7.0), 1e-5);
+}
+} // namespace
