@@ -81,16 +81,13 @@ void ChannelMasks(const PixelLayout& l, uint32_t (&masks)[4])
     masks[3] = l.aMask;
 }
 
-// 8-bit channels times the single-precision constant nearest 1/255; a channel the source lacks gives 1.0.
-void ByteToFloatPixels(const BlitSurface& dst, const BlitSurface& src)
+// Calls fn(destination pixel, source pixel, destination masks, source masks) over the overlap of the images.
+template <class PixelFunction>
+void ForEachOverlapPixel(const BlitSurface& dst, const BlitSurface& src, PixelFunction fn)
 {
     uint32_t dm[4], sm[4];
     ChannelMasks(dst.layout, dm);
     ChannelMasks(src.layout, sm);
-    const uint32_t inv255Bits = 0x3B808081u;
-    float inv255;
-    std::memcpy(&inv255, &inv255Bits, 4);
-    const bool half = dst.layout.IsHalf();
     const int dbpp = dst.layout.BytesPerPixel(), sbpp = src.layout.BytesPerPixel();
     const int w = std::min(dst.width, src.width), h = std::min(dst.height, src.height);
     for (int y = 0; y < h; ++y)
@@ -98,22 +95,38 @@ void ByteToFloatPixels(const BlitSurface& dst, const BlitSurface& src)
         uint8_t* d = dst.pixels + static_cast<size_t>(y) * dst.rowBytes;
         const uint8_t* s = src.pixels + static_cast<size_t>(y) * src.rowBytes;
         for (int x = 0; x < w; ++x, d += dbpp, s += sbpp)
-            for (int c = 0; c < 4; ++c)
-            {
-                if (dm[c] == 0)
-                    continue;
-                const uint32_t b = sm[c] != 0 ? s[HighestBit(sm[c]) / 8] : 255;
-                const float v = static_cast<float>(b) * inv255;
-                const int e = ElementIndex(dm[c]);
-                if (half)
-                {
-                    const uint16_t hv = FloatToHalf(v);
-                    std::memcpy(d + e * 2, &hv, 2);
-                }
-                else
-                    std::memcpy(d + e * 4, &v, 4);
-            }
+            fn(d, s, dm, sm);
     }
+}
+
+void WriteElement(uint8_t* p, int e, bool half, float v)
+{
+    if (half)
+    {
+        const uint16_t hv = FloatToHalf(v);
+        std::memcpy(p + e * 2, &hv, 2);
+    }
+    else
+        std::memcpy(p + e * 4, &v, 4);
+}
+
+// 8-bit channels times the single-precision constant nearest 1/255; a channel the source lacks gives 1.0.
+void ByteToFloatPixels(const BlitSurface& dst, const BlitSurface& src)
+{
+    const uint32_t inv255Bits = 0x3B808081u;
+    float inv255;
+    std::memcpy(&inv255, &inv255Bits, 4);
+    const bool half = dst.layout.IsHalf();
+    ForEachOverlapPixel(dst, src,
+                        [&](uint8_t* d, const uint8_t* s, const uint32_t* dm, const uint32_t* sm)
+                        {
+                            for (int c = 0; c < 4; ++c)
+                                if (dm[c] != 0)
+                                {
+                                    const uint32_t b = sm[c] != 0 ? s[HighestBit(sm[c]) / 8] : 255;
+                                    WriteElement(d, ElementIndex(dm[c]), half, static_cast<float>(b) * inv255);
+                                }
+                        });
 }
 
 uint8_t FloatToByte(float v)
@@ -140,22 +153,15 @@ float ReadElement(const uint8_t* p, int e, bool half)
 
 void FloatToBytePixels(const BlitSurface& dst, const BlitSurface& src)
 {
-    uint32_t dm[4], sm[4];
-    ChannelMasks(dst.layout, dm);
-    ChannelMasks(src.layout, sm);
     const bool half = src.layout.IsHalf();
-    const int dbpp = dst.layout.BytesPerPixel(), sbpp = src.layout.BytesPerPixel();
-    const int w = std::min(dst.width, src.width), h = std::min(dst.height, src.height);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8_t* d = dst.pixels + static_cast<size_t>(y) * dst.rowBytes;
-        const uint8_t* s = src.pixels + static_cast<size_t>(y) * src.rowBytes;
-        for (int x = 0; x < w; ++x, d += dbpp, s += sbpp)
-            for (int c = 0; c < 4; ++c)
-                if (dm[c] != 0)
-                    d[HighestBit(dm[c]) / 8] =
-                        sm[c] != 0 ? FloatToByte(ReadElement(s, ElementIndex(sm[c]), half)) : 255;
-    }
+    ForEachOverlapPixel(dst, src,
+                        [&](uint8_t* d, const uint8_t* s, const uint32_t* dm, const uint32_t* sm)
+                        {
+                            for (int c = 0; c < 4; ++c)
+                                if (dm[c] != 0)
+                                    d[HighestBit(dm[c]) / 8] =
+                                        sm[c] != 0 ? FloatToByte(ReadElement(s, ElementIndex(sm[c]), half)) : 255;
+                        });
 }
 
 void ConvertToFloatLayout(const BlitSurface& dst, const BlitSurface& src)
@@ -184,38 +190,25 @@ void ConvertFromFloatLayout(const BlitSurface& dst, const BlitSurface& src)
 
 void ConvertFloatChannels(const BlitSurface& dst, const BlitSurface& src)
 {
-    uint32_t dm[4], sm[4];
-    ChannelMasks(dst.layout, dm);
-    ChannelMasks(src.layout, sm);
     const bool dHalf = dst.layout.IsHalf(), sHalf = src.layout.IsHalf();
-    const int dbpp = dst.layout.BytesPerPixel(), sbpp = src.layout.BytesPerPixel();
-    const int w = std::min(dst.width, src.width), h = std::min(dst.height, src.height);
-    for (int y = 0; y < h; ++y)
-    {
-        uint8_t* d = dst.pixels + static_cast<size_t>(y) * dst.rowBytes;
-        const uint8_t* s = src.pixels + static_cast<size_t>(y) * src.rowBytes;
-        for (int x = 0; x < w; ++x, d += dbpp, s += sbpp)
-            for (int c = 0; c < 4; ++c)
-            {
-                if (dm[c] == 0)
-                    continue;
-                const int de = ElementIndex(dm[c]);
-                if (sm[c] != 0 && dHalf == sHalf)
-                {
-                    const int size = dHalf ? 2 : 4;
-                    std::memcpy(d + de * size, s + ElementIndex(sm[c]) * size, size);
-                    continue;
-                }
-                const float v = sm[c] != 0 ? ReadElement(s, ElementIndex(sm[c]), sHalf) : 1.0f;
-                if (dHalf)
-                {
-                    const uint16_t hv = FloatToHalf(v);
-                    std::memcpy(d + de * 2, &hv, 2);
-                }
-                else
-                    std::memcpy(d + de * 4, &v, 4);
-            }
-    }
+    ForEachOverlapPixel(dst, src,
+                        [&](uint8_t* d, const uint8_t* s, const uint32_t* dm, const uint32_t* sm)
+                        {
+                            for (int c = 0; c < 4; ++c)
+                            {
+                                if (dm[c] == 0)
+                                    continue;
+                                const int de = ElementIndex(dm[c]);
+                                if (sm[c] != 0 && dHalf == sHalf)
+                                {
+                                    const int size = dHalf ? 2 : 4;
+                                    std::memcpy(d + de * size, s + ElementIndex(sm[c]) * size, size);
+                                }
+                                else
+                                    WriteElement(d, de, dHalf,
+                                                 sm[c] != 0 ? ReadElement(s, ElementIndex(sm[c]), sHalf) : 1.0f);
+                            }
+                        });
 }
 
 // Each product and sum rounded on its own, in this order (ISO C++ mode keeps the compiler from fusing them).
