@@ -6,10 +6,12 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 void RegisterPhysics2DClasses()
 {
     RegisterClass_Physics2DSettings();
+    RegisterClass_Rigidbody2D();
     RegisterClass_Collider2D();
     RegisterClass_CircleCollider2D();
     RegisterClass_PolygonColliderBase2D();

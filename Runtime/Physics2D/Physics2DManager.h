@@ -7,14 +7,22 @@
 #include "Platform/Physics2D/Box2DAdapter.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DHooks.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
-class Rigidbody2D;
+class Collider2D;
+
+// What the collision listener is told when a collider's fixtures go.
+enum ContactState2D
+{
+    kContactStateNone = 0,
+    kContactStateRecreated = 4
+};
 
 class Physics2DManager : public IPhysics2D
 {
 public:
     Physics2DManager();
-    ~Physics2DManager() override = default;
+    ~Physics2DManager() override;
     // Advances the world by the fixed delta time with the settings' iteration counts.
     virtual void FixedUpdate();
     // Moves interpolating bodies' Transforms between fixed steps; nothing while none is filed.
@@ -27,7 +35,21 @@ public:
     // Every non-abstract class derived from Collider2D.
     const std::vector<int>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
 
+    static constexpr int kDepthListCount = 64;
+    // Files the body at the head of the list of its Transform's hierarchy depth (63 and deeper share one).
+    void SetRigidbodyDepth(Rigidbody2D& body);
+    // Unlinks the body from its depth list and the interpolation list.
+    void RemoveRigidbody(Rigidbody2D& body);
+    // The listener's contact records of a collider or of every collider on a body.
+    void SetColliderContactState(Collider2D& collider, int state);
+    void ForgetColliderContacts(Collider2D& collider);
+    void ForgetRigidbodyContacts(Rigidbody2D& body);
+    bool IsInterpolationListEmpty() const { return !m_InterpolationList.IsLinked(); }
+
 private:
+    Rigidbody2DLink m_DepthLists[kDepthListCount];
+    Rigidbody2DLink m_InterpolationList;
+    bool m_ListsDirty = true;
     std::vector<int> m_ColliderClassIDs;
     bool m_ColliderNotificationsEnabled = true;
 };
