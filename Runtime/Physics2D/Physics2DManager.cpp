@@ -10,6 +10,7 @@
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -28,6 +29,8 @@ void CreateWorld2D(const b2Vec2& gravity)
 {
     gWorld = std::make_unique<b2World>(gravity);
     gWorld->SetContactFilter(&gContactFilter);
+    GetCollisionListener2D().Clear();
+    gWorld->SetContactListener(&GetCollisionListener2D());
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(0.0f, 0.0f);
@@ -107,9 +110,18 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
     m_ListsDirty = true;
 }
 
-void Physics2DManager::SetColliderContactState(Collider2D& collider, int state) { (void)collider, (void)state; }
-void Physics2DManager::ForgetColliderContacts(Collider2D& collider) { (void)collider; }
-void Physics2DManager::ForgetRigidbodyContacts(Rigidbody2D& body) { (void)body; }
+void Physics2DManager::SetColliderContactState(Collider2D& collider, int state)
+{
+    GetCollisionListener2D().SetColliderContactState(collider, state);
+}
+void Physics2DManager::ForgetColliderContacts(Collider2D& collider)
+{
+    GetCollisionListener2D().RemoveColliderContacts(collider);
+}
+void Physics2DManager::ForgetRigidbodyContacts(Rigidbody2D& body)
+{
+    GetCollisionListener2D().RemoveRigidbodyContacts(body);
+}
 
 void Physics2DManager::FixedUpdate()
 {
@@ -168,6 +180,12 @@ void Physics2DManager::FixedUpdate()
     }
     m_ListsDirty = false;
     SetColliderTransformNotifications(true);
+
+    // Scripts that destroy objects from contact messages must not free what the listener still holds.
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
+    GetCollisionListener2D().ReportContacts();
+    SetImmediateDestroyForbidden(wasForbidden);
 }
 
 void Physics2DManager::InterpolateBodies()

@@ -41,7 +41,9 @@ public:
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterPhysics2DClasses});
-        FinishWithMessageTables(builder);
+        MessageTableSteps steps;
+        steps.beforeClassCallbacks = &RegisterContactMessageRecorder2D;
+        FinishWithMessageTables(builder, steps);
         GetGlobalManagerTable().InitClassIDs();
         gTime = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
