@@ -7,6 +7,7 @@
 #include "Platform/Physics2D/Box2DAdapter.h"
 #include "Runtime/Interfaces/IPhysics2D.h"
 #include "Runtime/Physics2D/Physics2DHooks.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 class Collider2D;
@@ -44,6 +45,21 @@ public:
     void SetColliderContactState(Collider2D& collider, int state);
     void ForgetColliderContacts(Collider2D& collider);
     void ForgetRigidbodyContacts(Rigidbody2D& body);
+    // Queries (positions in world units; a layer mask bit n admits layer n; a depth range on Transform z).
+    // Hits sorted by fraction; Raycast and GetRayIntersection write at most the capacity.
+    int Linecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, std::vector<RaycastHit2D>& hits,
+                 float minDepth, float maxDepth);
+    int Raycast(const Vector2f& origin, const Vector2f& direction, int32_t layerMask, RaycastHit2D* hits, int capacity,
+                float distance, float minDepth, float maxDepth);
+    int RaycastAll(const Vector2f& origin, const Vector2f& direction, int32_t layerMask,
+                   std::vector<RaycastHit2D>& hits, float distance, float minDepth, float maxDepth);
+    int GetRayIntersection(const Vector3f& origin, const Vector3f& direction, int32_t layerMask, RaycastHit2D* hits,
+                           int capacity, float distance);
+    int GetRayIntersectionAll(const Vector3f& origin, const Vector3f& direction, int32_t layerMask,
+                              std::vector<RaycastHit2D>& hits, float distance);
+    int OverlapPointAll(const Vector2f& point, int32_t layerMask, std::vector<Collider2D*>& colliders, float minDepth,
+                        float maxDepth);
+
     bool IsInterpolationListEmpty() const { return !m_InterpolationList.IsLinked(); }
 
 private:
