@@ -11,6 +11,7 @@
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Physics2D/ClampValue.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -47,6 +48,17 @@ std::vector<Collider2D*> CollidersOn(b2Body& body)
             colliders.push_back(collider);
     }
     return colliders;
+}
+
+// The joints attached to the body (their kit joints' owners), each once.
+std::vector<Joint2D*> JointsOn(b2Body& body)
+{
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+        if (auto* joint = static_cast<Joint2D*>(GetJointOwner(edge->joint)))
+            if (std::find(joints.begin(), joints.end(), joint) == joints.end())
+                joints.push_back(joint);
+    return joints;
 }
 } // namespace
 
@@ -212,6 +224,10 @@ void Rigidbody2D::Deactivate(DeactivateOperation operation)
     Physics2DManager* manager = GetPhysics2DManager();
     if (manager != nullptr)
         manager->ForgetRigidbodyContacts(*this);
+    const bool destroying =
+        operation == kWillDestroySingleComponentDeactivate || operation == kWillDestroyGameObjectDeactivate;
+    for (Joint2D* joint : JointsOn(*m_Body))
+        joint->DestroyJoint(destroying);
     if (b2World* world = GetPhysics2DWorld())
         world->DestroyBody(m_Body);
     m_Body = nullptr;
@@ -226,7 +242,10 @@ void Rigidbody2D::Deactivate(DeactivateOperation operation)
 
 void Rigidbody2D::RecreateJoints()
 {
-    // The joints attached to the body re-create their kit joints; none exist until the 2D joints do.
+    if (m_Body == nullptr)
+        return;
+    for (Joint2D* joint : JointsOn(*m_Body))
+        joint->Recreate(false);
 }
 
 void Rigidbody2D::ApplyMassRule()
