@@ -70,6 +70,15 @@ bool Joint2D::CanCreate() const
     return connected == nullptr || connected->IsActive();
 }
 
+bool Joint2D::GetBodiesToCreate(b2Body*& a, b2Body*& b)
+{
+    if (!CanCreate())
+        return false;
+    a = GetBodyA();
+    b = GetBodyB();
+    return a != nullptr && b != nullptr;
+}
+
 b2Body* Joint2D::GetBodyA()
 {
     GameObject* go = GetGameObjectPtr();

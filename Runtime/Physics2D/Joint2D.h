@@ -36,6 +36,8 @@ public:
     Rigidbody2D* GetConnectedRigidbody() const;
     // Nothing may be made on an inactive GameObject or towards a connected body on one.
     bool CanCreate() const;
+    // CanCreate, and both bodies (made when missing) exist.
+    bool GetBodiesToCreate(b2Body*& a, b2Body*& b);
     b2Joint* GetJoint() const { return m_Joint; }
 
     template <class TransferFunction>

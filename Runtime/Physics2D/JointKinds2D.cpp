@@ -89,11 +89,9 @@ float HingeJoint2D::CurrentReferenceAngle() const
 
 void HingeJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* a = GetBodyA();
-    b2Body* b = GetBodyB();
-    if (a == nullptr || b == nullptr)
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    if (!GetBodiesToCreate(a, b))
         return;
     b2RevoluteJointDef def;
     def.referenceAngle = ReferenceAngle(*a, *b);
@@ -135,11 +133,9 @@ float SliderJoint2D::CurrentReferenceAngle() const
 
 void SliderJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* a = GetBodyA();
-    b2Body* b = GetBodyB();
-    if (a == nullptr || b == nullptr)
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    if (!GetBodiesToCreate(a, b))
         return;
     b2PrismaticJointDef def;
     const float angle = m_Angle * kDegreesToRadians;
@@ -173,11 +169,9 @@ void SpringJoint2D::CheckConsistency()
 
 void SpringJoint2D::Create()
 {
-    if (!CanCreate())
-        return;
-    b2Body* a = GetBodyA();
-    b2Body* b = GetBodyB();
-    if (a == nullptr || b == nullptr)
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    if (!GetBodiesToCreate(a, b))
         return;
     b2DistanceJointDef def;
     def.length = m_Distance;
@@ -206,11 +200,9 @@ void WheelJoint2D::CheckConsistency()
 void WheelJoint2D::Create()
 {
     // A wheel is never attached to the ground body.
-    if (!CanCreate() || GetConnectedRigidbody() == nullptr)
-        return;
-    b2Body* a = GetBodyA();
-    b2Body* b = GetBodyB();
-    if (a == nullptr || b == nullptr)
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    if (GetConnectedRigidbody() == nullptr || !GetBodiesToCreate(a, b))
         return;
     b2WheelJointDef def;
     const float angle = m_Suspension.m_Angle / 360.0f * 2.0f * 3.1415927f;

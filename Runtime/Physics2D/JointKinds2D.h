@@ -59,10 +59,10 @@ struct JointSuspension2D
     }
 };
 
-#define VORNA_JOINT2D_KIND(Class, id)                                                                                  \
+#define VORNA_JOINT2D_KIND(Class, Base, id)                                                                            \
 public:                                                                                                                \
     static constexpr int kClassID = id;                                                                                \
-    Class(MemoryLabel label, ObjectCreationMode mode) : AnchoredJoint2D(label, mode) {}                                \
+    Class(MemoryLabel label, ObjectCreationMode mode) : Base(label, mode) {}                                           \
     int VirtualGetClassID() const override { return kClassID; }                                                        \
     VORNA_DECLARE_OBJECT_TRANSFERS                                                                                     \
     void Reset() override;                                                                                             \
@@ -72,7 +72,7 @@ public:                                                                         
 
 class DistanceJoint2D : public AnchoredJoint2D
 {
-    VORNA_JOINT2D_KIND(DistanceJoint2D, 232)
+    VORNA_JOINT2D_KIND(DistanceJoint2D, AnchoredJoint2D, 232)
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -104,15 +104,7 @@ private:
 
 class HingeJoint2D : public AngleKeepingJoint2D
 {
-public:
-    static constexpr int kClassID = 233;
-    HingeJoint2D(MemoryLabel label, ObjectCreationMode mode) : AngleKeepingJoint2D(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    VORNA_DECLARE_OBJECT_TRANSFERS
-    void Reset() override;
-    void CheckConsistency() override;
-    void Create() override;
-    static void RegisterClass();
+    VORNA_JOINT2D_KIND(HingeJoint2D, AngleKeepingJoint2D, 233)
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -135,15 +127,7 @@ protected:
 
 class SliderJoint2D : public AngleKeepingJoint2D
 {
-public:
-    static constexpr int kClassID = 234;
-    SliderJoint2D(MemoryLabel label, ObjectCreationMode mode) : AngleKeepingJoint2D(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    VORNA_DECLARE_OBJECT_TRANSFERS
-    void Reset() override;
-    void CheckConsistency() override;
-    void Create() override;
-    static void RegisterClass();
+    VORNA_JOINT2D_KIND(SliderJoint2D, AngleKeepingJoint2D, 234)
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -169,7 +153,7 @@ protected:
 
 class SpringJoint2D : public AnchoredJoint2D
 {
-    VORNA_JOINT2D_KIND(SpringJoint2D, 231)
+    VORNA_JOINT2D_KIND(SpringJoint2D, AnchoredJoint2D, 231)
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -185,7 +169,7 @@ class SpringJoint2D : public AnchoredJoint2D
 
 class WheelJoint2D : public AnchoredJoint2D
 {
-    VORNA_JOINT2D_KIND(WheelJoint2D, 235)
+    VORNA_JOINT2D_KIND(WheelJoint2D, AnchoredJoint2D, 235)
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
