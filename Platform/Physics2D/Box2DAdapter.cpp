@@ -1,6 +1,7 @@
 // Stored tuning values and the shape builders of the 2D physics kit adapter.
 #include "Platform/Physics2D/Box2DAdapter.h"
 
+#include <cfloat>
 #include <algorithm>
 #include <cmath>
 
@@ -80,3 +81,31 @@ std::vector<b2EdgeShape> MakeEdgeChainSegments(const b2Vec2* points, int count)
 void WakeBody(b2Body& body) { body.SetAwake(true); }
 
 void ApplyTuningToFixtureDef(b2FixtureDef& def) { def.restitutionThreshold = gTuning.velocityThreshold; }
+
+void SetRopeJointDef(b2DistanceJointDef& def, float maxLength)
+{
+    def.length = maxLength;
+    def.minLength = 0.0f;
+    def.maxLength = maxLength;
+    def.stiffness = 0.0f;
+    def.damping = 0.0f;
+}
+
+void SetSpringJointDef(b2DistanceJointDef& def, float frequencyHz, float dampingRatio, const b2Body* a, const b2Body* b)
+{
+    def.stiffness = def.damping = 0.0f;
+    // 2.4 solves a rigid rod when the two limits meet and a spring between limits otherwise.
+    def.minLength = def.maxLength = def.length;
+    if (frequencyHz <= 0.0f)
+        return;
+    def.minLength = 0.0f;
+    def.maxLength = FLT_MAX;
+    b2LinearStiffness(def.stiffness, def.damping, frequencyHz, dampingRatio, a, b);
+}
+
+void SetSpringJointDef(b2WheelJointDef& def, float frequencyHz, float dampingRatio, const b2Body* a, const b2Body* b)
+{
+    def.stiffness = def.damping = 0.0f;
+    if (frequencyHz > 0.0f)
+        b2LinearStiffness(def.stiffness, def.damping, frequencyHz, dampingRatio, a, b);
+}

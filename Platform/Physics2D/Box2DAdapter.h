@@ -57,5 +57,22 @@ void SetPolygonShape(b2PolygonShape& shape, const b2Vec2* points, int count);
 // An open chain of count >= 2 points as count - 1 two-sided segments with the stored skin radius.
 // Box2D 2.4's chain shape is one-sided; the engine's edge outlines collide from both sides.
 std::vector<b2EdgeShape> MakeEdgeChainSegments(const b2Vec2* points, int count);
+inline void SetJointDefOwner(b2JointDef& def, void* owner)
+{
+    def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
+}
+inline void* GetJointOwner(const b2Joint* joint)
+{
+    return reinterpret_cast<void*>(const_cast<b2Joint*>(joint)->GetUserData().pointer);
+}
+
+// A rope: the bodies may come closer than the length, never farther (Box2D 2.4 has no rope joint; a
+// distance joint with a minimum length of 0 and no spring acts only at its maximum).
+void SetRopeJointDef(b2DistanceJointDef& def, float maxLength);
+// A distance or wheel spring from a frequency (Hz) and damping ratio; frequency 0 is rigid.
+void SetSpringJointDef(b2DistanceJointDef& def, float frequencyHz, float dampingRatio, const b2Body* a,
+                       const b2Body* b);
+void SetSpringJointDef(b2WheelJointDef& def, float frequencyHz, float dampingRatio, const b2Body* a, const b2Body* b);
+
 // Wakes a sleeping body and restarts its sleep clock.
 void WakeBody(b2Body& body);

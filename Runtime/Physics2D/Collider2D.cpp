@@ -2,11 +2,14 @@
 // they are made again.
 #include "Runtime/Physics2D/Collider2D.h"
 
+#include <cmath>
+
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -58,7 +61,8 @@ void Collider2D::Deactivate(DeactivateOperation operation)
 {
     Behaviour::Deactivate(operation);
     DestroyFixtures(false);
-    // The listener forgets this collider's contact records here once the collision listener exists.
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->ForgetColliderContacts(*this);
 }
 
 void Collider2D::AddToManager()
@@ -83,10 +87,12 @@ void Collider2D::Recreate(bool keepContacts, Rigidbody2D* ignoredRigidbody)
 
 void Collider2D::DestroyFixtures(bool keepContacts)
 {
-    (void)keepContacts; // the contact state goes to the collision listener once it exists
     if (m_Shapes.empty())
         return;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->SetColliderContactState(*this, keepContacts ? kContactStateRecreated : kContactStateNone);
     b2Body* body = m_Shapes.front()->GetBody();
+    Rigidbody2D* rigidbody = GetAttachedRigidbody();
     if (body->GetType() == b2_staticBody)
         body = GetGroundBody2D();
     if (body != nullptr)
@@ -94,6 +100,8 @@ void Collider2D::DestroyFixtures(bool keepContacts)
             body->DestroyFixture(fixture);
     m_Shapes.clear();
     m_Shapes.shrink_to_fit();
+    if (rigidbody != nullptr)
+        rigidbody->ApplyMassRule();
 }
 
 void Collider2D::GetSurface(float& friction, float& bounciness) const
@@ -126,18 +134,41 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body* body, const st
     }
     else
         m_Shapes.push_back(body->CreateFixture(&definition));
+    // Box2D recomputed the mass from densities; a rigid body replaces that with its own rule.
+    if (body->GetType() == b2_dynamicBody)
+        if (auto* rigidbody = static_cast<Rigidbody2D*>(GetBodyOwner(body)))
+            rigidbody->ApplyMassRule();
 }
 
 b2Body* Collider2D::GetBodyAndTransform(Rigidbody2D* ignoredRigidbody, Matrix4x4f& localToBody)
 {
-    (void)ignoredRigidbody;
-    // Without a 2D rigid body class in the build every collider sits on the ground body, in world space.
-    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->GetTransformPtr() : nullptr;
-    if (transform != nullptr)
-        localToBody = transform->GetLocalToWorldMatrix();
-    else
+    GameObject* go = GetGameObjectPtr();
+    Transform* transform = go != nullptr ? go->GetTransformPtr() : nullptr;
+    if (transform == nullptr)
+    {
         localToBody.SetIdentity();
-    return GetGroundBody2D();
+        return GetGroundBody2D();
+    }
+    localToBody = transform->GetLocalToWorldMatrix();
+    Rigidbody2D* owner = FindRigidbody2DInParents(*go, ignoredRigidbody, true);
+    GameObject* ownerObject = owner != nullptr ? owner->GetGameObjectPtr() : nullptr;
+    if (ownerObject == nullptr)
+        return GetGroundBody2D();
+    // The body carries its position and z angle; everything else goes into the vertices.
+    Transform& ownerTransform = ownerObject->GetTransform();
+    const float half = 0.5f * ZAngleOf(ownerTransform.GetRotation());
+    const Quaternionf zRotation(0.0f, 0.0f, std::sin(half), std::cos(half));
+    Matrix4x4f toBody;
+    if (ownerObject == go)
+    {
+        toBody.SetInverseTR(Vector3f(0.0f, 0.0f, 0.0f), zRotation);
+        localToBody[12] = localToBody[13] = localToBody[14] = 0.0f;
+    }
+    else
+        toBody.SetInverseTR(ownerTransform.GetPosition(), zRotation);
+    toBody *= localToBody;
+    localToBody = toBody;
+    return owner->GetBody();
 }
 
 Rigidbody2D* Collider2D::GetAttachedRigidbody() const
@@ -168,8 +199,16 @@ void Collider2D::TransformChanged(int mask)
     const Physics2DManager* manager = GetPhysics2DManager();
     if (manager == nullptr || !manager->GetColliderNotificationsEnabled())
         return;
-    // A parent change moves the collider to another body only when a 2D rigid body is involved; with
-    // none in the build the owner never changes, so only the pose bits rebuild.
+    if ((mask & kParentingChanged) != 0)
+    {
+        GameObject* go = GetGameObjectPtr();
+        Rigidbody2D* owner = go != nullptr ? FindRigidbody2DInParents(*go, nullptr) : nullptr;
+        if (owner != GetAttachedRigidbody())
+        {
+            Recreate(true, nullptr);
+            return;
+        }
+    }
     if ((mask & (kPositionChanged | kRotationChanged | kScaleChanged)) != 0)
         Recreate(true, nullptr);
 }

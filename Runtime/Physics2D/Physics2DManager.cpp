@@ -1,14 +1,19 @@
 // The module-wide 2D world, its ground body and contact filter, the fixed step and the level reset.
 #include "Runtime/Physics2D/Physics2DManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
 
 namespace
 {
@@ -24,6 +29,8 @@ void CreateWorld2D(const b2Vec2& gravity)
 {
     gWorld = std::make_unique<b2World>(gravity);
     gWorld->SetContactFilter(&gContactFilter);
+    GetCollisionListener2D().Clear();
+    gWorld->SetContactListener(&GetCollisionListener2D());
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(0.0f, 0.0f);
@@ -55,20 +62,185 @@ void DestroyWorld2D()
 
 Physics2DManager::Physics2DManager() { FindAllDerivedClasses(Collider2D::kClassID, m_ColliderClassIDs, true); }
 
+Physics2DManager::~Physics2DManager()
+{
+    for (Rigidbody2DLink& list : m_DepthLists)
+        while (list.IsLinked())
+            list.next->Unlink();
+    while (m_InterpolationList.IsLinked())
+        m_InterpolationList.next->Unlink();
+}
+
+namespace
+{
+Transform* TransformOf(Rigidbody2D& body)
+{
+    GameObject* go = body.GetGameObjectPtr();
+    return go != nullptr ? go->GetTransformPtr() : nullptr;
+}
+
+// The rotation q turned about z so that its z angle becomes theta; other axes stay.
+Quaternionf WithZAngle(const Quaternionf& q, float theta)
+{
+    const float phi = std::atan2(q.z, q.w);
+    const Quaternionf a(0.0f, 0.0f, std::sin(theta * 0.5f), std::cos(theta * 0.5f));
+    const Quaternionf bInverse(0.0f, 0.0f, -std::sin(phi), std::cos(phi));
+    return (a * bInverse) * q;
+}
+
+bool IsFinite(const b2Vec2& p, float angle) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(angle); }
+}
+
+void Physics2DManager::SetRigidbodyDepth(Rigidbody2D& body)
+{
+    int depth = 0;
+    if (Transform* transform = TransformOf(body))
+        for (Transform* parent = transform->GetParent(); parent != nullptr; parent = parent->GetParent())
+            ++depth;
+    Rigidbody2DLink& list = m_DepthLists[depth < kDepthListCount ? depth : kDepthListCount - 1];
+    if (list.next != &body.m_DepthLink)
+        body.m_DepthLink.InsertAfter(list);
+    m_ListsDirty = true;
+}
+
+void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
+{
+    body.m_DepthLink.Unlink();
+    body.m_InterpolationLink.Unlink();
+    m_ListsDirty = true;
+}
+
+void Physics2DManager::SetColliderContactState(Collider2D& collider, int state)
+{
+    GetCollisionListener2D().SetColliderContactState(collider, state);
+}
+void Physics2DManager::ForgetColliderContacts(Collider2D& collider)
+{
+    GetCollisionListener2D().RemoveColliderContacts(collider);
+}
+void Physics2DManager::ForgetRigidbodyContacts(Rigidbody2D& body)
+{
+    GetCollisionListener2D().RemoveRigidbodyContacts(body);
+}
+
 void Physics2DManager::FixedUpdate()
 {
+    for (Rigidbody2DLink* link = m_InterpolationList.next; link != &m_InterpolationList; link = link->next)
+    {
+        Rigidbody2D& body = *link->owner;
+        if (!body.IsBodyActive())
+            continue;
+        if (body.m_Interpolate != Rigidbody2D::kNoInterpolation)
+        {
+            body.m_PreviousPose = body.m_CurrentPose;
+            body.m_HasPreviousPose = true;
+        }
+        else
+            body.m_HasPreviousPose = false;
+    }
     const Physics2DSettings* settings = GetPhysics2DSettings();
     const int velocityIterations = settings != nullptr ? settings->m_VelocityIterations : 8;
     const int positionIterations = settings != nullptr ? settings->m_PositionIterations : 3;
     TimeManager* time = GetTimeManagerPtr();
     const float step = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
     gWorld->Step(step, velocityIterations, positionIterations);
-    // Pose write-back of rigid bodies and contact reports come with the 2D rigid body and listener.
+
     SetColliderTransformNotifications(false);
+    if (m_ListsDirty)
+        while (m_InterpolationList.IsLinked())
+            m_InterpolationList.next->Unlink();
+    for (Rigidbody2DLink& list : m_DepthLists)
+    {
+        for (Rigidbody2DLink* link = list.next; link != &list;)
+        {
+            Rigidbody2D& body = *link->owner;
+            // Writing a Transform may refile another body; the next link is taken first.
+            link = link->next;
+            if (!body.IsBodyActive())
+                continue;
+            body.FinishMoveRotation();
+            if (m_ListsDirty && body.m_Interpolate != Rigidbody2D::kNoInterpolation)
+                body.m_InterpolationLink.InsertAfter(m_InterpolationList);
+            if (body.IsSleeping())
+                continue;
+            b2Body* kitBody = body.GetBody();
+            if (!IsFinite(kitBody->GetPosition(), kitBody->GetAngle()))
+                body.ResetInvalidBody();
+            Transform* transform = TransformOf(body);
+            if (transform == nullptr)
+                continue;
+            const b2Vec2 p = kitBody->GetPosition();
+            const Vector3f position(p.x, p.y, transform->GetPosition().z);
+            const Quaternionf rotation = WithZAngle(transform->GetRotation(), kitBody->GetAngle());
+            body.m_Writing = true;
+            transform->SetPositionAndRotation(position, rotation);
+            body.m_WrittenPose = body.m_CurrentPose = Pose2D{position, rotation};
+            body.m_Writing = false;
+        }
+    }
+    m_ListsDirty = false;
     SetColliderTransformNotifications(true);
+
+    // Scripts that destroy objects from contact messages must not free what the listener still holds.
+    const bool wasForbidden = IsImmediateDestroyForbidden();
+    SetImmediateDestroyForbidden(true);
+    GetCollisionListener2D().ReportContacts();
+    SetImmediateDestroyForbidden(wasForbidden);
 }
 
-void Physics2DManager::InterpolateBodies() {}
+void Physics2DManager::InterpolateBodies()
+{
+    if (IsInterpolationListEmpty())
+        return;
+    SetColliderTransformNotifications(false);
+    const bool table = HasNativeMessageTable();
+    if (table)
+        GetNativeMessageTable().SetMessageCallbackEnabled(Rigidbody2D::kClassID, kTransformChanged.messageID, false);
+    TimeManager* time = GetTimeManagerPtr();
+    const float d =
+        time != nullptr ? static_cast<float>(time->GetCurTime()) - static_cast<float>(time->GetFixedTime()) : 0.0f;
+    const float fixedStep = time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+    const float r = d / fixedStep;
+    const float t = r < 0.0f ? 0.0f : std::min(r, 1.0f);
+    for (Rigidbody2DLink* link = m_InterpolationList.next; link != &m_InterpolationList; link = link->next)
+    {
+        Rigidbody2D& body = *link->owner;
+        if (!body.IsBodyActive() || !body.m_HasPreviousPose || body.m_Interpolate == Rigidbody2D::kNoInterpolation ||
+            body.IsSleeping())
+            continue;
+        Transform* transform = TransformOf(body);
+        if (transform == nullptr)
+            continue;
+        Pose2D pose;
+        if (body.m_Interpolate == Rigidbody2D::kExtrapolate)
+        {
+            const Vector2f v = body.GetVelocity();
+            pose.position = body.m_CurrentPose.position + Vector3f(v.x, v.y, 0.0f) * d;
+            const float omega = body.GetAngularVelocity() / 57.29578f;
+            Quaternionf turn(0.0f, 0.0f, 0.0f, 1.0f);
+            if (std::fabs(omega) > 1e-5f)
+            {
+                const float half = d * std::fabs(omega) * 0.5f;
+                turn = Quaternionf(0.0f, 0.0f, (omega < 0.0f ? -1.0f : 1.0f) * std::sin(half), std::cos(half));
+                const float length = std::sqrt(turn.z * turn.z + turn.w * turn.w);
+                turn = length < 1e-5f ? Quaternionf(0.0f, 0.0f, 0.0f, 1.0f) : turn * (1.0f / length);
+            }
+            pose.rotation = turn * body.m_CurrentPose.rotation;
+        }
+        else
+        {
+            pose.position = body.m_CurrentPose.position * t + body.m_PreviousPose.position * (1.0f - t);
+            pose.rotation = Slerp(body.m_PreviousPose.rotation, body.m_CurrentPose.rotation, t);
+        }
+        body.m_Writing = true;
+        transform->SetPositionAndRotation(pose.position, pose.rotation);
+        body.m_WrittenPose = pose;
+        body.m_Writing = false;
+    }
+    if (table)
+        GetNativeMessageTable().SetMessageCallbackEnabled(Rigidbody2D::kClassID, kTransformChanged.messageID, true);
+    SetColliderTransformNotifications(true);
+}
 
 void Physics2DManager::SetColliderTransformNotifications(bool on)
 {

@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -40,7 +41,9 @@ public:
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterPhysics2DClasses});
-        FinishWithMessageTables(builder);
+        MessageTableSteps steps;
+        steps.beforeClassCallbacks = &RegisterContactMessageRecorder2D;
+        FinishWithMessageTables(builder, steps);
         GetGlobalManagerTable().InitClassIDs();
         gTime = static_cast<TimeManager*>(
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
@@ -60,27 +63,6 @@ public:
     }
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new Physics2DEnvironment), true);
-
-GameObject* NewGameObject(const Vector3f& position, const Vector3f& scale = Vector3f(1, 1, 1))
-{
-    GameObject* go = static_cast<GameObject*>(
-        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    go->Reset();
-    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    go->Activate();
-    std::string error;
-    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-    go->GetTransform().SetPosition(position);
-    go->GetTransform().SetLocalScale(scale);
-    return go;
-}
-
-template <class T>
-T* AddCollider(GameObject& go)
-{
-    std::string error;
-    return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
-}
 
 class Physics2DTest : public ::testing::Test
 {

@@ -1,0 +1,521 @@
+// The 2D rigid body: its Box2D body, the mass rule, Transform changes and scripted moves.
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Physics2D/ClampValue.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Joint2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+
+namespace
+{
+constexpr float kRadiansToDegrees = 57.29578f;
+
+void TransformChangedMessage(void* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
+}
+
+Transform* TransformOf(Component& component)
+{
+    GameObject* go = component.GetGameObjectPtr();
+    return go != nullptr ? go->GetTransformPtr() : nullptr;
+}
+
+float FixedDeltaTime()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
+}
+
+// The colliders whose fixtures are on the body, each once.
+std::vector<Collider2D*> CollidersOn(b2Body& body)
+{
+    std::vector<Collider2D*> colliders;
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        auto* collider = static_cast<Collider2D*>(GetFixtureOwner(fixture));
+        if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+            colliders.push_back(collider);
+    }
+    return colliders;
+}
+
+// The joints attached to the body (their kit joints' owners), each once.
+std::vector<Joint2D*> JointsOn(b2Body& body)
+{
+    std::vector<Joint2D*> joints;
+    for (b2JointEdge* edge = body.GetJointList(); edge != nullptr; edge = edge->next)
+        if (auto* joint = static_cast<Joint2D*>(GetJointOwner(edge->joint)))
+            if (std::find(joints.begin(), joints.end(), joint) == joints.end())
+                joints.push_back(joint);
+    return joints;
+}
+} // namespace
+
+float ZAngleOf(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
+
+Rigidbody2D* FindRigidbody2DInParents(GameObject& gameObject, const Rigidbody2D* ignored, bool requireBody)
+{
+    for (Transform* t = gameObject.GetTransformPtr(); t != nullptr; t = t->GetParent())
+    {
+        GameObject* go = t->GetGameObjectPtr();
+        if (go == nullptr || !go->IsActive())
+            continue;
+        for (int i = 0; i < go->GetComponentCount(); ++i)
+        {
+            Component* component = go->GetComponentPtrAtIndex(i);
+            if (component == nullptr || component->GetClassID() != Rigidbody2D::kClassID || component == ignored)
+                continue;
+            auto* body = static_cast<Rigidbody2D*>(component);
+            if (!requireBody || body->GetBody() != nullptr)
+                return body;
+        }
+    }
+    return nullptr;
+}
+
+Rigidbody2D::Rigidbody2D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
+{
+    m_DepthLink.owner = this;
+    m_InterpolationLink.owner = this;
+}
+
+Rigidbody2D::~Rigidbody2D()
+{
+    // Deactivate normally ran first; an object deleted without it still must not leave its body behind.
+    if (m_Body != nullptr && GetPhysics2DWorld() != nullptr)
+        Deactivate(kWillDestroySingleComponentDeactivate);
+    m_DepthLink.Unlink();
+    m_InterpolationLink.Unlink();
+}
+
+void Rigidbody2D::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+}
+
+void Rigidbody2D::Reset()
+{
+    Component::Reset();
+    m_Mass = 1.0f;
+    m_LinearDrag = 0.0f;
+    m_AngularDrag = 0.05f;
+    m_GravityScale = 1.0f;
+    m_FixedAngle = false;
+    m_IsKinematic = false;
+    m_Interpolate = kNoInterpolation;
+    m_SleepingMode = 1;
+    m_CollisionDetection = 0;
+}
+
+void Rigidbody2D::CheckConsistency()
+{
+    Component::CheckConsistency();
+    m_Mass = ClampValue2D(m_Mass, 0.0001f, 1000000.0f);
+    m_LinearDrag = ClampValue2D(m_LinearDrag, 0.0f, 1000000.0f);
+    m_AngularDrag = ClampValue2D(m_AngularDrag, 0.0f, 1000000.0f);
+    m_GravityScale = ClampValue2D(m_GravityScale, -1000000.0f, 1000000.0f);
+    if (m_Interpolate > kExtrapolate)
+        m_Interpolate = kNoInterpolation;
+    if (m_SleepingMode > 2)
+        m_SleepingMode = 1;
+    if (m_CollisionDetection > 1)
+        m_CollisionDetection = 0;
+}
+
+void Rigidbody2D::AwakeAfterLoad(int awakeMode)
+{
+    Component::AwakeAfterLoad(awakeMode);
+    if (IsActive() && m_Body == nullptr)
+        CreateBody();
+    // Loaded (bit 0x1) or made from code (0x4): the body just created already has the values.
+    if ((awakeMode & 0x5) == 0)
+    {
+        SetMass(m_Mass);
+        SetLinearDrag(m_LinearDrag);
+        SetAngularDrag(m_AngularDrag);
+        SetGravityScale(m_GravityScale);
+        SetIsKinematic(m_IsKinematic);
+        if (m_Body != nullptr)
+        {
+            m_Body->SetFixedRotation(m_FixedAngle);
+            ApplyMassRule();
+            m_Body->SetBullet(m_CollisionDetection == 1);
+        }
+        m_HasPreviousPose = false;
+        SetSleepingMode(m_SleepingMode);
+    }
+    if ((awakeMode & kInstantiateOrCreateFromCodeAwakeFromLoad) != 0)
+        RecreateOwnColliders();
+}
+
+void Rigidbody2D::CreateBody()
+{
+    b2World* world = GetPhysics2DWorld();
+    if (m_Body != nullptr || world == nullptr)
+        return;
+    b2BodyDef def;
+    def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
+    def.position.Set(0.0f, 0.0f);
+    def.angle = 0.0f;
+    Transform* transform = TransformOf(*this);
+    if (transform != nullptr && IsActive())
+    {
+        m_WrittenPose.position = transform->GetPosition();
+        m_WrittenPose.rotation = transform->GetRotation();
+        def.position.Set(m_WrittenPose.position.x, m_WrittenPose.position.y);
+        def.angle = ZAngleOf(m_WrittenPose.rotation);
+    }
+    def.linearDamping = m_LinearDrag;
+    def.angularDamping = m_AngularDrag;
+    def.allowSleep = m_SleepingMode != 0;
+    def.awake = m_SleepingMode != 2;
+    def.fixedRotation = m_FixedAngle;
+    def.bullet = m_CollisionDetection == 1;
+    def.enabled = true;
+    def.gravityScale = m_GravityScale;
+    SetBodyDefOwner(def, this);
+    m_Body = world->CreateBody(&def);
+    ApplyMassRule();
+    m_HasPreviousPose = false;
+    if (Physics2DManager* manager = GetPhysics2DManager())
+        manager->SetRigidbodyDepth(*this);
+}
+
+void Rigidbody2D::RecreateOwnColliders()
+{
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr)
+        return;
+    std::vector<Object*> colliders;
+    CollectComponentsInChildren(*go, false, Collider2D::kClassID, colliders);
+    for (Object* object : colliders)
+    {
+        auto* collider = static_cast<Collider2D*>(object);
+        if (collider->GetEnabled())
+            collider->Recreate(false, nullptr);
+    }
+}
+
+void Rigidbody2D::Deactivate(DeactivateOperation operation)
+{
+    Component::Deactivate(operation);
+    if (m_Body == nullptr)
+        return;
+    const std::vector<Collider2D*> colliders = CollidersOn(*m_Body);
+    const bool active = IsActive();
+    for (Collider2D* collider : colliders)
+    {
+        if (active)
+            collider->Recreate(false, this);
+        else
+            collider->DestroyFixtures(false);
+    }
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (manager != nullptr)
+        manager->ForgetRigidbodyContacts(*this);
+    const bool destroying =
+        operation == kWillDestroySingleComponentDeactivate || operation == kWillDestroyGameObjectDeactivate;
+    for (Joint2D* joint : JointsOn(*m_Body))
+        joint->DestroyJoint(destroying);
+    if (b2World* world = GetPhysics2DWorld())
+        world->DestroyBody(m_Body);
+    m_Body = nullptr;
+    if (manager != nullptr)
+        manager->RemoveRigidbody(*this);
+    else
+    {
+        m_DepthLink.Unlink();
+        m_InterpolationLink.Unlink();
+    }
+}
+
+void Rigidbody2D::RecreateJoints()
+{
+    if (m_Body == nullptr)
+        return;
+    for (Joint2D* joint : JointsOn(*m_Body))
+        joint->Recreate(false);
+}
+
+void Rigidbody2D::ApplyMassRule()
+{
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody)
+        return;
+    float total = 0.0f;
+    b2Vec2 weighted(0.0f, 0.0f);
+    float inertiaAboutOrigin = 0.0f;
+    for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
+            continue;
+        b2MassData data;
+        fixture->GetMassData(&data);
+        total += data.mass;
+        weighted += data.mass * data.center;
+        inertiaAboutOrigin += data.I;
+    }
+    b2Vec2 centre(0.0f, 0.0f);
+    if (total > 0.0f)
+        centre = (1.0f / total) * weighted;
+    else
+        total = 1.0f;
+    b2MassData result;
+    result.mass = m_Mass;
+    result.center = centre;
+    // Box2D takes the inertia about the body origin and moves it to the centre itself.
+    float inertiaAboutCentre = 1.0f;
+    if (inertiaAboutOrigin > 0.0f)
+        inertiaAboutCentre = (m_Mass / total) * (inertiaAboutOrigin - total * b2Dot(centre, centre));
+    result.I = m_FixedAngle ? 0.0f : inertiaAboutCentre + m_Mass * b2Dot(centre, centre);
+    m_Body->SetMassData(&result);
+}
+
+void Rigidbody2D::SetMass(float mass)
+{
+    m_Mass = ClampValue2D(mass, 0.0001f, 1000000.0f);
+    ApplyMassRule();
+}
+
+void Rigidbody2D::SetLinearDrag(float drag)
+{
+    m_LinearDrag = ClampValue2D(drag, 0.0f, 1000000.0f);
+    if (m_Body != nullptr)
+        m_Body->SetLinearDamping(m_LinearDrag);
+}
+
+void Rigidbody2D::SetAngularDrag(float drag)
+{
+    m_AngularDrag = ClampValue2D(drag, 0.0f, 1000000.0f);
+    if (m_Body != nullptr && !m_RotationMovePending)
+        m_Body->SetAngularDamping(m_AngularDrag);
+}
+
+void Rigidbody2D::SetGravityScale(float scale)
+{
+    m_GravityScale = ClampValue2D(scale, -1000000.0f, 1000000.0f);
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetGravityScale(m_GravityScale);
+    if (m_GravityScale != 0.0f)
+        WakeBody(*m_Body);
+}
+
+void Rigidbody2D::SetIsKinematic(bool kinematic)
+{
+    m_IsKinematic = kinematic;
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+    ApplyMassRule();
+    WakeBody(*m_Body);
+    if (!kinematic)
+        return;
+    if (m_RotationMovePending)
+        m_SavedAngularVelocity = 0.0f;
+    else if (m_Body->GetType() != b2_staticBody)
+    {
+        m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        m_Body->SetAngularVelocity(0.0f);
+    }
+}
+
+void Rigidbody2D::SetFixedAngle(bool fixedAngle)
+{
+    m_FixedAngle = fixedAngle;
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetFixedRotation(fixedAngle);
+    ApplyMassRule();
+}
+
+void Rigidbody2D::SetSleepingMode(uint8_t mode)
+{
+    m_SleepingMode = mode;
+    if (m_Body == nullptr)
+        return;
+    if (mode != 0)
+        m_Body->SetSleepingAllowed(true);
+    else
+    {
+        // Box2D wakes a body whose sleeping is forbidden.
+        m_Body->SetSleepingAllowed(false);
+    }
+}
+
+void Rigidbody2D::SetCollisionDetection(uint8_t mode)
+{
+    m_CollisionDetection = mode <= 1 ? mode : 0;
+    if (m_Body != nullptr)
+        m_Body->SetBullet(m_CollisionDetection == 1);
+}
+
+Vector2f Rigidbody2D::GetVelocity() const
+{
+    if (m_Body == nullptr)
+        return Vector2f(0.0f, 0.0f);
+    const b2Vec2& v = m_Body->GetLinearVelocity();
+    return Vector2f(v.x, v.y);
+}
+
+void Rigidbody2D::SetVelocity(const Vector2f& velocity)
+{
+    if (m_Body == nullptr)
+        return;
+    const b2Vec2 v(velocity.x, velocity.y);
+    m_Body->SetLinearVelocity(v);
+    if (b2Dot(v, v) > 0.0f)
+        WakeBody(*m_Body);
+}
+
+float Rigidbody2D::GetAngularVelocity() const
+{
+    if (m_Body == nullptr)
+        return 0.0f;
+    return (m_RotationMovePending ? m_SavedAngularVelocity : m_Body->GetAngularVelocity()) * kRadiansToDegrees;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
+{
+    const float radians = degreesPerSecond / kRadiansToDegrees;
+    if (m_RotationMovePending)
+    {
+        m_SavedAngularVelocity = radians;
+        return;
+    }
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetAngularVelocity(radians);
+    if (radians != 0.0f)
+        WakeBody(*m_Body);
+}
+
+void Rigidbody2D::AddForce(const Vector2f& force)
+{
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !m_Body->IsAwake())
+        return;
+    m_Body->ApplyForceToCenter(b2Vec2(force.x, force.y), false);
+}
+
+void Rigidbody2D::MoveRotation(float angle)
+{
+    if (m_Body == nullptr)
+        return;
+    const float difference = angle - m_Body->GetAngle();
+    const float delta = std::atan2(std::sin(difference), std::cos(difference));
+    if (!m_RotationMovePending)
+        m_SavedAngularVelocity = m_Body->GetAngularVelocity();
+    if (m_Body->GetType() != b2_staticBody)
+    {
+        const float omega = delta / FixedDeltaTime();
+        m_Body->SetAngularVelocity(omega);
+        if (omega != 0.0f)
+            WakeBody(*m_Body);
+    }
+    m_Body->SetAngularDamping(0.0f);
+    m_RotationMovePending = true;
+}
+
+void Rigidbody2D::FinishMoveRotation()
+{
+    if (!m_RotationMovePending)
+        return;
+    m_RotationMovePending = false;
+    if (m_Body == nullptr)
+        return;
+    if (m_Body->GetType() != b2_staticBody)
+    {
+        m_Body->SetAngularVelocity(m_SavedAngularVelocity);
+        if (m_SavedAngularVelocity != 0.0f)
+            WakeBody(*m_Body);
+    }
+    m_Body->SetAngularDamping(m_AngularDrag);
+}
+
+bool Rigidbody2D::IsSleeping() const { return m_Body != nullptr && !m_Body->IsAwake(); }
+bool Rigidbody2D::IsBodyActive() const { return m_Body != nullptr && m_Body->IsEnabled(); }
+
+void Rigidbody2D::Sleep()
+{
+    if (m_Body != nullptr)
+        m_Body->SetAwake(false);
+}
+
+void Rigidbody2D::WakeUp()
+{
+    if (m_Body != nullptr)
+        WakeBody(*m_Body);
+}
+
+void Rigidbody2D::ResetInvalidBody()
+{
+    if (m_Body == nullptr)
+        return;
+    m_Body->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
+    if (m_Body->GetType() != b2_staticBody)
+    {
+        m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        m_Body->SetAngularVelocity(0.0f);
+    }
+    RecreateJoints();
+}
+
+void Rigidbody2D::TransformChanged(int mask)
+{
+    if (m_Body == nullptr)
+        return;
+    Physics2DManager* manager = GetPhysics2DManager();
+    const bool notificationsOn = manager == nullptr || manager->GetColliderNotificationsEnabled();
+    if (!notificationsOn && (m_Writing || (m_Body->GetType() == b2_dynamicBody && m_Body->IsAwake())))
+        return;
+    if ((mask & kParentingChanged) != 0 && manager != nullptr)
+        manager->SetRigidbodyDepth(*this);
+    Transform* transform = TransformOf(*this);
+    if (transform == nullptr)
+        return;
+    const bool positionBit = (mask & kPositionChanged) != 0;
+    const bool rotationBit = (mask & kRotationChanged) != 0;
+    if (!positionBit && !rotationBit)
+    {
+        if ((mask & kScaleChanged) != 0)
+            RecreateJoints();
+        return;
+    }
+    const Vector3f p = transform->GetPosition();
+    const Quaternionf q = transform->GetRotation();
+    bool moved = positionBit;
+    if (positionBit && m_HasPreviousPose && m_Interpolate == kInterpolate)
+        moved =
+            std::fabs(p.x - m_WrittenPose.position.x) >= 1e-4f || std::fabs(p.y - m_WrittenPose.position.y) >= 1e-4f;
+    m_WrittenPose.position = p;
+    m_WrittenPose.rotation = q;
+    const b2Vec2 target = positionBit ? b2Vec2(p.x, p.y) : m_Body->GetPosition();
+    const float angle = rotationBit ? ZAngleOf(q) : m_Body->GetAngle();
+    if (rotationBit || moved)
+    {
+        m_Body->SetTransform(target, angle);
+        WakeBody(*m_Body);
+        m_CurrentPose = m_WrittenPose;
+    }
+    if (notificationsOn)
+    {
+        if (moved)
+            m_HasPreviousPose = false;
+        if (rotationBit)
+            FinishMoveRotation();
+    }
+    RecreateJoints();
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(Rigidbody2D)
+VORNA_REGISTER_CLASS(Rigidbody2D, Component, kConcrete, .init = &Rigidbody2D::InitializeClass)
