@@ -179,11 +179,12 @@ static void AddStencilGroup(ParseContext* ctx, int group, int field, ParserValue
 %%
 
 shader
-    : SHADER STRING { ctx->shader->name = *$2; delete $2; } '{' properties
+    : SHADER STRING { ctx->shader->name = *$2; delete $2; $2 = nullptr; } '{' properties
         {
             if ($5)
                 ctx->shader->properties = std::move(*$5);
             delete $5;
+            $5 = nullptr;  // consumed here; an error later must not free it again
         }
       shaderItems '}'
     ;
