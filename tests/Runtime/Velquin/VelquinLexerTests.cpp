@@ -203,13 +203,12 @@ TEST_P(VelquinLexerLines, CountsLines)
     EXPECT_TRUE(scan.errors.GetErrors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, VelquinLexerLines,
-                         ::testing::Values(LineCase{"\"a\nb\nc\"", 3}, LineCase{"a // x\nb", 2},
-                                           LineCase{"a\r\nb\n\rc\rd\ne", 5}, LineCase{"/* \n\n */", 3},
-                                           LineCase{"#line 42\nx", 42}, LineCase{"#line\nx", 0},
-                                           LineCase{"#line 1 2\nx", 12},
-                                           LineCase{"#line 99999999999999\nx", 2147483647},
-                                           LineCase{"ColorMaterial \n\n Emission", 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, VelquinLexerLines,
+    ::testing::Values(LineCase{"\"a\nb\nc\"", 3}, LineCase{"a // x\nb", 2}, LineCase{"a\r\nb\n\rc\rd\ne", 5},
+                      LineCase{"/* \n\n */", 3}, LineCase{"#line 42\nx", 42}, LineCase{"#line\nx", 0},
+                      LineCase{"#line 1 2\nx", 12}, LineCase{"#line 99999999999999\nx", 2147483647},
+                      LineCase{"ColorMaterial \n\n Emission", 1}, LineCase{"#line 7", 7}, LineCase{"x #line", 0}));
 
 TEST(VelquinLexer, DirectivesReportAtTheirLine)
 {

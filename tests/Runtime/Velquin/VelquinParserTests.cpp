@@ -558,7 +558,10 @@ std::string DeepCategories(int n)
 INSTANTIATE_TEST_SUITE_P(
     Errors, VelquinParserMalformed,
     ::testing::Values(
-        MalformedCase{"Empty", "", {Syntax(1)}},
+        MalformedCase{"Empty", "", {Syntax(1)}}, MalformedCase{"LineDirectiveAtTheEnd", "#line", {Syntax(0)}},
+        MalformedCase{"WarningAtTheEnd",
+                      "Shader \"S\" {\n#warning slow",
+                      {{"Parse error: #warning not terminated", 2}, Syntax(2)}},
         MalformedCase{"MissingClosingBrace", "Shader \"S\" {\n SubShader { Pass { } }\n", {Syntax(3)}},
         MalformedCase{"EmptySubShader", "Shader \"S\" { SubShader { } }", {Syntax(1)}},
         MalformedCase{"StateAfterLastPass", "Shader \"S\" { SubShader { Pass { }\nLOD 100 } }", {Syntax(2)}},
