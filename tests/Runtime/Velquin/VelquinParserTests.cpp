@@ -620,3 +620,37 @@ TEST(VelquinParserMalformed, TextNeedNotBeTerminatedAndIsNotReadPastItsLength)
     EXPECT_EQ(p.shader->name, "S");
 }
 } // namespace
+
+#include <thread>
+
+namespace
+{
+// Each parse keeps its state to itself: parses on several threads give the same trees as one alone.
+TEST(VelquinParserThreads, ConcurrentParsesAreIndependent)
+{
+    const std::string text =
+        "Shader \"T\" { Properties { _C (\"C\", Color) = (1,0,0,1) } SubShader { Tags { Q = R } Pass { "
+        "Blend SrcAlpha One ZTest Greater Stencil { Ref 3 } SetTexture [_C] { combine texture * primary } } } }";
+    constexpr int kThreads = 4;
+    int okCount[kThreads] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                {
+                    Parsed p;
+                    Parse(p, i % 2 ? text : text.substr(0, text.size() - 2));
+                    bool ok = i % 2 ? p.shader != nullptr && p.PassAt(0, 0).state.zTest.value == 5 &&
+                                          p.PassAt(0, 0).textureStages.at(0).colorCombiner == 0x01010103u
+                                    : p.shader == nullptr && p.errors.GetErrors().size() == 1;
+                    okCount[t] += ok ? 1 : 0;
+                }
+            });
+    for (std::thread& th : threads)
+        th.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(okCount[t], 200) << "thread " << t;
+}
+} // namespace
