@@ -2,6 +2,7 @@
 // bindings.
 #include "Runtime/Velquin/ParsedShader.h"
 
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Velquin/VelquinParse.h"
 
 #include <cstring>
@@ -48,14 +49,7 @@ ParserProperty MakeProperty(const std::string& name, const std::string& descript
 }
 } // namespace
 
-int VertexChannelFromName(const std::string& name)
-{
-    static const char* const kNames[] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
-    for (int i = 0; i < 6; ++i)
-        if (EqualsIgnoreCaseASCII(name, kNames[i]))
-            return i;
-    return -1;
-}
+int VertexChannelFromName(const std::string& name) { return ShaderChannelFromName(name); }
 
 bool IsValidChannelBinding(int source, int target, ParseDiagnostics* diagnostics)
 {

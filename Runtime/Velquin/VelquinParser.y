@@ -18,6 +18,7 @@ struct VelquinVec4 { float v[4]; };
 }
 
 %code {
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Velquin/VelquinLexer.h"
 #include "Runtime/Velquin/VelquinParseContext.h"
 
@@ -28,15 +29,6 @@ using namespace Velquin;
 
 static int velquinlex(VELQUINSTYPE* value, ParseContext* ctx) { return ctx->lexer->NextToken(value); }
 static void velquinerror(ParseContext* ctx, const char* message) { ctx->lexer->ReportParseError(message); }
-
-static std::string ToUpperASCII(const std::string& s)
-{
-    std::string r = s;
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
 
 static ParserValue PropertyValue(ParseContext* ctx, std::string* name)
 {
@@ -306,7 +298,7 @@ pass
 grabPassItems
     : %empty { $$ = new ParserGrabPass(); }
     | grabPassItems TAGS '{' tagList '}' { InsertTags($1->tags, $4); $$ = $1; }
-    | grabPassItems NAME STRING { $1->name = ToUpperASCII(*$3); delete $3; $$ = $1; }
+    | grabPassItems NAME STRING { $1->name = StringToUpper(*$3); delete $3; $$ = $1; }
     | grabPassItems STRING { $1->textureName = *$2; delete $2; $$ = $1; }
     ;
 
@@ -379,7 +371,7 @@ stateList
 
 command
     : LOD NUMBER { ctx->Top().lod = TruncateToInt($2); }
-    | NAME STRING { ctx->Top().name = ToUpperASCII(*$2); delete $2; }
+    | NAME STRING { ctx->Top().name = StringToUpper(*$2); delete $2; }
     | TAGS '{' tagList '}' { InsertTags(ctx->Top().tags, $3); }
     | BINDCHANNELS '{' bindList '}' { ParserChannelBindings::Merge(ctx->Top().channels, *$3); delete $3; }
     | MATERIAL '{' { ctx->Push(); } materialItems '}'
