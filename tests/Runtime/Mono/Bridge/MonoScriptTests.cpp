@@ -9,12 +9,11 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
-#include "Runtime/Serialize/BinaryTransfer.h"
-#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 
 namespace
 {
@@ -44,17 +43,6 @@ protected:
         script->m_AssemblyName = "ScriptFixtures.dll";
         return script;
     }
-    static std::vector<uint8_t> Write(MonoScript& script)
-    {
-        std::vector<uint8_t> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer;
-        transfer.GetCursor().Init(&writer);
-        script.VirtualRedirectTransfer(transfer);
-        EXPECT_TRUE(transfer.GetCursor().CompleteWriting());
-        return bytes;
-    }
-
     ScriptingManager m_Manager;
 };
 
@@ -72,18 +60,14 @@ TEST_F(MonoScriptTest, StoresTheNamePartAndItsOwnFieldsButNotTheText)
     script->m_PropertiesHash = 0x11223344;
     script->m_AssemblyName = "A";
     script->m_IsEditorScript = true;
-    EXPECT_EQ(Write(*script), kStoredScript);
+    EXPECT_EQ(WriteObjectBytes(*script), kStoredScript);
     DeleteObject(script);
 }
 
 TEST_F(MonoScriptTest, ReadsTheStoredFieldsBack)
 {
     MonoScript* script = NewScript("", "");
-    MemoryCacheReader reader(kStoredScript);
-    BinaryReadTransfer transfer;
-    transfer.GetCursor().Init(&reader, 0, kStoredScript.size());
-    script->VirtualRedirectTransfer(transfer);
-    transfer.GetCursor().End();
+    ReadObjectBytes(*script, kStoredScript);
     EXPECT_STREQ(script->GetName(), "m");
     EXPECT_EQ(script->m_ExecutionOrder, -5);
     EXPECT_EQ(script->GetPropertiesHash(), 0x11223344u);

@@ -7,11 +7,10 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
-#include "Runtime/Serialize/BinaryTransfer.h"
-#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 
 namespace
 {
@@ -33,24 +32,8 @@ protected:
         ClassRegistryBuilder::Teardown();
     }
 
-    std::vector<uint8_t> Write()
-    {
-        std::vector<uint8_t> bytes;
-        MemoryCacheWriter writer(bytes);
-        BinaryWriteTransfer transfer;
-        transfer.GetCursor().Init(&writer);
-        m_Asset->VirtualRedirectTransfer(transfer);
-        EXPECT_TRUE(transfer.GetCursor().CompleteWriting());
-        return bytes;
-    }
-    void Read(const std::vector<uint8_t>& bytes)
-    {
-        MemoryCacheReader reader(bytes);
-        BinaryReadTransfer transfer;
-        transfer.GetCursor().Init(&reader, 0, bytes.size());
-        m_Asset->VirtualRedirectTransfer(transfer);
-        transfer.GetCursor().End();
-    }
+    std::vector<uint8_t> Write() { return WriteObjectBytes(*m_Asset); }
+    void Read(const std::vector<uint8_t>& bytes) { ReadObjectBytes(*m_Asset, bytes); }
 
     TextAsset* m_Asset = nullptr;
 };
