@@ -42,7 +42,7 @@ void GameObject::CheckConsistency()
     }
 
     for (ComponentEntry& entry : m_Component)
-        entry.component.Resolve();
+        entry.Resolve();
 
     // Ownership.
     for (size_t i = 0; i < m_Component.size();)
@@ -90,7 +90,7 @@ void GameObject::EnsureUniqueTransform(bool preferAddedTransform, bool force)
             ++i;
             continue;
         }
-        Transform* current = static_cast<Transform*>(m_Component[i].component.Resolve());
+        Transform* current = static_cast<Transform*>(m_Component[i].Resolve());
         if (first == nullptr)
         {
             if (current != nullptr)

@@ -76,8 +76,30 @@ void GameObject::Reset()
     m_Tag = 0;
 }
 
+Component* ComponentEntry::Resolve()
+{
+    if (!::IsDerivedFrom(classID, Component::kClassID))
+        return nullptr;
+    return static_cast<Component*>(component.Resolve(classID));
+}
+
 void GameObject::AwakeAfterLoad(int)
 {
+    // An entry whose object exists but is not a component of the entry's class (a damaged file) is dropped.
+    for (size_t i = 0; i < m_Component.size();)
+    {
+        ComponentEntry& entry = m_Component[i];
+        if (entry.Resolve() == nullptr && entry.component.IsTagged() &&
+            PPtrBase::Dereference(entry.component.GetInstanceID()) != nullptr)
+        {
+            ErrorString("Component " + ::GetClassName(entry.classID) +
+                            " could not be loaded when loading game object. Cleaning up!",
+                        GetInstanceID());
+            m_Component.erase(m_Component.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        ++i;
+    }
     UpdateWantedNotifications();
     UpdateActiveList();
 }
@@ -94,7 +116,7 @@ void GameObject::SetHideFlags(int flags)
 {
     Object::SetHideFlags(flags);
     for (ComponentEntry& entry : m_Component)
-        if (Object* component = entry.component.Resolve())
+        if (Object* component = entry.Resolve())
             component->SetHideFlags(flags);
 }
 
@@ -104,7 +126,7 @@ Transform* GameObject::GetTransformPtr()
 {
     for (ComponentEntry& entry : m_Component)
         if (entry.classID == Transform::kClassID || entry.classID == Transform::kRectTransformClassID)
-            return static_cast<Transform*>(entry.component.Resolve());
+            return static_cast<Transform*>(entry.Resolve());
     return nullptr;
 }
 
@@ -112,7 +134,7 @@ Component* GameObject::QueryComponentExactClassID(int classID)
 {
     for (ComponentEntry& entry : m_Component)
         if (entry.classID == classID)
-            return static_cast<Component*>(entry.component.Resolve());
+            return entry.Resolve();
     return nullptr;
 }
 
@@ -120,7 +142,7 @@ Component* GameObject::QueryComponentByClassID(int classID)
 {
     for (ComponentEntry& entry : m_Component)
         if (::IsDerivedFrom(entry.classID, classID))
-            return static_cast<Component*>(entry.component.Resolve());
+            return entry.Resolve();
     return nullptr;
 }
 
@@ -141,7 +163,7 @@ Component* GameObject::FindConflictingComponent(int classID)
     for (ComponentEntry& entry : m_Component)
         for (int32_t conflict : conflicts)
             if (::IsDerivedFrom(entry.classID, conflict))
-                return static_cast<Component*>(entry.component.Resolve());
+                return entry.Resolve();
     return nullptr;
 }
 
@@ -149,13 +171,13 @@ Component* GameObject::GetComponentPtrAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return nullptr;
-    return static_cast<Component*>(m_Component[index].component.Resolve());
+    return m_Component[index].Resolve();
 }
 
 int GameObject::GetComponentIndex(const Component* component)
 {
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (m_Component[i].component.Resolve() == component)
+        if (m_Component[i].Resolve() == component)
             return static_cast<int>(i);
     return -1;
 }
@@ -222,7 +244,7 @@ void GameObject::ActivateAwakeRecursivelyInternal(DeactivateOperation operation,
     {
         for (size_t i = 0; i < m_Component.size(); ++i)
         {
-            Component* component = static_cast<Component*>(m_Component[i].component.Resolve());
+            Component* component = m_Component[i].Resolve();
             if (component == nullptr)
                 continue;
             if (state)
@@ -311,7 +333,7 @@ void GameObject::RemoveComponentAtIndex(int index)
 {
     if (index < 0 || index >= GetComponentCount())
         return;
-    Component* component = static_cast<Component*>(m_Component[index].component.Resolve());
+    Component* component = m_Component[index].Resolve();
     m_Component.erase(m_Component.begin() + index);
     if (component != nullptr)
         component->SetGameObjectInternal(nullptr);
@@ -326,13 +348,13 @@ void GameObject::UpdateWantedNotifications()
         return;
     int32_t mask = 0;
     for (ComponentEntry& entry : m_Component)
-        if (Component* component = static_cast<Component*>(entry.component.Resolve()))
+        if (Component* component = entry.Resolve())
             mask |= component->GetWantedNotifications();
     m_WantedNotifications = mask;
     if (mask == old)
         return;
     for (ComponentEntry& entry : m_Component)
-        if (Component* component = static_cast<Component*>(entry.component.Resolve()))
+        if (Component* component = entry.Resolve())
             component->SetWantedNotifications(mask);
 }
 
@@ -340,7 +362,7 @@ void GameObject::WillDestroyGameObject()
 {
     m_IsDestroying = true;
     for (size_t i = 0; i < m_Component.size(); ++i)
-        if (Component* component = static_cast<Component*>(m_Component[i].component.Resolve()))
+        if (Component* component = m_Component[i].Resolve())
             component->WillDestroyComponent();
 }
 
@@ -379,7 +401,7 @@ void GameObject::SendNativeMessage(const MessageIdentifier& message, MessageData
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].component.Resolve();
+        Object* component = m_Component[i].Resolve();
         if (component != nullptr)
             table.HandleMessage(component, classID, message.messageID, data);
     }
@@ -395,7 +417,7 @@ bool GameObject::WillHandleMessage(const MessageIdentifier& message)
         const int classID = m_Component[i].classID;
         if (!table.HasMessageCallback(classID, message.messageID))
             continue;
-        Object* component = m_Component[i].component.Resolve();
+        Object* component = m_Component[i].Resolve();
         if (component != nullptr && table.WillHandleMessage(component, classID, message))
             return true;
     }

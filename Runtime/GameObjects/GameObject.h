@@ -35,6 +35,10 @@ struct ComponentEntry
 {
     int32_t classID = 0;   // the component's ClassID when it was added or loaded
     TaggedObjectPtr component;
+
+    // The component, resolved once. Null when it cannot be loaded, or when the object is not a component of
+    // the entry's class: messages and downcasts go by that class, and a damaged file can name any object.
+    Component* Resolve();
 };
 
 // Membership of one GameObject in a circular active list; prev is null while not linked.

@@ -12,12 +12,13 @@ int32_t TaggedObjectPtr::GetInstanceID() const
     return reinterpret_cast<Object*>(m_Word)->GetInstanceID();
 }
 
-Object* TaggedObjectPtr::Resolve()
+Object* TaggedObjectPtr::Resolve(int classID)
 {
     if (!IsTagged())
         return reinterpret_cast<Object*>(m_Word);
     Object* object = PPtrBase::Dereference(TaggedID());
-    if (object != nullptr)
-        m_Word = reinterpret_cast<uintptr_t>(object);
+    if (object == nullptr || !object->IsDerivedFrom(classID))
+        return nullptr;
+    m_Word = reinterpret_cast<uintptr_t>(object);
     return object;
 }

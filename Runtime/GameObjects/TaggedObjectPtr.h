@@ -27,8 +27,9 @@ public:
     Object* GetPointerIfResolved() const { return IsTagged() ? nullptr : reinterpret_cast<Object*>(m_Word); }
     // The instance id: from the word when tagged, from the object when a pointer, 0 when null.
     int32_t GetInstanceID() const;
-    // Resolves a tagged id once (storing the pointer back); a failed lookup keeps the id.
-    Object* Resolve();
+    // Resolves a tagged id once (storing the pointer back). A failed lookup, or an object that is not of
+    // the class the reference must have (a damaged file can name any object), gives null and keeps the id.
+    Object* Resolve(int classID);
     void Set(Object* object) { m_Word = reinterpret_cast<uintptr_t>(object); }
 
     bool operator==(const TaggedObjectPtr& o) const { return m_Word == o.m_Word; }

@@ -51,6 +51,23 @@ void SendToGameObject(GameObject* gameObject, const MessageIdentifier& message)
 }
 }
 
+Transform* TransformLink::GetIfInMemory() const
+{
+    if (!m_Ptr.IsTagged())
+        return static_cast<Transform*>(m_Ptr.GetPointerIfResolved());
+    Object* object = FindObjectByInstanceID(m_Ptr.GetInstanceID());
+    return object != nullptr && object->IsDerivedFrom(Transform::kClassID) ? static_cast<Transform*>(object) : nullptr;
+}
+
+bool TransformLink::Names(const Transform* t) const
+{
+    if (t == nullptr || m_Ptr.IsNull())
+        return false;
+    if (!m_Ptr.IsTagged())
+        return m_Ptr.GetPointerIfResolved() == static_cast<const Object*>(t);
+    return t->GetInstanceID() != 0 && m_Ptr.GetInstanceID() == t->GetInstanceID();
+}
+
 Transform* TransformLink::ResolveTagged() const
 {
     Object* object = PPtrBase::Dereference(m_Ptr.GetInstanceID());
@@ -69,20 +86,18 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
 
 Transform::~Transform()
 {
-    // Links to a Transform being deleted are cut so that no neighbour keeps a dangling pointer.
+    // Links to a Transform being deleted are cut so that no neighbour keeps a dangling pointer. Neighbours
+    // still named by id are looked up too: a resolved link on the other side would otherwise survive.
     for (TransformLink& child : m_Children)
-        if (Transform* c = child.GetIfResolved())
-            if (c->m_Father.GetIfResolved() == this)
+        if (Transform* c = child.GetIfInMemory())
+            if (c != this && c->m_Father.Names(this))
                 c->m_Father = TransformLink();
-    if (Transform* parent = m_Father.GetIfResolved())
+    if (Transform* parent = m_Father.GetIfInMemory())
     {
         auto& siblings = parent->m_Children;
         for (size_t i = siblings.size(); i-- > 0;)
-            if (siblings[i].GetIfResolved() == this)
-            {
+            if (siblings[i].Names(this))
                 siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
-                break;
-            }
     }
 }
 
@@ -102,6 +117,10 @@ void Transform::Reset()
 void Transform::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
+    // Read from a file (on the main thread, from a cached bundle or on the loading thread): the links may
+    // be damaged, and every walk below relies on them.
+    if (awakeMode >= 1 && awakeMode <= 3)
+        RepairHierarchyLinks();
     InvalidateWorldMatrixCache();
     if ((awakeMode & 1) == 0)
     {
@@ -482,7 +501,7 @@ void Transform::NotifyChanged(int mask)
     }
     // A handler may change the child list: index it afresh each step.
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i])
+        if (Transform* child = GetOwnChild(i))
             child->NotifyChanged(childMask);
 }
 
@@ -491,7 +510,7 @@ void Transform::InvalidateWorldMatrixCache()
     m_CacheValid = 0;
     m_HasChanged = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i])
+        if (Transform* child = GetOwnChild(i))
             child->InvalidateWorldMatrixCache();
 }
 
@@ -500,7 +519,7 @@ void Transform::BroadcastNativeMessage(const MessageIdentifier& message, Message
     if (GameObject* gameObject = GetGameObjectPtr())
         gameObject->SendNativeMessage(message, data);
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i])
+        if (Transform* child = GetOwnChild(i))
             child->BroadcastNativeMessage(message, data);
 }
 
@@ -648,7 +667,7 @@ void Transform::FlushPendingChanges()
         return;
     }
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Transform* child = m_Children[i])
+        if (Transform* child = GetOwnChild(i))
             child->FlushPendingChanges();
 }
 

@@ -65,6 +65,10 @@ public:
     bool IsNull() const { return m_Ptr.IsNull(); }
     // The pointer without resolving: null while still an id.
     Transform* GetIfResolved() const;
+    // The Transform when it is in memory, looked up by id without loading anything; null otherwise.
+    Transform* GetIfInMemory() const;
+    // True when the link names t, by pointer or by id, without resolving.
+    bool Names(const Transform* t) const;
     bool operator==(const TransformLink& o) const { return static_cast<Transform*>(*this) == static_cast<Transform*>(o); }
     bool operator==(const Transform* t) const { return static_cast<Transform*>(*this) == t; }
     bool operator==(Transform* t) const { return static_cast<Transform*>(*this) == t; }
@@ -212,6 +216,13 @@ private:
     Matrix4x4f ComputeLocalMatrix() const;
     void ComputeLocalToWorldDeep();
     Transform* FindRelative(const char* path, size_t length);
+    // Child i when it names this Transform as its father; walks down the hierarchy follow only such
+    // children, so child and father lists that disagree cannot make a walk loop.
+    Transform* GetOwnChild(size_t i) const;
+    // Load-time repair of the hierarchy links: a parent of another class or a parent chain leading back
+    // here is cut, the parent is made to list this Transform, and the child list keeps only children
+    // that name this Transform as their father, once each.
+    void RepairHierarchyLinks();
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;

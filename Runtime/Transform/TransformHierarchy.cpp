@@ -122,6 +122,60 @@ void Transform::CheckConsistency()
     const float length = std::sqrt(Dot(m_LocalRotation, m_LocalRotation));
     m_LocalRotation = length < 1e-5f ? Quaternionf(0.0f, 0.0f, 0.0f, 1.0f) : m_LocalRotation / length;
 
+    RepairHierarchyLinks();
+}
+
+Transform* Transform::GetOwnChild(size_t i) const
+{
+    Transform* child = m_Children[i];
+    return child != nullptr && child != this && child->GetParent() == this ? child : nullptr;
+}
+
+namespace
+{
+// True when the parent chain from t leads back to t. Floyd's two pointers bound the walk: a cycle further up
+// that does not pass through t ends it too.
+bool IsOnParentCycle(const Transform* t)
+{
+    const Transform* slow = t;
+    const Transform* fast = t;
+    for (;;)
+    {
+        for (int step = 0; step < 2; ++step)
+        {
+            fast = fast->GetParent();
+            if (fast == nullptr)
+                return false;
+            if (fast == t)
+                return true;
+        }
+        slow = slow->GetParent();
+        if (slow == fast)
+            return false;
+    }
+}
+}
+
+void Transform::RepairHierarchyLinks()
+{
+    // A parent id that names an object of another class, and a parent chain that comes back here, would
+    // make every walk up or down the hierarchy wrong or endless: the link is cut.
+    if (!m_Father.IsNull() && GetParent() == nullptr && PPtrBase::Dereference(m_Father.GetInstanceID()) != nullptr)
+    {
+        ErrorString("CheckConsistency: Transform parent can't be loaded", GetInstanceID());
+        m_Father = TransformLink();
+    }
+    if (Transform* parent = GetParent(); parent != nullptr && IsOnParentCycle(this))
+    {
+        ErrorString("CheckConsistency: Transform parent is its own descendant; removed the link to the parent",
+                    GetInstanceID());
+        auto& siblings = parent->m_Children;
+        for (size_t i = siblings.size(); i-- > 0;)
+            if (siblings[i].Names(this))
+                siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+        m_Father = TransformLink();
+    }
+
     if (Transform* parent = GetParent())
         if (parent->FindChildEntry(this) == parent->GetChildrenCount())
             parent->m_Children.push_back(TransformLink(this));
