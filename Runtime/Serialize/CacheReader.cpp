@@ -172,8 +172,9 @@ bool FileCacherRead::EvictOneBlock()
 void MemoryCacherReadBlocks::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
     const int64_t start = static_cast<int64_t>(block) * static_cast<int64_t>(m_BlockSize);
-    // Blocks at or past the end do not exist in the caller's array: give an empty range.
-    if (block < 0 || start >= m_Length)
+    // Blocks at or past the end do not exist in the caller's array, and a block never filled (a download
+    // that ended early) is null: both give an empty range, which the cursors report as out of bounds.
+    if (block < 0 || start >= m_Length || m_Blocks == nullptr || m_Blocks[block] == nullptr)
     {
         *begin = *end = nullptr;
         return;
@@ -196,9 +197,13 @@ void MemoryCacherReadBlocks::DirectRead(void* buffer, uint64_t position, uint64_
         LockCacheBlock(static_cast<int>(i), &begin, &end);
         const uint64_t blockStart = i * m_BlockSize;
         const uint64_t from = position > blockStart ? position - blockStart : 0;
-        const uint64_t to = std::min<uint64_t>(position + size - blockStart, static_cast<uint64_t>(end - begin));
+        const uint64_t wanted = std::min<uint64_t>(position + size - blockStart, m_BlockSize);
+        const uint64_t to = std::min<uint64_t>(wanted, static_cast<uint64_t>(end - begin));
         if (to > from)
             std::memcpy(out + (blockStart + from - position), begin + from, to - from);
+        // Bytes the blocks do not hold read as zeros rather than as whatever the buffer held.
+        if (wanted > std::max(from, to))
+            std::memset(out + (blockStart + std::max(from, to) - position), 0, wanted - std::max(from, to));
         UnlockCacheBlock(static_cast<int>(i));
     }
 }

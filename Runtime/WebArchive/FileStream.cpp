@@ -377,12 +377,18 @@ void UncompressedFileStream::Process(const uint8_t* bytes, size_t length)
     uint64_t processed = position + length;
     if (processed > m_ExpectedSize)
     {
-        m_ProcessedSize.store(processed);
+        // Bytes past the declared size fail the stream at once, and the processed size stays at what was
+        // written: raised past it, the main thread would list files whose bytes never arrived as complete.
         ErrorString(FormatString("Processing more than expected, %d < %d", (int)processed, (int)m_ExpectedSize));
+        m_Error = "Bad file length.";
         return;
     }
     // The size is published after the copy, so the main thread's directory read never sees bytes not yet written.
-    m_Table.Write(position, bytes, length);
+    if (!m_Table.Write(position, bytes, length))
+    {
+        m_Error = "Bad file length.";
+        return;
+    }
     m_ProcessedSize.store(processed);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "Runtime/Serialize/CacheCursors.h"
 #include "Runtime/Serialize/CacheReader.h"
 #include "SerializeTestFiles.h"
 #include "tests/support/LogCapture.h"
@@ -159,4 +160,33 @@ TEST(MemoryCacherReadBlocks, BlockBoundsAndDirectReadAcrossBlocks)
     EXPECT_EQ(reader.GetPathName(), "none");
     EXPECT_EQ(reader.GetAddressOfMemory(), block0.data());
     EXPECT_EQ(reader.GetFileLength(), 250000u);
+}
+
+TEST(MemoryCacherReadBlocks, ABlockNeverFilledReadsAsEmptyAndFailsTheCursor)
+{
+    // A download that ended early: the table has room for two blocks, the second was never made.
+    std::vector<uint8_t> block0 = CountingBytes(16);
+    uint8_t* blocks[] = {block0.data(), nullptr};
+    MemoryCacherReadBlocks reader(blocks, 32, 16);
+    uint8_t* begin = nullptr;
+    uint8_t* end = nullptr;
+    reader.LockCacheBlock(1, &begin, &end);
+    EXPECT_EQ(begin, nullptr);
+    EXPECT_EQ(end, nullptr);
+
+    uint8_t buffer[8];
+    std::memset(buffer, 0xEE, sizeof(buffer));
+    reader.DirectRead(buffer, 12, 8);
+    EXPECT_EQ(0, std::memcmp(buffer, block0.data() + 12, 4));
+    EXPECT_EQ(std::vector<uint8_t>(buffer + 4, buffer + 8), std::vector<uint8_t>(4, 0));
+
+    LogCapture capture;
+    CacheReadCursor cursor;
+    cursor.Init(&reader, 0, 32);
+    uint8_t word[8];
+    cursor.SetPosition(12);
+    cursor.ReadSlow(word, 8);
+    EXPECT_TRUE(cursor.IsOutOfBounds());
+    EXPECT_EQ(std::vector<uint8_t>(word, word + 8), (std::vector<uint8_t>{12, 13, 14, 15, 0, 0, 0, 0}));
+    cursor.End();
 }

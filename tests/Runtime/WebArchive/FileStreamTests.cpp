@@ -215,7 +215,7 @@ TEST(FileStreamCrc, ZeroNeverChecksWrongOneReportsBothValues)
     }
 }
 
-TEST(UncompressedFileStream, OverrunIsLoggedOncePerPortionAndDropped)
+TEST(UncompressedFileStream, OverrunFailsTheStreamAndKeepsTheProcessedSizeAtTheWrittenData)
 {
     LogCapture capture;
     UncompressedFileStream stream;
@@ -225,6 +225,27 @@ TEST(UncompressedFileStream, OverrunIsLoggedOncePerPortionAndDropped)
     stream.Process(bytes.data(), 60);
     stream.Process(bytes.data(), 60);
     EXPECT_EQ(capture.Count("Processing more than expected, 120 < 100"), 1);
-    EXPECT_EQ(capture.Count("Processing more than expected, 180 < 100"), 1);
-    EXPECT_EQ(stream.GetProcessedSize(), 180u);
+    EXPECT_EQ(capture.Count("Processing more than expected"), 1);
+    EXPECT_EQ(stream.m_Error, "Bad file length.");
+    EXPECT_EQ(stream.GetProcessedSize(), 60u);
+}
+
+TEST(UncompressedFileStream, AFileWhoseBytesWereDroppedIsNeverListed)
+{
+    // One file over the rest of a 200000-byte stream; the first piece fills block 0 only, the second
+    // overruns the declared size and is dropped, so block 1 is never made.
+    LogCapture capture;
+    UncompressedFileStream stream;
+    stream.m_ExpectedSize = 200000;
+    std::vector<uint8_t> first(100000, 7);
+    const uint8_t directory[] = {0, 0, 0, 1, 'f', 0, 0, 0, 0, 13, 0, 0x03, 0x0D, 0x33};  // offset 13, size 199987
+    std::copy(std::begin(directory), std::end(directory), first.begin());
+    std::vector<uint8_t> second(150000, 8);
+    stream.Process(first.data(), first.size());
+    stream.Process(second.data(), second.size());
+    EXPECT_EQ(stream.m_Error, "Bad file length.");
+    ReadWebArchiveDirectoryQuiet(stream);
+    EXPECT_TRUE(stream.m_Files.empty());
+    ASSERT_NE(stream.GetBlocks(), nullptr);
+    EXPECT_EQ(stream.GetBlocks()[1], nullptr);
 }
