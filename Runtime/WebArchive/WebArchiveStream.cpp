@@ -255,6 +255,15 @@ bool WebArchiveStream::ProcessChunk(const uint8_t* bytes, size_t length)
             m_StopRequested.store(true);
             return false;
         }
+        // Levels are what make a stream ready and take it out of the active list: without any it would
+        // stay there, never done.
+        if (m_Header.levels.empty())
+        {
+            m_Error = "Invalid Vorna Web File (Can't read Directory).";
+            m_Failed.store(true);
+            m_StopRequested.store(true);
+            return false;
+        }
         bytes += m_Header.headerSize;
         length -= m_Header.headerSize;
         m_HeaderParsed.store(true);

@@ -323,3 +323,25 @@ TEST_F(WebArchiveStreamTest, StoredArchiveOfVersionOneHasNoLengthAndFails)
     ASSERT_TRUE(WaitFor([&] { return stream->IsDone(); }));
     EXPECT_EQ(stream->GetError(), "Bad file length.");
 }
+
+TEST_F(WebArchiveStreamTest, AnEmptyLevelTableEndsWithTheDirectoryError)
+{
+    const std::vector<uint8_t> archive = {
+        'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0,  // signature
+        0, 0, 0, 3,                                 // format version
+        0, 0,                                       // two empty texts
+        0, 0, 0, 0,                                 // uninterpreted word
+        0, 0, 0, 39,                                // header size
+        0, 0, 0, 0, 0, 0, 0, 0,                     // levels needed, level count: none
+        0, 0, 0, 60,                                // file size
+        0, 0, 0, 0,                                 // extra word
+        0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0, 0, 3,  // directory
+        'x', 'y', 'z'};
+    ASSERT_EQ(archive.size(), 60u);
+    StreamHolder stream;
+    FeedInPieces(*stream.stream, archive, 7);
+    ASSERT_TRUE(WaitFor([&] { return stream->IsDone(); }, 5));
+    EXPECT_TRUE(stream->IsFailed());
+    EXPECT_FALSE(stream->IsReady());
+    EXPECT_EQ(stream->GetError(), "Invalid Vorna Web File (Can't read Directory).");
+}
