@@ -2,6 +2,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/StringUtils.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -45,15 +46,6 @@ struct ClassCompatibilityEntry
     }
 };
 
-std::string ToLowerASCII(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 bool StartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -71,9 +63,12 @@ bool AllDigits(const std::string& text, size_t from, size_t to)
 
 // A contained file may not take the name of one of the player's own files or of a built-in resource
 // file: opening it under that name would shadow the player's data for every later load.
-bool IsPlayerOrBuiltinFileName(const std::string& name)
+// Compared as the path table compares names (ASCII case folded): "Level1" would otherwise pass and then
+// open the player's own "level1" slot.
+bool IsPlayerOrBuiltinFileName(const std::string& givenName)
 {
-    if (IsBuiltinResourcesFile(name) || name == "mainData" || name == "resources.assets")
+    const std::string name = ToLowerASCII(givenName);
+    if (IsBuiltinResourcesFile(name) || name == "maindata" || name == "resources.assets")
         return true;
     if (StartsWith(name, "level") && AllDigits(name, 5, name.size()))
         return true;

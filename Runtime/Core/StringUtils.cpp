@@ -18,6 +18,15 @@ bool StartsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, length) == 0;
 }
 
+std::string ToLowerASCII(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 int CompareCaseInsensitive(const char* a, const char* b)
 {
     for (;; ++a, ++b)

@@ -10,6 +10,8 @@
 bool StartsWith(const char* text, const char* prefix);
 // Difference of the first differing bytes (as signed 8-bit values) after folding 'A'-'Z' to lower case.
 int CompareCaseInsensitive(const char* a, const char* b);
+// The text with 'A'-'Z' folded to lower case; every other byte (0x80 and above included) unchanged.
+std::string ToLowerASCII(const std::string& text);
 // Difference of the first differing bytes as signed 8-bit values; 0 when equal.
 int CompareStrings(const char* a, const char* b);
 

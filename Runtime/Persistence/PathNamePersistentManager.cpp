@@ -1,18 +1,8 @@
 // The path-name table of the persistent manager.
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 
-namespace
-{
-// Only ASCII A-Z fold; bytes of 0x80 and above stay as they are.
-std::string StringToLower(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-}
+#include "Runtime/Core/StringUtils.h"
+
 
 int PathNamePersistentManager::InsertPathName(const char* path, bool create)
 {
@@ -21,7 +11,7 @@ int PathNamePersistentManager::InsertPathName(const char* path, bool create)
 
 int PathNamePersistentManager::InsertPathName(const std::string& path, bool create)
 {
-    std::string key = StringToLower(path);
+    std::string key = ToLowerASCII(path);
     auto found = m_IndexByLowerCasePath.find(key);
     if (found != m_IndexByLowerCasePath.end())
         return found->second;

@@ -241,7 +241,7 @@ bool PersistentManager::LoadExternalStream(const std::string& pathName, const st
     m_Streams[index].file = std::move(file);
     PostLoadStream(index);
     Mutex::AutoLock pathsLock(m_LoadedPathsLock);
-    m_MemoryOrCacheLoadedPaths.insert(pathName);
+    m_MemoryOrCacheLoadedPaths.insert(ToLowerASCII(pathName));
     return true;
 }
 
@@ -263,7 +263,7 @@ bool PersistentManager::LoadStreamFromMemory(const std::string& pathName, uint8_
     m_Streams[index].file = std::move(file);
     PostLoadStream(index);
     Mutex::AutoLock pathsLock(m_LoadedPathsLock);
-    m_MemoryOrCacheLoadedPaths.insert(pathName);
+    m_MemoryOrCacheLoadedPaths.insert(ToLowerASCII(pathName));
     return true;
 }
 
@@ -277,7 +277,7 @@ void PersistentManager::UnloadStream(const std::string& path)
     m_GlobalToLocal[index].clear();
     m_LocalToGlobal[index].clear();
     Mutex::AutoLock pathsLock(m_LoadedPathsLock);
-    m_MemoryOrCacheLoadedPaths.erase(PathIDToPathName(index));
+    m_MemoryOrCacheLoadedPaths.erase(ToLowerASCII(PathIDToPathName(index)));
 }
 
 void PersistentManager::UnloadNonDirtyStreams()
@@ -306,7 +306,7 @@ void PersistentManager::UnloadNonDirtyStreams()
 bool PersistentManager::IsStreamLoadedFromMemoryOrCache(const std::string& path)
 {
     Mutex::AutoLock lock(m_LoadedPathsLock);
-    return m_MemoryOrCacheLoadedPaths.count(path) != 0;
+    return m_MemoryOrCacheLoadedPaths.count(ToLowerASCII(path)) != 0;
 }
 
 void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& targetPath)

@@ -175,7 +175,8 @@ private:
     std::vector<std::pair<std::string, std::string>> m_PathRemap;  // sorted, ASCII case ignored
     int m_CacheBlockCount;
     std::deque<int32_t> m_ActiveFiles;
-    std::set<std::string> m_MemoryOrCacheLoadedPaths;  // under m_LoadedPathsLock
+    // Folded as the path table folds names (ASCII A-Z to lower case); under m_LoadedPathsLock.
+    std::set<std::string> m_MemoryOrCacheLoadedPaths;
     Mutex m_MainLock;
     Mutex m_IntegrationLock;
     Mutex m_LoadedPathsLock;

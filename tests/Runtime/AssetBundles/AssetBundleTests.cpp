@@ -260,6 +260,11 @@ TEST_F(AssetBundleTest, ValidityByFileNames)
         {{"CAB-y", "level0"}, false},
         {{"CAB-z", "mainData"}, false},
         {{"CAB-w", "Library/vorna default resources"}, false},
+        // The path table folds ASCII case: these would open the player's own files.
+        {{"CAB-u", "Level1"}, false},
+        {{"CAB-t", "MainData"}, false},
+        {{"CAB-s", "sharedAssets2.assets"}, false},
+        {{"CAB-r", "Resources.Assets"}, false},
     };
     for (const Case& c : cases)
     {

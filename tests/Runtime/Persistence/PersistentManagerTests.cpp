@@ -325,7 +325,8 @@ TEST_F(PersistentManagerTest, MemoryStreamIntoAnOpenSlotReplacesTheOldStream)
     TestAsset* object = static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("bundle", 1)));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->m_Value, 2);
-    Manager().UnloadStream("bundle");
+    EXPECT_TRUE(Manager().IsStreamLoadedFromMemoryOrCache("BUNDLE"));
+    Manager().UnloadStream("Bundle");
     EXPECT_FALSE(Manager().IsStreamLoaded("bundle"));
     EXPECT_FALSE(Manager().IsStreamLoadedFromMemoryOrCache("bundle"));
 }
@@ -337,6 +338,9 @@ TEST_F(PersistentManagerTest, ExternalStreamFromACacheFile)
     EXPECT_FALSE(Manager().LoadExternalStream("bundle", FolderPath("missing")));
     ASSERT_TRUE(Manager().LoadExternalStream("bundle", FolderPath("cached")));
     EXPECT_TRUE(Manager().IsStreamLoadedFromMemoryOrCache("bundle"));
+    // Names fold as the path table folds them: "Bundle" is the same stream.
+    EXPECT_TRUE(Manager().IsStreamLoaded("Bundle"));
+    EXPECT_TRUE(Manager().IsStreamLoadedFromMemoryOrCache("Bundle"));
     EXPECT_EQ(capture.Text(), "");
     ASSERT_TRUE(Manager().LoadExternalStream("bundle", FolderPath("cached")));
     EXPECT_TRUE(capture.Contains("Tryng to load a stream which is already loaded."));
