@@ -2,6 +2,7 @@
 #include "Platform/Host/UserDefaults.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,6 +86,19 @@ bool ParseInteger(const std::string& text, int64_t& out)
     return true;
 }
 
+// A stored double outside the int64 range (the file is outside input) saturates instead of converting
+// with undefined behaviour; NaN gives 0.
+int64_t SaturatingDoubleToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775808.0)
+        return INT64_MAX;
+    if (d < -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<int64_t>(d);
+}
+
 bool ParseDouble(const std::string& text, double& out)
 {
     if (text.empty())
@@ -152,7 +166,7 @@ int64_t HostUserDefaults::GetInteger(const std::string& key, int64_t fallback) c
     if (auto* i = std::get_if<int64_t>(&*value))
         return *i;
     if (auto* d = std::get_if<double>(&*value))
-        return (int64_t)*d;
+        return SaturatingDoubleToInt64(*d);
     return fallback;
 }
 

@@ -188,3 +188,30 @@ TEST(HostUserDefaults, TerminationSynchronisesTheStandardStore)
     HostUserDefaults::ResetStandard();
     HostSetHomeFolder("");
 }
+
+TEST(HostUserDefaults, StoredDoublesOutsideTheIntegerRangeSaturate)
+{
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "d\thuge\t1e300\n"
+            << "d\ttwo to the 63\t9223372036854775808\n"
+            << "d\tnegative\t-1e19\n"
+            << "d\tinfinite\t-inf\n"
+            << "d\tnot a number\tnan\n"
+            << "d\tfraction\t-2.75\n";
+    }
+    HostUserDefaults defaults(path);
+    struct Case
+    {
+        const char* key;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {"huge", INT64_MAX},     {"two to the 63", INT64_MAX}, {"negative", INT64_MIN},
+        {"infinite", INT64_MIN}, {"not a number", 0},          {"fraction", -2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(defaults.GetInteger(c.key), c.expected) << c.key;
+}
