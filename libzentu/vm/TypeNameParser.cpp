@@ -2,6 +2,8 @@
 // by-reference modifiers, and an assembly name with its properties. Every read is bounded by the end.
 #include "libzentu/vm/TypeNameParser.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +74,19 @@ bool ReadArity(ZentuTypeNameParser* p, int* arity)
         return false;
     *arity = static_cast<int>(value);
     return true;
+}
+
+// Each generic argument takes at least one character and a separator of the text that follows, so no
+// argument list can meet an arity beyond half the remaining text: the sum of nested arities stops just
+// past that (it could overflow otherwise), and such an arity is refused before it sizes the argument list.
+const char* const kArityTooLarge = "the generic arity exceeds what the rest of the type name can hold";
+
+int64_t ArityRoom(const ZentuTypeNameParser* p) { return static_cast<int64_t>(p->end - p->cursor) / 2; }
+
+int AddArity(const ZentuTypeNameParser* p, int arity, int more)
+{
+    const int64_t sum = static_cast<int64_t>(arity) + more;
+    return static_cast<int>(std::min<int64_t>(sum, std::min<int64_t>(ArityRoom(p) + 1, INT32_MAX)));
 }
 
 // The character after the cursor's "[", looking past at most one blank.
@@ -208,7 +223,7 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
             int nestedArity = 0;
             if (!ReadArity(p, &nestedArity))
                 return Fail(p, "a '`' is not followed by a generic arity");
-            arity += nestedArity;
+            arity = AddArity(p, arity, nestedArity);
         }
         info.nestedNames.emplace_back(nestedStart, p->cursor);
     }
@@ -219,6 +234,8 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
         if (next != ']' && next != ',' && next != '*' && next != '\0') {
             if (p->depth + 1 > kTypeNameMaxDepth)
                 return Fail(p, "the type name's generic arguments are nested too deeply");
+            if (arity > ArityRoom(p))
+                return Fail(p, kArityTooLarge);
             ++p->cursor;
             SkipBlanks(p);
             info.genericArguments.reserve(static_cast<size_t>(arity));

@@ -131,6 +131,33 @@ TEST(TypeNameParser, RefusesNamesNestedTooDeeply)
     EXPECT_EQ(error, "the number of generic arguments differs from the arity");
 }
 
+TEST(TypeNameParser, GenericAritiesAreBoundedByTheText)
+{
+    // One large arity: refused before the argument list is sized from it.
+    ZentuTypeNameParseInfo large;
+    std::string error;
+    EXPECT_FALSE(Parse("A`65535[X]", &large, false, &error));
+    EXPECT_EQ(error, "the generic arity exceeds what the rest of the type name can hold");
+    EXPECT_EQ(large.genericArguments.capacity(), 0u);
+
+    // Nested arities whose sum passes the 32-bit range.
+    std::string text = "A`65535";
+    for (int i = 0; i < 32800; ++i)
+        text += "+B`65535";
+    text += "[X]";
+    ZentuTypeNameParseInfo summed;
+    EXPECT_FALSE(Parse(text, &summed, false, &error));
+    EXPECT_EQ(error, "the generic arity exceeds what the rest of the type name can hold");
+
+    // An open generic name keeps its arity without an argument list; a list that fits is accepted.
+    ZentuTypeNameParseInfo open;
+    EXPECT_TRUE(Parse("System.Collections.Generic.Dictionary`2", &open));
+    EXPECT_EQ(open.name, "Dictionary`2");
+    ZentuTypeNameParseInfo closed;
+    EXPECT_TRUE(Parse("D`2[X,Y]", &closed));
+    EXPECT_EQ(closed.genericArguments.size(), 2u);
+}
+
 class TypeNameRoundTrip : public testing::Test {
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
