@@ -32,10 +32,13 @@ constexpr uint8_t kFirstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
 
 // Checks a whole sequence of `length` bytes (1 to 6) that lies inside the source.
 // Every trailing byte must lie in 0x80-0xBF; the reference check let some through after 0xED and 0xF4.
-bool IsLegalUTF8(const uint8_t* source, int length)
+// Lenient mode also takes the well-formed shapes of surrogates (after 0xED) and of values above U+10FFFF
+// (after 0xF4, and leads 0xF5-0xF7): the conversion writes U+FFFD for them. Refusing them dropped the
+// whole text, including the three-byte lone surrogates that the lenient UTF-16 conversion writes.
+bool IsLegalUTF8(const uint8_t* source, int length, bool lenient)
 {
     uint8_t lead = source[0];
-    if (length > 4 || lead > 0xF4 || (lead >= 0x80 && lead < 0xC2))
+    if (length > 4 || (lead > 0xF4 && !(lenient && lead <= 0xF7)) || (lead >= 0x80 && lead < 0xC2))
         return false;
     for (int i = 1; i < length; ++i)
     {
@@ -48,9 +51,9 @@ bool IsLegalUTF8(const uint8_t* source, int length)
         switch (lead)
         {
             case 0xE0: if (second < 0xA0) return false; break;
-            case 0xED: if (second > 0x9F) return false; break;
+            case 0xED: if (second > 0x9F && !lenient) return false; break;
             case 0xF0: if (second < 0x90) return false; break;
-            case 0xF4: if (second > 0x8F) return false; break;
+            case 0xF4: if (second > 0x8F && !lenient) return false; break;
             default: break;
         }
     }
@@ -72,7 +75,7 @@ UTFConversionResult ConvertUTF8ToUTF16(const uint8_t** sourceStart, const uint8_
             result = kUTFConversionSourceExhausted;
             break;
         }
-        if (!IsLegalUTF8(source, extraBytes + 1))
+        if (!IsLegalUTF8(source, extraBytes + 1, lenient))
         {
             result = kUTFConversionSourceIllegal;
             break;
@@ -145,7 +148,15 @@ UTFConversionResult ConvertUTF16ToUTF8(const uint16_t** sourceStart, const uint1
         uint32_t ch = *source++;
         if (ch >= kSurrogateHighStart && ch <= kSurrogateHighEnd)
         {
-            // A high surrogate that is the last unit is taken unchanged.
+            // A high surrogate that is the last unit is refused in strict mode like any other lone
+            // surrogate (it used to be written, so strict output could hold a surrogate), and taken
+            // unchanged in lenient mode.
+            if (source == sourceEnd && !lenient)
+            {
+                source = unitStart;
+                result = kUTFConversionSourceIllegal;
+                break;
+            }
             if (source < sourceEnd)
             {
                 uint32_t ch2 = *source;

@@ -15,10 +15,12 @@ enum UTFConversionResult : int
 };
 
 // Both cursors are advanced past what was converted; on an error the source cursor stays at the
-// sequence that failed. Lenient mode writes U+FFFD for decoded surrogates and values above U+10FFFF.
+// sequence that failed. Lenient mode writes U+FFFD for decoded surrogates and values above U+10FFFF;
+// strict mode refuses them.
 UTFConversionResult ConvertUTF8ToUTF16(const uint8_t** sourceStart, const uint8_t* sourceEnd, uint16_t** targetStart,
                                        uint16_t* targetEnd, bool lenient);
-// Lenient mode takes unpaired surrogates unchanged (as three bytes each).
+// Lenient mode takes unpaired surrogates unchanged (as three bytes each, which the lenient UTF-8 to UTF-16
+// conversion reads back as U+FFFD); strict mode refuses them, a high surrogate at the end included.
 UTFConversionResult ConvertUTF16ToUTF8(const uint16_t** sourceStart, const uint16_t* sourceEnd, uint8_t** targetStart,
                                        uint8_t* targetEnd, bool lenient);
 

@@ -43,14 +43,19 @@ TEST(UTF8, ConvertUTF8ToUTF16Table)
         {"highest", {0xF4, 0x8F, 0xBF, 0xBF}, false, 0, 4, {0xDBFF, 0xDFFF}},
         {"edges", {0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}, false, 0, 8, {0x7FF, 0x800, 0xFFFF}},
         {"nul", {0x00, 0x41}, true, 0, 2, {0x0000, 0x41}},
-        {"encoded surrogate", {0x41, 0xED, 0xA0, 0x80}, true, 3, 1, {0x41}},
+        // Encoded surrogates and values above U+10FFFF: U+FFFD when lenient, refused when strict.
+        {"encoded surrogate", {0x41, 0xED, 0xA0, 0x80}, true, 0, 4, {0x41, 0xFFFD}},
+        {"encoded surrogate strict", {0x41, 0xED, 0xA0, 0x80}, false, 3, 1, {0x41}},
+        {"encoded low surrogate", {0xED, 0xBF, 0xBF, 0x42}, true, 0, 4, {0xFFFD, 0x42}},
         {"overlong two-byte", {0xC0, 0x80}, true, 3, 0, {}},
         {"lead C1", {0xC1, 0xBF}, true, 3, 0, {}},
         {"lone continuation", {0x41, 0x80, 0x42}, true, 3, 1, {0x41}},
         {"overlong three-byte", {0xE0, 0x80, 0x80}, true, 3, 0, {}},
         {"overlong four-byte", {0xF0, 0x80, 0x80, 0x80}, true, 3, 0, {}},
-        {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, true, 3, 0, {}},
-        {"lead F5", {0xF5, 0x80, 0x80, 0x80}, true, 3, 0, {}},
+        {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, true, 0, 4, {0xFFFD}},
+        {"above U+10FFFF strict", {0xF4, 0x90, 0x80, 0x80}, false, 3, 0, {}},
+        {"lead F5", {0xF5, 0x80, 0x80, 0x80}, true, 0, 4, {0xFFFD}},
+        {"lead F5 strict", {0xF5, 0x80, 0x80, 0x80}, false, 3, 0, {}},
         {"five-byte form", {0xF8, 0x88, 0x80, 0x80, 0x80}, true, 3, 0, {}},
         {"bad second byte", {0xE2, 0x28, 0xA1}, true, 3, 0, {}},
         {"bad third byte", {0xE2, 0x82, 0x28}, true, 3, 0, {}},
@@ -112,7 +117,8 @@ TEST(UTF8, UTF8ToUTF16)
     const Case cases[] = {
         {{0xE2, 0x82, 0xAC}, true, {0x20AC}},
         {{0xF0, 0x9F, 0x98, 0x80}, true, {0xD83D, 0xDE00}},
-        {{0x61, 0xED, 0xA0, 0x80}, false, {}},
+        {{0x61, 0xED, 0xA0, 0x80}, true, {0x61, 0xFFFD}},
+        {{0x61, 0xC0, 0x80}, false, {}},
         {{0x61, 0x62, 0xE2, 0x82}, true, {0x61, 0x62}},
         {{0xFF}, true, {}},
         {{0x80}, false, {}},
@@ -134,7 +140,7 @@ TEST(UTF8, ConvertUTF8ToUTF16Buffer)
     UTF16Buffer buffer;
     EXPECT_TRUE(ConvertUTF8ToUTF16Buffer("a\xE2\x82\xAC\xF0\x9F\x98\x80", buffer));
     EXPECT_EQ(buffer, (Units{0x61, 0x20AC, 0xD83D, 0xDE00}));
-    EXPECT_FALSE(ConvertUTF8ToUTF16Buffer("\xED\xA0\x80", buffer));
+    EXPECT_FALSE(ConvertUTF8ToUTF16Buffer("\xC0\x80", buffer));
     EXPECT_TRUE(buffer.empty());
     EXPECT_TRUE(ConvertUTF8ToUTF16Buffer("", buffer));
     EXPECT_TRUE(buffer.empty());
@@ -165,7 +171,7 @@ TEST(UTF8, ConvertUTF16ToUTF8Table)
         {"unpaired high lenient", {0xD83D, 0x41}, true, 0, 2, {0xED, 0xA0, 0xBD, 0x41}},
         {"unpaired high strict", {0xD83D, 0x41}, false, 3, 0, {}},
         {"high at end lenient", {0x41, 0xD83D}, true, 0, 2, {0x41, 0xED, 0xA0, 0xBD}},
-        {"high at end strict", {0xD83D}, false, 0, 1, {0xED, 0xA0, 0xBD}},
+        {"high at end strict", {0x41, 0xD83D}, false, 3, 1, {0x41}},
     };
     for (const Utf16Case& c : cases)
     {
@@ -225,6 +231,20 @@ TEST(UTF8, RoundTripOfEveryScalarValueClass)
     ASSERT_TRUE(UTF8ToUTF16(utf8.data(), length, back.data(), &count));
     back.resize(count);
     EXPECT_EQ(back, units);
+}
+
+TEST(UTF8, LoneSurrogatesWrittenByTheLenientConversionReadBackAsReplacements)
+{
+    // A text ending in a lone high surrogate, and one with a lone low surrogate inside.
+    const Units input = {0x41, 0xDC00, 0x42, 0xD83D};
+    std::vector<char> utf8(4 * input.size());
+    size_t length = 0;
+    ASSERT_TRUE(UTF16ToUTF8(input.data(), input.size(), utf8.data(), &length));
+    std::vector<uint16_t> back(length);
+    size_t count = 0;
+    ASSERT_TRUE(UTF8ToUTF16(utf8.data(), length, back.data(), &count));
+    back.resize(count);
+    EXPECT_EQ(back, (Units{0x41, 0xFFFD, 0x42, 0xFFFD}));
 }
 
 TEST(RuntimePlatform, IsEight)
