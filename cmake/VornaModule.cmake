@@ -88,6 +88,12 @@ function(vorna_test)
   vorna_link_global_new(${T_NAME})
   # The scripting runtime keeps process-lifetime records by design (the collector's own blocks, the
   # thread records of threads it did not start); leak detection would fail every test that makes them.
+  # The engine modules' tests run with the main thread's allocators set up, as the player runs (the
+  # memory and object-registry tests set them up and tear them down themselves).
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "/tests/Runtime/" AND NOT T_NAME MATCHES "^Vorna(Memory|BaseClasses|Log)Tests$")
+    target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/allocators/ThreadAllocators.cpp")
+    target_link_libraries(${T_NAME} PRIVATE VornaMemory)
+  endif()
   if(VORNA_SANITIZE AND T_NAME MATCHES "^Zentu")
     target_sources(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/sanitizer/LeakCheckOff.cpp")
   endif()
