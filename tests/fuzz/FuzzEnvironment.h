@@ -1,0 +1,8 @@
+// The engine state the object-loading targets share: classes registered, message tables built, a path
+// persistent manager, the main thread's allocators set up and the console silenced. Made once per process.
+#pragma once
+
+void EnsureFuzzEngine();
+// Deletes every object left by the last input, in id-map order (the order a bundle unload or a level
+// change may use), so links between them must already have been cut or repaired.
+void DestroyAllFuzzObjects();

@@ -1,0 +1,271 @@
+// Seeds of the fuzz targets: small inputs built with the project's own writers (serialized files, web
+// archives) or spelled out byte by byte, and the damaged inputs of the faults mended in the parsers.
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
+#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+// Little-endian object bytes as the serialized-file layout holds them.
+struct ObjectBytes
+{
+    Bytes data;
+    ObjectBytes& Int(int32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            data.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i)));
+        return *this;
+    }
+    ObjectBytes& Float(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        return Int(static_cast<int32_t>(bits));
+    }
+    ObjectBytes& Text(const std::string& text)
+    {
+        Int(static_cast<int32_t>(text.size()));
+        data.insert(data.end(), text.begin(), text.end());
+        while (data.size() % 4 != 0)
+            data.push_back(0);
+        return *this;
+    }
+    // A reference into the same file.
+    ObjectBytes& Ref(int32_t pathID) { return Int(0).Int(pathID); }
+};
+
+constexpr int32_t kGameObject = 1;
+constexpr int32_t kTransform = 4;
+constexpr int32_t kAssetBundle = 142;
+
+Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components, const std::string& name)
+{
+    ObjectBytes b;
+    b.Int(static_cast<int32_t>(components.size()));
+    for (const auto& [classID, pathID] : components)
+        b.Int(classID).Ref(pathID);
+    b.Int(0).Text(name);
+    b.data.push_back(0);  // m_Tag
+    b.data.push_back(0);
+    b.data.push_back(1);  // m_IsActive
+    return b.data;
+}
+
+Bytes TransformBytes(int32_t owner, const std::vector<int32_t>& children, int32_t father)
+{
+    ObjectBytes b;
+    b.Ref(owner);
+    for (float f : {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 2.0f, 3.0f, 1.0f, 1.0f, 1.0f})
+        b.Float(f);
+    b.Int(static_cast<int32_t>(children.size()));
+    for (int32_t child : children)
+        b.Ref(child);
+    b.Ref(father);
+    return b.data;
+}
+
+// Two GameObjects, the second one's Transform a child of the first one's; local ids 1 to 4 (path ids in
+// the lists name them so), all moved up by `shift` (0 leaves them).
+std::vector<SerializedFileWriterObject> Hierarchy(const std::vector<int32_t>& rootChildren, int32_t rootFather,
+                                                  const std::vector<int32_t>& childChildren, int32_t childFather,
+                                                  int32_t shift = 0)
+{
+    auto moved = [shift](std::vector<int32_t> ids) {
+        for (int32_t& id : ids)
+            id += shift;
+        return ids;
+    };
+    auto one = [shift](int32_t id) { return id == 0 ? 0 : id + shift; };
+    return {
+        {1 + shift, kGameObject, GameObjectBytes({{kTransform, 2 + shift}}, "Root")},
+        {2 + shift, kTransform, TransformBytes(1 + shift, moved(rootChildren), one(rootFather))},
+        {3 + shift, kGameObject, GameObjectBytes({{kTransform, 4 + shift}}, "Child")},
+        {4 + shift, kTransform, TransformBytes(3 + shift, moved(childChildren), one(childFather))},
+    };
+}
+
+Bytes BundleObjectBytes(const std::vector<int32_t>& preload, int32_t mainPathID)
+{
+    ObjectBytes b;
+    b.Text("bundle");
+    b.Int(static_cast<int32_t>(preload.size()));
+    for (int32_t id : preload)
+        b.Ref(id);
+    b.Int(1).Text("root").Int(0).Int(static_cast<int32_t>(preload.size())).Ref(mainPathID);
+    b.Int(0).Int(0).Ref(mainPathID);
+    b.Int(0);  // scripts
+    b.Int(0);
+    b.Int(1);  // runtime compatibility
+    return b.data;
+}
+
+// A bundle file: the AssetBundle object (local id 1, where loading looks for it) preloading a hierarchy
+// of Hierarchy() moved to local ids 2 to 5.
+Bytes BundleFile(std::vector<SerializedFileWriterObject> objects)
+{
+    objects.insert(objects.begin(), {1, kAssetBundle, BundleObjectBytes({2, 3, 4, 5}, 2)});
+    return WriteSerializedFile(objects, {});
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::vector<FuzzInput> SerializedFileSeeds()
+{
+    return {
+        {"hierarchy", WriteSerializedFile(Hierarchy({4}, 0, {}, 2), {})},
+        {"single-object", WriteSerializedFile({{1, kGameObject, GameObjectBytes({}, "Lone")}}, {})},
+        {"crafted-transform-own-parent-and-child", WriteSerializedFile(Hierarchy({2, 4}, 2, {}, 2), {})},
+        {"crafted-transform-cycle", WriteSerializedFile(Hierarchy({4}, 4, {2}, 2), {})},
+        {"crafted-child-naming-no-father", WriteSerializedFile(Hierarchy({4}, 0, {}, 0), {})},
+        {"crafted-father-not-listing-child", WriteSerializedFile(Hierarchy({}, 0, {}, 2), {})},
+        // The child list names a GameObject, the father a GameObject, the owner a Transform, and the
+        // component entries a GameObject and a Transform under another class.
+        {"crafted-links-of-another-class",
+         WriteSerializedFile({{1, kGameObject, GameObjectBytes({{kTransform, 3}, {114, 2}}, "Wrong")},
+                              {2, kTransform, TransformBytes(4, {1}, 3)},
+                              {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "Other")},
+                              {4, kTransform, TransformBytes(2, {}, 0)}},
+                             {})},
+    };
+}
+
+std::vector<FuzzInput> WebArchiveSeeds()
+{
+    const Bytes bundle = BundleFile(Hierarchy({4}, 0, {}, 2, 1));
+    WebArchiveWriterOptions stored;
+    stored.compressed = false;
+    WebArchiveWriterOptions compressed;
+    compressed.dictionarySize = 1u << 16;
+    std::vector<FuzzInput> seeds = {
+        {"stored-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, stored)},
+        {"compressed-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, compressed)},
+        // A bundle whose objects form damaged hierarchies, unloaded with every object it loaded.
+        {"crafted-bundle-with-transform-cycle", WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 4, {2}, 2, 1))}}, stored)},
+        {"crafted-bundle-with-one-sided-child", WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored)},
+        // A contained file named like the player's own "level1" but for its case.
+        {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored)},
+    };
+    // A stored download longer than its header says.
+    Bytes longer = seeds[0].bytes;
+    longer.insert(longer.end(), 200, 0x5A);
+    seeds.push_back({"crafted-stored-longer-than-declared", longer});
+    // An archive with an empty level table.
+    seeds.push_back({"crafted-empty-level-table",
+                     {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 39,
+                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 0, 0, 0, 0,
+                      0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0, 0, 3, 'x', 'y', 'z'}});
+    return seeds;
+}
+
+std::vector<FuzzInput> MetadataSeeds()
+{
+    std::ifstream in(VORNA_FUZZ_METADATA_FILE, std::ios::binary);
+    Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Bytes header(file.begin(), file.begin() + std::min<size_t>(file.size(), 64));
+    return {{"fixture-metadata", file}, {"header-only", header}};
+}
+
+std::vector<FuzzInput> TypeTreeSeeds()
+{
+    auto seed = [](uint8_t classIndex, const std::string& path, const Bytes& bytes) {
+        Bytes input = {classIndex};
+        input.insert(input.end(), path.begin(), path.end());
+        input.push_back(0);
+        input.insert(input.end(), bytes.begin(), bytes.end());
+        return input;
+    };
+    // In memory a reference is an instance id and a zero word, as Ref writes it with a zero file id.
+    return {
+        {"game-object", seed(0, "m_Component.Array.data.second", GameObjectBytes({{kTransform, 0}}, "Go"))},
+        {"transform", seed(1, "m_LocalPosition.x", TransformBytes(0, {}, 0))},
+        {"quality-settings", seed(4, "m_QualitySettings", {})},
+        {"bundle", seed(9, "m_Container.Array.data.first", BundleObjectBytes({0}, 0))},
+    };
+}
+
+std::vector<FuzzInput> TypeNameSeeds()
+{
+    std::string summed = "A`65535";
+    for (int i = 0; i < 32800; ++i)
+        summed += "+B`65535";
+    summed += "[X]";
+    return {
+        {"simple", Text("System.Int32")},
+        {"qualified-generic",
+         Text("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], "
+              "mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089")},
+        {"nested-modifiers", Text("Outer+Inner`1[X]*[,][]&, Game")},
+        {"escaped", Text("A\\+B\\,C")},
+        {"crafted-huge-arity", Text("A`65535[X]")},
+        {"crafted-arity-sum-overflow", Text(summed)},
+    };
+}
+
+std::vector<FuzzInput> UtfSeeds()
+{
+    return {
+        {"ascii", Text("hello")},
+        {"multibyte", {0x61, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}},
+        {"encoded-surrogate", {0x41, 0xED, 0xA0, 0x80}},
+        {"above-u10ffff", {0xF4, 0x90, 0x80, 0x80}},
+        // As UTF-16 units: 'A', then a high surrogate as the last unit.
+        {"crafted-trailing-high-surrogate", {0x41, 0x00, 0x3D, 0xD8}},
+        {"lone-low-surrogate", {0x00, 0xDC, 0x42, 0x00}},
+    };
+}
+
+std::vector<FuzzInput> PathSeeds()
+{
+    auto pair = [](const std::string& path, const std::string& folder) {
+        Bytes input(path.begin(), path.end());
+        input.push_back(0);
+        input.insert(input.end(), folder.begin(), folder.end());
+        return input;
+    };
+    return {
+        {"relative", pair("a/b/../c/./d", "a")},
+        {"absolute", pair("//x///y/..", "/X")},
+        {"drive", pair("C:\\dir\\file.txt.bak", "c:/DIR")},
+        {"share", pair("\\\\server\\share\\x", "")},
+        {"up", pair("../../up/..", "..")},
+    };
+}
+
+std::vector<FuzzInput> UserDefaultsSeeds()
+{
+    return {
+        {"typed", Text("i\tint\t-42\nd\tdouble\t0.1\ns\ttext\ttab\\there\\nnew line \\\\ back\na\tlist\tx\ty\n")},
+        {"damaged-lines", Text("i\tbad\t5x\nq\tunknown\tv\ns\tdangling\tabc\\\njunk\n")},
+        {"crafted-doubles-outside-int64", Text("d\thuge\t1e300\nd\tsmall\t-1e19\nd\tnan\tnan\nd\tinf\tinf\n")},
+    };
+}
+}
+
+std::vector<FuzzInput> FuzzSeeds(const std::string& target)
+{
+    if (target == "serialized_file")
+        return SerializedFileSeeds();
+    if (target == "type_tree")
+        return TypeTreeSeeds();
+    if (target == "web_archive")
+        return WebArchiveSeeds();
+    if (target == "metadata_file")
+        return MetadataSeeds();
+    if (target == "type_name")
+        return TypeNameSeeds();
+    if (target == "utf")
+        return UtfSeeds();
+    if (target == "paths")
+        return PathSeeds();
+    if (target == "user_defaults")
+        return UserDefaultsSeeds();
+    return {};
+}

@@ -1,0 +1,80 @@
+// Serialized files with object loading: the file is opened from memory blocks as an asset bundle's file
+// is, every object in its table is loaded (and awoken), the loaded hierarchies are walked and changed,
+// and everything is deleted again.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/fuzz/FuzzEnvironment.h"
+#include "tests/fuzz/FuzzTargets.h"
+
+namespace
+{
+const char* const kFuzzFileName = "CAB-fuzz";
+
+void Exercise(Object& object)
+{
+    if (object.IsDerivedFrom(Transform::kClassID))
+    {
+        auto& transform = static_cast<Transform&>(object);
+        (void)transform.GetPosition();
+        (void)transform.GetDepth();
+        (void)transform.GetLocalToWorldMatrix();
+        transform.SetLocalPosition(Vector3f(1, 2, 3));
+        (void)transform.Find("a/../b");
+    }
+    else if (object.IsDerivedFrom(GameObject::kClassID))
+    {
+        auto& gameObject = static_cast<GameObject&>(object);
+        (void)gameObject.IsActive();
+        (void)gameObject.GetTransformPtr();
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+                (void)component->GetName();
+    }
+    else if (object.IsDerivedFrom(Component::kClassID))
+        (void)static_cast<Component&>(object).GetGameObjectPtr();
+}
+}
+
+int FuzzSerializedFile(const uint8_t* data, size_t size)
+{
+    EnsureFuzzEngine();
+    if (size > INT32_MAX)
+        return 0;
+    // The bytes in memory blocks, as a downloaded archive holds them.
+    const size_t blockSize = SerializedFile::kMemoryBlockSize;
+    std::vector<std::vector<uint8_t>> storage(size / blockSize + 1);
+    std::vector<uint8_t*> blocks;
+    for (size_t i = 0; i < storage.size(); ++i)
+    {
+        const size_t begin = i * blockSize;
+        storage[i].assign(data + begin, data + std::min(size, begin + blockSize));
+        storage[i].resize(blockSize);
+        blocks.push_back(storage[i].data());
+    }
+    PersistentManager& manager = *GetPersistentManager();
+    if (!manager.LoadStreamFromMemory(kFuzzFileName, blocks.data(), 0, static_cast<int32_t>(size)))
+        return 0;
+    std::vector<int32_t> localIDs;
+    if (SerializedFile* file = manager.GetStreamAtPath(kFuzzFileName))
+        for (const ObjectInfo& info : file->GetObjects())
+            localIDs.push_back(info.localIdentifierInFile);
+    std::vector<int32_t> ids;
+    for (int32_t localID : localIDs)
+        ids.push_back(manager.GetInstanceIDFromPathAndFileID(kFuzzFileName, localID));
+    for (int32_t id : ids)
+        (void)PPtrBase::Dereference(id);
+    for (int32_t id : ids)
+        if (Object* object = FindObjectByInstanceID(id))
+            Exercise(*object);
+    DestroyAllFuzzObjects();
+    manager.UnloadStream(kFuzzFileName);
+    manager.RemoveStreamInstanceIDs(kFuzzFileName);
+    return 0;
+}
