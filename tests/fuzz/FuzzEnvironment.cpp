@@ -24,7 +24,8 @@ int Silent(int, const char*, va_list) { return 0; }
 
 void EnsureFuzzEngine()
 {
-    static const bool made = [] {
+    static const bool made = []
+    {
         if (std::getenv("VORNA_FUZZ_LOG") == nullptr)
             SetConsoleOutputHook(Silent);
         GetAllocatorRouter()->InitializeThreadDefault();

@@ -53,9 +53,9 @@ Bytes GameObjectBytes(const std::vector<std::pair<int32_t, int32_t>>& components
     for (const auto& [classID, pathID] : components)
         b.Int(classID).Ref(pathID);
     b.Int(0).Text(name);
-    b.data.push_back(0);  // m_Tag
+    b.data.push_back(0); // m_Tag
     b.data.push_back(0);
-    b.data.push_back(1);  // m_IsActive
+    b.data.push_back(1); // m_IsActive
     return b.data;
 }
 
@@ -78,7 +78,8 @@ std::vector<SerializedFileWriterObject> Hierarchy(const std::vector<int32_t>& ro
                                                   const std::vector<int32_t>& childChildren, int32_t childFather,
                                                   int32_t shift = 0)
 {
-    auto moved = [shift](std::vector<int32_t> ids) {
+    auto moved = [shift](std::vector<int32_t> ids)
+    {
         for (int32_t& id : ids)
             id += shift;
         return ids;
@@ -101,9 +102,9 @@ Bytes BundleObjectBytes(const std::vector<int32_t>& preload, int32_t mainPathID)
         b.Ref(id);
     b.Int(1).Text("root").Int(0).Int(static_cast<int32_t>(preload.size())).Ref(mainPathID);
     b.Int(0).Int(0).Ref(mainPathID);
-    b.Int(0);  // scripts
+    b.Int(0); // scripts
     b.Int(0);
-    b.Int(1);  // runtime compatibility
+    b.Int(1); // runtime compatibility
     return b.data;
 }
 
@@ -148,8 +149,10 @@ std::vector<FuzzInput> WebArchiveSeeds()
         {"stored-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, stored)},
         {"compressed-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, compressed)},
         // A bundle whose objects form damaged hierarchies, unloaded with every object it loaded.
-        {"crafted-bundle-with-transform-cycle", WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 4, {2}, 2, 1))}}, stored)},
-        {"crafted-bundle-with-one-sided-child", WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored)},
+        {"crafted-bundle-with-transform-cycle",
+         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 4, {2}, 2, 1))}}, stored)},
+        {"crafted-bundle-with-one-sided-child",
+         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored)},
         // A contained file named like the player's own "level1" but for its case.
         {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored)},
     };
@@ -159,9 +162,9 @@ std::vector<FuzzInput> WebArchiveSeeds()
     seeds.push_back({"crafted-stored-longer-than-declared", longer});
     // An archive with an empty level table.
     seeds.push_back({"crafted-empty-level-table",
-                     {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 39,
-                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 60, 0, 0, 0, 0,
-                      0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0, 0, 3, 'x', 'y', 'z'}});
+                     {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, 0, 0, 0, 3,  0, 0,  0, 0, 0,   0,   0,
+                      0,   0,   39,  0,   0,   0,   0,   0,   0, 0, 0, 0, 0,  0, 60, 0, 0, 0,   0,   0,
+                      0,   0,   1,   'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0,  0, 3, 'x', 'y', 'z'}});
     return seeds;
 }
 
@@ -175,7 +178,8 @@ std::vector<FuzzInput> MetadataSeeds()
 
 std::vector<FuzzInput> TypeTreeSeeds()
 {
-    auto seed = [](uint8_t classIndex, const std::string& path, const Bytes& bytes) {
+    auto seed = [](uint8_t classIndex, const std::string& path, const Bytes& bytes)
+    {
         Bytes input = {classIndex};
         input.insert(input.end(), path.begin(), path.end());
         input.push_back(0);
@@ -224,7 +228,8 @@ std::vector<FuzzInput> UtfSeeds()
 
 std::vector<FuzzInput> PathSeeds()
 {
-    auto pair = [](const std::string& path, const std::string& folder) {
+    auto pair = [](const std::string& path, const std::string& folder)
+    {
         Bytes input(path.begin(), path.end());
         input.push_back(0);
         input.insert(input.end(), folder.begin(), folder.end());

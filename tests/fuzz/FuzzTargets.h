@@ -21,7 +21,7 @@ using FuzzFunction = int (*)(const uint8_t* data, size_t size);
 
 struct FuzzTarget
 {
-    const char* name;  // also the executable's suffix: fuzz_<name>
+    const char* name; // also the executable's suffix: fuzz_<name>
     FuzzFunction function;
 };
 // Every target, in a fixed order.
@@ -29,7 +29,7 @@ const std::vector<FuzzTarget>& FuzzTargetList();
 
 struct FuzzInput
 {
-    std::string name;  // a file name: letters, digits, '-' and '_'
+    std::string name; // a file name: letters, digits, '-' and '_'
     std::vector<uint8_t> bytes;
 };
 // The seeds of a target: small inputs made by the project's own writers or spelled out byte by byte,

@@ -6,7 +6,8 @@
 #include "libzentu/vm/Registration.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 // The fixture assembly's generated registration tables.
 extern const zentu::vm::CodeRegistration kZentuCodeRegistration;
 extern const zentu::vm::MetadataRegistration kZentuMetadataRegistration;

@@ -19,7 +19,8 @@ int main(int argc, char** argv)
         for (const FuzzInput& seed : FuzzSeeds(target.name))
         {
             std::ofstream out(folder / seed.name, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+            out.write(reinterpret_cast<const char*>(seed.bytes.data()),
+                      static_cast<std::streamsize>(seed.bytes.size()));
         }
     }
     return 0;

@@ -53,10 +53,10 @@ TEST_F(LoadedReferenceClassTest, ComponentEntriesOfAnotherClassResolveToNullAndA
     WriteObjectToVector(*target, written, 0);
     std::vector<uint8_t> bytes;
     PutInt(bytes, 2);
-    PutInt(bytes, RecorderComponent::kClassID);  // names a GameObject
+    PutInt(bytes, RecorderComponent::kClassID); // names a GameObject
     PutInt(bytes, other->GetInstanceID());
     PutInt(bytes, 0);
-    PutInt(bytes, Transform::kClassID);  // names a component, but no Transform
+    PutInt(bytes, Transform::kClassID); // names a component, but no Transform
     PutInt(bytes, recorder->GetInstanceID());
     PutInt(bytes, 0);
     bytes.insert(bytes.end(), written.begin() + 4, written.end());
@@ -66,7 +66,7 @@ TEST_F(LoadedReferenceClassTest, ComponentEntriesOfAnotherClassResolveToNullAndA
     EXPECT_EQ(target->GetComponentPtrAtIndex(0), nullptr);
     EXPECT_EQ(target->GetTransformPtr(), nullptr);
     LogCapture capture;
-    target->AwakeAfterLoad(1);  // used to call a component's virtual on the GameObject
+    target->AwakeAfterLoad(1); // used to call a component's virtual on the GameObject
     EXPECT_EQ(target->GetComponentCount(), 0);
     EXPECT_EQ(capture.Count("Component TestRecorder could not be loaded when loading game object. Cleaning up!"), 1);
     EXPECT_EQ(capture.Count("Component Transform could not be loaded when loading game object. Cleaning up!"), 1);
@@ -80,7 +80,7 @@ TEST_F(LoadedReferenceClassTest, AnOwnerOfAnotherClassResolvesToNullAndIsDropped
     WriteObjectToVector(*component, bytes, 0);
     ASSERT_GE(bytes.size(), 8u);
     const int32_t ownerID = notAGameObject->GetInstanceID();
-    std::memcpy(bytes.data(), &ownerID, 4);  // the owner reference comes first
+    std::memcpy(bytes.data(), &ownerID, 4); // the owner reference comes first
     ReadObjectFromVector(*component, bytes, 0);
 
     EXPECT_EQ(component->GetGameObjectPtr(), nullptr);

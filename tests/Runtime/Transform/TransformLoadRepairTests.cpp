@@ -24,11 +24,11 @@ struct CraftedTransform
 std::vector<uint8_t> TransformBytes(const CraftedTransform& t)
 {
     std::vector<uint8_t> bytes;
-    auto put = [&](const void* p, size_t n) {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
-    };
+    auto put = [&](const void* p, size_t n)
+    { bytes.insert(bytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n); };
     auto putInt = [&](int32_t v) { put(&v, 4); };
-    auto putRef = [&](int32_t id) {
+    auto putRef = [&](int32_t id)
+    {
         putInt(id);
         putInt(0);
     };
@@ -71,7 +71,8 @@ protected:
     std::vector<int> m_Loose;
 };
 
-const char* const kCycleCut = "CheckConsistency: Transform parent is its own descendant; removed the link to the parent";
+const char* const kCycleCut =
+    "CheckConsistency: Transform parent is its own descendant; removed the link to the parent";
 const char* const kOtherParent = "CheckConsistency: Transform child has another parent";
 
 TEST_F(TransformLoadRepairTest, ATransformThatIsItsOwnParentAndChildBecomesALoneRoot)
@@ -79,7 +80,7 @@ TEST_F(TransformLoadRepairTest, ATransformThatIsItsOwnParentAndChildBecomesALone
     Transform* t = NewLoose();
     Read(t, {0, {t->GetInstanceID()}, t->GetInstanceID()});
     LogCapture capture;
-    t->AwakeAfterLoad(1);  // used to recurse without end in the cache invalidation
+    t->AwakeAfterLoad(1); // used to recurse without end in the cache invalidation
     EXPECT_EQ(t->GetParent(), nullptr);
     EXPECT_EQ(t->GetChildrenCount(), 0);
     // Cutting the link to itself as the parent also takes it out of its own child list.
@@ -101,7 +102,7 @@ TEST_F(TransformLoadRepairTest, ATwoTransformCycleIsCutAtTheFirstOneLoaded)
     EXPECT_EQ(b->GetParent(), a);
     EXPECT_EQ(ChildIDs(a), std::vector<int32_t>{b->GetInstanceID()});
     EXPECT_TRUE(ChildIDs(b).empty());
-    a->SetLocalPosition(Vector3f(1, 2, 3));  // walks down the repaired hierarchy
+    a->SetLocalPosition(Vector3f(1, 2, 3)); // walks down the repaired hierarchy
     EXPECT_EQ(b->GetPosition(), Vector3f(1, 2, 3));
 }
 
@@ -160,7 +161,7 @@ TEST_F(TransformLoadRepairTest, DeletingAChildWhoseFatherIsStillAnIdTakesItOutOf
     Transform* c = NewLoose();
     Read(p, {0, {c->GetInstanceID()}, 0});
     Read(c, {0, {}, p->GetInstanceID()});
-    ASSERT_EQ(p->GetChild(0), c);  // the parent's link is a pointer now, the child's is still an id
+    ASSERT_EQ(p->GetChild(0), c); // the parent's link is a pointer now, the child's is still an id
     ASSERT_EQ(c->GetChildrenInternal().size(), 0u);
     DeleteObject(c);
     EXPECT_EQ(p->GetChildrenCount(), 0);
@@ -172,7 +173,7 @@ TEST_F(TransformLoadRepairTest, DeletingAParentWhoseChildLinkIsStillAnIdClearsTh
     Transform* c = NewLoose();
     Read(p, {0, {c->GetInstanceID()}, 0});
     Read(c, {0, {}, p->GetInstanceID()});
-    ASSERT_EQ(c->GetParent(), p);  // the child's link is a pointer now, the parent's is still an id
+    ASSERT_EQ(c->GetParent(), p); // the child's link is a pointer now, the parent's is still an id
     DeleteObject(p);
     EXPECT_EQ(c->GetParent(), nullptr);
     EXPECT_EQ(c->GetDepth(), 0);
