@@ -5,20 +5,12 @@
 #include <set>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/StringUtils.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Serialize/SharedTransfers.h"
 
 namespace
 {
-std::string ToLowerASCII(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 struct ContainerPair
 {
     std::string first;
