@@ -123,6 +123,14 @@ std::vector<FuzzInput> SerializedFileSeeds()
     return {
         {"hierarchy", WriteSerializedFile(Hierarchy({4}, 0, {}, 2), {})},
         {"single-object", WriteSerializedFile({{1, kGameObject, GameObjectBytes({}, "Lone")}}, {})},
+        // Managers and settings read from zeros: their load awakes call other subsystems' services.
+        {"settings-of-zeros", WriteSerializedFile({{1, 5, Bytes(256, 0)},
+                                                   {2, 13, Bytes(256, 0)},
+                                                   {3, 30, Bytes(256, 0)},
+                                                   {4, 47, Bytes(256, 0)},
+                                                   {5, 129, Bytes(256, 0)},
+                                                   {6, 141, Bytes(256, 0)}},
+                                                  {})},
         {"crafted-transform-own-parent-and-child", WriteSerializedFile(Hierarchy({2, 4}, 2, {}, 2), {})},
         {"crafted-transform-cycle", WriteSerializedFile(Hierarchy({4}, 4, {2}, 2), {})},
         {"crafted-child-naming-no-father", WriteSerializedFile(Hierarchy({4}, 0, {}, 0), {})},
