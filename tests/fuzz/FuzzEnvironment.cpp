@@ -10,7 +10,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Log/Log.h"
-#include "Runtime/Managers/Registration/RegisterAllClasses.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Threads/Thread.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Serialize/Writer/SerializedFileWriter.h"
-#include "Runtime/WebArchive/Writer/WebArchiveWriter.h"
+#include "Runtime/SerializeWriter/SerializedFileWriter.h"
+#include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace
