@@ -581,7 +581,8 @@ TEST_F(CorlibArrayMathTest, SortOrdersReferencesAndReportsWhatCannotBeCompared)
     ManagedArray* dogs = MakeArray<ManagedObject*>(
         Fix(kType_Fixture_Dog), {ZentuObjectNew(Fix(kType_Fixture_Dog)), ZentuObjectNew(Fix(kType_Fixture_Dog))});
     // The array keeps the dogs reachable; the vectors only compare their addresses.
-    const std::vector<ManagedObject*> before = Values<ManagedObject*>(dogs); // managed-reference-scan: allowed (held by dogs)
+    // managed-reference-scan: allowed (held by dogs)
+    const std::vector<ManagedObject*> before = Values<ManagedObject*>(dogs);
     const Caught dogsCaught = Catch([&] { System_Array_Sort_System_Array(A(dogs), nullptr); });
     EXPECT_EQ(dogsCaught.klass, "InvalidOperationException");
     EXPECT_EQ(dogsCaught.message, "Failed to compare two elements in the array.");
