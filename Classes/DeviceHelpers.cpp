@@ -142,10 +142,7 @@ bool SetNoBackupFlag(const char* path)
     return setxattr(path, "user.com.apple.MobileBackup", &value, 1, 0) == 0;
 }
 
-std::string GetLaunchImageFileName()
-{
-    return HostBundleInfoValue("UILaunchImageFile").value_or("");
-}
+std::string GetLaunchImageFileName() { return HostBundleInfoValue("UILaunchImageFile").value_or(""); }
 
 const char* GetLaunchStoryboardName()
 {
@@ -197,10 +194,7 @@ bool VersionInRange(const char* version, const char* from, const char* to)
     return ShellCompareVersions(version, from) >= 0 && ShellCompareVersions(version, to) < 0;
 }
 
-bool IsSystemVersionInRange(const char* from, const char* to)
-{
-    return VersionInRange(ShellSystemVersion(), from, to);
-}
+bool IsSystemVersionInRange(const char* from, const char* to) { return VersionInRange(ShellSystemVersion(), from, to); }
 
 bool IsScreenSleepEnabled() { return !HostIsIdleTimerDisabled(); }
 
@@ -269,15 +263,9 @@ char* ClipboardGetString()
     return copy;
 }
 
-void ClipboardSetString(const char* text)
-{
-    HostPasteboard::General().SetString(text != nullptr ? text : "");
-}
+void ClipboardSetString(const char* text) { HostPasteboard::General().SetString(text != nullptr ? text : ""); }
 
-void ApplyFeatureSwitches()
-{
-    ShellGyroscopeFeatureEnabled = false;
-}
+void ApplyFeatureSwitches() { ShellGyroscopeFeatureEnabled = false; }
 
 void InstallUncaughtExceptionHandler()
 {
@@ -286,10 +274,7 @@ void InstallUncaughtExceptionHandler()
         gPreviousTerminate = previous;
 }
 
-void TrapProcess()
-{
-    __builtin_trap();
-}
+void TrapProcess() { __builtin_trap(); }
 
 void DeviceHelpersResetCachesForTesting()
 {

@@ -13,10 +13,7 @@
 
 namespace
 {
-bool StartsWith(const char* text, const char* prefix)
-{
-    return strncmp(text, prefix, strlen(prefix)) == 0;
-}
+bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
 // The number after a prefix ("iPad4,7" after "iPad4," -> 7); -1 when none follows.
 int Minor(const char* text, const char* prefix)
@@ -34,38 +31,61 @@ int DeviceGenerationFromMachineName(const char* name)
 {
     if (name == nullptr)
         return 0;
-    if (strcmp(name, "iPhone2,1") == 0) return 3;
-    if (StartsWith(name, "iPhone3,")) return 8;
-    if (StartsWith(name, "iPhone4,")) return 11;
-    if (StartsWith(name, "iPhone5,")) return Minor(name, "iPhone5,") < 3 ? 13 : 17;
-    if (StartsWith(name, "iPhone6,")) return 18;
-    if (StartsWith(name, "iPhone7,2")) return 21;
-    if (StartsWith(name, "iPhone7,1")) return 22;
-    if (StartsWith(name, "iPhone8,1")) return 25;
-    if (StartsWith(name, "iPhone8,2")) return 26;
-    if (strcmp(name, "iPod1,1") == 0) return 4;
-    if (strcmp(name, "iPod2,1") == 0) return 5;
-    if (strcmp(name, "iPod3,1") == 0) return 6;
-    if (strcmp(name, "iPod4,1") == 0) return 9;
-    if (StartsWith(name, "iPod5,")) return 14;
-    if (strcmp(name, "iPad1,1") == 0) return 7;
-    if (StartsWith(name, "iPad2,")) return Minor(name, "iPad2,") < 5 ? 10 : 15;
-    if (StartsWith(name, "iPad3,")) return Minor(name, "iPad3,") < 4 ? 12 : 16;
+    if (strcmp(name, "iPhone2,1") == 0)
+        return 3;
+    if (StartsWith(name, "iPhone3,"))
+        return 8;
+    if (StartsWith(name, "iPhone4,"))
+        return 11;
+    if (StartsWith(name, "iPhone5,"))
+        return Minor(name, "iPhone5,") < 3 ? 13 : 17;
+    if (StartsWith(name, "iPhone6,"))
+        return 18;
+    if (StartsWith(name, "iPhone7,2"))
+        return 21;
+    if (StartsWith(name, "iPhone7,1"))
+        return 22;
+    if (StartsWith(name, "iPhone8,1"))
+        return 25;
+    if (StartsWith(name, "iPhone8,2"))
+        return 26;
+    if (strcmp(name, "iPod1,1") == 0)
+        return 4;
+    if (strcmp(name, "iPod2,1") == 0)
+        return 5;
+    if (strcmp(name, "iPod3,1") == 0)
+        return 6;
+    if (strcmp(name, "iPod4,1") == 0)
+        return 9;
+    if (StartsWith(name, "iPod5,"))
+        return 14;
+    if (strcmp(name, "iPad1,1") == 0)
+        return 7;
+    if (StartsWith(name, "iPad2,"))
+        return Minor(name, "iPad2,") < 5 ? 10 : 15;
+    if (StartsWith(name, "iPad3,"))
+        return Minor(name, "iPad3,") < 4 ? 12 : 16;
     if (StartsWith(name, "iPad4,"))
     {
         const int minor = Minor(name, "iPad4,");
         return minor < 4 ? 19 : (minor >= 7 ? 23 : 20);
     }
-    if (StartsWith(name, "iPad5,") && Minor(name, "iPad5,") >= 3) return 24;
+    if (StartsWith(name, "iPad5,") && Minor(name, "iPad5,") >= 3)
+        return 24;
     if (StartsWith(name, "iPad6,"))
     {
         const int minor = Minor(name, "iPad6,");
-        if (minor == 7 || minor == 8) return 27;
-        if (minor == 3 || minor == 4) return 28;
+        if (minor == 7 || minor == 8)
+            return 27;
+        if (minor == 3 || minor == 4)
+            return 28;
     }
-    if (StartsWith(name, "iPhone")) return 10001;
-    if (StartsWith(name, "iPad")) return 10002;
-    if (StartsWith(name, "iPod")) return 10003;
+    if (StartsWith(name, "iPhone"))
+        return 10001;
+    if (StartsWith(name, "iPad"))
+        return 10002;
+    if (StartsWith(name, "iPod"))
+        return 10003;
     return 0;
 }
 
@@ -108,7 +128,8 @@ float ShellDeviceDPI()
 const char* ShellVendorIdentifier()
 {
     // Stable per machine and bundle, derived from the machine id, never the id itself.
-    static const std::string identifier = [] {
+    static const std::string identifier = []
+    {
         std::ifstream in("/etc/machine-id");
         std::string machineId;
         if (!std::getline(in, machineId) || machineId.empty())
@@ -158,12 +179,26 @@ void TargetResolutionFor(int setting, int generation, int screenWidth, int scree
     float scale = 1.0f;
     switch (setting)
     {
-    case 3: scale = generation == 8 ? 0.6f : (generation == 7 ? 0.5f : 0.75f); break;
-    case 4: scale = generation == 8 ? 0.8f : (generation == 7 ? 0.75f : 1.0f); break;
-    case 5: *width = 320; *height = 480; return;
-    case 6: *width = 640; *height = 960; return;
-    case 7: *width = 768; *height = 1024; return;
-    default: break;
+    case 3:
+        scale = generation == 8 ? 0.6f : (generation == 7 ? 0.5f : 0.75f);
+        break;
+    case 4:
+        scale = generation == 8 ? 0.8f : (generation == 7 ? 0.75f : 1.0f);
+        break;
+    case 5:
+        *width = 320;
+        *height = 480;
+        return;
+    case 6:
+        *width = 640;
+        *height = 960;
+        return;
+    case 7:
+        *width = 768;
+        *height = 1024;
+        return;
+    default:
+        break;
     }
     *width = (int)((float)screenWidth * scale);
     *height = (int)((float)screenHeight * scale);

@@ -35,12 +35,18 @@ int ScreenOrientationFromDefaultSetting(int setting)
 {
     switch (setting)
     {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 4;
-    case 3: return 3;
-    case 4: return 5;
-    default: return 0;
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return 4;
+    case 3:
+        return 3;
+    case 4:
+        return 5;
+    default:
+        return 0;
     }
 }
 
@@ -104,10 +110,7 @@ void ShellPlayerLoop()
     }
 }
 
-void ShellPlayerLoopAlways()
-{
-    PlayerLoop(false, true);
-}
+void ShellPlayerLoopAlways() { PlayerLoop(false, true); }
 
 void ShellInputProcess()
 {
@@ -123,15 +126,9 @@ void ShellSetPlayerPause(bool paused)
     SyncPreferenceStore();
 }
 
-bool ShellIsPlayerPaused()
-{
-    return PlayerGetPauseState() == 2;
-}
+bool ShellIsPlayerPaused() { return PlayerGetPauseState() == 2; }
 
-void ShellSetPlayerFocus(bool focused)
-{
-    PlayerSetFocus(focused ? true : false);
-}
+void ShellSetPlayerFocus(bool focused) { PlayerSetFocus(focused ? true : false); }
 
 void ShellCleanup()
 {
@@ -145,10 +142,7 @@ bool ShellIsRenderingAPISupported(int apiCode)
     return target == -1 || target >= apiCode;
 }
 
-int GlesDeviceForAPINumber(int apiNumber)
-{
-    return apiNumber == 1 || apiNumber == 2 ? 2 : 3;
-}
+int GlesDeviceForAPINumber(int apiNumber) { return apiNumber == 1 || apiNumber == 2 ? 2 : 3; }
 
 void ShellRequestResolution(unsigned width, unsigned height)
 {

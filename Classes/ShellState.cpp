@@ -29,8 +29,8 @@ bool ShellFacilityFlag = false;
 
 const char* const ShellSystemFontFolders[] = {"/System/Library/Fonts", nullptr};
 const char* const ShellFallbackFontNames[] = {
-    "Hiragino Kaku Gothic ProN", "Heiti TC", "Heiti SC", "PingFang TC", "PingFang SC", "AppleSDGothic Neo",
-    ".Sukhumvit Set UI", "AppleGothic", "Noto Sans Yi", "Helvetica", ".LastResort", nullptr};
+    "Hiragino Kaku Gothic ProN", "Heiti TC",    "Heiti SC",     "PingFang TC", "PingFang SC", "AppleSDGothic Neo",
+    ".Sukhumvit Set UI",         "AppleGothic", "Noto Sans Yi", "Helvetica",   ".LastResort", nullptr};
 
 int ShellCompareVersions(const char* a, const char* b)
 {

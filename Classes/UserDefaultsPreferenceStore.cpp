@@ -30,7 +30,4 @@ void InstallUserDefaultsPreferenceStore()
     SetPreferenceStore(&store);
 }
 
-void SyncPreferenceStore()
-{
-    HostUserDefaults::Standard().Synchronize();
-}
+void SyncPreferenceStore() { HostUserDefaults::Standard().Synchronize(); }

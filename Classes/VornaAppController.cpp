@@ -46,15 +46,9 @@ VornaAppController::~VornaAppController()
     releaseViewHierarchy();
 }
 
-bool VornaAppController::paused() const
-{
-    return ShellIsPlayerPaused();
-}
+bool VornaAppController::paused() const { return ShellIsPlayerPaused(); }
 
-void VornaAppController::setPaused(bool paused)
-{
-    ShellSetPlayerPause(paused);
-}
+void VornaAppController::setPaused(bool paused) { ShellSetPlayerPause(paused); }
 
 bool VornaAppController::DidFinishLaunchingWithOptions(HostApplication& app, const HostLaunchOptions& options)
 {
@@ -133,10 +127,7 @@ void VornaAppController::WillResignActive(HostApplication& app)
     ShellFlagResigned = true;
 }
 
-void VornaAppController::DidEnterBackground(HostApplication& app)
-{
-    Say("-> applicationDidEnterBackground()");
-}
+void VornaAppController::DidEnterBackground(HostApplication& app) { Say("-> applicationDidEnterBackground()"); }
 
 void VornaAppController::WillEnterForeground(HostApplication& app)
 {
@@ -156,10 +147,7 @@ void VornaAppController::WillTerminate(HostApplication& app)
     ShellCleanup();
 }
 
-int VornaAppController::SupportedInterfaceOrientationsForWindow(HostApplication& app, HostWindow* window)
-{
-    return 30;
-}
+int VornaAppController::SupportedInterfaceOrientationsForWindow(HostApplication& app, HostWindow* window) { return 30; }
 
 void VornaAppController::DidReceiveLocalNotification(HostApplication& app, const HostLocalNotification& notification)
 {
@@ -236,10 +224,7 @@ int VornaCurrentOrientation()
     return view != nullptr ? view->contentOrientation : 1;
 }
 
-void ShellNotifyRenderDelegate(ShellSelector selector)
-{
-    ShellNotifyRenderDelegateWithArg(selector, nullptr);
-}
+void ShellNotifyRenderDelegate(ShellSelector selector) { ShellNotifyRenderDelegateWithArg(selector, nullptr); }
 
 void ShellNotifyRenderDelegateWithArg(ShellSelector selector, const void* argument)
 {

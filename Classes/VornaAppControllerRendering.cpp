@@ -43,10 +43,7 @@ bool InitGLESAPI(int api)
     return gLaunchContext != nullptr;
 }
 
-bool TryRenderingAPI(int code, void*)
-{
-    return code == apiMetal ? InitMetalAPI() : InitGLESAPI(code);
-}
+bool TryRenderingAPI(int code, void*) { return code == apiMetal ? InitMetalAPI() : InitGLESAPI(code); }
 
 // Makes a context current for a scope and restores the previous one, also when an exception passes.
 class ScopedCurrentContext
@@ -100,8 +97,8 @@ void VornaAppController::selectRenderingAPI()
 {
     HOST_ASSERT(!gRenderingAPISelected, "VornaAppController", "[VornaAppController selectRenderingApi] called twice");
     gRenderingAPISelected = true;
-    gSelectedRenderingAPI = ChooseRenderingAPI(ShellOSVersion8_0, GetShellPlayerSettings().targetIOSGraphics,
-                                               &TryRenderingAPI, nullptr);
+    gSelectedRenderingAPI =
+        ChooseRenderingAPI(ShellOSVersion8_0, GetShellPlayerSettings().targetIOSGraphics, &TryRenderingAPI, nullptr);
 }
 
 int VornaAppController::renderingAPI() const
@@ -123,12 +120,14 @@ void VornaAppController::createDisplayLink()
 void VornaAppController::repaintDisplayLink()
 {
     _displayLink->paused = true;
-    HostRunLoop::Main().DispatchAsync([this] {
-        if (!ShellFlagResigned)
-            repaint();
-        if (_displayLink)
-            _displayLink->paused = false;
-    });
+    HostRunLoop::Main().DispatchAsync(
+        [this]
+        {
+            if (!ShellFlagResigned)
+                repaint();
+            if (_displayLink)
+                _displayLink->paused = false;
+        });
 }
 
 void VornaAppController::repaint()
@@ -186,7 +185,8 @@ void ShellNotifyPresent(const VornaFrameStats* stats)
 void ShellRenderFrame(bool resigning)
 {
     // The autorelease pool of a frame has nothing to release here.
-    DisplayConnection* main = DisplayManager::Instance() != nullptr ? DisplayManager::Instance()->mainDisplay() : nullptr;
+    DisplayConnection* main =
+        DisplayManager::Instance() != nullptr ? DisplayManager::Instance()->mainDisplay() : nullptr;
     ScopedCurrentContext current(main != nullptr ? main->context() : nullptr);
     ShellInputProcess();
     if (DisplayManager* manager = DisplayManager::Instance())

@@ -16,7 +16,6 @@
 #include "Platform/Host/NotificationCenter.h"
 #include "Platform/Host/RunLoop.h"
 
-
 namespace
 {
 // Stands for the program's constant data in the registered-modules line.

@@ -25,7 +25,7 @@ int32_t SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
 void PresentToShell(const PlayerFrameTimings& timings)
 {
     VornaFrameStats stats;
-    const uint64_t sums[7] = {timings.fixedBehaviours, timings.physics,  timings.behaviours, timings.delayedCalls,
+    const uint64_t sums[7] = {timings.fixedBehaviours, timings.physics,   timings.behaviours, timings.delayedCalls,
                               timings.skinning,        timings.animation, timings.rendering};
     for (int i = 0; i < 7; ++i)
         stats.timingSums[i] = (double)sums[i];
@@ -47,10 +47,7 @@ void InstallShellServicesForEngine()
     SetPreferenceSyncFunction(&SyncPreferenceStore);
 }
 
-void PlayerLoop(bool batchMode, bool performRendering)
-{
-    PlayerLoop(batchMode, performRendering, nullptr);
-}
+void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
 // Stand-in for the scripting bridge's runtime start-up: the runtime cannot start without its metadata
 // file, so its absence is a start-up failure; nothing else of the runtime is started here.

@@ -7,10 +7,7 @@
 
 void ShellObject::PerformSelector(ShellSelector selector, const void* argument) {}
 
-LifeCycleListener::~LifeCycleListener()
-{
-    HostNotificationCenter::Default().RemoveObserver(this);
-}
+LifeCycleListener::~LifeCycleListener() { HostNotificationCenter::Default().RemoveObserver(this); }
 
 void LifeCycleListener::PerformSelector(ShellSelector selector, const void* argument)
 {
@@ -19,13 +16,26 @@ void LifeCycleListener::PerformSelector(ShellSelector selector, const void* argu
     const HostNotification& notification = *static_cast<const HostNotification*>(argument);
     switch (selector)
     {
-    case ShellSelector::didFinishLaunching: didFinishLaunching(notification); break;
-    case ShellSelector::didBecomeActive: didBecomeActive(notification); break;
-    case ShellSelector::willResignActive: willResignActive(notification); break;
-    case ShellSelector::didEnterBackground: didEnterBackground(notification); break;
-    case ShellSelector::willEnterForeground: willEnterForeground(notification); break;
-    case ShellSelector::willTerminate: willTerminate(notification); break;
-    default: break;
+    case ShellSelector::didFinishLaunching:
+        didFinishLaunching(notification);
+        break;
+    case ShellSelector::didBecomeActive:
+        didBecomeActive(notification);
+        break;
+    case ShellSelector::willResignActive:
+        willResignActive(notification);
+        break;
+    case ShellSelector::didEnterBackground:
+        didEnterBackground(notification);
+        break;
+    case ShellSelector::willEnterForeground:
+        willEnterForeground(notification);
+        break;
+    case ShellSelector::willTerminate:
+        willTerminate(notification);
+        break;
+    default:
+        break;
     }
 }
 
@@ -49,18 +59,13 @@ void RegisterLifeCycleListener(LifeCycleListener* listener)
         if (!listener->RespondsToSelector(row.selector))
             continue;
         const ShellSelector selector = row.selector;
-        HostNotificationCenter::Default().AddObserver(
-            listener, row.name,
-            [listener, selector](const HostNotification& notification) {
-                listener->PerformSelector(selector, &notification);
-            });
+        HostNotificationCenter::Default().AddObserver(listener, row.name,
+                                                      [listener, selector](const HostNotification& notification)
+                                                      { listener->PerformSelector(selector, &notification); });
     }
 }
 
-RenderPluginDelegate::RenderPluginDelegate()
-{
-    AnswerSelector(ShellSelector::mainDisplayInited);
-}
+RenderPluginDelegate::RenderPluginDelegate() { AnswerSelector(ShellSelector::mainDisplayInited); }
 
 void RenderPluginDelegate::mainDisplayInited(VornaDisplaySurfaceBase* surface)
 {
@@ -80,10 +85,18 @@ void RenderPluginDelegate::PerformSelector(ShellSelector selector, const void* a
     case ShellSelector::onBeforeMainDisplaySurfaceRecreate:
         onBeforeMainDisplaySurfaceRecreate(static_cast<RenderingSurfaceParams*>(const_cast<void*>(argument)));
         break;
-    case ShellSelector::onAfterMainDisplaySurfaceRecreate: onAfterMainDisplaySurfaceRecreate(); break;
-    case ShellSelector::onOrientationChange: onOrientationChange(*static_cast<const int*>(argument)); break;
-    case ShellSelector::onFrameResolved: onFrameResolved(); break;
-    default: LifeCycleListener::PerformSelector(selector, argument); break;
+    case ShellSelector::onAfterMainDisplaySurfaceRecreate:
+        onAfterMainDisplaySurfaceRecreate();
+        break;
+    case ShellSelector::onOrientationChange:
+        onOrientationChange(*static_cast<const int*>(argument));
+        break;
+    case ShellSelector::onFrameResolved:
+        onFrameResolved();
+        break;
+    default:
+        LifeCycleListener::PerformSelector(selector, argument);
+        break;
     }
 }
 
@@ -96,10 +109,7 @@ RenderPluginArrayDelegate::RenderPluginArrayDelegate()
         AnswerSelector(selector);
 }
 
-void RenderPluginArrayDelegate::callSelectorOnArray(ShellSelector selector)
-{
-    callSelectorOnArray(selector, nullptr);
-}
+void RenderPluginArrayDelegate::callSelectorOnArray(ShellSelector selector) { callSelectorOnArray(selector, nullptr); }
 
 void RenderPluginArrayDelegate::callSelectorOnArray(ShellSelector selector, const void* argument)
 {
@@ -148,10 +158,20 @@ void RenderPluginArrayDelegate::PerformSelector(ShellSelector selector, const vo
         return;
     switch (selector)
     {
-    case ShellSelector::onDidBecomeActive: onDidBecomeActive(); break;
-    case ShellSelector::onWillResignActive: onWillResignActive(); break;
-    case ShellSelector::onDidReceiveMemoryWarning: onDidReceiveMemoryWarning(); break;
-    case ShellSelector::onWillTerminate: onWillTerminate(); break;
-    default: RenderPluginDelegate::PerformSelector(selector, argument); break;
+    case ShellSelector::onDidBecomeActive:
+        onDidBecomeActive();
+        break;
+    case ShellSelector::onWillResignActive:
+        onWillResignActive();
+        break;
+    case ShellSelector::onDidReceiveMemoryWarning:
+        onDidReceiveMemoryWarning();
+        break;
+    case ShellSelector::onWillTerminate:
+        onWillTerminate();
+        break;
+    default:
+        RenderPluginDelegate::PerformSelector(selector, argument);
+        break;
     }
 }

@@ -31,10 +31,7 @@ std::map<std::string, HostDelegateFactory>& DelegateClasses()
 }
 }
 
-HostApplication::HostApplication(HostApplicationDelegate* delegate) : m_Delegate(delegate)
-{
-    gShared = this;
-}
+HostApplication::HostApplication(HostApplicationDelegate* delegate) : m_Delegate(delegate) { gShared = this; }
 
 HostApplication::~HostApplication()
 {
@@ -42,10 +39,7 @@ HostApplication::~HostApplication()
         gShared = nullptr;
 }
 
-HostApplication* HostApplication::Shared()
-{
-    return gShared;
-}
+HostApplication* HostApplication::Shared() { return gShared; }
 
 bool HostIsIdleTimerDisabled()
 {
@@ -122,11 +116,19 @@ void HostApplication::SendTouches(HostTouchPhase phase, const std::vector<HostTo
     HostView* target = window->TouchTarget();
     switch (phase)
     {
-    case kHostTouchBegan: target->TouchesBegan(touches); break;
+    case kHostTouchBegan:
+        target->TouchesBegan(touches);
+        break;
     case kHostTouchMoved:
-    case kHostTouchStationary: target->TouchesMoved(touches); break;
-    case kHostTouchEnded: target->TouchesEnded(touches); break;
-    case kHostTouchCancelled: target->TouchesCancelled(touches); break;
+    case kHostTouchStationary:
+        target->TouchesMoved(touches);
+        break;
+    case kHostTouchEnded:
+        target->TouchesEnded(touches);
+        break;
+    case kHostTouchCancelled:
+        target->TouchesCancelled(touches);
+        break;
     }
 }
 
@@ -142,10 +144,7 @@ void HostApplication::AddWindow(HostWindow* window)
         m_Windows.push_back(window);
 }
 
-void HostApplication::RemoveWindow(HostWindow* window)
-{
-    std::erase(m_Windows, window);
-}
+void HostApplication::RemoveWindow(HostWindow* window) { std::erase(m_Windows, window); }
 
 HostWindow* HostApplication::KeyWindow() const
 {

@@ -52,12 +52,19 @@ public:
     virtual void DidReceiveLocalNotification(HostApplication& app, const HostLocalNotification& notification) {}
     virtual void DidReceiveRemoteNotification(HostApplication& app, const HostDictionary& payload) {}
     virtual void DidRegisterForRemoteNotificationsWithDeviceToken(HostApplication& app,
-                                                                  const std::vector<uint8_t>& token) {}
+                                                                  const std::vector<uint8_t>& token)
+    {
+    }
     virtual void DidFailToRegisterForRemoteNotificationsWithError(HostApplication& app,
-                                                                  const std::string& errorDescription) {}
+                                                                  const std::string& errorDescription)
+    {
+    }
     // Null pointers stand for absent values.
     virtual bool OpenURL(HostApplication& app, const std::string& url, const std::string* sourceApplication,
-                         const std::string* annotation) { return false; }
+                         const std::string* annotation)
+    {
+        return false;
+    }
     virtual int SupportedInterfaceOrientationsForWindow(HostApplication& app, HostWindow* window) { return 30; }
 };
 
@@ -104,7 +111,11 @@ public:
     // Notification registrations, recorded (no push service is reached).
     void RegisterUserNotificationSettings(int types) { m_UserNotificationTypes = types; }
     void RegisterForRemoteNotifications() { ++m_RemoteRegistrations; }
-    void RegisterForRemoteNotificationTypes(int types) { m_LegacyRemoteTypes = types; ++m_RemoteRegistrations; }
+    void RegisterForRemoteNotificationTypes(int types)
+    {
+        m_LegacyRemoteTypes = types;
+        ++m_RemoteRegistrations;
+    }
     int UserNotificationTypes() const { return m_UserNotificationTypes; }
     int LegacyRemoteNotificationTypes() const { return m_LegacyRemoteTypes; }
     int RemoteRegistrationCount() const { return m_RemoteRegistrations; }

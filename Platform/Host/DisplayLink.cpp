@@ -15,10 +15,7 @@ std::vector<HostDisplayLink*>& Links()
 
 HostDisplayLink::HostDisplayLink(std::function<void(HostDisplayLink*)> target) : m_Target(std::move(target)) {}
 
-HostDisplayLink::~HostDisplayLink()
-{
-    Invalidate();
-}
+HostDisplayLink::~HostDisplayLink() { Invalidate(); }
 
 void HostDisplayLink::AddToRunLoop()
 {
@@ -56,7 +53,4 @@ void HostDisplayLink::ScreenRefresh(double timestamp)
             link->Refresh(timestamp);
 }
 
-int HostDisplayLink::ActiveLinkCount()
-{
-    return (int)Links().size();
-}
+int HostDisplayLink::ActiveLinkCount() { return (int)Links().size(); }

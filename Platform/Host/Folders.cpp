@@ -116,10 +116,14 @@ std::string HostSearchPathFolder(int directoryCode)
 {
     switch (directoryCode)
     {
-    case 5: return HostLibraryFolder();
-    case 9: return HostDocumentsFolder();
-    case 13: return HostCachesFolder();
-    default: return "";
+    case 5:
+        return HostLibraryFolder();
+    case 9:
+        return HostDocumentsFolder();
+    case 13:
+        return HostCachesFolder();
+    default:
+        return "";
     }
 }
 

@@ -94,8 +94,7 @@ void HostPresentFrameWithoutPixels(int width, int height)
 
 bool HostWriteFramePNG(const HostFrame& frame, const std::string& path, std::string* error)
 {
-    if (frame.width <= 0 || frame.height <= 0 ||
-        frame.pixels.size() != (size_t)frame.width * (size_t)frame.height * 4)
+    if (frame.width <= 0 || frame.height <= 0 || frame.pixels.size() != (size_t)frame.width * (size_t)frame.height * 4)
         return Fail(error, "no frame to write");
     PngWriteState state;
     state.file = fopen(path.c_str(), "wb");

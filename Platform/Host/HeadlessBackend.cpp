@@ -76,20 +76,28 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
 {
     events.clear();
     std::string token;
-    auto flush = [&]() -> bool {
+    auto flush = [&]() -> bool
+    {
         if (token.empty())
             return true;
         HostScriptEvent event;
         const std::vector<std::string> parts = SplitAt(token, ':', token.rfind("openurl:", 0) == 0 ? 2 : 8);
         const std::string& name = parts[0];
         bool ok = parts.size() == 1;
-        if (name == "launch") event.kind = HostScriptEventKind::Launch;
-        else if (name == "active") event.kind = HostScriptEventKind::BecomeActive;
-        else if (name == "resign") event.kind = HostScriptEventKind::ResignActive;
-        else if (name == "background") event.kind = HostScriptEventKind::EnterBackground;
-        else if (name == "foreground") event.kind = HostScriptEventKind::EnterForeground;
-        else if (name == "memory") event.kind = HostScriptEventKind::MemoryWarning;
-        else if (name == "terminate") event.kind = HostScriptEventKind::Terminate;
+        if (name == "launch")
+            event.kind = HostScriptEventKind::Launch;
+        else if (name == "active")
+            event.kind = HostScriptEventKind::BecomeActive;
+        else if (name == "resign")
+            event.kind = HostScriptEventKind::ResignActive;
+        else if (name == "background")
+            event.kind = HostScriptEventKind::EnterBackground;
+        else if (name == "foreground")
+            event.kind = HostScriptEventKind::EnterForeground;
+        else if (name == "memory")
+            event.kind = HostScriptEventKind::MemoryWarning;
+        else if (name == "terminate")
+            event.kind = HostScriptEventKind::Terminate;
         else if (name == "ticks")
         {
             event.kind = HostScriptEventKind::Ticks;
@@ -168,10 +176,7 @@ HostHeadlessBackend::~HostHeadlessBackend()
         gCurrentBackend = nullptr;
 }
 
-double HostHeadlessBackend::VirtualTime() const
-{
-    return m_VirtualClock ? gVirtualSeconds - 1000.0 : 0.0;
-}
+double HostHeadlessBackend::VirtualTime() const { return m_VirtualClock ? gVirtualSeconds - 1000.0 : 0.0; }
 
 void HostHeadlessBackend::Tick()
 {
@@ -186,13 +191,27 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
 {
     switch (event.kind)
     {
-    case HostScriptEventKind::Launch: app.SendDidFinishLaunching(); break;
-    case HostScriptEventKind::BecomeActive: app.SendDidBecomeActive(); break;
-    case HostScriptEventKind::ResignActive: app.SendWillResignActive(); break;
-    case HostScriptEventKind::EnterBackground: app.SendDidEnterBackground(); break;
-    case HostScriptEventKind::EnterForeground: app.SendWillEnterForeground(); break;
-    case HostScriptEventKind::MemoryWarning: app.SendDidReceiveMemoryWarning(); break;
-    case HostScriptEventKind::Terminate: app.SendWillTerminate(); break;
+    case HostScriptEventKind::Launch:
+        app.SendDidFinishLaunching();
+        break;
+    case HostScriptEventKind::BecomeActive:
+        app.SendDidBecomeActive();
+        break;
+    case HostScriptEventKind::ResignActive:
+        app.SendWillResignActive();
+        break;
+    case HostScriptEventKind::EnterBackground:
+        app.SendDidEnterBackground();
+        break;
+    case HostScriptEventKind::EnterForeground:
+        app.SendWillEnterForeground();
+        break;
+    case HostScriptEventKind::MemoryWarning:
+        app.SendDidReceiveMemoryWarning();
+        break;
+    case HostScriptEventKind::Terminate:
+        app.SendWillTerminate();
+        break;
     case HostScriptEventKind::Ticks:
         for (int i = 0; i < event.count && !app.IsTerminated(); ++i)
             Tick();
@@ -204,7 +223,9 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         app.SendTouches(touch.phase, {touch});
         break;
     }
-    case HostScriptEventKind::OpenURL: app.SendOpenURL(event.text, nullptr, nullptr); break;
+    case HostScriptEventKind::OpenURL:
+        app.SendOpenURL(event.text, nullptr, nullptr);
+        break;
     case HostScriptEventKind::Wait:
         if (m_VirtualClock)
             gVirtualSeconds += event.seconds;
@@ -269,7 +290,8 @@ std::unique_ptr<HostBackend> HostCreateBackendFromEnvironment()
             return nullptr;
         }
         const char* clock = getenv("VORNA_HEADLESS_CLOCK");
-        return std::make_unique<HostHeadlessBackend>(std::move(script), clock != nullptr && strcmp(clock, "virtual") == 0);
+        return std::make_unique<HostHeadlessBackend>(std::move(script),
+                                                     clock != nullptr && strcmp(clock, "virtual") == 0);
     }
     if (strcmp(platform, "sdl") == 0)
         return HostCreateSdlBackend();

@@ -22,10 +22,7 @@ struct HostRect
     HostSize size;
 };
 
-inline HostRect HostRectMake(float x, float y, float width, float height)
-{
-    return HostRect{{x, y}, {width, height}};
-}
+inline HostRect HostRectMake(float x, float y, float width, float height) { return HostRect{{x, y}, {width, height}}; }
 
 // Touch phases in the system's numbering.
 enum HostTouchPhase : int

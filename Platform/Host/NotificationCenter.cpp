@@ -9,8 +9,8 @@ HostNotificationCenter& HostNotificationCenter::Default()
     return center;
 }
 
-void HostNotificationCenter::AddObserver(const void* observer, const std::string& name,
-                                         HostNotificationHandler handler, const void* object)
+void HostNotificationCenter::AddObserver(const void* observer, const std::string& name, HostNotificationHandler handler,
+                                         const void* object)
 {
     m_Entries.push_back(Entry{observer, name, object, std::move(handler), m_NextSerial++, false});
 }

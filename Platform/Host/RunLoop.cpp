@@ -14,8 +14,8 @@ HostRunLoop& HostRunLoop::Main()
 void HostRunLoop::PerformAfterDelay(std::function<void()> work, double delaySeconds)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Delayed.push_back(Delayed{GetMonotonicSeconds() + (delaySeconds > 0.0 ? delaySeconds : 0.0), m_Serial++,
-                                std::move(work)});
+    m_Delayed.push_back(
+        Delayed{GetMonotonicSeconds() + (delaySeconds > 0.0 ? delaySeconds : 0.0), m_Serial++, std::move(work)});
 }
 
 void HostRunLoop::DispatchAsync(std::function<void()> block)
@@ -37,9 +37,9 @@ int HostRunLoop::RunOnce()
         m_Delayed.erase(split, m_Delayed.end());
         blocks.swap(m_Queue);
     }
-    std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-        return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.serial < b.serial;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Delayed& a, const Delayed& b)
+              { return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.serial < b.serial; });
     for (Delayed& d : due)
         d.work();
     for (auto& block : blocks)

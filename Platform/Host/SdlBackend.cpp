@@ -150,12 +150,17 @@ private:
         SDL_GetWindowSize(m_Window, &width, &height);
         switch (event.type)
         {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             switch (event.window.event)
             {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: Activate(app); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: Resign(app); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                Activate(app);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                Resign(app);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 Resign(app);
                 m_Background = true;
@@ -169,7 +174,8 @@ private:
                     Activate(app);
                 }
                 break;
-            case SDL_WINDOWEVENT_CLOSE: return false;
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -189,7 +195,7 @@ private:
         case SDL_FINGERUP:
         {
             const int number = FingerNumber(event.tfinger.fingerId);
-            const HostTouchPhase phase = event.type == SDL_FINGERDOWN   ? kHostTouchBegan
+            const HostTouchPhase phase = event.type == SDL_FINGERDOWN ? kHostTouchBegan
                                          : event.type == SDL_FINGERUP ? kHostTouchEnded
                                                                       : kHostTouchMoved;
             SendTouch(app, number, phase, event.tfinger.x * (float)width, event.tfinger.y * (float)height);
@@ -197,7 +203,8 @@ private:
                 m_Fingers.erase(event.tfinger.fingerId);
             break;
         }
-        default: break;
+        default:
+            break;
         }
         return true;
     }
@@ -220,8 +227,7 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
 {
     int width = 960, height = 540;
     if (const char* size = getenv("VORNA_SDL_WINDOW"); size != nullptr)
-        if (sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 16384 ||
-            height > 16384)
+        if (sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0 || width > 16384 || height > 16384)
             width = 960, height = 540;
     long frameLimit = 0;
     if (const char* frames = getenv("VORNA_SDL_FRAMES"); frames != nullptr)

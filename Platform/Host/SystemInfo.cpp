@@ -43,10 +43,7 @@ int QueryHardwareCpuCount()
     return n < 1 ? 1 : (int)n;
 }
 
-int GetProcessorCount()
-{
-    return QueryHardwareCpuCount();
-}
+int GetProcessorCount() { return QueryHardwareCpuCount(); }
 
 void HostSetMonotonicClockSource(HostMonotonicClockSource source)
 {
@@ -88,25 +85,13 @@ uint64_t HostGetPageStatisticsBytes()
     return (uint64_t)info.totalram * (uint64_t)info.mem_unit;
 }
 
-std::string HostGetMachineName()
-{
-    return EnvOr("VORNA_DEVICE_MODEL", HostUname().machine);
-}
+std::string HostGetMachineName() { return EnvOr("VORNA_DEVICE_MODEL", HostUname().machine); }
 
-std::string HostGetSystemName()
-{
-    return EnvOr("VORNA_SYSTEM_NAME", HostUname().sysname);
-}
+std::string HostGetSystemName() { return EnvOr("VORNA_SYSTEM_NAME", HostUname().sysname); }
 
-std::string HostGetSystemVersion()
-{
-    return EnvOr("VORNA_SYSTEM_VERSION", "9.0");
-}
+std::string HostGetSystemVersion() { return EnvOr("VORNA_SYSTEM_VERSION", "9.0"); }
 
-std::string HostGetArchitectureName()
-{
-    return HostUname().machine;
-}
+std::string HostGetArchitectureName() { return HostUname().machine; }
 
 std::string HostGetPreferredLanguagesText()
 {

@@ -19,10 +19,7 @@ std::unique_ptr<HostUserDefaults> gStandard;
 
 // Like the system's defaults, changes not yet synchronised are written when the process ends normally
 // (exit after a quit request included), so a missed synchronise does not lose saves.
-void SynchronizeStandardAtExit()
-{
-    HostUserDefaults::SynchronizeStandardIfLoaded();
-}
+void SynchronizeStandardAtExit() { HostUserDefaults::SynchronizeStandardIfLoaded(); }
 
 std::string Escape(const std::string& text)
 {
@@ -32,11 +29,20 @@ std::string Escape(const std::string& text)
     {
         switch (c)
         {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -63,11 +69,20 @@ bool SplitFields(const std::string& line, std::vector<std::string>& fields)
             return false;
         switch (line[i])
         {
-        case '\\': fields.back() += '\\'; break;
-        case 't': fields.back() += '\t'; break;
-        case 'n': fields.back() += '\n'; break;
-        case 'r': fields.back() += '\r'; break;
-        default: return false;
+        case '\\':
+            fields.back() += '\\';
+            break;
+        case 't':
+            fields.back() += '\t';
+            break;
+        case 'n':
+            fields.back() += '\n';
+            break;
+        case 'r':
+            fields.back() += '\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -138,10 +153,7 @@ void HostUserDefaults::ResetStandard()
     gStandard.reset();
 }
 
-HostUserDefaults::HostUserDefaults(std::string path) : m_Path(std::move(path))
-{
-    Reload();
-}
+HostUserDefaults::HostUserDefaults(std::string path) : m_Path(std::move(path)) { Reload(); }
 
 bool HostUserDefaults::Has(const std::string& key) const
 {
@@ -262,8 +274,8 @@ bool HostUserDefaults::Synchronize()
     FILE* file = fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return false;
-    const bool written = fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 &&
-                         fsync(fileno(file)) == 0;
+    const bool written =
+        fwrite(text.data(), 1, text.size(), file) == text.size() && fflush(file) == 0 && fsync(fileno(file)) == 0;
     if (fclose(file) != 0 || !written || rename(temporary.c_str(), m_Path.c_str()) != 0)
     {
         remove(temporary.c_str());

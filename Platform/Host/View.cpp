@@ -9,10 +9,7 @@ HostScreen& HostScreen::Main()
     return screen;
 }
 
-std::vector<HostScreen*> HostScreen::Screens()
-{
-    return {&Main()};
-}
+std::vector<HostScreen*> HostScreen::Screens() { return {&Main()}; }
 
 HostView::HostView(HostRect frame) : frame(frame) {}
 

@@ -46,10 +46,7 @@ struct ClassCompatibilityEntry
     }
 };
 
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 bool AllDigits(const std::string& text, size_t from, size_t to)
 {
@@ -93,7 +90,7 @@ void DestroyBundleObject(int id)
         DeleteObjectUnlocked(object);
     UnlockObjectCreation();
 }
-}  // namespace
+} // namespace
 
 AssetBundle::AssetBundle(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode)
 {
@@ -162,7 +159,8 @@ AssetBundle* AssetBundle::LoadFromWebArchive(WebArchiveStream* stream, const std
         ErrorString(kNotValidBundle);
         return nullptr;
     }
-    const bool valid = StartsWith(files[0].name, "BuildPlayer-") || (files.size() >= 2 && StartsWith(files[1].name, "BuildPlayer-")) ||
+    const bool valid = StartsWith(files[0].name, "BuildPlayer-") ||
+                       (files.size() >= 2 && StartsWith(files[1].name, "BuildPlayer-")) ||
                        StartsWith(files[0].name, "CustomAssetBundle") || StartsWith(files[0].name, "CAB");
     if (!valid)
     {
@@ -172,8 +170,9 @@ AssetBundle* AssetBundle::LoadFromWebArchive(WebArchiveStream* stream, const std
     for (const FileEntry& file : files)
         if (IsPlayerOrBuiltinFileName(file.name) || file.blocks == nullptr)
         {
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because its file '%s' has the name of a player or built-in file",
-                                     sourceName.c_str(), file.name.c_str()));
+            ErrorString(FormatString(
+                "The asset bundle '%s' can't be loaded because its file '%s' has the name of a player or built-in file",
+                sourceName.c_str(), file.name.c_str()));
             return nullptr;
         }
 
@@ -183,7 +182,8 @@ AssetBundle* AssetBundle::LoadFromWebArchive(WebArchiveStream* stream, const std
         if (manager.IsStreamLoaded(file.name))
         {
             manager.Unlock();
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the same files are already loaded",
+            ErrorString(FormatString("The asset bundle '%s' can't be loaded because another asset bundle with the same "
+                                     "files are already loaded",
                                      sourceName.c_str()));
             return nullptr;
         }
@@ -192,14 +192,16 @@ AssetBundle* AssetBundle::LoadFromWebArchive(WebArchiveStream* stream, const std
         const FileEntry& file = files[i];
         // The entry's offsets were checked against the data stream when the directory was read.
         if (file.end > static_cast<size_t>(INT32_MAX) ||
-            !manager.LoadStreamFromMemory(file.name, file.blocks, static_cast<uint32_t>(file.begin), static_cast<int32_t>(file.end)))
+            !manager.LoadStreamFromMemory(file.name, file.blocks, static_cast<uint32_t>(file.begin),
+                                          static_cast<int32_t>(file.end)))
         {
             // The files opened before the failing one are closed again: left open, they would refuse every
             // later bundle with the same names and keep the archive's blocks in use with no bundle to unload them.
             for (size_t j = 0; j < i; ++j)
                 manager.UnloadStream(files[j].name);
             manager.Unlock();
-            ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right version or build target.",
+            ErrorString(FormatString("The asset bundle '%s' can't be loaded because it was not built with the right "
+                                     "version or build target.",
                                      sourceName.c_str()));
             return nullptr;
         }
@@ -226,7 +228,8 @@ AssetBundle* AssetBundle::FindOrCreateBundleObject(const std::string& sourceName
     }
     if (bundle == nullptr)
     {
-        bundle = static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        bundle =
+            static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         bundle->AssignNewInstanceID();
         bundle->Reset();
         bundle->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
@@ -265,14 +268,16 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const std::string& sou
             continue;
         if (loaded != info.hash)
         {
-            WarningString(FormatString("AssetBundle loading failed because the %s script serialization hash does not match. Supported: %08x, loading: %08x\n",
+            WarningString(FormatString("AssetBundle loading failed because the %s script serialization hash does not "
+                                       "match. Supported: %08x, loading: %08x\n",
                                        fullName.c_str(), loaded, info.hash));
             failed = true;
         }
     }
     if (failed)
     {
-        error = FormatString("The asset bundle '%s' could not be loaded because it references scripts that are not compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
+        error = FormatString("The asset bundle '%s' could not be loaded because it references scripts that are not "
+                             "compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error.",
                              sourceName.c_str());
         return false;
     }
@@ -282,20 +287,23 @@ bool AssetBundle::CheckCompatibility(AssetBundle& bundle, const std::string& sou
         uint32_t supported = settings != nullptr ? settings->GetRuntimeClassHash(pair.first) : 0;
         if (supported != 0 && supported != pair.second)
         {
-            WarningString(FormatString("AssetBundle loading failed because the %s class serialization hash does not match. Supported: %08x, loading: %08x\n",
+            WarningString(FormatString("AssetBundle loading failed because the %s class serialization hash does not "
+                                       "match. Supported: %08x, loading: %08x\n",
                                        ::GetClassName(pair.first).c_str(), supported, pair.second));
             failed = true;
         }
     }
     if (failed)
     {
-        error = FormatString("The asset bundle '%s' could not be loaded because it contains run-time classes of incompatible version. Rebuild the AssetBundle to fix this error.",
+        error = FormatString("The asset bundle '%s' could not be loaded because it contains run-time classes of "
+                             "incompatible version. Rebuild the AssetBundle to fix this error.",
                              sourceName.c_str());
         return false;
     }
     if (bundle.m_RuntimeCompatibility == 0)
     {
-        error = FormatString("The asset bundle '%s' could not be loaded because it is not compatible with this newer version of the Vorna runtime. Rebuild the AssetBundle to fix this error.",
+        error = FormatString("The asset bundle '%s' could not be loaded because it is not compatible with this newer "
+                             "version of the Vorna runtime. Rebuild the AssetBundle to fix this error.",
                              sourceName.c_str());
         return false;
     }
@@ -376,7 +384,8 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
     const int bundleID = bundle.GetInstanceID();
     std::vector<std::string> files;
     FileStream* fileStream = bundle.m_ArchiveStream != nullptr ? bundle.m_ArchiveStream->GetFileStream() : nullptr;
-    if (fileStream != nullptr && (fileStream->GetKind() == kCompressedFileStreamMemory || fileStream->GetKind() == kUncompressedFileStreamMemory))
+    if (fileStream != nullptr && (fileStream->GetKind() == kCompressedFileStreamMemory ||
+                                  fileStream->GetKind() == kUncompressedFileStreamMemory))
     {
         Mutex::AutoLock lock(fileStream->m_Lock);
         for (const FileEntry& entry : fileStream->m_Files)

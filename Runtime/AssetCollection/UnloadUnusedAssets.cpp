@@ -39,8 +39,21 @@ bool IsLeafClass(int classID)
 {
     switch (classID)
     {
-    case 27: case 28: case 43: case 78: case 84: case 89: case 94: case 115:
-    case 117: case 142: case 147: case 149: case 150: case 158: case 171:
+    case 27:
+    case 28:
+    case 43:
+    case 78:
+    case 84:
+    case 89:
+    case 94:
+    case 115:
+    case 117:
+    case 142:
+    case 147:
+    case 149:
+    case 150:
+    case 158:
+    case 171:
         return true;
     default:
         return false;
@@ -53,7 +66,7 @@ using TempVector = std::vector<T, StlAllocator<T, kMemTempAllocId>>;
 struct GarbageCollectorEntry
 {
     Object* object;
-    uint32_t flags;  // bits 0-28 ClassID, 29 marked, 30 persistent
+    uint32_t flags; // bits 0-28 ClassID, 29 marked, 30 persistent
 
     int GetClassID() const { return static_cast<int>(flags & kClassIDMask); }
     bool IsMarked() const { return (flags & kMarkedBit) != 0; }
@@ -293,9 +306,9 @@ void UnloadUnusedAssets(bool traceManagedReferences)
 
         if (traceManagedReferences)
         {
-            state.liveness = ScriptingLivenessBegin(MonoManagerGetClassForClassID(0),
-                                                    static_cast<int>(state.entries.size() * 2), ReportManagedObjects,
-                                                    &state, DoNothing, DoNothing);
+            state.liveness =
+                ScriptingLivenessBegin(MonoManagerGetClassForClassID(0), static_cast<int>(state.entries.size() * 2),
+                                       ReportManagedObjects, &state, DoNothing, DoNothing);
             ScriptingLivenessFromStatics(state.liveness);
         }
         while (!state.markStack.empty())
@@ -345,12 +358,11 @@ void UnloadUnusedAssets(bool traceManagedReferences)
 
         LogToConsole("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
                      loadedBefore - loadedAfterDelete, LoadedObjectCount());
-        LogToConsole("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
-                     "DeleteObjects: %f ms)\n\n",
-                     static_cast<double>(TicksToMilliseconds(end - start)),
-                     static_cast<double>(TicksToMilliseconds(t3 - t2)),
-                     static_cast<double>(TicksToMilliseconds(t5 - t4)),
-                     static_cast<double>(TicksToMilliseconds(t7 - t6)),
-                     static_cast<double>(TicksToMilliseconds(t9 - t8)));
+        LogToConsole(
+            "Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
+            "DeleteObjects: %f ms)\n\n",
+            static_cast<double>(TicksToMilliseconds(end - start)), static_cast<double>(TicksToMilliseconds(t3 - t2)),
+            static_cast<double>(TicksToMilliseconds(t5 - t4)), static_cast<double>(TicksToMilliseconds(t7 - t6)),
+            static_cast<double>(TicksToMilliseconds(t9 - t8)));
     }
 }

@@ -17,8 +17,10 @@ struct CStringLess
     bool operator()(const char* a, const char* b) const { return strcmp(a, b) < 0; }
 };
 
-using ClassMap = std::map<int, ClassRecord*, std::less<int>, StlAllocator<std::pair<const int, ClassRecord*>, kMemPermanentId>>;
-using NameMap = std::map<const char*, int, CStringLess, StlAllocator<std::pair<const char* const, int>, kMemPermanentId>>;
+using ClassMap =
+    std::map<int, ClassRecord*, std::less<int>, StlAllocator<std::pair<const int, ClassRecord*>, kMemPermanentId>>;
+using NameMap =
+    std::map<const char*, int, CStringLess, StlAllocator<std::pair<const char* const, int>, kMemPermanentId>>;
 using BitWords = std::vector<uint64_t, StlAllocator<uint64_t, kMemPermanentId>>;
 
 struct ClassCallbackEntry

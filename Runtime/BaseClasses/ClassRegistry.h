@@ -25,8 +25,8 @@ constexpr int kClassIDCount = 236;
 
 struct ClassRecord
 {
-    const ClassRecord* base;  // null for Object
-    ObjectFactory factory;    // null for classes that cannot be created
+    const ClassRecord* base; // null for Object
+    ObjectFactory factory;   // null for classes that cannot be created
     int32_t classID;
     std::string className;
     int32_t size;

@@ -18,9 +18,9 @@ struct CallbackSlots
 
 enum EngineCallbackList
 {
-    kCallbacksLevelLoaded = 0,    // after a level has been loaded and its objects awakened
-    kCallbacksAnimation = 1,      // never called by the engine core
-    kCallbacksSceneUnloaded = 2,  // after the objects of an unloaded scene are destroyed
+    kCallbacksLevelLoaded = 0,   // after a level has been loaded and its objects awakened
+    kCallbacksAnimation = 1,     // never called by the engine core
+    kCallbacksSceneUnloaded = 2, // after the objects of an unloaded scene are destroyed
     kCallbacksGraphicsStarted = 5,
     kEngineCallbackListCount = 8,
 };

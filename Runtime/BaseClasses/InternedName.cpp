@@ -11,11 +11,11 @@ namespace
 {
 struct StringTable
 {
-    char** entries;  // under label "DynamicArray"
+    char** entries; // under label "DynamicArray"
     int count;
     int capacity;
 };
-StringTable* gTable = nullptr;  // the table object under label "String"
+StringTable* gTable = nullptr; // the table object under label "String"
 
 constexpr uint32_t kCountMask = 0xFFFF;
 
@@ -65,9 +65,9 @@ void CommonStringTable::Add(const char* text)
     if (gTable->count == gTable->capacity)
     {
         const int capacity = gTable->capacity == 0 ? 1 : gTable->capacity * 2;
-        char** grown = static_cast<char**>(ReallocateMemory(gTable->entries, sizeof(char*) * capacity, 16,
-                                                            VORNA_MEMLABEL(DynamicArray), kAllocateOptionNone, "",
-                                                            __LINE__));
+        char** grown =
+            static_cast<char**>(ReallocateMemory(gTable->entries, sizeof(char*) * capacity, 16,
+                                                 VORNA_MEMLABEL(DynamicArray), kAllocateOptionNone, "", __LINE__));
         if (grown == nullptr)
             return;
         gTable->entries = grown;

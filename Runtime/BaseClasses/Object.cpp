@@ -49,16 +49,16 @@ IDMap* gIDMap = nullptr;
 int32_t gLowestInstanceID = -10;
 bool gImmediateDestroyForbidden = false;
 std::thread::id gMainThread;
-FixedBlockPool* gEventPool = nullptr;  // main thread only, like the event lists
+FixedBlockPool* gEventPool = nullptr; // main thread only, like the event lists
 
 FixedBlockPool& EventPool()
 {
     if (gEventPool == nullptr)
     {
-        void* memory = AllocateMemory(sizeof(FixedBlockPool), 16, VORNA_MEMLABEL(Manager), kAllocateOptionNone, "",
-                                      __LINE__);
-        gEventPool = new (memory) FixedBlockPool("EventManager", sizeof(ObjectEventEntry), 4096,
-                                                 VORNA_MEMLABEL(PoolAlloc));
+        void* memory =
+            AllocateMemory(sizeof(FixedBlockPool), 16, VORNA_MEMLABEL(Manager), kAllocateOptionNone, "", __LINE__);
+        gEventPool =
+            new (memory) FixedBlockPool("EventManager", sizeof(ObjectEventEntry), 4096, VORNA_MEMLABEL(PoolAlloc));
     }
     return *gEventPool;
 }
@@ -416,10 +416,12 @@ int VisitObjectsOfType(int classID, Visit visit)
 int FindInstanceIDsOfType(int classID, std::vector<int32_t>* ids, bool sort)
 {
     const size_t first = ids ? ids->size() : 0;
-    const int count = VisitObjectsOfType(classID, [ids](int32_t id, Object*) {
-        if (ids)
-            ids->push_back(id);
-    });
+    const int count = VisitObjectsOfType(classID,
+                                         [ids](int32_t id, Object*)
+                                         {
+                                             if (ids)
+                                                 ids->push_back(id);
+                                         });
     if (ids && sort && ids->size() > first)
         std::sort(ids->begin(), ids->end());
     return count;
@@ -428,10 +430,12 @@ int FindInstanceIDsOfType(int classID, std::vector<int32_t>* ids, bool sort)
 int FindObjectsOfType(int classID, std::vector<Object*>* objects, bool sort)
 {
     const size_t first = objects ? objects->size() : 0;
-    const int count = VisitObjectsOfType(classID, [objects](int32_t, Object* object) {
-        if (objects)
-            objects->push_back(object);
-    });
+    const int count = VisitObjectsOfType(classID,
+                                         [objects](int32_t, Object* object)
+                                         {
+                                             if (objects)
+                                                 objects->push_back(object);
+                                         });
     if (objects && sort && objects->size() > first)
         std::sort(objects->begin(), objects->end(),
                   [](Object* a, Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });

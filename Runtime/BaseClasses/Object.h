@@ -24,12 +24,12 @@ using ObjectEventCallback = void (*)(void* userData, class Object* object, int e
 // Awake modes passed to Object::AwakeAfterLoad. Bit 1 means "read from a file".
 enum AwakeFromLoadMode
 {
-    kDefaultAwakeFromLoad = 0,                      // attached to an inactive game object, or a manager made in code
-    kDidLoadFromDisk = 1,                           // loaded on the main thread, or reloaded
-    kDidLoadAssetBundleFromCache = 2,               // an asset bundle made by the cached-download loader
-    kDidLoadThreaded = 3,                           // read on the loading thread, integrated on the main thread
-    kInstantiateOrCreateFromCodeAwakeFromLoad = 4,  // created at run time or copied in memory
-    kActivateAwakeFromLoad = 8,                     // a component attached to an active game object
+    kDefaultAwakeFromLoad = 0,                     // attached to an inactive game object, or a manager made in code
+    kDidLoadFromDisk = 1,                          // loaded on the main thread, or reloaded
+    kDidLoadAssetBundleFromCache = 2,              // an asset bundle made by the cached-download loader
+    kDidLoadThreaded = 3,                          // read on the loading thread, integrated on the main thread
+    kInstantiateOrCreateFromCodeAwakeFromLoad = 4, // created at run time or copied in memory
+    kActivateAwakeFromLoad = 8,                    // a component attached to an active game object
 };
 
 // Hide flags: the 4 bits Object::SetHideFlags stores in the flag word (bits 15-18).
@@ -38,10 +38,10 @@ enum HideFlags
     kHideFlagsNone = 0,
     kHideInHierarchy = 1,
     kHideInInspector = 2,
-    kDontSave = 4,        // kept across level loads, never unloaded as unused, survives DestroyWorld
-    kNotEditable = 8,     // on a persistent game object: a generated prefab
+    kDontSave = 4,    // kept across level loads, never unloaded as unused, survives DestroyWorld
+    kNotEditable = 8, // on a persistent game object: a generated prefab
     kHideAndDontSave = 13,
-    kHideFlagsAll = 15,  // the built-in resources
+    kHideFlagsAll = 15, // the built-in resources
 };
 
 class Object
@@ -74,7 +74,9 @@ public:
 
     // Object has no serialized fields.
     template <class TransferFunction>
-    void Transfer(TransferFunction&) {}
+    void Transfer(TransferFunction&)
+    {
+    }
 
     static void RegisterClass();
 
@@ -112,18 +114,18 @@ public:
     void SetClassIDInFlags(int classID);
 
 private:
-    static constexpr uint32_t kLabelMask = 0x1FFF;        // bits 0-12
+    static constexpr uint32_t kLabelMask = 0x1FFF; // bits 0-12
     static constexpr uint32_t kAllocationHeaderBit = 1u << 13;
     static constexpr uint32_t kBit14 = 1u << 14;
-    static constexpr int kHideFlagsShift = 15;           // bits 15-18
+    static constexpr int kHideFlagsShift = 15; // bits 15-18
     static constexpr uint32_t kPersistentBit = 1u << 19;
-    static constexpr int kClassIDShift = 20;             // bits 20-31
+    static constexpr int kClassIDShift = 20; // bits 20-31
 
     void FreeEventList();
 
     int32_t m_InstanceID = 0;
     uint32_t m_Flags = 0;
-    ObjectEventEntry* m_EventIndex = nullptr;  // main thread only
+    ObjectEventEntry* m_EventIndex = nullptr; // main thread only
     uint32_t m_GCHandle = 0;
     void* m_CachedScriptingObject = nullptr;
 };
@@ -137,7 +139,10 @@ public:
     EditorExtension(MemoryLabel label, ObjectCreationMode mode) : Object(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Object::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Object::Transfer(transfer);
+    }
     static void RegisterClass();
 };
 

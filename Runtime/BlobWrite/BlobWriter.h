@@ -16,7 +16,7 @@ using BlobOutput = std::vector<uint8_t>;
 enum
 {
     kBlobTargetRunningPlayer = -2,
-    kTransferBigEndian = 0x200,  // transfer option: write big-endian
+    kTransferBigEndian = 0x200, // transfer option: write big-endian
 };
 
 class BlobWriter

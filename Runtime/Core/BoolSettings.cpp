@@ -13,7 +13,4 @@ bool GetBoolSetting(const std::string& key, bool defaultValue)
     return defaultValue;
 }
 
-void SetBoolSetting(const std::string& key, bool value)
-{
-    SetPreferenceString(key, value ? "yes" : "no");
-}
+void SetBoolSetting(const std::string& key, bool value) { SetPreferenceString(key, value ? "yes" : "no"); }

@@ -10,7 +10,9 @@
 class BoundedReader
 {
 public:
-    BoundedReader(const uint8_t* data, size_t size, bool bigEndian) : m_Data(data), m_Size(size), m_BigEndian(bigEndian) {}
+    BoundedReader(const uint8_t* data, size_t size, bool bigEndian) : m_Data(data), m_Size(size), m_BigEndian(bigEndian)
+    {
+    }
 
     bool Failed() const { return m_Failed; }
     void Fail() { m_Failed = true; }

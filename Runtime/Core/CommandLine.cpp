@@ -18,7 +18,7 @@ bool ArgumentNames(const char* argument, const char* name)
 {
     return argument != nullptr && argument[0] == '-' && CompareCaseInsensitive(argument + 1, name) == 0;
 }
-}  // namespace
+} // namespace
 
 void StoreCommandLine(int argc, const char* const* argv)
 {
@@ -70,17 +70,8 @@ std::string CommandLineFirstValue(const char* name)
     return values.empty() ? std::string() : values.front();
 }
 
-bool IsInteractiveRun()
-{
-    return !gBatchMode && !gAutomated;
-}
+bool IsInteractiveRun() { return !gBatchMode && !gAutomated; }
 
-std::string GetCopyBufferText()
-{
-    return gCopyBufferText;
-}
+std::string GetCopyBufferText() { return gCopyBufferText; }
 
-void SetCopyBufferText(const std::string& text)
-{
-    gCopyBufferText = text;
-}
+void SetCopyBufferText(const std::string& text) { gCopyBufferText = text; }

@@ -28,7 +28,7 @@ inline void Murmur2Mix(uint32_t& h, uint32_t k)
     h *= kMurmur2M;
     h ^= k;
 }
-}  // namespace
+} // namespace
 
 uint64_t MurmurHash64A(const void* key, size_t length, uint64_t seed)
 {
@@ -77,10 +77,17 @@ uint32_t MurmurHash2A(const void* key, size_t length, uint32_t seed)
     uint32_t t = 0;
     switch (remaining)
     {
-        case 3: t ^= static_cast<uint32_t>(data[2]) << 16; [[fallthrough]];
-        case 2: t ^= static_cast<uint32_t>(data[1]) << 8; [[fallthrough]];
-        case 1: t ^= data[0]; break;
-        default: break;
+    case 3:
+        t ^= static_cast<uint32_t>(data[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        t ^= static_cast<uint32_t>(data[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        t ^= data[0];
+        break;
+    default:
+        break;
     }
     Murmur2Mix(h, t);
     Murmur2Mix(h, static_cast<uint32_t>(length));

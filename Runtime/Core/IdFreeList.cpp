@@ -4,23 +4,17 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
 
-IdFreeList::IdFreeList()
-{
-    Append(2);
-}
+IdFreeList::IdFreeList() { Append(2); }
 
-IdFreeList::~IdFreeList()
-{
-    VORNA_FREE(VORNA_MEMLABEL(DynamicArray), m_Next);
-}
+IdFreeList::~IdFreeList() { VORNA_FREE(VORNA_MEMLABEL(DynamicArray), m_Next); }
 
 void IdFreeList::Append(uint32_t value)
 {
     if (m_Size == m_Capacity)
     {
         size_t newCapacity = m_Capacity == 0 ? 1 : m_Capacity * 2;
-        m_Next = static_cast<uint32_t*>(
-            VORNA_REALLOC(VORNA_MEMLABEL(DynamicArray), m_Next, newCapacity * sizeof(uint32_t)));
+        m_Next =
+            static_cast<uint32_t*>(VORNA_REALLOC(VORNA_MEMLABEL(DynamicArray), m_Next, newCapacity * sizeof(uint32_t)));
         m_Capacity = newCapacity;
     }
     m_Next[m_Size++] = value;

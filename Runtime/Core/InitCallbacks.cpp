@@ -9,7 +9,7 @@ namespace
 {
 // Constant-initialised, so registration from any static initialiser finds it ready.
 constinit InitCallbackList gEngineInitCallbacks;
-}  // namespace
+} // namespace
 
 // The list has fixed room; a registration past it is refused instead of writing beyond the array.
 bool InitCallbackList::Register(InitCallbackFunction init, InitCallbackFunction cleanup, int32_t order)
@@ -50,12 +50,6 @@ bool RegisterInitAndCleanupCallbacks(InitCallbackFunction init, InitCallbackFunc
     return gEngineInitCallbacks.Register(init, cleanup, order);
 }
 
-void RunInitCallbacks()
-{
-    gEngineInitCallbacks.RunInit();
-}
+void RunInitCallbacks() { gEngineInitCallbacks.RunInit(); }
 
-void RunCleanupCallbacks()
-{
-    gEngineInitCallbacks.RunCleanup();
-}
+void RunCleanupCallbacks() { gEngineInitCallbacks.RunCleanup(); }

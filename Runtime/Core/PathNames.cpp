@@ -50,7 +50,7 @@ size_t FindExtensionDot(const std::string& path)
         return std::string::npos;
     return dot;
 }
-}  // namespace
+} // namespace
 
 std::string GetPathNameExtension(const std::string& path)
 {
@@ -92,10 +92,7 @@ std::vector<std::string> Split(const char* text, size_t length, char separator)
     return parts;
 }
 
-void ConvertBackslashesToSlashes(std::string& path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-}
+void ConvertBackslashesToSlashes(std::string& path) { std::replace(path.begin(), path.end(), '\\', '/'); }
 
 namespace
 {
@@ -114,7 +111,7 @@ void RemoveUpToNthSeparator(std::string& path, size_t start, int n)
     }
     path.erase(0, std::min(q - 1, path.size()));
 }
-}  // namespace
+} // namespace
 
 std::string StripPathRootPrefix(const std::string& path)
 {

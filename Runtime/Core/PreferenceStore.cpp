@@ -6,7 +6,7 @@
 namespace
 {
 std::atomic<PreferenceStore*> gInstalledStore{nullptr};
-}  // namespace
+} // namespace
 
 PreferenceStore& GetPreferenceStore()
 {
@@ -14,10 +14,7 @@ PreferenceStore& GetPreferenceStore()
     return store != nullptr ? *store : GetInMemoryPreferenceStore();
 }
 
-void SetPreferenceStore(PreferenceStore* store)
-{
-    gInstalledStore.store(store, std::memory_order_release);
-}
+void SetPreferenceStore(PreferenceStore* store) { gInstalledStore.store(store, std::memory_order_release); }
 
 std::string GetPreferenceString(const std::string& key, const std::string& defaultValue)
 {

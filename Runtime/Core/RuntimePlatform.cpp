@@ -1,7 +1,4 @@
 // The player's platform number.
 #include "Runtime/Core/RuntimePlatform.h"
 
-int32_t GetRuntimePlatform()
-{
-    return 8;
-}
+int32_t GetRuntimePlatform() { return 8; }

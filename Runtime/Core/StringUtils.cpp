@@ -6,11 +6,8 @@
 
 namespace
 {
-inline int FoldAsciiUpper(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-}  // namespace
+inline int FoldAsciiUpper(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+} // namespace
 
 bool StartsWith(const char* text, const char* prefix)
 {
@@ -53,10 +50,7 @@ int CompareStrings(const char* a, const char* b)
     }
 }
 
-int64_t StringToLong(const char* text)
-{
-    return std::atol(text);
-}
+int64_t StringToLong(const char* text) { return std::atol(text); }
 
 float StringToFloat(const char* text, int* outCount)
 {
@@ -138,7 +132,7 @@ inline int HexDigitValue(unsigned char c)
         return c - 55;
     return c - 87;
 }
-}  // namespace
+} // namespace
 
 void HexToBytes(const char* text, size_t count, void* out)
 {

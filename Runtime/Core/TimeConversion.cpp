@@ -10,7 +10,7 @@ namespace
 std::atomic<bool> gTimebaseRead{false};
 std::atomic<uint32_t> gTimebaseNumerator{0};
 std::atomic<uint32_t> gTimebaseDenominator{0};
-}  // namespace
+} // namespace
 
 uint64_t GetHighResolutionTicks()
 {
@@ -19,10 +19,7 @@ uint64_t GetHighResolutionTicks()
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }
 
-TickTimebase GetPlatformTickTimebase()
-{
-    return TickTimebase{1, 1};
-}
+TickTimebase GetPlatformTickTimebase() { return TickTimebase{1, 1}; }
 
 uint64_t TicksToNanoseconds(uint64_t ticks, TickTimebase timebase)
 {

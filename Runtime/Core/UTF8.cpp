@@ -18,16 +18,20 @@ constexpr uint32_t kHalfMask = 0x3FF;
 // 3 for 0xF0-0xF7, 4 for 0xF8-0xFB, 5 for 0xFC-0xFF.
 inline int TrailingBytesForUTF8(uint8_t lead)
 {
-    if (lead < 0xC0) return 0;
-    if (lead < 0xE0) return 1;
-    if (lead < 0xF0) return 2;
-    if (lead < 0xF8) return 3;
-    if (lead < 0xFC) return 4;
+    if (lead < 0xC0)
+        return 0;
+    if (lead < 0xE0)
+        return 1;
+    if (lead < 0xF0)
+        return 2;
+    if (lead < 0xF8)
+        return 3;
+    if (lead < 0xFC)
+        return 4;
     return 5;
 }
 
-constexpr uint32_t kOffsetsFromUTF8[6] = {0x00000000u, 0x00003080u, 0x000E2080u,
-                                          0x03C82080u, 0xFA082080u, 0x82082080u};
+constexpr uint32_t kOffsetsFromUTF8[6] = {0x00000000u, 0x00003080u, 0x000E2080u, 0x03C82080u, 0xFA082080u, 0x82082080u};
 constexpr uint8_t kFirstByteMark[5] = {0x00, 0x00, 0xC0, 0xE0, 0xF0};
 
 // Checks a whole sequence of `length` bytes (1 to 6) that lies inside the source.
@@ -50,16 +54,29 @@ bool IsLegalUTF8(const uint8_t* source, int length, bool lenient)
         uint8_t second = source[1];
         switch (lead)
         {
-            case 0xE0: if (second < 0xA0) return false; break;
-            case 0xED: if (second > 0x9F && !lenient) return false; break;
-            case 0xF0: if (second < 0x90) return false; break;
-            case 0xF4: if (second > 0x8F && !lenient) return false; break;
-            default: break;
+        case 0xE0:
+            if (second < 0xA0)
+                return false;
+            break;
+        case 0xED:
+            if (second > 0x9F && !lenient)
+                return false;
+            break;
+        case 0xF0:
+            if (second < 0x90)
+                return false;
+            break;
+        case 0xF4:
+            if (second > 0x8F && !lenient)
+                return false;
+            break;
+        default:
+            break;
         }
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 UTFConversionResult ConvertUTF8ToUTF16(const uint8_t** sourceStart, const uint8_t* sourceEnd, uint16_t** targetStart,
                                        uint16_t* targetEnd, bool lenient)

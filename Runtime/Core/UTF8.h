@@ -8,10 +8,10 @@
 
 enum UTFConversionResult : int
 {
-    kUTFConversionOK = 0,            // all converted
-    kUTFConversionSourceExhausted = 1,  // the source ended inside a multi-byte sequence
-    kUTFConversionTargetExhausted = 2,  // the target is full
-    kUTFConversionSourceIllegal = 3,    // the source holds an illegal sequence
+    kUTFConversionOK = 0,              // all converted
+    kUTFConversionSourceExhausted = 1, // the source ended inside a multi-byte sequence
+    kUTFConversionTargetExhausted = 2, // the target is full
+    kUTFConversionSourceIllegal = 3,   // the source holds an illegal sequence
 };
 
 // Both cursors are advanced past what was converted; on an error the source cursor stays at the

@@ -34,7 +34,7 @@ bool ReadKernelRandom(uint8_t* out, size_t count)
     std::fclose(device);
     return ok;
 }
-}  // namespace
+} // namespace
 
 UUIDBytes GenerateUUID()
 {
@@ -63,7 +63,4 @@ std::string FormatUUIDText(const UUIDBytes& uuid)
     return text;
 }
 
-std::string GenerateUUIDText()
-{
-    return FormatUUIDText(GenerateUUID());
-}
+std::string GenerateUUIDText() { return FormatUUIDText(GenerateUUID()); }

@@ -3,37 +3,43 @@
 
 namespace
 {
-inline bool IsDecimalDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+inline bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-inline uint32_t DigitValue(char c)
-{
-    return static_cast<uint32_t>(static_cast<unsigned char>(c) - '0');
-}
+inline uint32_t DigitValue(char c) { return static_cast<uint32_t>(static_cast<unsigned char>(c) - '0'); }
 
 uint32_t ReleaseLetterCode(char letter)
 {
     switch (letter)
     {
-        case 'a': case 'A': return 0x4;
-        case 'b': case 'B': return 0x6;
-        case 'd': case 'D': return 0x2;
-        case 'f': case 'F': return 0x8;
-        case 'r': case 'R': return 0x8;
-        case 'p': case 'P': return 0xA;
-        default: return 0;
+    case 'a':
+    case 'A':
+        return 0x4;
+    case 'b':
+    case 'B':
+        return 0x6;
+    case 'd':
+    case 'D':
+        return 0x2;
+    case 'f':
+    case 'F':
+        return 0x8;
+    case 'r':
+    case 'R':
+        return 0x8;
+    case 'p':
+    case 'P':
+        return 0xA;
+    default:
+        return 0;
     }
 }
 
 uint32_t Pack(uint32_t major, uint32_t minor, uint32_t fix, char letter, uint32_t build)
 {
     return (((major / 10) % 10) << 28) | ((major % 10) << 24) | ((minor % 10) << 20) | ((fix % 10) << 16) |
-           (ReleaseLetterCode(letter) << 12) | (((build / 100) % 10) << 8) | (((build / 10) % 10) << 4) |
-           (build % 10);
+           (ReleaseLetterCode(letter) << 12) | (((build / 100) % 10) << 8) | (((build / 10) % 10) << 4) | (build % 10);
 }
-}  // namespace
+} // namespace
 
 uint32_t VersionStringToNumber(const char* text)
 {

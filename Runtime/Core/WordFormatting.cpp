@@ -7,7 +7,7 @@ namespace
 {
 constexpr size_t kFormatBufferSize = 10240;
 constexpr size_t kFormatIntBufferSize = 255;
-}  // namespace
+} // namespace
 
 std::string FormatString(const char* format, ...)
 {

@@ -7,17 +7,17 @@
 
 enum FileMode : int
 {
-    kFileModeRead = 0,       // "rb"
-    kFileModeWrite = 1,      // "wb"
-    kFileModeReadWrite = 2,  // "r+b"
-    kFileModeAppend = 3,     // "ab"
+    kFileModeRead = 0,      // "rb"
+    kFileModeWrite = 1,     // "wb"
+    kFileModeReadWrite = 2, // "r+b"
+    kFileModeAppend = 3,    // "ab"
 };
 
 enum FileOpenFlags : uint32_t
 {
     kFileOpenNone = 0,
-    FileOpenSilent = 1,  // no log message on failure
-    FileOpenRetry = 2,   // 5 attempts, 0.2 seconds apart
+    FileOpenSilent = 1, // no log message on failure
+    FileOpenRetry = 2,  // 5 attempts, 0.2 seconds apart
 };
 
 // Opens the path (made absolute) in the stdio mode of `mode`; null on failure or for an unknown mode.

@@ -104,15 +104,9 @@ std::string MakeAbsolutePath(const std::string& path)
     return JoinPath(gCurrentDirectory, path);
 }
 
-void SetCurrentDirectory(const std::string& path)
-{
-    gCurrentDirectory = path;
-}
+void SetCurrentDirectory(const std::string& path) { gCurrentDirectory = path; }
 
-const std::string& GetCurrentDirectory()
-{
-    return gCurrentDirectory;
-}
+const std::string& GetCurrentDirectory() { return gCurrentDirectory; }
 
 int64_t FileSizeAtPath(const std::string& path)
 {
@@ -255,15 +249,9 @@ bool IsIgnoredFileName(const char* name, size_t length)
     return length >= 4 && AsciiEqualsIgnoringCase(name + length - 4, ".tmp", 4);
 }
 
-bool RemovePathRecursively(const std::string& path)
-{
-    return RemoveAbsolutePathRecursively(MakeAbsolutePath(path));
-}
+bool RemovePathRecursively(const std::string& path) { return RemoveAbsolutePathRecursively(MakeAbsolutePath(path)); }
 
-bool RenameFile(const std::string& from, const std::string& to)
-{
-    return rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 bool IsPathLocked(const std::string& path)
 {
@@ -281,12 +269,6 @@ bool IsPathLocked(const std::string& path)
     return false;
 }
 
-std::string GetPersistentDataPath()
-{
-    return EnsureFolder(HostDocumentsFolder());
-}
+std::string GetPersistentDataPath() { return EnsureFolder(HostDocumentsFolder()); }
 
-std::string GetCachesFolderPath()
-{
-    return EnsureFolder(HostCachesFolder());
-}
+std::string GetCachesFolderPath() { return EnsureFolder(HostCachesFolder()); }

@@ -77,10 +77,7 @@ void BaseBehaviourManager::LinkBehaviour(BehaviourListNode& node, int executionO
     Append(*it->second.pending, node);
 }
 
-void BaseBehaviourManager::UnlinkBehaviour(BehaviourListNode& node)
-{
-    node.RemoveFromList();
-}
+void BaseBehaviourManager::UnlinkBehaviour(BehaviourListNode& node) { node.RemoveFromList(); }
 
 bool BaseBehaviourManager::IsEmpty() const
 {

@@ -5,15 +5,9 @@
 
 #include "Runtime/Memory/MemoryManager.h"
 
-BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label) : m_Label(label)
-{
-    m_Blocks.reserve(256);
-}
+BlockMemoryCacheWriter::BlockMemoryCacheWriter(MemoryLabel label) : m_Label(label) { m_Blocks.reserve(256); }
 
-BlockMemoryCacheWriter::~BlockMemoryCacheWriter()
-{
-    ResizeBlocks(0);
-}
+BlockMemoryCacheWriter::~BlockMemoryCacheWriter() { ResizeBlocks(0); }
 
 void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
 {
@@ -25,8 +19,8 @@ void BlockMemoryCacheWriter::ResizeBlocks(size_t count)
     if (m_Blocks.capacity() < count)
         m_Blocks.reserve(std::max(count, m_Blocks.capacity() * 2));
     while (m_Blocks.size() < count)
-        m_Blocks.push_back(static_cast<uint8_t*>(
-            AllocateMemory(kBlockSize, 16, m_Label, kAllocateOptionNone, "", __LINE__)));
+        m_Blocks.push_back(
+            static_cast<uint8_t*>(AllocateMemory(kBlockSize, 16, m_Label, kAllocateOptionNone, "", __LINE__)));
 }
 
 bool BlockMemoryCacheWriter::InitWriting(uint64_t size)

@@ -114,9 +114,9 @@ void CloneRemapTable::Sort()
 {
     // The first pair added for a source wins.
     std::stable_sort(m_Pairs.begin(), m_Pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_Pairs.erase(std::unique(m_Pairs.begin(), m_Pairs.end(),
-                              [](const auto& a, const auto& b) { return a.first == b.first; }),
-                  m_Pairs.end());
+    m_Pairs.erase(
+        std::unique(m_Pairs.begin(), m_Pairs.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        m_Pairs.end());
 }
 
 int32_t CloneRemapTable::Find(int32_t source) const
@@ -154,7 +154,8 @@ Object* CloneObjectImpl(Object& source, CloneRemapTable& table)
         write.GetCursor().CompleteWriting();
 
         const uint64_t length = writer.GetFileLength();
-        MemoryCacherReadBlocks blocks(writer.GetBlocks(), static_cast<int32_t>(length), BlockMemoryCacheWriter::kBlockSize);
+        MemoryCacherReadBlocks blocks(writer.GetBlocks(), static_cast<int32_t>(length),
+                                      BlockMemoryCacheWriter::kBlockSize);
         BinaryReadTransfer read(kCloneTransferOptions);
         read.GetCursor().Init(&blocks, 0, length);
         clone->VirtualRedirectTransfer(read);

@@ -14,10 +14,7 @@ DelayedCallManager::DelayedCallManager(MemoryLabel label, ObjectCreationMode mod
 {
 }
 
-DelayedCallManager::~DelayedCallManager()
-{
-    ClearAll();
-}
+DelayedCallManager::~DelayedCallManager() { ClearAll(); }
 
 void DelayedCallManager::Schedule(DelayedCallFunction callback, int32_t objectInstanceID, void* userData,
                                   DelayedCallCleanupFunction cleanup, int mode, float delay, float repeatRate)
@@ -45,8 +42,8 @@ DelayedCallManager::Records::iterator DelayedCallManager::Erase(Records::iterato
     return m_Records.erase(it);
 }
 
-void DelayedCallManager::Cancel(int32_t objectInstanceID, DelayedCallFunction callback,
-                                DelayedCallPredicate predicate, void* argument)
+void DelayedCallManager::Cancel(int32_t objectInstanceID, DelayedCallFunction callback, DelayedCallPredicate predicate,
+                                void* argument)
 {
     for (Records::iterator it = m_Records.begin(); it != m_Records.end();)
     {
@@ -113,7 +110,8 @@ void DelayedCallManager::Update(int modeMask)
     {
         m_Next = std::next(it);
         const DelayedCallRecord record = it->second;
-        const bool runs = (modeMask & record.mode) != 0 && record.stamp != m_PassCounter && frame >= record.earliestFrame;
+        const bool runs =
+            (modeMask & record.mode) != 0 && record.stamp != m_PassCounter && frame >= record.earliestFrame;
         if (runs)
         {
             Object* object = record.object != 0 ? FindObjectByInstanceID(record.object) : nullptr;
@@ -157,10 +155,7 @@ VORNA_IMPLEMENT_OBJECT_TRANSFERS(DelayedCallManager)
 
 namespace
 {
-void DestroyObjectCallback(Object* object, void*)
-{
-    DestroyObjectImmediate(object, false);
-}
+void DestroyObjectCallback(Object* object, void*) { DestroyObjectImmediate(object, false); }
 }
 
 void DestroyObjectDelayed(Object* object, float delay)

@@ -10,11 +10,11 @@
 // The phases in which the player loop calls DelayedCallManager::Update, and the next-frame hold.
 enum DelayedCallMode
 {
-    kRunFixedFrameRate = 1,        // after each fixed step
-    kRunDynamicFrameRate = 2,      // after the Update pass and again after the LateUpdate pass
-    kRunStartupFrame = 4,          // once per frame before the fixed-step loop
-    kWaitForNextFrame = 8,         // not a phase: not before the frame after scheduling (and each repeat)
-    kEndOfFrame = 32,              // after rendering
+    kRunFixedFrameRate = 1,   // after each fixed step
+    kRunDynamicFrameRate = 2, // after the Update pass and again after the LateUpdate pass
+    kRunStartupFrame = 4,     // once per frame before the fixed-step loop
+    kWaitForNextFrame = 8,    // not a phase: not before the frame after scheduling (and each repeat)
+    kEndOfFrame = 32,         // after rendering
 };
 
 using DelayedCallFunction = void (*)(Object* object, void* userData);
@@ -33,13 +33,15 @@ public:
     VORNA_DECLARE_OBJECT_TRANSFERS
     // Nothing of its own is serialized.
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { GlobalGameManager::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        GlobalGameManager::Transfer(transfer);
+    }
 
     void Schedule(DelayedCallFunction callback, int32_t objectInstanceID, void* userData,
                   DelayedCallCleanupFunction cleanup, int mode, float delay, float repeatRate);
     // Every record of the object with the callback for which the predicate holds (all without one).
-    void Cancel(int32_t objectInstanceID, DelayedCallFunction callback, DelayedCallPredicate predicate,
-                void* argument);
+    void Cancel(int32_t objectInstanceID, DelayedCallFunction callback, DelayedCallPredicate predicate, void* argument);
     void CancelForObject(int32_t objectInstanceID, DelayedCallFunction callbackA, DelayedCallFunction callbackB);
     void ClearAll();
     // Runs the due records whose mode matches the mask. Callbacks may schedule and cancel.
@@ -54,15 +56,15 @@ private:
     struct DelayedCallRecord
     {
         float dueTime;
-        int32_t earliestFrame;  // -1, or the frame from which it may run
+        int32_t earliestFrame; // -1, or the frame from which it may run
         float repeatRate;
         bool repeat;
         void* userData;
         DelayedCallFunction callback;
-        DelayedCallCleanupFunction cleanup;  // may be null
+        DelayedCallCleanupFunction cleanup; // may be null
         int32_t object;
         int32_t mode;
-        int32_t stamp;  // the pass counter when scheduled
+        int32_t stamp; // the pass counter when scheduled
     };
     // Ordered by due time; equal times keep their insertion order.
     using Records = std::multimap<float, DelayedCallRecord>;

@@ -57,8 +57,9 @@ bool CheckRequiredComponentNotAbstract(GameObject& gameObject, int classID, std:
             list += " or ";
         list += FormatString("'%s'", ClassName(concrete[i]));
     }
-    SetError(error, FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
-                                 list.c_str(), gameObject.GetName()));
+    SetError(error,
+             FormatString("Adding component failed. Add required component of type %s to the game object '%s' first.",
+                          list.c_str(), gameObject.GetName()));
     return false;
 }
 
@@ -87,17 +88,27 @@ std::string ScriptStatusMessage(const MonoScript& script, int status)
     const std::string name = MonoScriptGetName(script);
     const char* n = name.c_str();
     if (status == -3)
-        return FormatString("Can't add script behaviour %s. The scripts file name does not match the name of the class defined in the script!", n);
+        return FormatString("Can't add script behaviour %s. The scripts file name does not match the name of the class "
+                            "defined in the script!",
+                            n);
     if (MonoScriptIsEditorScript(script))
-        return FormatString("Can't add script behaviour %s because it is an editor script. To attach a script it needs to be outside the 'Editor' folder.", n);
+        return FormatString("Can't add script behaviour %s because it is an editor script. To attach a script it needs "
+                            "to be outside the 'Editor' folder.",
+                            n);
     switch (status)
     {
-    case -5: return FormatString("Can't add script behaviour %s. The script can't be an interface!", n);
-    case -4: return FormatString("Can't add script behaviour %s. The script class can't be abstract!", n);
+    case -5:
+        return FormatString("Can't add script behaviour %s. The script can't be an interface!", n);
+    case -4:
+        return FormatString("Can't add script behaviour %s. The script class can't be abstract!", n);
     case -1:
-        return FormatString("Script %s has not finished compilation yet. Please wait until compilation of the script has finished and try again.", n);
-    case -6: return FormatString("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", n);
-    default: return FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", n);
+        return FormatString("Script %s has not finished compilation yet. Please wait until compilation of the script "
+                            "has finished and try again.",
+                            n);
+    case -6:
+        return FormatString("Can't add script behaviour %s. Generic MonoBehaviours are not supported!", n);
+    default:
+        return FormatString("Can't add script behaviour %s. The script needs to derive from MonoBehaviour!", n);
     }
 }
 
@@ -169,8 +180,8 @@ bool CollectScriptRequirements(GameObject& gameObject, ScriptingClass* scriptCla
             requiredScriptClass = MonoScriptGetScriptClass(*script);
         }
         if (!CheckRequiredComponentNotAbstract(gameObject, requiredID, error) ||
-            !CollectComponentsToAdd(gameObject, requiredID, requiredScriptClass, componentsToCreate,
-                                    plannedComponents, error))
+            !CollectComponentsToAdd(gameObject, requiredID, requiredScriptClass, componentsToCreate, plannedComponents,
+                                    error))
             return false;
     }
     return true;
@@ -189,8 +200,10 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClass*
     }
     if (Component* conflicting = gameObject.FindConflictingComponent(classID))
     {
-        SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the existing '%s' derived component!",
-                                     name, goName, conflicting->GetClassName()));
+        SetError(error,
+                 FormatString(
+                     "Can't add component '%s' to %s because it conflicts with the existing '%s' derived component!",
+                     name, goName, conflicting->GetClassName()));
         return false;
     }
     const std::vector<int32_t>& conflicts = GetConflictingComponentClasses(classID);
@@ -198,25 +211,31 @@ bool CollectComponentsToAdd(GameObject& gameObject, int classID, ScriptingClass*
         for (int32_t conflict : conflicts)
             if (IsDerivedFrom(planned.classID, conflict))
             {
-                SetError(error, FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived component!",
-                                             name, goName, ClassName(conflict)));
+                SetError(
+                    error,
+                    FormatString("Can't add component '%s' to %s because it conflicts with the '%s' derived component!",
+                                 name, goName, ClassName(conflict)));
                 return false;
             }
     if (!IsComponentClassAddable(gameObject, classID))
     {
-        SetError(error, FormatString("Can't add component '%s' to %s because such a component is already added to the game object!",
-                                     name, goName));
+        SetError(
+            error,
+            FormatString("Can't add component '%s' to %s because such a component is already added to the game object!",
+                         name, goName));
         return false;
     }
     if (gameObject.IsPersistent() && (gameObject.GetHideFlags() & kNotEditable) != 0)
     {
-        SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and can only be modified through an AssetPostprocessor.",
+        SetError(error, FormatString("Can't add component '%s' to %s because the game object is a generated prefab and "
+                                     "can only be modified through an AssetPostprocessor.",
                                      name, goName));
         return false;
     }
     if (IsAbstractClass(classID))
     {
-        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type that is derived from '%s' instead.",
+        SetError(error, FormatString("Cannot add component of type '%s' because it is abstract. Add component of type "
+                                     "that is derived from '%s' instead.",
                                      name, name));
         return false;
     }
@@ -314,8 +333,8 @@ Component* CreateAndAttachComponent(GameObject& gameObject, int classID, Scripti
                           : nullptr;
     if (created == nullptr)
     {
-        SetError(error, FormatString("Can't add component because the component '%s' can't be produced.",
-                                     ClassName(classID)));
+        SetError(error,
+                 FormatString("Can't add component because the component '%s' can't be produced.", ClassName(classID)));
         return nullptr;
     }
     Component* component = static_cast<Component*>(created);

@@ -8,7 +8,10 @@
 
 Component::Component(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
 
-GameObject* Component::GetGameObjectPtr() { return static_cast<GameObject*>(m_GameObject.Resolve(GameObject::kClassID)); }
+GameObject* Component::GetGameObjectPtr()
+{
+    return static_cast<GameObject*>(m_GameObject.Resolve(GameObject::kClassID));
+}
 
 const GameObject* Component::GetGameObjectPtr() const
 {

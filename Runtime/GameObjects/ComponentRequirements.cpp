@@ -23,8 +23,8 @@ struct RequirementTable
 RequirementTable* gTable = nullptr;
 bool gBuilt = false;
 
-const bool kRegistered = RegisterInitAndCleanupCallbacks(InitializeComponentRequirements,
-                                                         CleanupComponentRequirements, 0);
+const bool kRegistered =
+    RegisterInitAndCleanupCallbacks(InitializeComponentRequirements, CleanupComponentRequirements, 0);
 
 RequirementTable& Table()
 {
@@ -46,7 +46,7 @@ void AddRule(ClassIDMap& map, const char* className, const char* otherClassName)
     const int classID = GetClassIDFromName(className);
     const int otherID = GetClassIDFromName(otherClassName);
     if (classID == -1 || otherID == -1)
-        return;  // the class is not part of this build
+        return; // the class is not part of this build
     std::vector<int32_t> derived;
     FindAllDerivedClasses(classID, derived, false);
     for (int32_t each : derived)
@@ -162,10 +162,10 @@ void BuildComponentRequirements()
                      {"Cloth", "Transform"},
                      {"ClothRenderer", "InteractiveCloth"},
                      {"SkinnedCloth", "SkinnedMeshRenderer"}});
-    AddMultipleAllowed({"HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint", "SpringJoint",
-                        "AudioSource", "OffMeshLink", "Skybox", "MonoBehaviour", "NetworkView", "BoxCollider",
-                        "SphereCollider", "CapsuleCollider", "MeshCollider", "CircleCollider2D", "BoxCollider2D",
-                        "EdgeCollider2D", "PolygonCollider2D"});
+    AddMultipleAllowed({"HingeJoint", "FixedJoint", "CharacterJoint", "ConfigurableJoint", "SpringJoint", "AudioSource",
+                        "OffMeshLink", "Skybox", "MonoBehaviour", "NetworkView", "BoxCollider", "SphereCollider",
+                        "CapsuleCollider", "MeshCollider", "CircleCollider2D", "BoxCollider2D", "EdgeCollider2D",
+                        "PolygonCollider2D"});
 }
 
 const std::vector<int32_t>& GetRequiredComponentClasses(int classID)

@@ -250,8 +250,8 @@ bool CanRemoveComponent(Component& component, std::string* error)
     if (!dependents.empty() && sameKind < 2)
     {
         if (error != nullptr)
-            *error = FormatString("Can't remove %s because %s depends on it", GetComponentDisplayName(component).c_str(),
-                                  dependents.c_str());
+            *error = FormatString("Can't remove %s because %s depends on it",
+                                  GetComponentDisplayName(component).c_str(), dependents.c_str());
         return false;
     }
     if (error != nullptr)
@@ -279,10 +279,10 @@ DeletionList* CreateDeletionList(uint64_t capacity)
         AllocateMemory(sizeof(DeletionList), 16, VORNA_MEMLABEL(BaseObject), kAllocateOptionNone, "", __LINE__));
     list->capacity = capacity;
     list->count = 0;
-    list->objects = capacity == 0 ? nullptr
-                                  : static_cast<Object**>(AllocateMemory(capacity * sizeof(Object*), 16,
-                                                                         VORNA_MEMLABEL(BaseObject),
-                                                                         kAllocateOptionNone, "", __LINE__));
+    list->objects =
+        capacity == 0 ? nullptr
+                      : static_cast<Object**>(AllocateMemory(capacity * sizeof(Object*), 16, VORNA_MEMLABEL(BaseObject),
+                                                             kAllocateOptionNone, "", __LINE__));
     return list;
 }
 
@@ -296,9 +296,8 @@ void AddToDeletionList(Object* object, DeletionList& list)
     if (list.count == list.capacity)
     {
         const uint64_t capacity = list.capacity == 0 ? 1 : list.capacity * 2;
-        Object** grown = static_cast<Object**>(AllocateMemory(capacity * sizeof(Object*), 16,
-                                                              VORNA_MEMLABEL(BaseObject), kAllocateOptionNone, "",
-                                                              __LINE__));
+        Object** grown = static_cast<Object**>(AllocateMemory(
+            capacity * sizeof(Object*), 16, VORNA_MEMLABEL(BaseObject), kAllocateOptionNone, "", __LINE__));
         std::copy(list.objects, list.objects + list.count, grown);
         FreeMemory(list.objects, VORNA_MEMLABEL(BaseObject));
         list.objects = grown;

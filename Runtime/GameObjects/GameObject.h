@@ -33,7 +33,7 @@ enum WantedNotification
 
 struct ComponentEntry
 {
-    int32_t classID = 0;   // the component's ClassID when it was added or loaded
+    int32_t classID = 0; // the component's ClassID when it was added or loaded
     TaggedObjectPtr component;
 
     // The component, resolved once. Null when it cannot be loaded, or when the object is not a component of
@@ -150,7 +150,7 @@ private:
     void TransferComponents(TransferFunction& transfer);
 
     Container m_Component;
-    uint32_t m_Layer;                 // set by Reset or loading
+    uint32_t m_Layer; // set by Reset or loading
     uint16_t m_Tag = 0;
     bool m_IsActive = false;        // the GameObject's own switch; active in the hierarchy needs every parent's too
     uint8_t m_IsActiveCached = 255; // IsActive() as last computed: 0 or 1, 255 after any change that may alter it
@@ -201,7 +201,8 @@ void GameObject::TransferComponents(TransferFunction& transfer)
             m_Component.swap(resized);
         }
         for (size_t i = 0; i < pairs.size(); ++i)
-            m_Component[i] = ComponentEntry{pairs[i].first, TaggedObjectPtr::FromInstanceID(pairs[i].second.GetInstanceID())};
+            m_Component[i] =
+                ComponentEntry{pairs[i].first, TaggedObjectPtr::FromInstanceID(pairs[i].second.GetInstanceID())};
     }
 }
 

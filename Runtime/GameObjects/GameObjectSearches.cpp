@@ -60,19 +60,23 @@ void SendNativeMessageToAllGameObjects(const MessageIdentifier& message, Message
 GameObject* FindGameObjectWithTag(uint16_t tag)
 {
     GameObject* found = nullptr;
-    ForEachTagged(tag, [&](GameObject& gameObject) {
-        found = &gameObject;
-        return false;
-    });
+    ForEachTagged(tag,
+                  [&](GameObject& gameObject)
+                  {
+                      found = &gameObject;
+                      return false;
+                  });
     return found;
 }
 
 void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out)
 {
-    ForEachTagged(tag, [&](GameObject& gameObject) {
-        out.push_back(&gameObject);
-        return true;
-    });
+    ForEachTagged(tag,
+                  [&](GameObject& gameObject)
+                  {
+                      out.push_back(&gameObject);
+                      return true;
+                  });
 }
 
 Component* FindMainCamera()

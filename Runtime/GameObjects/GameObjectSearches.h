@@ -27,8 +27,7 @@ Component* FindMainCamera();
 // from it; for any other ClassID the first component deriving from it.
 Component* QueryComponentOfClassOrScript(GameObject& gameObject, int classID, MonoScript* script);
 // Depth first, children in child order; inactive GameObjects only with the flag.
-void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID,
-                                 std::vector<Object*>& out);
+void CollectComponentsInChildren(GameObject& gameObject, bool includeInactive, int classID, std::vector<Object*>& out);
 void CollectComponentsExactClassIDInHierarchy(GameObject& gameObject, int classID, std::vector<Object*>& out);
 // From the GameObject up through its parents; exact ClassID only.
 Component* FindComponentExactClassIDInParents(GameObject& gameObject, int classID);

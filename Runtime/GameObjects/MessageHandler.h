@@ -16,8 +16,8 @@ using CanHandleMessagePtr = bool (*)(void* receiver, int messageIndex, MessageDa
 
 struct MessageForwarder
 {
-    std::vector<MessagePtr> handlers;         // by message index; null = none
-    std::vector<int32_t> parameterClassIDs;   // by message index; 0 = unchecked
+    std::vector<MessagePtr> handlers;       // by message index; null = none
+    std::vector<int32_t> parameterClassIDs; // by message index; 0 = unchecked
     MessagePtr generalMessage = nullptr;
     CanHandleMessagePtr canHandleCheck = nullptr;
 

@@ -7,8 +7,7 @@
 #include "Runtime/Log/Log.h"
 
 MessageIdentifier::MessageIdentifier(const char* name, int opts, int parameterClassID, const char* scriptParam)
-    : messageName(name), scriptParamName(scriptParam), messageID(-1), parameterClassId(parameterClassID),
-      options(opts)
+    : messageName(name), scriptParamName(scriptParam), messageID(-1), parameterClassId(parameterClassID), options(opts)
 {
     GetRegisteredMessageIdentifiers().push_back(this);
 }

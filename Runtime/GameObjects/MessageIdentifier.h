@@ -9,9 +9,9 @@ class Object;
 
 enum MessageOptions
 {
-    kSendToScripts = 1,            // offered to the general handler of script behaviours
-    kDontUseInMessageTable = 2,    // left out of the table: no index
-    kDontSendToDisabled = 4,       // not delivered to a disabled script behaviour
+    kSendToScripts = 1,         // offered to the general handler of script behaviours
+    kDontUseInMessageTable = 2, // left out of the table: no index
+    kDontSendToDisabled = 4,    // not delivered to a disabled script behaviour
 };
 
 // Pseudo ClassIDs of a message argument.
@@ -29,12 +29,20 @@ enum MessageDataType
 
 struct MessageData
 {
-    int32_t type = 0;          // 0 none, an engine ClassID, or a pseudo ClassID above
-    uint64_t data = 0;         // Int32, bool, float or pointer, by type
+    int32_t type = 0;  // 0 none, an engine ClassID, or a pseudo ClassID above
+    uint64_t data = 0; // Int32, bool, float or pointer, by type
     void* scriptingObject = nullptr;
 
-    void SetInt(int32_t v) { type = kMessageDataInt; data = static_cast<uint32_t>(v); }
-    void SetBool(bool v) { type = kMessageDataBool; data = v ? 1 : 0; }
+    void SetInt(int32_t v)
+    {
+        type = kMessageDataInt;
+        data = static_cast<uint32_t>(v);
+    }
+    void SetBool(bool v)
+    {
+        type = kMessageDataBool;
+        data = v ? 1 : 0;
+    }
     void SetFloat(float v)
     {
         type = kMessageDataFloat;
@@ -42,8 +50,16 @@ struct MessageData
         memcpy(&bits, &v, 4);
         data = bits;
     }
-    void SetObject(int classID, Object* object) { type = classID; data = reinterpret_cast<uintptr_t>(object); }
-    void SetPointer(int pseudoType, const void* p) { type = pseudoType; data = reinterpret_cast<uintptr_t>(p); }
+    void SetObject(int classID, Object* object)
+    {
+        type = classID;
+        data = reinterpret_cast<uintptr_t>(object);
+    }
+    void SetPointer(int pseudoType, const void* p)
+    {
+        type = pseudoType;
+        data = reinterpret_cast<uintptr_t>(p);
+    }
     int32_t GetInt() const { return static_cast<int32_t>(static_cast<uint32_t>(data)); }
     bool GetBool() const { return static_cast<int32_t>(data) != 0; }
     float GetFloat() const
@@ -59,8 +75,8 @@ struct MessageData
 struct MessageIdentifier
 {
     const char* messageName = nullptr;
-    const char* scriptParamName = nullptr;  // script class of the argument, or null
-    int32_t messageID = -1;                 // index in the table; -1 until numbered
+    const char* scriptParamName = nullptr; // script class of the argument, or null
+    int32_t messageID = -1;                // index in the table; -1 until numbered
     int32_t parameterClassId = 0;
     int32_t options = 0;
 

@@ -24,13 +24,13 @@ private:
     {
         Block* next;
         uint8_t* data;
-        size_t used;      // bytes
-        size_t capacity;  // bytes
+        size_t used;     // bytes
+        size_t capacity; // bytes
     };
     static Block* NewBlock(size_t capacity);
 
     Block* m_First = nullptr;
     Block* m_Current = nullptr;
     size_t m_TotalBytes = 0;
-    uint32_t* m_Collapsed = nullptr;  // owned
+    uint32_t* m_Collapsed = nullptr; // owned
 };

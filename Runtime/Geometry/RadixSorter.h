@@ -21,7 +21,7 @@ private:
     uint32_t m_Histogram[4][256];
     uint32_t m_Offset[256];
     uint32_t m_Capacity = 0;
-    uint32_t m_RankCount = 0;  // keys the current ranks were made for
-    uint32_t* m_Ranks = nullptr;   // owned
-    uint32_t* m_Ranks2 = nullptr;  // owned
+    uint32_t m_RankCount = 0;     // keys the current ranks were made for
+    uint32_t* m_Ranks = nullptr;  // owned
+    uint32_t* m_Ranks2 = nullptr; // owned
 };

@@ -10,7 +10,7 @@ namespace
 {
 constexpr size_t kBlockArrayBytes = 4096;
 constexpr uint32_t kLinkFaceMask = 0x3FFFFFFFu;
-constexpr uint32_t kMaxTriangles = kLinkFaceMask;  // triangle indices must fit the 30 bits of a link
+constexpr uint32_t kMaxTriangles = kLinkFaceMask; // triangle indices must fit the 30 bits of a link
 
 uint32_t LinkFace(uint32_t link) { return link & kLinkFaceMask; }
 
@@ -205,9 +205,8 @@ uint32_t TriangleStripifier::ComputeBestStrip(uint32_t face, Scratch& scratch)
         const uint32_t forward = TrackStrip(face, starts[s][0], starts[s][1], strip, faces, scratch.tags.data(), 0);
         std::reverse(strip, strip + forward);
         std::reverse(faces, faces + (forward - 2));
-        const uint32_t backward =
-            TrackStrip(face, strip[forward - 3], strip[forward - 2], strip + forward - 3, faces + forward - 3,
-                       scratch.tags.data(), 1);
+        const uint32_t backward = TrackStrip(face, strip[forward - 3], strip[forward - 2], strip + forward - 3,
+                                             faces + forward - 3, scratch.tags.data(), 1);
         lengths[s] = forward + backward - 3;
         forwardLengths[s] = forward;
         // Each start sees the real tags: undo what this start marked in the copy.

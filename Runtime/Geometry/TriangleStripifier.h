@@ -12,8 +12,8 @@ class BlockArray;
 struct StripifierInput
 {
     uint32_t triangleCount = 0;
-    const uint32_t* indices32 = nullptr;  // three per triangle
-    const uint16_t* indices16 = nullptr;  // used instead of indices32 when given
+    const uint32_t* indices32 = nullptr; // three per triangle
+    const uint16_t* indices16 = nullptr; // used instead of indices32 when given
 };
 
 // The arrays belong to the stripifier and stay valid until it is reset or destroyed.
@@ -42,8 +42,8 @@ static_assert(sizeof(AdjacencyTriangle) == 24, "adjacency triangles are 24 bytes
 
 struct AdjacencyEdge
 {
-    uint32_t ref0;  // smaller vertex index
-    uint32_t ref1;  // larger vertex index
+    uint32_t ref0; // smaller vertex index
+    uint32_t ref1; // larger vertex index
     uint32_t faceNumber;
 };
 static_assert(sizeof(AdjacencyEdge) == 12, "adjacency edges are 12 bytes");
@@ -78,7 +78,7 @@ private:
     void ConnectAllStrips(StripifierResult& result);
 
     std::unique_ptr<TriangleAdjacency> m_Adjacency;
-    std::vector<uint8_t> m_Tags;  // 1 = already in a strip; alive during one Compute
+    std::vector<uint8_t> m_Tags; // 1 = already in a strip; alive during one Compute
     std::unique_ptr<BlockArray> m_StripLengths;
     std::unique_ptr<BlockArray> m_StripRuns;
     std::unique_ptr<BlockArray> m_SingleStrip;

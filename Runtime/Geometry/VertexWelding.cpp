@@ -28,8 +28,7 @@ uint32_t NextPowerOfTwo(uint32_t value)
 bool SamePosition(const Vector3f& a, const Vector3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 }
 
-bool WeldVertexPositions(std::vector<Vector3f>& positions, std::vector<uint16_t>& indices,
-                         std::vector<uint16_t>& remap)
+bool WeldVertexPositions(std::vector<Vector3f>& positions, std::vector<uint16_t>& indices, std::vector<uint16_t>& remap)
 {
     const size_t vertexCount = positions.size();
     remap.resize(vertexCount);
@@ -39,8 +38,7 @@ bool WeldVertexPositions(std::vector<Vector3f>& positions, std::vector<uint16_t>
     // 16-bit indices cannot name more vertices than this; an index past the array would read past the remap.
     if (vertexCount > 0x10000)
     {
-        ErrorString("WeldVertexPositions: " + std::to_string(vertexCount) +
-                    " vertices do not fit 16-bit indices");
+        ErrorString("WeldVertexPositions: " + std::to_string(vertexCount) + " vertices do not fit 16-bit indices");
         return false;
     }
     for (uint16_t index : indices)

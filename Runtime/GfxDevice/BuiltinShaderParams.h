@@ -16,8 +16,8 @@ enum
 // Indices of the built-in vectors the device code writes directly.
 enum BuiltinShaderVectorParam : int32_t
 {
-    kShaderVecLight0Diffuse = 0,     // vorna_LightColor0..7
-    kShaderVecLight0Position = 8,    // vorna_LightPosition0..7
+    kShaderVecLight0Diffuse = 0,  // vorna_LightColor0..7
+    kShaderVecLight0Position = 8, // vorna_LightPosition0..7
     kShaderVecLight0SpotDirection = 16,
     kShaderVecLight0Atten = 24,
     kShaderVecLightModelAmbient = 32,
@@ -31,7 +31,7 @@ enum BuiltinShaderVectorParam : int32_t
 enum BuiltinShaderMatrixParam : int32_t
 {
     kShaderMatView = 0,
-    kShaderMatProj = 1,  // the device projection
+    kShaderMatProj = 1, // the device projection
     kShaderMatViewProj = 2,
 };
 
@@ -86,10 +86,10 @@ const char* GetBuiltinPerDrawVectorName(int index);
 
 struct BuiltinMatrixParamIndex
 {
-    int32_t gpuIndex = -1;  // location, -1 = not used
+    int32_t gpuIndex = -1; // location, -1 = not used
     uint16_t rows = 0;
     uint16_t cols = 0;
-    int32_t cbID = -1;  // constant buffer name id, -1 = none
+    int32_t cbID = -1; // constant buffer name id, -1 = none
     bool IsValid() const { return gpuIndex >= 0; }
 };
 

@@ -48,7 +48,7 @@ void InitializeTextureIdMap()
     gTextureMap->set_deleted_key(-2);
 }
 
-}  // namespace
+} // namespace
 
 // Frees the shared static-batching index buffer (GfxDeviceBatching.cpp).
 void ReleaseStaticBatchIndexBuffer();
@@ -147,10 +147,7 @@ void GfxDevice::RecordSetMaterial(const VectorPropertyRef&, const VectorProperty
     ErrorString(kNoRecordingMessage);
 }
 
-void GfxDevice::RecordSetColor(const VectorPropertyRef&, const PropertySheet&)
-{
-    ErrorString(kNoRecordingMessage);
-}
+void GfxDevice::RecordSetColor(const VectorPropertyRef&, const PropertySheet&) { ErrorString(kNoRecordingMessage); }
 
 void GfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block)
 {
@@ -165,10 +162,7 @@ GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProg
     return CreateGpuProgramFromText(source, output, renderer);
 }
 
-void GfxDevice::DestroyGpuProgram(GpuProgram* program)
-{
-    delete program;
-}
+void GfxDevice::DestroyGpuProgram(GpuProgram* program) { delete program; }
 
 void GfxDevice::SetConstantBufferInfo(int32_t, int32_t) {}
 
@@ -273,8 +267,8 @@ void GfxDevice::CreateComputeConstantBuffers(int32_t, const uint32_t*, ConstantB
 void GfxDevice::DestroyComputeConstantBuffers(int32_t, ConstantBufferHandle*) {}
 void GfxDevice::CreateComputeBuffer(uint32_t, int32_t, int32_t, uint32_t) {}
 void GfxDevice::DestroyComputeBuffer(uint32_t) {}
-void GfxDevice::UpdateComputeConstantBuffers(int32_t, ConstantBufferHandle*, uint32_t, int32_t, const uint8_t*, const uint32_t*,
-                                             const uint32_t*, const int32_t*)
+void GfxDevice::UpdateComputeConstantBuffers(int32_t, ConstantBufferHandle*, uint32_t, int32_t, const uint8_t*,
+                                             const uint32_t*, const uint32_t*, const int32_t*)
 {
 }
 void GfxDevice::UpdateComputeResources(int32_t, const TextureID*, const int32_t*, int32_t, const uint32_t*, int32_t,
@@ -290,15 +284,9 @@ bool GfxDevice::SetCameraTargetIndex(int32_t) { return false; }
 
 // ---- Buffer list -------------------------------------------------------------------------------------
 
-void GfxDevice::LinkVBO(VBO* vbo)
-{
-    vbo->m_ListLink.InsertAfter(*m_BufferListHead);
-}
+void GfxDevice::LinkVBO(VBO* vbo) { vbo->m_ListLink.InsertAfter(*m_BufferListHead); }
 
-void GfxDevice::UnlinkVBO(VBO* vbo)
-{
-    vbo->m_ListLink.Unlink();
-}
+void GfxDevice::UnlinkVBO(VBO* vbo) { vbo->m_ListLink.Unlink(); }
 
 void GfxDevice::ForgetAllBuffers()
 {
@@ -372,10 +360,7 @@ bool IsGfxDevice() { return gMainDevice != nullptr; }
 void SetGfxDevice(GfxDevice* device) { gMainDevice = device; }
 GfxDevice& GetRealGfxDevice() { return gRealDevice ? *gRealDevice : *gMainDevice; }
 
-bool IsRealGfxDeviceThreadOwner()
-{
-    return pthread_equal(gRenderThread, Thread::CurrentThreadID()) != 0;
-}
+bool IsRealGfxDeviceThreadOwner() { return pthread_equal(gRenderThread, Thread::CurrentThreadID()) != 0; }
 
 void SetRealGfxDevice(GfxDevice* device)
 {
@@ -420,20 +405,28 @@ GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags)
     (void)flags;
     return CreateRealGfxDevice(renderer);
 }
-}  // namespace
+} // namespace
 
 bool InitializeGfxDevice()
 {
     gThreadingOverride = 0;
-    const bool threaded = gThreadingOverride == 1 ||
-                          (GetProcessorCount() > 1 && IsRenderThreadAllowed() && gThreadingOverride != 2);
+    const bool threaded =
+        gThreadingOverride == 1 || (GetProcessorCount() > 1 && IsRenderThreadAllowed() && gThreadingOverride != 2);
     int32_t renderer;
     switch (GetRendererChoice())
     {
-    case 2: renderer = kGfxRendererOpenGLES20; break;
-    case 3: renderer = kGfxRendererOpenGLES30; break;
-    case 4: renderer = kGfxRendererMetal; break;
-    default: renderer = kGfxRendererNull; break;
+    case 2:
+        renderer = kGfxRendererOpenGLES20;
+        break;
+    case 3:
+        renderer = kGfxRendererOpenGLES30;
+        break;
+    case 4:
+        renderer = kGfxRendererMetal;
+        break;
+    default:
+        renderer = kGfxRendererNull;
+        break;
     }
     GfxDevice* device = CreateClientGfxDevice(renderer, (threaded ? 1u : 0u) | 4u);
     SetGfxDevice(device);

@@ -31,7 +31,7 @@ struct BuiltinShaderParamValues
 {
     float vectors[kShaderVecCount][4];
     float matrices[kShaderMatCount][16];
-    float scale[4];  // "vorna_Scale"
+    float scale[4]; // "vorna_Scale"
 
     BuiltinShaderParamValues();
     const float* GetVector(int index) const { return vectors[index]; }
@@ -42,7 +42,11 @@ struct BuiltinShaderParamValues
     void SetMatrix(int index, const float m[16]);
 };
 
-enum ImmediateShapeType : int32_t { kShapeCube = 0, kShapeDodecahedron = 1 };
+enum ImmediateShapeType : int32_t
+{
+    kShapeCube = 0,
+    kShapeDodecahedron = 1
+};
 
 enum ReloadResourceKinds : uint32_t
 {
@@ -51,7 +55,12 @@ enum ReloadResourceKinds : uint32_t
     kReloadTextures = 4,
 };
 
-enum ThreadingMode : int32_t { kGfxThreadingNone = 0, kGfxThreadingClient = 1, kGfxThreadingClientNoWorker = 2 };
+enum ThreadingMode : int32_t
+{
+    kGfxThreadingNone = 0,
+    kGfxThreadingClient = 1,
+    kGfxThreadingClientNoWorker = 2
+};
 
 class GfxDevice
 {
@@ -112,8 +121,8 @@ public:
                                                           bool separateSpecular) = 0;
     virtual void DeleteTextureCombiners(TextureCombinersHandle& combiners) = 0;
     virtual void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props) = 0;
-    virtual void SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture, int32_t dimension,
-                            float mipBias) = 0;
+    virtual void SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture,
+                            int32_t dimension, float mipBias) = 0;
     virtual void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
                                   int32_t anisoLevel, bool hasMipMaps, int32_t colorSpace) = 0;
     virtual void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
@@ -159,14 +168,15 @@ public:
     virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
                                       bool dirty) = 0;
     virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const float* poses) = 0;
-    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
-                                                         int32_t depth, int32_t dimension, int32_t format,
+    virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t samples, int32_t depth, int32_t dimension,
+                                                         int32_t format, uint32_t createFlags) = 0;
+    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
+                                                         int32_t samples, int32_t dimension, int32_t depthFormat,
                                                          uint32_t createFlags) = 0;
-    virtual RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height, int32_t samples,
-                                                         int32_t dimension, int32_t depthFormat, uint32_t createFlags) = 0;
     virtual void DestroyRenderSurface(RenderSurfaceHandle& surface) = 0;
-    virtual void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int32_t mipLevel,
-                                  int32_t cubemapFace) = 0;
+    virtual void SetRenderTargets(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                  int32_t mipLevel, int32_t cubemapFace) = 0;
     virtual void SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                                            int32_t mipLevel, int32_t cubemapFace, uint32_t flags);
     virtual void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) = 0;
@@ -184,26 +194,29 @@ public:
     virtual void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) = 0;
     virtual TextureID CreateTextureID();
     virtual void FreeTextureID(TextureID texture);
-    virtual intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width, int32_t height);
+    virtual intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width,
+                                                     int32_t height);
     virtual void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture);
-    virtual void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize, int32_t width,
-                                 int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t skipMipLevels,
-                                 int32_t usageMode, int32_t colorSpace) = 0;
-    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x,
-                                        int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) = 0;
+    virtual void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize,
+                                 int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
+                                 int32_t skipMipLevels, int32_t usageMode, int32_t colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel,
+                                        int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
+                                        int32_t colorSpace) = 0;
     virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize,
                                    int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags,
                                    int32_t colorSpace) = 0;
-    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
-                                 int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width,
+                                 int32_t height, int32_t depth, int32_t format, int32_t mipCount,
+                                 uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     struct Int32Pair
     {
         int32_t first, second;
     };
     virtual Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
-    virtual void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
-                                      int32_t e);
+    virtual void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data,
+                                      int32_t dataSize, int32_t e);
     virtual bool PresentsImmediately() = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
@@ -229,8 +242,8 @@ public:
     virtual bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32) = 0;
     virtual bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                                int32_t destX, int32_t destY) = 0;
-    virtual void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x, int32_t y,
-                                       int32_t width, int32_t height) = 0;
+    virtual void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x,
+                                       int32_t y, int32_t width, int32_t height) = 0;
     virtual void BeforeDrawCall(bool immediateMode) = 0;
     virtual void AfterDrawCall();
     virtual bool IsPositionRequiredForTexGen(int32_t unit) const = 0;
@@ -272,9 +285,10 @@ public:
     virtual void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
                                               int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
                                               const uint32_t* offsets, const int32_t* bindPoints);
-    virtual void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
-                                        int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount,
-                                        const uint32_t* buffers, const int32_t* bufferBindPoints);
+    virtual void UpdateComputeResources(int32_t textureCount, const TextureID* textures,
+                                        const int32_t* textureBindPoints, int32_t samplerCount,
+                                        const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
+                                        const int32_t* bufferBindPoints);
     virtual void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z);
     virtual void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount);
     virtual void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset);
@@ -320,7 +334,10 @@ protected:
     // Unlinks before deletion; every DeleteVBO calls it.
     void UnlinkVBO(VBO* vbo);
     // The fields every device sets in its constructor.
-    void SetRendererInfo(int32_t renderer, bool usesGLClipSpace) { m_Renderer = renderer, m_UsesGLClipSpace = usesGLClipSpace; }
+    void SetRendererInfo(int32_t renderer, bool usesGLClipSpace)
+    {
+        m_Renderer = renderer, m_UsesGLClipSpace = usesGLClipSpace;
+    }
     void SetDepthBufferKind(int32_t kind) { m_DepthBufferKind = kind; }
 
     BuiltinShaderParamValues m_BuiltinParamValues;

@@ -14,7 +14,7 @@
 
 namespace
 {
-const uint32_t kStaticBatchIndexCapacity = 49152;  // 98,304 bytes
+const uint32_t kStaticBatchIndexCapacity = 49152; // 98,304 bytes
 
 struct StaticBatchState
 {
@@ -74,8 +74,8 @@ uint32_t StitchedIndexCount(uint32_t count, bool strip, bool stitch)
 }
 
 // Appends count indices from src, each plus offset (16-bit wrap), at dst[existing]; returns the new total.
-uint32_t AppendIndices(uint16_t* dst, uint32_t existing, const uint16_t* src, uint32_t count, uint16_t offset, bool strip,
-                     bool stitch)
+uint32_t AppendIndices(uint16_t* dst, uint32_t existing, const uint16_t* src, uint32_t count, uint16_t offset,
+                       bool strip, bool stitch)
 {
     uint16_t* out = dst + existing;
     if (count == 0)
@@ -110,7 +110,7 @@ bool IndexRangeFits(const IndexBufferData& data, uint32_t firstIndexByte, uint32
     const uint64_t end = uint64_t(firstIndexByte / 2) + indexCount;
     return end <= uint64_t(data.count > 0 ? data.count : 0);
 }
-}  // namespace
+} // namespace
 
 void ReleaseStaticBatchIndexBuffer()
 {
@@ -161,8 +161,8 @@ void GfxDevice::StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, cons
     gStatic.minVertex = std::min(gStatic.minVertex, firstVertex);
     gStatic.maxVertexEnd = std::max(gStatic.maxVertexEnd, firstVertex + vertexCount);
     const uint16_t* src = static_cast<const uint16_t*>(indices.indices) + firstIndexByte / 2;
-    gStatic.indexCount = int32_t(AppendIndices(gStatic.indexBuffer, uint32_t(gStatic.indexCount), src, indexCount, 0,
-                                             strip, true));
+    gStatic.indexCount =
+        int32_t(AppendIndices(gStatic.indexBuffer, uint32_t(gStatic.indexCount), src, indexCount, 0, strip, true));
     gStatic.meshCount += 1;
 }
 
@@ -171,8 +171,9 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const float m[16], int32_t transform
     if (!gStatic.inBatch)
         return;
     SetWorldMatrixAndType(m, transformType);
-    vbo.DrawWithIndices(gStatic.bindings, gStatic.indexBuffer, uint32_t(gStatic.indexCount), uint32_t(gStatic.primitiveType),
-                        gStatic.minVertex, gStatic.maxVertexEnd, uint32_t(gStatic.vertexTotal));
+    vbo.DrawWithIndices(gStatic.bindings, gStatic.indexBuffer, uint32_t(gStatic.indexCount),
+                        uint32_t(gStatic.primitiveType), gStatic.minVertex, gStatic.maxVertexEnd,
+                        uint32_t(gStatic.vertexTotal));
     m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gStatic.startTicks;
     m_Stats.AddBatch(gStatic.meshCount, GetPrimitiveCount(gStatic.indexCount, gStatic.primitiveType),
                      gStatic.vertexTotal);
@@ -199,11 +200,21 @@ void GfxDevice::BeginDynamicBatching(const VertexChannelBindings& bindings, uint
     uint32_t renderMode;
     switch (primitiveType)
     {
-    case kPrimitiveTriangleStrip: renderMode = kDrawIndexedTriangleStrip; break;
-    case kPrimitiveQuads: renderMode = kDrawIndexedQuadsAsTriangles; break;
-    case kPrimitiveLines: renderMode = kDrawIndexedLines; break;
-    case kPrimitivePoints: renderMode = kDrawIndexedPoints; break;
-    default: renderMode = kDrawIndexedTriangles; break;
+    case kPrimitiveTriangleStrip:
+        renderMode = kDrawIndexedTriangleStrip;
+        break;
+    case kPrimitiveQuads:
+        renderMode = kDrawIndexedQuadsAsTriangles;
+        break;
+    case kPrimitiveLines:
+        renderMode = kDrawIndexedLines;
+        break;
+    case kPrimitivePoints:
+        renderMode = kDrawIndexedPoints;
+        break;
+    default:
+        renderMode = kDrawIndexedTriangles;
+        break;
     }
     void* vertices = nullptr;
     uint16_t* indexMemory = nullptr;
@@ -227,9 +238,11 @@ void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vert
     }
     const bool quads = gDynamic.primitiveType == kPrimitiveQuads;
     const bool strip = gDynamic.primitiveType == kPrimitiveTriangleStrip;
-    const uint32_t written = quads ? (indexCount / 4) * 6 : StitchedIndexCount(indexCount, strip, gDynamic.vertexTotal > 0);
+    const uint32_t written =
+        quads ? (indexCount / 4) * 6 : StitchedIndexCount(indexCount, strip, gDynamic.vertexTotal > 0);
     // The chunk was sized by the caller at begin; a mesh that would pass its end is refused.
-    if (gDynamic.indexTotal + written > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices)
+    if (gDynamic.indexTotal + written > gDynamic.maxIndices ||
+        gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices)
     {
         ErrorString("Dynamic batch exceeds the chunk it was begun with");
         return;
@@ -240,8 +253,8 @@ void GfxDevice::DynamicBatchMesh(const float m[16], const VertexBufferData& vert
     if (quads)
     {
         const uint32_t triangleIndices = (indexCount / 4) * 6;
-        uint16_t* temp = static_cast<uint16_t*>(
-            AllocateMemory(std::max<uint32_t>(triangleIndices, 1) * 2, 16, VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
+        uint16_t* temp = static_cast<uint16_t*>(AllocateMemory(std::max<uint32_t>(triangleIndices, 1) * 2, 16,
+                                                               VORNA_MEMLABEL(GfxDevice), 0, __FILE__, __LINE__));
         ExpandQuadsToTriangles(temp, size_t(triangleIndices) * 2, src, indexCount / 4);
         count = AppendIndices(gDynamic.indexCursor, 0, temp, triangleIndices, offset, false, false);
         FreeMemory(temp, VORNA_MEMLABEL(GfxDevice));
@@ -266,7 +279,8 @@ void GfxDevice::DynamicBatchSprite(const float m[16], const SpriteRenderData* sp
 {
     if (!gDynamic.chunkMapped || !gDynamic.vertexCursor || !gDynamic.indexCursor || !sprite)
         return;
-    if (gDynamic.indexTotal + indexCount > gDynamic.maxIndices || gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices ||
+    if (gDynamic.indexTotal + indexCount > gDynamic.maxIndices ||
+        gDynamic.vertexTotal + vertexCount > gDynamic.maxVertices ||
         uint32_t(std::max(sprite->vertexCount, 0)) < vertexCount || (indexCount && !indices))
     {
         ErrorString("Dynamic batch exceeds the chunk it was begun with");
@@ -293,7 +307,8 @@ void GfxDevice::EndDynamicBatching(int32_t transformType)
     chunk.DrawChunk(gDynamic.bindings);
     m_Stats.GetCounters().batchingTicks += GetBatchingTicks() - gDynamic.startTicks;
     // Quads were rewritten as triangles, so their indices count as triangles.
-    const int32_t countedType = gDynamic.primitiveType == kPrimitiveQuads ? int32_t(kPrimitiveTriangles) : gDynamic.primitiveType;
+    const int32_t countedType =
+        gDynamic.primitiveType == kPrimitiveQuads ? int32_t(kPrimitiveTriangles) : gDynamic.primitiveType;
     m_Stats.AddBatch(gDynamic.meshCount, GetPrimitiveCount(int32_t(gDynamic.indexTotal), countedType),
                      int32_t(gDynamic.vertexTotal));
     gDynamic.chunkMapped = false;
@@ -332,7 +347,8 @@ bool GfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
         entry.job.outVertices = mapped.buffer;
     }
     JobScheduler* scheduler = GetJobScheduler();
-    if (scheduler && gSkinning.group >= 0 && scheduler->QueueJob(gSkinning.group, RunCpuSkinningJob, &entry.job, nullptr))
+    if (scheduler && gSkinning.group >= 0 &&
+        scheduler->QueueJob(gSkinning.group, RunCpuSkinningJob, &entry.job, nullptr))
         return true;
     RunCpuSkinningJob(&entry.job);
     return true;

@@ -12,10 +12,7 @@ const double kRingAZ = 0.794654472291766, kRingAR = 0.607061998206686;
 const double kRingBZ = 0.187592474085079, kRingBR = 0.982246946376846;
 
 // Coordinates are kept at three decimals, as the shape has always been drawn.
-float Round3(double v)
-{
-    return float(std::round(v * 1000.0) / 1000.0);
-}
+float Round3(double v) { return float(std::round(v * 1000.0) / 1000.0); }
 
 struct Corner
 {
@@ -27,19 +24,19 @@ Corner RingCorner(double radius, double height, double azimuthDegrees)
     const double a = azimuthDegrees * 3.14159265358979323846 / 180.0;
     return Corner{Round3(radius * std::cos(a)), Round3(radius * std::sin(a)), Round3(height)};
 }
-}  // namespace
+} // namespace
 
 void GfxDevice::ImmediateShape(int32_t shape, float x, float y, float z, float size)
 {
     if (shape == kShapeCube)
     {
         static const signed char kCube[24][3] = {
-            {+1, -1, -1}, {-1, -1, -1}, {-1, +1, -1}, {+1, +1, -1},  // z-
-            {-1, -1, +1}, {+1, -1, +1}, {+1, +1, +1}, {-1, +1, +1},  // z+
-            {-1, +1, -1}, {-1, -1, -1}, {-1, -1, +1}, {-1, +1, +1},  // x-
-            {+1, -1, -1}, {+1, +1, -1}, {+1, +1, +1}, {+1, -1, +1},  // x+
-            {-1, -1, -1}, {+1, -1, -1}, {+1, -1, +1}, {-1, -1, +1},  // y-
-            {+1, +1, -1}, {-1, +1, -1}, {-1, +1, +1}, {+1, +1, +1},  // y+
+            {+1, -1, -1}, {-1, -1, -1}, {-1, +1, -1}, {+1, +1, -1}, // z-
+            {-1, -1, +1}, {+1, -1, +1}, {+1, +1, +1}, {-1, +1, +1}, // z+
+            {-1, +1, -1}, {-1, -1, -1}, {-1, -1, +1}, {-1, +1, +1}, // x-
+            {+1, -1, -1}, {+1, +1, -1}, {+1, +1, +1}, {+1, -1, +1}, // x+
+            {-1, -1, -1}, {+1, -1, -1}, {+1, -1, +1}, {-1, -1, +1}, // y-
+            {+1, +1, -1}, {-1, +1, -1}, {-1, +1, +1}, {+1, +1, +1}, // y+
         };
         ImmediateBegin(kPrimitiveQuads);
         ImmediateNormal(0.0f, 0.0f, 0.0f);
@@ -100,7 +97,8 @@ void SetupVertexLight(GfxDevice& device, int32_t index, const GfxVertexLight& li
         return;
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
     const float* v = values.GetMatrix(kShaderMatView);
-    auto rotate = [v](const float d[3], float out[3]) {
+    auto rotate = [v](const float d[3], float out[3])
+    {
         for (int r = 0; r < 3; ++r)
             out[r] = v[r] * d[0] + v[4 + r] * d[1] + v[8 + r] * d[2];
     };

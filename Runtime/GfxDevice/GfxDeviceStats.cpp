@@ -8,18 +8,14 @@
 
 int64_t GetBatchingTicks()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-GfxDeviceStats::GfxDeviceStats()
-{
-    std::memset(&m_Counters, 0, sizeof(m_Counters));
-}
+GfxDeviceStats::GfxDeviceStats() { std::memset(&m_Counters, 0, sizeof(m_Counters)); }
 
-void GfxDeviceStats::SetScreenParams(int32_t width, int32_t height, int32_t backBytesPerPixel, int32_t frontBytesPerPixel,
-                                     int32_t depthBytesPerPixel, int32_t antiAliasing)
+void GfxDeviceStats::SetScreenParams(int32_t width, int32_t height, int32_t backBytesPerPixel,
+                                     int32_t frontBytesPerPixel, int32_t depthBytesPerPixel, int32_t antiAliasing)
 {
     m_ScreenWidth = width;
     m_ScreenHeight = height;
@@ -35,10 +31,7 @@ void GfxDeviceStats::SetScreenParams(int32_t width, int32_t height, int32_t back
     m_ScreenBytes = width * height * (m_FrontBytesPerPixel + samples * (m_BackBytesPerPixel + m_DepthBytesPerPixel));
 }
 
-void GfxDeviceStats::ResetFrame()
-{
-    std::memset(&m_Counters, 0, sizeof(m_Counters));
-}
+void GfxDeviceStats::ResetFrame() { std::memset(&m_Counters, 0, sizeof(m_Counters)); }
 
 void GfxDeviceStats::BeginFrameStats()
 {

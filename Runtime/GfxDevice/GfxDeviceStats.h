@@ -8,22 +8,22 @@
 // and batchingTicks.
 struct GfxDeviceFrameCounters
 {
-    int64_t drawCalls;       // word 0
-    int64_t triangles;       // word 1
-    int64_t vertices;        // word 2
-    int64_t setPassCalls;    // word 3
-    int64_t immediateDraws;  // word 4
-    int64_t dynamicDraws;    // word 5
+    int64_t drawCalls;      // word 0
+    int64_t triangles;      // word 1
+    int64_t vertices;       // word 2
+    int64_t setPassCalls;   // word 3
+    int64_t immediateDraws; // word 4
+    int64_t dynamicDraws;   // word 5
     // Batching block (words 6-7): four int32_t.
     int32_t batches;
     int32_t batchedDrawCalls;
     int32_t batchedTriangles;
     int32_t batchedVertices;
-    int64_t batchingTicks;   // word 8: machine-time units between begin and end of batches
-    int64_t renderTargetChanges;  // word 9
-    int64_t shadowCasters;        // word 10
-    int64_t usedTextureCount;     // word 11
-    int64_t usedTextureBytes;     // word 12
+    int64_t batchingTicks;       // word 8: machine-time units between begin and end of batches
+    int64_t renderTargetChanges; // word 9
+    int64_t shadowCasters;       // word 10
+    int64_t usedTextureCount;    // word 11
+    int64_t usedTextureBytes;    // word 12
 };
 static_assert(sizeof(GfxDeviceFrameCounters) == 13 * 8, "thirteen frame-counter words");
 
@@ -71,7 +71,7 @@ private:
     int32_t m_AntiAliasing = 0;
     int32_t m_ScreenBytes = 49152;
     int32_t m_Reserved = 0;
-    double m_StartTime = 0.0;  // monotonic seconds
+    double m_StartTime = 0.0; // monotonic seconds
     float m_RenderTime = 0.0f;
     float m_RenderThreadTime = 0.0f;
     bool m_Running = false;

@@ -30,13 +30,20 @@ inline int GetPrimitiveCount(int n, int primitiveType)
 {
     switch (primitiveType)
     {
-    case kPrimitiveTriangles: return n / 3;
-    case kPrimitiveTriangleStrip: return n - 2;
-    case kPrimitiveQuads: return (n / 4) * 2;
-    case kPrimitiveLines: return n / 2;
-    case kPrimitiveLineStrip: return n - 1;
-    case kPrimitivePoints: return n;
-    default: return 0;
+    case kPrimitiveTriangles:
+        return n / 3;
+    case kPrimitiveTriangleStrip:
+        return n - 2;
+    case kPrimitiveQuads:
+        return (n / 4) * 2;
+    case kPrimitiveLines:
+        return n / 2;
+    case kPrimitiveLineStrip:
+        return n - 1;
+    case kPrimitivePoints:
+        return n;
+    default:
+        return 0;
     }
 }
 
@@ -50,26 +57,59 @@ enum GfxClearFlags : uint32_t
 
 enum CompareFunction : int32_t
 {
-    kFuncDisabled = 0, kFuncNever, kFuncLess, kFuncEqual, kFuncLEqual, kFuncGreater, kFuncNotEqual,
-    kFuncGEqual, kFuncAlways,
+    kFuncDisabled = 0,
+    kFuncNever,
+    kFuncLess,
+    kFuncEqual,
+    kFuncLEqual,
+    kFuncGreater,
+    kFuncNotEqual,
+    kFuncGEqual,
+    kFuncAlways,
 };
 
 enum BlendMode : int32_t
 {
-    kBlendZero = 0, kBlendOne, kBlendDstColor, kBlendSrcColor, kBlendOneMinusDstColor, kBlendSrcAlpha,
-    kBlendOneMinusSrcColor, kBlendDstAlpha, kBlendOneMinusDstAlpha, kBlendSrcAlphaSaturate,
+    kBlendZero = 0,
+    kBlendOne,
+    kBlendDstColor,
+    kBlendSrcColor,
+    kBlendOneMinusDstColor,
+    kBlendSrcAlpha,
+    kBlendOneMinusSrcColor,
+    kBlendDstAlpha,
+    kBlendOneMinusDstAlpha,
+    kBlendSrcAlphaSaturate,
     kBlendOneMinusSrcAlpha,
 };
 
-enum BlendOp : int32_t { kBlendOpAdd = 0, kBlendOpSub, kBlendOpRevSub, kBlendOpMin, kBlendOpMax };
+enum BlendOp : int32_t
+{
+    kBlendOpAdd = 0,
+    kBlendOpSub,
+    kBlendOpRevSub,
+    kBlendOpMin,
+    kBlendOpMax
+};
 
 enum StencilOp : int32_t
 {
-    kStencilOpKeep = 0, kStencilOpZero, kStencilOpReplace, kStencilOpIncrSat, kStencilOpDecrSat,
-    kStencilOpInvert, kStencilOpIncrWrap, kStencilOpDecrWrap,
+    kStencilOpKeep = 0,
+    kStencilOpZero,
+    kStencilOpReplace,
+    kStencilOpIncrSat,
+    kStencilOpDecrSat,
+    kStencilOpInvert,
+    kStencilOpIncrWrap,
+    kStencilOpDecrWrap,
 };
 
-enum CullMode : int32_t { kCullOff = 0, kCullFront = 1, kCullBack = 2 };
+enum CullMode : int32_t
+{
+    kCullOff = 0,
+    kCullFront = 1,
+    kCullBack = 2
+};
 
 // The state descriptions are compared byte by byte by the caches: construct them zeroed.
 struct GfxBlendState
@@ -115,13 +155,13 @@ struct GfxStencilState
 struct GfxRasterState
 {
     int32_t cullMode = kCullBack;
-    int32_t depthBias = 0;  // converted to float when applied
+    int32_t depthBias = 0; // converted to float when applied
     float slopeScaledDepthBias = 0.0f;
 };
 
 struct GfxFogParams
 {
-    int32_t fogMode = 0;  // 0 disabled
+    int32_t fogMode = 0; // 0 disabled
     float color[4] = {0, 0, 0, 0};
     float start = 0.0f;
     float end = 0.0f;
@@ -130,16 +170,21 @@ struct GfxFogParams
 
 struct GfxVertexLight
 {
-    float position[3] = {0, 0, 0};       // position, or direction of a directional light
+    float position[3] = {0, 0, 0}; // position, or direction of a directional light
     float spotDirection[3] = {0, 0, 1};
     float color[4] = {0, 0, 0, 0};
     float range = 0.0f;
     float quadAtten = 0.0f;
-    float spotAngle = -1.0f;  // degrees; > 0 means a spot light
-    int32_t type = 0;           // 1 = directional
+    float spotAngle = -1.0f; // degrees; > 0 means a spot light
+    int32_t type = 0;        // 1 = directional
 };
 
-enum GfxVertexLightType : int32_t { kLightSpot = 0, kLightDirectional = 1, kLightPoint = 2 };
+enum GfxVertexLightType : int32_t
+{
+    kLightSpot = 0,
+    kLightDirectional = 1,
+    kLightPoint = 2
+};
 
 // Issued by CreateTextureID from a process-wide counter; never reused.
 struct TextureID

@@ -14,16 +14,13 @@ GpuProgramBuilder gBuilders[kGpuProgramFamilyCount] = {};
 
 const char* const kNoneHeaders[] = {"!!ARBvp1.0", "3.0-!!ARBvp1.0", "!!ARBfp1.0", "3.0-!!ARBfp1.0", "!!GLSL"};
 const char* const kOtherPlatformHeaders[] = {
-    "vs_1_1", "vs_2_0", "vs_3_0", "ps_2_0", "ps_3_0", "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11",
-    "vs_4_0", "vs_5_0", "ps_dx11", "ps_4_0", "ps_5_0", "gs_4_0", "gs_5_0", "hs_5_0", "ds_5_0", "vs_360",
-    "ps_360", "sce_vp_rsx", "sce_fp_rsx", "agal_vs", "agal_ps", "sce_vp_psp2", "sce_fp_psp2", "sce_vs",
-    "sce_ps", "sce_hs", "sce_ds", "sce_gs",
+    "vs_1_1",      "vs_2_0", "vs_3_0",  "ps_2_0",     "ps_3_0",     "vs_4_0_level_9", "ps_4_0_level_9", "vs_dx11",
+    "vs_4_0",      "vs_5_0", "ps_dx11", "ps_4_0",     "ps_5_0",     "gs_4_0",         "gs_5_0",         "hs_5_0",
+    "ds_5_0",      "vs_360", "ps_360",  "sce_vp_rsx", "sce_fp_rsx", "agal_vs",        "agal_ps",        "sce_vp_psp2",
+    "sce_fp_psp2", "sce_vs", "sce_ps",  "sce_hs",     "sce_ds",     "sce_gs",
 };
 
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 template <size_t N>
 bool StartsWithAny(const char* text, const char* const (&prefixes)[N])
@@ -36,12 +33,12 @@ bool StartsWithAny(const char* text, const char* const (&prefixes)[N])
 
 enum HeaderKind
 {
-    kHeaderNone,       // rejected everywhere
+    kHeaderNone, // rejected everywhere
     kHeaderGLES3,
     kHeaderGLES,
     kHeaderATI,
     kHeaderMetal,
-    kHeaderError,      // "!!error"
+    kHeaderError, // "!!error"
     kHeaderEmpty,
     kHeaderUnknown,
 };
@@ -74,7 +71,7 @@ GpuProgram* Build(int32_t family, const std::string& text, int32_t level, Create
     GpuProgramBuilder builder = gBuilders[family];
     return builder ? builder(text, level, output) : nullptr;
 }
-}  // namespace
+} // namespace
 
 CreateGpuProgramOutput::CreateGpuProgramOutput() = default;
 CreateGpuProgramOutput::~CreateGpuProgramOutput() = default;

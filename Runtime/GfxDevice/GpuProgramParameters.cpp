@@ -8,17 +8,14 @@
 
 namespace
 {
-bool IsUsedSetId(int32_t id)
-{
-    return id == -1 || GetPropertyIdKind(id) == kShaderPropKindUser;
-}
+bool IsUsedSetId(int32_t id) { return id == -1 || GetPropertyIdKind(id) == kShaderPropKindUser; }
 
 void WriteBytes(uint8_t*& out, const void* data, size_t size)
 {
     std::memcpy(out, data, size);
     out += size;
 }
-}  // namespace
+} // namespace
 
 bool SortedPropertySet::Insert(int32_t id, int32_t size)
 {
@@ -58,8 +55,8 @@ void GpuProgramParameterSet::AddVectorParam(int32_t index, int32_t type, int32_t
                                             int32_t constantBuffer, SortedPropertySet* used, int32_t arraySize)
 {
     const int32_t cbName = constantBuffer >= 0 && constantBuffer < int32_t(m_ConstantBuffers.size())
-                             ? m_ConstantBuffers[constantBuffer].m_Name
-                             : -1;
+                               ? m_ConstantBuffers[constantBuffer].m_Name
+                               : -1;
     int builtin = 0;
     switch (FindBuiltinShaderName(name, &builtin))
     {
@@ -69,7 +66,8 @@ void GpuProgramParameterSet::AddVectorParam(int32_t index, int32_t type, int32_t
     case kBuiltinNamePerDrawMatrix:
         m_BuiltinParams.mat[builtin] = BuiltinMatrixParamIndex{index, 1, uint16_t(dimension), cbName};
         return;
-    default: break;
+    default:
+        break;
     }
     std::vector<ValueParameter>* list = ValueList(constantBuffer);
     if (!list)
@@ -83,12 +81,13 @@ void GpuProgramParameterSet::AddVectorParam(int32_t index, int32_t type, int32_t
         used->Insert(nameId, bytes);
 }
 
-void GpuProgramParameterSet::AddMatrixParam(int32_t index, int32_t type, const char* name, int32_t rows, int32_t columns,
-                                            int32_t constantBuffer, SortedPropertySet* used, int32_t arraySize)
+void GpuProgramParameterSet::AddMatrixParam(int32_t index, int32_t type, const char* name, int32_t rows,
+                                            int32_t columns, int32_t constantBuffer, SortedPropertySet* used,
+                                            int32_t arraySize)
 {
     const int32_t cbName = constantBuffer >= 0 && constantBuffer < int32_t(m_ConstantBuffers.size())
-                             ? m_ConstantBuffers[constantBuffer].m_Name
-                             : -1;
+                               ? m_ConstantBuffers[constantBuffer].m_Name
+                               : -1;
     int builtin = 0;
     switch (FindBuiltinShaderName(name, &builtin))
     {
@@ -98,7 +97,8 @@ void GpuProgramParameterSet::AddMatrixParam(int32_t index, int32_t type, const c
     case kBuiltinNamePerDrawVector:
         m_BuiltinParams.vec[builtin] = BuiltinVectorParamIndex{index, uint16_t(columns), cbName};
         return;
-    default: break;
+    default:
+        break;
     }
     std::vector<ValueParameter>* list = ValueList(constantBuffer);
     if (!list)
@@ -139,7 +139,8 @@ void GpuProgramParameterSet::MakeReady()
         return;
     m_NameIndex.clear();
     auto byName = [](const ValueParameter& a, const ValueParameter& b) { return a.m_Name < b.m_Name; };
-    auto addList = [this](std::vector<ValueParameter>& list, uint64_t cbIndex) {
+    auto addList = [this](std::vector<ValueParameter>& list, uint64_t cbIndex)
+    {
         for (size_t i = 0; i < list.size(); ++i)
             m_NameIndex.push_back(uint64_t(uint32_t(list[i].m_Name)) | (cbIndex << 32) | (uint64_t(i) << 48));
     };
@@ -171,8 +172,7 @@ const GpuProgramParameterSet::ValueParameter* GpuProgramParameterSet::FindParam(
             continue;
         const uint32_t cb = uint32_t(entry >> 32) & 0xFFFF;
         const size_t position = size_t(entry >> 48);
-        const std::vector<ValueParameter>& list =
-            cb == kOwnList ? m_ValueParams : m_ConstantBuffers[cb].m_ValueParams;
+        const std::vector<ValueParameter>& list = cb == kOwnList ? m_ValueParams : m_ConstantBuffers[cb].m_ValueParams;
         if (position >= list.size())
             return nullptr;
         if (outConstantBuffer)
@@ -191,17 +191,20 @@ const GpuProgramParameterSet::TextureParameter* GpuProgramParameterSet::FindText
     return nullptr;
 }
 
-uint8_t* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, uint8_t* out, const uint8_t* bufferStart,
-                                             ParameterPatches* patches, bool* outMissingTexture)
+uint8_t* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, uint8_t* out,
+                                               const uint8_t* bufferStart, ParameterPatches* patches,
+                                               bool* outMissingTexture)
 {
     MakeReady();
     const uint8_t* base = bufferStart ? bufferStart : out;
-    auto patch = [&](const uint8_t* at, int32_t nameId, int source, int32_t floats) {
-        if (patches && (source == kPropertySourceGlobal || source == kPropertySourceBuiltin ||
-                        source == kPropertySourceNowhere))
+    auto patch = [&](const uint8_t* at, int32_t nameId, int source, int32_t floats)
+    {
+        if (patches &&
+            (source == kPropertySourceGlobal || source == kPropertySourceBuiltin || source == kPropertySourceNowhere))
             patches->values.push_back(ParameterPatches::ValuePatch{int32_t(at - base), nameId, source, floats});
     };
-    auto layList = [&](const std::vector<ValueParameter>& list) {
+    auto layList = [&](const std::vector<ValueParameter>& list)
+    {
         for (const ValueParameter& p : list)
         {
             int source = kPropertySourceNowhere;

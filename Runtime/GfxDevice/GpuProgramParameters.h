@@ -32,7 +32,7 @@ struct ParameterPatches
         int32_t bufferOffset;
         int32_t nameId;
         int32_t source;
-        int32_t floatCount;  // 1 float, 4 vector, else an array with its count word
+        int32_t floatCount; // 1 float, 4 vector, else an array with its count word
     };
     struct TexturePatch
     {
@@ -50,7 +50,7 @@ public:
     struct ValueParameter
     {
         int32_t m_Name;
-        int32_t m_Index;  // uniform location or constant-buffer offset
+        int32_t m_Index; // uniform location or constant-buffer offset
         int32_t m_ArraySize;
         int32_t m_Type;
         uint8_t m_RowCount;
@@ -74,8 +74,16 @@ public:
         std::vector<ValueParameter> m_ValueParams;
         int32_t m_Size;
     };
-    enum State : int32_t { kEmpty = 0, kChanged = 1, kReady = 2 };
-    enum { kOwnList = 0xFFFF };
+    enum State : int32_t
+    {
+        kEmpty = 0,
+        kChanged = 1,
+        kReady = 2
+    };
+    enum
+    {
+        kOwnList = 0xFFFF
+    };
 
     GpuProgramParameterSet();
     ~GpuProgramParameterSet();
@@ -84,9 +92,10 @@ public:
     // tables only fills the matching built-in index. arraySize above 1 is a uniform array.
     void AddVectorParam(int32_t index, int32_t type, int32_t dimension, const char* name, int32_t constantBuffer,
                         SortedPropertySet* used, int32_t arraySize = 1);
-    void AddMatrixParam(int32_t index, int32_t type, const char* name, int32_t rows, int32_t columns, int32_t constantBuffer,
-                        SortedPropertySet* used, int32_t arraySize = 1);
-    void AddTextureParam(int32_t index, int32_t samplerIndex, const char* name, int32_t dimension, SortedPropertySet* used);
+    void AddMatrixParam(int32_t index, int32_t type, const char* name, int32_t rows, int32_t columns,
+                        int32_t constantBuffer, SortedPropertySet* used, int32_t arraySize = 1);
+    void AddTextureParam(int32_t index, int32_t samplerIndex, const char* name, int32_t dimension,
+                         SortedPropertySet* used);
     void AddBufferParam(int32_t index, const char* name, SortedPropertySet* used);
     // Returns the position of the new constant buffer.
     int32_t AddConstantBuffer(const char* name, int32_t byteSize);
@@ -101,9 +110,9 @@ public:
     // Lays out every value (own list, then each constant buffer; then textures, then buffers) and returns
     // the end of what it wrote. At most GetValuesSize() bytes are written.
     uint8_t* PrepareValues(const PropertySheet* properties, uint8_t* out, const uint8_t* bufferStart,
-                         ParameterPatches* patches, bool* outMissingTexture);
+                           ParameterPatches* patches, bool* outMissingTexture);
     uint8_t* PrepareValues(const PropertySheet& properties, uint8_t* out, const uint8_t* bufferStart,
-                         ParameterPatches* patches, bool* outMissingTexture)
+                           ParameterPatches* patches, bool* outMissingTexture)
     {
         return PrepareValues(&properties, out, bufferStart, patches, outMissingTexture);
     }

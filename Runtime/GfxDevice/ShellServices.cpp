@@ -22,7 +22,7 @@ std::vector<NativePluginEntry>& Plugins()
     static std::vector<NativePluginEntry> plugins;
     return plugins;
 }
-}  // namespace
+} // namespace
 
 void SetGfxShellServices(const GfxShellServices& services) { gShellServices = services; }
 

@@ -21,15 +21,9 @@ void VBOListLink::InsertAfter(VBOListLink& head)
     head.next = this;
 }
 
-VBO::VBO()
-{
-    m_ListLink.owner = this;
-}
+VBO::VBO() { m_ListLink.owner = this; }
 
-VBO::~VBO()
-{
-    m_ListLink.Unlink();
-}
+VBO::~VBO() { m_ListLink.Unlink(); }
 
 bool HasStreamWithMode(const VBO& vbo, uint8_t mode)
 {

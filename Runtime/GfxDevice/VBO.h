@@ -12,7 +12,7 @@ struct VBOListLink
 {
     VBOListLink* prev = nullptr;
     VBOListLink* next = nullptr;
-    VBO* owner = nullptr;  // null for a list head
+    VBO* owner = nullptr; // null for a list head
     bool IsLinked() const { return next != nullptr; }
     void Unlink();
     // Inserts this link right after `head` (the front of the list); unlinks it first when linked.
@@ -83,7 +83,7 @@ enum DynamicVBORenderMode : uint32_t
     kDrawIndexedTriangleStrip = 3,
     kDrawIndexedLines = 4,
     kDrawIndexedPoints = 5,
-    kDrawIndexedQuadsAsTriangles = 6,  // drawn like 0
+    kDrawIndexedQuadsAsTriangles = 6, // drawn like 0
 };
 
 class DynamicVBO

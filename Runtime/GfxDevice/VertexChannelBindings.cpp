@@ -5,14 +5,11 @@
 
 namespace
 {
-const int kStandardTargets[6] = {kVertexCompVertex, kVertexCompNormal, kVertexCompColor,
+const int kStandardTargets[6] = {kVertexCompVertex,    kVertexCompNormal,    kVertexCompColor,
                                  kVertexCompTexCoord0, kVertexCompTexCoord1, kVertexCompTexCoord2};
 }
 
-int StandardTargetOfChannel(int channel)
-{
-    return channel >= 0 && channel < 6 ? kStandardTargets[channel] : -1;
-}
+int StandardTargetOfChannel(int channel) { return channel >= 0 && channel < 6 ? kStandardTargets[channel] : -1; }
 
 VertexChannelBindings::VertexChannelBindings() : targetMask(0), sourceMask(0), directlyWired(true)
 {

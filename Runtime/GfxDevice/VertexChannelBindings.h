@@ -12,21 +12,21 @@ enum VertexComponent : int32_t
     kVertexCompColor = 2,
     kVertexCompNormal = 3,
     kVertexCompTexCoord = 4,
-    kVertexCompTexCoord0 = 5,  // 5-12 texture coordinates 0-7
+    kVertexCompTexCoord0 = 5, // 5-12 texture coordinates 0-7
     kVertexCompTexCoord1 = 6,
     kVertexCompTexCoord2 = 7,
     kVertexCompTexCoord7 = 12,
-    kVertexCompAttrib0 = 13,  // 13-28 generic attributes 0-15
+    kVertexCompAttrib0 = 13, // 13-28 generic attributes 0-15
     kVertexCompAttrib15 = 28,
     kVertexCompCount = 29,
 };
 
 struct VertexChannelBindings
 {
-    uint32_t targetMask;  // bit t = target t bound
-    uint32_t sourceMask;  // bit c = vertex channel c used
-    int8_t channels[kVertexCompCount];  // source channel per target, -1 unbound
-    bool directlyWired;  // every bound target holds its standard channel
+    uint32_t targetMask;               // bit t = target t bound
+    uint32_t sourceMask;               // bit c = vertex channel c used
+    int8_t channels[kVertexCompCount]; // source channel per target, -1 unbound
+    bool directlyWired;                // every bound target holds its standard channel
 
     VertexChannelBindings();
     // Target 0 only marks the channel as used.

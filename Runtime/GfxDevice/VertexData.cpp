@@ -8,7 +8,7 @@ namespace
 {
 const int kChannelByteSizes[kShaderChannelCount] = {12, 12, 4, 8, 8, 16};
 const int kChannelDimensions[kShaderChannelCount] = {3, 3, 1, 2, 2, 4};
-}  // namespace
+} // namespace
 
 int VertexChannelByteSize(int channel)
 {
@@ -34,7 +34,8 @@ int VertexChannelMaskStride(uint32_t channelMask)
     return stride;
 }
 
-uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount)
+uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,
+                                 size_t quadCount)
 {
     const size_t count = std::min(destinationBytes / 12, quadCount);
     for (size_t q = 0; q < count; ++q, quads += 4, destination += 6)
@@ -49,7 +50,8 @@ uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes,
     return destination;
 }
 
-uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount)
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,
+                                  size_t quadCount)
 {
     return ExpandQuadsToTriangles(destination, destinationBytes, quads, quadCount);
 }

@@ -33,11 +33,14 @@ enum ChannelFormat : uint8_t
 {
     kChannelFormatFloat = 0,
     kChannelFormatFloat16 = 1,
-    kChannelFormatColor = 2,  // four unsigned bytes whatever the dimension says
+    kChannelFormatColor = 2, // four unsigned bytes whatever the dimension says
     kChannelFormatByte = 3,
 };
 
-enum { kMaxVertexStreams = 4 };
+enum
+{
+    kMaxVertexStreams = 4
+};
 
 // Stream update modes (SetStreamMode).
 enum StreamMode : uint8_t
@@ -57,16 +60,16 @@ int VertexChannelMaskStride(uint32_t channelMask);
 struct ChannelInfo
 {
     uint8_t stream = 0;
-    uint8_t offset = 0;  // byte offset inside a vertex of the stream
+    uint8_t offset = 0; // byte offset inside a vertex of the stream
     uint8_t format = 0;
-    uint8_t dimension = 0;  // 0 = channel absent
+    uint8_t dimension = 0; // 0 = channel absent
     bool IsValid() const { return dimension != 0; }
 };
 
 struct StreamInfo
 {
     uint32_t channelMask = 0;
-    uint32_t offset = 0;  // byte offset of the stream's first vertex in the data block
+    uint32_t offset = 0; // byte offset of the stream's first vertex in the data block
     uint16_t frequency = 0;
     uint8_t stride = 0;
     uint8_t dividerOp = 0;
@@ -76,16 +79,16 @@ struct VertexUploadData
 {
     ChannelInfo channels[kShaderChannelCount];
     StreamInfo streams[kMaxVertexStreams];
-    const uint8_t* buffer = nullptr;  // may be null
+    const uint8_t* buffer = nullptr; // may be null
     int32_t bufferSize = 0;
     int32_t vertexCount = 0;
 };
 
 struct IndexUploadData
 {
-    const uint16_t* indices = nullptr;  // may be null
+    const uint16_t* indices = nullptr; // may be null
     int32_t count = 0;
-    int32_t reserved = 0;  // not read by the buffers here
+    int32_t reserved = 0; // not read by the buffers here
 };
 
 struct MappedVertexStream
@@ -107,9 +110,11 @@ struct VertexStreamsLayout
 
 // Writes min(destinationBytes / 12, quadCount) quads (a, b, c, d) as (a, b, c, a, c, d); returns the
 // end of what was written.
-uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount);
+uint16_t* ExpandQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,
+                                 size_t quadCount);
 // Same routine under the name the vertex buffers use.
-uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads, size_t quadCount);
+uint16_t* ConvertQuadsToTriangles(uint16_t* destination, size_t destinationBytes, const uint16_t* quads,
+                                  size_t quadCount);
 // True when a stream in use (non-zero channel mask) has the given update mode.
 bool HasStreamWithMode(const VertexStreamsLayout& layout, uint8_t mode);
 // Copies vertexCount x stride bytes of the stream from the data (at the stream's offset); nothing

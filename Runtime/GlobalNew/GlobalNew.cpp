@@ -37,8 +37,7 @@ void* operator new(size_t size, std::align_val_t alignment, const std::nothrow_t
 }
 void* operator new[](size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return AllocateMemory(size, static_cast<size_t>(alignment), VORNA_MEMLABEL(NewDelete), 0, "Overloaded New[]",
-                          0);
+    return AllocateMemory(size, static_cast<size_t>(alignment), VORNA_MEMLABEL(NewDelete), 0, "Overloaded New[]", 0);
 }
 
 void operator delete(void* block) noexcept { FreeMemory(block, VORNA_MEMLABEL(NewDelete)); }
@@ -50,10 +49,7 @@ void operator delete[](void* block, size_t) noexcept { FreeMemory(block, VORNA_M
 void operator delete(void* block, std::align_val_t) noexcept { FreeMemory(block, VORNA_MEMLABEL(NewDelete)); }
 void operator delete[](void* block, std::align_val_t) noexcept { FreeMemory(block, VORNA_MEMLABEL(NewDelete)); }
 void operator delete(void* block, size_t, std::align_val_t) noexcept { FreeMemory(block, VORNA_MEMLABEL(NewDelete)); }
-void operator delete[](void* block, size_t, std::align_val_t) noexcept
-{
-    FreeMemory(block, VORNA_MEMLABEL(NewDelete));
-}
+void operator delete[](void* block, size_t, std::align_val_t) noexcept { FreeMemory(block, VORNA_MEMLABEL(NewDelete)); }
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
 {
     FreeMemory(block, VORNA_MEMLABEL(NewDelete));

@@ -9,8 +9,8 @@
 
 enum GUIEventType : int32_t
 {
-    kGUIEventIgnore = 11,  // the type of a newly constructed event
-    kGUIEventUsed = 12,    // set when a script marks the event as used
+    kGUIEventIgnore = 11, // the type of a newly constructed event
+    kGUIEventUsed = 12,   // set when a script marks the event as used
 };
 
 struct GUIEvent
@@ -24,7 +24,7 @@ struct GUIEvent
     int32_t clickCount;
     uint16_t character;
     uint16_t keyCode;
-    char* commandName;  // owned NUL-terminated text, or null
+    char* commandName; // owned NUL-terminated text, or null
 
     GUIEvent();
     GUIEvent(const GUIEvent& source) : commandName(nullptr) { CopyConstruct(source); }

@@ -61,10 +61,18 @@ void InputAxis::Advance(const InputFrameState& input, float deltaTime)
     case kMouseMovement:
         switch (axis)
         {
-        case 0: rawValue = input.m_MouseDelta[0]; break;
-        case 1: rawValue = input.m_MouseDelta[1]; break;
-        case 3: rawValue = input.m_ScrollDelta[0]; break;
-        default: rawValue = input.m_ScrollDelta[1]; break;
+        case 0:
+            rawValue = input.m_MouseDelta[0];
+            break;
+        case 1:
+            rawValue = input.m_MouseDelta[1];
+            break;
+        case 3:
+            rawValue = input.m_ScrollDelta[0];
+            break;
+        default:
+            rawValue = input.m_ScrollDelta[1];
+            break;
         }
         value = rawValue * sensitivity;
         break;
@@ -144,10 +152,7 @@ InputFrameState::InputFrameState()
 
 namespace
 {
-bool IsKeyCode(int keyCode)
-{
-    return keyCode >= 0 && keyCode < kKeyCodeCount;
-}
+bool IsKeyCode(int keyCode) { return keyCode >= 0 && keyCode < kKeyCodeCount; }
 }
 
 void InputFrameState::SetKeyPressed(int keyCode, bool pressed)
@@ -167,7 +172,6 @@ void InputFrameState::SetKeyPressed(int keyCode, bool pressed)
         m_KeysHeld[keyCode] = false;
     }
 }
-
 
 bool InputFrameState::IsKeyPressedThisFrame(int keyCode) const
 {
@@ -253,8 +257,7 @@ float AxisRawValueOf(const std::vector<InputAxis>& axes, const std::string& name
     return LargestOf(axes, name, [](const InputAxis& axis) { return axis.RawOrValue(); });
 }
 
-bool ButtonPressedThisFrameOf(const std::vector<InputAxis>& axes, const InputFrameState& input,
-                              const std::string& name)
+bool ButtonPressedThisFrameOf(const std::vector<InputAxis>& axes, const InputFrameState& input, const std::string& name)
 {
     for (const InputAxis& axis : axes)
     {

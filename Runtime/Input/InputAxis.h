@@ -68,7 +68,8 @@ public:
 template <class TransferFunction>
 void InputAxis::Transfer(TransferFunction& transfer)
 {
-    auto transferKey = [&transfer](int& key, const char* name) {
+    auto transferKey = [&transfer](int& key, const char* name)
+    {
         std::string text = transfer.IsWriting() ? KeyCodeName(key) : std::string();
         transfer.Transfer(text, name, 0x800);
         transfer.Align();

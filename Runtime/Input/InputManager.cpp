@@ -28,10 +28,7 @@ void InputManager::Reset()
     AppendDefaultAxes(m_Axes);
 }
 
-void InputManager::CheckConsistency()
-{
-    ClearAllInput();
-}
+void InputManager::CheckConsistency() { ClearAllInput(); }
 
 void InputManager::ClearAllInput()
 {
@@ -49,10 +46,7 @@ void InputManager::BeginFrame()
         axis.Advance(m_Input, deltaTime);
 }
 
-void InputManager::EndFrame()
-{
-    m_Input.EndFrame();
-}
+void InputManager::EndFrame() { m_Input.EndFrame(); }
 
 void InputManager::InitializeClass()
 {
@@ -60,10 +54,7 @@ void InputManager::InitializeClass()
     BuildKeyNameTables();
 }
 
-void InputManager::CleanupClass()
-{
-    FreeKeyNameTables();
-}
+void InputManager::CleanupClass() { FreeKeyNameTables(); }
 
 VORNA_REGISTER_CLASS(InputManager, GlobalGameManager, kConcrete, .init = InputManager::InitializeClass,
                      .cleanup = InputManager::CleanupClass)

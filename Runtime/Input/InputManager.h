@@ -37,9 +37,15 @@ public:
     bool IsKeyReleasedThisFrame(int keyCode) const { return m_Input.IsKeyReleasedThisFrame(keyCode); }
     float AxisValue(const std::string& name) const { return AxisValueOf(m_Axes, name); }
     float AxisRawValue(const std::string& name) const { return AxisRawValueOf(m_Axes, name); }
-    bool ButtonPressedThisFrame(const std::string& name) const { return ButtonPressedThisFrameOf(m_Axes, m_Input, name); }
+    bool ButtonPressedThisFrame(const std::string& name) const
+    {
+        return ButtonPressedThisFrameOf(m_Axes, m_Input, name);
+    }
     float JoystickAxisValue(int joystick, int axis) const { return m_Input.JoystickAxisValue(joystick, axis); }
-    void SetJoystickAxisValue(int joystick, int axis, float value) { m_Input.SetJoystickAxisValue(joystick, axis, value); }
+    void SetJoystickAxisValue(int joystick, int axis, float value)
+    {
+        m_Input.SetJoystickAxisValue(joystick, axis, value);
+    }
     void ClearAllInput();
 
     std::vector<InputAxis> m_Axes;

@@ -22,8 +22,8 @@ void InsertFixedNames(std::map<int, std::string>& names)
     {
         int code;
         const char* name;
-    } kNamedKeys[] = {{8, "backspace"}, {9, "tab"}, {12, "clear"}, {13, "return"}, {19, "pause"},
-                      {27, "escape"},   {32, "space"}};
+    } kNamedKeys[] = {{8, "backspace"}, {9, "tab"},     {12, "clear"}, {13, "return"},
+                      {19, "pause"},    {27, "escape"}, {32, "space"}};
     for (const auto& key : kNamedKeys)
         names[key.code] = key.name;
     // Printable characters name themselves; 37 ('%') and the upper-case letters have no entry.
@@ -40,18 +40,17 @@ void InsertFixedNames(std::map<int, std::string>& names)
     static const char* const kKeypad[] = {"[.]", "[/]", "[*]", "[-]", "[+]"};
     for (int n = 0; n < 5; ++n)
         names[266 + n] = kKeypad[n];
-    static const char* const kNavigation[] = {"enter", "equals", "up",   "down",    "right",    "left",
-                                              "insert", "home",  "end", "page up", "page down"};
+    static const char* const kNavigation[] = {"enter",  "equals", "up",  "down",    "right",    "left",
+                                              "insert", "home",   "end", "page up", "page down"};
     for (int n = 0; n < 11; ++n)
         names[271 + n] = kNavigation[n];
     for (int n = 1; n <= 15; ++n)
         names[281 + n] = "f" + std::to_string(n);
-    static const char* const kModifiers[] = {"numlock",    "caps lock",   "scroll lock", "right shift",
-                                             "left shift", "right ctrl",  "left ctrl",   "right alt",
-                                             "left alt",   "right cmd",   "left cmd",    "left super",
-                                             "right super", "alt gr",     "compose",     "help",
-                                             "print screen", "sys req",   "break",       "menu",
-                                             "power",      "euro",        "undo"};
+    static const char* const kModifiers[] = {"numlock",    "caps lock",    "scroll lock", "right shift", "left shift",
+                                             "right ctrl", "left ctrl",    "right alt",   "left alt",    "right cmd",
+                                             "left cmd",   "left super",   "right super", "alt gr",      "compose",
+                                             "help",       "print screen", "sys req",     "break",       "menu",
+                                             "power",      "euro",         "undo"};
     for (int n = 0; n < 23; ++n)
         names[300 + n] = kModifiers[n];
     for (int n = 0; n <= 6; ++n)
@@ -88,10 +87,7 @@ void BuildKeyNameTables()
         gTables->nameToCode[name] = code;
 }
 
-void FreeKeyNameTables()
-{
-    gTables.reset();
-}
+void FreeKeyNameTables() { gTables.reset(); }
 
 std::string KeyCodeName(int keyCode)
 {

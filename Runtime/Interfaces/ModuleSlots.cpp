@@ -20,7 +20,7 @@ ITerrainManager* gTerrainManager = nullptr;
 IAudio* gAudio = nullptr;
 IPhysics2D* gPhysics2D = nullptr;
 IAnimation* gAnimation = nullptr;
-}  // namespace
+} // namespace
 
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return gAnimationStateNetworkProvider; }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* implementation)

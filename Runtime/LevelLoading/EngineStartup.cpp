@@ -77,15 +77,19 @@ bool IsEngineGraphicsInitialized() { return gGraphicsInitialized; }
 
 void CleanupAllObjects()
 {
-    ForEachLiveObject([](Object& object) {
-        if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID) &&
-            (object.GetHideFlags() & kDontSave) == 0)
-            DestroyObjectImmediate(&object, false);
-    });
-    ForEachLiveObject([](Object& object) {
-        if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID))
-            DestroyObjectImmediate(&object, false);
-    });
+    ForEachLiveObject(
+        [](Object& object)
+        {
+            if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID) &&
+                (object.GetHideFlags() & kDontSave) == 0)
+                DestroyObjectImmediate(&object, false);
+        });
+    ForEachLiveObject(
+        [](Object& object)
+        {
+            if (!object.IsPersistent() && object.IsDerivedFrom(GameObject::kClassID))
+                DestroyObjectImmediate(&object, false);
+        });
 
     LockObjectCreation();
     FlushTextMeshCache();
@@ -93,14 +97,18 @@ void CleanupAllObjects()
         ClearSceneObjectCache();
     ForgetCachedSceneObjectCacheEntry();
 
-    ForEachLiveObject([](Object& object) {
-        if (!object.IsDerivedFrom(GameManager::kClassID) && (object.GetHideFlags() & kDontSave) == 0)
-            DeleteObjectUnlocked(&object);
-    });
-    ForEachLiveObject([](Object& object) {
-        if (!object.IsDerivedFrom(GameManager::kClassID))
-            DeleteObjectUnlocked(&object);
-    });
+    ForEachLiveObject(
+        [](Object& object)
+        {
+            if (!object.IsDerivedFrom(GameManager::kClassID) && (object.GetHideFlags() & kDontSave) == 0)
+                DeleteObjectUnlocked(&object);
+        });
+    ForEachLiveObject(
+        [](Object& object)
+        {
+            if (!object.IsDerivedFrom(GameManager::kClassID))
+                DeleteObjectUnlocked(&object);
+        });
 
     GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot = kManagerCount - 1; slot >= 1; --slot)

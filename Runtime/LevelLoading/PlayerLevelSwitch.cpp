@@ -11,10 +11,7 @@ namespace
 PlayerLevelFunctions gPlayer;
 }
 
-void SetPlayerLevelFunctions(const PlayerLevelFunctions& functions)
-{
-    gPlayer = functions;
-}
+void SetPlayerLevelFunctions(const PlayerLevelFunctions& functions) { gPlayer = functions; }
 
 bool ResolveLevel(const std::string& levelName, int levelIndex, ResolvedLevel& resolved)
 {

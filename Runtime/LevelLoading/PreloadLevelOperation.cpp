@@ -123,15 +123,15 @@ void PreloadLevelOperation::IntegrateMainThread()
     {
         switch (m_LoadMode)
         {
-            case kLoadLevelSingle:
-                PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_Queue);
-                break;
-            case kLoadLevelAdditive:
-                LoadAdditiveLevelFromQueue(m_LevelPath, m_Queue);
-                break;
-            default:
-                LoadMainDataFromQueue(m_Queue);
-                break;
+        case kLoadLevelSingle:
+            PlayerLoadLevelFromThread(m_LevelIndex, m_LevelPath, m_Queue);
+            break;
+        case kLoadLevelAdditive:
+            LoadAdditiveLevelFromQueue(m_LevelPath, m_Queue);
+            break;
+        default:
+            LoadMainDataFromQueue(m_Queue);
+            break;
         }
     }
     else

@@ -21,8 +21,8 @@ class PreloadLevelOperation : public PreloadManagerOperation
 {
 public:
     // Creates and queues the operation; the caller owns one reference.
-    static PreloadLevelOperation* LoadLevel(const std::string& levelPath, const std::string& preloadPath, int levelIndex,
-                                            int loadMode, bool mustCompleteNextFrame);
+    static PreloadLevelOperation* LoadLevel(const std::string& levelPath, const std::string& preloadPath,
+                                            int levelIndex, int loadMode, bool mustCompleteNextFrame);
 
     PreloadLevelOperation(const std::string& levelPath, const std::string& preloadPath, int levelIndex, int loadMode,
                           bool mustCompleteNextFrame);

@@ -8,10 +8,7 @@ namespace
 ScreenManagerFactory gFactory;
 }
 
-void SetScreenManagerFactory(const ScreenManagerFactory& factory)
-{
-    gFactory = factory;
-}
+void SetScreenManagerFactory(const ScreenManagerFactory& factory) { gFactory = factory; }
 
 void CreateScreenManager()
 {

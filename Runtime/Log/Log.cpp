@@ -107,13 +107,13 @@ void LogToConsoleAtLevel(int level, const char* format, va_list args)
     fflush(stream);
 }
 
-#define VORNA_DEFINE_CONSOLE_VARIANT(name, level) \
-    void name(const char* format, ...)             \
-    {                                              \
-        va_list args;                              \
-        va_start(args, format);                    \
-        LogToConsoleAtLevel(level, format, args);  \
-        va_end(args);                              \
+#define VORNA_DEFINE_CONSOLE_VARIANT(name, level)                                                                      \
+    void name(const char* format, ...)                                                                                 \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        LogToConsoleAtLevel(level, format, args);                                                                      \
+        va_end(args);                                                                                                  \
     }
 
 VORNA_DEFINE_CONSOLE_VARIANT(LogToConsole, kConsoleLevelPlain)

@@ -53,10 +53,10 @@ int ConsoleLevelForLogMode(uint32_t mode);
 
 void LogToConsoleAtLevel(int level, const char* format, va_list args);
 void LogToConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void LogToConsoleInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));     // level 3
-void LogToConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));  // level 2
-void LogToConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));   // level 1
-void LogToConsoleError(const char* format, ...) __attribute__((format(printf, 1, 2)));    // level 0
+void LogToConsoleInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));    // level 3
+void LogToConsoleWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // level 2
+void LogToConsoleAssert(const char* format, ...) __attribute__((format(printf, 1, 2)));  // level 1
+void LogToConsoleError(const char* format, ...) __attribute__((format(printf, 1, 2)));   // level 0
 
 // Prints a long multi-line text line by line; -1 means lines of at most 1023 characters.
 void LogLongTextToConsole(const char* text, int longestLine);

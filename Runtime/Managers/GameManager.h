@@ -20,7 +20,10 @@ public:
     virtual void NetworkUpdate() {}
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Object::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Object::Transfer(transfer);
+    }
 
     static void RegisterClass();
 };
@@ -33,7 +36,10 @@ public:
     int VirtualGetClassID() const override { return kClassID; }
     // The read, write and remap transfers visit nothing of the manager part.
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { GameManager::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        GameManager::Transfer(transfer);
+    }
     static void RegisterClass();
 };
 
@@ -46,7 +52,10 @@ public:
     // Every global manager is named after its class.
     const char* GetName() const override { return GetClassName(); }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { GameManager::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        GameManager::Transfer(transfer);
+    }
     static void RegisterClass();
 };
 

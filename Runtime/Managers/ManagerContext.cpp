@@ -9,10 +9,10 @@ namespace
 GlobalManagerTable gManagerTable = {};
 
 const char* const kManagerClassNames[kManagerCount] = {
-    "PlayerSettings",   "InputManager",   "TagManager",     "AudioManager",    "ScriptMapper",
-    "MonoManager",      "GraphicsSettings", "TimeManager",  "DelayedCallManager", "PhysicsManager",
-    "BuildSettings",    "QualitySettings", "ResourceManager", "NetworkManager", "MasterServerInterface",
-    "NavMeshLayers",    "Physics2DSettings", "SceneSettings", "RenderSettings", "HaloManager",
+    "PlayerSettings",   "InputManager",      "TagManager",      "AudioManager",       "ScriptMapper",
+    "MonoManager",      "GraphicsSettings",  "TimeManager",     "DelayedCallManager", "PhysicsManager",
+    "BuildSettings",    "QualitySettings",   "ResourceManager", "NetworkManager",     "MasterServerInterface",
+    "NavMeshLayers",    "Physics2DSettings", "SceneSettings",   "RenderSettings",     "HaloManager",
     "LightmapSettings", "NavMeshSettings",
 };
 }
@@ -23,14 +23,14 @@ void GlobalManagerTable::InitClassIDs()
         classIDs[slot] = GetClassIDFromName(kManagerClassNames[slot]);
 }
 
-const char* GetManagerClassName(int slot)
-{
-    return slot >= 0 && slot < kManagerCount ? kManagerClassNames[slot] : "";
-}
+const char* GetManagerClassName(int slot) { return slot >= 0 && slot < kManagerCount ? kManagerClassNames[slot] : ""; }
 
 GlobalManagerTable& GetGlobalManagerTable() { return gManagerTable; }
 
-Object* GetManagerFromTable(int slot) { return slot >= 0 && slot < kManagerCount ? gManagerTable.managers[slot] : nullptr; }
+Object* GetManagerFromTable(int slot)
+{
+    return slot >= 0 && slot < kManagerCount ? gManagerTable.managers[slot] : nullptr;
+}
 Object* GetManagerPtrFromContext(int slot) { return GetManagerFromTable(slot); }
 Object& GetManagerFromContext(int slot) { return *GetManagerFromTable(slot); }
 Object* GetManagerOfClassFromTable(int slot, int classID)

@@ -36,8 +36,8 @@ enum ManagerSlot
 
 struct GlobalManagerTable
 {
-    Object* managers[kManagerCount];   // null when empty; zeroed by static initialisation
-    int32_t classIDs[kManagerCount];   // -1 when the slot's class is not registered
+    Object* managers[kManagerCount]; // null when empty; zeroed by static initialisation
+    int32_t classIDs[kManagerCount]; // -1 when the slot's class is not registered
 
     // Fills the ClassIDs by class name, after the classes are registered.
     void InitClassIDs();

@@ -39,10 +39,7 @@ int TagManagerInstanceID()
     return manager ? manager->GetInstanceID() : 0;
 }
 
-void LogPlain(const std::string& text)
-{
-    LogMessage(text.c_str(), 0, "", 0, LogModeInfo, TagManagerInstanceID());
-}
+void LogPlain(const std::string& text) { LogMessage(text.c_str(), 0, "", 0, LogModeInfo, TagManagerInstanceID()); }
 
 const bool kTagRegistryCallbacks = RegisterInitAndCleanupCallbacks(InitializeTagRegistry, CleanupTagRegistry, 0);
 }

@@ -7,8 +7,7 @@
 #include <vector>
 
 template <class TransferFunction>
-void TransferStringArray(TransferFunction& transfer, std::vector<std::string>& strings, const char* name,
-                         int metaFlags)
+void TransferStringArray(TransferFunction& transfer, std::vector<std::string>& strings, const char* name, int metaFlags)
 {
     if constexpr (requires { transfer.BeginArrayNode(name, std::string(), nullptr, 0); })
     {

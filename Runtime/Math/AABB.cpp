@@ -103,7 +103,7 @@ Vector3f AbsTransformExtents(const Matrix& m, const Vector3f& e)
         out[i] = std::fabs(m.Get(i, 0) * e.x) + std::fabs(m.Get(i, 1) * e.y) + std::fabs(m.Get(i, 2) * e.z);
     return out;
 }
-}  // namespace
+} // namespace
 
 void RotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation, AABB& out)
 {
@@ -114,8 +114,7 @@ void RotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Qua
     out.m_Center = center;
 }
 
-void InverseRotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation,
-                                   AABB& out)
+void InverseRotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation, AABB& out)
 {
     Matrix3x3f m;
     Matrix3x3FromQuaternion(Conjugate(rotation), m);

@@ -28,7 +28,7 @@ public:
 
     // x changes fastest, then y, then z.
     void GetCorners(Vector3f outCorners[8]) const;
-    bool Contains(const Vector3f& point) const;  // faces included
+    bool Contains(const Vector3f& point) const; // faces included
     void Encapsulate(const Vector3f& point);
 
     bool operator==(const AABB& o) const { return m_Center == o.m_Center && m_Extent == o.m_Extent; }
@@ -53,7 +53,7 @@ public:
         m_Min = Vector3f(inf, inf, inf);
         m_Max = Vector3f(-inf, -inf, -inf);
     }
-    bool IsValid() const;  // not empty
+    bool IsValid() const; // not empty
     void Encapsulate(const Vector3f& p)
     {
         m_Min = Min(m_Min, p);
@@ -76,7 +76,6 @@ MinMaxAABB Union(const MinMaxAABB& a, const MinMaxAABB& b);
 float SqrDistancePointAABB(const Vector3f& point, const AABB& box);
 
 void RotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation, AABB& out);
-void InverseRotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation,
-                                   AABB& out);
+void InverseRotateAndTranslateAABB(const AABB& box, const Vector3f& position, const Quaternionf& rotation, AABB& out);
 void TransformCenterExtentsAABB(const AABB& box, const Matrix4x4f& matrix, AABB& out);
 void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out);

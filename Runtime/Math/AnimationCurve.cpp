@@ -47,8 +47,8 @@ T EvaluateCache(const CurveCache<T>& cache, float x)
     const float t = x - cache.time;
     T result = C::Zero();
     for (int i = 0; i < C::kCount; ++i)
-        C::Get(result, i) = ((C::Get(cache.a, i) * t + C::Get(cache.b, i)) * t + C::Get(cache.c, i)) * t +
-                            C::Get(cache.d, i);
+        C::Get(result, i) =
+            ((C::Get(cache.a, i) * t + C::Get(cache.b, i)) * t + C::Get(cache.c, i)) * t + C::Get(cache.d, i);
     return result;
 }
 
@@ -136,7 +136,7 @@ float PingPongTime(float x, float first, float last)
     const float doubleRange = 2.0f * range;
     return first + (range - std::fabs(t - doubleRange * std::floor(t / doubleRange) - range));
 }
-}  // namespace
+} // namespace
 
 template <class T>
 CurveCache<T>::CurveCache()

@@ -30,10 +30,10 @@ inline Quaternionf CurveZero<Quaternionf>()
 template <class T>
 struct KeyframeTpl
 {
-    float time;  // seconds
+    float time; // seconds
     T value;
-    T inSlope;   // value per second arriving at the key; +infinity marks a step
-    T outSlope;  // value per second leaving the key; +infinity marks a step
+    T inSlope;  // value per second arriving at the key; +infinity marks a step
+    T outSlope; // value per second leaving the key; +infinity marks a step
 
     KeyframeTpl() : time(0.0f), value(CurveZero<T>()), inSlope(CurveZero<T>()), outSlope(CurveZero<T>()) {}
     // Both slopes 0.
@@ -47,13 +47,13 @@ static_assert(sizeof(Keyframe) == 16, "a scalar key is 16 bytes");
 template <class T>
 struct CurveCache
 {
-    int32_t index;  // left key of the cached segment, a search hint
+    int32_t index; // left key of the cached segment, a search hint
     float time;
     float timeEnd;
     T a, b, c, d;
 
     CurveCache();
-    void Invalidate();  // index 0, time +infinity; timeEnd is left as it was
+    void Invalidate(); // index 0, time +infinity; timeEnd is left as it was
 };
 
 enum InternalWrapMode
@@ -98,8 +98,16 @@ public:
 
     int GetPreInfinity() const { return m_PreInfinity; }
     int GetPostInfinity() const { return m_PostInfinity; }
-    void SetPreInfinity(int mode) { m_PreInfinity = mode; ResetEvaluationCache(); }
-    void SetPostInfinity(int mode) { m_PostInfinity = mode; ResetEvaluationCache(); }
+    void SetPreInfinity(int mode)
+    {
+        m_PreInfinity = mode;
+        ResetEvaluationCache();
+    }
+    void SetPostInfinity(int mode)
+    {
+        m_PostInfinity = mode;
+        ResetEvaluationCache();
+    }
 
     const Cache& GetEvaluationCache() const { return m_Cache; }
     const Cache& GetClampCache() const { return m_ClampCache; }
@@ -110,8 +118,8 @@ private:
     Cache m_Cache;
     Cache m_ClampCache;
     KeyframeArray<KeyframeType> m_Curve;
-    int32_t m_PreInfinity;   // InternalWrapMode for times before the first key
-    int32_t m_PostInfinity;  // InternalWrapMode for times after the last key
+    int32_t m_PreInfinity;  // InternalWrapMode for times before the first key
+    int32_t m_PostInfinity; // InternalWrapMode for times after the last key
 };
 
 typedef AnimationCurveTpl<float> AnimationCurve;

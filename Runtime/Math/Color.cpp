@@ -12,7 +12,7 @@ uint8_t UnitFloatToByte(float f)
         f = 1.0f;
     return uint8_t(int(f * 255.0f + 0.5f));
 }
-}  // namespace
+} // namespace
 
 ColorRGBA32 ColorRGBA32::FromColorRGBAf(const ColorRGBAf& c)
 {

@@ -23,10 +23,7 @@ struct ColorRGBA32
     ColorRGBA32() : r(0), g(0), b(0), a(0) {}
     ColorRGBA32(uint8_t inR, uint8_t inG, uint8_t inB, uint8_t inA) : r(inR), g(inG), b(inB), a(inA) {}
 
-    uint32_t AsUInt32() const
-    {
-        return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
-    }
+    uint32_t AsUInt32() const { return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24); }
     static ColorRGBA32 FromUInt32(uint32_t v)
     {
         return ColorRGBA32(uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24));

@@ -63,13 +63,15 @@ uint32_t Clamp(uint32_t v, uint32_t lo, uint32_t hi)
         return hi;
     return v;
 }
-}  // namespace
+} // namespace
 
 void OptimizedGradient::FromGradient(const GradientNEW& gradient, OptimizedGradient& out)
 {
     // Counts beyond the slots are never read, whatever the gradient holds.
-    const uint32_t nc = gradient.m_NumColorKeys < GradientNEW::kMaxKeys ? gradient.m_NumColorKeys : uint32_t(GradientNEW::kMaxKeys);
-    const uint32_t na = gradient.m_NumAlphaKeys < GradientNEW::kMaxKeys ? gradient.m_NumAlphaKeys : uint32_t(GradientNEW::kMaxKeys);
+    const uint32_t nc =
+        gradient.m_NumColorKeys < GradientNEW::kMaxKeys ? gradient.m_NumColorKeys : uint32_t(GradientNEW::kMaxKeys);
+    const uint32_t na =
+        gradient.m_NumAlphaKeys < GradientNEW::kMaxKeys ? gradient.m_NumAlphaKeys : uint32_t(GradientNEW::kMaxKeys);
 
     uint32_t count = 0;
     for (uint32_t i = 0; i < nc; ++i)
@@ -129,7 +131,8 @@ void OptimizedGradient::FromGradient(const GradientNEW& gradient, OptimizedGradi
                     const uint32_t c0 = gradient.m_Keys[o].AsUInt32();
                     const uint32_t c1 = gradient.m_Keys[o + 1].AsUInt32();
                     const uint32_t rb = (c0 & 0x00FF00FFu) + ((((c1 & 0x00FF00FFu) - (c0 & 0x00FF00FFu)) * f) >> 8);
-                    const uint32_t ga = (c0 & 0xFF00FF00u) + (((c1 >> 8) & 0x00FF00FFu) - ((c0 & 0xFF00FF00u) >> 8)) * f;
+                    const uint32_t ga =
+                        (c0 & 0xFF00FF00u) + (((c1 >> 8) & 0x00FF00FFu) - ((c0 & 0xFF00FF00u) >> 8)) * f;
                     r = rb & 0xFF;
                     b = (rb >> 16) & 0xFF;
                     g = (ga >> 8) & 0xFF;

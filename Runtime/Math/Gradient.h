@@ -29,7 +29,7 @@ public:
 
     // Colour key i is the R, G, B of slot i; alpha key i is the A of slot i.
     ColorRGBA32 m_Keys[kMaxKeys];
-    uint16_t m_ColorTimes[kMaxKeys];  // 0 = time 0, 65535 = time 1
+    uint16_t m_ColorTimes[kMaxKeys]; // 0 = time 0, 65535 = time 1
     uint16_t m_AlphaTimes[kMaxKeys];
     uint8_t m_NumColorKeys;
     uint8_t m_NumAlphaKeys;
@@ -40,9 +40,9 @@ struct OptimizedGradient
 {
     static constexpr int kMaxEntries = 16;
 
-    uint32_t colors[kMaxEntries];  // R bits 0-7, G 8-15, B 16-23, A 24-31
-    uint32_t times[kMaxEntries];   // 0..65535, ascending
-    uint32_t rcp[kMaxEntries];     // rcp[i] = 0x1000000 / (times[i] - times[i - 1]) + 1; rcp[0] unused
+    uint32_t colors[kMaxEntries]; // R bits 0-7, G 8-15, B 16-23, A 24-31
+    uint32_t times[kMaxEntries];  // 0..65535, ascending
+    uint32_t rcp[kMaxEntries];    // rcp[i] = 0x1000000 / (times[i] - times[i - 1]) + 1; rcp[0] unused
     uint32_t count;
 
     static void FromGradient(const GradientNEW& gradient, OptimizedGradient& out);

@@ -61,7 +61,7 @@ public:
         {
             const uint64_t doubled = m_Capacity * 2;
             if (!Grow(doubled > newSize ? doubled : newSize))
-                return nullptr;  // out of memory (already reported); nothing inserted
+                return nullptr; // out of memory (already reported); nothing inserted
         }
         if (count > 0)
         {

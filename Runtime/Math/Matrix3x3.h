@@ -12,7 +12,7 @@ public:
 
     // Leaves the elements undefined, as the engine's hot paths expect.
     Matrix3x3f() {}
-    explicit Matrix3x3f(const Matrix4x4f& other);  // the upper-left 3x3
+    explicit Matrix3x3f(const Matrix4x4f& other); // the upper-left 3x3
 
     float& Get(int row, int column) { return m_Data[row + column * 3]; }
     const float& Get(int row, int column) const { return m_Data[row + column * 3]; }
@@ -24,7 +24,7 @@ public:
     Matrix3x3f& SetScale(const Vector3f& v);
     Matrix3x3f& SetOrthoNormalBasisInverse(const Vector3f& a, const Vector3f& b, const Vector3f& c);
 
-    Matrix3x3f& operator*=(const Matrix3x3f& other);  // this = this * other
+    Matrix3x3f& operator*=(const Matrix3x3f& other); // this = this * other
 
     // Inverts in place through the 4x4 inverse; a singular matrix becomes all zeros and false is returned.
     bool Invert();

@@ -9,10 +9,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rotation.h"
 
-Matrix4x4f::Matrix4x4f(const float data[16])
-{
-    std::memcpy(m_Data, data, sizeof(m_Data));
-}
+Matrix4x4f::Matrix4x4f(const float data[16]) { std::memcpy(m_Data, data, sizeof(m_Data)); }
 
 Matrix4x4f::Matrix4x4f(const Matrix3x3f& other)
 {
@@ -225,15 +222,19 @@ bool Matrix4x4f::Invert(const Matrix4x4f& in, Matrix4x4f& out)
     float* r2 = rows[2];
     float* r3 = rows[3];
 
-    auto fail = [&out]() {
+    auto fail = [&out]()
+    {
         out.SetZero();
         return false;
     };
 
     // Column 0.
-    if (std::fabs(r3[0]) > std::fabs(r2[0])) std::swap(r3, r2);
-    if (std::fabs(r2[0]) > std::fabs(r1[0])) std::swap(r2, r1);
-    if (std::fabs(r1[0]) > std::fabs(r0[0])) std::swap(r1, r0);
+    if (std::fabs(r3[0]) > std::fabs(r2[0]))
+        std::swap(r3, r2);
+    if (std::fabs(r2[0]) > std::fabs(r1[0]))
+        std::swap(r2, r1);
+    if (std::fabs(r1[0]) > std::fabs(r0[0]))
+        std::swap(r1, r0);
     if (r0[0] == 0.0f)
         return fail();
     {
@@ -250,8 +251,10 @@ bool Matrix4x4f::Invert(const Matrix4x4f& in, Matrix4x4f& out)
     }
 
     // Column 1.
-    if (std::fabs(r3[1]) > std::fabs(r2[1])) std::swap(r3, r2);
-    if (std::fabs(r2[1]) > std::fabs(r1[1])) std::swap(r2, r1);
+    if (std::fabs(r3[1]) > std::fabs(r2[1]))
+        std::swap(r3, r2);
+    if (std::fabs(r2[1]) > std::fabs(r1[1]))
+        std::swap(r2, r1);
     if (r1[1] == 0.0f)
         return fail();
     {
@@ -268,7 +271,8 @@ bool Matrix4x4f::Invert(const Matrix4x4f& in, Matrix4x4f& out)
     }
 
     // Column 2.
-    if (std::fabs(r3[2]) > std::fabs(r2[2])) std::swap(r3, r2);
+    if (std::fabs(r3[2]) > std::fabs(r2[2]))
+        std::swap(r3, r2);
     if (r2[2] == 0.0f)
         return fail();
     {
@@ -311,7 +315,7 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& in, Matrix4x4f& out)
 
     float positive = 0.0f;
     float negative = 0.0f;
-    const float contributions[6] = {m00 * m11 * m22, m10 * m21 * m02, m20 * m01 * m12,
+    const float contributions[6] = {m00 * m11 * m22,    m10 * m21 * m02,    m20 * m01 * m12,
                                     -(m00 * m21 * m12), -(m10 * m01 * m22), -(m20 * m11 * m02)};
     for (float t : contributions)
     {
@@ -339,9 +343,15 @@ bool Matrix4x4f::InvertAffine(const Matrix4x4f& in, Matrix4x4f& out)
     const float i22 = (m00 * m11 - m10 * m01) / det;
     const float tx = in.Get(0, 3), ty = in.Get(1, 3), tz = in.Get(2, 3);
 
-    out.Get(0, 0) = i00; out.Get(0, 1) = i01; out.Get(0, 2) = i02;
-    out.Get(1, 0) = i10; out.Get(1, 1) = i11; out.Get(1, 2) = i12;
-    out.Get(2, 0) = i20; out.Get(2, 1) = i21; out.Get(2, 2) = i22;
+    out.Get(0, 0) = i00;
+    out.Get(0, 1) = i01;
+    out.Get(0, 2) = i02;
+    out.Get(1, 0) = i10;
+    out.Get(1, 1) = i11;
+    out.Get(1, 2) = i12;
+    out.Get(2, 0) = i20;
+    out.Get(2, 1) = i21;
+    out.Get(2, 2) = i22;
     out.Get(0, 3) = -(i00 * tx + i01 * ty + i02 * tz);
     out.Get(1, 3) = -(i10 * tx + i11 * ty + i12 * tz);
     out.Get(2, 3) = -(i20 * tx + i21 * ty + i22 * tz);
@@ -356,10 +366,9 @@ double Matrix4x4f::GetDeterminant() const
 {
     // Leibniz expansion: sum over the 24 permutations p of sign(p) * prod_r m(r, p[r]).
     static const int kPermutations[24][4] = {
-        {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
-        {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
-        {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
-        {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};
+        {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1}, {1, 0, 2, 3}, {1, 0, 3, 2},
+        {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0}, {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0},
+        {2, 3, 0, 1}, {2, 3, 1, 0}, {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};
     double sum = 0.0;
     for (const auto& p : kPermutations)
     {

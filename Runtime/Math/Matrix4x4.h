@@ -33,8 +33,8 @@ public:
     Matrix4x4f& SetScale(const Vector3f& v);
     Matrix4x4f& SetTranslate(const Vector3f& v);
     Matrix4x4f& SetOrthoNormalBasisInverse(const Vector3f& a, const Vector3f& b, const Vector3f& c);
-    Matrix4x4f& SetPositionAndOrthoNormalBasis(const Vector3f& position, const Vector3f& xAxis,
-                                               const Vector3f& yAxis, const Vector3f& zAxis);
+    Matrix4x4f& SetPositionAndOrthoNormalBasis(const Vector3f& position, const Vector3f& xAxis, const Vector3f& yAxis,
+                                               const Vector3f& zAxis);
     Matrix4x4f& SetTR(const Vector3f& position, const Quaternionf& rotation);
     Matrix4x4f& SetTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale);
     Matrix4x4f& SetInverseTR(const Vector3f& position, const Quaternionf& rotation);
@@ -46,9 +46,9 @@ public:
     Matrix4x4f& SetFrustum(float left, float right, float top, float bottom, float zNear, float zFar);
     Matrix4x4f& SetOrtho(float left, float right, float bottom, float top, float zNear, float zFar);
 
-    Matrix4x4f& operator*=(const Matrix4x4f& other);  // this = this * other; other may be *this
-    Matrix4x4f& Translate(const Vector3f& v);          // this = this * translation(v)
-    Matrix4x4f& Scale(const Vector3f& v);              // this = this * scale(v)
+    Matrix4x4f& operator*=(const Matrix4x4f& other); // this = this * other; other may be *this
+    Matrix4x4f& Translate(const Vector3f& v);        // this = this * translation(v)
+    Matrix4x4f& Scale(const Vector3f& v);            // this = this * scale(v)
     Matrix4x4f& Transpose();
 
     // General inverse; false for a singular matrix, with out all zeros. in and out may be the same.
@@ -75,7 +75,6 @@ public:
     }
     // Full projective transform: divides by the resulting w; false (and out zero) when w is 0.
     bool PerspectiveMultiplyPoint3(const Vector3f& v, Vector3f& out) const;
-
 };
 static_assert(sizeof(Matrix4x4f) == 64, "Matrix4x4f is 16 floats");
 

@@ -33,10 +33,10 @@ inline void Product(const float* a, const float* b, float* out)
 {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
-            out[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] + a[r + 8] * b[4 * c + 2] +
-                             a[r + 12] * b[4 * c + 3];
+            out[r + 4 * c] =
+                a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] + a[r + 8] * b[4 * c + 2] + a[r + 12] * b[4 * c + 3];
 }
-}  // namespace
+} // namespace
 
 void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out)
 {
@@ -51,8 +51,8 @@ void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f
         MathScalar::MultiplyMatrices4x4(a + i, b + i, out + i);
 }
 
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, size_t count)
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count)
 {
     for (size_t i = 0; i < count; ++i)
     {
@@ -63,7 +63,7 @@ void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a,
         std::memcpy(out[i].m_Data, r, sizeof(r));
     }
 }
-}  // namespace MathScalar
+} // namespace MathScalar
 
 #if VORNA_MATH_SSE
 
@@ -93,10 +93,14 @@ inline __m128 Splat(__m128 v, int lane)
 {
     switch (lane)
     {
-        case 0: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
-        case 1: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
-        case 2: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
-        default: return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
+    case 0:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 0, 0, 0));
+    case 1:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 1, 1, 1));
+    case 2:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2));
+    default:
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3));
     }
 }
 
@@ -113,12 +117,9 @@ inline Columns Product(const Columns& a, const Columns& b)
 {
     return Columns{ProductColumn(a, b.c0), ProductColumn(a, b.c1), ProductColumn(a, b.c2), ProductColumn(a, b.c3)};
 }
-}  // namespace
+} // namespace
 
-void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst)
-{
-    Store(Load(src), dst);
-}
+void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst) { Store(Load(src), dst); }
 
 void TransposeMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst)
 {
@@ -140,8 +141,8 @@ void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f
         Store(Product(Load(a + i), Load(b + i)), out + i);
 }
 
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, size_t count)
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count)
 {
     const Columns cBase = Load(base);
     Columns nextA = Load(a);
@@ -168,8 +169,8 @@ void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f
 {
     MathScalar::MultiplyMatrixArray4x4(a, b, out, count);
 }
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, size_t count)
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count)
 {
     MathScalar::MultiplyMatrixArrayWithBase4x4(base, a, b, out, count);
 }

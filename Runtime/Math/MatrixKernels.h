@@ -15,8 +15,8 @@ void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* o
 // out[i] = a[i] * b[i]; count at least 1.
 void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
 // out[i] = base * a[i] * b[i]; count at least 1; out may be the array a.
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, size_t count);
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count);
 
 namespace MathScalar
 {
@@ -24,6 +24,6 @@ void CopyMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst);
 void TransposeMatrix4x4f(const Matrix4x4f* src, Matrix4x4f* dst);
 void MultiplyMatrices4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out);
 void MultiplyMatrixArray4x4(const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out, size_t count);
-void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b,
-                                    Matrix4x4f* out, size_t count);
-}  // namespace MathScalar
+void MultiplyMatrixArrayWithBase4x4(const Matrix4x4f* base, const Matrix4x4f* a, const Matrix4x4f* b, Matrix4x4f* out,
+                                    size_t count);
+} // namespace MathScalar

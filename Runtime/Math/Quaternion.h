@@ -19,10 +19,8 @@ struct Quaternionf
 
     Quaternionf operator*(const Quaternionf& b) const
     {
-        return Quaternionf(w * b.x + x * b.w + y * b.z - z * b.y,
-                           w * b.y - x * b.z + y * b.w + z * b.x,
-                           w * b.z + x * b.y - y * b.x + z * b.w,
-                           w * b.w - x * b.x - y * b.y - z * b.z);
+        return Quaternionf(w * b.x + x * b.w + y * b.z - z * b.y, w * b.y - x * b.z + y * b.w + z * b.x,
+                           w * b.z + x * b.y - y * b.x + z * b.w, w * b.w - x * b.x - y * b.y - z * b.z);
     }
 
     bool operator==(const Quaternionf& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }

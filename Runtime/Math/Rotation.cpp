@@ -33,7 +33,7 @@ float WrapAngle(float v)
         return v - 6.2831855f;
     return v;
 }
-}  // namespace
+} // namespace
 
 void MatrixFromQuaternion(const Quaternionf& q, Matrix4x4f& out)
 {
@@ -47,10 +47,7 @@ void MatrixFromQuaternion(const Quaternionf& q, Matrix4x4f& out)
     out.m_Data[15] = 1.0f;
 }
 
-void Matrix3x3FromQuaternion(const Quaternionf& q, Matrix3x3f& out)
-{
-    FillRotation(q, out);
-}
+void Matrix3x3FromQuaternion(const Quaternionf& q, Matrix3x3f& out) { FillRotation(q, out); }
 
 void QuaternionFromMatrix(const Matrix3x3f& m, Quaternionf& q)
 {
@@ -92,9 +89,7 @@ Quaternionf EulerToQuaternion(const Vector3f& euler)
     const float sx = std::sin(euler.x / 2.0f), cx = std::cos(euler.x / 2.0f);
     const float sy = std::sin(euler.y / 2.0f), cy = std::cos(euler.y / 2.0f);
     const float sz = std::sin(euler.z / 2.0f), cz = std::cos(euler.z / 2.0f);
-    return Quaternionf(cy * sx * cz + sy * cx * sz,
-                       sy * cx * cz - cy * sx * sz,
-                       cy * cx * sz - sy * sx * cz,
+    return Quaternionf(cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
                        cy * cx * cz + sy * sx * sz);
 }
 

@@ -18,7 +18,7 @@ bool EulerFromMatrix(const Matrix3x3f& m, Vector3f& euler);
 Vector3f EulerFromQuaternion(const Quaternionf& q);
 
 Quaternionf Slerp(const Quaternionf& a, const Quaternionf& b, float t);
-float QuaternionAngle(const Quaternionf& a, const Quaternionf& b);  // radians
+float QuaternionAngle(const Quaternionf& a, const Quaternionf& b); // radians
 
 bool LookRotationToMatrix(const Vector3f& forward, const Vector3f& up, Matrix3x3f& out);
 bool LookRotationToQuaternion(const Vector3f& forward, const Vector3f& up, Quaternionf& out);

@@ -9,10 +9,7 @@ const Vector3f Vector3f::xAxis(1.0f, 0.0f, 0.0f);
 const Vector3f Vector3f::yAxis(0.0f, 1.0f, 0.0f);
 const Vector3f Vector3f::zAxis(0.0f, 0.0f, 1.0f);
 
-bool Vector3f::operator==(const Vector3f& o) const
-{
-    return SqrMagnitude(*this - o) < 9.9999994e-11f;
-}
+bool Vector3f::operator==(const Vector3f& o) const { return SqrMagnitude(*this - o) < 9.9999994e-11f; }
 
 Vector3f NormalizeRobust(const Vector3f& v, float& invLength)
 {

@@ -20,10 +20,34 @@ struct Vector3f
     Vector3f operator-() const { return Vector3f(-x, -y, -z); }
     Vector3f operator*(float s) const { return Vector3f(x * s, y * s, z * s); }
     Vector3f operator/(float s) const { return Vector3f(x / s, y / s, z / s); }
-    Vector3f& operator+=(const Vector3f& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3f& operator-=(const Vector3f& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3f& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3f& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3f& operator+=(const Vector3f& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3f& operator-=(const Vector3f& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3f& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3f& operator/=(float s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 
     // Approximate equality shared with scripts: squared distance below 9.9999994e-11.
     bool operator==(const Vector3f& o) const;

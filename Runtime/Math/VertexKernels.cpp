@@ -141,8 +141,8 @@ constexpr int InfluenceSize()
 }
 
 template <int Bones, int Channels>
-void ScalarSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const void* sourceEnd,
-                        const void* influences, void* destination)
+void ScalarSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const void* sourceEnd, const void* influences,
+                        void* destination)
 {
     const Byte* src = static_cast<const Byte*>(sourceBegin);
     const Byte* end = static_cast<const Byte*>(sourceEnd);
@@ -351,8 +351,8 @@ inline void PrefetchInfluence(const Matrix4x4f* bones, const Byte* influence)
 }
 
 template <int Bones, int Channels>
-void SseSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const void* sourceEnd,
-                     const void* influences, void* destination)
+void SseSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const void* sourceEnd, const void* influences,
+                     void* destination)
 {
     const Byte* src = static_cast<const Byte*>(sourceBegin);
     const Byte* end = static_cast<const Byte*>(sourceEnd);
@@ -378,39 +378,45 @@ void SseSkinVertices(const Matrix4x4f* bones, const void* sourceBegin, const voi
 }
 #endif
 
-#define VORNA_TV_ROW(fn, row) {fn<row, 0>, fn<row, 1>, fn<row, 2>, fn<row, 3>, fn<row, 4>, fn<row, 5>}
-#define VORNA_SKIN_ROW(fn, bones) {fn<bones, 0>, fn<bones, 1>, fn<bones, 2>}
-}  // namespace
+#define VORNA_TV_ROW(fn, row)                                                                                          \
+    {                                                                                                                  \
+        fn<row, 0>, fn<row, 1>, fn<row, 2>, fn<row, 3>, fn<row, 4>, fn<row, 5>                                         \
+    }
+#define VORNA_SKIN_ROW(fn, bones)                                                                                      \
+    {                                                                                                                  \
+        fn<bones, 0>, fn<bones, 1>, fn<bones, 2>                                                                       \
+    }
+} // namespace
 
 namespace MathScalar
 {
-const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {
-    VORNA_TV_ROW(ScalarTransformVertices, 0), VORNA_TV_ROW(ScalarTransformVertices, 1),
-    VORNA_TV_ROW(ScalarTransformVertices, 2)};
+const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {VORNA_TV_ROW(ScalarTransformVertices, 0),
+                                                                    VORNA_TV_ROW(ScalarTransformVertices, 1),
+                                                                    VORNA_TV_ROW(ScalarTransformVertices, 2)};
 const TransformSpriteVerticesKernel TransformSpriteVerticesKernelTable[3] = {
     ScalarTransformSpriteVertices<0>, ScalarTransformSpriteVertices<1>, ScalarTransformSpriteVertices<2>};
-const SkinVerticesKernel SkinVerticesKernelTable[3][3] = {
-    VORNA_SKIN_ROW(ScalarSkinVertices, 1), VORNA_SKIN_ROW(ScalarSkinVertices, 2),
-    VORNA_SKIN_ROW(ScalarSkinVertices, 4)};
-}  // namespace MathScalar
+const SkinVerticesKernel SkinVerticesKernelTable[3][3] = {VORNA_SKIN_ROW(ScalarSkinVertices, 1),
+                                                          VORNA_SKIN_ROW(ScalarSkinVertices, 2),
+                                                          VORNA_SKIN_ROW(ScalarSkinVertices, 4)};
+} // namespace MathScalar
 
 #if VORNA_MATH_SSE
-const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {
-    VORNA_TV_ROW(SseTransformVertices, 0), VORNA_TV_ROW(SseTransformVertices, 1),
-    VORNA_TV_ROW(SseTransformVertices, 2)};
+const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {VORNA_TV_ROW(SseTransformVertices, 0),
+                                                                    VORNA_TV_ROW(SseTransformVertices, 1),
+                                                                    VORNA_TV_ROW(SseTransformVertices, 2)};
 const TransformSpriteVerticesKernel TransformSpriteVerticesKernelTable[3] = {
     SseTransformSpriteVertices<0>, SseTransformSpriteVertices<1>, SseTransformSpriteVertices<2>};
 const SkinVerticesKernel SkinVerticesKernelTable[3][3] = {
     VORNA_SKIN_ROW(SseSkinVertices, 1), VORNA_SKIN_ROW(SseSkinVertices, 2), VORNA_SKIN_ROW(SseSkinVertices, 4)};
 #else
-const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {
-    VORNA_TV_ROW(ScalarTransformVertices, 0), VORNA_TV_ROW(ScalarTransformVertices, 1),
-    VORNA_TV_ROW(ScalarTransformVertices, 2)};
+const TransformVerticesKernel TransformVerticesKernelTable[3][6] = {VORNA_TV_ROW(ScalarTransformVertices, 0),
+                                                                    VORNA_TV_ROW(ScalarTransformVertices, 1),
+                                                                    VORNA_TV_ROW(ScalarTransformVertices, 2)};
 const TransformSpriteVerticesKernel TransformSpriteVerticesKernelTable[3] = {
     ScalarTransformSpriteVertices<0>, ScalarTransformSpriteVertices<1>, ScalarTransformSpriteVertices<2>};
-const SkinVerticesKernel SkinVerticesKernelTable[3][3] = {
-    VORNA_SKIN_ROW(ScalarSkinVertices, 1), VORNA_SKIN_ROW(ScalarSkinVertices, 2),
-    VORNA_SKIN_ROW(ScalarSkinVertices, 4)};
+const SkinVerticesKernel SkinVerticesKernelTable[3][3] = {VORNA_SKIN_ROW(ScalarSkinVertices, 1),
+                                                          VORNA_SKIN_ROW(ScalarSkinVertices, 2),
+                                                          VORNA_SKIN_ROW(ScalarSkinVertices, 4)};
 #endif
 
 #undef VORNA_TV_ROW
@@ -438,10 +444,17 @@ SkinVerticesKernel SelectSkinVerticesKernel(int bonesPerVertex, bool hasNormals,
     int boneRow;
     switch (bonesPerVertex)
     {
-        case 1: boneRow = 0; break;
-        case 2: boneRow = 1; break;
-        case 4: boneRow = 2; break;
-        default: return nullptr;
+    case 1:
+        boneRow = 0;
+        break;
+    case 2:
+        boneRow = 1;
+        break;
+    case 4:
+        boneRow = 2;
+        break;
+    default:
+        return nullptr;
     }
     if (hasTangents && !hasNormals)
         return nullptr;

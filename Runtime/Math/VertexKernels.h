@@ -20,8 +20,8 @@ extern const TransformVerticesKernel TransformVerticesKernelTable[3][6];
 int TransformVerticesDestinationStride(int row, int column);
 
 // Expands 20-byte sprite vertices (position, uv) into batched vertices with one colour.
-typedef void (*TransformSpriteVerticesKernel)(const void* sourceBegin, const void* sourceEnd,
-                                              const Matrix4x4f& matrix, void* destination, uint32_t color);
+typedef void (*TransformSpriteVerticesKernel)(const void* sourceBegin, const void* sourceEnd, const Matrix4x4f& matrix,
+                                              void* destination, uint32_t color);
 // 0 plain (24 bytes), 1 with normal (36), 2 with normal and tangent (52).
 extern const TransformSpriteVerticesKernel TransformSpriteVerticesKernelTable[3];
 // The member for a vertex channel mask (normal bit 2, tangent bit 32).
@@ -55,4 +55,4 @@ namespace MathScalar
 extern const TransformVerticesKernel TransformVerticesKernelTable[3][6];
 extern const TransformSpriteVerticesKernel TransformSpriteVerticesKernelTable[3];
 extern const SkinVerticesKernel SkinVerticesKernelTable[3][3];
-}  // namespace MathScalar
+} // namespace MathScalar

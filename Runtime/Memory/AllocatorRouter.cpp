@@ -179,8 +179,8 @@ void* AllocatorRouter::AllocateFromFallback(size_t size, size_t alignment, Memor
     return block;
 }
 
-void* AllocatorRouter::Allocate(size_t size, size_t alignment, MemoryLabel label, uint32_t options,
-                                const char* file, int line)
+void* AllocatorRouter::Allocate(size_t size, size_t alignment, MemoryLabel label, uint32_t options, const char* file,
+                                int line)
 {
     alignment = RoundAllocationAlignment(alignment);
     if (!IsActive())
@@ -342,8 +342,8 @@ void AllocatorRouter::InitializeThread(size_t blockSize)
     }
     if (m_TempAllocator == nullptr)
         return;
-    void* memory = AllocateMemory(sizeof(StackAllocator), 16, VORNA_MEMLABEL(Manager), kAllocateOptionNone, "",
-                                  __LINE__);
+    void* memory =
+        AllocateMemory(sizeof(StackAllocator), 16, VORNA_MEMLABEL(Manager), kAllocateOptionNone, "", __LINE__);
     if (memory == nullptr)
         return;
     StackAllocator* stack = new (memory) StackAllocator(blockSize ? blockSize : defaultSize, "ALLOC_TEMP_THREAD");

@@ -28,8 +28,8 @@ public:
     AllocatorRouter();
 
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, uint32_t options, const char* file, int line);
-    void* Reallocate(void* block, size_t size, size_t alignment, MemoryLabel label, uint32_t options,
-                     const char* file, int line);
+    void* Reallocate(void* block, size_t size, size_t alignment, MemoryLabel label, uint32_t options, const char* file,
+                     int line);
     void Deallocate(void* block, MemoryLabel label);
     void DeallocateAnyLabel(void* block);
 
@@ -63,8 +63,8 @@ public:
 
 private:
     void CreateStandardAllocators();
-    void* AllocateFromFallback(size_t size, size_t alignment, MemoryLabel label, uint32_t options,
-                               const char* file, int line);
+    void* AllocateFromFallback(size_t size, size_t alignment, MemoryLabel label, uint32_t options, const char* file,
+                               int line);
     void PointAllLabelsAt(BaseAllocator* allocator);
     BaseAllocator* FindCustomAllocator(int32_t identifier) const;
 

@@ -52,7 +52,7 @@ protected:
         --m_NumAllocations;
     }
 
-    const char* m_Name;  // not owned
+    const char* m_Name; // not owned
     int m_AllocatorIdentifier;
     size_t m_UsedBytes = 0;
     size_t m_ReservedBytes = 0;

@@ -53,7 +53,7 @@ void CountBlock(void*, size_t size, int used, void* user)
 
 template <class LLAlloc>
 DynamicHeapAllocator<LLAlloc>::DynamicHeapAllocator(size_t poolSize, size_t splitLimit, bool useLocking,
-                                                     const char* name)
+                                                    const char* name)
     : BaseAllocator(name), m_SplitLimit(splitLimit), m_UseLocking(useLocking), m_PoolSize(poolSize)
 {
 }
@@ -254,7 +254,8 @@ void* DynamicHeapAllocator<LLAlloc>::AllocateLocked(size_t size, int alignment)
     else
     {
         void* memory = LLAlloc::Malloc(needed);
-        LargeAllocation* record = memory ? static_cast<LargeAllocation*>(LLAlloc::Malloc(sizeof(LargeAllocation))) : nullptr;
+        LargeAllocation* record =
+            memory ? static_cast<LargeAllocation*>(LLAlloc::Malloc(sizeof(LargeAllocation))) : nullptr;
         if (record == nullptr)
         {
             LLAlloc::Free(memory);

@@ -39,7 +39,7 @@ private:
         void* memory;
         uint32_t size;
         int32_t allocationCount;
-        int64_t allocationBytes;  // 64-bit: a 32-bit sum of block sizes could wrap
+        int64_t allocationBytes; // 64-bit: a 32-bit sum of block sizes could wrap
     };
     struct PoolList
     {

@@ -43,8 +43,9 @@ void RegisterExternalAllocation(void* address, size_t size, void* owner, const c
     if (found != gExternalAllocations->end())
     {
         char text[1024];
-        snprintf(text, sizeof(text), "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
-                 address, found->second.file, found->second.line, static_cast<int>(found->second.size), file, line,
+        snprintf(text, sizeof(text),
+                 "allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?", address,
+                 found->second.file, found->second.line, static_cast<int>(found->second.size), file, line,
                  static_cast<int>(size));
         ErrorString(text);
         return;

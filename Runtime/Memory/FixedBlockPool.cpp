@@ -26,8 +26,8 @@ void FixedBlockPool::AddBubble()
 {
     if (m_BlocksPerBubble <= 0)
         return;
-    char* bubble = static_cast<char*>(AllocateMemory(static_cast<size_t>(m_BubbleSize), 16, m_Label,
-                                                     kAllocateOptionNone, "", __LINE__));
+    char* bubble = static_cast<char*>(
+        AllocateMemory(static_cast<size_t>(m_BubbleSize), 16, m_Label, kAllocateOptionNone, "", __LINE__));
     if (bubble == nullptr)
     {
         ErrorString("out of memory!");
@@ -36,8 +36,8 @@ void FixedBlockPool::AddBubble()
     if (m_BubbleCount == m_BubbleCapacity)
     {
         const int capacity = m_BubbleCapacity == 0 ? 1 : m_BubbleCapacity * 2;
-        void** grown = static_cast<void**>(ReallocateMemory(m_Bubbles, sizeof(void*) * capacity, 16, m_Label,
-                                                            kAllocateOptionNone, "", __LINE__));
+        void** grown = static_cast<void**>(
+            ReallocateMemory(m_Bubbles, sizeof(void*) * capacity, 16, m_Label, kAllocateOptionNone, "", __LINE__));
         if (grown == nullptr)
         {
             FreeMemory(bubble, m_Label);

@@ -30,7 +30,7 @@ private:
     int32_t m_BlockSize;
     int32_t m_BubbleSize;
     int32_t m_BlocksPerBubble;
-    void** m_Bubbles = nullptr;  // under the pool's label
+    void** m_Bubbles = nullptr; // under the pool's label
     int32_t m_BubbleCount = 0;
     int32_t m_BubbleCapacity = 0;
     void* m_FreeList = nullptr;

@@ -9,7 +9,7 @@
 enum AllocateOptions : uint32_t
 {
     kAllocateOptionNone = 0,
-    kAllocateOptionReturnNullIfOutOfMemory = 1,  // the request may fail quietly
+    kAllocateOptionReturnNullIfOutOfMemory = 1, // the request may fail quietly
 };
 
 // Alignment rounded up to a multiple of 16, at least 16.

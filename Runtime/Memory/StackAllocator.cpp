@@ -142,7 +142,7 @@ void* StackAllocator::Reallocate(void* p, size_t size, int alignment)
     }
     const size_t oldSize = SizeOf(block);
     if (m_Top == nullptr)
-        return nullptr;  // no live block: a stale pointer into the region
+        return nullptr; // no live block: a stale pointer into the region
     const size_t roomAfterTop = static_cast<size_t>((m_Region + m_RegionSize) - (m_Top + SizeOf(m_Top)));
     const bool aligned = reinterpret_cast<uintptr_t>(block) % alignment == 0;
     if ((block == m_Top || size <= oldSize) && aligned && size < oldSize + roomAfterTop && size <= kMaxStackBlock)

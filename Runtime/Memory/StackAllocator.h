@@ -42,7 +42,7 @@ private:
 
     char* m_Region;
     size_t m_RegionSize;
-    char* m_Top = nullptr;  // null when empty
+    char* m_Top = nullptr; // null when empty
     size_t m_OverflowBytes = 0;
     size_t m_PeakOverflowBytes = 0;
 };

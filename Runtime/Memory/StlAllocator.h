@@ -24,7 +24,9 @@ struct StlAllocator
 
     StlAllocator() = default;
     template <class U>
-    StlAllocator(const StlAllocator<U, Label>&) {}
+    StlAllocator(const StlAllocator<U, Label>&)
+    {
+    }
 
     T* allocate(size_t count)
     {
@@ -38,7 +40,13 @@ struct StlAllocator
     size_t max_size() const { return size_t(-1) / sizeof(T); }
 
     template <class U>
-    bool operator==(const StlAllocator<U, Label>&) const { return true; }
+    bool operator==(const StlAllocator<U, Label>&) const
+    {
+        return true;
+    }
     template <class U>
-    bool operator!=(const StlAllocator<U, Label>&) const { return false; }
+    bool operator!=(const StlAllocator<U, Label>&) const
+    {
+        return false;
+    }
 };

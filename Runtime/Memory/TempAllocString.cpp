@@ -10,8 +10,8 @@
 
 TempAllocString::Rep* TempAllocString::MakeRep(size_t capacity)
 {
-    Rep* rep = static_cast<Rep*>(AllocateMemory(sizeof(Rep) + capacity + 1, 16, VORNA_MEMLABEL(TempAlloc),
-                                                kAllocateOptionNone, "", __LINE__));
+    Rep* rep = static_cast<Rep*>(
+        AllocateMemory(sizeof(Rep) + capacity + 1, 16, VORNA_MEMLABEL(TempAlloc), kAllocateOptionNone, "", __LINE__));
     if (rep == nullptr)
         return nullptr;
     rep->refCount = 1;

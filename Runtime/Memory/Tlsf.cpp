@@ -10,13 +10,13 @@
 namespace
 {
 constexpr int kSlCountLog2 = 5;
-constexpr int kSlCount = 1 << kSlCountLog2;  // 32
+constexpr int kSlCount = 1 << kSlCountLog2; // 32
 constexpr int kAlignLog2 = 3;
-constexpr size_t kAlign = 1 << kAlignLog2;  // 8
+constexpr size_t kAlign = 1 << kAlignLog2; // 8
 constexpr int kFlMax = 32;
-constexpr int kFlShift = kSlCountLog2 + kAlignLog2;  // 8
-constexpr int kFlCount = kFlMax - kFlShift + 1;      // 25
-constexpr size_t kSmallBlockSize = size_t(1) << kFlShift;  // 256
+constexpr int kFlShift = kSlCountLog2 + kAlignLog2;       // 8
+constexpr int kFlCount = kFlMax - kFlShift + 1;           // 25
+constexpr size_t kSmallBlockSize = size_t(1) << kFlShift; // 256
 
 constexpr size_t kFreeBit = 1;
 constexpr size_t kPrevFreeBit = 2;
@@ -29,9 +29,9 @@ struct BlockHeader
     BlockHeader* prevFree;
 };
 
-constexpr size_t kHeaderOverhead = sizeof(size_t);           // 8: a used block costs its size word
-constexpr size_t kDataOffset = offsetof(BlockHeader, size) + sizeof(size_t);  // 16
-constexpr size_t kBlockSizeMin = sizeof(BlockHeader) - sizeof(BlockHeader*);  // 24
+constexpr size_t kHeaderOverhead = sizeof(size_t);                           // 8: a used block costs its size word
+constexpr size_t kDataOffset = offsetof(BlockHeader, size) + sizeof(size_t); // 16
+constexpr size_t kBlockSizeMin = sizeof(BlockHeader) - sizeof(BlockHeader*); // 24
 constexpr size_t kBlockSizeMax = size_t(1) << kFlMax;
 
 struct Control
@@ -62,7 +62,10 @@ inline BlockHeader* FromPtr(const void* p)
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) - kDataOffset);
 }
 inline void* ToPtr(BlockHeader* b) { return reinterpret_cast<char*>(b) + kDataOffset; }
-inline BlockHeader* OffsetBlock(void* p, ptrdiff_t d) { return reinterpret_cast<BlockHeader*>(static_cast<char*>(p) + d); }
+inline BlockHeader* OffsetBlock(void* p, ptrdiff_t d)
+{
+    return reinterpret_cast<BlockHeader*>(static_cast<char*>(p) + d);
+}
 
 inline BlockHeader* NextPhysical(BlockHeader* b)
 {
@@ -191,7 +194,8 @@ inline bool CanSplit(BlockHeader* b, size_t size) { return SizeOf(b) >= sizeof(B
 
 BlockHeader* Split(BlockHeader* b, size_t size)
 {
-    BlockHeader* remaining = OffsetBlock(ToPtr(b), static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kHeaderOverhead));
+    BlockHeader* remaining =
+        OffsetBlock(ToPtr(b), static_cast<ptrdiff_t>(size) - static_cast<ptrdiff_t>(kHeaderOverhead));
     const size_t remainSize = SizeOf(b) - (size + kHeaderOverhead);
     remaining->size = 0;
     SetSize(remaining, remainSize);
@@ -393,7 +397,7 @@ int tlsf_check(tlsf_t tlsf)
                 if (!IsFree(b))
                     --status;
                 if (IsPrevFree(b))
-                    --status;  // two free neighbours should have merged
+                    --status; // two free neighbours should have merged
                 if (IsFree(NextPhysical(b)))
                     --status;
                 if (!IsPrevFree(NextPhysical(b)))

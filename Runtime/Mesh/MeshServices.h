@@ -44,14 +44,14 @@ struct CpuSkinningJob
     const Matrix4x4f* bones;
     int32_t vertexCount;
     int32_t bonesPerVertex; // 1, 2 or 4
-    void* outVertices;    // byte 32
+    void* outVertices;      // byte 32
     int32_t inStride;
     int32_t outStride;
     uint8_t hasNormals;
     uint8_t hasTangents;
     uint8_t padding[6];
-    void* tempMemory; // freed by ReleaseTemp (label Skinning); may be null
-    int32_t boneCount;  // bones readable at `bones`
+    void* tempMemory;  // freed by ReleaseTemp (label Skinning); may be null
+    int32_t boneCount; // bones readable at `bones`
     int32_t reserved0;
     uint8_t reserved[48];
 
@@ -66,8 +66,8 @@ void* RunCpuSkinningJob(void* job);
 // Writes vertexCount vertices of the channels in channelMask (packed in channel order) transformed by m:
 // positions as points, normals and tangents as directions, others copied; channels the source lacks
 // are written as zeros. Returns vertexCount.
-uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, uint32_t firstVertex,
-                              uint32_t vertexCount, uint32_t channelMask);
+uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data,
+                                uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask);
 // Writes the sprite's vertices transformed by m with one colour (24, 36 or 52 bytes each).
 void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
                           ColorRGBA32 color, bool hasNormals, bool hasTangents);

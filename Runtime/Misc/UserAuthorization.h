@@ -12,10 +12,10 @@ class Object;
 // Main thread only; no lock.
 struct UserAuthorizationState
 {
-    int32_t granted;                   // bit mask of granted rights; 3 at start
-    int32_t requested;                 // rights asked for by the pending request; 0 when none
-    AsyncOperation* pendingOperation;  // waits for the answer; owns one reference; may be null
-    int32_t dialog;                    // instance id of the dialog game object; 0 when none
+    int32_t granted;                  // bit mask of granted rights; 3 at start
+    int32_t requested;                // rights asked for by the pending request; 0 when none
+    AsyncOperation* pendingOperation; // waits for the answer; owns one reference; may be null
+    int32_t dialog;                   // instance id of the dialog game object; 0 when none
 };
 
 UserAuthorizationState& GetAuthorizationState();

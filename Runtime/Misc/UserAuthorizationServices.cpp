@@ -37,12 +37,11 @@ MonoBehaviour* QueryScriptBehaviour(Object* object)
     Component* component = static_cast<GameObject*>(object)->QueryComponentExactClassID(kScriptBehaviourClassID);
     return component != nullptr ? ScriptBehaviourFromComponent(component) : nullptr;
 }
-}  // namespace
+} // namespace
 
 const UserAuthorizationServices& GetDefaultUserAuthorizationServices()
 {
-    static const UserAuthorizationServices services = {CompleteAndReleaseOperation, Dereference,
-                                                       DestroyDialogImmediate, CreateDialogGameObject,
-                                                       QueryScriptBehaviour};
+    static const UserAuthorizationServices services = {CompleteAndReleaseOperation, Dereference, DestroyDialogImmediate,
+                                                       CreateDialogGameObject, QueryScriptBehaviour};
     return services;
 }

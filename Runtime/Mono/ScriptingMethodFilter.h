@@ -6,7 +6,7 @@ enum MethodFilter : int
     kMethodFilterNoStatic = 1,
     kMethodFilterNoInstance = 2,
     kMethodFilterNoArguments = 4,       // leave out methods that take parameters
-    kMethodFilterNoBaseClassSearch = 8,  // read by the lookups themselves
+    kMethodFilterNoBaseClassSearch = 8, // read by the lookups themselves
 };
 
 // True when any of the first three bits is set; the lookups call MethodMatchesFilter only then.

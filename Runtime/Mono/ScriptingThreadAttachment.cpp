@@ -8,9 +8,9 @@ namespace
 {
 struct ScriptingThreadEntry
 {
-    ThreadID thread;  // kNoScriptingThread when free
+    ThreadID thread; // kNoScriptingThread when free
     void* runtimeHandle;
-    int count;  // attachments not yet matched by a detachment
+    int count; // attachments not yet matched by a detachment
 };
 
 // Built during static initialisation, destroyed at exit.

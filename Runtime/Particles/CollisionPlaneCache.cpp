@@ -75,8 +75,8 @@ CollisionPlaneCache::CollisionPlaneCache() : m_Map(std::make_unique<Map>())
 
 CollisionPlaneCache::~CollisionPlaneCache() = default;
 
-bool CollisionPlaneCache::Store(const Vector3f& position, const Vector3f& direction,
-                                const CollisionPlaneRecord& record, float cellSize)
+bool CollisionPlaneCache::Store(const Vector3f& position, const Vector3f& direction, const CollisionPlaneRecord& record,
+                                float cellSize)
 {
     const uint64_t key = ComputeKey(position, direction, cellSize);
     // Storing the empty-bucket key would corrupt the table.

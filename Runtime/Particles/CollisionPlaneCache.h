@@ -26,11 +26,9 @@ public:
 
     // Inserts or overwrites the record under the key of (position, direction). False only for the one key
     // the table reserves for its empty buckets (cell 2147483647 on every axis, direction +X).
-    bool Store(const Vector3f& position, const Vector3f& direction, const CollisionPlaneRecord& record,
-               float cellSize);
+    bool Store(const Vector3f& position, const Vector3f& direction, const CollisionPlaneRecord& record, float cellSize);
     // True and the record copied out when present; false with the output untouched otherwise.
-    bool Find(const Vector3f& position, const Vector3f& direction, CollisionPlaneRecord& record,
-              float cellSize) const;
+    bool Find(const Vector3f& position, const Vector3f& direction, CollisionPlaneRecord& record, float cellSize) const;
 
     size_t GetRecordCount() const;
     size_t GetBucketCount() const;

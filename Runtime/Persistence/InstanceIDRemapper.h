@@ -56,5 +56,5 @@ private:
     int32_t m_HighestID = 0;
     int32_t m_PreallocatedBase = 0;
     int32_t m_PreallocatedEnd = 0;
-    int32_t m_PreallocatedFile = -1;  // -1: no range active
+    int32_t m_PreallocatedFile = -1; // -1: no range active
 };

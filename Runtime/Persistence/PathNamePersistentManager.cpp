@@ -3,7 +3,6 @@
 
 #include "Runtime/Core/StringUtils.h"
 
-
 int PathNamePersistentManager::InsertPathName(const char* path, bool create)
 {
     return InsertPathName(std::string(path != nullptr ? path : ""), create);

@@ -183,7 +183,8 @@ SerializedFile* PersistentManager::GetStream(int index)
         const std::string imagePath = AppendPathNameExtension(filePath, extensions[i]);
         if (FileExists(imagePath))
             slot.images.resourceImages[i] =
-                new ResourceImage(imagePath, i == kStreamingResourceImage ? uint32_t{kResourceImagePathOnly} : uint32_t{kResourceImageLoadWhole});
+                new ResourceImage(imagePath, i == kStreamingResourceImage ? uint32_t{kResourceImagePathOnly}
+                                                                          : uint32_t{kResourceImageLoadWhole});
     }
     if (!slot.file->InitializeRead(filePath, slot.images, kFileBlockSize, m_CacheBlockCount, options, 0))
     {
@@ -232,7 +233,8 @@ bool PersistentManager::LoadExternalStream(const std::string& pathName, const st
     if (!FileExists(filePath))
         return false;
     auto file = std::make_unique<SerializedFile>();
-    if (!file->InitializeRead(filePath, ResourceImageGroup(), kFileBlockSize, m_CacheBlockCount, kCacheLoadedOptions, 0))
+    if (!file->InitializeRead(filePath, ResourceImageGroup(), kFileBlockSize, m_CacheBlockCount, kCacheLoadedOptions,
+                              0))
         return false;
     file->SetCacheLoaded(true);
     DestroyStream(index);
@@ -299,8 +301,9 @@ void PersistentManager::UnloadNonDirtyStreams()
         m_LocalToGlobal[i].clear();
         ++destroyed;
     }
-    LogToConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
-                 destroyed, kept, 0);
+    LogToConsole(
+        "Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
+        destroyed, kept, 0);
 }
 
 bool PersistentManager::IsStreamLoadedFromMemoryOrCache(const std::string& path)
@@ -312,10 +315,10 @@ bool PersistentManager::IsStreamLoadedFromMemoryOrCache(const std::string& path)
 void PersistentManager::SetPathRemap(const std::string& pathName, const std::string& targetPath)
 {
     auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), pathName,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& name) {
-                                      return LessCaseInsensitive(entry.first, name);
-                                  });
-    const bool present = found != m_PathRemap.end() && CompareCaseInsensitive(found->first.c_str(), pathName.c_str()) == 0;
+                                  [](const std::pair<std::string, std::string>& entry, const std::string& name)
+                                  { return LessCaseInsensitive(entry.first, name); });
+    const bool present =
+        found != m_PathRemap.end() && CompareCaseInsensitive(found->first.c_str(), pathName.c_str()) == 0;
     if (targetPath.empty())
     {
         if (present)
@@ -329,9 +332,8 @@ void PersistentManager::SetPathRemap(const std::string& pathName, const std::str
 std::string PersistentManager::RemapToAbsolutePath(const std::string& pathName)
 {
     auto found = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), pathName,
-                                  [](const std::pair<std::string, std::string>& entry, const std::string& name) {
-                                      return LessCaseInsensitive(entry.first, name);
-                                  });
+                                  [](const std::pair<std::string, std::string>& entry, const std::string& name)
+                                  { return LessCaseInsensitive(entry.first, name); });
     if (found != m_PathRemap.end() && CompareCaseInsensitive(found->first.c_str(), pathName.c_str()) == 0)
         return found->second;
     return MakeAbsolutePath(pathName);

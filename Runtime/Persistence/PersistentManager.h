@@ -26,7 +26,7 @@ struct FileIdentifier;
 // Progress of a run of threaded loads; owned by the caller.
 struct LoadProgress
 {
-    float* output = nullptr;  // may be null
+    float* output = nullptr; // may be null
     float scale = 1.0f;
     float total = 0.0f;
     float done = 0.0f;
@@ -143,11 +143,11 @@ protected:
     void AddStreamSlot();
 
 private:
-    using FileIDTable = std::vector<std::pair<int32_t, int32_t>>;  // sorted by key
+    using FileIDTable = std::vector<std::pair<int32_t, int32_t>>; // sorted by key
     struct StreamSlot
     {
-        std::unique_ptr<SerializedFile> file;  // null: closed
-        ResourceImageGroup images;             // owned with the file
+        std::unique_ptr<SerializedFile> file; // null: closed
+        ResourceImageGroup images;            // owned with the file
     };
     using NodeList = std::list<ThreadedObjectNode>;
 
@@ -172,7 +172,7 @@ private:
     std::vector<FileIDTable> m_GlobalToLocal;
     std::vector<FileIDTable> m_LocalToGlobal;
     std::unique_ptr<InstanceIDRemapper> m_Remapper;
-    std::vector<std::pair<std::string, std::string>> m_PathRemap;  // sorted, ASCII case ignored
+    std::vector<std::pair<std::string, std::string>> m_PathRemap; // sorted, ASCII case ignored
     int m_CacheBlockCount;
     std::deque<int32_t> m_ActiveFiles;
     // Folded as the path table folds names (ASCII A-Z to lower case); under m_LoadedPathsLock.
@@ -181,10 +181,10 @@ private:
     Mutex m_IntegrationLock;
     Mutex m_LoadedPathsLock;
     std::atomic<bool> m_AllowIntegration{false};
-    NodeList m_Threaded;                                  // under the integration lock
-    std::map<int32_t, NodeList::iterator> m_Activation;   // under the integration lock
-    std::set<int32_t> m_Batch;                            // under the integration lock
-    int32_t m_WritingFile = -1;                           // the index of a content-support session
+    NodeList m_Threaded;                                // under the integration lock
+    std::map<int32_t, NodeList::iterator> m_Activation; // under the integration lock
+    std::set<int32_t> m_Batch;                          // under the integration lock
+    int32_t m_WritingFile = -1;                         // the index of a content-support session
 };
 
 PersistentManager* GetPersistentManager();

@@ -45,11 +45,16 @@ double PreloadManager::GetIntegrationBudgetMilliseconds(int priority)
 {
     switch (priority)
     {
-    case kLowPriority: return 2.0;
-    case kBelowNormalPriority: return 4.0;
-    case kNormalPriority: return 10.0;
-    case kHighPriority: return 50.0;
-    default: return 4.0;
+    case kLowPriority:
+        return 2.0;
+    case kBelowNormalPriority:
+        return 4.0;
+    case kNormalPriority:
+        return 10.0;
+    case kHighPriority:
+        return 50.0;
+    default:
+        return 4.0;
     }
 }
 

@@ -72,9 +72,9 @@ private:
     Semaphore m_QueueSemaphore;
     Mutex m_QueueMutex;
     Mutex m_IntegrationMutex;
-    std::vector<PreloadManagerOperation*> m_Queue;     // under the queue mutex
-    std::vector<PreloadManagerOperation*> m_Finished;  // under the queue mutex
-    PreloadManagerOperation* m_Current = nullptr;      // under the queue mutex
+    std::vector<PreloadManagerOperation*> m_Queue;    // under the queue mutex
+    std::vector<PreloadManagerOperation*> m_Finished; // under the queue mutex
+    PreloadManagerOperation* m_Current = nullptr;     // under the queue mutex
     std::atomic<PreloadManagerOperation*> m_AwaitingIntegration{nullptr};
     std::atomic<ScriptingDomain*> m_ScriptingDomain{nullptr};
     // The device model is fixed for the process: asked once, not in every step.

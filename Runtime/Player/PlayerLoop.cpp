@@ -83,17 +83,14 @@ public:
     RecursionGuard& operator=(const RecursionGuard&) = delete;
 };
 
-bool DeviceIsValid()
-{
-    return IsGfxDevice() && GetGfxDevice().IsValidState();
-}
+bool DeviceIsValid() { return IsGfxDevice() && GetGfxDevice().IsValidState(); }
 
 void RunDelayedCalls(int mask)
 {
-    Step(mask == kRunFixedFrameRate ? "DelayedCalls(1)"
+    Step(mask == kRunFixedFrameRate     ? "DelayedCalls(1)"
          : mask == kRunDynamicFrameRate ? "DelayedCalls(2)"
-         : mask == kRunStartupFrame ? "DelayedCalls(4)"
-                                     : "DelayedCalls(32)");
+         : mask == kRunStartupFrame     ? "DelayedCalls(4)"
+                                        : "DelayedCalls(32)");
     if (Object* manager = GetManagerPtrFromContext(kDelayedCallManager))
     {
         DelayedCallManager* calls = static_cast<DelayedCallManager*>(manager);
@@ -174,25 +171,13 @@ PlayerFrameTimings& GetPlayerFrameTimings()
     return timings;
 }
 
-uint32_t GetPlayerFrameCounter()
-{
-    return gPlayerFrameCounter;
-}
+uint32_t GetPlayerFrameCounter() { return gPlayerFrameCounter; }
 
-void SetPlayerPresentCallback(PlayerPresentCallback callback)
-{
-    gPresentCallback = callback;
-}
+void SetPlayerPresentCallback(PlayerPresentCallback callback) { gPresentCallback = callback; }
 
-void SetPlayerApplicationEventsCallback(void (*deliver)())
-{
-    gApplicationEvents = deliver;
-}
+void SetPlayerApplicationEventsCallback(void (*deliver)()) { gApplicationEvents = deliver; }
 
-void SetPlayerLoopStepObserver(void (*observer)(const char* step))
-{
-    gStepObserver = observer;
-}
+void SetPlayerLoopStepObserver(void (*observer)(const char* step)) { gStepObserver = observer; }
 
 void PlayerRender()
 {

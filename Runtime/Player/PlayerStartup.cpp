@@ -82,10 +82,7 @@ void SendBoolToAll(const MessageIdentifier& message, bool value)
     SendToAll(message, data);
 }
 
-bool GlobalManagersLoaded()
-{
-    return GetManagerFromTable(kBuildSettings) != nullptr;
-}
+bool GlobalManagersLoaded() { return GetManagerFromTable(kBuildSettings) != nullptr; }
 
 void CallOnPlayerQuit(int slot)
 {
@@ -153,7 +150,8 @@ void PlayerMainThreadCleanup()
 void InstallPlayerEngineFunctions()
 {
     ScreenManagerFactory screen;
-    screen.create = []() -> ScreenManager* {
+    screen.create = []() -> ScreenManager*
+    {
         CreateScreenManagerIPhone();
         return GetScreenManagerPtr();
     };
@@ -252,8 +250,8 @@ void PlayerLoadFirstLevel()
         time->RestartClocks();
 }
 
-bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath,
-                   std::string& sharedAssetsName, int& outIndex)
+bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath, std::string& sharedAssetsName,
+                   int& outIndex)
 {
     levelPath.clear();
     sharedAssetsName.clear();
@@ -331,10 +329,7 @@ void PlayerLoadLevelFromIndex(int levelIndex, const std::string& levelPath, void
         time->OnLevelLoaded();
 }
 
-int GetLoadedLevelIndex()
-{
-    return GetLevelLoadState().levelIndex;
-}
+int GetLoadedLevelIndex() { return GetLevelLoadState().levelIndex; }
 
 std::string GetLoadedLevelName()
 {
@@ -347,10 +342,7 @@ std::string GetLoadedLevelName()
     return state.loadedByName ? state.levelName : std::string();
 }
 
-void KeepOnLoad(int instanceID)
-{
-    GetLevelLoadState().keptObjects.push_back(instanceID);
-}
+void KeepOnLoad(int instanceID) { GetLevelLoadState().keptObjects.push_back(instanceID); }
 
 void PlayerSetPause(int pause)
 {
@@ -371,17 +363,15 @@ void PlayerSetPause(int pause)
     SendBoolToAll(kApplicationPause, pause == 2);
 }
 
-int PlayerGetPauseState()
-{
-    return gPauseState;
-}
+int PlayerGetPauseState() { return gPauseState; }
 
 void PlayerSetFocus(bool focused)
 {
     if (!GlobalManagersLoaded())
         return;
     // Losing focus calls the platform's input reset, which does nothing on this platform.
-    static const bool sendFocusMessages = [] {
+    static const bool sendFocusMessages = []
+    {
         const BuildSettings* build = GetBuildSettings();
         return build != nullptr && build->versionNumber > VersionStringToNumber("2.6.1f3");
     }();

@@ -23,8 +23,8 @@ void PlayerSetFocus(bool focused);
 bool PlayerQuit(bool forced);
 bool PlayerCleanup(bool unloadEngine, bool forcedQuit);
 
-bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath,
-                   std::string& sharedAssetsName, int& outIndex);
+bool GetLevelPaths(const std::string& levelName, int levelIndex, std::string& levelPath, std::string& sharedAssetsName,
+                   int& outIndex);
 void PlayerLoadLevelFromIndex(int levelIndex, const std::string& levelPath, void* awakeQueue);
 int GetLoadedLevelIndex();
 std::string GetLoadedLevelName();

@@ -12,15 +12,9 @@ namespace
 std::unique_ptr<ScreenManager> gScreenManager;
 ScreenManagerShellCalls gShellCalls;
 
-bool IsPortrait(int orientation)
-{
-    return orientation == kPortrait || orientation == kPortraitUpsideDown;
-}
+bool IsPortrait(int orientation) { return orientation == kPortrait || orientation == kPortraitUpsideDown; }
 
-bool IsLandscape(int orientation)
-{
-    return orientation == kLandscapeLeft || orientation == kLandscapeRight;
-}
+bool IsLandscape(int orientation) { return orientation == kLandscapeLeft || orientation == kLandscapeRight; }
 
 // Whether a size contradicts an orientation (a portrait orientation with a wide size, or the reverse).
 bool Contradicts(int orientation, int width, int height)
@@ -64,15 +58,9 @@ bool ScreenManager::ApplyRequestedResolution()
     return false;
 }
 
-bool ScreenManager::SetResolutionImmediate(int, int, bool, int)
-{
-    return false;
-}
+bool ScreenManager::SetResolutionImmediate(int, int, bool, int) { return false; }
 
-ScreenResolution ScreenManager::GetCurrentResolution() const
-{
-    return ScreenResolution{GetWidth(), GetHeight(), 0};
-}
+ScreenResolution ScreenManager::GetCurrentResolution() const { return ScreenResolution{GetWidth(), GetHeight(), 0}; }
 
 void ScreenManager::SetCursorInsideWindow(bool inside)
 {
@@ -109,10 +97,7 @@ ScreenManagerIPhoneState& GetScreenManagerIPhoneState()
     return state;
 }
 
-void SetScreenManagerShellCalls(const ScreenManagerShellCalls& calls)
-{
-    gShellCalls = calls;
-}
+void SetScreenManagerShellCalls(const ScreenManagerShellCalls& calls) { gShellCalls = calls; }
 
 void ScreenManagerIPhone::RequestResolution(int width, int height, bool fullScreen, int refreshRate)
 {
@@ -141,10 +126,7 @@ int ScreenManagerIPhone::GetSleepTimeout() const { return HostIsIdleTimerDisable
 
 void ScreenManagerIPhone::SetSleepTimeout(int value) { HostSetIdleTimerDisabled(value == -1); }
 
-float ScreenManagerIPhone::GetDPI() const
-{
-    return gShellCalls.deviceDPI != nullptr ? gShellCalls.deviceDPI() : 0.0f;
-}
+float ScreenManagerIPhone::GetDPI() const { return gShellCalls.deviceDPI != nullptr ? gShellCalls.deviceDPI() : 0.0f; }
 
 void ScreenManagerIPhone::SetRequestedOrientation(int orientation)
 {
@@ -163,25 +145,13 @@ void ScreenManagerIPhone::SetAllowedAutorotation(int orientationBit, bool allowe
     ScreenManager::SetAllowedAutorotation(orientationBit, allowed);
 }
 
-void CreateScreenManagerIPhone()
-{
-    gScreenManager = std::make_unique<ScreenManagerIPhone>();
-}
+void CreateScreenManagerIPhone() { gScreenManager = std::make_unique<ScreenManagerIPhone>(); }
 
-void ReleaseScreenManager()
-{
-    gScreenManager.reset();
-}
+void ReleaseScreenManager() { gScreenManager.reset(); }
 
-ScreenManager& GetScreenManager()
-{
-    return *gScreenManager;
-}
+ScreenManager& GetScreenManager() { return *gScreenManager; }
 
-ScreenManager* GetScreenManagerPtr()
-{
-    return gScreenManager.get();
-}
+ScreenManager* GetScreenManagerPtr() { return gScreenManager.get(); }
 
 void VornaUpdateSurfaceSize(int width, int height, int contentOrientation)
 {
@@ -232,10 +202,7 @@ void VornaGetSurfaceSize(int* width, int* height)
     *height = state.surfaceHeight;
 }
 
-int VornaRequestedOrientation()
-{
-    return GetScreenManagerIPhoneState().requestedOrientation;
-}
+int VornaRequestedOrientation() { return GetScreenManagerIPhoneState().requestedOrientation; }
 
 bool VornaIsAutorotationAllowed(int bit)
 {

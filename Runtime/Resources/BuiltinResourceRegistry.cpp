@@ -69,15 +69,32 @@ std::vector<BuiltinResourceName> MakeNames()
         {11000, "GameSkin/GameSkin.guiskin", "MonoBehaviour"},
     };
     static const char* const kSkinTextures[] = {
-        "GameSkin/box.png", "GameSkin/button active.png", "GameSkin/button hover.png",
-        "GameSkin/button on hover.png", "GameSkin/button on.png", "GameSkin/button.png",
-        "GameSkin/horizontal scrollbar thumb.png", "GameSkin/horizontal scrollbar.png",
-        "GameSkin/horizontalslider.png", "GameSkin/slider thumb active.png", "GameSkin/slider thumb.png",
-        "GameSkin/slidert humb hover.png", "GameSkin/toggle active.png", "GameSkin/toggle hover.png",
-        "GameSkin/toggle on hover.png", "GameSkin/toggle on.png", "GameSkin/toggle on active.png",
-        "GameSkin/toggle.png", "GameSkin/vertical scrollbar thumb.png", "GameSkin/vertical scrollbar.png",
-        "GameSkin/verticalslider.png", "GameSkin/window on.png", "GameSkin/window.png",
-        "GameSkin/textfield.png", "GameSkin/textfield on.png", "GameSkin/textfield hover.png",
+        "GameSkin/box.png",
+        "GameSkin/button active.png",
+        "GameSkin/button hover.png",
+        "GameSkin/button on hover.png",
+        "GameSkin/button on.png",
+        "GameSkin/button.png",
+        "GameSkin/horizontal scrollbar thumb.png",
+        "GameSkin/horizontal scrollbar.png",
+        "GameSkin/horizontalslider.png",
+        "GameSkin/slider thumb active.png",
+        "GameSkin/slider thumb.png",
+        "GameSkin/slidert humb hover.png",
+        "GameSkin/toggle active.png",
+        "GameSkin/toggle hover.png",
+        "GameSkin/toggle on hover.png",
+        "GameSkin/toggle on.png",
+        "GameSkin/toggle on active.png",
+        "GameSkin/toggle.png",
+        "GameSkin/vertical scrollbar thumb.png",
+        "GameSkin/vertical scrollbar.png",
+        "GameSkin/verticalslider.png",
+        "GameSkin/window on.png",
+        "GameSkin/window.png",
+        "GameSkin/textfield.png",
+        "GameSkin/textfield on.png",
+        "GameSkin/textfield hover.png",
     };
     for (int i = 0; i < 26; ++i)
         names.push_back({11001 + i, kSkinTextures[i], "Texture2D"});
@@ -127,9 +144,9 @@ void BuiltinResourceRegistry::RegisterResource(int32_t fileID, const char* path,
 
 void BuiltinResourceRegistry::SortResources()
 {
-    std::stable_sort(m_Resources.begin(), m_Resources.end(), [](const BuiltinResourceEntry& a, const BuiltinResourceEntry& b) {
-        return EntryLess(a, b.path, b.classID);
-    });
+    std::stable_sort(m_Resources.begin(), m_Resources.end(),
+                     [](const BuiltinResourceEntry& a, const BuiltinResourceEntry& b)
+                     { return EntryLess(a, b.path, b.classID); });
 }
 
 Object* BuiltinResourceRegistry::GetResource(int classID, const std::string& path)
@@ -146,7 +163,8 @@ Object* BuiltinResourceRegistry::GetResource(int classID, const std::string& pat
             return nullptr;
     }
     auto found = std::lower_bound(m_Resources.begin(), m_Resources.end(), 0,
-                                  [&](const BuiltinResourceEntry& entry, int) { return EntryLess(entry, path.c_str(), classID); });
+                                  [&](const BuiltinResourceEntry& entry, int)
+                                  { return EntryLess(entry, path.c_str(), classID); });
     if (found == m_Resources.end() || path != found->path || found->classID != classID)
         return nullptr;
     Object* object = PPtrBase::Dereference(found->instanceID);

@@ -10,7 +10,7 @@ class Object;
 
 struct BuiltinResourceEntry
 {
-    const char* path;  // not copied
+    const char* path; // not copied
     int32_t classID;
     int32_t fileID;
     int32_t instanceID;

@@ -63,9 +63,8 @@ void ResourceManager::Transfer(TransferFunction& transfer)
 void ResourceManager::SortDependentAssets()
 {
     std::stable_sort(m_DependentAssets.begin(), m_DependentAssets.end(),
-                     [](const ResourceManager_Dependency& a, const ResourceManager_Dependency& b) {
-                         return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID();
-                     });
+                     [](const ResourceManager_Dependency& a, const ResourceManager_Dependency& b)
+                     { return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID(); });
 }
 
 ResourceManager::Range ResourceManager::FindResourcesByPath(const std::string& path) const
@@ -85,9 +84,8 @@ void ResourceManager::PreloadDependencies(int32_t instanceID)
         if (visited.count(id) != 0)
             continue;
         auto found = std::lower_bound(m_DependentAssets.begin(), m_DependentAssets.end(), id,
-                                      [](const ResourceManager_Dependency& d, int32_t key) {
-                                          return d.m_Object.GetInstanceID() < key;
-                                      });
+                                      [](const ResourceManager_Dependency& d, int32_t key)
+                                      { return d.m_Object.GetInstanceID() < key; });
         if (found == m_DependentAssets.end() || found->m_Object.GetInstanceID() != id)
             continue;
         visited.insert(id);

@@ -58,7 +58,10 @@ private:
 class BinaryWriteTransfer
 {
 public:
-    BinaryWriteTransfer(uint32_t options = 0, int targetPlatform = -2) : m_Options(options), m_TargetPlatform(targetPlatform) {}
+    BinaryWriteTransfer(uint32_t options = 0, int targetPlatform = -2)
+        : m_Options(options), m_TargetPlatform(targetPlatform)
+    {
+    }
 
     bool IsReading() const { return false; }
     bool IsWriting() const { return true; }

@@ -33,7 +33,8 @@ void CacheReadCursor::Init(CacheReaderBase* reader, uint64_t position, uint64_t 
     const int block = m_CacheSize == 0 ? 0 : static_cast<int>(position / m_CacheSize);
     LockBlock(block);
     const uint64_t blockStart = static_cast<uint64_t>(block) * m_CacheSize;
-    if (m_MaximumPosition >= blockStart && m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
+    if (m_MaximumPosition >= blockStart &&
+        m_MaximumPosition - blockStart < static_cast<uint64_t>(m_BlockEnd - m_BlockBegin))
         m_BlockEnd = m_BlockBegin + (m_MaximumPosition - blockStart);
     SetPosition(position);
 }
@@ -77,13 +78,15 @@ bool CacheReadCursor::CheckRange(uint64_t position, uint64_t n)
         return false;
     // Done in 64 bits; a count near the top of the range cannot wrap past the limits.
     const uint64_t end = position + n < position ? UINT64_MAX : position + n;
-    auto report = [&](uint64_t limit, const char* relation) {
+    auto report = [&](uint64_t limit, const char* relation)
+    {
         // The path is asked for only here: every block change checks its range.
         const std::string path = m_Reader->GetPathName();
         char message[1024];
-        std::snprintf(message, sizeof(message),
-                      "The file '%s' is corrupted! Remove it and launch vorna again!\n[Position out of bounds! %zu %s %zu]",
-                      path.c_str(), static_cast<size_t>(end), relation, static_cast<size_t>(limit));
+        std::snprintf(
+            message, sizeof(message),
+            "The file '%s' is corrupted! Remove it and launch vorna again!\n[Position out of bounds! %zu %s %zu]",
+            path.c_str(), static_cast<size_t>(end), relation, static_cast<size_t>(limit));
         LogMessage(message, 0, "", 0, LogModeError | LogModeFatal);
         m_OutOfBounds = true;
     };

@@ -26,7 +26,7 @@ public:
     int GetLockCount() const { return m_LockCount; }
 
 private:
-    const std::vector<uint8_t>& m_Data;  // the caller's; nothing is released
+    const std::vector<uint8_t>& m_Data; // the caller's; nothing is released
     int m_LockCount = 0;
 };
 
@@ -47,7 +47,7 @@ public:
     int GetLockCount() const { return m_LockCount; }
 
 private:
-    std::vector<uint8_t>& m_Data;  // the caller's
+    std::vector<uint8_t>& m_Data; // the caller's
     int m_LockCount = 0;
 };
 

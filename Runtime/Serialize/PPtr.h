@@ -18,7 +18,10 @@ public:
     static std::string GetTypeString() { return "PPtr<" + GetClassName(T::kClassID) + ">"; }
 
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(m_InstanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferPPtr(m_InstanceID);
+    }
 
     int32_t GetInstanceID() const { return m_InstanceID; }
     void SetInstanceID(int32_t id) { m_InstanceID = id; }

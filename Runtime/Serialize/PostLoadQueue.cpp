@@ -98,11 +98,13 @@ void PostLoadQueue::AwakeAllInScriptOrder(int awakeMode)
             ordered.reserve(list.size());
             for (const Item& item : list)
                 ordered.emplace_back(GetScriptExecutionOrderOfObject(PPtrBase::Dereference(item.instanceID)), item);
-            std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-                if (a.first != b.first)
-                    return a.first < b.first;
-                return a.second.instanceID > b.second.instanceID;
-            });
+            std::sort(ordered.begin(), ordered.end(),
+                      [](const auto& a, const auto& b)
+                      {
+                          if (a.first != b.first)
+                              return a.first < b.first;
+                          return a.second.instanceID > b.second.instanceID;
+                      });
             for (size_t k = 0; k < ordered.size(); ++k)
                 list[k] = ordered[k].second;
         }

@@ -19,7 +19,7 @@ public:
     struct Item
     {
         Object* object;
-        int32_t instanceID;  // 0 when the object is null
+        int32_t instanceID; // 0 when the object is null
         int32_t classID;
     };
 

@@ -3,7 +3,10 @@
 
 #include "Runtime/Persistence/PersistentManagerCalls.h"
 
-int32_t SerializedReferenceToInstanceID(int32_t fileID, int32_t pathID) { return FileAndPathIDToInstanceID(fileID, pathID); }
+int32_t SerializedReferenceToInstanceID(int32_t fileID, int32_t pathID)
+{
+    return FileAndPathIDToInstanceID(fileID, pathID);
+}
 
 void InstanceIDToSerializedReference(int32_t instanceID, int32_t& fileID, int32_t& pathID)
 {

@@ -16,7 +16,8 @@ ResourceImage::ResourceImage(const std::string& path, uint32_t flags)
         m_Path = path;
         return;
     }
-    m_Data = static_cast<uint8_t*>(AllocateMemory(m_Size == 0 ? 1 : m_Size, 16, VORNA_MEMLABEL(Resource), 0, "", __LINE__));
+    m_Data =
+        static_cast<uint8_t*>(AllocateMemory(m_Size == 0 ? 1 : m_Size, 16, VORNA_MEMLABEL(Resource), 0, "", __LINE__));
     std::memset(m_Data, 0, m_Size == 0 ? 1 : m_Size);
     if (!ReadFileBytes(path, m_Data, m_Size))
     {

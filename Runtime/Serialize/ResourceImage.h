@@ -8,9 +8,9 @@
 enum ActiveResourceImage : int
 {
     kResourceImageNotSupported = -1,
-    kGPUResourceImage = 0,        // path + ".resG", in memory
-    kResourceImage = 1,           // path + ".res", in memory
-    kStreamingResourceImage = 2,  // path + ".resS", path only
+    kGPUResourceImage = 0,       // path + ".resG", in memory
+    kResourceImage = 1,          // path + ".res", in memory
+    kStreamingResourceImage = 2, // path + ".resS", path only
     kResourceImageCount = 3,
 };
 
@@ -37,7 +37,7 @@ public:
     const std::string& GetPath() const { return m_Path; }
 
 private:
-    uint8_t* m_Data = nullptr;  // owned
+    uint8_t* m_Data = nullptr; // owned
     uint32_t m_Size = 0;
     std::string m_Path;
 };

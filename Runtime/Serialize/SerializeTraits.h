@@ -11,10 +11,10 @@ enum TransferInstructionFlags : uint32_t
 {
     kNoTransferInstructionFlags = 0,
     kReadWriteFromSerializedFile = 0x1,
-    kIgnoreTypeTreeIndexFlags = 0x20,       // type-tree kind: nodes flagged 0x1000 get no index
+    kIgnoreTypeTreeIndexFlags = 0x20, // type-tree kind: nodes flagged 0x1000 get no index
     kLoadedFromSerializedFile = 0x100,
     kSwapEndianess = 0x200,
-    kSkipOwnerReference = 0x4000,           // components skip m_GameObject (in-memory copies)
+    kSkipOwnerReference = 0x4000, // components skip m_GameObject (in-memory copies)
     kThreadedDeserialization = 0x800000,
     kIsBuiltinResourcesFile = 0x1000000,
 };
@@ -23,21 +23,27 @@ enum TransferInstructionFlags : uint32_t
 enum TransferMetaFlags : int32_t
 {
     kNoTransferFlags = 0,
-    kStrongPPtrMask = 0x40,        // reference followed when collecting dependencies
-    kIgnoreIndexFlag = 0x1000,     // no index with option 0x20
-    kAlignBytesFlag = 0x4000,      // the binary form aligns right after this field
+    kStrongPPtrMask = 0x40,    // reference followed when collecting dependencies
+    kIgnoreIndexFlag = 0x1000, // no index with option 0x20
+    kAlignBytesFlag = 0x4000,  // the binary form aligns right after this field
     kAnyChildUsesAlignBytesFlag = 0x8000,
 };
 
 template <class T>
-struct IsSerializeVector : std::false_type {};
+struct IsSerializeVector : std::false_type
+{
+};
 template <class T, class A>
-struct IsSerializeVector<std::vector<T, A>> : std::true_type {};
+struct IsSerializeVector<std::vector<T, A>> : std::true_type
+{
+};
 
 // Values copied as their bytes; arrays of them are read and written as one copy. A plain struct can
 // opt in by specialising this.
 template <class T>
-struct IsPlainSerializable : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>> {};
+struct IsPlainSerializable : std::bool_constant<std::is_arithmetic_v<T> || std::is_enum_v<T>>
+{
+};
 
 // The type name a field of C++ type T has in a type tree.
 template <class T>
@@ -45,8 +51,12 @@ struct SerializeTypeName
 {
     static std::string Get() { return T::GetTypeString(); }
 };
-#define VORNA_SERIALIZE_TYPE_NAME(type, text) \
-    template <> struct SerializeTypeName<type> { static std::string Get() { return text; } }
+#define VORNA_SERIALIZE_TYPE_NAME(type, text)                                                                          \
+    template <>                                                                                                        \
+    struct SerializeTypeName<type>                                                                                     \
+    {                                                                                                                  \
+        static std::string Get() { return text; }                                                                      \
+    }
 VORNA_SERIALIZE_TYPE_NAME(bool, "bool");
 VORNA_SERIALIZE_TYPE_NAME(char, "char");
 VORNA_SERIALIZE_TYPE_NAME(int8_t, "SInt8");

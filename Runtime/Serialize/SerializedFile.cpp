@@ -266,10 +266,7 @@ void SerializedFile::GetAllObjectIDs(std::vector<int32_t>& ids) const
     }
 }
 
-int32_t SerializedFile::GetHighestID() const
-{
-    return m_Objects.empty() ? 0 : m_Objects.back().localIdentifierInFile;
-}
+int32_t SerializedFile::GetHighestID() const { return m_Objects.empty() ? 0 : m_Objects.back().localIdentifierInFile; }
 
 bool SerializedFile::DestroyObject(int32_t localID)
 {
@@ -326,10 +323,10 @@ void SerializedFile::ReadObject(int32_t localID, int32_t instanceID, ObjectCreat
                               "properties in any of your scripts?",
                               static_cast<int>(bytesRead), static_cast<int>(info->byteSize));
             else
-                std::snprintf(message, sizeof(message),
-                              "Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
-                              GetClassName(info->classID).c_str(), static_cast<int>(bytesRead),
-                              static_cast<int>(info->byteSize));
+                std::snprintf(
+                    message, sizeof(message),
+                    "Mismatched serialization in the builtin class '%s'. (Read %d bytes but expected %d bytes)",
+                    GetClassName(info->classID).c_str(), static_cast<int>(bytesRead), static_cast<int>(info->byteSize));
             ErrorString(message);
         }
         if (typeTreeChanged != nullptr)

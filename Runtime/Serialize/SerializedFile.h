@@ -18,7 +18,7 @@ class TypeTree;
 struct ObjectInfo
 {
     int32_t localIdentifierInFile;
-    uint32_t byteStart;  // the data offset already added
+    uint32_t byteStart; // the data offset already added
     uint32_t byteSize;
     int32_t typeID;
     int16_t classID;

@@ -59,7 +59,10 @@ struct NamedReference
     int32_t instanceID = 0;
     static std::string GetTypeString() { return TypeName; }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { transfer.TransferPPtr(instanceID); }
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.TransferPPtr(instanceID);
+    }
 };
 
 inline constexpr char kPPtrObjectType[] = "PPtr<Object>";

@@ -8,19 +8,19 @@
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-#define VORNA_DECLARE_OBJECT_TRANSFERS                                   \
-    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override; \
-    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;  \
-    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;   \
+#define VORNA_DECLARE_OBJECT_TRANSFERS                                                                                 \
+    void VirtualRedirectTransfer(BinaryWriteTransfer& transfer) override;                                              \
+    void VirtualRedirectTransfer(BinaryReadTransfer& transfer) override;                                               \
+    void VirtualRedirectTransfer(PPtrRemapTransfer& transfer) override;                                                \
     void VirtualRedirectTransfer(TypeTreeTransfer& transfer) override;
 
-#define VORNA_IMPLEMENT_OBJECT_TRANSFERS(ClassName)                                                    \
-    void ClassName::VirtualRedirectTransfer(BinaryWriteTransfer& transfer) { Transfer(transfer); }     \
-    void ClassName::VirtualRedirectTransfer(BinaryReadTransfer& transfer) { Transfer(transfer); }      \
-    void ClassName::VirtualRedirectTransfer(PPtrRemapTransfer& transfer) { Transfer(transfer); }       \
-    void ClassName::VirtualRedirectTransfer(TypeTreeTransfer& transfer)                                \
-    {                                                                                                  \
-        transfer.BeginNode("Base", GetClassName(), this, 0);                                           \
-        Transfer(transfer);                                                                            \
-        transfer.EndNode();                                                                            \
+#define VORNA_IMPLEMENT_OBJECT_TRANSFERS(ClassName)                                                                    \
+    void ClassName::VirtualRedirectTransfer(BinaryWriteTransfer& transfer) { Transfer(transfer); }                     \
+    void ClassName::VirtualRedirectTransfer(BinaryReadTransfer& transfer) { Transfer(transfer); }                      \
+    void ClassName::VirtualRedirectTransfer(PPtrRemapTransfer& transfer) { Transfer(transfer); }                       \
+    void ClassName::VirtualRedirectTransfer(TypeTreeTransfer& transfer)                                                \
+    {                                                                                                                  \
+        transfer.BeginNode("Base", GetClassName(), this, 0);                                                           \
+        Transfer(transfer);                                                                                            \
+        transfer.EndNode();                                                                                            \
     }

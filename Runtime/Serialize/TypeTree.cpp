@@ -58,7 +58,8 @@ const TypeTree* TypeTree::FindChildByPath(const TypeTree& node, const std::strin
 bool TypeTree::IsEqual(const TypeTree& a, const TypeTree& b)
 {
     if (a.m_ByteSize != b.m_ByteSize || a.m_Name != b.m_Name || a.m_Type != b.m_Type || a.m_Version != b.m_Version ||
-        (a.m_MetaFlag & kAlignBytesFlag) != (b.m_MetaFlag & kAlignBytesFlag) || a.m_Children.size() != b.m_Children.size())
+        (a.m_MetaFlag & kAlignBytesFlag) != (b.m_MetaFlag & kAlignBytesFlag) ||
+        a.m_Children.size() != b.m_Children.size())
         return false;
     auto ia = a.m_Children.begin();
     for (auto ib = b.m_Children.begin(); ib != b.m_Children.end(); ++ia, ++ib)
@@ -98,7 +99,8 @@ void TypeTreeTransfer::BeginNode(const char* name, const std::string& type, cons
     else
         node->m_Index = m_Index++;
     const uint8_t* address = m_OutsideObject > 0 ? nullptr : static_cast<const uint8_t*>(data);
-    if (m_ObjectBase != nullptr && address != nullptr && address >= m_ObjectBase && address < m_ObjectBase + m_ObjectSize)
+    if (m_ObjectBase != nullptr && address != nullptr && address >= m_ObjectBase &&
+        address < m_ObjectBase + m_ObjectSize)
         node->m_ByteOffset = static_cast<int32_t>(address - m_ObjectBase);
     node->m_DirectPtr = const_cast<uint8_t*>(address);
     m_Current = node;

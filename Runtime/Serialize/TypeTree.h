@@ -25,7 +25,7 @@ public:
     // Byte size, name, type, version, the 0x4000 bit and the children pair by pair.
     static bool IsEqual(const TypeTree& a, const TypeTree& b);
 
-    std::list<TypeTree> m_Children;  // owned; a list keeps the nodes' addresses stable
+    std::list<TypeTree> m_Children; // owned; a list keeps the nodes' addresses stable
     TypeTree* m_Father = nullptr;
     std::string m_Type;
     std::string m_Name;
@@ -76,7 +76,7 @@ private:
     int32_t m_ObjectSize;
     int32_t m_Index = 0;
     bool m_TypelessDataPending = false;
-    int m_OutsideObject = 0;  // above 0 while describing values that are not the object's own
+    int m_OutsideObject = 0; // above 0 while describing values that are not the object's own
 };
 
 // Builds the tree of a live object through its type-tree transfer.

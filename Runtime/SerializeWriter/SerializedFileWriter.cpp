@@ -42,7 +42,10 @@ void PutBigEndian32(std::vector<uint8_t>& out, size_t at, uint32_t value)
     out[at + 3] = static_cast<uint8_t>(value);
 }
 
-size_t AlignUp(size_t value, size_t alignment) { return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment; }
+size_t AlignUp(size_t value, size_t alignment)
+{
+    return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
+}
 }
 
 std::vector<uint8_t> WriteSerializedFile(const std::vector<SerializedFileWriterObject>& objectsIn,
@@ -54,9 +57,8 @@ std::vector<uint8_t> WriteSerializedFile(const std::vector<SerializedFileWriterO
         objects.push_back(&object);
     if (options.sortRecords)
         std::stable_sort(objects.begin(), objects.end(),
-                         [](const SerializedFileWriterObject* a, const SerializedFileWriterObject* b) {
-                             return a->localID < b->localID;
-                         });
+                         [](const SerializedFileWriterObject* a, const SerializedFileWriterObject* b)
+                         { return a->localID < b->localID; });
 
     const bool current = options.version >= 9;
     const uint32_t version = options.version;

@@ -21,7 +21,7 @@ struct SerializedFileWriterExternal
     std::string pathName;
     int32_t type = 0;
     uint8_t guid[16] = {};
-    std::string discardedText;  // the text written ahead of each external from version 6
+    std::string discardedText; // the text written ahead of each external from version 6
 };
 
 struct SerializedFileWriterOptions
@@ -44,13 +44,13 @@ struct SerializedFileWriterOptions
 // Where the parts of a written file lie, for tests that damage one field.
 struct SerializedFileLayout
 {
-    uint64_t metadataOffset = 0;     // first byte of the metadata proper (behind the byte-order byte in old layouts)
-    uint64_t objectCountOffset = 0;  // the Int32 object count
-    uint64_t firstRecordOffset = 0;  // the first object record
+    uint64_t metadataOffset = 0;    // first byte of the metadata proper (behind the byte-order byte in old layouts)
+    uint64_t objectCountOffset = 0; // the Int32 object count
+    uint64_t firstRecordOffset = 0; // the first object record
     uint64_t recordSize = 0;
     uint64_t externalCountOffset = 0;
-    uint64_t dataOffset = 0;         // start of the object data area (0 in old layouts)
-    std::vector<uint64_t> objectOffsets;  // each object's bytes, from the file's start, in record order
+    uint64_t dataOffset = 0;             // start of the object data area (0 in old layouts)
+    std::vector<uint64_t> objectOffsets; // each object's bytes, from the file's start, in record order
 };
 
 std::vector<uint8_t> WriteSerializedFile(const std::vector<SerializedFileWriterObject>& objects,

@@ -13,8 +13,8 @@
 
 struct ClassHashPair
 {
-    int32_t first = 0;    // ClassID
-    uint32_t second = 0;  // hash
+    int32_t first = 0;   // ClassID
+    uint32_t second = 0; // hash
     static std::string GetTypeString() { return "pair"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -49,8 +49,8 @@ public:
     static void RegisterClass();
 
     std::vector<std::string> levels;
-    std::vector<std::string> levelFileNames;  // rebuilt after load
-    std::vector<ClassHashPair> runtimeClassHashes;  // ascending ClassID
+    std::vector<std::string> levelFileNames;       // rebuilt after load
+    std::vector<ClassHashPair> runtimeClassHashes; // ascending ClassID
     bool hasShadows = true;
     bool hasSoftShadows = true;
     bool hasLocalLightShadows = true;

@@ -26,18 +26,21 @@ bool PlayerSettings::GetAutorotationAllowed(int index) const
 {
     switch (index)
     {
-    case 0: return allowedAutorotateToPortrait;
-    case 1: return allowedAutorotateToPortraitUpsideDown;
-    case 2: return allowedAutorotateToLandscapeRight;
-    case 3: return allowedAutorotateToLandscapeLeft;
-    default: ErrorString("orientation out of range"); return false;
+    case 0:
+        return allowedAutorotateToPortrait;
+    case 1:
+        return allowedAutorotateToPortraitUpsideDown;
+    case 2:
+        return allowedAutorotateToLandscapeRight;
+    case 3:
+        return allowedAutorotateToLandscapeLeft;
+    default:
+        ErrorString("orientation out of range");
+        return false;
     }
 }
 
-int PlayerSettings::GetColorSpaceIfSupported() const
-{
-    return gGraphicsCaps.hasSRGBReadWrite ? m_ActiveColorSpace : 0;
-}
+int PlayerSettings::GetColorSpaceIfSupported() const { return gGraphicsCaps.hasSRGBReadWrite ? m_ActiveColorSpace : 0; }
 
 namespace
 {
@@ -56,7 +59,7 @@ void InstallColorSpaceQuery()
     static const PlayerSettingsColorSpaceService kService{QueryActiveColorSpace};
     InstallPlayerSettingsColorSpaceService(&kService);
 }
-}  // namespace
+} // namespace
 
 void PlayerSettings::CheckConsistency()
 {

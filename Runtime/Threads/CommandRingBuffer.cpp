@@ -38,10 +38,7 @@ CommandRingBuffer::CommandRingBuffer()
 {
 }
 
-CommandRingBuffer::~CommandRingBuffer()
-{
-    Destroy();
-}
+CommandRingBuffer::~CommandRingBuffer() { Destroy(); }
 
 void CommandRingBuffer::ClearCursors()
 {
@@ -164,15 +161,9 @@ void CommandRingBuffer::PublishCursor(Cursor& cursor, std::atomic<int32_t>& othe
         WakeIfWaiting(otherWaiting, otherSemaphore);
 }
 
-void CommandRingBuffer::PublishWrites()
-{
-    PublishCursor(m_Writer, m_ReaderWaiting, m_ReaderSemaphore);
-}
+void CommandRingBuffer::PublishWrites() { PublishCursor(m_Writer, m_ReaderWaiting, m_ReaderSemaphore); }
 
-void CommandRingBuffer::ReleaseReads()
-{
-    PublishCursor(m_Reader, m_WriterWaiting, m_WriterSemaphore);
-}
+void CommandRingBuffer::ReleaseReads() { PublishCursor(m_Reader, m_WriterWaiting, m_WriterSemaphore); }
 
 void CommandRingBuffer::HandleWriteOverflow(int32_t& start, int32_t& end)
 {
@@ -199,7 +190,7 @@ void CommandRingBuffer::HandleWriteOverflow(int32_t& start, int32_t& end)
     }
     for (;;)
     {
-            const int32_t readerPosition = m_Reader.publishedPosition.load();
+        const int32_t readerPosition = m_Reader.publishedPosition.load();
         const uint32_t readerLap = m_Reader.publishedLap.load();
         if (readerLap == m_Writer.lap)
             m_Writer.limit = m_Size;
@@ -214,7 +205,7 @@ void CommandRingBuffer::HandleWriteOverflow(int32_t& start, int32_t& end)
         }
 
         m_WriterWaiting.store(1);
-            m_Lock->Unlock();
+        m_Lock->Unlock();
         // The reader may have released between the check and the announcement: then the wait below
         // must not sleep.
         if (m_Reader.publishedPosition.load() != readerPosition || m_Reader.publishedLap.load() != readerLap)
@@ -247,7 +238,7 @@ bool CommandRingBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
     }
     for (;;)
     {
-            const int32_t writerPosition = m_Writer.publishedPosition.load();
+        const int32_t writerPosition = m_Writer.publishedPosition.load();
         const uint32_t writerLap = m_Writer.publishedLap.load();
         if (writerLap == m_Reader.lap)
             m_Reader.limit = writerPosition;
@@ -262,7 +253,7 @@ bool CommandRingBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
         }
 
         m_ReaderWaiting.store(1);
-            m_Lock->Unlock();
+        m_Lock->Unlock();
         if (m_Writer.publishedPosition.load() != writerPosition || m_Writer.publishedLap.load() != writerLap)
             WakeIfWaiting(m_ReaderWaiting, m_ReaderSemaphore);
         WakeIfWaiting(m_WriterWaiting, m_WriterSemaphore);

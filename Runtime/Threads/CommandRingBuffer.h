@@ -11,9 +11,9 @@ class Semaphore;
 
 enum CommandRingBufferMode : int32_t
 {
-    kCommandRingBufferRing = 0,      // between two threads; blocks when full (writer) or empty (reader)
-    kCommandRingBufferReadOnly = 1,  // a view over bytes owned by someone else; never blocks
-    kCommandRingBufferGrowable = 2,  // a recording buffer that grows; never blocks
+    kCommandRingBufferRing = 0,     // between two threads; blocks when full (writer) or empty (reader)
+    kCommandRingBufferReadOnly = 1, // a view over bytes owned by someone else; never blocks
+    kCommandRingBufferGrowable = 2, // a recording buffer that grows; never blocks
 };
 
 // Items are placed at offsets raised to a multiple of their alignment and never straddle the end of
@@ -56,7 +56,8 @@ public:
     // Writer side. Returns where to copy `length` bytes; may wait for space (ring) or grow (growable).
     // Null for a read-only view.
     void* GetWriteDataPointer(int32_t length, int32_t alignment = 4);
-    template <class T> void WriteValueType(const T& value, int32_t alignment = 4)
+    template <class T>
+    void WriteValueType(const T& value, int32_t alignment = 4)
     {
         if (void* target = GetWriteDataPointer((int32_t)sizeof(T), alignment))
             memcpy(target, &value, sizeof(T));
@@ -68,7 +69,8 @@ public:
     // Reader side. Returns where the next `length` bytes are; may wait for data (ring). Null when a
     // view or a recording buffer holds fewer bytes than asked for.
     const void* GetReadDataPointer(int32_t length, int32_t alignment = 4);
-    template <class T> T ReadValueType(int32_t alignment = 4)
+    template <class T>
+    T ReadValueType(int32_t alignment = 4)
     {
         T value{};
         if (const void* source = GetReadDataPointer((int32_t)sizeof(T), alignment))

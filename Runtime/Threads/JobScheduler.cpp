@@ -44,10 +44,7 @@ struct JobScheduler::JobGroup
     ~JobGroup() { FreeMemory(jobs, VORNA_MEMLABEL(DynamicArray)); }
 };
 
-int ComputeJobWorkerCount(int processorCount)
-{
-    return std::clamp(processorCount - 1, 0, 128);
-}
+int ComputeJobWorkerCount(int processorCount) { return std::clamp(processorCount - 1, 0, 128); }
 
 JobScheduler::JobScheduler(int workerCount, int groupCount, int firstProcessor)
     : m_Groups(nullptr), m_GroupCount(std::max(groupCount, 0)), m_ThreadCount(std::max(workerCount, 0)),
@@ -257,10 +254,7 @@ void JobScheduler::AdjustAttachedWorkers(int group, int delta)
     m_Lock.Unlock();
 }
 
-void CreateJobScheduler()
-{
-    gJobScheduler = new JobScheduler(ComputeJobWorkerCount(GetProcessorCount()), 16, -1);
-}
+void CreateJobScheduler() { gJobScheduler = new JobScheduler(ComputeJobWorkerCount(GetProcessorCount()), 16, -1); }
 
 void DestroyJobScheduler()
 {
@@ -268,7 +262,4 @@ void DestroyJobScheduler()
     gJobScheduler = nullptr;
 }
 
-JobScheduler* GetJobScheduler()
-{
-    return gJobScheduler;
-}
+JobScheduler* GetJobScheduler() { return gJobScheduler; }

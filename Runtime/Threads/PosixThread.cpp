@@ -16,10 +16,7 @@ const ThreadSchedulingCalls kSystemSchedulingCalls = {
 
 std::atomic<const ThreadSchedulingCalls*> gSchedulingCalls{&kSystemSchedulingCalls};
 
-const ThreadSchedulingCalls& SchedulingCalls()
-{
-    return *gSchedulingCalls.load(std::memory_order_acquire);
-}
+const ThreadSchedulingCalls& SchedulingCalls() { return *gSchedulingCalls.load(std::memory_order_acquire); }
 }
 
 void SetThreadSchedulingCalls(const ThreadSchedulingCalls* calls)
@@ -31,14 +28,14 @@ int ComputeThreadSchedulingPriority(int priority, int creationPriority, int mini
 {
     switch (priority)
     {
-        case 4:
-            return maximum;
-        case 2:
-            return creationPriority;
-        case 1:
-            return minimum + (creationPriority - minimum) / 2;
-        default:
-            return minimum;
+    case 4:
+        return maximum;
+    case 2:
+        return creationPriority;
+    case 1:
+        return minimum + (creationPriority - minimum) / 2;
+    default:
+        return minimum;
     }
 }
 

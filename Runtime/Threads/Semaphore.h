@@ -10,8 +10,8 @@
 class Semaphore
 {
 public:
-    Semaphore();   // "open" on failure
-    ~Semaphore();  // "close" on failure
+    Semaphore();  // "open" on failure
+    ~Semaphore(); // "close" on failure
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;
 

@@ -134,27 +134,12 @@ void Thread::Sleep(double seconds)
     nanosleep(&request, nullptr);
 }
 
-ThreadID Thread::CurrentThreadID()
-{
-    return pthread_self();
-}
+ThreadID Thread::CurrentThreadID() { return pthread_self(); }
 
-bool Thread::EqualsCurrentThreadID(ThreadID thread)
-{
-    return pthread_equal(thread, pthread_self()) != 0;
-}
+bool Thread::EqualsCurrentThreadID(ThreadID thread) { return pthread_equal(thread, pthread_self()) != 0; }
 
-void Thread::InitMainThreadID()
-{
-    gMainThreadID = pthread_self();
-}
+void Thread::InitMainThreadID() { gMainThreadID = pthread_self(); }
 
-ThreadID Thread::GetMainThreadID()
-{
-    return gMainThreadID;
-}
+ThreadID Thread::GetMainThreadID() { return gMainThreadID; }
 
-bool Thread::CurrentThreadIsMainThread()
-{
-    return EqualsCurrentThreadID(gMainThreadID);
-}
+bool Thread::CurrentThreadIsMainThread() { return EqualsCurrentThreadID(gMainThreadID); }

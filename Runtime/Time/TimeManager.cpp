@@ -15,10 +15,7 @@ constexpr float kNominalStep = 0.02f;
 constexpr float kMinimumElapsed = 0.00001f;
 }
 
-float InverseDeltaTime(float deltaTime)
-{
-    return deltaTime > 0.00001f ? 1.0f / deltaTime : 1.0f;
-}
+float InverseDeltaTime(float deltaTime) { return deltaTime > 0.00001f ? 1.0f / deltaTime : 1.0f; }
 
 TimeManager::TimeManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
 {
@@ -138,10 +135,7 @@ void TimeManager::OnLevelLoaded()
     m_NominalStepPending = true;
 }
 
-void TimeManager::OnPauseChanged()
-{
-    m_NominalStepPending = true;
-}
+void TimeManager::OnPauseChanged() { m_NominalStepPending = true; }
 
 void TimeManager::SetTimeScale(float scale)
 {
@@ -151,10 +145,7 @@ void TimeManager::SetTimeScale(float scale)
         ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
 }
 
-double TimeManager::GetRealtimeSinceStartup() const
-{
-    return GetMonotonicSeconds() - m_StartupReading;
-}
+double TimeManager::GetRealtimeSinceStartup() const { return GetMonotonicSeconds() - m_StartupReading; }
 
 // The loaded values are brought into the ranges the setters and the consistency check keep: a fixed
 // timestep of 0, negative or NaN would make NextFixedStep answer true forever, and so would a NaN or

@@ -11,8 +11,8 @@ float InverseDeltaTime(float deltaTime);
 
 struct ClockState
 {
-    double currentTime = 0.0;  // seconds
-    float deltaTime = 0.0f;    // seconds
+    double currentTime = 0.0; // seconds
+    float deltaTime = 0.0f;   // seconds
     float inverseDeltaTime = 0.0f;
 };
 
@@ -49,7 +49,11 @@ public:
     double GetFrameTime() const { return m_FrameClock.currentTime; }
     double GetFixedTime() const { return m_FixedClock.currentTime; }
     float GetFixedDeltaTime() const { return m_FixedClock.deltaTime; }
-    void SetFixedDeltaTime(float step) { m_FixedClock.deltaTime = step; m_FixedClock.inverseDeltaTime = 1.0f / step; }
+    void SetFixedDeltaTime(float step)
+    {
+        m_FixedClock.deltaTime = step;
+        m_FixedClock.inverseDeltaTime = 1.0f / step;
+    }
     float GetMaximumTimestep() const { return m_MaxFrameStep; }
     void SetMaximumTimestep(float step) { m_MaxFrameStep = step; }
     float GetTimeScale() const { return m_TimeScale; }

@@ -135,10 +135,7 @@ int32_t Transform::GetWantedNotifications() const
     return gameObject != nullptr && gameObject->WillHandleMessage(kTransformChanged) ? 8 : 0;
 }
 
-void Transform::SetWantedNotifications(int32_t mask)
-{
-    m_TransformChangedWanted = (mask & 8) != 0 ? 1 : 0;
-}
+void Transform::SetWantedNotifications(int32_t mask) { m_TransformChangedWanted = (mask & 8) != 0 ? 1 : 0; }
 
 // ---- Scale kinds ----
 
@@ -166,10 +163,7 @@ int Transform::CombineScaleKind(int parentKind, int localKind)
     return FinishScaleKind(((parentKind | localKind) & (kUniformScale | kNonUniformScale)) | mirrored);
 }
 
-void Transform::RecomputeScaleKind()
-{
-    m_LocalScaleKind = static_cast<uint8_t>(ClassifyScale(m_LocalScale));
-}
+void Transform::RecomputeScaleKind() { m_LocalScaleKind = static_cast<uint8_t>(ClassifyScale(m_LocalScale)); }
 
 // ---- Hierarchy queries ----
 
@@ -276,10 +270,7 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     return p;
 }
 
-Vector3f Transform::TransformDirection(const Vector3f& d) const
-{
-    return RotateVectorByQuat(GetRotation(), d);
-}
+Vector3f Transform::TransformDirection(const Vector3f& d) const { return RotateVectorByQuat(GetRotation(), d); }
 
 Vector3f Transform::InverseTransformDirection(const Vector3f& d) const
 {
@@ -382,8 +373,8 @@ Matrix4x4f Transform::GetWorldToLocalMatrix() const
     if (m_LocalScaleKind != kNoScale)
     {
         Matrix4x4f inverseScale;
-        inverseScale.SetScale(Vector3f(SafeInverse(m_LocalScale.x), SafeInverse(m_LocalScale.y),
-                                       SafeInverse(m_LocalScale.z)));
+        inverseScale.SetScale(
+            Vector3f(SafeInverse(m_LocalScale.x), SafeInverse(m_LocalScale.y), SafeInverse(m_LocalScale.z)));
         Matrix4x4f product;
         MultiplyMatrices4x4(&inverseScale, &m, &product);
         m = product;

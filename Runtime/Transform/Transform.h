@@ -51,7 +51,7 @@ class TransformLink
 {
 public:
     TransformLink() = default;
-    TransformLink(Transform* transform);  // NOLINT: links convert from and to pointers freely
+    TransformLink(Transform* transform); // NOLINT: links convert from and to pointers freely
     static TransformLink FromInstanceID(int32_t instanceID)
     {
         TransformLink link;
@@ -69,7 +69,10 @@ public:
     Transform* GetIfInMemory() const;
     // True when the link names t, by pointer or by id, without resolving.
     bool Names(const Transform* t) const;
-    bool operator==(const TransformLink& o) const { return static_cast<Transform*>(*this) == static_cast<Transform*>(o); }
+    bool operator==(const TransformLink& o) const
+    {
+        return static_cast<Transform*>(*this) == static_cast<Transform*>(o);
+    }
     bool operator==(const Transform* t) const { return static_cast<Transform*>(*this) == t; }
     bool operator==(Transform* t) const { return static_cast<Transform*>(*this) == t; }
 
@@ -197,7 +200,11 @@ public:
     // ---- Hooks of the UI rectangle transform ----
     virtual void SetAnchoredPositionFromLocal(const Vector2f&) {}
     // Called by SetParent around a re-parenting of a RectTransform that keeps its world pose.
-    virtual void RecordWorldRect(Vector3f& worldPosition, Vector2f& rectState) { (void)worldPosition; (void)rectState; }
+    virtual void RecordWorldRect(Vector3f& worldPosition, Vector2f& rectState)
+    {
+        (void)worldPosition;
+        (void)rectState;
+    }
     virtual void RestoreWorldRect(const Vector3f& worldPosition, const Vector2f& rectState)
     {
         (void)worldPosition;
@@ -227,7 +234,7 @@ private:
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
-    Matrix4x4f m_CachedWorldMatrix;  // meaningful only while m_CacheValid
+    Matrix4x4f m_CachedWorldMatrix; // meaningful only while m_CacheValid
     uint8_t m_CachedKind = 0;
     uint8_t m_CacheValid = 0;
     uint8_t m_HasChanged = 0;
@@ -251,10 +258,7 @@ inline TransformLink::operator Transform*() const
         return static_cast<Transform*>(m_Ptr.GetPointerIfResolved());
     return ResolveTagged();
 }
-inline Transform* TransformLink::GetIfResolved() const
-{
-    return static_cast<Transform*>(m_Ptr.GetPointerIfResolved());
-}
+inline Transform* TransformLink::GetIfResolved() const { return static_cast<Transform*>(m_Ptr.GetPointerIfResolved()); }
 
 namespace TransformSerializeDetail
 {

@@ -40,10 +40,7 @@ Transform* MatchTransformPathAt(GameObject& gameObject, const char* path, bool r
     return foundObject != nullptr && foundObject->IsActive() ? found : nullptr;
 }
 
-bool IsFiniteFloat(float f)
-{
-    return std::isfinite(f);
-}
+bool IsFiniteFloat(float f) { return std::isfinite(f); }
 }
 
 Transform* Transform::Find(const char* path)
@@ -114,8 +111,8 @@ void Transform::CheckConsistency()
     Component::CheckConsistency();
 
     float* values[] = {&m_LocalRotation.x, &m_LocalRotation.y, &m_LocalRotation.z, &m_LocalRotation.w,
-                       &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z,
-                       &m_LocalScale.x,    &m_LocalScale.y,    &m_LocalScale.z};
+                       &m_LocalPosition.x, &m_LocalPosition.y, &m_LocalPosition.z, &m_LocalScale.x,
+                       &m_LocalScale.y,    &m_LocalScale.z};
     for (float* value : values)
         if (!IsFiniteFloat(*value))
             *value = 0.0f;

@@ -13,7 +13,7 @@ class Object;
 // which kind it is.
 struct BackRefSide
 {
-    Object* owner;  // the engine object that receives messages sent to this side; not owned
+    Object* owner; // the engine object that receives messages sent to this side; not owned
 };
 
 struct BackRefList;
@@ -30,8 +30,8 @@ struct BackRefNode : BackRefSide
     void Clear();
     bool IsAttached() const { return list != nullptr; }
 
-    BackRefList* list = nullptr;  // null when detached
-    int32_t index = -1;           // its entry in that list, -1 when detached
+    BackRefList* list = nullptr; // null when detached
+    int32_t index = -1;          // its entry in that list, -1 when detached
 };
 
 // backIndex -1: `other` is a node; otherwise `other` is a list holding the mirrored entry at backIndex.
@@ -71,7 +71,7 @@ private:
     void Append(const BackRefEntry& entry);
     void TellNewIndex(int32_t i);
 
-    BackRefEntry* m_Entries = nullptr;  // owned, under m_Label
+    BackRefEntry* m_Entries = nullptr; // owned, under m_Label
     uint32_t m_Count = 0;
     uint32_t m_Capacity = 0;
     MemoryLabel m_Label;

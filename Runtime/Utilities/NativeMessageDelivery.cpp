@@ -4,7 +4,7 @@
 
 namespace
 {
-NativeMessageDispatcher s_Dispatcher = nullptr;  // main thread only
+NativeMessageDispatcher s_Dispatcher = nullptr; // main thread only
 }
 
 void SetNativeMessageDispatcher(NativeMessageDispatcher dispatcher) { s_Dispatcher = dispatcher; }

@@ -63,7 +63,7 @@ ISzAlloc gLzmaBufferAllocator = {LzmaAlloc, LzmaFree};
 const bool kLzmaAllocatorCallbacks = RegisterInitAndCleanupCallbacks(nullptr, CleanupLzmaBufferAllocator, 0);
 
 const char* const kDirectoryError = "Invalid Vorna Web File (Can't read Directory).";
-}  // namespace
+} // namespace
 
 void CleanupLzmaBufferAllocator()
 {
@@ -124,7 +124,7 @@ bool ReadDirectoryInto(FileStream& stream, const uint8_t* bytes, size_t length, 
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool ReadWebArchiveDirectory(FileStream& stream, const uint8_t* bytes, size_t length)
 {
@@ -160,15 +160,17 @@ void CheckDownloadCrc(FileStream& stream)
         {
             size_t block = static_cast<size_t>(position / kWebArchiveMemoryBlockSize);
             size_t offset = static_cast<size_t>(position % kWebArchiveMemoryBlockSize);
-            size_t run = static_cast<size_t>(std::min<uint64_t>(entry.end - position, kWebArchiveMemoryBlockSize - offset));
+            size_t run =
+                static_cast<size_t>(std::min<uint64_t>(entry.end - position, kWebArchiveMemoryBlockSize - offset));
             crc = Crc32Update(crc, entry.blocks[block] + offset, run);
             position += run;
         }
     }
     crc = ~crc;
     if (crc != stream.m_ExpectedCrc)
-        stream.m_Error = FormatString("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle",
-                                      stream.m_ExpectedCrc, crc);
+        stream.m_Error =
+            FormatString("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load AssetBundle",
+                         stream.m_ExpectedCrc, crc);
 }
 
 namespace
@@ -181,7 +183,7 @@ bool ReadDirectoryFromBlocks(FileStream& stream, std::string& error)
     return ReadDirectoryInto(stream, blocks != nullptr && blocks[0] != nullptr ? blocks[0] : nullptr,
                              blocks != nullptr ? length : 0, error);
 }
-}  // namespace
+} // namespace
 
 bool ReadWebArchiveDirectoryQuiet(FileStream& stream)
 {
@@ -232,7 +234,8 @@ bool MemoryBlockTable::Write(uint64_t position, const uint8_t* bytes, size_t cou
             blocks[block] = static_cast<uint8_t*>(VORNA_MALLOC(VORNA_MEMLABEL(File), kWebArchiveMemoryBlockSize));
             if (blocks[block] == nullptr)
             {
-                LogToConsole("Could not allocate small decompress buffer block (size %d)\n", (int)kWebArchiveMemoryBlockSize);
+                LogToConsole("Could not allocate small decompress buffer block (size %d)\n",
+                             (int)kWebArchiveMemoryBlockSize);
                 return false;
             }
         }
@@ -249,10 +252,7 @@ bool MemoryBlockTable::Write(uint64_t position, const uint8_t* bytes, size_t cou
 
 CompressedFileStream::CompressedFileStream() = default;
 
-CompressedFileStream::~CompressedFileStream()
-{
-    ReleaseDecoder();
-}
+CompressedFileStream::~CompressedFileStream() { ReleaseDecoder(); }
 
 void CompressedFileStream::ReleaseDecoder()
 {
@@ -275,7 +275,8 @@ void CompressedFileStream::Process(const uint8_t* bytes, size_t length)
     {
         if (length <= 12)
         {
-            m_Error = FormatString("Invalid Vorna Web File (LZMA header to short, got %d, needed %d).", (int)length, 13);
+            m_Error =
+                FormatString("Invalid Vorna Web File (LZMA header to short, got %d, needed %d).", (int)length, 13);
             return;
         }
         BoundedReader reader(bytes, length, false);
@@ -287,7 +288,8 @@ void CompressedFileStream::Process(const uint8_t* bytes, size_t length)
 
         uint8_t decoderProps[LZMA_PROPS_SIZE];
         std::memcpy(decoderProps, props, sizeof(props));
-        uint32_t dictionary = uint32_t(props[1]) | uint32_t(props[2]) << 8 | uint32_t(props[3]) << 16 | uint32_t(props[4]) << 24;
+        uint32_t dictionary =
+            uint32_t(props[1]) | uint32_t(props[2]) << 8 | uint32_t(props[3]) << 16 | uint32_t(props[4]) << 24;
         uint32_t needed = static_cast<uint32_t>(std::max<uint64_t>(m_TotalSize, 4096));
         if (dictionary > needed && dictionary != kSharedDictionarySize)
         {
@@ -297,13 +299,15 @@ void CompressedFileStream::Process(const uint8_t* bytes, size_t length)
         }
         m_Decoder = std::make_unique<LzmaDecoderState>();
         LzmaDec_Construct(&m_Decoder->decoder);
-        int result = dictionary > kMaxLzmaDictionary ? SZ_ERROR_UNSUPPORTED
-                                                     : LzmaDec_Allocate(&m_Decoder->decoder, decoderProps, LZMA_PROPS_SIZE, &gLzmaBufferAllocator);
+        int result = dictionary > kMaxLzmaDictionary
+                         ? SZ_ERROR_UNSUPPORTED
+                         : LzmaDec_Allocate(&m_Decoder->decoder, decoderProps, LZMA_PROPS_SIZE, &gLzmaBufferAllocator);
         if (result != SZ_OK)
         {
             m_Decoder.reset();
-            m_Error = FormatString("Invalid Vorna Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)",
-                                   result, props[0], props[1], props[2], props[3], props[4]);
+            m_Error = FormatString(
+                "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error %d, props: %02x%02x%02x%02x%02x)", result,
+                props[0], props[1], props[2], props[3], props[4]);
             return;
         }
         LzmaDec_Init(&m_Decoder->decoder);
@@ -326,7 +330,8 @@ void CompressedFileStream::Process(const uint8_t* bytes, size_t length)
         SizeT outLength = room;
         SizeT inLength = length - consumed;
         ELzmaStatus status;
-        int result = LzmaDec_DecodeToBuf(&m_Decoder->decoder, m_OutputBuffer, &outLength, bytes + consumed, &inLength, mode, &status);
+        int result = LzmaDec_DecodeToBuf(&m_Decoder->decoder, m_OutputBuffer, &outLength, bytes + consumed, &inLength,
+                                         mode, &status);
         if (result != SZ_OK)
         {
             m_Error = "Invalid Vorna Web File (Decompression Failure).";

@@ -21,7 +21,7 @@ bool ReadWord(BoundedReader& reader, uint32_t& value)
     value = reader.Read<uint32_t>();
     return !reader.Failed();
 }
-}  // namespace
+} // namespace
 
 int ParseWebArchiveHeader(WebArchiveHeader& header, const uint8_t* first, const uint8_t* end)
 {
@@ -88,7 +88,7 @@ void BuildCrcTable()
         gCrcTable[n] = c;
     }
 }
-}  // namespace
+} // namespace
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* bytes, size_t count)
 {

@@ -41,13 +41,10 @@ DownloadChunkPool& GetDownloadChunkPool()
     return *pool;
 }
 
-void CleanupWebArchiveStreams()
-{
-    WebArchiveStream::CleanupAll();
-}
+void CleanupWebArchiveStreams() { WebArchiveStream::CleanupAll(); }
 
 const bool kWebArchiveStreamCallbacks = RegisterInitAndCleanupCallbacks(nullptr, CleanupWebArchiveStreams, 0);
-}  // namespace
+} // namespace
 
 WebArchiveStream::WebArchiveStream(const std::string& cacheName, int version, uint32_t expectedCrc)
     : m_CacheName(cacheName), m_Version(version), m_ExpectedCrc(expectedCrc)

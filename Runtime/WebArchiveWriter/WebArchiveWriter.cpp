@@ -23,10 +23,10 @@ void PutText(std::vector<uint8_t>& out, const std::string& text)
 void* WriterAlloc(void*, size_t size) { return std::malloc(size); }
 void WriterFree(void*, void* block) { std::free(block); }
 ISzAlloc gWriterAllocator = {WriterAlloc, WriterFree};
-}  // namespace
+} // namespace
 
-std::vector<uint8_t> BuildWebArchiveDataStream(const std::vector<WebArchiveWriterFile>& files, std::vector<uint32_t>* offsets,
-                                               uint32_t alignment)
+std::vector<uint8_t> BuildWebArchiveDataStream(const std::vector<WebArchiveWriterFile>& files,
+                                               std::vector<uint32_t>* offsets, uint32_t alignment)
 {
     if (alignment == 0)
         alignment = 1;
@@ -59,7 +59,8 @@ std::vector<uint8_t> BuildWebArchiveDataStream(const std::vector<WebArchiveWrite
     return out;
 }
 
-std::vector<uint8_t> LzmaCompressAlone(const std::vector<uint8_t>& data, uint32_t dictionarySize, uint32_t sizeHigh, int level)
+std::vector<uint8_t> LzmaCompressAlone(const std::vector<uint8_t>& data, uint32_t dictionarySize, uint32_t sizeHigh,
+                                       int level)
 {
     CLzmaEncProps props;
     LzmaEncProps_Init(&props);
@@ -82,21 +83,22 @@ std::vector<uint8_t> LzmaCompressAlone(const std::vector<uint8_t>& data, uint32_
     return out;
 }
 
-std::vector<uint8_t> WriteWebArchive(const std::vector<WebArchiveWriterFile>& files, const WebArchiveWriterOptions& options,
-                                     WebArchiveWriterLayout* layout)
+std::vector<uint8_t> WriteWebArchive(const std::vector<WebArchiveWriterFile>& files,
+                                     const WebArchiveWriterOptions& options, WebArchiveWriterLayout* layout)
 {
     std::vector<uint32_t> offsets;
     std::vector<uint8_t> stream = BuildWebArchiveDataStream(files, &offsets, options.fileAlignment);
-    std::vector<uint8_t> region = options.compressed
-                                      ? LzmaCompressAlone(stream, options.dictionarySize, options.lzmaSizeHigh, options.compressionLevel)
-                                      : stream;
+    std::vector<uint8_t> region = options.compressed ? LzmaCompressAlone(stream, options.dictionarySize,
+                                                                         options.lzmaSizeHigh, options.compressionLevel)
+                                                     : stream;
     std::vector<uint32_t> levelEnds = options.levelEnds;
     if (levelEnds.empty())
         levelEnds.push_back(static_cast<uint32_t>(stream.size()));
 
     // Header length: signature, version, texts, word, header size, levels needed and count, the table,
     // then the file size and extra word of the newer versions.
-    size_t headerSize = 9 + 4 + options.firstText.size() + 1 + options.secondText.size() + 1 + 4 + 4 + 4 + 4 + 8 * levelEnds.size();
+    size_t headerSize =
+        9 + 4 + options.firstText.size() + 1 + options.secondText.size() + 1 + 4 + 4 + 4 + 4 + 8 * levelEnds.size();
     if (options.formatVersion >= 2)
         headerSize += 4;
     if (options.formatVersion >= 3)

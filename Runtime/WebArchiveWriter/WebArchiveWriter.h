@@ -46,8 +46,8 @@ std::vector<uint8_t> BuildWebArchiveDataStream(const std::vector<WebArchiveWrite
                                                std::vector<uint32_t>* offsets = nullptr, uint32_t alignment = 1);
 
 // LZMA-alone framing: 5 property bytes, the 8-byte little-endian size, the compressed bytes.
-std::vector<uint8_t> LzmaCompressAlone(const std::vector<uint8_t>& data, uint32_t dictionarySize,
-                                       uint32_t sizeHigh = 0, int level = 5);
+std::vector<uint8_t> LzmaCompressAlone(const std::vector<uint8_t>& data, uint32_t dictionarySize, uint32_t sizeHigh = 0,
+                                       int level = 5);
 
 std::vector<uint8_t> WriteWebArchive(const std::vector<WebArchiveWriterFile>& files,
                                      const WebArchiveWriterOptions& options = {},

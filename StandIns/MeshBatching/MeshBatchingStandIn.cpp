@@ -115,8 +115,8 @@ bool TryKernelTransform(uint8_t* dst, const float m[16], const VertexBufferData&
 }
 } // namespace
 
-uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data, uint32_t firstVertex,
-                              uint32_t vertexCount, uint32_t channelMask)
+uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data,
+                                uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask)
 {
     if (vertexCount == 0)
         return 0;

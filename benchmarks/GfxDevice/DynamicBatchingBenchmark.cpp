@@ -123,9 +123,10 @@ void BM_DynamicBatchSprites(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * 4 * sprites);
-    state.counters["vertices/s"] = benchmark::Counter(double(state.iterations()) * 4 * sprites, benchmark::Counter::kIsRate);
+    state.counters["vertices/s"] =
+        benchmark::Counter(double(state.iterations()) * 4 * sprites, benchmark::Counter::kIsRate);
 }
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_DynamicBatchPackedMeshes);
 BENCHMARK(BM_DynamicBatchSplitStreamMeshes);

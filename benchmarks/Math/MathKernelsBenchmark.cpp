@@ -78,7 +78,7 @@ template <int Bones>
 void Skin(benchmark::State& state, bool vector)
 {
     const std::vector<Matrix4x4f> bones = MakeBones();
-    const int size = 40;  // position, normal, tangent
+    const int size = 40; // position, normal, tangent
     const std::vector<float> source = MakeFloats(size_t(kVertices) * size / 4);
     std::vector<unsigned char> influences;
     std::mt19937 rng(13);
@@ -94,7 +94,8 @@ void Skin(benchmark::State& state, bool vector)
     }
     std::vector<unsigned char> out(size_t(kVertices) * size);
     const int row = Bones == 2 ? 1 : 2;
-    const SkinVerticesKernel kernel = vector ? SkinVerticesKernelTable[row][2] : MathScalar::SkinVerticesKernelTable[row][2];
+    const SkinVerticesKernel kernel =
+        vector ? SkinVerticesKernelTable[row][2] : MathScalar::SkinVerticesKernelTable[row][2];
     const unsigned char* begin = reinterpret_cast<const unsigned char*>(source.data());
     for (auto _ : state)
     {
@@ -106,7 +107,7 @@ void Skin(benchmark::State& state, bool vector)
 }
 void SkinTwoBones(benchmark::State& state, bool vector) { Skin<2>(state, vector); }
 void SkinFourBones(benchmark::State& state, bool vector) { Skin<4>(state, vector); }
-}  // namespace
+} // namespace
 
 BENCHMARK_CAPTURE(MatrixArrayWithBase, vector, true);
 BENCHMARK_CAPTURE(MatrixArrayWithBase, scalar, false);

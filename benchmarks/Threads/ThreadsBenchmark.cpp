@@ -10,10 +10,7 @@
 
 namespace
 {
-void* TrivialJob(void* data)
-{
-    return data;
-}
+void* TrivialJob(void* data) { return data; }
 
 void UncontendedSemaphoreLock(benchmark::State& state)
 {
@@ -48,15 +45,17 @@ void RingBetweenTwoThreads(benchmark::State& state)
     {
         CommandRingBuffer ring;
         ring.Create(kCommandRingBufferRing, (int32_t)state.range(0));
-        std::thread reader([&] {
-            int64_t sum = 0;
-            for (int32_t i = 0; i < items; ++i)
+        std::thread reader(
+            [&]
             {
-                sum += ring.ReadValueType<int32_t>();
-                ring.ReleaseReads();
-            }
-            benchmark::DoNotOptimize(sum);
-        });
+                int64_t sum = 0;
+                for (int32_t i = 0; i < items; ++i)
+                {
+                    sum += ring.ReadValueType<int32_t>();
+                    ring.ReleaseReads();
+                }
+                benchmark::DoNotOptimize(sum);
+            });
         for (int32_t i = 0; i < items; ++i)
         {
             ring.WriteValueType<int32_t>(i);

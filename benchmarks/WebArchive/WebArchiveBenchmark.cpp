@@ -22,7 +22,8 @@ struct Archive
 // 16 MiB of mixed content: runs of text-like bytes with repeats, so the decoder does real match work.
 const Archive& LargeArchive()
 {
-    static Archive archive = [] {
+    static Archive archive = []
+    {
         std::vector<WebArchiveWriterFile> files;
         uint32_t x = 12345;
         for (int f = 0; f < 8; ++f)
@@ -82,8 +83,8 @@ void BM_LzmaSdkDecodesTheSameRegion(benchmark::State& state)
         SizeT outLength = out.size();
         SizeT inLength = regionSize - kLzmaAloneHeaderSize;
         ELzmaStatus status;
-        int result = LzmaDecode(out.data(), &outLength, region + kLzmaAloneHeaderSize, &inLength, region, LZMA_PROPS_SIZE,
-                                LZMA_FINISH_END, &status, &alloc);
+        int result = LzmaDecode(out.data(), &outLength, region + kLzmaAloneHeaderSize, &inLength, region,
+                                LZMA_PROPS_SIZE, LZMA_FINISH_END, &status, &alloc);
         if (result != SZ_OK || outLength != out.size())
             state.SkipWithError("SDK decode failed");
         benchmark::DoNotOptimize(out.data());
@@ -91,6 +92,6 @@ void BM_LzmaSdkDecodesTheSameRegion(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * archive.dataStreamSize);
 }
 BENCHMARK(BM_LzmaSdkDecodesTheSameRegion)->Unit(benchmark::kMillisecond);
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

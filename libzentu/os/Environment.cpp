@@ -6,7 +6,8 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 void ZentuOsInitialize() {}
 
@@ -66,7 +67,8 @@ void ZentuOsFree(void* block) { std::free(block); }
 
 } // namespace zentu::os
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void* ZentuMarshalAlloc(size_t size) { return std::malloc(size); }
 void ZentuMarshalFree(void* block) { std::free(block); }

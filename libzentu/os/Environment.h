@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <string>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 // Runtime start-up calls it first; there is nothing to do on this platform.
 void ZentuOsInitialize();
@@ -27,7 +28,8 @@ void ZentuOsFree(void* block);
 
 } // namespace zentu::os
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 // The interop heap of generated code and platform invoke: the C heap.
 void* ZentuMarshalAlloc(size_t size);

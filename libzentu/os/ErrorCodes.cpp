@@ -8,10 +8,13 @@
 #include "libzentu/os/Thread.h"
 #include "libzentu/utils/Path.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
-struct ErrorText {
+struct ErrorText
+{
     int32_t code;
     const char* text;
 };
@@ -122,10 +125,12 @@ const char* ZentuOsErrorText(int code)
     int low = 0;
     int high = kErrorTextCount - 1;
     const ErrorText* match = nullptr;
-    while (low <= high) {
+    while (low <= high)
+    {
         int mid = low + (high - low) / 2;
         int difference = code - kErrorTexts[mid].code;
-        if (difference == 0) {
+        if (difference == 0)
+        {
             match = &kErrorTexts[mid];
             break;
         }
@@ -136,7 +141,8 @@ const char* ZentuOsErrorText(int code)
     }
     if (!match || !match->text)
         for (const ErrorText& entry : kErrorTexts)
-            if (entry.code == code && entry.text) {
+            if (entry.code == code && entry.text)
+            {
                 match = &entry;
                 break;
             }
@@ -145,63 +151,129 @@ const char* ZentuOsErrorText(int code)
 
 ErrorCode ZentuOsSocketErrorFromErrno(int error)
 {
-    switch (error) {
-    case 0: return kErrorSuccess;
-    case EPERM: case EACCES: return kWsaAccessDenied;
-    case ENOENT: case ECONNREFUSED: return kWsaConnectionRefused;
-    case EINTR: return kWsaInterrupted;
-    case ENXIO: return kWsaHostNotFound;
-    case EBADF: case ENOTTY: case ENOTSOCK: return kWsaNotSocket;
-    case ENOMEM: case ENOBUFS: return kWsaNoBuffers;
-    case EFAULT: return kWsaFault;
-    case ENODEV: case ECONNABORTED: case ENOSR: return kWsaNetworkDown;
-    case EINVAL: return kWsaInvalidArgument;
-    case EMFILE: return kWsaTooManyOpenFiles;
-    case ENETUNREACH: return kWsaNetworkUnreachable;
-    case ECONNRESET: return kWsaConnectionReset;
-    case ENOTCONN: return kWsaNotConnected;
-    case EHOSTDOWN: return kWsaHostDown;
-    case EOPNOTSUPP: return kWsaOperationNotSupported;
-    case EPIPE: return kWsaShutdown;
-    case EAGAIN: return kWsaWouldBlock;
-    case EINPROGRESS: return kWsaInProgress;
-    case EALREADY: return kWsaAlready;
-    case EDESTADDRREQ: return kWsaDestinationAddressRequired;
-    case EMSGSIZE: return kWsaMessageSize;
-    case ENOPROTOOPT: return kWsaProtocolOption;
-    case EPROTONOSUPPORT: return kWsaProtocolNotSupported;
-    case ESOCKTNOSUPPORT: return kWsaSocketNotSupported;
-    case EAFNOSUPPORT: return kWsaAddressFamilyNotSupported;
-    case EADDRINUSE: return kWsaAddressInUse;
-    case EADDRNOTAVAIL: return kWsaAddressNotAvailable;
-    case EISCONN: return kWsaIsConnected;
-    case ETIMEDOUT: return kWsaTimedOut;
-    case EHOSTUNREACH: return kWsaHostUnreachable;
-    default: return kWsaSystemCallFailure;
+    switch (error)
+    {
+    case 0:
+        return kErrorSuccess;
+    case EPERM:
+    case EACCES:
+        return kWsaAccessDenied;
+    case ENOENT:
+    case ECONNREFUSED:
+        return kWsaConnectionRefused;
+    case EINTR:
+        return kWsaInterrupted;
+    case ENXIO:
+        return kWsaHostNotFound;
+    case EBADF:
+    case ENOTTY:
+    case ENOTSOCK:
+        return kWsaNotSocket;
+    case ENOMEM:
+    case ENOBUFS:
+        return kWsaNoBuffers;
+    case EFAULT:
+        return kWsaFault;
+    case ENODEV:
+    case ECONNABORTED:
+    case ENOSR:
+        return kWsaNetworkDown;
+    case EINVAL:
+        return kWsaInvalidArgument;
+    case EMFILE:
+        return kWsaTooManyOpenFiles;
+    case ENETUNREACH:
+        return kWsaNetworkUnreachable;
+    case ECONNRESET:
+        return kWsaConnectionReset;
+    case ENOTCONN:
+        return kWsaNotConnected;
+    case EHOSTDOWN:
+        return kWsaHostDown;
+    case EOPNOTSUPP:
+        return kWsaOperationNotSupported;
+    case EPIPE:
+        return kWsaShutdown;
+    case EAGAIN:
+        return kWsaWouldBlock;
+    case EINPROGRESS:
+        return kWsaInProgress;
+    case EALREADY:
+        return kWsaAlready;
+    case EDESTADDRREQ:
+        return kWsaDestinationAddressRequired;
+    case EMSGSIZE:
+        return kWsaMessageSize;
+    case ENOPROTOOPT:
+        return kWsaProtocolOption;
+    case EPROTONOSUPPORT:
+        return kWsaProtocolNotSupported;
+    case ESOCKTNOSUPPORT:
+        return kWsaSocketNotSupported;
+    case EAFNOSUPPORT:
+        return kWsaAddressFamilyNotSupported;
+    case EADDRINUSE:
+        return kWsaAddressInUse;
+    case EADDRNOTAVAIL:
+        return kWsaAddressNotAvailable;
+    case EISCONN:
+        return kWsaIsConnected;
+    case ETIMEDOUT:
+        return kWsaTimedOut;
+    case EHOSTUNREACH:
+        return kWsaHostUnreachable;
+    default:
+        return kWsaSystemCallFailure;
     }
 }
 
 ErrorCode ZentuOsFileErrorFromErrno(int error)
 {
-    switch (error) {
-    case 0: return kErrorSuccess;
-    case EPERM: case EACCES: case EROFS: return kErrorAccessDenied;
-    case ENOENT: case ENOTDIR: return kErrorFileNotFound;
-    case EINTR: case EINPROGRESS: return kErrorIoPending;
-    case EIO: case EBADF: return kErrorInvalidHandle;
-    case ENOEXEC: return kErrorBadFormat;
-    case EBUSY: return kErrorLockViolation;
-    case EEXIST: return kErrorFileExists;
-    case EISDIR: return kErrorCannotMake;
-    case EINVAL: case ESPIPE: return kErrorSeek;
-    case ENFILE: case EMFILE: return kErrorTooManyOpenFiles;
-    case ENOSPC: return kErrorHandleDiskFull;
-    case EPIPE: return kErrorWriteFault;
-    case EAGAIN: return kErrorSharingViolation;
-    case ENAMETOOLONG: return kErrorFilenameExcedRange;
-    case ENOTEMPTY: return kErrorDirNotEmpty;
-    case ENOSYS: return kErrorNotSupported;
-    default: return kErrorGenFailure;
+    switch (error)
+    {
+    case 0:
+        return kErrorSuccess;
+    case EPERM:
+    case EACCES:
+    case EROFS:
+        return kErrorAccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return kErrorFileNotFound;
+    case EINTR:
+    case EINPROGRESS:
+        return kErrorIoPending;
+    case EIO:
+    case EBADF:
+        return kErrorInvalidHandle;
+    case ENOEXEC:
+        return kErrorBadFormat;
+    case EBUSY:
+        return kErrorLockViolation;
+    case EEXIST:
+        return kErrorFileExists;
+    case EISDIR:
+        return kErrorCannotMake;
+    case EINVAL:
+    case ESPIPE:
+        return kErrorSeek;
+    case ENFILE:
+    case EMFILE:
+        return kErrorTooManyOpenFiles;
+    case ENOSPC:
+        return kErrorHandleDiskFull;
+    case EPIPE:
+        return kErrorWriteFault;
+    case EAGAIN:
+        return kErrorSharingViolation;
+    case ENAMETOOLONG:
+        return kErrorFilenameExcedRange;
+    case ENOTEMPTY:
+        return kErrorDirNotEmpty;
+    case ENOSYS:
+        return kErrorNotSupported;
+    default:
+        return kErrorGenFailure;
     }
 }
 
@@ -214,15 +286,9 @@ ErrorCode ZentuOsPathErrorFromErrno(int error, const std::string& path)
     return ::stat(dir.c_str(), &st) == 0 ? kErrorFileNotFound : kErrorPathNotFound;
 }
 
-void ZentuOsSetLastError(ErrorCode code)
-{
-    LastErrorSlot().Set(reinterpret_cast<void*>(static_cast<intptr_t>(code)));
-}
+void ZentuOsSetLastError(ErrorCode code) { LastErrorSlot().Set(reinterpret_cast<void*>(static_cast<intptr_t>(code))); }
 
-ErrorCode ZentuOsGetLastError()
-{
-    return static_cast<ErrorCode>(reinterpret_cast<intptr_t>(LastErrorSlot().Get()));
-}
+ErrorCode ZentuOsGetLastError() { return static_cast<ErrorCode>(reinterpret_cast<intptr_t>(LastErrorSlot().Get())); }
 
 void ZentuOsSocketsStartup() {}
 

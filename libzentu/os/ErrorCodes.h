@@ -4,9 +4,11 @@
 
 #include <string>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
-enum ErrorCode : int {
+enum ErrorCode : int
+{
     kErrorSuccess = 0,
     kErrorFileNotFound = 2,
     kErrorPathNotFound = 3,

@@ -13,11 +13,14 @@
 #include "libzentu/utils/Strings.h"
 #include "libzentu/utils/Wildcard.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
 // Every record ZentuOsFileOpen made and has not closed; new records at the tail.
-struct OpenFileList {
+struct OpenFileList
+{
     FastMutex mutex;
     FileHandle* head = nullptr;
     FileHandle* tail = nullptr;
@@ -49,13 +52,16 @@ bool Refused(const FileHandle& open, int access, int share)
 
 bool StatusQuery(const std::string& path, struct stat& st, struct stat& lst, ErrorCode* error)
 {
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno != ENOENT || ::lstat(path.c_str(), &st) != 0) {
+    if (::stat(path.c_str(), &st) != 0)
+    {
+        if (errno != ENOENT || ::lstat(path.c_str(), &st) != 0)
+        {
             *error = ZentuOsPathErrorFromErrno(errno, path);
             return false;
         }
     }
-    if (::lstat(path.c_str(), &lst) != 0) {
+    if (::lstat(path.c_str(), &lst) != 0)
+    {
         *error = ZentuOsPathErrorFromErrno(errno, path);
         return false;
     }
@@ -67,15 +73,20 @@ int32_t AttributesOf(const struct stat& st, const struct stat& lst, const std::s
     bool writable = st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
     bool dotted = !name.empty() && name[0] == '.';
     int32_t attrs;
-    if (S_ISDIR(st.st_mode)) {
+    if (S_ISDIR(st.st_mode))
+    {
         attrs = kAttributeDirectory;
         if (dotted)
             attrs |= kAttributeHidden;
         if (!writable)
             attrs |= kAttributeReadOnly;
-    } else if (writable) {
+    }
+    else if (writable)
+    {
         attrs = dotted ? kAttributeHidden : kAttributeNormal;
-    } else {
+    }
+    else
+    {
         attrs = dotted ? (kAttributeReadOnly | kAttributeHidden) : kAttributeReadOnly;
     }
     if (S_ISLNK(lst.st_mode))
@@ -91,11 +102,13 @@ FileHandle* MakeStandard(int fd, int access)
 bool ReadNames(const std::string& dir, const std::string& pattern, std::set<std::string>& names, ErrorCode* error)
 {
     DIR* d = ::opendir(dir.c_str());
-    if (!d) {
+    if (!d)
+    {
         *error = ZentuOsPathErrorFromErrno(errno, dir);
         return false;
     }
-    if (!pattern.empty()) {
+    if (!pattern.empty())
+    {
         std::string compiled = utils::ZentuWildcardCompile(pattern);
         while (dirent* entry = ::readdir(d))
             if (utils::ZentuWildcardMatch(entry->d_name, compiled))
@@ -107,41 +120,68 @@ bool ReadNames(const std::string& dir, const std::string& pattern, std::set<std:
 
 } // namespace
 
-FileHandle* ZentuOsFileOpen(const std::string& path, int mode, int access, int share, uint32_t options, ErrorCode* error)
+FileHandle* ZentuOsFileOpen(const std::string& path, int mode, int access, int share, uint32_t options,
+                            ErrorCode* error)
 {
     int flags = access == kAccessWrite ? O_WRONLY : access == kAccessReadWrite ? O_RDWR : O_RDONLY;
-    switch (mode) {
-    case kCreateNew: flags |= O_CREAT | O_EXCL; break;
-    case kCreate: flags |= O_CREAT | O_TRUNC; break;
-    case kOpen: break;
-    case kOpenOrCreate: flags |= O_CREAT; break;
-    case kTruncate: flags |= O_TRUNC; break;
-    case kAppend: flags |= O_CREAT; break;
-    default: flags = O_RDONLY; break;
+    switch (mode)
+    {
+    case kCreateNew:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case kCreate:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case kOpen:
+        break;
+    case kOpenOrCreate:
+        flags |= O_CREAT;
+        break;
+    case kTruncate:
+        flags |= O_TRUNC;
+        break;
+    case kAppend:
+        flags |= O_CREAT;
+        break;
+    default:
+        flags = O_RDONLY;
+        break;
     }
     mode_t permissions = (options & kFileOptionTemporary) ? 0600 : 0666;
     int fd = ::open(path.c_str(), flags | O_CLOEXEC, permissions);
     if (fd < 0 && errno == EISDIR)
         fd = ::open(path.c_str(), (flags & ~O_ACCMODE) | O_CLOEXEC, permissions);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         *error = ZentuOsPathErrorFromErrno(errno, path);
         return kInvalidFileHandle;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         ::close(fd);
         return kInvalidFileHandle;
     }
     OpenFileList& list = OpenFiles();
-    auto* handle = new FileHandle{fd, kFileTypeDisk, path, options, share, access,
-                                  static_cast<int32_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), nullptr, nullptr};
+    auto* handle = new FileHandle{fd,
+                                  kFileTypeDisk,
+                                  path,
+                                  options,
+                                  share,
+                                  access,
+                                  static_cast<int32_t>(st.st_dev),
+                                  static_cast<uint64_t>(st.st_ino),
+                                  nullptr,
+                                  nullptr};
     {
         std::lock_guard<FastMutex> lock(list.mutex);
-        for (FileHandle* open = list.head; open; open = open->next) {
+        for (FileHandle* open = list.head; open; open = open->next)
+        {
             if (open->device != handle->device || open->inode != handle->inode)
                 continue;
-            if (Refused(*open, access, share)) {
+            if (Refused(*open, access, share))
+            {
                 delete handle;
                 ::close(fd);
                 *error = kErrorSharingViolation;
@@ -188,15 +228,18 @@ bool ZentuOsFileClose(FileHandle* handle, ErrorCode* error)
 
 int32_t ZentuOsFileRead(FileHandle* handle, void* buffer, int32_t count, ErrorCode* error)
 {
-    if (!(handle->accessMode & 1)) {
+    if (!(handle->accessMode & 1))
+    {
         *error = kErrorAccessDenied;
         return 0;
     }
     ssize_t n;
-    do {
+    do
+    {
         n = ::read(handle->fd, buffer, static_cast<size_t>(count < 0 ? 0 : count));
     } while (n < 0 && errno == EINTR);
-    if (n < 0) {
+    if (n < 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return 0;
     }
@@ -205,15 +248,18 @@ int32_t ZentuOsFileRead(FileHandle* handle, void* buffer, int32_t count, ErrorCo
 
 int32_t ZentuOsFileWrite(FileHandle* handle, const void* data, int32_t count, ErrorCode* error)
 {
-    if (!(handle->accessMode & 2)) {
+    if (!(handle->accessMode & 2))
+    {
         *error = kErrorAccessDenied;
         return 0;
     }
     ssize_t n;
-    do {
+    do
+    {
         n = ::write(handle->fd, data, static_cast<size_t>(count < 0 ? 0 : count));
     } while (n < 0 && errno == EINTR);
-    if (n < 0) {
+    if (n < 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return 0;
     }
@@ -222,17 +268,20 @@ int32_t ZentuOsFileWrite(FileHandle* handle, const void* data, int32_t count, Er
 
 int64_t ZentuOsFileSeek(FileHandle* handle, int64_t offset, int origin, ErrorCode* error)
 {
-    if (handle->type != kFileTypeDisk) {
+    if (handle->type != kFileTypeDisk)
+    {
         *error = kErrorInvalidHandle;
         return 0;
     }
-    if (origin < 0 || origin > 2) {
+    if (origin < 0 || origin > 2)
+    {
         *error = kErrorInvalidParameter;
         return -1;
     }
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     off_t position = ::lseek(handle->fd, static_cast<off_t>(offset), whence[origin]);
-    if (position < 0) {
+    if (position < 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return -1;
     }
@@ -241,12 +290,14 @@ int64_t ZentuOsFileSeek(FileHandle* handle, int64_t offset, int origin, ErrorCod
 
 int64_t ZentuOsFileGetLength(FileHandle* handle, ErrorCode* error)
 {
-    if (handle->type != kFileTypeDisk) {
+    if (handle->type != kFileTypeDisk)
+    {
         *error = kErrorInvalidHandle;
         return 0;
     }
     struct stat st;
-    if (::fstat(handle->fd, &st) != 0) {
+    if (::fstat(handle->fd, &st) != 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return -1;
     }
@@ -255,20 +306,24 @@ int64_t ZentuOsFileGetLength(FileHandle* handle, ErrorCode* error)
 
 bool ZentuOsFileSetLength(FileHandle* handle, int64_t length, ErrorCode* error)
 {
-    if (handle->type != kFileTypeDisk) {
+    if (handle->type != kFileTypeDisk)
+    {
         *error = kErrorInvalidHandle;
         return false;
     }
     off_t current = ::lseek(handle->fd, 0, SEEK_CUR);
-    if (current < 0 || ::lseek(handle->fd, static_cast<off_t>(length), SEEK_SET) < 0) {
+    if (current < 0 || ::lseek(handle->fd, static_cast<off_t>(length), SEEK_SET) < 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return false;
     }
     int result;
-    do {
+    do
+    {
         result = ::ftruncate(handle->fd, static_cast<off_t>(length));
     } while (result != 0 && errno == EINTR);
-    if (result != 0 || ::lseek(handle->fd, current, SEEK_SET) < 0) {
+    if (result != 0 || ::lseek(handle->fd, current, SEEK_SET) < 0)
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return false;
     }
@@ -320,11 +375,13 @@ bool ZentuOsFileDelete(const std::string& path, ErrorCode* error)
     int32_t attrs = ZentuOsFileGetAttributes(path, error);
     if (attrs == -1)
         return false;
-    if (attrs & kAttributeReadOnly) {
+    if (attrs & kAttributeReadOnly)
+    {
         *error = kErrorAccessDenied;
         return false;
     }
-    if (::unlink(path.c_str()) != 0) {
+    if (::unlink(path.c_str()) != 0)
+    {
         *error = ZentuOsPathErrorFromErrno(errno, path);
         return false;
     }
@@ -334,7 +391,8 @@ bool ZentuOsFileDelete(const std::string& path, ErrorCode* error)
 std::string ZentuOsDirectoryGetCurrent(ErrorCode* error)
 {
     char buffer[1025];
-    if (!::getcwd(buffer, sizeof buffer)) {
+    if (!::getcwd(buffer, sizeof buffer))
+    {
         *error = ZentuOsFileErrorFromErrno(errno);
         return std::string();
     }
@@ -343,7 +401,8 @@ std::string ZentuOsDirectoryGetCurrent(ErrorCode* error)
 
 bool ZentuOsDirectoryCreate(const std::string& path, ErrorCode* error)
 {
-    if (::mkdir(path.c_str(), 0777) != 0) {
+    if (::mkdir(path.c_str(), 0777) != 0)
+    {
         *error = ZentuOsPathErrorFromErrno(errno, path);
         return false;
     }
@@ -358,10 +417,12 @@ std::set<std::string> ZentuOsDirectoryGetEntries(const std::string& /*path*/, co
     std::set<std::string> names;
     if (!ReadNames(dir, pattern, names, error))
         return {};
-    if (utils::ZentuStringEndsWith(pattern, ".*") && !ReadNames(dir, pattern.substr(0, pattern.size() - 2), names, error))
+    if (utils::ZentuStringEndsWith(pattern, ".*") &&
+        !ReadNames(dir, pattern.substr(0, pattern.size() - 2), names, error))
         return {};
     std::set<std::string> result;
-    for (const std::string& name : names) {
+    for (const std::string& name : names)
+    {
         if (name == "." || name == "..")
             continue;
         std::string full = dir + "/" + name;

@@ -9,16 +9,46 @@
 
 #include "libzentu/os/ErrorCodes.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 
-enum FileType : int32_t { kFileTypeDisk = 1, kFileTypeChar = 2, kFileTypePipe = 3 };
-enum FileMode : int { kCreateNew = 1, kCreate = 2, kOpen = 3, kOpenOrCreate = 4, kTruncate = 5, kAppend = 6 };
-enum FileAccess : int { kAccessRead = 1, kAccessWrite = 2, kAccessReadWrite = 3 };
-enum FileShare : int { kShareNone = 0, kShareRead = 1, kShareWrite = 2, kShareReadWrite = 3 };
+enum FileType : int32_t
+{
+    kFileTypeDisk = 1,
+    kFileTypeChar = 2,
+    kFileTypePipe = 3
+};
+enum FileMode : int
+{
+    kCreateNew = 1,
+    kCreate = 2,
+    kOpen = 3,
+    kOpenOrCreate = 4,
+    kTruncate = 5,
+    kAppend = 6
+};
+enum FileAccess : int
+{
+    kAccessRead = 1,
+    kAccessWrite = 2,
+    kAccessReadWrite = 3
+};
+enum FileShare : int
+{
+    kShareNone = 0,
+    kShareRead = 1,
+    kShareWrite = 2,
+    kShareReadWrite = 3
+};
 // The class library's file options.
-enum : uint32_t { kFileOptionTemporary = 1u << 0, kFileOptionDeleteOnClose = 0x04000000u };
+enum : uint32_t
+{
+    kFileOptionTemporary = 1u << 0,
+    kFileOptionDeleteOnClose = 0x04000000u
+};
 // The class library's file attributes.
-enum : int32_t {
+enum : int32_t
+{
     kAttributeReadOnly = 1,
     kAttributeHidden = 2,
     kAttributeDirectory = 0x10,
@@ -26,7 +56,8 @@ enum : int32_t {
     kAttributeReparsePoint = 0x400,
 };
 
-struct FileHandle {
+struct FileHandle
+{
     int32_t fd;
     int32_t type;
     std::string path;
@@ -44,7 +75,8 @@ struct FileHandle {
 inline FileHandle* const kInvalidFileHandle = reinterpret_cast<FileHandle*>(~uintptr_t(0));
 
 // Times in 100-ns intervals since 1601-01-01 UTC, whole seconds only.
-struct FileStat {
+struct FileStat
+{
     std::string name;
     int32_t attributes;
     int64_t length;
@@ -53,7 +85,8 @@ struct FileStat {
     int64_t lastWriteTime;
 };
 
-FileHandle* ZentuOsFileOpen(const std::string& path, int mode, int access, int share, uint32_t options, ErrorCode* error);
+FileHandle* ZentuOsFileOpen(const std::string& path, int mode, int access, int share, uint32_t options,
+                            ErrorCode* error);
 bool ZentuOsFileClose(FileHandle* handle, ErrorCode* error);
 // Leave the error untouched on success; callers clear it first.
 int32_t ZentuOsFileRead(FileHandle* handle, void* buffer, int32_t count, ErrorCode* error);

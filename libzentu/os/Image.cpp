@@ -6,16 +6,19 @@
 #include <link.h>
 #include <unistd.h>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 std::string ZentuOsExecutablePath()
 {
     std::string buffer(1024, '\0');
-    for (;;) {
+    for (;;)
+    {
         ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0)
             return std::string();
-        if (static_cast<size_t>(n) < buffer.size()) {
+        if (static_cast<size_t>(n) < buffer.size())
+        {
             buffer.resize(static_cast<size_t>(n));
             return buffer;
         }
@@ -23,9 +26,11 @@ std::string ZentuOsExecutablePath()
     }
 }
 
-namespace {
+namespace
+{
 
-struct SlideSearch {
+struct SlideSearch
+{
     std::string executable;
     bool foundAssembly = false;
     bool foundExecutable = false;
@@ -41,10 +46,13 @@ int VisitImage(dl_phdr_info* info, size_t, void* data)
     // The loader lists the executable first, with an empty name.
     bool isExecutable = search->first || search->executable == name;
     search->first = false;
-    if (std::strstr(name, "UserAssembly")) {
+    if (std::strstr(name, "UserAssembly"))
+    {
         search->foundAssembly = true;
         search->assemblySlide = static_cast<intptr_t>(info->dlpi_addr);
-    } else if (isExecutable) {
+    }
+    else if (isExecutable)
+    {
         search->foundExecutable = true;
         search->executableSlide = static_cast<intptr_t>(info->dlpi_addr);
     }

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 std::string ZentuOsExecutablePath();
 // The load slide of the managed code image ("UserAssembly" library) or else of the executable; 0 when

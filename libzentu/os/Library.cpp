@@ -6,10 +6,13 @@
 
 #include "libzentu/utils/Strings.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
-struct Candidate {
+struct Candidate
+{
     const char* prefix;
     const char* suffix;
 };

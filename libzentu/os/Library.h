@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 // The name as given, then the eight (prefix, suffix) candidates; then the same without ".dll".
 void* ZentuOsLibraryLoad(const std::string& name);

@@ -6,10 +6,13 @@
 #include "libzentu/os/Sync.h"
 #include "libzentu/os/File.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
-struct MappingTable {
+struct MappingTable
+{
     FastMutex mutex;
     std::map<void*, int64_t> lengths;
 };
@@ -26,13 +29,15 @@ void* ZentuOsMemoryMap(FileHandle* handle, int64_t length, int64_t offset)
 {
     MappingTable& table = Mappings();
     std::lock_guard<FastMutex> lock(table.mutex);
-    if (length == 0) {
+    if (length == 0)
+    {
         ErrorCode error = kErrorSuccess;
         length = ZentuOsFileGetLength(handle, &error);
         if (length <= 0)
             return nullptr; // a failed length query, or an empty file that cannot be mapped
     }
-    void* address = ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE, handle->fd, static_cast<off_t>(offset));
+    void* address =
+        ::mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_PRIVATE, handle->fd, static_cast<off_t>(offset));
     if (address == MAP_FAILED)
         return nullptr;
     table.lengths[address] = length;
@@ -43,7 +48,8 @@ void ZentuOsMemoryUnmap(void* address, int64_t length)
 {
     MappingTable& table = Mappings();
     std::lock_guard<FastMutex> lock(table.mutex);
-    if (length == 0) {
+    if (length == 0)
+    {
         auto it = table.lengths.find(address);
         length = it == table.lengths.end() ? 0 : it->second;
     }

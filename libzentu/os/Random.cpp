@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
 std::atomic<int64_t> s_Descriptor{-1};
 
@@ -35,7 +37,8 @@ bool ZentuOsRandomFill(void* provider, size_t length, void* buffer)
     auto* out = static_cast<unsigned char*>(buffer);
     size_t done = 0;
     ssize_t n;
-    do {
+    do
+    {
         n = ::read(static_cast<int>(fd), out + done, length - done);
         if (n > 0)
             done += static_cast<size_t>(n);

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 // Opens the source; always answers true.
 bool ZentuOsRandomOpen();

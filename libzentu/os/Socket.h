@@ -5,7 +5,8 @@
 
 #include "libzentu/os/ErrorCodes.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 class SocketImpl;
 
@@ -13,7 +14,8 @@ class SocketImpl;
 using SocketInterruptCheck = bool (*)();
 
 // Owns one POSIX implementation object; every operation forwards to it unchanged.
-class Socket {
+class Socket
+{
 public:
     explicit Socket(SocketInterruptCheck interruptCheck);
     // Closes the descriptor when it is open.

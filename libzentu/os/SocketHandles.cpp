@@ -5,15 +5,19 @@
 
 #include "libzentu/os/Socket.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
-struct SocketHandleEntry {
+struct SocketHandleEntry
+{
     Socket* socket;
     int32_t references;
 };
 
-struct SocketHandleTable {
+struct SocketHandleTable
+{
     std::map<uint32_t, SocketHandleEntry> entries;
     std::recursive_mutex mutex;
     std::atomic<uint32_t> counter{0};
@@ -60,7 +64,8 @@ void ZentuOsSocketHandleRelease(uint32_t handle)
         auto it = table.entries.find(handle);
         if (it == table.entries.end())
             return;
-        if (it->second.references-- == 1) {
+        if (it->second.references-- == 1)
+        {
             dead = it->second.socket;
             table.entries.erase(it);
         }

@@ -11,8 +11,10 @@
 #include "libzentu/os/Time.h"
 #include "libzentu/os/WaitObject.h"
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
 pthread_mutex_t gGlobalWaitLock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -21,14 +23,16 @@ void DeadlineAfter(uint32_t milliseconds, timespec* deadline)
     clock_gettime(CLOCK_MONOTONIC, deadline);
     deadline->tv_sec += milliseconds / 1000;
     deadline->tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
-    if (deadline->tv_nsec >= 1000000000L) {
+    if (deadline->tv_nsec >= 1000000000L)
+    {
         deadline->tv_sec += 1;
         deadline->tv_nsec -= 1000000000L;
     }
 }
 
 // Undoes an interruptible wait when a user callback raises: the wait object is cleared, the mutex freed.
-struct InterruptibleWaitGuard {
+struct InterruptibleWaitGuard
+{
     Thread* thread;
     WaitObject* object;
     bool published = false;
@@ -79,39 +83,48 @@ WaitStatus ZentuOsWait(WaitObject* object, int32_t timeoutMs, bool interruptible
         ZentuOsThreadRunUserApcs(thread);
     pthread_mutex_lock(&object->mutex);
     InterruptibleWaitGuard guard{thread, object};
-    if (object->signalled == 0) {
+    if (object->signalled == 0)
+    {
         if (timeoutMs == 0)
             return kWaitTimeout;
         WaitStatus result = kWaitSuccess;
         bool waited = true;
-        if (interruptible) {
+        if (interruptible)
+        {
             ZentuOsThreadSetCurrentWaitObject(thread, object);
             guard.published = true;
             ZentuOsThreadRunUserApcs(thread);
             waited = object->signalled == 0;
         }
         uint32_t remaining = static_cast<uint32_t>(timeoutMs);
-        while (waited && object->signalled == 0) {
-            if (timeoutMs == kWaitInfinite) {
+        while (waited && object->signalled == 0)
+        {
+            if (timeoutMs == kWaitInfinite)
+            {
                 ++object->waiters;
                 int rc = pthread_cond_wait(&object->condition, &object->mutex);
                 --object->waiters;
-                if (rc != 0) {
+                if (rc != 0)
+                {
                     result = kWaitFailed;
                     break;
                 }
-            } else {
+            }
+            else
+            {
                 uint32_t start = ZentuOsTickCount();
                 timespec deadline;
                 DeadlineAfter(remaining, &deadline);
                 ++object->waiters;
                 int rc = pthread_cond_timedwait(&object->condition, &object->mutex, &deadline);
                 --object->waiters;
-                if (rc == ETIMEDOUT) {
+                if (rc == ETIMEDOUT)
+                {
                     result = kWaitTimeout;
                     break;
                 }
-                if (rc != 0) {
+                if (rc != 0)
+                {
                     result = kWaitFailed;
                     break;
                 }
@@ -122,7 +135,8 @@ WaitStatus ZentuOsWait(WaitObject* object, int32_t timeoutMs, bool interruptible
                 ZentuOsThreadRunUserApcs(thread);
             result = kWaitSuccess;
         }
-        if (interruptible) {
+        if (interruptible)
+        {
             ZentuOsThreadSetCurrentWaitObject(thread, nullptr);
             guard.published = false;
             ZentuOsThreadRunUserApcs(thread);
@@ -130,16 +144,21 @@ WaitStatus ZentuOsWait(WaitObject* object, int32_t timeoutMs, bool interruptible
         if (result != kWaitSuccess)
             return result;
     }
-    switch (object->kind) {
+    switch (object->kind)
+    {
     case kWaitObjectMutex:
-    case kWaitObjectAutoResetEvent: object->signalled = 0; break;
+    case kWaitObjectAutoResetEvent:
+        object->signalled = 0;
+        break;
     case kWaitObjectSemaphore:
-        if (object->signalled > 0) {
+        if (object->signalled > 0)
+        {
             if (object->signalled-- > 1 && object->waiters > 0)
                 pthread_cond_signal(&object->condition);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return kWaitSuccess;
 }
@@ -178,7 +197,8 @@ void Mutex::Lock(bool interruptible) { TryLock(kWaitInfinite, interruptible); }
 bool Mutex::TryLock(int32_t timeoutMs, bool interruptible)
 {
     Thread* self = ZentuOsThreadGetOrCreateCurrent();
-    if (m_Owner.load() == self) {
+    if (m_Owner.load() == self)
+    {
         ++m_RecursionCount;
         return true;
     }
@@ -202,7 +222,8 @@ void Mutex::Unlock()
 }
 
 Event::Event(bool manualReset, bool initiallySet)
-    : m_Object(ZentuOsWaitObjectCreate(manualReset ? kWaitObjectManualResetEvent : kWaitObjectAutoResetEvent, initiallySet ? 1 : 0))
+    : m_Object(ZentuOsWaitObjectCreate(manualReset ? kWaitObjectManualResetEvent : kWaitObjectAutoResetEvent,
+                                       initiallySet ? 1 : 0))
 {
 }
 
@@ -227,7 +248,10 @@ ErrorCode Event::Reset()
 }
 
 WaitStatus Event::Wait(bool interruptible) { return ZentuOsWait(m_Object, kWaitInfinite, interruptible); }
-WaitStatus Event::Wait(int32_t timeoutMs, bool interruptible) { return ZentuOsWait(m_Object, timeoutMs, interruptible); }
+WaitStatus Event::Wait(int32_t timeoutMs, bool interruptible)
+{
+    return ZentuOsWait(m_Object, timeoutMs, interruptible);
+}
 
 Semaphore::Semaphore(uint32_t initialCount, uint32_t maximumCount)
     : m_Object(ZentuOsWaitObjectCreate(kWaitObjectSemaphore, initialCount)), m_MaximumCount(maximumCount)
@@ -240,7 +264,8 @@ bool Semaphore::Post(uint32_t releaseCount, uint32_t* previousCount)
 {
     pthread_mutex_lock(&m_Object->mutex);
     uint32_t previous = m_Object->signalled;
-    if (static_cast<uint64_t>(previous) + releaseCount > m_MaximumCount) {
+    if (static_cast<uint64_t>(previous) + releaseCount > m_MaximumCount)
+    {
         pthread_mutex_unlock(&m_Object->mutex);
         return false;
     }
@@ -253,7 +278,10 @@ bool Semaphore::Post(uint32_t releaseCount, uint32_t* previousCount)
 }
 
 WaitStatus Semaphore::Wait(bool interruptible) { return ZentuOsWait(m_Object, kWaitInfinite, interruptible); }
-WaitStatus Semaphore::Wait(int32_t timeoutMs, bool interruptible) { return ZentuOsWait(m_Object, timeoutMs, interruptible); }
+WaitStatus Semaphore::Wait(int32_t timeoutMs, bool interruptible)
+{
+    return ZentuOsWait(m_Object, timeoutMs, interruptible);
+}
 
 WaitStatus ZentuOsSleep(uint32_t milliseconds, bool interruptible)
 {
@@ -271,11 +299,13 @@ int ZentuOsPoll(struct pollfd* descriptors, int count, int64_t timeoutMicrosecon
     time_t start = time(nullptr);
     int result;
     int error;
-    do {
+    do
+    {
         result = ::poll(descriptors, static_cast<nfds_t>(count), static_cast<int>(timeoutMs));
         error = errno;
         // The time left counts from the first call, so repeated interruptions never stretch the wait.
-        if (result == -1 && timeoutMs > 0) {
+        if (result == -1 && timeoutMs > 0)
+        {
             int64_t elapsedSeconds = static_cast<int64_t>(time(nullptr) - start);
             timeoutMs = initialMs - elapsedSeconds * 1000;
             if (timeoutMs < 0)

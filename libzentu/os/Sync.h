@@ -9,12 +9,14 @@
 
 struct pollfd;
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 class Thread;
 struct WaitObject;
 
-enum WaitStatus : int {
+enum WaitStatus : int
+{
     kWaitSuccess = 0,
     kWaitFailed = 1,
     kWaitTimeout = 2,
@@ -24,7 +26,8 @@ enum WaitStatus : int {
 constexpr int32_t kWaitInfinite = -1;
 
 // A recursive POSIX mutex, without owner tracking or interruption. Also a C++ BasicLockable.
-class FastMutex {
+class FastMutex
+{
 public:
     FastMutex();
     ~FastMutex();
@@ -40,7 +43,8 @@ private:
 };
 
 // Recursive for its owning OS thread only; interruptible waits run the owner's queued callbacks.
-class Mutex {
+class Mutex
+{
 public:
     explicit Mutex(bool initiallyOwned = false);
     ~Mutex();
@@ -57,7 +61,8 @@ private:
     int32_t m_RecursionCount = 0;
 };
 
-class Event {
+class Event
+{
 public:
     explicit Event(bool manualReset = false, bool initiallySet = false);
     ~Event();
@@ -72,7 +77,8 @@ private:
     WaitObject* m_Object;
 };
 
-class Semaphore {
+class Semaphore
+{
 public:
     Semaphore(uint32_t initialCount, uint32_t maximumCount);
     ~Semaphore();

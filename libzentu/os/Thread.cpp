@@ -8,20 +8,24 @@
 
 #include "libzentu/os/WaitObject.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 
-struct UserApc {
+struct UserApc
+{
     UserApcFunction function;
     void* argument;
 };
 
-struct ThreadStartRecord {
+struct ThreadStartRecord
+{
     Thread* thread;
     ThreadRoutine routine;
     void* argument;
 };
 
-struct ThreadImpl {
+struct ThreadImpl
+{
     pthread_t id{};
     // Written by the thread itself; read by others under the global wait-object lock.
     WaitObject* currentWaitObject = nullptr;
@@ -36,7 +40,8 @@ struct ThreadImpl {
     ~ThreadImpl() { pthread_mutex_destroy(&apcMutex); }
 };
 
-namespace {
+namespace
+{
 
 ThreadLocalValue& CurrentThreadValue()
 {
@@ -78,7 +83,8 @@ void* ThreadTrampoline(void* parameter)
 void CutThreadName(const char* name, char out[16])
 {
     size_t length = std::strlen(name);
-    if (length > 15) {
+    if (length > 15)
+    {
         length = 15;
         while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
             --length;
@@ -114,7 +120,8 @@ ErrorCode ZentuOsThreadRun(Thread* thread, ThreadRoutine routine, void* argument
     impl->startWrapper = ZentuOsThreadStartWrapper;
     impl->startRecord = record;
     pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) {
+    if (pthread_attr_init(&attributes) != 0)
+    {
         delete record;
         return kErrorGenFailure;
     }
@@ -122,7 +129,8 @@ ErrorCode ZentuOsThreadRun(Thread* thread, ThreadRoutine routine, void* argument
     pthread_t id;
     int created = pthread_create(&id, &attributes, ThreadTrampoline, impl);
     int destroyed = pthread_attr_destroy(&attributes);
-    if (created != 0) {
+    if (created != 0)
+    {
         delete record;
         impl->startRecord = nullptr;
         return kErrorGenFailure;
@@ -140,7 +148,8 @@ void ZentuOsThreadQueueUserApc(Thread* thread, UserApcFunction function, void* a
     impl->apcQueue.push_back({function, argument});
     pthread_mutex_unlock(&impl->apcMutex);
     pthread_mutex_lock(ZentuOsGlobalWaitLock());
-    if (WaitObject* object = __atomic_load_n(&impl->currentWaitObject, __ATOMIC_ACQUIRE)) {
+    if (WaitObject* object = __atomic_load_n(&impl->currentWaitObject, __ATOMIC_ACQUIRE))
+    {
         // Under the object's mutex: a waiter that has just found the queue empty is then already
         // inside its condition wait, so the wake-up cannot be lost.
         pthread_mutex_lock(&object->mutex);
@@ -153,9 +162,11 @@ void ZentuOsThreadQueueUserApc(Thread* thread, UserApcFunction function, void* a
 void ZentuOsThreadRunUserApcs(Thread* thread)
 {
     ThreadImpl* impl = thread->m_Impl;
-    for (;;) {
+    for (;;)
+    {
         pthread_mutex_lock(&impl->apcMutex);
-        if (impl->apcQueue.empty()) {
+        if (impl->apcQueue.empty())
+        {
             pthread_mutex_unlock(&impl->apcMutex);
             return;
         }
@@ -201,11 +212,14 @@ void ZentuOsBacktrace(BacktraceCallback callback, void* userData, bool innermost
 {
     void* addresses[128];
     int count = ::backtrace(addresses, 128);
-    if (innermostFirst) {
+    if (innermostFirst)
+    {
         for (int i = 0; i < count; ++i)
             if (!callback(addresses[i], userData))
                 return;
-    } else {
+    }
+    else
+    {
         for (int i = count - 1; i >= 0; --i)
             if (!callback(addresses[i], userData))
                 return;

@@ -10,7 +10,8 @@
 #include "libzentu/os/ErrorCodes.h"
 #include "libzentu/os/Sync.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 struct ThreadImpl;
 
@@ -19,9 +20,15 @@ using UserApcFunction = void (*)(void* argument);
 
 constexpr size_t kDefaultThreadStackSize = 0x100000;
 
-class Thread {
+class Thread
+{
 public:
-    enum State : int32_t { kStateCreated = 0, kStateRunning = 1, kStateFinished = 3 };
+    enum State : int32_t
+    {
+        kStateCreated = 0,
+        kStateRunning = 1,
+        kStateFinished = 3
+    };
 
     Thread();
     // Destroys the event and the implementation; never done by the layer itself.
@@ -62,7 +69,8 @@ pthread_t ZentuOsCurrentThreadId();
 void ZentuOsThreadSetCurrentWaitObject(Thread* thread, WaitObject* object);
 
 // One POSIX key without a destructor function; destroying the value keeps the key.
-class ThreadLocalValue {
+class ThreadLocalValue
+{
 public:
     ThreadLocalValue();
     ThreadLocalValue(const ThreadLocalValue&) = delete;

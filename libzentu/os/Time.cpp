@@ -6,8 +6,10 @@
 #include <sys/sysinfo.h>
 #include <sys/time.h>
 
-namespace zentu::os {
-namespace {
+namespace zentu::os
+{
+namespace
+{
 
 constexpr int64_t kTicksTo1970 = 621355968000000000ll;
 
@@ -55,7 +57,8 @@ uint32_t ZentuOsTickCount()
 {
     static std::atomic<int64_t> base{0};
     int64_t b = base.load(std::memory_order_relaxed);
-    if (b == 0) {
+    if (b == 0)
+    {
         int64_t sinceBoot = 0;
         int64_t nowSeconds = static_cast<int64_t>(::time(nullptr));
         b = SecondsSinceBoot(sinceBoot) ? (nowSeconds - sinceBoot) * 10000000ll : 3000000000ll;
@@ -75,26 +78,30 @@ bool ZentuOsTimeZoneData(int year, int64_t data[4], std::string names[2])
     start.tm_mday = 1;
     start.tm_isdst = -1;
     time_t t = ::mktime(&start);
-    if (year < 1970 || year > 2037 || t == static_cast<time_t>(-1)) {
+    if (year < 1970 || year > 2037 || t == static_cast<time_t>(-1))
+    {
         names[0] = names[1] = ZoneName(::time(nullptr));
         return true;
     }
     int64_t o = OffsetAt(t);
     bool first = true;
-    for (int day = 0; day < 365; ++day) {
+    for (int day = 0; day < 365; ++day)
+    {
         t += 86400;
         int64_t offset = OffsetAt(t);
         if (offset == o)
             continue;
         time_t t1 = t;
-        do {
+        do
+        {
             t1 -= 3600;
         } while (OffsetAt(t1) != o);
         while (OffsetAt(t1) == o)
             t1 += 60;
         int64_t change = static_cast<int64_t>(t1) + o;
         std::string zone = ZoneName(t);
-        if (first) {
+        if (first)
+        {
             names[1] = zone;
             data[0] = change * 10000000ll + kTicksTo1970;
             data[2] = o * 10000000ll;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
 // Milliseconds with an arbitrary origin, truncated to 32 bits; users take differences.
 uint32_t ZentuOsTickCount();

@@ -4,16 +4,19 @@
 #include <cstdint>
 #include <pthread.h>
 
-namespace zentu::os {
+namespace zentu::os
+{
 
-enum WaitObjectKind : int32_t {
+enum WaitObjectKind : int32_t
+{
     kWaitObjectMutex = 0,
     kWaitObjectManualResetEvent = 1,
     kWaitObjectAutoResetEvent = 2,
     kWaitObjectSemaphore = 3,
 };
 
-struct WaitObject {
+struct WaitObject
+{
     int32_t kind;
     pthread_mutex_t mutex;
     // On the monotonic clock: only the remaining time of a wait matters.

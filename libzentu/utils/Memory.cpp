@@ -5,10 +5,13 @@
 #include <cstring>
 #include <new>
 
-namespace zentu::utils {
-namespace {
+namespace zentu::utils
+{
+namespace
+{
 
-struct HeapFunctions {
+struct HeapFunctions
+{
     void* (*malloc)(size_t);
     void (*free)(void*);
     void* (*calloc)(size_t, size_t);

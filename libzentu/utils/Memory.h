@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 void* ZentuMemoryMalloc(size_t size);
 void ZentuMemoryFree(void* block);
@@ -14,7 +15,8 @@ void* ZentuMemoryRealloc(void* block, size_t size);
 
 // Regions from the runtime heap, newest last, released only with the pool. Not locked: its owner
 // serialises access.
-class ZentuMemoryPool {
+class ZentuMemoryPool
+{
 public:
     static constexpr size_t kDefaultRegionSize = 0x4000;
 
@@ -29,7 +31,8 @@ public:
     void* Allocate(size_t size);
     void* AllocateZeroed(size_t count, size_t size);
 
-    struct Region {
+    struct Region
+    {
         uint8_t* start;
         uint8_t* current;
         size_t size;

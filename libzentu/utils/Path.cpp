@@ -1,7 +1,8 @@
 // Path splitting and joining.
 #include "libzentu/utils/Path.h"
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 std::string ZentuPathGetFileName(const std::string& path)
 {

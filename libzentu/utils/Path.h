@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 // "." for an empty path; the text after the last '/', or the whole path without one.
 std::string ZentuPathGetFileName(const std::string& path);

@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <set>
 
-namespace zentu::utils {
-namespace {
+namespace zentu::utils
+{
+namespace
+{
 
 // Ordered by address.
-struct ByAddress {
+struct ByAddress
+{
     bool operator()(ZentuStartupCallback a, ZentuStartupCallback b) const
     {
         return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);

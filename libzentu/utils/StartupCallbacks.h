@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 using ZentuStartupCallback = void (*)(void* thread);
 

@@ -7,7 +7,8 @@
 #include "libzentu/utils/Memory.h"
 #include "libzentu/utils/Unicode.h"
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 std::string ZentuStringPrintfV(const char* format, va_list args)
 {
@@ -70,15 +71,19 @@ bool ZentuStringEndsWith(const std::string& s, const std::string& suffix)
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-namespace {
+namespace
+{
 
 // One code point as UTF-16: the first unit and the second (0 for single units).
 void ToUnits(uint32_t cp, char16_t& first, char16_t& second)
 {
-    if (cp < 0x10000) {
+    if (cp < 0x10000)
+    {
         first = static_cast<char16_t>(cp);
         second = 0;
-    } else {
+    }
+    else
+    {
         first = static_cast<char16_t>((cp >> 10) + 0xD7C0);
         second = static_cast<char16_t>((cp & 0x3FF) | 0xDC00);
     }
@@ -90,7 +95,8 @@ bool ZentuUtf8CaseInsensitiveEquals(const char* a, const char* b)
 {
     const char* pa = a;
     const char* pb = b;
-    for (;;) {
+    for (;;)
+    {
         if (*pa == 0 || *pb == 0)
             return *pa == 0 && *pb == 0;
         // The strings are NUL-terminated; a cut sequence stops at the NUL (see ZentuUtf8DecodeNext).

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 // printf-style; a formatting failure gives an empty string.
 std::string ZentuStringPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 // Decodes one code point at pos and advances pos; never reads at or past end. A sequence cut short by
 // end decodes as its lead byte's own value and advances one byte.

@@ -1,7 +1,8 @@
 // Wildcard compilation and matching.
 #include "libzentu/utils/Wildcard.h"
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 std::string ZentuWildcardCompile(const std::string& pattern)
 {
@@ -12,13 +13,16 @@ std::string ZentuWildcardCompile(const std::string& pattern)
     return out;
 }
 
-namespace {
+namespace
+{
 
 bool MatchFrom(const std::string& name, size_t i, const std::string& pattern, size_t j)
 {
-    for (; j < pattern.size(); ++j) {
+    for (; j < pattern.size(); ++j)
+    {
         char p = pattern[j];
-        if (p == '*') {
+        if (p == '*')
+        {
             if (j + 1 == pattern.size())
                 return true;
             for (size_t k = i; k <= name.size(); ++k)

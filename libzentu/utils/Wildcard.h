@@ -3,7 +3,8 @@
 
 #include <string>
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 // Collapses every run of '*' to one '*'.
 std::string ZentuWildcardCompile(const std::string& pattern);

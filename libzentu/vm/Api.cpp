@@ -11,23 +11,39 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
-void ZentuApiAddInternalCall(const char* name, ZentuMethodPointer function) { ZentuRegisterInternalCall(name, function); }
+void ZentuApiAddInternalCall(const char* name, ZentuMethodPointer function)
+{
+    ZentuRegisterInternalCall(name, function);
+}
 void ZentuApiFree(void* block) { std::free(block); }
 
 const ZentuImage* ZentuApiGetCorlibImage() { return ZentuGetCorlibImage(); }
-const ZentuImage* ZentuApiAssemblyGetImage(const ZentuAssemblyDefinition* assembly) { return ZentuAssemblyGetImage(assembly); }
+const ZentuImage* ZentuApiAssemblyGetImage(const ZentuAssemblyDefinition* assembly)
+{
+    return ZentuAssemblyGetImage(assembly);
+}
 ZentuDomain* ZentuApiDomainGet() { return ZentuDomainGet(); }
-const ZentuAssemblyDefinition* ZentuApiDomainAssemblyOpen(ZentuDomain*, const char* name) { return ZentuAssemblyLoad(name); }
+const ZentuAssemblyDefinition* ZentuApiDomainAssemblyOpen(ZentuDomain*, const char* name)
+{
+    return ZentuAssemblyLoad(name);
+}
 
-ManagedClass* ZentuApiArrayClassGet(ManagedClass* elementClass, uint32_t rank) { return ZentuClassGetArrayClass(elementClass, rank); }
+ManagedClass* ZentuApiArrayClassGet(ManagedClass* elementClass, uint32_t rank)
+{
+    return ZentuClassGetArrayClass(elementClass, rank);
+}
 uint32_t ZentuApiArrayLength(ManagedArray* array) { return ZentuArrayGetLength(array); }
 ManagedArray* ZentuApiArrayNew(ManagedClass* elementClass, uint32_t length)
 {
     return ZentuArrayNewFromElementClass(elementClass, static_cast<int32_t>(length));
 }
-ManagedArray* ZentuApiArrayNewSpecific(ManagedClass* arrayClass, uint32_t length) { return ZentuArrayNew(arrayClass, static_cast<int32_t>(length)); }
+ManagedArray* ZentuApiArrayNewSpecific(ManagedClass* arrayClass, uint32_t length)
+{
+    return ZentuArrayNew(arrayClass, static_cast<int32_t>(length));
+}
 int32_t ZentuApiClassArrayElementSize(ManagedClass* arrayClass) { return ZentuClassGetArrayElementSize(arrayClass); }
 
 ManagedClass* ZentuApiClassFromName(const ZentuImage* image, const char* namespaze, const char* name)
@@ -48,7 +64,10 @@ int32_t ZentuApiClassInstanceSize(ManagedClass* klass)
     ZentuClassInit(klass);
     return static_cast<int32_t>(klass->instanceSize);
 }
-int32_t ZentuApiClassValueSize(ManagedClass* klass, uint32_t* alignment) { return ZentuClassGetValueSize(klass, alignment); }
+int32_t ZentuApiClassValueSize(ManagedClass* klass, uint32_t* alignment)
+{
+    return ZentuClassGetValueSize(klass, alignment);
+}
 bool ZentuApiClassIsValueType(ManagedClass* klass) { return ZentuClassIsValueType(klass); }
 bool ZentuApiClassIsEnum(ManagedClass* klass) { return ZentuClassIsEnum(klass); }
 bool ZentuApiClassIsGeneric(ManagedClass* klass) { return ZentuClassIsGeneric(klass); }
@@ -58,10 +77,19 @@ bool ZentuApiClassIsSubclassOf(ManagedClass* klass, ManagedClass* base, bool che
 {
     return ZentuClassIsSubclassOf(klass, base, checkInterfaces);
 }
-bool ZentuApiClassHasAttribute(ManagedClass* klass, ManagedClass* attributeClass) { return ZentuClassHasAttribute(klass, attributeClass); }
+bool ZentuApiClassHasAttribute(ManagedClass* klass, ManagedClass* attributeClass)
+{
+    return ZentuClassHasAttribute(klass, attributeClass);
+}
 const ZentuField* ZentuApiClassGetFields(ManagedClass* klass, void** iter) { return ZentuClassGetFields(klass, iter); }
-const ZentuMethod* ZentuApiClassGetMethods(ManagedClass* klass, void** iter) { return ZentuClassGetMethods(klass, iter); }
-ZentuField* ZentuApiClassGetFieldFromName(ManagedClass* klass, const char* name) { return ZentuClassGetFieldFromName(klass, name); }
+const ZentuMethod* ZentuApiClassGetMethods(ManagedClass* klass, void** iter)
+{
+    return ZentuClassGetMethods(klass, iter);
+}
+ZentuField* ZentuApiClassGetFieldFromName(ManagedClass* klass, const char* name)
+{
+    return ZentuClassGetFieldFromName(klass, name);
+}
 
 const char* ZentuApiFieldGetName(const ZentuField* field) { return field->name; }
 int32_t ZentuApiFieldGetFlags(const ZentuField* field) { return ZentuTypeGetAttrs(field->type); }
@@ -84,9 +112,12 @@ const ZentuType* ZentuApiMethodGetParam(const ZentuMethod* method, uint32_t inde
 ManagedClass* ZentuApiObjectGetClass(ManagedObject* object) { return ZentuObjectGetClass(object); }
 ManagedObject* ZentuApiObjectNew(ManagedClass* klass)
 {
-    try {
+    try
+    {
         return ZentuObjectNew(klass);
-    } catch (const ZentuExceptionWrapper&) {
+    }
+    catch (const ZentuExceptionWrapper&)
+    {
         return nullptr;
     }
 }
@@ -103,7 +134,8 @@ ManagedString* ZentuApiStringNewLen(const char* text, uint32_t byteLength)
 ManagedString* ZentuApiStringNewWrapper(const char* text) { return ZentuStringNewFromCString(text); }
 
 void ZentuApiRaiseException(ManagedObject* exception) { ZentuRaiseException(exception); }
-ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name, const char* message)
+ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name,
+                                                const char* message)
 {
     return ZentuExceptionFromNameMessage(image, namespaze, name, message);
 }

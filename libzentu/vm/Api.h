@@ -7,7 +7,8 @@
 
 #include "libzentu/vm/Registration.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedArray;
 struct ManagedClass;
@@ -87,7 +88,8 @@ ManagedString* ZentuApiStringNewLen(const char* text, uint32_t byteLength);
 ManagedString* ZentuApiStringNewWrapper(const char* text);
 
 [[noreturn]] void ZentuApiRaiseException(ManagedObject* exception);
-ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name, const char* message);
+ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name,
+                                                const char* message);
 
 ManagedThread* ZentuApiThreadCurrent();
 ManagedThread* ZentuApiThreadAttach(ZentuDomain* domain);

@@ -16,8 +16,10 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Object.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr uint32_t kArrayTypeFlags = 0x2101; // public, sealed, serializable
 constexpr uint16_t kMethodAttributePublic = 6;
@@ -25,20 +27,28 @@ constexpr uint16_t kMethodAttributeSpecialNames = 0x1800;
 constexpr uint16_t kMethodImplInternalCall = 0x1000;
 constexpr uint16_t kMethodImplRuntime = 3;
 
-struct TypeKeyHash {
+struct TypeKeyHash
+{
     size_t operator()(ManagedClass* klass) const { return ZentuTypeHash(klass->byvalType); }
 };
-struct TypeKeyEquals {
+struct TypeKeyEquals
+{
     bool operator()(ManagedClass* a, ManagedClass* b) const { return ZentuTypeEquals(a->byvalType, b->byvalType); }
 };
-struct RankKey {
+struct RankKey
+{
     ManagedClass* element;
     uint32_t rank;
 };
-struct RankKeyHash {
-    size_t operator()(const RankKey& key) const { return static_cast<size_t>(key.rank) * ZentuTypeHash(key.element->byvalType); }
+struct RankKeyHash
+{
+    size_t operator()(const RankKey& key) const
+    {
+        return static_cast<size_t>(key.rank) * ZentuTypeHash(key.element->byvalType);
+    }
 };
-struct RankKeyEquals {
+struct RankKeyEquals
+{
     bool operator()(const RankKey& a, const RankKey& b) const
     {
         return a.rank == b.rank && ZentuTypeEquals(a.element->byvalType, b.element->byvalType);
@@ -46,14 +56,16 @@ struct RankKeyEquals {
 };
 
 // One entry per "InternalArray__" method of System.Array, in its method order.
-struct ArrayInterfaceMethod {
+struct ArrayInterfaceMethod
+{
     std::string qualifiedName;
     const ZentuMethod* arrayMethod;
     const ZentuMethod* interfaceMethod;
 };
 
 // Guarded by the class lock; never emptied (class records keep pointers into nothing here).
-struct ArrayGlobals {
+struct ArrayGlobals
+{
     std::unordered_map<ManagedClass*, ManagedClass*, TypeKeyHash, TypeKeyEquals> szArrays;
     std::unordered_map<RankKey, ManagedClass*, RankKeyHash, RankKeyEquals> otherArrays;
     std::vector<ArrayInterfaceMethod> interfaceMethods;
@@ -65,7 +77,11 @@ ArrayGlobals& G()
     return *globals;
 }
 
-template <typename T> T* CallocArray(size_t count) { return static_cast<T*>(ZentuMetadataCalloc(count ? count : 1, sizeof(T))); }
+template <typename T>
+T* CallocArray(size_t count)
+{
+    return static_cast<T*>(ZentuMetadataCalloc(count ? count : 1, sizeof(T)));
+}
 
 const char* CopyName(const std::string& name)
 {
@@ -83,7 +99,10 @@ ManagedClass* Core(ManagedClass* ZentuCoreClasses::*member, const char* namespaz
 }
 
 ManagedClass* ArrayBaseClass() { return Core(&ZentuCoreClasses::arrayClass, "System", "Array"); }
-ManagedClass* ListDefinition() { return Core(&ZentuCoreClasses::genericIListClass, "System.Collections.Generic", "IList`1"); }
+ManagedClass* ListDefinition()
+{
+    return Core(&ZentuCoreClasses::genericIListClass, "System.Collections.Generic", "IList`1");
+}
 ManagedClass* CollectionDefinition()
 {
     return Core(&ZentuCoreClasses::genericICollectionClass, "System.Collections.Generic", "ICollection`1");
@@ -94,7 +113,10 @@ ManagedClass* EnumerableDefinition()
 }
 ManagedClass* System(ManagedClass* ZentuCoreClasses::*member, const char* name) { return Core(member, "System", name); }
 
-bool IsOneDimensional(const ManagedClass* arrayClass) { return ZentuTypeGetKind(arrayClass->byvalType) == kZentuTypeSzArray; }
+bool IsOneDimensional(const ManagedClass* arrayClass)
+{
+    return ZentuTypeGetKind(arrayClass->byvalType) == kZentuTypeSzArray;
+}
 
 void SetReferencesBit(ManagedClass* klass)
 {
@@ -131,28 +153,35 @@ void BuildInterfaceMethodTable()
     static const char kPrefix[] = "InternalArray__";
     static const char kCollection[] = "InternalArray__ICollection_";
     static const char kEnumerable[] = "InternalArray__IEnumerable_";
-    for (uint16_t i = 0; i < array->methodCount; ++i) {
+    for (uint16_t i = 0; i < array->methodCount; ++i)
+    {
         const ZentuMethod* method = array->methods[i];
         if (std::strncmp(method->name, kPrefix, sizeof kPrefix - 1) != 0)
             continue;
         ManagedClass* interfaceClass;
         const char* shortName;
         const char* qualifiedPrefix;
-        if (std::strncmp(method->name, kCollection, sizeof kCollection - 1) == 0) {
+        if (std::strncmp(method->name, kCollection, sizeof kCollection - 1) == 0)
+        {
             interfaceClass = CollectionDefinition();
             shortName = method->name + sizeof kCollection - 1;
             qualifiedPrefix = "System.Collections.Generic.ICollection`1.";
-        } else if (std::strncmp(method->name, kEnumerable, sizeof kEnumerable - 1) == 0) {
+        }
+        else if (std::strncmp(method->name, kEnumerable, sizeof kEnumerable - 1) == 0)
+        {
             interfaceClass = EnumerableDefinition();
             shortName = method->name + sizeof kEnumerable - 1;
             qualifiedPrefix = "System.Collections.Generic.IEnumerable`1.";
-        } else {
+        }
+        else
+        {
             interfaceClass = ListDefinition();
             shortName = method->name + sizeof kPrefix - 1;
             qualifiedPrefix = "System.Collections.Generic.IList`1.";
         }
         const ZentuMethod* interfaceMethod = nullptr;
-        if (interfaceClass) {
+        if (interfaceClass)
+        {
             ZentuClassSetupMethods(interfaceClass);
             for (uint16_t j = 0; j < interfaceClass->methodCount; ++j)
                 if (std::strcmp(interfaceClass->methods[j]->name, shortName) == 0)
@@ -167,7 +196,8 @@ void BuildInterfaceMethodTable()
 ZentuParameter* MakeParameters(uint32_t count, const ZentuType* int32Type, const ZentuType* last)
 {
     auto* parameters = CallocArray<ZentuParameter>(count);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i)
+    {
         parameters[i].name = "";
         parameters[i].position = static_cast<int32_t>(i);
         parameters[i].type = (last && i + 1 == count) ? last : int32Type;
@@ -184,9 +214,11 @@ void SetupMethods(ManagedClass* klass)
     const uint32_t rank = klass->rank;
     // Counted over the pairs the loop below walks, so that a generic interface among System.Array's
     // own pairs cannot make the loop write past the list (the ancestry alone would give |L| x table size).
-    auto isTableInterface = [](const ZentuInterfaceOffset& pair) { return pair.interfaceType && pair.interfaceType->genericClass; };
+    auto isTableInterface = [](const ZentuInterfaceOffset& pair)
+    { return pair.interfaceType && pair.interfaceType->genericClass; };
     size_t interfaceMethodCount = 0;
-    for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p) {
+    for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p)
+    {
         if (!isTableInterface(klass->interfaceOffsets[p]))
             continue;
         ManagedClass* definition = GenericDefinitionOf(klass->interfaceOffsets[p].interfaceType);
@@ -196,14 +228,17 @@ void SetupMethods(ManagedClass* klass)
     const size_t count = 4 + (rank > 1 ? 1 : 0) + interfaceMethodCount;
     auto** methods = CallocArray<const ZentuMethod*>(count);
     size_t n = 0;
-    auto made = [&](const char* name, const ZentuType* returnType, uint32_t parameterCount, const ZentuType* last) {
+    auto made = [&](const char* name, const ZentuType* returnType, uint32_t parameterCount, const ZentuType* last)
+    {
         const uint32_t position = static_cast<uint32_t>(n);
-        methods[n++] = ZentuArrayMethodNew(klass, name, returnType, parameterCount, MakeParameters(parameterCount, int32Type, last));
+        methods[n++] = ZentuArrayMethodNew(klass, name, returnType, parameterCount,
+                                           MakeParameters(parameterCount, int32Type, last));
         return const_cast<ZentuMethod*>(methods[position]);
     };
     ZentuMethod* ctor = made(".ctor", voidType, rank, nullptr);
     ctor->flags |= kMethodAttributeSpecialNames;
-    if (rank > 1) {
+    if (rank > 1)
+    {
         ZentuMethod* boundedCtor = made(".ctor", voidType, 2 * rank, nullptr);
         boundedCtor->flags |= kMethodAttributeSpecialNames;
     }
@@ -213,18 +248,21 @@ void SetupMethods(ManagedClass* klass)
     made("Get", elementType, rank, nullptr)->iflags |= kMethodImplRuntime;
 
     auto** vtable = const_cast<const ZentuMethod**>(klass->vtable);
-    for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p) {
+    for (uint16_t p = 0; p < klass->interfaceOffsetsCount; ++p)
+    {
         const ZentuInterfaceOffset& pair = klass->interfaceOffsets[p];
         ManagedClass* interfaceInstance = pair.interfaceType;
         if (!isTableInterface(pair))
             continue;
         ManagedClass* definition = GenericDefinitionOf(interfaceInstance);
-        for (const ArrayInterfaceMethod& entry : g.interfaceMethods) {
+        for (const ArrayInterfaceMethod& entry : g.interfaceMethods)
+        {
             if (entry.interfaceMethod->klass != definition)
                 continue;
             const ZentuMethod* code = entry.arrayMethod;
             auto* method = CallocArray<ZentuMethod>(1);
-            if (code->bits & 1u) {
+            if (code->bits & 1u)
+            {
                 const ZentuGenericMethod* generic =
                     ZentuGetGenericMethod(code, nullptr, interfaceInstance->genericClass->context.classInst);
                 method->methodDefinition = code->methodDefinition;
@@ -259,10 +297,13 @@ ManagedClass* ZentuClassGetBoundedArrayClass(ManagedClass* elementClass, uint32_
     const bool oneDimensional = rank < 2 && !bounded;
     std::lock_guard<os::FastMutex> lock(ZentuClassLock());
     ArrayGlobals& g = G();
-    if (oneDimensional) {
+    if (oneDimensional)
+    {
         if (auto it = g.szArrays.find(elementClass); it != g.szArrays.end())
             return it->second;
-    } else if (auto it = g.otherArrays.find(RankKey{elementClass, rank}); it != g.otherArrays.end()) {
+    }
+    else if (auto it = g.otherArrays.find(RankKey{elementClass, rank}); it != g.otherArrays.end())
+    {
         return it->second;
     }
 
@@ -280,10 +321,13 @@ ManagedClass* ZentuClassGetBoundedArrayClass(ManagedClass* elementClass, uint32_
     klass->namespaze = elementClass->namespaze;
     klass->image = elementClass->image;
     auto* types = CallocArray<ZentuType>(2);
-    if (oneDimensional) {
+    if (oneDimensional)
+    {
         types[0].data.elementType = types[1].data.elementType = elementClass->byvalType;
         types[0].attrs = ZentuTypeAttrWord(kZentuTypeSzArray);
-    } else {
+    }
+    else
+    {
         auto* shape = CallocArray<ZentuArrayShape>(1);
         shape->elementType = elementClass->byvalType;
         shape->rank = static_cast<uint8_t>(rank);
@@ -306,7 +350,8 @@ ManagedClass* ZentuClassGetBoundedArrayClass(ManagedClass* elementClass, uint32_
     klass->minimumAlignment = 8;
     ZentuClassSetupFields(elementClass);
     const bool valueElement = (ZentuClassLoadBits(elementClass) & kClassValueType) != 0;
-    klass->elementSize = valueElement ? static_cast<uint32_t>(ZentuClassGetValueSize(elementClass)) : static_cast<uint32_t>(sizeof(void*));
+    klass->elementSize = valueElement ? static_cast<uint32_t>(ZentuClassGetValueSize(elementClass))
+                                      : static_cast<uint32_t>(sizeof(void*));
     klass->bits = kClassSizeInited;
     SetReferencesBit(klass);
     klass->interfacesCount = oneDimensional ? 3 : 0;
@@ -340,7 +385,8 @@ void ZentuArrayClassSetupCastClass(ManagedClass* arrayClass)
 
 ManagedClass** ZentuArrayClassSetupInterfaces(ManagedClass* arrayClass)
 {
-    if (!IsOneDimensional(arrayClass)) {
+    if (!IsOneDimensional(arrayClass))
+    {
         arrayClass->interfacesCount = 0;
         return CallocArray<ManagedClass*>(0);
     }
@@ -358,7 +404,8 @@ std::vector<ManagedClass*> ZentuArrayClassCollectElementAncestry(ManagedClass* a
     std::vector<ManagedClass*> ancestry;
     if (!IsOneDimensional(arrayClass))
         return ancestry;
-    for (ManagedClass* c = arrayClass->elementClass; c; c = c->parent) {
+    for (ManagedClass* c = arrayClass->elementClass; c; c = c->parent)
+    {
         ancestry.push_back(c);
         ZentuClassSetupInterfaces(c);
         for (uint16_t i = 0; i < c->interfacesCount; ++i)
@@ -367,8 +414,8 @@ std::vector<ManagedClass*> ZentuArrayClassCollectElementAncestry(ManagedClass* a
     return ancestry;
 }
 
-ZentuMethod* ZentuArrayMethodNew(ManagedClass* klass, const char* name, const ZentuType* returnType, uint32_t parameterCount,
-                                 const ZentuParameter* parameters)
+ZentuMethod* ZentuArrayMethodNew(ManagedClass* klass, const char* name, const ZentuType* returnType,
+                                 uint32_t parameterCount, const ZentuParameter* parameters)
 {
     auto* method = CallocArray<ZentuMethod>(1);
     method->name = name;
@@ -389,7 +436,8 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
         return;
     ZentuArrayClassSetupCastClass(arrayClass);
     ManagedClass* parent = arrayClass->parent;
-    if (!parent) {
+    if (!parent)
+    {
         arrayClass->vtable = CallocArray<const ZentuMethod*>(0);
         arrayClass->interfaceOffsets = CallocArray<ZentuInterfaceOffset>(0);
         SetupMethods(arrayClass);
@@ -397,15 +445,18 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
     }
     ZentuClassInit(parent);
     const std::vector<ManagedClass*> ancestry = ZentuArrayClassCollectElementAncestry(arrayClass);
-    struct Triple {
+    struct Triple
+    {
         ManagedClass* list;
         ManagedClass* collection;
         ManagedClass* enumerable;
     };
     std::vector<Triple> triples;
     uint32_t perClass = 0;
-    for (ManagedClass* x : ancestry) {
-        Triple t{GenericInstanceOf(ListDefinition(), x->byvalType), GenericInstanceOf(CollectionDefinition(), x->byvalType),
+    for (ManagedClass* x : ancestry)
+    {
+        Triple t{GenericInstanceOf(ListDefinition(), x->byvalType),
+                 GenericInstanceOf(CollectionDefinition(), x->byvalType),
                  GenericInstanceOf(EnumerableDefinition(), x->byvalType)};
         for (ManagedClass* i : {t.list, t.collection, t.enumerable})
             if (i)
@@ -414,7 +465,8 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
     }
     auto methodCount = [](ManagedClass* klass) -> uint32_t { return klass ? klass->methodCount : 0; };
     if (!triples.empty())
-        perClass = methodCount(triples[0].list) + methodCount(triples[0].collection) + methodCount(triples[0].enumerable);
+        perClass =
+            methodCount(triples[0].list) + methodCount(triples[0].collection) + methodCount(triples[0].enumerable);
 
     const uint32_t n = parent->interfaceOffsetsCount;
     const uint32_t v = parent->vtableCount;
@@ -422,7 +474,8 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass)
     std::memcpy(offsets, parent->interfaceOffsets, n * sizeof(ZentuInterfaceOffset));
     uint32_t count = n;
     int32_t slot = static_cast<int32_t>(v);
-    for (const Triple& t : triples) {
+    for (const Triple& t : triples)
+    {
         offsets[count++] = {t.list, slot};
         offsets[count++] = {t.collection, slot + static_cast<int32_t>(methodCount(t.list))};
         offsets[count++] = {t.enumerable, slot + static_cast<int32_t>(methodCount(t.list) + methodCount(t.collection))};

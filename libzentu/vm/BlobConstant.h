@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 // Reads a constant of the element type from at most `available` bytes at blob into value (which must
 // hold 8 bytes, or a string pointer). 0 on success; all ones for an unsupported type, and for a

@@ -19,8 +19,10 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr uint16_t kFieldAttributeStatic = 0x0010;
 constexpr uint16_t kFieldAttributeHasFieldRva = 0x0100;
@@ -29,7 +31,8 @@ constexpr uint32_t kTypeAttributeAbstract = 0x80;
 constexpr uint32_t kTypeAttributeExplicitLayout = 0x10;
 constexpr uint16_t kMethodAttributeSpecialName = 0x0800;
 
-struct ClassGlobals {
+struct ClassGlobals
+{
     os::FastMutex lock;
     // One slot per type definition, published with release order once the record is complete.
     std::atomic<ManagedClass*>* byDefinition = nullptr;
@@ -57,16 +60,19 @@ void StoreBits(ManagedClass* klass, uint16_t bits)
 }
 
 // Publishes a member array: readers that see the pointer see its contents.
-template <typename T> void Publish(T*& member, T* value)
+template <typename T>
+void Publish(T*& member, T* value)
 {
     std::atomic_ref<T*>(member).store(value, std::memory_order_release);
 }
-template <typename T> T* Acquire(T* const& member)
+template <typename T>
+T* Acquire(T* const& member)
 {
     return std::atomic_ref<T*>(const_cast<T*&>(member)).load(std::memory_order_acquire);
 }
 
-template <typename T> T* CallocArray(size_t count)
+template <typename T>
+T* CallocArray(size_t count)
 {
     return static_cast<T*>(ZentuMetadataCalloc(count ? count : 1, sizeof(T)));
 }
@@ -91,26 +97,82 @@ ManagedClass* CoreByKind(uint8_t kind)
     ZentuCoreClasses& core = ZentuGetCoreClasses();
     ManagedClass* ZentuCoreClasses::*member = nullptr;
     const char* name = nullptr;
-    switch (kind) {
-    case kZentuTypeVoid: member = &ZentuCoreClasses::voidClass; name = "Void"; break;
-    case kZentuTypeBoolean: member = &ZentuCoreClasses::booleanClass; name = "Boolean"; break;
-    case kZentuTypeChar: member = &ZentuCoreClasses::charClass; name = "Char"; break;
-    case kZentuTypeI1: member = &ZentuCoreClasses::sbyteClass; name = "SByte"; break;
-    case kZentuTypeU1: member = &ZentuCoreClasses::byteClass; name = "Byte"; break;
-    case kZentuTypeI2: member = &ZentuCoreClasses::int16Class; name = "Int16"; break;
-    case kZentuTypeU2: member = &ZentuCoreClasses::uint16Class; name = "UInt16"; break;
-    case kZentuTypeI4: member = &ZentuCoreClasses::int32Class; name = "Int32"; break;
-    case kZentuTypeU4: member = &ZentuCoreClasses::uint32Class; name = "UInt32"; break;
-    case kZentuTypeI8: member = &ZentuCoreClasses::int64Class; name = "Int64"; break;
-    case kZentuTypeU8: member = &ZentuCoreClasses::uint64Class; name = "UInt64"; break;
-    case kZentuTypeR4: member = &ZentuCoreClasses::singleClass; name = "Single"; break;
-    case kZentuTypeR8: member = &ZentuCoreClasses::doubleClass; name = "Double"; break;
-    case kZentuTypeString: member = &ZentuCoreClasses::stringClass; name = "String"; break;
-    case kZentuTypeTypedByRef: member = &ZentuCoreClasses::typedReferenceClass; name = "TypedReference"; break;
-    case kZentuTypeI: member = &ZentuCoreClasses::intPtrClass; name = "IntPtr"; break;
-    case kZentuTypeU: member = &ZentuCoreClasses::uintPtrClass; name = "UIntPtr"; break;
-    case kZentuTypeObject: member = &ZentuCoreClasses::objectClass; name = "Object"; break;
-    default: return nullptr;
+    switch (kind)
+    {
+    case kZentuTypeVoid:
+        member = &ZentuCoreClasses::voidClass;
+        name = "Void";
+        break;
+    case kZentuTypeBoolean:
+        member = &ZentuCoreClasses::booleanClass;
+        name = "Boolean";
+        break;
+    case kZentuTypeChar:
+        member = &ZentuCoreClasses::charClass;
+        name = "Char";
+        break;
+    case kZentuTypeI1:
+        member = &ZentuCoreClasses::sbyteClass;
+        name = "SByte";
+        break;
+    case kZentuTypeU1:
+        member = &ZentuCoreClasses::byteClass;
+        name = "Byte";
+        break;
+    case kZentuTypeI2:
+        member = &ZentuCoreClasses::int16Class;
+        name = "Int16";
+        break;
+    case kZentuTypeU2:
+        member = &ZentuCoreClasses::uint16Class;
+        name = "UInt16";
+        break;
+    case kZentuTypeI4:
+        member = &ZentuCoreClasses::int32Class;
+        name = "Int32";
+        break;
+    case kZentuTypeU4:
+        member = &ZentuCoreClasses::uint32Class;
+        name = "UInt32";
+        break;
+    case kZentuTypeI8:
+        member = &ZentuCoreClasses::int64Class;
+        name = "Int64";
+        break;
+    case kZentuTypeU8:
+        member = &ZentuCoreClasses::uint64Class;
+        name = "UInt64";
+        break;
+    case kZentuTypeR4:
+        member = &ZentuCoreClasses::singleClass;
+        name = "Single";
+        break;
+    case kZentuTypeR8:
+        member = &ZentuCoreClasses::doubleClass;
+        name = "Double";
+        break;
+    case kZentuTypeString:
+        member = &ZentuCoreClasses::stringClass;
+        name = "String";
+        break;
+    case kZentuTypeTypedByRef:
+        member = &ZentuCoreClasses::typedReferenceClass;
+        name = "TypedReference";
+        break;
+    case kZentuTypeI:
+        member = &ZentuCoreClasses::intPtrClass;
+        name = "IntPtr";
+        break;
+    case kZentuTypeU:
+        member = &ZentuCoreClasses::uintPtrClass;
+        name = "UIntPtr";
+        break;
+    case kZentuTypeObject:
+        member = &ZentuCoreClasses::objectClass;
+        name = "Object";
+        break;
+    default:
+        return nullptr;
     }
     if (ManagedClass* klass = core.*member)
         return klass;
@@ -134,7 +196,8 @@ ManagedClass* GenericParameterClass(int32_t parameterIndex, bool methodParameter
     auto* klass = CallocArray<ManagedClass>(1);
     klass->name = ZentuMetadataGetString(parameter->nameIndex);
     klass->namespaze = "";
-    if (container) {
+    if (container)
+    {
         int32_t ownerType = container->ownerIndex;
         if (container->isMethod)
             ownerType = ZentuMetadataGetMethodDefinition(container->ownerIndex)->declaringType;
@@ -204,49 +267,73 @@ bool HierarchyHolds(const ManagedClass* candidate, const ManagedClass* target)
 
 ManagedClass* SignedClassOfKind(uint8_t kind)
 {
-    switch (kind) {
-    case kZentuTypeI1: case kZentuTypeU1: return CoreByKind(kZentuTypeI1);
-    case kZentuTypeI2: case kZentuTypeU2: return CoreByKind(kZentuTypeI2);
-    case kZentuTypeI4: case kZentuTypeU4: return CoreByKind(kZentuTypeI4);
-    case kZentuTypeI8: case kZentuTypeU8: return CoreByKind(kZentuTypeI8);
-    case kZentuTypeI: case kZentuTypeU: return CoreByKind(kZentuTypeI);
-    default: return nullptr;
+    switch (kind)
+    {
+    case kZentuTypeI1:
+    case kZentuTypeU1:
+        return CoreByKind(kZentuTypeI1);
+    case kZentuTypeI2:
+    case kZentuTypeU2:
+        return CoreByKind(kZentuTypeI2);
+    case kZentuTypeI4:
+    case kZentuTypeU4:
+        return CoreByKind(kZentuTypeI4);
+    case kZentuTypeI8:
+    case kZentuTypeU8:
+        return CoreByKind(kZentuTypeI8);
+    case kZentuTypeI:
+    case kZentuTypeU:
+        return CoreByKind(kZentuTypeI);
+    default:
+        return nullptr;
     }
 }
 
 void SetupVTableAndInterfaceOffsets(ManagedClass* klass)
 {
-    if (IsArrayClass(klass)) {
+    if (IsArrayClass(klass))
+    {
         ZentuArrayClassSetupVTable(klass);
         return;
     }
-    if (IsGenericInstance(klass)) {
+    if (IsGenericInstance(klass))
+    {
         ManagedClass* definition = GenericDefinitionClass(klass);
         const ZentuGenericContext* context = &klass->genericClass->context;
         auto* offsets = CallocArray<ZentuInterfaceOffset>(definition->interfaceOffsetsCount);
-        for (uint16_t i = 0; i < definition->interfaceOffsetsCount; ++i) {
-            offsets[i].interfaceType = ZentuClassFromType(ZentuInflateType(definition->interfaceOffsets[i].interfaceType->byvalType, context));
+        for (uint16_t i = 0; i < definition->interfaceOffsetsCount; ++i)
+        {
+            offsets[i].interfaceType =
+                ZentuClassFromType(ZentuInflateType(definition->interfaceOffsets[i].interfaceType->byvalType, context));
             offsets[i].offset = definition->interfaceOffsets[i].offset;
         }
         klass->interfaceOffsetsCount = definition->interfaceOffsetsCount;
         Publish(klass->interfaceOffsets, offsets);
         const ZentuTypeDefinition* td = definition->typeDefinition;
         auto** vtable = CallocArray<const ZentuMethod*>(td->vtableCount);
-        for (uint16_t i = 0; i < td->vtableCount; ++i) {
+        for (uint16_t i = 0; i < td->vtableCount; ++i)
+        {
             uint32_t token = ZentuMetadataGetVTableMethodToken(td->vtableStart + i);
             const ZentuMethod* method = ZentuMethodFromToken(token);
             if (!method)
                 continue;
-            if (token & kMethodTokenGenericBit) {
+            if (token & kMethodTokenGenericBit)
+            {
                 const ZentuGenericMethod* gm = method->genericMethod;
-                method = ZentuGenericMethodGetMethod(ZentuGetGenericMethod(gm->methodDefinition,
-                    ZentuGenericInstInflate(gm->context.classInst, context), gm->context.methodInst));
-            } else if (method->klass && (method->klass->bits & kClassGenericDefinition)) {
+                method = ZentuGenericMethodGetMethod(
+                    ZentuGetGenericMethod(gm->methodDefinition, ZentuGenericInstInflate(gm->context.classInst, context),
+                                          gm->context.methodInst));
+            }
+            else if (method->klass && (method->klass->bits & kClassGenericDefinition))
+            {
                 const ZentuGenericInst* classInst = context->classInst;
-                if (method->klass != definition) {
+                if (method->klass != definition)
+                {
                     // Inherited from a generic base: that base's arguments, seen through this instance.
                     for (ManagedClass* base = klass->parent; base; base = base->parent)
-                        if (base->genericClass && base->genericClass->typeDefinitionIndex == ZentuGetTypeDefinitionIndex(method->klass)) {
+                        if (base->genericClass &&
+                            base->genericClass->typeDefinitionIndex == ZentuGetTypeDefinitionIndex(method->klass))
+                        {
                             classInst = base->genericClass->context.classInst;
                             break;
                         }
@@ -263,7 +350,8 @@ void SetupVTableAndInterfaceOffsets(ManagedClass* klass)
     if (!td)
         return;
     auto* offsets = CallocArray<ZentuInterfaceOffset>(td->interfaceOffsetsCount);
-    for (uint16_t i = 0; i < td->interfaceOffsetsCount; ++i) {
+    for (uint16_t i = 0; i < td->interfaceOffsetsCount; ++i)
+    {
         const ZentuInterfaceOffsetPair* pair = ZentuMetadataGetInterfaceOffset(td->interfaceOffsetsStart + i);
         offsets[i].interfaceType = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(pair->interfaceTypeIndex));
         offsets[i].offset = pair->offset;
@@ -279,9 +367,11 @@ void SetupVTableAndInterfaceOffsets(ManagedClass* klass)
 // structs holding references are walked at their place. Returns the highest slot set, or -1.
 void MarkReferenceSlots(ManagedClass* klass, int32_t baseOffset, std::vector<uintptr_t>& bitmap, int32_t& highest)
 {
-    for (ManagedClass* c = klass; c; c = c->parent) {
+    for (ManagedClass* c = klass; c; c = c->parent)
+    {
         ZentuClassSetupFields(c);
-        for (uint16_t i = 0; i < c->fieldCount; ++i) {
+        for (uint16_t i = 0; i < c->fieldCount; ++i)
+        {
             const ZentuField& field = c->fields[i];
             const ZentuType* type = field.type;
             if (ZentuTypeGetAttrs(type) & (kFieldAttributeStatic | kFieldAttributeHasFieldRva))
@@ -292,35 +382,51 @@ void MarkReferenceSlots(ManagedClass* klass, int32_t baseOffset, std::vector<uin
             int32_t position = baseOffset + field.offset;
             bool reference = false;
             bool walkStruct = false;
-            switch (kind) {
-            case kZentuTypeString: case kZentuTypeClass: case kZentuTypeVar: case kZentuTypeArray:
-            case kZentuTypeObject: case kZentuTypeSzArray: case kZentuTypeMVar:
+            switch (kind)
+            {
+            case kZentuTypeString:
+            case kZentuTypeClass:
+            case kZentuTypeVar:
+            case kZentuTypeArray:
+            case kZentuTypeObject:
+            case kZentuTypeSzArray:
+            case kZentuTypeMVar:
                 reference = true;
                 break;
-            case kZentuTypeGenericInst: {
-                ManagedClass* definition = ZentuClassFromTypeDefinitionIndex(type->data.genericClass->typeDefinitionIndex);
+            case kZentuTypeGenericInst:
+            {
+                ManagedClass* definition =
+                    ZentuClassFromTypeDefinitionIndex(type->data.genericClass->typeDefinitionIndex);
                 if (definition && (definition->bits & kClassValueType))
                     walkStruct = true;
                 else
                     reference = true;
                 break;
             }
-            case kZentuTypeValueType: walkStruct = true; break;
-            default: break;
+            case kZentuTypeValueType:
+                walkStruct = true;
+                break;
+            default:
+                break;
             }
             if (ZentuTypeIsByRef(type))
                 reference = walkStruct = false;
-            if (reference) {
+            if (reference)
+            {
                 auto slot = static_cast<size_t>(position / 8);
-                if (slot / 64 < bitmap.size()) {
+                if (slot / 64 < bitmap.size())
+                {
                     bitmap[slot / 64] |= uintptr_t{1} << (slot % 64);
                     if (static_cast<int32_t>(slot) > highest)
                         highest = static_cast<int32_t>(slot);
                 }
-            } else if (walkStruct) {
+            }
+            else if (walkStruct)
+            {
                 ManagedClass* structClass = ZentuClassFromType(type);
                 if (structClass && structClass != klass && (structClass->bits & kClassHasReferences))
-                    MarkReferenceSlots(structClass, position - static_cast<int32_t>(sizeof(ManagedObject)), bitmap, highest);
+                    MarkReferenceSlots(structClass, position - static_cast<int32_t>(sizeof(ManagedObject)), bitmap,
+                                       highest);
             }
         }
         // Value types stop at their own fields: System.ValueType adds none.
@@ -331,7 +437,8 @@ void MarkReferenceSlots(ManagedClass* klass, int32_t baseOffset, std::vector<uin
 
 void ComputeDescriptor(ManagedClass* klass)
 {
-    if (klass == CoreByKind(kZentuTypeString) || IsArrayClass(klass)) {
+    if (klass == CoreByKind(kZentuTypeString) || IsArrayClass(klass))
+    {
         klass->gcDescriptor = 0;
         return;
     }
@@ -347,7 +454,8 @@ void BuildTypeHierarchy(ManagedClass* klass)
     if (klass->typeHierarchy)
         return;
     uint8_t depth = 1;
-    if (klass->parent) {
+    if (klass->parent)
+    {
         ZentuClassSetupTypeHierarchy(klass->parent);
         depth = static_cast<uint8_t>(klass->parent->typeHierarchyDepth + 1);
     }
@@ -359,7 +467,8 @@ void BuildTypeHierarchy(ManagedClass* klass)
     Publish(klass->typeHierarchy, hierarchy);
 }
 
-template <typename T> const T* NextOf(const T* array, uint16_t count, void** iter)
+template <typename T>
+const T* NextOf(const T* array, uint16_t count, void** iter)
 {
     if (!iter || !array)
         return nullptr;
@@ -370,7 +479,8 @@ template <typename T> const T* NextOf(const T* array, uint16_t count, void** ite
     return next;
 }
 
-template <typename T> T NextPointer(T* array, uint16_t count, void** iter)
+template <typename T>
+T NextPointer(T* array, uint16_t count, void** iter)
 {
     if (!iter || !array)
         return nullptr;
@@ -390,13 +500,15 @@ ManagedClass* ZentuClassFromTypeDefinitionIndex(int32_t index)
     if (index == -1)
         return nullptr;
     ClassGlobals& g = G();
-    std::atomic<ManagedClass*>* slots = std::atomic_ref<std::atomic<ManagedClass*>*>(g.byDefinition).load(std::memory_order_acquire);
+    std::atomic<ManagedClass*>* slots =
+        std::atomic_ref<std::atomic<ManagedClass*>*>(g.byDefinition).load(std::memory_order_acquire);
     if (slots && index >= 0 && index < g.definitionCount)
         if (ManagedClass* made = slots[index].load(std::memory_order_acquire))
             return made;
     const ZentuTypeDefinition* td = ZentuMetadataGetTypeDefinition(index);
     std::lock_guard<os::FastMutex> lock(g.lock);
-    if (!g.byDefinition) {
+    if (!g.byDefinition)
+    {
         g.definitionCount = ZentuMetadataGetTypeDefinitionCount();
         auto* made = new std::atomic<ManagedClass*>[static_cast<size_t>(g.definitionCount)]();
         std::atomic_ref<std::atomic<ManagedClass*>*>(g.byDefinition).store(made, std::memory_order_release);
@@ -405,7 +517,8 @@ ManagedClass* ZentuClassFromTypeDefinitionIndex(int32_t index)
         return made;
     auto* klass = CallocArray<ManagedClass>(1);
     for (const ZentuImage& image : ZentuMetadataGetImages())
-        if (index >= image.typeStart && static_cast<uint32_t>(index - image.typeStart) < image.typeCount) {
+        if (index >= image.typeStart && static_cast<uint32_t>(index - image.typeStart) < image.typeCount)
+        {
             klass->image = &image;
             break;
         }
@@ -458,7 +571,8 @@ ManagedClass* ZentuClassFromTypeDefinitionIndex(int32_t index)
     if (td->declaringTypeIndex != -1)
         klass->declaringType = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(td->declaringTypeIndex));
     if ((bits & kClassEnum) && td->elementTypeIndex != -1)
-        klass->elementClass = klass->castClass = ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(td->elementTypeIndex));
+        klass->elementClass = klass->castClass =
+            ZentuClassFromType(ZentuMetadataGetTypeFromTypeIndex(td->elementTypeIndex));
     return klass;
 }
 
@@ -467,25 +581,33 @@ ManagedClass* ZentuClassFromType(const ZentuType* type)
     if (!type)
         return nullptr;
     uint8_t kind = ZentuTypeGetKind(type);
-    switch (kind) {
+    switch (kind)
+    {
     case kZentuTypeValueType:
-    case kZentuTypeClass: return ZentuClassFromTypeDefinitionIndex(type->data.typeDefinitionIndex);
-    case kZentuTypePtr: {
+    case kZentuTypeClass:
+        return ZentuClassFromTypeDefinitionIndex(type->data.typeDefinitionIndex);
+    case kZentuTypePtr:
+    {
         ManagedClass* element = ZentuClassFromType(type->data.elementType);
         return element ? ZentuClassGetPointerClass(element) : nullptr;
     }
     case kZentuTypeVar:
-    case kZentuTypeMVar: return GenericParameterClass(type->data.genericParameterIndex, kind == kZentuTypeMVar);
-    case kZentuTypeArray: {
+    case kZentuTypeMVar:
+        return GenericParameterClass(type->data.genericParameterIndex, kind == kZentuTypeMVar);
+    case kZentuTypeArray:
+    {
         ManagedClass* element = ZentuClassFromType(type->data.arrayShape->elementType);
         return element ? ZentuClassGetBoundedArrayClass(element, type->data.arrayShape->rank, true) : nullptr;
     }
-    case kZentuTypeSzArray: {
+    case kZentuTypeSzArray:
+    {
         ManagedClass* element = ZentuClassFromType(type->data.elementType);
         return element ? ZentuClassGetArrayClass(element, 1) : nullptr;
     }
-    case kZentuTypeGenericInst: return ZentuGenericClassGetClass(type->data.genericClass);
-    default: return CoreByKind(kind);
+    case kZentuTypeGenericInst:
+        return ZentuGenericClassGetClass(type->data.genericClass);
+    default:
+        return CoreByKind(kind);
     }
 }
 
@@ -535,20 +657,28 @@ void ZentuClassSetupInterfaces(ManagedClass* klass)
     if (klass->implementedInterfaces)
         return;
     ManagedClass** interfaces = nullptr;
-    if (IsGenericInstance(klass)) {
+    if (IsGenericInstance(klass))
+    {
         ManagedClass* definition = GenericDefinitionClass(klass);
         ZentuClassSetupInterfaces(definition);
         interfaces = CallocArray<ManagedClass*>(definition->interfacesCount);
         for (uint16_t i = 0; i < definition->interfacesCount; ++i)
-            interfaces[i] = ZentuClassFromType(ZentuInflateType(definition->implementedInterfaces[i]->byvalType, &klass->genericClass->context));
+            interfaces[i] = ZentuClassFromType(
+                ZentuInflateType(definition->implementedInterfaces[i]->byvalType, &klass->genericClass->context));
         klass->interfacesCount = definition->interfacesCount;
-    } else if (IsArrayClass(klass)) {
+    }
+    else if (IsArrayClass(klass))
+    {
         interfaces = ZentuArrayClassSetupInterfaces(klass);
-    } else if (const ZentuTypeDefinition* td = klass->typeDefinition) {
+    }
+    else if (const ZentuTypeDefinition* td = klass->typeDefinition)
+    {
         interfaces = CallocArray<ManagedClass*>(td->interfacesCount);
         for (uint16_t i = 0; i < td->interfacesCount; ++i)
             interfaces[i] = ZentuClassFromType(ZentuMetadataGetInterfaceType(td->interfacesStart + i));
-    } else {
+    }
+    else
+    {
         interfaces = CallocArray<ManagedClass*>(0);
         klass->interfacesCount = 0;
     }
@@ -570,28 +700,33 @@ void ZentuClassSetupMethods(ManagedClass* klass)
     std::lock_guard<os::FastMutex> lock(G().lock);
     if (klass->methods)
         return;
-    if (IsArrayClass(klass)) {
+    if (IsArrayClass(klass))
+    {
         // An array's methods fill its interface slots, so they are made with its vtable.
         ZentuArrayClassSetupVTable(klass);
         return;
     }
-    if (IsGenericInstance(klass)) {
+    if (IsGenericInstance(klass))
+    {
         ManagedClass* definition = GenericDefinitionClass(klass);
         ZentuClassSetupMethods(definition);
         auto** methods = CallocArray<const ZentuMethod*>(definition->methodCount);
         for (uint16_t i = 0; i < definition->methodCount; ++i)
-            methods[i] = ZentuGenericMethodGetMethod(ZentuGetGenericMethod(definition->methods[i], klass->genericClass->context.classInst, nullptr));
+            methods[i] = ZentuGenericMethodGetMethod(
+                ZentuGetGenericMethod(definition->methods[i], klass->genericClass->context.classInst, nullptr));
         klass->methodCount = definition->methodCount;
         Publish(klass->methods, methods);
         return;
     }
     const ZentuTypeDefinition* td = klass->typeDefinition;
-    if (!td) {
+    if (!td)
+    {
         Publish(klass->methods, CallocArray<const ZentuMethod*>(0));
         return;
     }
     auto** methods = CallocArray<const ZentuMethod*>(td->methodCount);
-    for (uint32_t i = 0; i < td->methodCount; ++i) {
+    for (uint32_t i = 0; i < td->methodCount; ++i)
+    {
         const ZentuMethodDefinition* md = ZentuMetadataGetMethodDefinition(td->methodStart + static_cast<int32_t>(i));
         auto* m = CallocArray<ZentuMethod>(1);
         m->name = ZentuMetadataGetString(md->nameIndex);
@@ -600,10 +735,12 @@ void ZentuClassSetupMethods(ManagedClass* klass)
         m->klass = klass;
         m->returnType = ZentuMetadataGetTypeFromTypeIndex(md->returnType);
         auto* params = CallocArray<ZentuParameter>(md->parameterCount);
-        for (uint32_t p = 0; p < md->parameterCount; ++p) {
-            const ZentuParameterDefinition* pd = ZentuMetadataGetParameterDefinition(md->parameterStart + static_cast<int32_t>(p));
-            params[p] = {ZentuMetadataGetString(pd->nameIndex), static_cast<int32_t>(p), pd->token, pd->customAttributeIndex,
-                         ZentuMetadataGetTypeFromTypeIndex(pd->typeIndex)};
+        for (uint32_t p = 0; p < md->parameterCount; ++p)
+        {
+            const ZentuParameterDefinition* pd =
+                ZentuMetadataGetParameterDefinition(md->parameterStart + static_cast<int32_t>(p));
+            params[p] = {ZentuMetadataGetString(pd->nameIndex), static_cast<int32_t>(p), pd->token,
+                         pd->customAttributeIndex, ZentuMetadataGetTypeFromTypeIndex(pd->typeIndex)};
         }
         m->parameters = params;
         m->customAttributeIndex = md->customAttributeIndex;
@@ -613,7 +750,8 @@ void ZentuClassSetupMethods(ManagedClass* klass)
         m->slot = md->slot;
         m->parametersCount = static_cast<uint8_t>(md->parameterCount);
         m->methodDefinition = md;
-        if (md->genericContainerIndex != -1) {
+        if (md->genericContainerIndex != -1)
+        {
             m->genericContainer = ZentuMetadataGetGenericContainer(md->genericContainerIndex);
             m->bits = 1;
         }
@@ -634,15 +772,20 @@ void ZentuClassSetupEvents(ManagedClass* klass)
     uint16_t count = td && !IsArrayClass(klass) ? td->eventCount : 0;
     ZentuClassSetupMethods(klass);
     auto* events = CallocArray<ZentuEvent>(count);
-    auto method = [&](int32_t relative) -> const ZentuMethod* {
-        return relative >= 0 && relative < klass->methodCount ? klass->methods[relative] : nullptr;
-    };
-    for (uint16_t i = 0; i < count; ++i) {
+    auto method = [&](int32_t relative) -> const ZentuMethod*
+    { return relative >= 0 && relative < klass->methodCount ? klass->methods[relative] : nullptr; };
+    for (uint16_t i = 0; i < count; ++i)
+    {
         const ZentuEventDefinition* ed = ZentuMetadataGetEventDefinition(td->eventStart + i);
         const ZentuType* type = ZentuMetadataGetTypeFromTypeIndex(ed->typeIndex);
         if (IsGenericInstance(klass))
             type = ZentuInflateType(type, &klass->genericClass->context);
-        events[i] = {ZentuMetadataGetString(ed->nameIndex), type, klass, method(ed->add), method(ed->remove), method(ed->raise),
+        events[i] = {ZentuMetadataGetString(ed->nameIndex),
+                     type,
+                     klass,
+                     method(ed->add),
+                     method(ed->remove),
+                     method(ed->raise),
                      ed->customAttributeIndex};
     }
     klass->eventCount = count;
@@ -661,12 +804,14 @@ void ZentuClassSetupProperties(ManagedClass* klass)
     uint16_t count = td && !IsArrayClass(klass) ? td->propertyCount : 0;
     ZentuClassSetupMethods(klass);
     auto* properties = CallocArray<ZentuProperty>(count);
-    auto method = [&](int32_t relative) -> const ZentuMethod* {
-        return relative >= 0 && relative < klass->methodCount ? klass->methods[relative] : nullptr;
-    };
-    for (uint16_t i = 0; i < count; ++i) {
+    auto method = [&](int32_t relative) -> const ZentuMethod*
+    { return relative >= 0 && relative < klass->methodCount ? klass->methods[relative] : nullptr; };
+    for (uint16_t i = 0; i < count; ++i)
+    {
         const ZentuPropertyDefinition* pd = ZentuMetadataGetPropertyDefinition(td->propertyStart + i);
-        properties[i] = {klass, ZentuMetadataGetString(pd->nameIndex), method(pd->get), method(pd->set), pd->attrs, pd->customAttributeIndex};
+        properties[i] = {klass,           ZentuMetadataGetString(pd->nameIndex),
+                         method(pd->get), method(pd->set),
+                         pd->attrs,       pd->customAttributeIndex};
     }
     klass->propertyCount = count;
     Publish(klass->properties, static_cast<const ZentuProperty*>(properties));
@@ -705,23 +850,27 @@ void ZentuClassSetupFields(ManagedClass* klass)
     const ZentuTypeDefinition* td = definition ? definition->typeDefinition : klass->typeDefinition;
     uint16_t count = td ? td->fieldCount : 0;
     auto* fields = CallocArray<ZentuField>(count);
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < count; ++i)
+    {
         int32_t index = td->fieldStart + i;
         const ZentuFieldDefinition* fd = ZentuMetadataGetFieldDefinition(index);
         const ZentuType* type = ZentuMetadataGetTypeFromTypeIndex(fd->typeIndex);
         if (definition)
             type = ZentuInflateType(type, &klass->genericClass->context);
-        fields[i] = {ZentuMetadataGetString(fd->nameIndex), type, klass, ZentuGetFieldOffset(index), fd->customAttributeIndex};
+        fields[i] = {ZentuMetadataGetString(fd->nameIndex), type, klass, ZentuGetFieldOffset(index),
+                     fd->customAttributeIndex};
     }
     klass->fieldCount = count;
-    if (klass->bits & kClassGenericDefinition) {
+    if (klass->bits & kClassGenericDefinition)
+    {
         Publish(klass->fields, fields);
         SetBits(klass, kClassSizeInited);
         return;
     }
     uint32_t parentSize = 16, parentActual = 16, alignment = 8;
     bool references = false;
-    if (ManagedClass* parent = klass->parent) {
+    if (ManagedClass* parent = klass->parent)
+    {
         parentSize = parent->instanceSize;
         parentActual = parent->actualSize;
         references = (parent->bits & kClassHasReferences) != 0;
@@ -729,16 +878,19 @@ void ZentuClassSetupFields(ManagedClass* klass)
     }
     std::vector<const ZentuType*> instanceTypes, staticTypes, threadTypes;
     std::vector<uint16_t> instanceIndexes, staticIndexes;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < count; ++i)
+    {
         const ZentuType* type = fields[i].type;
         uint16_t attrs = ZentuTypeGetAttrs(type);
         if (attrs & 0x0040) // literal: no storage
             continue;
-        if (fields[i].offset == -1 && (attrs & kFieldAttributeStatic)) {
+        if (fields[i].offset == -1 && (attrs & kFieldAttributeStatic))
+        {
             threadTypes.push_back(type);
             continue;
         }
-        if (attrs & kFieldAttributeStatic) {
+        if (attrs & kFieldAttributeStatic)
+        {
             staticTypes.push_back(type);
             staticIndexes.push_back(i);
             continue;
@@ -748,22 +900,27 @@ void ZentuClassSetupFields(ManagedClass* klass)
         instanceTypes.push_back(type);
         instanceIndexes.push_back(i);
     }
-    std::vector<int32_t> instanceOffsets(instanceTypes.size() + 1), staticOffsets(staticTypes.size() + 1), threadOffsets(threadTypes.size() + 1);
+    std::vector<int32_t> instanceOffsets(instanceTypes.size() + 1), staticOffsets(staticTypes.size() + 1),
+        threadOffsets(threadTypes.size() + 1);
     ZentuFieldLayout instanceLayout{instanceOffsets.data(), 0, 0, 0};
-    ZentuLayoutFieldOffsets(parentSize, parentActual, alignment, instanceTypes.data(), static_cast<uint32_t>(instanceTypes.size()), &instanceLayout);
+    ZentuLayoutFieldOffsets(parentSize, parentActual, alignment, instanceTypes.data(),
+                            static_cast<uint32_t>(instanceTypes.size()), &instanceLayout);
     ZentuFieldLayout staticLayout{staticOffsets.data(), 0, 0, 0};
     ZentuLayoutFieldOffsets(0, 0, 1, staticTypes.data(), static_cast<uint32_t>(staticTypes.size()), &staticLayout);
     ZentuFieldLayout threadLayout{threadOffsets.data(), 0, 0, 0};
     ZentuLayoutFieldOffsets(0, 0, 1, threadTypes.data(), static_cast<uint32_t>(threadTypes.size()), &threadLayout);
-    if ((klass->bits & kClassValueType) && instanceTypes.empty()) {
+    if ((klass->bits & kClassValueType) && instanceTypes.empty())
+    {
         instanceLayout.size = 17;
         instanceLayout.actualSize = 17;
     }
     klass->minimumAlignment = static_cast<uint8_t>(instanceLayout.alignment);
     klass->actualSize = instanceLayout.actualSize;
-    if (genericInstance) {
+    if (genericInstance)
+    {
         klass->instanceSize = instanceLayout.size;
-        if (!(klass->flags & kTypeAttributeExplicitLayout)) {
+        if (!(klass->flags & kTypeAttributeExplicitLayout))
+        {
             for (size_t i = 0; i < instanceIndexes.size(); ++i)
                 fields[instanceIndexes[i]].offset = instanceOffsets[i];
             for (size_t i = 0; i < staticIndexes.size(); ++i)
@@ -773,14 +930,16 @@ void ZentuClassSetupFields(ManagedClass* klass)
         klass->threadStaticFieldsSize = threadLayout.size;
     }
     // A value type keeps its 17 bytes: an empty struct still takes one byte of its own.
-    if (count == 0 && klass->parent && !(klass->bits & kClassValueType)) {
+    if (count == 0 && klass->parent && !(klass->bits & kClassValueType))
+    {
         klass->actualSize = klass->parent->actualSize;
         if (genericInstance)
             klass->instanceSize = klass->parent->instanceSize;
     }
     if (references)
         SetBits(klass, kClassHasReferences);
-    if (klass->staticFieldsSize && !klass->staticFields) {
+    if (klass->staticFieldsSize && !klass->staticFields)
+    {
         klass->staticFields = ZentuGcAllocFixed(klass->staticFieldsSize, nullptr);
         g.withStaticData.push_back(klass);
     }
@@ -813,9 +972,11 @@ void ZentuClassInit(ManagedClass* klass)
     ZentuClassSetupProperties(klass);
     if (!IsGenericInstance(klass))
         ZentuClassSetupNestedTypes(klass);
-    if (!klass->parent && klass == ObjectClass()) {
+    if (!klass->parent && klass == ObjectClass())
+    {
         for (uint16_t i = 0; i < klass->vtableCount; ++i)
-            if (klass->vtable[i] && std::strcmp(klass->vtable[i]->name, "Finalize") == 0) {
+            if (klass->vtable[i] && std::strcmp(klass->vtable[i]->name, "Finalize") == 0)
+            {
                 G().finalizeSlot.store(i, std::memory_order_release);
                 break;
             }
@@ -869,14 +1030,17 @@ ManagedClass* ZentuClassGetNestedTypes(ManagedClass* klass, void** iter)
 
 // ---- look-ups ----
 
-const ZentuMethod* ZentuClassGetMethodFromName(ManagedClass* klass, const char* name, int32_t parameterCount, uint32_t flags)
+const ZentuMethod* ZentuClassGetMethodFromName(ManagedClass* klass, const char* name, int32_t parameterCount,
+                                               uint32_t flags)
 {
     if (!klass || !name)
         return nullptr;
     ZentuClassInit(klass);
-    for (ManagedClass* c = klass; c; c = c->parent) {
+    for (ManagedClass* c = klass; c; c = c->parent)
+    {
         ZentuClassSetupMethods(c);
-        for (uint16_t i = 0; i < c->methodCount; ++i) {
+        for (uint16_t i = 0; i < c->methodCount; ++i)
+        {
             const ZentuMethod* m = c->methods[i];
             if (std::strcmp(m->name, name) == 0 && (parameterCount == -1 || m->parametersCount == parameterCount) &&
                 (m->flags & flags) == flags)
@@ -890,7 +1054,8 @@ ZentuField* ZentuClassGetFieldFromName(ManagedClass* klass, const char* name)
 {
     if (!name)
         return nullptr;
-    for (ManagedClass* c = klass; c; c = c->parent) {
+    for (ManagedClass* c = klass; c; c = c->parent)
+    {
         ZentuClassSetupFields(c);
         for (uint16_t i = 0; i < c->fieldCount; ++i)
             if (std::strcmp(c->fields[i].name, name) == 0)
@@ -950,21 +1115,25 @@ void ZentuClassGetClassesWithStaticData(void (*visit)(ManagedClass*, void*), voi
 
 bool ZentuIsAssignableFrom(ManagedClass* target, ManagedClass* candidate)
 {
-    for (;;) {
+    for (;;)
+    {
         if (target == candidate)
             return true;
         ZentuClassInit(target);
         ZentuClassInit(candidate);
-        if (ZentuClassIsInterface(target)) {
+        if (ZentuClassIsInterface(target))
+        {
             for (ManagedClass* c = candidate; c; c = c->parent)
                 if (ListsInterface(c, target))
                     return true;
             return false;
         }
-        if (!IsArrayClass(target)) {
+        if (!IsArrayClass(target))
+        {
             if (target == ObjectClass())
                 return true;
-            if (ZentuClassIsNullable(target)) {
+            if (ZentuClassIsNullable(target))
+            {
                 target = ZentuClassGetNullableArgument(target);
                 if (!target)
                     return false;
@@ -997,7 +1166,8 @@ bool ZentuClassIsSubclassOf(ManagedClass* klass, ManagedClass* base, bool checkI
         return false;
     ZentuClassSetupTypeHierarchy(klass);
     ZentuClassSetupInterfaces(klass);
-    if (checkInterfaces && ZentuClassIsInterface(base)) {
+    if (checkInterfaces && ZentuClassIsInterface(base))
+    {
         if (ListsInterface(klass, base))
             return true;
         if (!ZentuClassIsInterface(klass))
@@ -1006,7 +1176,8 @@ bool ZentuClassIsSubclassOf(ManagedClass* klass, ManagedClass* base, bool checkI
                     return true;
         return false;
     }
-    if (!ZentuClassIsInterface(klass)) {
+    if (!ZentuClassIsInterface(klass))
+    {
         ZentuClassSetupTypeHierarchy(base);
         return HierarchyHolds(klass, base);
     }
@@ -1025,7 +1196,10 @@ const ZentuType* ZentuClassGetElementType(ManagedClass* klass)
 const char* ZentuClassGetImageName(ManagedClass* klass) { return klass->image ? klass->image->name : ""; }
 bool ZentuClassIsValueType(const ManagedClass* klass) { return (ZentuClassLoadBits(klass) & kClassValueType) != 0; }
 bool ZentuClassIsEnum(const ManagedClass* klass) { return (ZentuClassLoadBits(klass) & kClassEnum) != 0; }
-bool ZentuClassIsGeneric(const ManagedClass* klass) { return (ZentuClassLoadBits(klass) & kClassGenericDefinition) != 0; }
+bool ZentuClassIsGeneric(const ManagedClass* klass)
+{
+    return (ZentuClassLoadBits(klass) & kClassGenericDefinition) != 0;
+}
 bool ZentuClassIsAbstract(const ManagedClass* klass) { return (klass->flags & kTypeAttributeAbstract) != 0; }
 
 bool ZentuClassIsGenericParameter(const ManagedClass* klass)
@@ -1062,16 +1236,34 @@ int32_t ZentuClassGetValueSize(ManagedClass* klass, uint32_t* alignment)
 {
     const ZentuType* type = klass->byvalType;
     ManagedClass* sizing = klass;
-    for (;;) {
+    for (;;)
+    {
         int32_t size;
-        switch (ZentuTypeGetKind(type)) {
-        case kZentuTypeVoid: size = 0; break;
-        case kZentuTypeBoolean: case kZentuTypeI1: case kZentuTypeU1: size = 1; break;
-        case kZentuTypeChar: case kZentuTypeI2: case kZentuTypeU2: size = 2; break;
-        case kZentuTypeI4: case kZentuTypeU4: case kZentuTypeR4: size = 4; break;
-        case kZentuTypeValueType: {
+        switch (ZentuTypeGetKind(type))
+        {
+        case kZentuTypeVoid:
+            size = 0;
+            break;
+        case kZentuTypeBoolean:
+        case kZentuTypeI1:
+        case kZentuTypeU1:
+            size = 1;
+            break;
+        case kZentuTypeChar:
+        case kZentuTypeI2:
+        case kZentuTypeU2:
+            size = 2;
+            break;
+        case kZentuTypeI4:
+        case kZentuTypeU4:
+        case kZentuTypeR4:
+            size = 4;
+            break;
+        case kZentuTypeValueType:
+        {
             ManagedClass* c = ZentuClassFromType(type);
-            if (c->bits & kClassEnum) {
+            if (c->bits & kClassEnum)
+            {
                 type = c->elementClass->byvalType;
                 continue;
             }
@@ -1080,15 +1272,23 @@ int32_t ZentuClassGetValueSize(ManagedClass* klass, uint32_t* alignment)
                 *alignment = sizing->minimumAlignment;
             return static_cast<int32_t>(sizing->instanceSize - sizeof(ManagedObject));
         }
-        case kZentuTypeGenericInst: {
+        case kZentuTypeGenericInst:
+        {
             ManagedClass* definition = ZentuClassFromTypeDefinitionIndex(type->data.genericClass->typeDefinitionIndex);
             type = definition->byvalType;
             continue;
         }
-        case kZentuTypeEnd: case kZentuTypeByRef: case kZentuTypeTypedByRef: case 0x17: case 0x1a: case kZentuTypeFnPtr:
+        case kZentuTypeEnd:
+        case kZentuTypeByRef:
+        case kZentuTypeTypedByRef:
+        case 0x17:
+        case 0x1a:
+        case kZentuTypeFnPtr:
             size = -1;
             break;
-        default: size = ZentuTypeGetKind(type) > kZentuTypeMVar ? -1 : 8; break;
+        default:
+            size = ZentuTypeGetKind(type) > kZentuTypeMVar ? -1 : 8;
+            break;
         }
         if (alignment)
             *alignment = size > 0 ? static_cast<uint32_t>(size) : 0;
@@ -1120,25 +1320,46 @@ int32_t ZentuClassGetInterfaceOffset(ManagedClass* klass, ManagedClass* interfac
 
 void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_t* alignment)
 {
-    if (ZentuTypeIsByRef(type)) {
+    if (ZentuTypeIsByRef(type))
+    {
         *size = *alignment = 8;
         return;
     }
     uint8_t kind = ZentuTypeGetKind(type);
-    switch (kind) {
-    case kZentuTypeBoolean: case kZentuTypeI1: case kZentuTypeU1: *size = *alignment = 1; return;
-    case kZentuTypeChar: case kZentuTypeI2: case kZentuTypeU2: *size = *alignment = 2; return;
-    case kZentuTypeI4: case kZentuTypeU4: case kZentuTypeR4: *size = *alignment = 4; return;
-    case kZentuTypeEnd: case kZentuTypeVoid: case kZentuTypeByRef: case kZentuTypeTypedByRef: case 0x17: case 0x1a:
+    switch (kind)
+    {
+    case kZentuTypeBoolean:
+    case kZentuTypeI1:
+    case kZentuTypeU1:
+        *size = *alignment = 1;
+        return;
+    case kZentuTypeChar:
+    case kZentuTypeI2:
+    case kZentuTypeU2:
+        *size = *alignment = 2;
+        return;
+    case kZentuTypeI4:
+    case kZentuTypeU4:
+    case kZentuTypeR4:
+        *size = *alignment = 4;
+        return;
+    case kZentuTypeEnd:
+    case kZentuTypeVoid:
+    case kZentuTypeByRef:
+    case kZentuTypeTypedByRef:
+    case 0x17:
+    case 0x1a:
         *size = *alignment = 0;
         return;
     case kZentuTypeValueType:
-    case kZentuTypeGenericInst: {
+    case kZentuTypeGenericInst:
+    {
         ManagedClass* klass = ZentuClassFromType(type);
         ManagedClass* definition = kind == kZentuTypeGenericInst ? GenericDefinitionClass(klass) : klass;
         if (kind == kZentuTypeGenericInst && !(definition->bits & kClassValueType))
             break;
-        if (definition->bits & kClassEnum) {
+        if (definition->bits & kClassEnum)
+        {
             ZentuTypeGetSizeAndAlignment(definition->elementClass->byvalType, size, alignment);
             return;
         }
@@ -1149,7 +1370,8 @@ void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_
         return;
     }
     default:
-        if (kind > kZentuTypeMVar) {
+        if (kind > kZentuTypeMVar)
+        {
             *size = *alignment = 0;
             return;
         }
@@ -1158,12 +1380,13 @@ void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_
     *size = *alignment = 8;
 }
 
-void ZentuLayoutFieldOffsets(uint32_t, uint32_t parentActualSize, uint32_t parentAlignment, const ZentuType* const* types,
-                             uint32_t count, ZentuFieldLayout* layout)
+void ZentuLayoutFieldOffsets(uint32_t, uint32_t parentActualSize, uint32_t parentAlignment,
+                             const ZentuType* const* types, uint32_t count, ZentuFieldLayout* layout)
 {
     uint32_t actual = parentActualSize;
     uint32_t alignment = parentAlignment;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count; ++i)
+    {
         uint32_t s = 0, a = 0;
         ZentuTypeGetSizeAndAlignment(types[i], &s, &a);
         uint32_t offset = a > 1 ? (actual + a - 1) / a * a : actual;

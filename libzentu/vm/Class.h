@@ -7,7 +7,8 @@
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/ZentuType.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuImage;
 struct ZentuMethod;
@@ -16,7 +17,8 @@ struct ZentuGenericContainer;
 struct ZentuTypeDefinition;
 struct ZentuMethodDefinition;
 
-struct ZentuField {
+struct ZentuField
+{
     const char* name;
     const ZentuType* type;
     ManagedClass* parent;
@@ -25,7 +27,8 @@ struct ZentuField {
     int32_t customAttributeIndex;
 };
 
-struct ZentuParameter {
+struct ZentuParameter
+{
     const char* name;
     int32_t position;
     int32_t token; // the definition's metadata token, carried for callers; the runtime does not read it
@@ -33,7 +36,8 @@ struct ZentuParameter {
     const ZentuType* type;
 };
 
-struct ZentuProperty {
+struct ZentuProperty
+{
     ManagedClass* parent;
     const char* name;
     const ZentuMethod* get;
@@ -42,7 +46,8 @@ struct ZentuProperty {
     int32_t customAttributeIndex;
 };
 
-struct ZentuEvent {
+struct ZentuEvent
+{
     const char* name;
     const ZentuType* type;
     ManagedClass* parent;
@@ -52,7 +57,8 @@ struct ZentuEvent {
     int32_t customAttributeIndex;
 };
 
-struct ZentuMethod {
+struct ZentuMethod
+{
     // Null when the method has no ahead-of-time code.
     ZentuMethodPointer methodPointer;
     RuntimeInvoker invoker;
@@ -63,7 +69,8 @@ struct ZentuMethod {
     // Points into the mapped metadata file; null for runtime-made methods.
     const ZentuMethodDefinition* methodDefinition;
     // Inflated methods: their ZentuGenericMethod; generic definitions: their container.
-    union {
+    union
+    {
         const ZentuGenericMethod* genericMethod;
         const ZentuGenericContainer* genericContainer;
     };
@@ -81,13 +88,15 @@ struct ZentuMethod {
     uint8_t bits;
 };
 
-struct ZentuInterfaceOffset {
+struct ZentuInterfaceOffset
+{
     ManagedClass* interfaceType;
     int32_t offset;
 };
 
 // Class record bits.
-enum : uint16_t {
+enum : uint16_t
+{
     kClassValueType = 1u << 0,
     kClassInitialized = 1u << 1,
     kClassEnum = 1u << 2,
@@ -100,7 +109,8 @@ enum : uint16_t {
     kClassBlittable = 1u << 9,
 };
 
-struct ManagedClass {
+struct ManagedClass
+{
     const ZentuImage* image;
     // Second member: typed allocation finds the descriptor in the word after the class pointer's target.
     uintptr_t gcDescriptor;
@@ -165,7 +175,8 @@ inline uint16_t ZentuClassLoadBits(const ManagedClass* klass)
 
 } // namespace zentu::vm
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuTypeNameParseInfo;
 
@@ -195,7 +206,8 @@ ManagedClass* ZentuClassGetNestedTypes(ManagedClass* klass, void** iter);
 // The image's class of that namespace and name, made but not initialised. Null image: the core library.
 ManagedClass* ZentuClassFromName(const ZentuImage* image, const char* namespaze, const char* name);
 // Parameter count -1 matches any; every bit of flags must be among the method's attribute flags.
-const ZentuMethod* ZentuClassGetMethodFromName(ManagedClass* klass, const char* name, int32_t parameterCount, uint32_t flags);
+const ZentuMethod* ZentuClassGetMethodFromName(ManagedClass* klass, const char* name, int32_t parameterCount,
+                                               uint32_t flags);
 ZentuField* ZentuClassGetFieldFromName(ManagedClass* klass, const char* name);
 const ZentuMethod* ZentuClassGetStaticConstructor(ManagedClass* klass);
 const ZentuMethod* ZentuClassGetFinalizer(ManagedClass* klass);
@@ -247,7 +259,8 @@ void ZentuClassGetClassesWithStaticData(void (*visit)(ManagedClass* klass, void*
 
 // Field size and alignment rule, and the sequential layout of field types after a parent.
 void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_t* alignment);
-struct ZentuFieldLayout {
+struct ZentuFieldLayout
+{
     int32_t* offsets;
     uint32_t actualSize;
     uint32_t size;

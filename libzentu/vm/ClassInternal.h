@@ -1,14 +1,16 @@
 // Runtime-internal class services shared by the class, array and generic code.
 #pragma once
 
-namespace zentu::os {
+namespace zentu::os
+{
 class FastMutex;
 }
 
 #include <cstdint>
 #include <vector>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedClass;
 struct ZentuMethod;
@@ -25,7 +27,7 @@ void ZentuArrayClassSetupVTable(ManagedClass* arrayClass);
 void ZentuArrayClassSetupCastClass(ManagedClass* arrayClass);
 // The element class and its parents, each followed by the interfaces it declares; empty unless one-dimensional.
 std::vector<ManagedClass*> ZentuArrayClassCollectElementAncestry(ManagedClass* arrayClass);
-ZentuMethod* ZentuArrayMethodNew(ManagedClass* klass, const char* name, const ZentuType* returnType, uint32_t parameterCount,
-                                 const ZentuParameter* parameters);
+ZentuMethod* ZentuArrayMethodNew(ManagedClass* klass, const char* name, const ZentuType* returnType,
+                                 uint32_t parameterCount, const ZentuParameter* parameters);
 
 } // namespace zentu::vm

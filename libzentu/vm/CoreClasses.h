@@ -1,12 +1,14 @@
 // The core class table: the classes the runtime reaches without a name lookup, filled once at start-up.
 #pragma once
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedClass;
 struct ZentuImage;
 
-struct ZentuCoreClasses {
+struct ZentuCoreClasses
+{
     const ZentuImage* corlib;
     ManagedClass* objectClass;
     ManagedClass* voidClass;

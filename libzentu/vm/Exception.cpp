@@ -11,8 +11,10 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/StackTrace.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 using DefaultConstructor = void (*)(ManagedObject* self, const ZentuMethod* method);
 
@@ -20,7 +22,8 @@ using DefaultConstructor = void (*)(ManagedObject* self, const ZentuMethod* meth
 int32_t ParamNameOffset(ManagedClass* klass)
 {
     for (ManagedClass* c = klass; c; c = c->parent)
-        if (std::strcmp(c->name, "ArgumentException") == 0 && std::strcmp(c->namespaze, "System") == 0) {
+        if (std::strcmp(c->name, "ArgumentException") == 0 && std::strcmp(c->namespaze, "System") == 0)
+        {
             ZentuClassSetupFields(c);
             for (uint16_t i = 0; i < c->fieldCount; ++i)
                 if (!(ZentuTypeGetAttrs(c->fields[i].type) & 0x50))
@@ -58,7 +61,8 @@ void SetParamName(ManagedObject* exception, const char* parameterName)
         return;
     int32_t offset = ParamNameOffset(exception->klass);
     if (offset >= 0)
-        *reinterpret_cast<ManagedString**>(reinterpret_cast<uint8_t*>(exception) + offset) = ZentuStringNewFromCString(parameterName);
+        *reinterpret_cast<ManagedString**>(reinterpret_cast<uint8_t*>(exception) + offset) =
+            ZentuStringNewFromCString(parameterName);
 }
 
 } // namespace
@@ -75,7 +79,8 @@ ZentuExceptionWrapper::ZentuExceptionWrapper(const ZentuExceptionWrapper& other)
 
 ZentuExceptionWrapper& ZentuExceptionWrapper::operator=(const ZentuExceptionWrapper& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         ZentuGcHandleFree(m_Handle);
         ex = other.ex;
         m_Handle = ex ? ZentuGcHandleNew(ex, false) : 0;
@@ -88,10 +93,12 @@ ZentuExceptionWrapper::~ZentuExceptionWrapper() { ZentuGcHandleFree(m_Handle); }
 void ZentuRaiseException(ManagedObject* exception)
 {
     auto* managed = reinterpret_cast<ZentuException*>(exception);
-    if (managed && !managed->trace) {
+    if (managed && !managed->trace)
+    {
         const std::vector<const ZentuMethod*> frames = ZentuStackTraceCapture();
         ManagedClass* intPtr = ZentuClassFromName(ZentuGetCorlibImage(), "System", "IntPtr");
-        if (intPtr) {
+        if (intPtr)
+        {
             ManagedArray* trace = ZentuArrayNewFromElementClass(intPtr, static_cast<int32_t>(frames.size()));
             auto** slots = static_cast<const ZentuMethod**>(ZentuArrayGetElementAddress(trace, sizeof(void*), 0));
             for (size_t i = 0; i < frames.size(); ++i)
@@ -106,7 +113,8 @@ void ZentuRaiseOutOfMemory() { ZentuRaiseException(NewCore("System", "OutOfMemor
 
 void ZentuExceptionRaiseNullReference() { ZentuRaiseException(NewCore("System", "NullReferenceException")); }
 
-ManagedObject* ZentuExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name, const char* message)
+ManagedObject* ZentuExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name,
+                                             const char* message)
 {
     return NewFromClass(ZentuClassFromName(image ? image : ZentuGetCorlibImage(), namespaze, name), message);
 }
@@ -133,30 +141,58 @@ ManagedObject* ZentuExceptionNewTypeInitialization(const char* message, ManagedO
     return exception;
 }
 
-ManagedObject* ZentuExceptionNewInvalidCast(const char* message) { return NewCore("System", "InvalidCastException", message); }
+ManagedObject* ZentuExceptionNewInvalidCast(const char* message)
+{
+    return NewCore("System", "InvalidCastException", message);
+}
 ManagedObject* ZentuExceptionNewIndexOutOfRange() { return NewCore("System", "IndexOutOfRangeException"); }
 ManagedObject* ZentuExceptionNewTypeLoad() { return NewCore("System", "TypeLoadException"); }
-ManagedObject* ZentuExceptionNewOverflow(const char* message) { return NewCore("System", "OverflowException", message); }
+ManagedObject* ZentuExceptionNewOverflow(const char* message)
+{
+    return NewCore("System", "OverflowException", message);
+}
 ManagedObject* ZentuExceptionNewFormat(const char* message) { return NewCore("System", "FormatException", message); }
 ManagedObject* ZentuExceptionNewSystem() { return NewCore("System", "SystemException"); }
-ManagedObject* ZentuExceptionNewNotSupported(const char* message) { return NewCore("System", "NotSupportedException", message); }
+ManagedObject* ZentuExceptionNewNotSupported(const char* message)
+{
+    return NewCore("System", "NotSupportedException", message);
+}
 ManagedObject* ZentuExceptionNewArrayTypeMismatch() { return NewCore("System", "ArrayTypeMismatchException"); }
-ManagedObject* ZentuExceptionNewEntryPointNotFound(const char* message) { return NewCore("System", "EntryPointNotFoundException", message); }
-ManagedObject* ZentuExceptionNewDllNotFound(const char* message) { return NewCore("System", "DllNotFoundException", message); }
-ManagedObject* ZentuExceptionNewInvalidOperation(const char* message) { return NewCore("System", "InvalidOperationException", message); }
-ManagedObject* ZentuExceptionNewThreadInterrupted() { return NewCore("System.Threading", "ThreadInterruptedException"); }
+ManagedObject* ZentuExceptionNewEntryPointNotFound(const char* message)
+{
+    return NewCore("System", "EntryPointNotFoundException", message);
+}
+ManagedObject* ZentuExceptionNewDllNotFound(const char* message)
+{
+    return NewCore("System", "DllNotFoundException", message);
+}
+ManagedObject* ZentuExceptionNewInvalidOperation(const char* message)
+{
+    return NewCore("System", "InvalidOperationException", message);
+}
+ManagedObject* ZentuExceptionNewThreadInterrupted()
+{
+    return NewCore("System.Threading", "ThreadInterruptedException");
+}
 ManagedObject* ZentuExceptionNewSynchronizationLock(const char* message)
 {
     return NewCore("System.Threading", "SynchronizationLockException", message);
 }
-ManagedObject* ZentuExceptionNewTarget(const char* message) { return NewCore("System.Reflection", "TargetException", message); }
-ManagedObject* ZentuExceptionNewExecutionEngine(const char* message) { return NewCore("System", "ExecutionEngineException", message); }
+ManagedObject* ZentuExceptionNewTarget(const char* message)
+{
+    return NewCore("System.Reflection", "TargetException", message);
+}
+ManagedObject* ZentuExceptionNewExecutionEngine(const char* message)
+{
+    return NewCore("System", "ExecutionEngineException", message);
+}
 
 ManagedObject* ZentuExceptionNewMaximumGenericDepth()
 {
-    return NewCore("System", "NotSupportedException",
-                   "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic or array types "
-                   "which are nested beyond the maximum depth which can be converted.");
+    return NewCore(
+        "System", "NotSupportedException",
+        "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic or array types "
+        "which are nested beyond the maximum depth which can be converted.");
 }
 
 std::string ZentuExceptionFormatInvalidCastMessage(const ManagedClass* source, const ManagedClass* target)
@@ -169,11 +205,12 @@ std::string ZentuExceptionFormatInvalidCastMessage(const ManagedClass* source, c
 std::string ZentuExceptionFormatUnsupportedInternalCall(const char* file, int line, const char* className,
                                                         const char* methodName, const char* reason)
 {
-    return std::string(file) + "(" + std::to_string(line) + ") : Unsupported internal call for ZENTU:" + className + "::" +
-           methodName + " - \"" + reason + "\"";
+    return std::string(file) + "(" + std::to_string(line) + ") : Unsupported internal call for ZENTU:" + className +
+           "::" + methodName + " - \"" + reason + "\"";
 }
 
-void ZentuRaiseUnsupportedInternalCall(const char* file, int line, const char* className, const char* methodName, const char* reason)
+void ZentuRaiseUnsupportedInternalCall(const char* file, int line, const char* className, const char* methodName,
+                                       const char* reason)
 {
     std::string message = ZentuExceptionFormatUnsupportedInternalCall(file, line, className, methodName, reason);
     ZentuRaiseException(ZentuExceptionNewNotSupported(message.c_str()));

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedArray;
 struct ManagedClass;
@@ -14,7 +15,8 @@ struct ManagedString;
 struct ZentuImage;
 
 // The fields of System.Exception the runtime writes: its first three instance fields, in this order.
-struct ZentuException {
+struct ZentuException
+{
     ManagedObject* klassAndMonitor[2];
     // System.IntPtr elements, each a ZentuMethod pointer; outermost frame first.
     ManagedArray* trace;
@@ -24,7 +26,8 @@ struct ZentuException {
 
 // Holds a normal GC handle to the exception while it is in flight: the C++ exception storage is not
 // scanned by the collector, so the object would otherwise be reachable from nowhere.
-class ZentuExceptionWrapper {
+class ZentuExceptionWrapper
+{
 public:
     explicit ZentuExceptionWrapper(ManagedObject* exception);
     ZentuExceptionWrapper(const ZentuExceptionWrapper& other);
@@ -45,7 +48,8 @@ private:
 // Each factory makes the core library's class, runs its parameterless constructor and then stores the
 // texts; a null text leaves its field as the constructor set it.
 // Null image: the core library.
-ManagedObject* ZentuExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name, const char* message);
+ManagedObject* ZentuExceptionFromNameMessage(const ZentuImage* image, const char* namespaze, const char* name,
+                                             const char* message);
 ManagedObject* ZentuExceptionNewArgument(const char* parameterName, const char* message);
 ManagedObject* ZentuExceptionNewArgumentNull(const char* parameterName);
 ManagedObject* ZentuExceptionNewTypeInitialization(const char* message, ManagedObject* inner);

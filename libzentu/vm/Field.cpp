@@ -14,8 +14,10 @@
 #include "libzentu/vm/MetadataFormat.h"
 #include "libzentu/vm/Object.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr uint16_t kFieldStatic = 0x10;
 constexpr uint16_t kFieldLiteral = 0x40;
@@ -27,22 +29,46 @@ constexpr uint16_t kMethodStatic = 0x10;
 int32_t CopySize(const ZentuType* type, ManagedClass** structClass)
 {
     uint8_t kind = ZentuTypeGetKind(type);
-    if (kind == kZentuTypeGenericInst) {
+    if (kind == kZentuTypeGenericInst)
+    {
         ManagedClass* klass = ZentuClassFromType(type);
         kind = ZentuClassIsValueType(klass) ? kZentuTypeValueType : kZentuTypeClass;
-        if (kind == kZentuTypeValueType) {
+        if (kind == kZentuTypeValueType)
+        {
             *structClass = klass;
             return -2;
         }
     }
-    switch (kind) {
-    case kZentuTypeBoolean: case kZentuTypeI1: case kZentuTypeU1: return 1;
-    case kZentuTypeChar: case kZentuTypeI2: case kZentuTypeU2: return 2;
-    case kZentuTypeI4: case kZentuTypeU4: case kZentuTypeR4: return 4;
-    case kZentuTypeI8: case kZentuTypeU8: case kZentuTypeR8: case kZentuTypeI: case kZentuTypeU: return 8;
-    case kZentuTypeString: case kZentuTypeClass: case kZentuTypeArray: case kZentuTypeObject: case kZentuTypeSzArray:
-    case kZentuTypePtr: case kZentuTypeFnPtr: return -1;
-    case kZentuTypeValueType: {
+    switch (kind)
+    {
+    case kZentuTypeBoolean:
+    case kZentuTypeI1:
+    case kZentuTypeU1:
+        return 1;
+    case kZentuTypeChar:
+    case kZentuTypeI2:
+    case kZentuTypeU2:
+        return 2;
+    case kZentuTypeI4:
+    case kZentuTypeU4:
+    case kZentuTypeR4:
+        return 4;
+    case kZentuTypeI8:
+    case kZentuTypeU8:
+    case kZentuTypeR8:
+    case kZentuTypeI:
+    case kZentuTypeU:
+        return 8;
+    case kZentuTypeString:
+    case kZentuTypeClass:
+    case kZentuTypeArray:
+    case kZentuTypeObject:
+    case kZentuTypeSzArray:
+    case kZentuTypePtr:
+    case kZentuTypeFnPtr:
+        return -1;
+    case kZentuTypeValueType:
+    {
         ManagedClass* klass = ZentuClassFromType(type);
         ZentuClassInit(klass);
         if (ZentuClassIsEnum(klass) && klass->elementClass && klass->elementClass != klass)
@@ -50,7 +76,8 @@ int32_t CopySize(const ZentuType* type, ManagedClass** structClass)
         *structClass = klass;
         return -2;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -76,18 +103,21 @@ bool ZentuFieldIsThreadStatic(const ZentuField* field)
 
 void ZentuTypeCopyValue(const ZentuType* type, void* destination, const void* source, bool dereference)
 {
-    if (ZentuTypeIsByRef(type)) {
+    if (ZentuTypeIsByRef(type))
+    {
         std::memcpy(destination, &source, sizeof source);
         return;
     }
     ManagedClass* structClass = nullptr;
     const int32_t size = CopySize(type, &structClass);
-    if (size == -1) {
+    if (size == -1)
+    {
         const void* reference = source && dereference ? *static_cast<void* const*>(source) : source;
         std::memcpy(destination, &reference, sizeof reference);
         return;
     }
-    const size_t bytes = size == -2 ? static_cast<size_t>(ZentuClassGetValueSize(structClass)) : static_cast<size_t>(size);
+    const size_t bytes =
+        size == -2 ? static_cast<size_t>(ZentuClassGetValueSize(structClass)) : static_cast<size_t>(size);
     if (source)
         std::memcpy(destination, source, bytes);
     else
@@ -104,7 +134,8 @@ void ZentuFieldSetValue(ManagedObject* object, const ZentuField* field, void* va
     ZentuTypeCopyValue(field->type, reinterpret_cast<uint8_t*>(object) + field->offset, value, false);
 }
 
-namespace {
+namespace
+{
 
 // A literal's constant, decoded into value (8 bytes or a string pointer); false when it has none.
 bool ReadLiteral(const ZentuField* field, void* value)
@@ -122,7 +153,8 @@ bool ReadLiteral(const ZentuField* field, void* value)
 
 void ZentuFieldStaticGetValue(const ZentuField* field, void* value)
 {
-    if (ZentuFieldGetFlags(field) & kFieldLiteral) {
+    if (ZentuFieldGetFlags(field) & kFieldLiteral)
+    {
         uint64_t constant[2] = {};
         ReadLiteral(field, constant);
         ZentuTypeCopyValue(field->type, value, constant, false);
@@ -139,12 +171,14 @@ ManagedObject* ZentuFieldGetValueObject(const ZentuField* field, ManagedObject* 
 {
     ManagedClass* klass = ZentuClassFromType(field->type);
     const uint16_t flags = ZentuFieldGetFlags(field);
-    if (flags & kFieldLiteral) {
+    if (flags & kFieldLiteral)
+    {
         uint64_t constant[2] = {};
         if (!ReadLiteral(field, constant))
             return nullptr;
         const uint8_t kind = ZentuTypeGetKind(field->type);
-        if (kind == kZentuTypeString) {
+        if (kind == kZentuTypeString)
+        {
             ManagedObject* string;
             std::memcpy(&string, constant, sizeof string);
             return string;
@@ -154,7 +188,8 @@ ManagedObject* ZentuFieldGetValueObject(const ZentuField* field, ManagedObject* 
         return ZentuBox(klass, constant);
     }
     void* source;
-    if (flags & kFieldStatic) {
+    if (flags & kFieldStatic)
+    {
         if (field->offset == -1)
             return nullptr;
         ZentuClassInit(field->parent);
@@ -162,7 +197,9 @@ ManagedObject* ZentuFieldGetValueObject(const ZentuField* field, ManagedObject* 
             std::atomic_ref<int32_t>(field->parent->cctorFinished).load() == 0)
             ZentuRunClassConstructor(field->parent);
         source = static_cast<uint8_t*>(field->parent->staticFields) + field->offset;
-    } else {
+    }
+    else
+    {
         if (!object)
             return nullptr;
         source = reinterpret_cast<uint8_t*>(object) + field->offset;
@@ -177,7 +214,8 @@ const uint8_t* ZentuFieldGetRvaOrDefaultData(const ZentuField* field)
     return ZentuClassGetFieldDefaultValue(field, nullptr);
 }
 
-namespace {
+namespace
+{
 
 bool SetHasExactly(int32_t customAttributeIndex, ManagedClass* attributeClass)
 {
@@ -223,24 +261,28 @@ const uint8_t* ZentuMethodGetParameterDefaultValue(const ZentuMethod* method, co
     if (!entry)
         return nullptr;
     *type = ZentuMetadataGetTypeFromTypeIndex(entry->typeIndex);
-    if (entry->dataIndex == -1) {
+    if (entry->dataIndex == -1)
+    {
         *isNull = true;
         return nullptr;
     }
     return ZentuMetadataGetDefaultValueData(entry->dataIndex, nullptr);
 }
 
-namespace {
+namespace
+{
 
 // A property's index parameters and their count; false when it has neither accessor.
 bool IndexParameters(const ZentuProperty* property, const ZentuParameter** parameters, uint32_t* count)
 {
-    if (property->get) {
+    if (property->get)
+    {
         *parameters = property->get->parameters;
         *count = property->get->parametersCount;
         return true;
     }
-    if (property->set) {
+    if (property->set)
+    {
         *parameters = property->set->parameters;
         *count = property->set->parametersCount ? property->set->parametersCount - 1u : 0u;
         return true;
@@ -260,7 +302,8 @@ bool ZentuPropertyIndexParametersEqual(const ZentuProperty* a, const ZentuProper
     IndexParameters(b, &second, &secondCount);
     if (firstCount != secondCount)
         return false;
-    for (uint32_t i = 0; i < firstCount; ++i) {
+    for (uint32_t i = 0; i < firstCount; ++i)
+    {
         if (ZentuTypeIsByRef(first[i].type) != ZentuTypeIsByRef(second[i].type))
             return false;
         if (ZentuClassFromType(first[i].type) != ZentuClassFromType(second[i].type))
@@ -284,7 +327,8 @@ ManagedClass* ZentuTypeGetClassFromDefinition(const ZentuType* type)
     return ZentuClassFromTypeDefinitionIndex(type->data.typeDefinitionIndex);
 }
 
-namespace {
+namespace
+{
 
 // The definition class of a generic instance type.
 ManagedClass* GenericDefinition(const ZentuType* type)
@@ -307,13 +351,17 @@ bool ZentuTypeIsStruct(const ZentuType* type)
 {
     if (ZentuTypeIsByRef(type))
         return false;
-    switch (ZentuTypeGetKind(type)) {
-    case kZentuTypeValueType: return !ZentuTypeDefinitionIsEnum(type->data.typeDefinitionIndex);
-    case kZentuTypeTypedByRef: return true;
+    switch (ZentuTypeGetKind(type))
+    {
+    case kZentuTypeValueType:
+        return !ZentuTypeDefinitionIsEnum(type->data.typeDefinitionIndex);
+    case kZentuTypeTypedByRef:
+        return true;
     case kZentuTypeGenericInst:
         return ZentuGenericClassIsValueType(type->data.genericClass) &&
                !ZentuTypeDefinitionIsEnum(type->data.genericClass->typeDefinitionIndex);
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -342,14 +390,19 @@ bool ZentuGenericClassIsValueType(const ZentuGenericClass* genericClass)
 
 ManagedClass* ZentuTypeGetClassOrElementClass(const ZentuType* type)
 {
-    switch (ZentuTypeGetKind(type)) {
-    case kZentuTypeSzArray: return ZentuClassFromType(type->data.elementType);
-    case kZentuTypeArray: return ZentuClassFromType(type->data.arrayShape->elementType);
-    default: return ZentuTypeGetClassFromDefinition(type);
+    switch (ZentuTypeGetKind(type))
+    {
+    case kZentuTypeSzArray:
+        return ZentuClassFromType(type->data.elementType);
+    case kZentuTypeArray:
+        return ZentuClassFromType(type->data.arrayShape->elementType);
+    default:
+        return ZentuTypeGetClassFromDefinition(type);
     }
 }
 
-namespace {
+namespace
+{
 
 bool IsCorlibSystemClass(const ZentuType* type, const char* name)
 {
@@ -357,8 +410,8 @@ bool IsCorlibSystemClass(const ZentuType* type, const char* name)
     if (kind != kZentuTypeValueType && kind != kZentuTypeClass)
         return false;
     const ManagedClass* klass = ZentuTypeGetClassFromDefinition(type);
-    return klass && klass->image && klass->image == ZentuGetCorlibImage() && std::strcmp(klass->namespaze, "System") == 0 &&
-           std::strcmp(klass->name, name) == 0;
+    return klass && klass->image && klass->image == ZentuGetCorlibImage() &&
+           std::strcmp(klass->namespaze, "System") == 0 && std::strcmp(klass->name, name) == 0;
 }
 
 } // namespace

@@ -9,10 +9,13 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Thread.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
-struct FinalizerState {
+struct FinalizerState
+{
     os::Thread thread;
     // Maximum 1: notifications while a wake-up is pending collapse into it.
     os::Semaphore semaphore{0, 1};
@@ -32,9 +35,11 @@ FinalizerState& State()
 
 const ZentuMethod* FindFinalizer(ManagedClass* klass)
 {
-    for (ManagedClass* c = klass; c; c = c->parent) {
+    for (ManagedClass* c = klass; c; c = c->parent)
+    {
         ZentuClassSetupMethods(c);
-        for (uint16_t i = 0; i < c->methodCount && c->methods; ++i) {
+        for (uint16_t i = 0; i < c->methodCount && c->methods; ++i)
+        {
             const ZentuMethod* method = c->methods[i];
             if (method->parametersCount == 0 && method->methodPointer && std::strcmp(method->name, "Finalize") == 0)
                 return method;
@@ -49,7 +54,8 @@ void FinalizerThreadBody(void*)
     state.managedThread = ZentuThreadAttach(state.domain);
     state.thread.SetName("GC Finalizer");
     state.started.Set();
-    for (;;) {
+    for (;;)
+    {
         state.semaphore.Wait(false);
         ZentuGcInvokeFinalizers();
     }
@@ -64,12 +70,15 @@ void ZentuGcRunFinalizer(ManagedObject* object)
     const ZentuMethod* finalizer = FindFinalizer(object->klass);
     if (!finalizer)
         return;
-    try {
+    try
+    {
         if (finalizer->invoker)
             finalizer->invoker(finalizer, object, nullptr);
         else
             reinterpret_cast<void (*)(ManagedObject*, const ZentuMethod*)>(finalizer->methodPointer)(object, finalizer);
-    } catch (const ZentuExceptionWrapper&) {
+    }
+    catch (const ZentuExceptionWrapper&)
+    {
         // A finalizer's exception is never reported.
     }
 }

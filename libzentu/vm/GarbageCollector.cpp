@@ -17,12 +17,14 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void ZentuGcRunFinalizer(ManagedObject* object);
 void ZentuGcNotifyFinalizers();
 
-namespace {
+namespace
+{
 
 // The collector's own limit on marker threads.
 constexpr int kMaximumMarkers = 16;

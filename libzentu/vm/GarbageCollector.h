@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedObject;
 
@@ -50,7 +51,8 @@ void ZentuFinalizerThreadStart();
 // Set by start-up before the finalizer thread starts: what the finalizer thread attaches to.
 void ZentuFinalizerThreadSetDomain(void* domain);
 
-enum ZentuGcHandleKind : int32_t {
+enum ZentuGcHandleKind : int32_t
+{
     kGcHandleWeak = 0,
     kGcHandleWeakTrackResurrection = 1,
     kGcHandleNormal = 2,

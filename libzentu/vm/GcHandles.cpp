@@ -8,10 +8,13 @@
 #include "libzentu/os/Sync.h"
 #include "libzentu/vm/GarbageCollector.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
-struct GcHandleTable {
+struct GcHandleTable
+{
     uint32_t* bitmap;
     // Weak kinds: C heap, unscanned, entries hidden pointers; strong kinds: uncollectable, scanned.
     void** entries;
@@ -55,7 +58,8 @@ void** NewEntries(const GcHandleTable& table, uint32_t count)
 int32_t FindFreeSlot(GcHandleTable& table)
 {
     uint32_t words = table.size / 32;
-    auto take = [&](uint32_t w) {
+    auto take = [&](uint32_t w)
+    {
         uint32_t free = ~table.bitmap[w];
         int bit = __builtin_ctz(free);
         table.slotHint = w;
@@ -80,11 +84,13 @@ uint32_t Grow(GcHandleTable& table)
     std::free(table.bitmap);
     table.bitmap = bitmap;
     void** entries = NewEntries(table, newSize);
-    if (IsWeak(table)) {
+    if (IsWeak(table))
+    {
         // No collection may clear a link between reading it and registering it anew.
         ZentuGcDisable();
         std::memcpy(entries, table.entries, oldSize * sizeof(void*));
-        for (uint32_t i = 0; i < oldSize; ++i) {
+        for (uint32_t i = 0; i < oldSize; ++i)
+        {
             ManagedObject* target = ZentuGcGetWeakLink(&table.entries[i]);
             if (table.entries[i])
                 ZentuGcRemoveWeakLink(&table.entries[i]);
@@ -94,7 +100,9 @@ uint32_t Grow(GcHandleTable& table)
         std::free(table.entries);
         table.entries = entries;
         ZentuGcEnable();
-    } else {
+    }
+    else
+    {
         std::memcpy(entries, table.entries, oldSize * sizeof(void*));
         // A freed block may still be scanned until it is reused: leave no references in it.
         std::memset(table.entries, 0, oldSize * sizeof(void*));
@@ -109,7 +117,8 @@ uint32_t Grow(GcHandleTable& table)
 uint32_t ZentuGcHandleAllocate(GcHandleTable& table, ManagedObject* object)
 {
     std::lock_guard<os::FastMutex> lock(HandleMutex());
-    if (table.size == 0) {
+    if (table.size == 0)
+    {
         table.entries = NewEntries(table, 32);
         table.bitmap = static_cast<uint32_t*>(CheckedCalloc(1, sizeof(uint32_t)));
         table.size = 32;
@@ -118,7 +127,8 @@ uint32_t ZentuGcHandleAllocate(GcHandleTable& table, ManagedObject* object)
     uint32_t slot = found >= 0 ? static_cast<uint32_t>(found) : Grow(table);
     table.bitmap[slot / 32] |= 1u << (slot % 32);
     table.entries[slot] = object;
-    if (IsWeak(table)) {
+    if (IsWeak(table))
+    {
         if (object)
             ZentuGcAddWeakLink(&table.entries[slot], object);
         else
@@ -156,12 +166,15 @@ uint32_t ZentuGcHandleGetTargetHandle(ManagedObject* object, uint32_t handle, in
     GcHandleTable* table = TableOf(handle, &slot);
     if (!table)
         return handle;
-    if (IsWeak(*table)) {
+    if (IsWeak(*table))
+    {
         if (table->entries[slot])
             ZentuGcRemoveWeakLink(&table->entries[slot]);
         if (object)
             ZentuGcAddWeakLink(&table->entries[slot], object);
-    } else {
+    }
+    else
+    {
         table->entries[slot] = object;
     }
     return handle;
@@ -190,10 +203,13 @@ void ZentuGcHandleFree(uint32_t handle)
     GcHandleTable* table = TableOf(handle, &slot);
     if (!table)
         return;
-    if (IsWeak(*table)) {
+    if (IsWeak(*table))
+    {
         if (table->entries[slot])
             ZentuGcRemoveWeakLink(&table->entries[slot]);
-    } else {
+    }
+    else
+    {
         table->entries[slot] = nullptr;
     }
     table->bitmap[slot / 32] &= ~(1u << (slot % 32));

@@ -2,7 +2,8 @@
 // allocation, so a managed reference kept where the collector does not look is lost at once.
 #pragma once
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void ZentuGcCollect();
 bool ZentuGcIsStarted();

@@ -8,7 +8,8 @@
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/ZentuType.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuMethod;
 
@@ -32,7 +33,8 @@ ZentuMethodPointer ZentuResolveInternalCallOrFail(const char* name);
 
 } // namespace zentu::vm
 
-namespace zentu::utils {
+namespace zentu::utils
+{
 
 using ZentuStartupCallback = void (*)(void* thread);
 void ZentuRegisterStartupCallback(ZentuStartupCallback callback);

@@ -15,49 +15,61 @@
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/MetadataCache.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr uint64_t M = 486187739u;
 
-struct GenericClassKey {
+struct GenericClassKey
+{
     int32_t typeDefinitionIndex;
     const ZentuGenericInst* classInst;
 };
-struct GenericClassKeyHash {
+struct GenericClassKeyHash
+{
     size_t operator()(const GenericClassKey& k) const
     {
         const ZentuGenericContext context{k.classInst, nullptr};
-        return ZentuGenericContextHash(&context) + static_cast<uint64_t>(static_cast<int64_t>(k.typeDefinitionIndex)) * M;
+        return ZentuGenericContextHash(&context) +
+               static_cast<uint64_t>(static_cast<int64_t>(k.typeDefinitionIndex)) * M;
     }
 };
-struct GenericClassKeyEquals {
+struct GenericClassKeyEquals
+{
     bool operator()(const GenericClassKey& a, const GenericClassKey& b) const
     {
         return a.typeDefinitionIndex == b.typeDefinitionIndex && ZentuGenericInstEquals(a.classInst, b.classInst);
     }
 };
-struct GenericMethodKeyHash {
+struct GenericMethodKeyHash
+{
     size_t operator()(const ZentuGenericMethod* m) const
     {
-        const uint32_t token = m->methodDefinition->methodDefinition ? static_cast<uint32_t>(m->methodDefinition->methodDefinition->token) : 0;
+        const uint32_t token = m->methodDefinition->methodDefinition
+                                   ? static_cast<uint32_t>(m->methodDefinition->methodDefinition->token)
+                                   : 0;
         return ZentuGenericContextHash(&m->context) + static_cast<uint64_t>(token) * M;
     }
 };
-struct GenericMethodKeyEquals {
+struct GenericMethodKeyEquals
+{
     bool operator()(const ZentuGenericMethod* a, const ZentuGenericMethod* b) const
     {
         return a->methodDefinition == b->methodDefinition && ZentuGenericContextEquals(&a->context, &b->context);
     }
 };
 
-struct Globals {
+struct Globals
+{
     // The generic class lock: guards the generic class cache only.
     os::FastMutex genericClassLock;
     std::unordered_map<GenericClassKey, ZentuGenericClass*, GenericClassKeyHash, GenericClassKeyEquals> genericClasses;
     const MetadataRegistration* seeded = nullptr;
     // Guarded by the class lock.
-    std::unordered_map<const ZentuGenericMethod*, ZentuMethod*, GenericMethodKeyHash, GenericMethodKeyEquals> inflatedMethods;
+    std::unordered_map<const ZentuGenericMethod*, ZentuMethod*, GenericMethodKeyHash, GenericMethodKeyEquals>
+        inflatedMethods;
 };
 
 Globals& G()
@@ -87,13 +99,14 @@ ZentuType* NewType(const ZentuType* original)
 int32_t ParameterNumber(int32_t genericParameterIndex)
 {
     const ZentuGenericParameter* parameter = ZentuMetadataGetGenericParameter(genericParameterIndex);
-    const ZentuGenericContainer* container = parameter ? ZentuMetadataGetGenericContainer(parameter->ownerIndex) : nullptr;
+    const ZentuGenericContainer* container =
+        parameter ? ZentuMetadataGetGenericContainer(parameter->ownerIndex) : nullptr;
     return container ? genericParameterIndex - container->genericParameterStart : -1;
 }
 
-const char* kTooDeep =
-    "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic or array types which are "
-    "nested beyond the maximum depth which can be converted.";
+const char* kTooDeep = "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic "
+                       "or array types which are "
+                       "nested beyond the maximum depth which can be converted.";
 
 } // namespace
 
@@ -101,12 +114,16 @@ size_t ZentuTypeHash(const ZentuType* type)
 {
     const uint8_t kind = ZentuTypeGetKind(type);
     const uint64_t base = static_cast<uint64_t>(kind) * M + (ZentuTypeIsByRef(type) ? 1u : 0u);
-    switch (kind) {
+    switch (kind)
+    {
     case kZentuTypePtr:
-    case kZentuTypeSzArray: return base * M + ZentuTypeHash(type->data.elementType);
+    case kZentuTypeSzArray:
+        return base * M + ZentuTypeHash(type->data.elementType);
     case kZentuTypeValueType:
-    case kZentuTypeClass: return base * M + static_cast<uint64_t>(static_cast<int64_t>(type->data.typeDefinitionIndex));
-    case kZentuTypeGenericInst: {
+    case kZentuTypeClass:
+        return base * M + static_cast<uint64_t>(static_cast<int64_t>(type->data.typeDefinitionIndex));
+    case kZentuTypeGenericInst:
+    {
         const ZentuGenericClass* gc = type->data.genericClass;
         uint64_t h = base * M + static_cast<uint64_t>(static_cast<int64_t>(gc->typeDefinitionIndex));
         if (const ZentuGenericInst* inst = gc->context.classInst)
@@ -114,24 +131,28 @@ size_t ZentuTypeHash(const ZentuType* type)
                 h = h * M + ZentuTypeHash(inst->typeArgv[i]);
         return h;
     }
-    default: return base;
+    default:
+        return base;
     }
 }
 
 bool ZentuTypeEquals(const ZentuType* a, const ZentuType* b)
 {
-    for (;;) {
+    for (;;)
+    {
         const uint8_t kind = ZentuTypeGetKind(a);
         if (kind != ZentuTypeGetKind(b) || ZentuTypeIsByRef(a) != ZentuTypeIsByRef(b))
             return false;
-        if ((kind >= kZentuTypeVoid && kind <= kZentuTypeString) || kind == kZentuTypeTypedByRef || kind == kZentuTypeI ||
-            kind == kZentuTypeU || kind == kZentuTypeObject)
+        if ((kind >= kZentuTypeVoid && kind <= kZentuTypeString) || kind == kZentuTypeTypedByRef ||
+            kind == kZentuTypeI || kind == kZentuTypeU || kind == kZentuTypeObject)
             return true;
-        switch (kind) {
+        switch (kind)
+        {
         case kZentuTypeValueType:
         case kZentuTypeClass:
         case kZentuTypeVar:
-        case kZentuTypeMVar: return a->data.typeDefinitionIndex == b->data.typeDefinitionIndex;
+        case kZentuTypeMVar:
+            return a->data.typeDefinitionIndex == b->data.typeDefinitionIndex;
         case kZentuTypeArray:
             if (a->data.arrayShape->rank != b->data.arrayShape->rank)
                 return false;
@@ -143,12 +164,15 @@ bool ZentuTypeEquals(const ZentuType* a, const ZentuType* b)
             a = a->data.elementType;
             b = b->data.elementType;
             continue;
-        case kZentuTypeGenericInst: {
+        case kZentuTypeGenericInst:
+        {
             const ZentuGenericClass* ga = a->data.genericClass;
             const ZentuGenericClass* gb = b->data.genericClass;
-            return ga->typeDefinitionIndex == gb->typeDefinitionIndex && ZentuGenericInstEquals(ga->context.classInst, gb->context.classInst);
+            return ga->typeDefinitionIndex == gb->typeDefinitionIndex &&
+                   ZentuGenericInstEquals(ga->context.classInst, gb->context.classInst);
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 }
@@ -192,14 +216,18 @@ bool ZentuTypeIsReference(const ZentuType* type)
 {
     if (type == nullptr || ZentuTypeIsByRef(type))
         return false;
-    switch (ZentuTypeGetKind(type)) {
+    switch (ZentuTypeGetKind(type))
+    {
     case kZentuTypeString:
     case kZentuTypeClass:
     case kZentuTypeArray:
     case kZentuTypeObject:
-    case kZentuTypeSzArray: return true;
-    case kZentuTypeGenericInst: return !ZentuTypeDefinitionIsValueType(type->data.genericClass->typeDefinitionIndex);
-    default: return false;
+    case kZentuTypeSzArray:
+        return true;
+    case kZentuTypeGenericInst:
+        return !ZentuTypeDefinitionIsValueType(type->data.genericClass->typeDefinitionIndex);
+    default:
+        return false;
     }
 }
 
@@ -221,7 +249,8 @@ const ZentuGenericInst* ZentuGenericInstInflate(const ZentuGenericInst* inst, co
         return nullptr;
     std::vector<const ZentuType*> args(inst->typeArgv, inst->typeArgv + inst->typeArgc);
     bool changed = false;
-    for (const ZentuType*& arg : args) {
+    for (const ZentuType*& arg : args)
+    {
         const ZentuType* inflated = ZentuInflateType(arg, context);
         changed |= inflated != arg;
         arg = inflated;
@@ -234,9 +263,11 @@ const ZentuType* ZentuInflateType(const ZentuType* type, const ZentuGenericConte
     if (!type || !context)
         return type;
     const uint8_t kind = ZentuTypeGetKind(type);
-    switch (kind) {
+    switch (kind)
+    {
     case kZentuTypeVar:
-    case kZentuTypeMVar: {
+    case kZentuTypeMVar:
+    {
         const ZentuGenericInst* inst = kind == kZentuTypeVar ? context->classInst : context->methodInst;
         if (!inst)
             return type;
@@ -248,7 +279,8 @@ const ZentuType* ZentuInflateType(const ZentuType* type, const ZentuGenericConte
         made->attrs = (made->attrs & ~(kZentuTypeByRefBit | 0xffffu)) | (type->attrs & (kZentuTypeByRefBit | 0xffffu));
         return made;
     }
-    case kZentuTypeArray: {
+    case kZentuTypeArray:
+    {
         auto* shape = static_cast<ZentuArrayShape*>(ZentuMetadataGenericClassCalloc(sizeof(ZentuArrayShape)));
         *shape = *type->data.arrayShape;
         shape->elementType = ZentuInflateType(type->data.arrayShape->elementType, context);
@@ -256,19 +288,22 @@ const ZentuType* ZentuInflateType(const ZentuType* type, const ZentuGenericConte
         made->data.arrayShape = shape;
         return made;
     }
-    case kZentuTypeGenericInst: {
+    case kZentuTypeGenericInst:
+    {
         const ZentuGenericClass* original = type->data.genericClass;
         const ZentuGenericInst* inst = ZentuGenericInstInflate(original->context.classInst, context);
         ZentuType* made = NewType(type);
         made->data.genericClass = ZentuGenericClassGet(original->typeDefinitionIndex, inst);
         return made;
     }
-    case kZentuTypeSzArray: {
+    case kZentuTypeSzArray:
+    {
         ZentuType* made = NewType(type);
         made->data.elementType = ZentuInflateType(type->data.elementType, context);
         return made;
     }
-    default: return type;
+    default:
+        return type;
     }
 }
 
@@ -276,7 +311,8 @@ void ZentuGenericClassCacheAdd(ZentuGenericClass* genericClass)
 {
     if (genericClass->typeDefinitionIndex == -1)
         return;
-    G().genericClasses.emplace(GenericClassKey{genericClass->typeDefinitionIndex, genericClass->context.classInst}, genericClass);
+    G().genericClasses.emplace(GenericClassKey{genericClass->typeDefinitionIndex, genericClass->context.classInst},
+                               genericClass);
 }
 
 ZentuGenericClass* ZentuGenericClassGet(int32_t typeDefinitionIndex, const ZentuGenericInst* classInst)
@@ -311,7 +347,8 @@ ManagedClass* ZentuGenericClassGetClass(ZentuGenericClass* gc)
     std::lock_guard<os::FastMutex> lock(ZentuClassLock());
     if (gc->cachedClass)
         return gc->cachedClass;
-    ManagedClass* definition = gc->typeDefinitionIndex == -1 ? nullptr : ZentuClassFromTypeDefinitionIndex(gc->typeDefinitionIndex);
+    ManagedClass* definition =
+        gc->typeDefinitionIndex == -1 ? nullptr : ZentuClassFromTypeDefinitionIndex(gc->typeDefinitionIndex);
     if (!definition)
         ZentuRaiseException(ZentuExceptionNewNotSupported(kTooDeep));
     auto* klass = static_cast<ManagedClass*>(ZentuMetadataGenericClassCalloc(sizeof(ManagedClass)));
@@ -340,7 +377,8 @@ ManagedClass* ZentuGenericClassGetClass(ZentuGenericClass* gc)
     std::atomic_ref<ManagedClass*>(gc->cachedClass).store(klass, std::memory_order_release);
     const ZentuTypeDefinition* td = definition->typeDefinition;
     if (td && td->parentIndex != -1)
-        klass->parent = ZentuClassFromType(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(td->parentIndex), &gc->context));
+        klass->parent =
+            ZentuClassFromType(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(td->parentIndex), &gc->context));
     if (definition->declaringType)
         klass->declaringType = ZentuClassFromType(ZentuInflateType(definition->declaringType->byvalType, &gc->context));
     if (std::strcmp(definition->name, "Nullable`1") == 0 && std::strcmp(definition->namespaze, "System") == 0 &&
@@ -359,7 +397,8 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
         return it->second;
     const ZentuMethod* definition = gm->methodDefinition;
     ManagedClass* declaring = definition->klass;
-    if (gm->context.classInst && declaring) {
+    if (gm->context.classInst && declaring)
+    {
         ZentuGenericClass* gc = ZentuGenericClassFromClass(declaring, gm->context.classInst);
         declaring = gc ? ZentuGenericClassGetClass(gc) : nullptr;
         if (!declaring)
@@ -379,9 +418,12 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
     m->genericMethod = gm;
     m->returnType = ZentuInflateType(definition->returnType, &gm->context);
     m->parametersCount = definition->parametersCount;
-    if (definition->parametersCount) {
-        auto* parameters = static_cast<ZentuParameter*>(ZentuMetadataGenericMethodCalloc(definition->parametersCount * sizeof(ZentuParameter)));
-        for (uint8_t i = 0; i < definition->parametersCount; ++i) {
+    if (definition->parametersCount)
+    {
+        auto* parameters = static_cast<ZentuParameter*>(
+            ZentuMetadataGenericMethodCalloc(definition->parametersCount * sizeof(ZentuParameter)));
+        for (uint8_t i = 0; i < definition->parametersCount; ++i)
+        {
             parameters[i] = definition->parameters[i];
             parameters[i].type = ZentuInflateType(definition->parameters[i].type, &gm->context);
         }
@@ -389,11 +431,15 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
     }
     // A generic method instance reads its own context; methods of generic classes read their class's.
     // The definition record is kept in every case (it has a field of its own, not the context's).
-    if (gm->context.methodInst) {
+    if (gm->context.methodInst)
+    {
         if (definition->methodDefinition)
-            m->rgctxData = ZentuInflateRgctx(definition->methodDefinition->rgctxStartIndex,
-                                             static_cast<int16_t>(definition->methodDefinition->rgctxCount), &gm->context);
-    } else if (definition->bits & 1) {
+            m->rgctxData =
+                ZentuInflateRgctx(definition->methodDefinition->rgctxStartIndex,
+                                  static_cast<int16_t>(definition->methodDefinition->rgctxCount), &gm->context);
+    }
+    else if (definition->bits & 1)
+    {
         // Still a generic method definition (a generic method of a generic class instance). Its
         // container is not copied into the record: the field it shares holds the generic method this
         // record was made for, which its context is read from; the container is the definition's.
@@ -404,15 +450,18 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* gm)
     return m;
 }
 
-const ZentuMethod* ZentuInflateMethodInClass(const ZentuMethod* definition, ManagedClass* klass, const ZentuGenericContext* context)
+const ZentuMethod* ZentuInflateMethodInClass(const ZentuMethod* definition, ManagedClass* klass,
+                                             const ZentuGenericContext* context)
 {
     (void)klass;
     return ZentuGenericMethodGetMethod(ZentuGetGenericMethod(definition, context->classInst, context->methodInst));
 }
 
-const ZentuGenericMethod* ZentuGenericMethodInflate(const ZentuGenericMethod* genericMethod, const ZentuGenericContext* context)
+const ZentuGenericMethod* ZentuGenericMethodInflate(const ZentuGenericMethod* genericMethod,
+                                                    const ZentuGenericContext* context)
 {
-    return ZentuGetGenericMethod(genericMethod->methodDefinition, ZentuGenericInstInflate(genericMethod->context.classInst, context),
+    return ZentuGetGenericMethod(genericMethod->methodDefinition,
+                                 ZentuGenericInstInflate(genericMethod->context.classInst, context),
                                  ZentuGenericInstInflate(genericMethod->context.methodInst, context));
 }
 
@@ -438,7 +487,8 @@ ManagedClass* ZentuGenericContainerGetOwnerClass(const ZentuGenericContainer* co
 {
     if (!container)
         return nullptr;
-    if (container->isMethod) {
+    if (container->isMethod)
+    {
         const ZentuMethodDefinition* md = ZentuMetadataGetMethodDefinition(container->ownerIndex);
         return md ? ZentuClassFromTypeDefinitionIndex(md->declaringType) : nullptr;
     }
@@ -458,36 +508,44 @@ void** ZentuInflateRgctx(int32_t firstIndex, int32_t count, const ZentuGenericCo
     if (firstIndex == -1 || count <= 0)
         return nullptr;
     auto** data = static_cast<void**>(ZentuMetadataCalloc(static_cast<size_t>(count), sizeof(void*)));
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i)
+    {
         const ZentuRgctxDefinition* entry = ZentuMetadataGetGenericContextEntry(firstIndex + i);
-        switch (entry->kind) {
+        switch (entry->kind)
+        {
         case kRgctxType:
-            data[i] = const_cast<ZentuType*>(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), context));
+            data[i] =
+                const_cast<ZentuType*>(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), context));
             break;
         case kRgctxClass:
             data[i] = ZentuClassFromType(ZentuInflateType(ZentuMetadataGetTypeFromTypeIndex(entry->index), context));
             break;
         case kRgctxMethod:
-            data[i] = const_cast<ZentuMethod*>(
-                ZentuGenericMethodGetMethod(ZentuGenericMethodInflate(ZentuGenericMethodFromSpec(entry->index), context)));
+            data[i] = const_cast<ZentuMethod*>(ZentuGenericMethodGetMethod(
+                ZentuGenericMethodInflate(ZentuGenericMethodFromSpec(entry->index), context)));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return data;
 }
 
-namespace {
+namespace
+{
 
 // Entry `index` of a context array made from the entries [first, first + count), checked against the
 // kind the caller reads it as: another index or kind is a fault of the hand-written code.
 void* RgctxEntry(void** data, int32_t first, int32_t count, int32_t index, int32_t kind)
 {
     if (!data || index < 0 || index >= count)
-        ZentuMetadataIndexFault("runtime generic context entry", index, data && count > 0 ? static_cast<uint64_t>(count) : 0);
+        ZentuMetadataIndexFault("runtime generic context entry", index,
+                                data && count > 0 ? static_cast<uint64_t>(count) : 0);
     const ZentuRgctxDefinition* entry = ZentuMetadataGetGenericContextEntry(first + index);
-    if (entry->kind != kind) {
-        std::fprintf(stderr, "zentu: runtime generic context entry %d is of kind %d, read as kind %d\n", index, entry->kind, kind);
+    if (entry->kind != kind)
+    {
+        std::fprintf(stderr, "zentu: runtime generic context entry %d is of kind %d, read as kind %d\n", index,
+                     entry->kind, kind);
         std::fflush(stderr);
         std::abort();
     }
@@ -496,7 +554,8 @@ void* RgctxEntry(void** data, int32_t first, int32_t count, int32_t index, int32
 
 void* MethodEntry(const ZentuMethod* method, int32_t index, int32_t kind)
 {
-    const ZentuMethodDefinition* md = (method->bits & 2) ? method->genericMethod->methodDefinition->methodDefinition : nullptr;
+    const ZentuMethodDefinition* md =
+        (method->bits & 2) ? method->genericMethod->methodDefinition->methodDefinition : nullptr;
     if (!md || !method->rgctxData)
         return RgctxEntry(nullptr, -1, 0, index, kind);
     return RgctxEntry(method->rgctxData, md->rgctxStartIndex, static_cast<int16_t>(md->rgctxCount), index, kind);

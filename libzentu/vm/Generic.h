@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuType;
 struct ZentuGenericInst;
@@ -26,7 +27,8 @@ const ZentuMethod* ZentuGenericMethodGetMethod(const ZentuGenericMethod* generic
 
 } // namespace zentu::vm
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuGenericClass;
 struct ZentuGenericContext;
@@ -49,10 +51,12 @@ ZentuGenericClass* ZentuGenericClassFromClass(ManagedClass* definition, const Ze
 void ZentuGenericClassCacheAdd(ZentuGenericClass* genericClass);
 ManagedClass* ZentuGenericClassGetDefinition(const ZentuGenericClass* genericClass);
 // The method of a class's definition in the class's context (its declaring class is the instance).
-const ZentuMethod* ZentuInflateMethodInClass(const ZentuMethod* definition, ManagedClass* klass, const ZentuGenericContext* context);
+const ZentuMethod* ZentuInflateMethodInClass(const ZentuMethod* definition, ManagedClass* klass,
+                                             const ZentuGenericContext* context);
 // Tests only, with the metadata cache's reset: forgets the generic classes and inflated methods.
 void ZentuGenericCachesResetForTests();
-const ZentuGenericMethod* ZentuGenericMethodInflate(const ZentuGenericMethod* genericMethod, const ZentuGenericContext* context);
+const ZentuGenericMethod* ZentuGenericMethodInflate(const ZentuGenericMethod* genericMethod,
+                                                    const ZentuGenericContext* context);
 
 struct ZentuGenericContainer;
 struct ZentuGenericParameter;

@@ -17,14 +17,18 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr uint64_t kNameHashMultiplier = 486187739u;
 
 // A chained hash table of (namespace, name) → type definition index; first insert wins.
-struct NameTable {
-    struct Entry {
+struct NameTable
+{
+    struct Entry
+    {
         const char* namespaze;
         const char* name;
         int32_t typeIndex;
@@ -53,14 +57,16 @@ struct NameTable {
     }
 };
 
-struct ManifestResource {
+struct ManifestResource
+{
     const ZentuImage* image;
     std::string name;
     int32_t size;
     void* data;
 };
 
-struct ImageGlobals {
+struct ImageGlobals
+{
     os::FastMutex imageLock;
     os::FastMutex resourceLock;
     std::map<const ZentuImage*, void*> resourceData;
@@ -84,7 +90,8 @@ const NameTable* ImageNameTable(const ZentuImage* image)
         return static_cast<const NameTable*>(table);
     auto* table = new NameTable();
     table->buckets.assign(image->typeCount * 2 + 1, nullptr);
-    for (uint32_t t = 0; t < image->typeCount; ++t) {
+    for (uint32_t t = 0; t < image->typeCount; ++t)
+    {
         int32_t index = image->typeStart + static_cast<int32_t>(t);
         const ZentuTypeDefinition* td = ZentuMetadataGetTypeDefinition(index);
         if (td->declaringTypeIndex == -1)
@@ -112,7 +119,8 @@ const ZentuAssembly* LoadByName(const std::string& name, bool addSuffixes)
 {
     if (const ZentuAssembly* found = FindByName(name))
         return found;
-    if (name.size() > 3 && (EndsWith(name, ".dll") || EndsWith(name, ".exe"))) {
+    if (name.size() > 3 && (EndsWith(name, ".dll") || EndsWith(name, ".exe")))
+    {
         for (const ZentuAssembly* assembly : ZentuAssemblyGetList())
             if (const ZentuImage* image = ZentuAssemblyGetImage(assembly); image && name == image->name)
                 return assembly;
@@ -152,19 +160,24 @@ std::string ZentuAssemblyGetDisplayName(const ZentuAssembly* assembly)
 {
     char buffer[96];
     std::string text = ZentuMetadataGetString(assembly->nameIndex);
-    std::snprintf(buffer, sizeof buffer, ", Version=%u.%u.%u.%u", static_cast<uint32_t>(assembly->major), static_cast<uint32_t>(assembly->minor),
-                  static_cast<uint32_t>(assembly->build), static_cast<uint32_t>(assembly->revision));
+    std::snprintf(buffer, sizeof buffer, ", Version=%u.%u.%u.%u", static_cast<uint32_t>(assembly->major),
+                  static_cast<uint32_t>(assembly->minor), static_cast<uint32_t>(assembly->build),
+                  static_cast<uint32_t>(assembly->revision));
     text += buffer;
     text += ", Culture=";
     text += assembly->cultureIndex == -1 ? "neutral" : ZentuMetadataGetString(assembly->cultureIndex);
     text += ", PublicKeyToken=";
-    if (assembly->publicKeyToken[0] != 0) {
+    if (assembly->publicKeyToken[0] != 0)
+    {
         static const char kHex[] = "0123456789abcdef";
-        for (uint8_t byte : assembly->publicKeyToken) {
+        for (uint8_t byte : assembly->publicKeyToken)
+        {
             text += kHex[byte >> 4];
             text += kHex[byte & 15];
         }
-    } else {
+    }
+    else
+    {
         text += "null";
     }
     if (assembly->flags & 0x100u)
@@ -206,20 +219,24 @@ ManagedClass* ZentuImageFindClassByName(const ZentuImage* image, const char* nam
                                         const std::vector<std::string>& nestedNames, bool ignoreCase)
 {
     ManagedClass* found = nullptr;
-    for (uint32_t t = 0; t < image->typeCount && !found; ++t) {
+    for (uint32_t t = 0; t < image->typeCount && !found; ++t)
+    {
         int32_t index = image->typeStart + static_cast<int32_t>(t);
         const ZentuTypeDefinition* td = ZentuMetadataGetTypeDefinition(index);
-        if (td->declaringTypeIndex == -1 && NameEquals(ZentuMetadataGetString(td->namespaceIndex), namespaze, ignoreCase) &&
+        if (td->declaringTypeIndex == -1 &&
+            NameEquals(ZentuMetadataGetString(td->namespaceIndex), namespaze, ignoreCase) &&
             NameEquals(ZentuMetadataGetString(td->nameIndex), name, ignoreCase))
             found = ZentuClassFromTypeDefinitionIndex(index);
     }
-    for (const std::string& nestedName : nestedNames) {
+    for (const std::string& nestedName : nestedNames)
+    {
         if (!found)
             return nullptr;
         void* iter = nullptr;
         ManagedClass* next = nullptr;
         while (ManagedClass* nested = ZentuClassGetNestedTypes(found, &iter))
-            if (nestedName == nested->name) {
+            if (nestedName == nested->name)
+            {
                 next = nested;
                 break;
             }
@@ -277,12 +294,15 @@ ManagedObject* ZentuDomainCreateDefaultContext(ZentuDomain* domain)
     // Its first two Int32 fields: the domain id, then the context id 0.
     int32_t written = 0;
     void* iter = nullptr;
-    while (const ZentuField* field = ZentuClassGetFields(klass, &iter)) {
+    while (const ZentuField* field = ZentuClassGetFields(klass, &iter))
+    {
         if (written == 2)
             break;
-        if ((ZentuTypeGetAttrs(field->type) & 0x10) || ZentuTypeGetKind(field->type) != kZentuTypeI4 || field->offset < 16)
+        if ((ZentuTypeGetAttrs(field->type) & 0x10) || ZentuTypeGetKind(field->type) != kZentuTypeI4 ||
+            field->offset < 16)
             continue;
-        *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(context) + field->offset) = written == 0 ? domain->domainId : 0;
+        *reinterpret_cast<int32_t*>(reinterpret_cast<uint8_t*>(context) + field->offset) =
+            written == 0 ? domain->domainId : 0;
         ++written;
     }
     domain->defaultContext = context;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedClass;
 struct ManagedObject;
@@ -16,7 +17,8 @@ struct ZentuAssemblyDefinition;
 using ZentuAssembly = ZentuAssemblyDefinition;
 
 // Uncollectable, pointer-scanned; made on first request. The objects are allocated by start-up.
-struct ZentuDomain {
+struct ZentuDomain
+{
     ManagedObject* domain;
     ManagedObject* setup;
     ManagedObject* defaultContext;

@@ -6,12 +6,14 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/InternalCalls.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 ZentuMethodPointer ZentuResolveInternalCallOrFail(const char* name)
 {
     ZentuMethodPointer function = ZentuResolveInternalCall(name);
-    if (!function) {
+    if (!function)
+    {
         std::fprintf(stderr, "zentu: the internal call \"%s\" is not registered\n", name);
         std::fflush(stderr);
         std::abort();

@@ -7,8 +7,10 @@
 
 #include "libzentu/vm/InternalCalls.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 // std::string compares as unsigned bytes, the shorter name first on a common prefix.
 using InternalCallRegistry = std::map<std::string, ZentuMethodPointer>;
@@ -19,7 +21,8 @@ InternalCallRegistry& Registry()
     return *registry;
 }
 
-struct Declared {
+struct Declared
+{
     const char* const* names = nullptr;
     int32_t count = 0;
 };

@@ -7,7 +7,8 @@
 
 #include "libzentu/vm/Registration.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void ZentuRegisterInternalCall(const char* name, ZentuMethodPointer function);
 // The function, or null; a name with a parameter list also finds a registration without one.

@@ -18,9 +18,11 @@
 #include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/TypeName.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
-namespace {
+namespace
+{
 
 constexpr uint16_t kMethodAttributeStatic = 0x10;
 constexpr uint16_t kMethodAttributeFinal = 0x20;
@@ -29,10 +31,13 @@ constexpr uint32_t kTypeAttributeInterface = 0x20;
 
 ManagedObject* CallInvoker(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
 {
-    try {
+    try
+    {
         ZentuMethodThrowIfNoCode(method);
         return method->invoker(method, instance, arguments);
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         if (exception)
             *exception = wrapper.ex;
         return nullptr;
@@ -54,20 +59,25 @@ ManagedObject* InvokeConverted(const ZentuMethod* method, void* instance, void**
     std::vector<uint8_t> nullableThis;
     // A nullable's instance arrives as the value it wraps (or null for no value): the method gets a
     // whole nullable. A constructor without an instance allocates one below instead.
-    if (declaring && !(method->flags & kMethodAttributeStatic) && (instance || !constructor) && ZentuClassIsNullable(declaring)) {
+    if (declaring && !(method->flags & kMethodAttributeStatic) && (instance || !constructor) &&
+        ZentuClassIsNullable(declaring))
+    {
         ZentuClassInit(declaring);
         ManagedClass* underlying = ZentuClassGetNullableArgument(declaring);
         ZentuClassInit(underlying);
         const uint32_t valueSize = underlying->instanceSize - sizeof(ManagedObject);
         nullableThis.assign(declaring->instanceSize - sizeof(ManagedObject), 0);
-        if (instance) {
+        if (instance)
+        {
             std::memcpy(nullableThis.data(), instance, valueSize);
             nullableThis[valueSize] = 1;
         }
         instance = nullableThis.data();
     }
-    if (constructor && declaring && declaring != ZentuGetCoreClasses().stringClass) {
-        if (instance) {
+    if (constructor && declaring && declaring != ZentuGetCoreClasses().stringClass)
+    {
+        if (instance)
+        {
             CallInvoker(method, instance, arguments, exception);
             if (ZentuClassIsValueType(declaring))
                 return ZentuBox(declaring, instance);
@@ -84,7 +94,8 @@ ManagedObject* InvokeConverted(const ZentuMethod* method, void* instance, void**
 // "System.Reflection" "Pointer": a returned pointer wrapped with the type object of the return type.
 ManagedObject* WrapPointer(ManagedObject* returned, const ZentuType* returnType)
 {
-    static ManagedClass* const pointerClass = [] {
+    static ManagedClass* const pointerClass = []
+    {
         ManagedClass* klass = ZentuClassFromName(ZentuGetCorlibImage(), "System.Reflection", "Pointer");
         if (klass)
             ZentuClassInit(klass);
@@ -103,7 +114,8 @@ ManagedObject* WrapPointer(ManagedObject* returned, const ZentuType* returnType)
 
 std::string TypeInitializerMessage(ManagedClass* klass)
 {
-    return "The type initializer for '" + ZentuTypeGetName(klass->byvalType, kTypeNameFormatIL) + "' threw an exception.";
+    return "The type initializer for '" + ZentuTypeGetName(klass->byvalType, kTypeNameFormatIL) +
+           "' threw an exception.";
 }
 
 [[noreturn]] void RaiseTypeInitialization(ManagedClass* klass, uint32_t failureHandle)
@@ -125,7 +137,8 @@ std::atomic<uint32_t> gClassConstructorWaits{0};
 // The error of a call with no ahead-of-time code, naming the method in full.
 [[noreturn]] void RaiseNoCode(const std::string& fullName)
 {
-    const std::string message = "Attempting to call method '" + fullName + "' for which no ahead of time (AOT) code was generated.";
+    const std::string message =
+        "Attempting to call method '" + fullName + "' for which no ahead of time (AOT) code was generated.";
     ZentuRaiseException(ZentuExceptionNewExecutionEngine(message.c_str()));
 }
 
@@ -136,7 +149,8 @@ std::atomic<uint32_t> gClassConstructorWaits{0};
     std::string name = ZentuTypeGetName(declaring->byvalType, kTypeNameFormatFullName) + "::";
     ZentuClassSetupMethods(declaring);
     for (uint16_t i = 0; i < declaring->methodCount; ++i)
-        if (declaring->methods[i] && declaring->methods[i]->slot == slot) {
+        if (declaring->methods[i] && declaring->methods[i]->slot == slot)
+        {
             name = ZentuMethodGetFullName(declaring->methods[i]);
             break;
         }
@@ -151,7 +165,8 @@ void ZentuMethodThrowIfNoCode(const ZentuMethod* method)
         RaiseNoCode(ZentuMethodGetFullName(method));
 }
 
-ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception)
+ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments,
+                                  ManagedObject** exception)
 {
     if (exception)
         *exception = nullptr;
@@ -165,7 +180,8 @@ ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* in
         *exception = nullptr;
     // Fewer arguments than parameters would let the invoker read addresses that were never written:
     // refused, as a mismatched call from managed reflection is.
-    if (count < static_cast<int32_t>(method->parametersCount) || (count > 0 && !arguments)) {
+    if (count < static_cast<int32_t>(method->parametersCount) || (count > 0 && !arguments))
+    {
         if (exception)
             *exception = ZentuExceptionNewArgument(nullptr, "Parameter count mismatch.");
         return nullptr;
@@ -175,33 +191,47 @@ ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* in
     std::vector<std::vector<uint8_t>> temporaries(static_cast<size_t>(count > 0 ? count : 0));
     std::vector<void*> addresses(temporaries.size());
     bool nullableByRef = false;
-    try {
-        for (int32_t i = 0; i < count && i < method->parametersCount; ++i) {
+    try
+    {
+        for (int32_t i = 0; i < count && i < method->parametersCount; ++i)
+        {
             const ZentuType* type = method->parameters[i].type;
             ManagedClass* klass = ZentuClassFromType(type);
             ZentuClassInit(klass);
             const bool byRef = ZentuTypeIsByRef(type);
-            if (ZentuClassIsValueType(klass)) {
-                if (ZentuClassIsNullable(klass)) {
+            if (ZentuClassIsValueType(klass))
+            {
+                if (ZentuClassIsNullable(klass))
+                {
                     temporaries[i].assign(klass->instanceSize - sizeof(ManagedObject), 0);
                     ZentuUnboxNullable(arguments[i], klass, temporaries[i].data());
                     addresses[i] = temporaries[i].data();
                     nullableByRef |= byRef;
-                } else if (byRef) {
+                }
+                else if (byRef)
+                {
                     if (!arguments[i])
                         arguments[i] = ZentuObjectNew(klass);
                     addresses[i] = ValueData(arguments[i]);
-                } else if (arguments[i]) {
+                }
+                else if (arguments[i])
+                {
                     addresses[i] = ValueData(arguments[i]);
-                } else {
+                }
+                else
+                {
                     temporaries[i].assign(klass->instanceSize - sizeof(ManagedObject), 0);
                     addresses[i] = temporaries[i].data();
                 }
-            } else {
+            }
+            else
+            {
                 addresses[i] = byRef ? static_cast<void*>(&arguments[i]) : static_cast<void*>(arguments[i]);
             }
         }
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         if (exception)
             *exception = wrapper.ex;
         return nullptr;
@@ -209,25 +239,30 @@ ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* in
 
     ManagedObject* result = InvokeConverted(method, instance, addresses.data(), exception);
 
-    if (nullableByRef) {
-        for (int32_t i = 0; i < count && i < method->parametersCount; ++i) {
+    if (nullableByRef)
+    {
+        for (int32_t i = 0; i < count && i < method->parametersCount; ++i)
+        {
             const ZentuType* type = method->parameters[i].type;
             ManagedClass* klass = ZentuClassFromType(type);
             if (ZentuTypeIsByRef(type) && ZentuClassIsNullable(klass))
                 arguments[i] = ZentuBox(klass, temporaries[i].data());
         }
     }
-    if (method->returnType && !ZentuTypeIsByRef(method->returnType) && ZentuTypeGetKind(method->returnType) == kZentuTypePtr)
+    if (method->returnType && !ZentuTypeIsByRef(method->returnType) &&
+        ZentuTypeGetKind(method->returnType) == kZentuTypePtr)
         return WrapPointer(result, method->returnType);
     return result;
 }
 
-ManagedObject* ZentuRuntimeInvokeArray(const ZentuMethod* method, void* instance, ManagedArray* arguments, ManagedObject** exception)
+ManagedObject* ZentuRuntimeInvokeArray(const ZentuMethod* method, void* instance, ManagedArray* arguments,
+                                       ManagedObject** exception)
 {
     if (!arguments)
         return ZentuRuntimeInvokeConvertArgs(method, instance, nullptr, 0, exception);
     auto** elements = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(ManagedObject*), 0));
-    return ZentuRuntimeInvokeConvertArgs(method, instance, elements, static_cast<int32_t>(ZentuArrayGetLength(arguments)), exception);
+    return ZentuRuntimeInvokeConvertArgs(method, instance, elements,
+                                         static_cast<int32_t>(ZentuArrayGetLength(arguments)), exception);
 }
 
 ManagedObject* ZentuDelegateInvoke(ManagedObject* delegate, void** arguments, ManagedObject** exception)
@@ -265,7 +300,8 @@ ZentuDispatch ZentuObjectGetInterfaceMethodBySlot(uint32_t slot, ManagedClass* i
     // The slot table has no entry for an interface the class does not implement: refuse rather than
     // read before the vtable.
     if (offset < 0)
-        ZentuRaiseException(ZentuExceptionNewInvalidCast(ZentuExceptionFormatInvalidCastMessage(object->klass, interfaceClass).c_str()));
+        ZentuRaiseException(ZentuExceptionNewInvalidCast(
+            ZentuExceptionFormatInvalidCastMessage(object->klass, interfaceClass).c_str()));
     const ZentuMethod* method = object->klass->vtable[offset + slot];
     if (!method)
         RaiseEmptySlot(interfaceClass, slot);
@@ -279,7 +315,8 @@ const ZentuMethod* ZentuObjectGetVirtualMethod(ManagedObject* object, const Zent
         return method;
     ManagedClass* klass = object->klass;
     int32_t slot = method->slot;
-    if (method->klass && (method->klass->flags & kTypeAttributeInterface)) {
+    if (method->klass && (method->klass->flags & kTypeAttributeInterface))
+    {
         const int32_t offset = ZentuClassGetInterfaceOffset(klass, method->klass);
         if (offset < 0)
             return nullptr;
@@ -293,12 +330,14 @@ void ZentuUnhandledException(ManagedObject* exception)
     ZentuDomain* domain = ZentuDomainGet();
     if (!domain->domain)
         return;
-    try {
+    try
+    {
         ManagedClass* appDomainClass = domain->domain->klass;
         ZentuField* field = ZentuClassGetFieldFromName(appDomainClass, "UnhandledException");
         if (!field)
             return;
-        ManagedObject* handler = *reinterpret_cast<ManagedObject**>(reinterpret_cast<uint8_t*>(domain->domain) + field->offset);
+        ManagedObject* handler =
+            *reinterpret_cast<ManagedObject**>(reinterpret_cast<uint8_t*>(domain->domain) + field->offset);
         if (!handler)
             return;
         ManagedClass* argsClass = ZentuClassFromName(ZentuGetCorlibImage(), "System", "UnhandledExceptionEventArgs");
@@ -316,7 +355,9 @@ void ZentuUnhandledException(ManagedObject* exception)
             return;
         void* invokeArgs[] = {domain->domain, args};
         ZentuDelegateInvoke(handler, invokeArgs, &thrown);
-    } catch (const ZentuExceptionWrapper&) {
+    }
+    catch (const ZentuExceptionWrapper&)
+    {
         // Dropped: the event reports a failure that is already being handled.
     }
 }
@@ -342,11 +383,13 @@ void ZentuRunClassConstructor(ManagedClass* klass)
     {
         os::FastMutex& lock = ClassConstructorLock();
         lock.Lock();
-        if (finished.load() == 1) {
+        if (finished.load() == 1)
+        {
             lock.Unlock();
             return;
         }
-        if (started.load() == 1) {
+        if (started.load() == 1)
+        {
             lock.Unlock();
             if (thread.load() == self)
                 return;
@@ -364,18 +407,23 @@ void ZentuRunClassConstructor(ManagedClass* klass)
     }
 
     ManagedObject* thrown = nullptr;
-    try {
-        if (const ZentuMethod* cctor = ZentuClassGetStaticConstructor(klass)) {
+    try
+    {
+        if (const ZentuMethod* cctor = ZentuClassGetStaticConstructor(klass))
+        {
             ZentuMethodThrowIfNoCode(cctor);
             if (cctor->invoker)
                 cctor->invoker(cctor, nullptr, nullptr);
             else
                 reinterpret_cast<void (*)(const ZentuMethod*)>(cctor->methodPointer)(cctor);
         }
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         thrown = wrapper.ex;
     }
-    if (!thrown) {
+    if (!thrown)
+    {
         finished.store(1);
         thread.store(0);
         return;

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedArray;
 struct ManagedClass;
@@ -15,16 +16,19 @@ void ZentuMethodThrowIfNoCode(const ZentuMethod* method);
 
 // The exception cell (may be null) is cleared first and receives a managed exception caught at the
 // boundary; the result is then null. Without a cell the exception is dropped.
-ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments, ManagedObject** exception);
+ManagedObject* ZentuRuntimeInvoke(const ZentuMethod* method, void* instance, void** arguments,
+                                  ManagedObject** exception);
 // Arguments as objects: value types boxed (null is a zero value), by-reference slots written back.
 ManagedObject* ZentuRuntimeInvokeConvertArgs(const ZentuMethod* method, void* instance, ManagedObject** arguments,
                                              int32_t count, ManagedObject** exception);
-ManagedObject* ZentuRuntimeInvokeArray(const ZentuMethod* method, void* instance, ManagedArray* arguments, ManagedObject** exception);
+ManagedObject* ZentuRuntimeInvokeArray(const ZentuMethod* method, void* instance, ManagedArray* arguments,
+                                       ManagedObject** exception);
 ManagedObject* ZentuDelegateInvoke(ManagedObject* delegate, void** arguments, ManagedObject** exception);
 void ZentuObjectRunDefaultConstructor(ManagedObject* object);
 void ZentuObjectRunDefaultConstructorEx(ManagedObject* object, ManagedObject** exception);
 
-struct ZentuDispatch {
+struct ZentuDispatch
+{
     void* instance;
     const ZentuMethod* method;
 };

@@ -22,18 +22,23 @@
 #include "libzentu/vm/MetadataFile.h"
 #include "libzentu/vm/RuntimeSettings.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
-struct InstHash {
+struct InstHash
+{
     size_t operator()(const ZentuGenericInst* i) const { return ZentuGenericInstHash(i); }
 };
-struct InstEquals {
+struct InstEquals
+{
     bool operator()(const ZentuGenericInst* a, const ZentuGenericInst* b) const { return ZentuGenericInstEquals(a, b); }
 };
 
 // Argument lists are interned, so the method key compares them by address.
-struct MethodKey {
+struct MethodKey
+{
     const ZentuMethod* definition;
     const ZentuGenericInst* classInst;
     const ZentuGenericInst* methodInst;
@@ -42,7 +47,8 @@ struct MethodKey {
         return definition == o.definition && classInst == o.classInst && methodInst == o.methodInst;
     }
 };
-struct MethodKeyHash {
+struct MethodKeyHash
+{
     size_t operator()(const MethodKey& k) const
     {
         size_t h = reinterpret_cast<uintptr_t>(k.definition);
@@ -51,7 +57,8 @@ struct MethodKeyHash {
     }
 };
 
-struct CodeIndexes {
+struct CodeIndexes
+{
     int32_t methodIndex;
     int32_t invokerIndex;
 };
@@ -59,7 +66,8 @@ struct CodeIndexes {
 template <typename T>
 using Cache = std::unique_ptr<std::atomic<T*>[]>;
 
-struct State {
+struct State
+{
     const CodeRegistration* code = nullptr;
     const MetadataRegistration* metadata = nullptr;
     MetadataFile file;
@@ -110,7 +118,8 @@ Cache<T> MakeCache(size_t n)
 
 void CheckReady(const char* what)
 {
-    if (!S().ready) {
+    if (!S().ready)
+    {
         std::fprintf(stderr, "zentu: %s was asked for before the metadata file was read\n", what);
         std::abort();
     }
@@ -189,7 +198,8 @@ void* ZentuMapMetadataFile(const char* name, size_t* size)
         return nullptr;
     int64_t length = os::ZentuOsFileGetLength(handle, &error);
     void* base = length > 0 ? os::ZentuOsMemoryMap(handle, 0, 0) : nullptr;
-    if (!os::ZentuOsFileClose(handle, &error) && base) {
+    if (!os::ZentuOsFileClose(handle, &error) && base)
+    {
         os::ZentuOsMemoryUnmap(base, 0);
         return nullptr;
     }
@@ -205,12 +215,14 @@ bool ZentuReadMetadataHeader(std::string* error)
     std::string path = utils::ZentuPathCombine(utils::ZentuPathCombine(ZentuGetDataDir(), "Metadata"), name);
     size_t size = 0;
     void* base = ZentuMapMetadataFile(name, &size);
-    if (!base) {
+    if (!base)
+    {
         *error = "the metadata file " + path + " is missing or cannot be read";
         return false;
     }
     std::string reason;
-    if (!s.file.Open(base, size, s.code, s.metadata, &reason)) {
+    if (!s.file.Open(base, size, s.code, s.metadata, &reason))
+    {
         os::ZentuOsMemoryUnmap(base, 0);
         *error = "the metadata file " + path + " is damaged or stale: " + reason;
         return false;
@@ -224,23 +236,27 @@ bool ZentuReadMetadataHeader(std::string* error)
     s.methodsByReference = MakeCache<const ZentuMethod>(s.metadata->methodReferencesCount);
     s.methodsByDefinition = MakeCache<const ZentuMethod>(f.Count(kTableMethods));
     s.genericMethodsBySpec = MakeCache<const ZentuGenericMethod>(s.metadata->methodSpecsCount);
-    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableImages)); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableImages)); ++i)
+    {
         const auto* im = f.Get<ZentuImageDefinition>(kTableImages, i);
         s.images.push_back({f.String(im->nameIndex), im->assemblyIndex, im->typeStart,
                             static_cast<uint32_t>(im->typeCount), im->token, nullptr});
     }
     // Code addresses: every method with code, then every generic method table entry.
     for (const ZentuImage& im : s.images)
-        for (uint32_t t = 0; t < im.typeCount; ++t) {
+        for (uint32_t t = 0; t < im.typeCount; ++t)
+        {
             const auto* td = f.Get<ZentuTypeDefinition>(kTableTypeDefinitions, im.typeStart + static_cast<int32_t>(t));
-            for (uint32_t m = 0; m < td->methodCount; ++m) {
+            for (uint32_t m = 0; m < td->methodCount; ++m)
+            {
                 int32_t def = td->methodStart + static_cast<int32_t>(m);
                 const auto* md = f.Get<ZentuMethodDefinition>(kTableMethods, def);
                 if (md->methodIndex != -1 && s.code->methodPointers[md->methodIndex])
                     s.codeAddresses.push_back({s.code->methodPointers[md->methodIndex], def});
             }
         }
-    for (uint32_t i = 0; i < s.metadata->genericMethodTableCount; ++i) {
+    for (uint32_t i = 0; i < s.metadata->genericMethodTableCount; ++i)
+    {
         const ZentuGenericMethodTableEntry& e = s.metadata->genericMethodTable[i];
         if (e.methodIndex < 0 || static_cast<uint32_t>(e.methodIndex) >= s.code->genericMethodPointersCount)
             continue;
@@ -254,7 +270,8 @@ bool ZentuReadMetadataHeader(std::string* error)
 void ZentuReadMetadataHeaderOrExit()
 {
     std::string error;
-    if (!ZentuReadMetadataHeader(&error)) {
+    if (!ZentuReadMetadataHeader(&error))
+    {
         std::fprintf(stderr, "zentu: cannot start: %s\n", error.c_str());
         std::fflush(stderr);
         std::exit(1);
@@ -268,7 +285,8 @@ void ZentuInitStringLiteralsAndGenericMethods()
     s.literalCount = s.file.Count(kTableStringLiterals);
     s.literals = static_cast<std::atomic<ManagedString*>*>(
         ZentuGcAllocFixed(sizeof(std::atomic<ManagedString*>) * (s.literalCount ? s.literalCount : 1), nullptr));
-    for (uint32_t i = 0; i < s.metadata->genericMethodTableCount; ++i) {
+    for (uint32_t i = 0; i < s.metadata->genericMethodTableCount; ++i)
+    {
         const ZentuGenericMethodTableEntry& e = s.metadata->genericMethodTable[i];
         const ZentuGenericMethod* gm = ZentuGenericMethodFromSpec(e.methodSpecIndex);
         s.genericMethodTable.emplace(gm, CodeIndexes{e.methodIndex, e.invokerIndex});
@@ -360,9 +378,12 @@ const ZentuGenericMethod* ZentuGenericMethodFromSpec(int32_t index)
         return cached;
     const ZentuMethodSpec& methodSpec = s.metadata->methodSpecs[index];
     const ZentuMethod* definition = ZentuMethodFromDefinitionIndex(methodSpec.methodDefinitionIndex);
-    const ZentuGenericInst* classInst = methodSpec.classInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.classInstIndex];
-    const ZentuGenericInst* methodInst = methodSpec.methodInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.methodInstIndex];
-    auto intern = [](const ZentuGenericInst* inst) -> const ZentuGenericInst* {
+    const ZentuGenericInst* classInst =
+        methodSpec.classInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.classInstIndex];
+    const ZentuGenericInst* methodInst =
+        methodSpec.methodInstIndex == -1 ? nullptr : s.metadata->genericInsts[methodSpec.methodInstIndex];
+    auto intern = [](const ZentuGenericInst* inst) -> const ZentuGenericInst*
+    {
         if (!inst)
             return nullptr;
         return ZentuGenericInstIntern(std::vector<const ZentuType*>(inst->typeArgv, inst->typeArgv + inst->typeArgc));
@@ -394,7 +415,8 @@ ManagedString* ZentuStringLiteralFromIndex(int32_t index)
 
 // ---------------------------------------------------------------- record access
 
-namespace {
+namespace
+{
 
 template <typename T>
 const T* Checked(MetadataTable table, int32_t index, const char* what, bool noneGivesNull)
@@ -456,7 +478,10 @@ const ZentuAssemblyDefinition* ZentuMetadataGetAssemblyDefinition(int32_t index)
 {
     return Checked<ZentuAssemblyDefinition>(kTableAssemblies, index, "assembly", true);
 }
-int32_t ZentuMetadataGetNestedType(int32_t index) { return *Checked<int32_t>(kTableNestedTypes, index, "nested type", false); }
+int32_t ZentuMetadataGetNestedType(int32_t index)
+{
+    return *Checked<int32_t>(kTableNestedTypes, index, "nested type", false);
+}
 const ZentuType* ZentuMetadataGetInterfaceType(int32_t index)
 {
     return ZentuMetadataGetTypeFromTypeIndex(*Checked<int32_t>(kTableInterfaces, index, "interface", false));
@@ -542,7 +567,8 @@ int32_t ZentuGetGenericParameterIndex(const ZentuGenericParameter* parameter)
 const ZentuDefaultValue* ZentuFindFieldDefaultValueByIndex(int32_t fieldIndex)
 {
     const MetadataFile& f = S().file;
-    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableFieldDefaultValues)); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableFieldDefaultValues)); ++i)
+    {
         const auto* d = f.Get<ZentuDefaultValue>(kTableFieldDefaultValues, i);
         if (d->ownerIndex == fieldIndex)
             return d;
@@ -565,7 +591,8 @@ const ZentuDefaultValue* ZentuFindParameterDefaultValue(const ZentuMethod* metho
         return nullptr;
     int32_t index = method->methodDefinition->parameterStart + static_cast<int32_t>(parameter - method->parameters);
     const MetadataFile& f = S().file;
-    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableParameterDefaultValues)); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableParameterDefaultValues)); ++i)
+    {
         const auto* d = f.Get<ZentuDefaultValue>(kTableParameterDefaultValues, i);
         if (d->ownerIndex == index)
             return d;
@@ -585,9 +612,11 @@ const ZentuCustomAttributeSet* ZentuGetCustomAttributes(int32_t index)
     uint32_t count = s.code->customAttributeCount;
     if (index < 0 || static_cast<uint32_t>(index) >= count)
         ZentuMetadataIndexFault("custom attribute", index, count);
-    if (!s.attributesReady.load(std::memory_order_acquire)) {
+    if (!s.attributesReady.load(std::memory_order_acquire))
+    {
         std::lock_guard<std::mutex> lock(s.attributeMutex);
-        if (!s.attributesReady.load(std::memory_order_relaxed)) {
+        if (!s.attributesReady.load(std::memory_order_relaxed))
+        {
             s.attributes = new std::atomic<ZentuCustomAttributeSet*>[count]();
             s.attributesReady.store(true, std::memory_order_release);
         }
@@ -597,7 +626,8 @@ const ZentuCustomAttributeSet* ZentuGetCustomAttributes(int32_t index)
     auto* set = static_cast<ZentuCustomAttributeSet*>(utils::ZentuMemoryCalloc(1, sizeof(ZentuCustomAttributeSet)));
     s.code->customAttributeGenerators[index](set);
     ZentuCustomAttributeSet* expected = nullptr;
-    if (!s.attributes[index].compare_exchange_strong(expected, set, std::memory_order_acq_rel)) {
+    if (!s.attributes[index].compare_exchange_strong(expected, set, std::memory_order_acq_rel))
+    {
         ZentuGcFreeFixed(set->attributes);
         utils::ZentuMemoryFree(set);
         return expected;
@@ -616,7 +646,8 @@ const ZentuGenericInst* ZentuGenericInstIntern(const std::vector<const ZentuType
     if (it != s.insts.end())
         return *it;
     auto* record = static_cast<ZentuGenericInst*>(utils::ZentuMemoryMalloc(sizeof(ZentuGenericInst)));
-    auto* args = static_cast<const ZentuType**>(utils::ZentuMemoryMalloc(sizeof(ZentuType*) * (types.empty() ? 1 : types.size())));
+    auto* args = static_cast<const ZentuType**>(
+        utils::ZentuMemoryMalloc(sizeof(ZentuType*) * (types.empty() ? 1 : types.size())));
     for (size_t i = 0; i < types.size(); ++i)
         args[i] = types[i];
     record->typeArgc = static_cast<uint32_t>(types.size());
@@ -641,7 +672,8 @@ const ZentuGenericMethod* ZentuGetGenericMethod(const ZentuMethod* definition, c
     return gm;
 }
 
-namespace {
+namespace
+{
 
 const ZentuType* ObjectType()
 {
@@ -680,7 +712,8 @@ const ZentuGenericInst* SharedInst(const ZentuGenericInst* inst)
 const CodeIndexes* FindCode(const ZentuMethod* definition, const ZentuGenericContext* context)
 {
     State& s = S();
-    auto find = [&](const ZentuGenericInst* c, const ZentuGenericInst* m) -> const CodeIndexes* {
+    auto find = [&](const ZentuGenericInst* c, const ZentuGenericInst* m) -> const CodeIndexes*
+    {
         const ZentuGenericMethod* gm = ZentuGetGenericMethod(definition, c, m);
         auto it = s.genericMethodTable.find(gm);
         return it == s.genericMethodTable.end() ? nullptr : &it->second;

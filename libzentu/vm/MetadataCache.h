@@ -11,7 +11,8 @@
 #include "libzentu/vm/MetadataFormat.h"
 #include "libzentu/vm/Registration.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 class MetadataFile;
 struct ZentuField;
@@ -19,7 +20,8 @@ struct ZentuParameter;
 struct ZentuMethod;
 
 // An image of the file, as start-up builds it: the name, then the four words behind it in the record.
-struct ZentuImage {
+struct ZentuImage
+{
     const char* name;
     int32_t assemblyIndex;
     int32_t typeStart;
@@ -30,13 +32,15 @@ struct ZentuImage {
 };
 
 // A generic method instance: its definition and the argument lists of its class and of itself.
-struct ZentuGenericMethod {
+struct ZentuGenericMethod
+{
     const ZentuMethod* methodDefinition;
     ZentuGenericContext context;
 };
 
 // One entry of the code-address list for managed stack traces.
-struct ZentuCodeAddress {
+struct ZentuCodeAddress
+{
     ZentuMethodPointer pointer;
     int32_t methodDefinitionIndex;
 };
@@ -70,16 +74,16 @@ const ZentuGenericMethod* ZentuGenericMethodFromSpec(int32_t index);
 
 // Record access, each a pointer into the file or a registration table; null for -1 where noted.
 const char* ZentuMetadataGetString(int32_t index);
-const ZentuTypeDefinition* ZentuMetadataGetTypeDefinition(int32_t index);       // null for -1
+const ZentuTypeDefinition* ZentuMetadataGetTypeDefinition(int32_t index); // null for -1
 const ZentuMethodDefinition* ZentuMetadataGetMethodDefinition(int32_t index);
 const ZentuParameterDefinition* ZentuMetadataGetParameterDefinition(int32_t index);
 const ZentuFieldDefinition* ZentuMetadataGetFieldDefinition(int32_t index);
 const ZentuPropertyDefinition* ZentuMetadataGetPropertyDefinition(int32_t index);
 const ZentuEventDefinition* ZentuMetadataGetEventDefinition(int32_t index);
-const ZentuGenericContainer* ZentuMetadataGetGenericContainer(int32_t index);   // null for -1
-const ZentuGenericParameter* ZentuMetadataGetGenericParameter(int32_t index);   // null for -1
+const ZentuGenericContainer* ZentuMetadataGetGenericContainer(int32_t index);     // null for -1
+const ZentuGenericParameter* ZentuMetadataGetGenericParameter(int32_t index);     // null for -1
 const ZentuAssemblyDefinition* ZentuMetadataGetAssemblyDefinition(int32_t index); // null for -1
-int32_t ZentuMetadataGetNestedType(int32_t index);       // a type definition index
+int32_t ZentuMetadataGetNestedType(int32_t index);                                // a type definition index
 const ZentuType* ZentuMetadataGetInterfaceType(int32_t index);
 uint32_t ZentuMetadataGetVTableMethodToken(int32_t index);
 const ZentuInterfaceOffsetPair* ZentuMetadataGetInterfaceOffset(int32_t index);
@@ -90,9 +94,9 @@ int32_t ZentuMetadataGetTypeDefinitionCount();
 int32_t ZentuMetadataGetMethodCount();
 int32_t ZentuMetadataGetStringLiteralCount();
 
-ZentuMethodPointer ZentuGetMethodPointer(int32_t methodIndex);  // null for -1
-RuntimeInvoker ZentuGetInvoker(int32_t invokerIndex);           // null for -1
-ZentuMethodPointer ZentuGetDelegateWrapper(int32_t index);      // the cell's content; null for -1
+ZentuMethodPointer ZentuGetMethodPointer(int32_t methodIndex); // null for -1
+RuntimeInvoker ZentuGetInvoker(int32_t invokerIndex);          // null for -1
+ZentuMethodPointer ZentuGetDelegateWrapper(int32_t index);     // the cell's content; null for -1
 int32_t ZentuGetFieldOffset(int32_t fieldIndex);
 int32_t ZentuGetTypeDefinitionIndex(const ManagedClass* klass);
 int32_t ZentuGetGenericParameterIndex(const ZentuGenericParameter* parameter);

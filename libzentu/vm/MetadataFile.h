@@ -9,12 +9,14 @@
 
 #include "libzentu/vm/MetadataFormat.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct CodeRegistration;
 struct MetadataRegistration;
 
-class MetadataFile {
+class MetadataFile
+{
 public:
     // Checks the bytes at base against both registrations. Returns false with a message naming the
     // first fault. The bytes are read in place and must outlive the object.
@@ -29,7 +31,10 @@ public:
     // Null for an index outside the table (-1 included).
     const void* Record(MetadataTable table, int32_t index) const;
     template <typename T>
-    const T* Get(MetadataTable table, int32_t index) const { return static_cast<const T*>(Record(table, index)); }
+    const T* Get(MetadataTable table, int32_t index) const
+    {
+        return static_cast<const T*>(Record(table, index));
+    }
     // NUL-terminated UTF-8 in the string heap; null outside it.
     const char* String(int32_t index) const;
     // Bytes [index, index + length) of a byte heap; null when outside it.

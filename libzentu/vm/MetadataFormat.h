@@ -5,14 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 constexpr uint32_t kMetadataHeaderSize = 192;
 
 // Where each table's (offset, size) pair sits in the header. Sizes are in bytes except for the two
 // default-value tables, which give a number of records. Size words the runtime does not otherwise read
 // are written by the generator and checked by the loader; words 0x00 and 0x04 hold the build hash.
-enum MetadataTable : int {
+enum MetadataTable : int
+{
     kTableStringLiterals,
     kTableStringLiteralData,
     kTableStrings,
@@ -37,12 +39,13 @@ enum MetadataTable : int {
     kMetadataTableCount
 };
 
-struct MetadataTableInfo {
+struct MetadataTableInfo
+{
     const char* name;
-    uint32_t offsetWord;   // header offset of the table's offset
-    uint32_t sizeWord;     // header offset of its size (or count)
-    uint32_t recordSize;   // 1 for byte heaps
-    bool sizeIsCount;      // the size word counts records
+    uint32_t offsetWord; // header offset of the table's offset
+    uint32_t sizeWord;   // header offset of its size (or count)
+    uint32_t recordSize; // 1 for byte heaps
+    bool sizeIsCount;    // the size word counts records
 };
 
 constexpr MetadataTableInfo kMetadataTables[kMetadataTableCount] = {
@@ -72,13 +75,15 @@ constexpr MetadataTableInfo kMetadataTables[kMetadataTableCount] = {
 constexpr uint32_t kMetadataBuildHashLowWord = 0x00;
 constexpr uint32_t kMetadataBuildHashHighWord = 0x04;
 
-struct ZentuStringLiteral {
+struct ZentuStringLiteral
+{
     int32_t length;    // bytes of UTF-8, not NUL-terminated
     int32_t dataIndex; // into the string literal data
 };
 
 // Type definition bits.
-enum : uint32_t {
+enum : uint32_t
+{
     kTypeDefValueType = 1u << 0,
     kTypeDefEnum = 1u << 1,
     kTypeDefHasFinalizer = 1u << 2,
@@ -88,7 +93,8 @@ enum : uint32_t {
     kTypeDefPackingMask = 0xfu << 5,
 };
 
-struct ZentuTypeDefinition {
+struct ZentuTypeDefinition
+{
     int32_t nameIndex;
     int32_t namespaceIndex;
     int32_t customAttributeIndex;
@@ -130,7 +136,8 @@ constexpr uint8_t ZentuTypeDefinitionPackingSize(uint32_t bitfield)
     return (code >= 1 && code <= 8) ? static_cast<uint8_t>(1u << (code - 1)) : 0;
 }
 
-struct ZentuMethodDefinition {
+struct ZentuMethodDefinition
+{
     int32_t nameIndex;
     int32_t declaringType;
     int32_t returnType;
@@ -150,7 +157,8 @@ struct ZentuMethodDefinition {
 };
 static_assert(sizeof(ZentuMethodDefinition) == 56);
 
-struct ZentuParameterDefinition {
+struct ZentuParameterDefinition
+{
     int32_t nameIndex;
     int32_t token;
     int32_t customAttributeIndex;
@@ -158,14 +166,16 @@ struct ZentuParameterDefinition {
 };
 static_assert(sizeof(ZentuParameterDefinition) == 16);
 
-struct ZentuFieldDefinition {
+struct ZentuFieldDefinition
+{
     int32_t nameIndex;
     int32_t typeIndex;
     int32_t customAttributeIndex;
 };
 static_assert(sizeof(ZentuFieldDefinition) == 12);
 
-struct ZentuPropertyDefinition {
+struct ZentuPropertyDefinition
+{
     int32_t nameIndex;
     int32_t get; // relative to the declaring type's first method; -1 = none
     int32_t set;
@@ -174,7 +184,8 @@ struct ZentuPropertyDefinition {
 };
 static_assert(sizeof(ZentuPropertyDefinition) == 20);
 
-struct ZentuEventDefinition {
+struct ZentuEventDefinition
+{
     int32_t nameIndex;
     int32_t typeIndex;
     int32_t add; // relative to the declaring type's first method; -1 = none
@@ -185,14 +196,16 @@ struct ZentuEventDefinition {
 static_assert(sizeof(ZentuEventDefinition) == 24);
 
 // Shared by field and parameter default values.
-struct ZentuDefaultValue {
+struct ZentuDefaultValue
+{
     int32_t ownerIndex; // field or parameter index
     int32_t typeIndex;
-    int32_t dataIndex;  // into the default value data; -1 = none
+    int32_t dataIndex; // into the default value data; -1 = none
 };
 static_assert(sizeof(ZentuDefaultValue) == 12);
 
-struct ZentuGenericContainer {
+struct ZentuGenericContainer
+{
     int32_t ownerIndex; // type definition or method definition index
     int32_t typeArgc;
     int32_t isMethod;
@@ -200,7 +213,8 @@ struct ZentuGenericContainer {
 };
 static_assert(sizeof(ZentuGenericContainer) == 16);
 
-struct ZentuGenericParameter {
+struct ZentuGenericParameter
+{
     int32_t ownerIndex; // generic container index
     int32_t nameIndex;
     int32_t notRead8;
@@ -208,21 +222,29 @@ struct ZentuGenericParameter {
 };
 static_assert(sizeof(ZentuGenericParameter) == 16);
 
-struct ZentuInterfaceOffsetPair {
+struct ZentuInterfaceOffsetPair
+{
     int32_t interfaceTypeIndex;
     int32_t offset;
 };
 static_assert(sizeof(ZentuInterfaceOffsetPair) == 8);
 
-enum : int32_t { kRgctxType = 1, kRgctxClass = 2, kRgctxMethod = 3 };
+enum : int32_t
+{
+    kRgctxType = 1,
+    kRgctxClass = 2,
+    kRgctxMethod = 3
+};
 
-struct ZentuRgctxDefinition {
+struct ZentuRgctxDefinition
+{
     int32_t kind;  // 1 type, 2 class of a type, 3 method
     int32_t index; // type index, or generic method record index for kind 3
 };
 static_assert(sizeof(ZentuRgctxDefinition) == 8);
 
-struct ZentuImageDefinition {
+struct ZentuImageDefinition
+{
     int32_t nameIndex;
     int32_t assemblyIndex;
     int32_t typeStart;
@@ -231,13 +253,14 @@ struct ZentuImageDefinition {
 };
 static_assert(sizeof(ZentuImageDefinition) == 20);
 
-struct ZentuAssemblyDefinition {
+struct ZentuAssemblyDefinition
+{
     int32_t imageIndex;
     int32_t customAttributeIndex;
     int32_t nameIndex;
     int32_t cultureIndex; // -1 = neutral
     uint8_t notRead16[16];
-    uint32_t flags;       // 0x100 retargetable
+    uint32_t flags; // 0x100 retargetable
     int32_t major;
     int32_t minor;
     int32_t build;

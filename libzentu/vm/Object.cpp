@@ -14,8 +14,10 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Invoke.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr const char* kOverflowMessage = "Arithmetic operation resulted in an overflow.";
 // The largest block the runtime asks for: the array length word and element addresses are 32-bit.
@@ -31,17 +33,24 @@ void* ZentuAllocateInstance(uint64_t size, ManagedClass* klass)
         size = sizeof(ManagedObject);
     ZentuGcStressPoint();
     ManagedObject* object;
-    if (klass->bits & kClassHasReferences) {
-        if (klass->gcDescriptor) {
+    if (klass->bits & kClassHasReferences)
+    {
+        if (klass->gcDescriptor)
+        {
             object = static_cast<ManagedObject*>(ZentuGcAllocTyped(size, klass));
-        } else {
+        }
+        else
+        {
             object = static_cast<ManagedObject*>(ZentuGcAlloc(size));
             if (object)
                 object->klass = klass;
         }
-    } else {
+    }
+    else
+    {
         object = static_cast<ManagedObject*>(ZentuGcAllocPointerFree(size));
-        if (object) {
+        if (object)
+        {
             object->klass = klass;
             object->monitor = nullptr;
             std::memset(reinterpret_cast<uint8_t*>(object) + sizeof(ManagedObject), 0, size - sizeof(ManagedObject));
@@ -54,9 +63,11 @@ void* ZentuAllocateInstance(uint64_t size, ManagedClass* klass)
 
 ManagedClass* StringClass()
 {
-    static ManagedClass* klass = [] {
+    static ManagedClass* klass = []
+    {
         ManagedClass* found = ZentuClassFromName(nullptr, "System", "String");
-        if (!found) {
+        if (!found)
+        {
             static ZentuType stringType{{0}, ZentuTypeAttrWord(kZentuTypeString)};
             found = ZentuClassFromType(&stringType);
         }
@@ -106,7 +117,8 @@ ManagedObject* ZentuBox(ManagedClass* klass, void* value)
     ZentuClassInit(klass);
     if (!(klass->bits & kClassValueType))
         return *static_cast<ManagedObject**>(value);
-    if (ZentuClassIsNullable(klass)) {
+    if (ZentuClassIsNullable(klass))
+    {
         klass = ZentuClassGetNullableArgument(klass);
         ZentuClassInit(klass);
         if (static_cast<uint8_t*>(value)[klass->instanceSize - sizeof(ManagedObject)] == 0)
@@ -122,10 +134,13 @@ void ZentuUnboxNullable(ManagedObject* object, ManagedClass* nullableClass, void
     ManagedClass* underlying = ZentuClassGetNullableArgument(nullableClass);
     ZentuClassInit(underlying);
     size_t n = underlying->instanceSize - sizeof(ManagedObject);
-    if (object) {
+    if (object)
+    {
         std::memcpy(destination, ZentuUnbox(object), n);
         static_cast<uint8_t*>(destination)[n] = 1;
-    } else {
+    }
+    else
+    {
         static_cast<uint8_t*>(destination)[n] = 0;
     }
 }
@@ -190,15 +205,20 @@ ManagedArray* ZentuArrayNewFull(ManagedClass* arrayClass, const int32_t* lengths
     for (uint32_t i = 0; i < rank; ++i)
         if (lengths[i] < 0)
             RaiseOverflow();
-    bool vector = ZentuTypeGetKind(arrayClass->byvalType) == kZentuTypeSzArray || (lowerBounds && lowerBounds[0] == 0 && rank == 1);
+    bool vector = ZentuTypeGetKind(arrayClass->byvalType) == kZentuTypeSzArray ||
+                  (lowerBounds && lowerBounds[0] == 0 && rank == 1);
     uint64_t size;
     uint64_t total;
-    if (vector) {
+    if (vector)
+    {
         total = static_cast<uint64_t>(lengths[0]);
         size = total * arrayClass->elementSize + sizeof(ManagedArray);
-    } else {
+    }
+    else
+    {
         total = 1;
-        for (uint32_t i = 0; i < rank; ++i) {
+        for (uint32_t i = 0; i < rank; ++i)
+        {
             total *= static_cast<uint64_t>(lengths[i]);
             // The length word holds the total in 32 bits.
             if (total > std::numeric_limits<uint32_t>::max())
@@ -209,8 +229,10 @@ ManagedArray* ZentuArrayNewFull(ManagedClass* arrayClass, const int32_t* lengths
     auto* array = static_cast<ManagedArray*>(ZentuAllocateInstance(size, arrayClass));
     array->bounds = nullptr;
     array->length = static_cast<uint32_t>(total);
-    if (!vector) {
-        auto* bounds = reinterpret_cast<ZentuArrayBounds*>(reinterpret_cast<uint8_t*>(array) + size - rank * sizeof(ZentuArrayBounds));
+    if (!vector)
+    {
+        auto* bounds = reinterpret_cast<ZentuArrayBounds*>(reinterpret_cast<uint8_t*>(array) + size -
+                                                           rank * sizeof(ZentuArrayBounds));
         for (uint32_t i = 0; i < rank; ++i)
             bounds[i] = {lengths[i], lowerBounds ? lowerBounds[i] : 0};
         array->bounds = bounds;
@@ -271,7 +293,8 @@ uint32_t ZentuStringHash(ManagedString* string)
 
 ManagedObject** ZentuCustomAttributeArrayNew(int32_t count)
 {
-    return static_cast<ManagedObject**>(ZentuGcAllocFixed(sizeof(ManagedObject*) * static_cast<size_t>(count > 0 ? count : 1), nullptr));
+    return static_cast<ManagedObject**>(
+        ZentuGcAllocFixed(sizeof(ManagedObject*) * static_cast<size_t>(count > 0 ? count : 1), nullptr));
 }
 
 } // namespace zentu::vm

@@ -4,26 +4,30 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedClass;
 struct ZentuMonitor;
 
 // The 16-byte object header: class pointer, then monitor pointer (null until a monitor is attached).
-struct ManagedObject {
+struct ManagedObject
+{
     ManagedClass* klass;
     ZentuMonitor* monitor;
 };
 static_assert(sizeof(ManagedObject) == 16, "the object header is 16 bytes");
 
 // Per dimension, at the end of a multi-dimensional array's block.
-struct ZentuArrayBounds {
+struct ZentuArrayBounds
+{
     int32_t length;
     int32_t lowerBound;
 };
 
 // Elements start at byte 32; only the low 32 bits of the length word are used.
-struct ManagedArray {
+struct ManagedArray
+{
     ManagedObject object;
     ZentuArrayBounds* bounds;
     uint64_t length;
@@ -31,7 +35,8 @@ struct ManagedArray {
 static_assert(sizeof(ManagedArray) == 32, "array elements start at byte 32");
 
 // UTF-16 units from byte 20, followed by one 0 unit.
-struct ManagedString {
+struct ManagedString
+{
     ManagedObject object;
     int32_t length;
     char16_t chars[1];
@@ -40,7 +45,8 @@ static_assert(offsetof(ManagedString, chars) == 20, "string units start at byte 
 
 } // namespace zentu::vm
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 // The allocation call of generated code; the same as ZentuObjectAllocate.
 ManagedObject* ZentuObjectNew(ManagedClass* klass);
@@ -64,7 +70,8 @@ ManagedArray* ZentuArrayNewFull(ManagedClass* arrayClass, const int32_t* lengths
 inline uint32_t ZentuArrayGetLength(ManagedArray* array) { return static_cast<uint32_t>(array->length); }
 inline void* ZentuArrayGetElementAddress(ManagedArray* array, uint32_t elementSize, int32_t index)
 {
-    return reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray) + static_cast<intptr_t>(index) * static_cast<intptr_t>(elementSize);
+    return reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray) +
+           static_cast<intptr_t>(index) * static_cast<intptr_t>(elementSize);
 }
 uint32_t ZentuArrayGetByteLength(ManagedArray* array);
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedClass;
 struct ManagedObject;

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuType;
 struct ZentuMethod;
@@ -15,55 +16,64 @@ using ZentuMethodPointer = void (*)();
 using RuntimeInvoker = ManagedObject* (*)(const ZentuMethod* method, void* instance, void** args);
 
 // Filled by a custom attribute generator: a count and an array of attribute objects.
-struct ZentuCustomAttributeSet {
+struct ZentuCustomAttributeSet
+{
     int32_t count;
     ManagedObject** attributes;
 };
 using CustomAttributesGenerator = void (*)(ZentuCustomAttributeSet* set);
 
 // To native layout, from native layout, release of the native copy.
-struct ZentuMarshallingFunctions {
+struct ZentuMarshallingFunctions
+{
     ZentuMethodPointer toNative;
     ZentuMethodPointer fromNative;
     ZentuMethodPointer release;
 };
 
-struct ZentuGenericInst {
+struct ZentuGenericInst
+{
     uint32_t typeArgc;
     const ZentuType* const* typeArgv;
 };
 
-struct ZentuGenericContext {
+struct ZentuGenericContext
+{
     const ZentuGenericInst* classInst;
     const ZentuGenericInst* methodInst;
 };
 
-struct ZentuGenericClass {
+struct ZentuGenericClass
+{
     int32_t typeDefinitionIndex; // -1 = not a type definition instance
     ZentuGenericContext context;
     ManagedClass* cachedClass;
 };
 
-struct ZentuGenericMethodTableEntry {
+struct ZentuGenericMethodTableEntry
+{
     int32_t methodSpecIndex;
     int32_t methodIndex;  // into the generic method pointers
     int32_t invokerIndex; // into the invokers
 };
 
-struct ZentuMethodSpec {
+struct ZentuMethodSpec
+{
     int32_t methodDefinitionIndex;
     int32_t classInstIndex;  // into the generic instances; -1 = none
     int32_t methodInstIndex; // likewise
 };
 
-struct ZentuTypeDefinitionSizes {
+struct ZentuTypeDefinitionSizes
+{
     uint32_t instanceSize; // header included
     int32_t nativeSize;
     uint32_t staticFieldsSize;
     uint32_t threadStaticFieldsSize;
 };
 
-struct CodeRegistration {
+struct CodeRegistration
+{
     uint32_t methodPointersCount;
     const ZentuMethodPointer* methodPointers;
     uint32_t nativeToManagedWrappersCount;
@@ -80,7 +90,8 @@ struct CodeRegistration {
     const CustomAttributesGenerator* customAttributeGenerators;
 };
 
-struct MetadataRegistration {
+struct MetadataRegistration
+{
     uint32_t genericClassesCount;
     ZentuGenericClass* const* genericClasses;
     uint32_t genericInstsCount;

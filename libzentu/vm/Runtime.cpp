@@ -24,10 +24,13 @@
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
-struct Settings {
+struct Settings
+{
     int startupSetting = 0;
     int argc = 0;
     const char* const* argv = nullptr;
@@ -45,7 +48,8 @@ Settings& S()
     return *settings;
 }
 
-struct CoreClassName {
+struct CoreClassName
+{
     const char* namespaze;
     const char* name;
     ManagedClass* ZentuCoreClasses::*member;
@@ -132,14 +136,16 @@ const char* ZentuDomainFriendlyNameFrom(const char* domainName)
     return copy;
 }
 
-namespace {
+namespace
+{
 
 // The first instance field that AppDomain adds to MarshalByRefObject: the address of the domain record.
 void StoreDomainPointer(ManagedObject* appDomain, ZentuDomain* domain)
 {
     ManagedClass* klass = appDomain->klass;
     ZentuClassSetupFields(klass);
-    for (uint16_t i = 0; i < klass->fieldCount; ++i) {
+    for (uint16_t i = 0; i < klass->fieldCount; ++i)
+    {
         const ZentuField& field = klass->fields[i];
         if (ZentuTypeGetAttrs(field.type) & 0x50)
             continue;
@@ -187,8 +193,10 @@ std::string ZentuGetDataDir()
     std::string exe = os::ZentuOsExecutablePath();
     if (!exe.empty())
         return utils::ZentuPathCombine(utils::ZentuPathGetDirectoryName(exe), "Data");
-    if (s.argc > 0 && s.argv && s.argv[0]) {
-        if (!s.dataDirFromArgumentsComputed) {
+    if (s.argc > 0 && s.argv && s.argv[0])
+    {
+        if (!s.dataDirFromArgumentsComputed)
+        {
             s.dataDirFromArguments = utils::ZentuPathGetDirectoryName(s.argv[0]);
             s.dataDirFromArgumentsComputed = true;
         }
@@ -240,7 +248,8 @@ void ZentuStartRuntime(const char* domainName)
 void ZentuRuntimeStartupSequence(const char* domainName, const char*)
 {
     // A second start would remake the domain and the core table under running code: refused.
-    if (S().started.exchange(true)) {
+    if (S().started.exchange(true))
+    {
         std::fprintf(stderr, "zentu: the runtime is already started\n");
         return;
     }
@@ -267,7 +276,8 @@ void ZentuRuntimeStartupSequence(const char* domainName, const char*)
         ZentuThreadAttach(domain);
     if (ManagedClass* setupClass = ZentuGetCoreClasses().appDomainSetupClass)
         domain->setup = ZentuObjectAllocate(setupClass);
-    if (ManagedClass* domainClass = ZentuGetCoreClasses().appDomainClass) {
+    if (ManagedClass* domainClass = ZentuGetCoreClasses().appDomainClass)
+    {
         domain->domain = ZentuObjectAllocate(domainClass);
         StoreDomainPointer(domain->domain, domain);
     }

@@ -1,7 +1,8 @@
 // Runtime start-up: the start-up sequence and the engine's entry into it.
 #pragma once
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 // Sets every locale category from the environment, then runs the start-up sequence with the domain
 // name and the runtime version "v2.0.50727". A second call is refused (it prints and returns).

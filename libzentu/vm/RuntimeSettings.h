@@ -4,7 +4,8 @@
 
 #include <string>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 void ZentuApiSetStartupSetting(int value);
 int ZentuGetStartupSetting();

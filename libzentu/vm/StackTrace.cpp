@@ -17,22 +17,26 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/RuntimeSettings.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 constexpr size_t kRangeOffset = 4;
 constexpr size_t kRangeStride = 12;
 constexpr int kMaxFrames = 128;
 
 // The mapped (or, for tests, copied) file and how many of its ranges may be read.
-struct SymbolMap {
+struct SymbolMap
+{
     const uint8_t* data = nullptr;
     int32_t count = 0;
     uintptr_t slide = 0;
     std::vector<uint8_t> owned;
 };
 
-struct Globals {
+struct Globals
+{
     std::vector<ZentuMethodPointerPair> table;
     // Set once the table holds the code-address list (or a list given to the build call); until the
     // metadata is read that list is empty, and the table is built again on a later lookup.
@@ -60,7 +64,10 @@ uint32_t ReadU32(const uint8_t* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-uint64_t RangeStart(const SymbolMap& m, int32_t i) { return ReadU64(m.data + kRangeOffset + kRangeStride * static_cast<size_t>(i)); }
+uint64_t RangeStart(const SymbolMap& m, int32_t i)
+{
+    return ReadU64(m.data + kRangeOffset + kRangeStride * static_cast<size_t>(i));
+}
 uint64_t RangeEnd(const SymbolMap& m, int32_t i)
 {
     return RangeStart(m, i) + ReadU32(m.data + kRangeOffset + kRangeStride * static_cast<size_t>(i) + 8);
@@ -82,9 +89,11 @@ void Adopt(SymbolMap& m, const uint8_t* data, size_t size, uintptr_t slide)
     const size_t present = (size - kRangeOffset) / kRangeStride;
     int32_t count = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(claimed), present));
     m.count = count;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i)
+    {
         // An end that wraps past 64 bits, or one below its predecessor's, ends the usable ranges.
-        if (RangeEnd(m, i) < RangeStart(m, i) || (i > 0 && RangeEnd(m, i) < RangeEnd(m, i - 1))) {
+        if (RangeEnd(m, i) < RangeStart(m, i) || (i > 0 && RangeEnd(m, i) < RangeEnd(m, i - 1)))
+        {
             m.count = i;
             break;
         }
@@ -109,7 +118,8 @@ void LoadSymbolMap()
     SymbolMap& m = G().map;
     size_t size = 0;
     const std::string name = "SymbolMap-64";
-    const uint8_t* data = MapFile(utils::ZentuPathCombine(utils::ZentuPathGetDirectoryName(os::ZentuOsExecutablePath()), name), &size);
+    const uint8_t* data =
+        MapFile(utils::ZentuPathCombine(utils::ZentuPathGetDirectoryName(os::ZentuOsExecutablePath()), name), &size);
     if (!data)
         data = MapFile(utils::ZentuPathCombine(ZentuGetDataDir(), name), &size);
     Adopt(m, data, size, data ? static_cast<uintptr_t>(os::ZentuOsImageGetSlide()) : 0);
@@ -133,10 +143,12 @@ void SortTable(std::vector<ZentuMethodPointerPair>& table)
 const std::vector<ZentuMethodPointerPair>& Table()
 {
     Globals& g = G();
-    if (!g.tableBuilt.load(std::memory_order_acquire)) {
+    if (!g.tableBuilt.load(std::memory_order_acquire))
+    {
         std::lock_guard<std::mutex> lock(g.tableLock);
         const std::vector<ZentuCodeAddress>& addresses = ZentuMetadataGetCodeAddresses();
-        if (!g.tableBuilt.load(std::memory_order_relaxed) && !addresses.empty()) {
+        if (!g.tableBuilt.load(std::memory_order_relaxed) && !addresses.empty())
+        {
             g.table.clear();
             for (const ZentuCodeAddress& address : addresses)
                 g.table.push_back({reinterpret_cast<uintptr_t>(address.pointer), address.methodDefinitionIndex});
@@ -147,7 +159,10 @@ const std::vector<ZentuMethodPointerPair>& Table()
     return g.table;
 }
 
-const ZentuMethod* MethodOf(const ZentuMethodPointerPair& pair) { return ZentuMethodFromDefinitionIndex(pair.methodDefinitionIndex); }
+const ZentuMethod* MethodOf(const ZentuMethodPointerPair& pair)
+{
+    return ZentuMethodFromDefinitionIndex(pair.methodDefinitionIndex);
+}
 
 thread_local std::vector<const ZentuMethod*>* t_Buffer;
 
@@ -166,10 +181,13 @@ const ZentuMethod* ZentuMethodFromReturnAddress(uintptr_t address)
 {
     const std::vector<ZentuMethodPointerPair>& table = Table();
     const SymbolMap& m = Map();
-    auto firstAbove = [&](uintptr_t key) {
-        return std::upper_bound(table.begin(), table.end(), key, [](uintptr_t k, const auto& pair) { return k < pair.start; });
+    auto firstAbove = [&](uintptr_t key)
+    {
+        return std::upper_bound(table.begin(), table.end(), key,
+                                [](uintptr_t k, const auto& pair) { return k < pair.start; });
     };
-    if (m.count < 1 || m.slide == 0) {
+    if (m.count < 1 || m.slide == 0)
+    {
         auto it = firstAbove(address);
         if (it == table.begin() || it == table.end())
             return nullptr;
@@ -179,7 +197,8 @@ const ZentuMethod* ZentuMethodFromReturnAddress(uintptr_t address)
         return nullptr;
     const uint64_t offset = address - m.slide;
     int32_t low = 0, high = m.count;
-    while (low < high) {
+    while (low < high)
+    {
         const int32_t mid = low + (high - low) / 2;
         if (RangeEnd(m, mid) > offset)
             high = mid;
@@ -189,7 +208,8 @@ const ZentuMethod* ZentuMethodFromReturnAddress(uintptr_t address)
     if (low >= m.count)
         return nullptr;
     const uintptr_t start = m.slide + static_cast<uintptr_t>(RangeStart(m, low));
-    auto it = std::lower_bound(table.begin(), table.end(), start, [](const auto& pair, uintptr_t k) { return pair.start < k; });
+    auto it = std::lower_bound(table.begin(), table.end(), start,
+                               [](const auto& pair, uintptr_t k) { return pair.start < k; });
     if (it == table.end() || it->start != start)
         return nullptr;
     return MethodOf(*it);
@@ -207,7 +227,8 @@ int32_t ZentuSymbolMapGetRangeCount() { return Map().count; }
 
 void ZentuStackTraceThreadInit()
 {
-    if (!t_Buffer) {
+    if (!t_Buffer)
+    {
         t_Buffer = new std::vector<const ZentuMethod*>();
         t_Buffer->reserve(64);
     }
@@ -226,12 +247,14 @@ const std::vector<const ZentuMethod*>& ZentuStackTraceCapture()
     std::vector<const ZentuMethod*>& buffer = *t_Buffer;
     buffer.clear();
     void* addresses[kMaxFrames];
-    struct Collect {
+    struct Collect
+    {
         void** addresses;
         int count;
     } collect{addresses, 0};
     os::ZentuOsBacktrace(
-        [](void* address, void* user) {
+        [](void* address, void* user)
+        {
             auto* c = static_cast<Collect*>(user);
             if (c->count >= kMaxFrames)
                 return false;
@@ -248,12 +271,14 @@ const std::vector<const ZentuMethod*>& ZentuStackTraceCapture()
 const ZentuImage* ZentuGetCallingImage()
 {
     const std::vector<const ZentuMethod*>& frames = ZentuStackTraceCapture();
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    {
         const ManagedClass* klass = (*it)->klass;
         if (!klass || !klass->image)
             continue;
         const bool isType = std::strcmp(klass->namespaze, "System") == 0 && std::strcmp(klass->name, "Type") == 0;
-        const bool isAssembly = std::strcmp(klass->namespaze, "System.Reflection") == 0 && std::strcmp(klass->name, "Assembly") == 0;
+        const bool isAssembly =
+            std::strcmp(klass->namespaze, "System.Reflection") == 0 && std::strcmp(klass->name, "Assembly") == 0;
         if (!isType && !isAssembly)
             return klass->image;
     }

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuImage;
 struct ZentuMethod;
 
-struct ZentuMethodPointerPair {
+struct ZentuMethodPointerPair
+{
     uintptr_t start;
     int32_t methodDefinitionIndex;
 };

@@ -18,10 +18,13 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
-struct ThreadGlobals {
+struct ThreadGlobals
+{
     os::ThreadLocalValue current;
     std::recursive_mutex listMutex;
     // Uncollectable and scanned; grows by doubling from one element.
@@ -46,7 +49,8 @@ void AppendToList(ManagedThread* thread)
 {
     ThreadGlobals& g = Globals();
     std::lock_guard<std::recursive_mutex> lock(g.listMutex);
-    if (g.listCount == g.listCapacity) {
+    if (g.listCount == g.listCapacity)
+    {
         uint32_t capacity = g.listCapacity ? g.listCapacity * 2 : 1;
         auto** list = static_cast<ManagedThread**>(ZentuGcAllocFixed(capacity * sizeof(ManagedThread*), nullptr));
         if (g.listCount)
@@ -64,7 +68,8 @@ void RemoveFromList(ManagedThread* thread)
     ThreadGlobals& g = Globals();
     std::lock_guard<std::recursive_mutex> lock(g.listMutex);
     for (uint32_t i = 0; i < g.listCount; ++i)
-        if (g.list[i] == thread) {
+        if (g.list[i] == thread)
+        {
             std::memmove(&g.list[i], &g.list[i + 1], (g.listCount - i - 1) * sizeof(ManagedThread*));
             g.list[--g.listCount] = nullptr;
             return;
@@ -75,7 +80,8 @@ void RemoveFromList(ManagedThread* thread)
 void AllocateMissingStaticBlocks(ManagedThread* thread)
 {
     ThreadGlobals& g = Globals();
-    if (!thread->staticData) {
+    if (!thread->staticData)
+    {
         thread->staticData = static_cast<void**>(std::calloc(kThreadStaticDataSlots, sizeof(void*)));
         if (!thread->staticData)
             throw std::bad_alloc();
@@ -104,7 +110,8 @@ bool ZentuThreadInitialize()
     if (!klass)
         return false;
     ZentuClassInit(klass);
-    if (klass->instanceSize < sizeof(ManagedThread) || !FieldAt(klass, "m_NativeHandle", offsetof(ManagedThread, nativeHandle)) ||
+    if (klass->instanceSize < sizeof(ManagedThread) ||
+        !FieldAt(klass, "m_NativeHandle", offsetof(ManagedThread, nativeHandle)) ||
         !FieldAt(klass, "m_SynchLock", offsetof(ManagedThread, synchLock)) ||
         !FieldAt(klass, "m_SerializedCultureInfo", offsetof(ManagedThread, serializedCultureInfo)) ||
         !FieldAt(klass, "m_CurrentAppContext", offsetof(ManagedThread, currentContext)))
@@ -139,7 +146,8 @@ void ZentuThreadSetup(ManagedThread* thread, ZentuDomain*)
         std::lock_guard<std::recursive_mutex> lock(g.listMutex);
         AllocateMissingStaticBlocks(thread);
     }
-    if (thread->name && thread->nativeHandle) {
+    if (thread->name && thread->nativeHandle)
+    {
         size_t length = 0;
         while (thread->name[length])
             ++length;
@@ -162,7 +170,8 @@ void ZentuThreadUninitialize(ManagedThread* thread)
     RemoveFromList(thread);
     {
         std::lock_guard<std::recursive_mutex> lock(g.listMutex);
-        if (thread->staticData) {
+        if (thread->staticData)
+        {
             for (size_t i = 0; i < g.staticSizes.size(); ++i)
                 if (thread->staticData[i])
                     ZentuGcFreeFixed(thread->staticData[i]);

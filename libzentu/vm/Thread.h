@@ -6,18 +6,21 @@
 
 #include "libzentu/vm/Object.h"
 
-namespace zentu::os {
+namespace zentu::os
+{
 class FastMutex;
 class Thread;
 } // namespace zentu::os
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuDomain;
 
 // The fields of "System.Threading.Thread" the runtime uses. The class library declares them as that
 // class's first fields, in this order (ZentuThreadInitialize checks the layout against the class).
-struct ManagedThread {
+struct ManagedThread
+{
     ManagedObject object;
     os::Thread* nativeHandle;
     bool threadPoolThread;
@@ -36,7 +39,8 @@ struct ManagedThread {
     ManagedObject* currentContext;
 };
 
-enum ZentuThreadState : int32_t {
+enum ZentuThreadState : int32_t
+{
     kThreadStateBackground = 4,
     kThreadStateStopped = 16,
     kThreadStateWaitSleepJoin = 32,
@@ -45,9 +49,12 @@ enum ZentuThreadState : int32_t {
 
 constexpr int32_t kThreadStaticDataSlots = 2048;
 
-namespace Thread {
+namespace Thread
+{
 // Unwinds a runtime-owned thread's loop to its entry function, which catches it.
-class TempAbortWorkaroundException {};
+class TempAbortWorkaroundException
+{
+};
 } // namespace Thread
 
 // Looks up the thread class and creates the empty thread list. False when the class is missing or

@@ -10,8 +10,10 @@
 #include "libzentu/vm/StackTrace.h"
 #include "libzentu/vm/TypeNameParseInfo.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 const ZentuType* Miss(bool throwOnError)
 {
@@ -22,16 +24,21 @@ const ZentuType* Miss(bool throwOnError)
 
 ManagedClass* FindClass(const ZentuTypeNameParseInfo& info, bool ignoreCase)
 {
-    if (!info.assembly.name.empty()) {
+    if (!info.assembly.name.empty())
+    {
         const ZentuImage* image = ZentuAssemblyGetImage(ZentuAssemblyLoad(info.assembly.name.c_str()));
-        return image ? ZentuImageFindClassByName(image, info.namespaze.c_str(), info.name.c_str(), info.nestedNames, ignoreCase) : nullptr;
+        return image ? ZentuImageFindClassByName(image, info.namespaze.c_str(), info.name.c_str(), info.nestedNames,
+                                                 ignoreCase)
+                     : nullptr;
     }
     const ZentuImage* calling = ZentuGetCallingImage();
-    ManagedClass* found = calling ? ZentuImageFindClassByName(calling, info.namespaze.c_str(), info.name.c_str(), info.nestedNames, ignoreCase)
+    ManagedClass* found = calling ? ZentuImageFindClassByName(calling, info.namespaze.c_str(), info.name.c_str(),
+                                                              info.nestedNames, ignoreCase)
                                   : nullptr;
     const ZentuImage* corlib = ZentuGetCorlibImage();
     if (!found && corlib && corlib != calling)
-        found = ZentuImageFindClassByName(corlib, info.namespaze.c_str(), info.name.c_str(), info.nestedNames, ignoreCase);
+        found =
+            ZentuImageFindClassByName(corlib, info.namespaze.c_str(), info.name.c_str(), info.nestedNames, ignoreCase);
     return found;
 }
 
@@ -42,9 +49,11 @@ const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool 
     ManagedClass* klass = FindClass(info, ignoreCase);
     if (!klass)
         return Miss(throwOnError);
-    if (!info.genericArguments.empty()) {
+    if (!info.genericArguments.empty())
+    {
         std::vector<const ZentuType*> arguments;
-        for (const ZentuTypeNameParseInfo& argument : info.genericArguments) {
+        for (const ZentuTypeNameParseInfo& argument : info.genericArguments)
+        {
             const ZentuType* type = ZentuTypeFromTypeName(argument, throwOnError, ignoreCase);
             if (!type)
                 return nullptr;
@@ -53,22 +62,30 @@ const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool 
         const ZentuGenericContainer* container = ZentuMetadataGetGenericContainer(klass->genericContainerIndex);
         if (!container || container->typeArgc != static_cast<int32_t>(arguments.size()))
             ZentuRaiseException(ZentuExceptionNewArgument(
-                "name", "The number of generic arguments provided doesn't equal the arity of the generic type definition."));
-        ZentuGenericClass* genericClass = ZentuGenericClassGet(ZentuGetTypeDefinitionIndex(klass), ZentuGenericInstIntern(arguments));
+                "name",
+                "The number of generic arguments provided doesn't equal the arity of the generic type definition."));
+        ZentuGenericClass* genericClass =
+            ZentuGenericClassGet(ZentuGetTypeDefinitionIndex(klass), ZentuGenericInstIntern(arguments));
         klass = ZentuGenericClassGetClass(genericClass);
         if (!klass)
             return Miss(throwOnError);
         ZentuClassInit(klass);
     }
     bool bounded = false;
-    for (int32_t modifier : info.modifiers) {
+    for (int32_t modifier : info.modifiers)
+    {
         if (modifier == kTypeNameModifierByRef)
             return klass->thisArgType;
-        if (modifier == kTypeNameModifierPointer) {
+        if (modifier == kTypeNameModifierPointer)
+        {
             klass = ZentuClassGetPointerClass(klass);
-        } else if (modifier == kTypeNameModifierBound) {
+        }
+        else if (modifier == kTypeNameModifierBound)
+        {
             bounded = true;
-        } else if (modifier > 0) {
+        }
+        else if (modifier > 0)
+        {
             klass = ZentuClassGetBoundedArrayClass(klass, static_cast<uint32_t>(modifier), bounded);
             bounded = false;
         }

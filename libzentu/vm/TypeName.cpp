@@ -8,9 +8,11 @@
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/ZentuType.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
-namespace {
+namespace
+{
 
 const char* GenericParameterName(int32_t index)
 {
@@ -31,7 +33,8 @@ void AppendAssemblySuffix(std::string& out, const ManagedClass* klass, TypeNameF
 
 void AppendElement(std::string& out, const ZentuType* element, TypeNameFormat format)
 {
-    ZentuTypeNameAppend(out, element, format == kTypeNameFormatAssemblyQualified ? kTypeNameFormatFullName : format, false);
+    ZentuTypeNameAppend(out, element, format == kTypeNameFormatAssemblyQualified ? kTypeNameFormatFullName : format,
+                        false);
 }
 
 void AppendByRef(std::string& out, const ZentuType* type)
@@ -47,7 +50,8 @@ void ZentuTypeNameAppend(std::string& out, const ZentuType* type, TypeNameFormat
     if (!type)
         return;
     const uint8_t kind = ZentuTypeGetKind(type);
-    switch (kind) {
+    switch (kind)
+    {
     case kZentuTypePtr:
         AppendElement(out, type->data.elementType, format);
         out += '*';
@@ -59,7 +63,8 @@ void ZentuTypeNameAppend(std::string& out, const ZentuType* type, TypeNameFormat
         out += GenericParameterName(type->data.genericParameterIndex);
         AppendByRef(out, type);
         return;
-    case kZentuTypeArray: {
+    case kZentuTypeArray:
+    {
         const ZentuArrayShape* shape = type->data.arrayShape;
         AppendElement(out, shape->elementType, format);
         out += '[';
@@ -86,50 +91,65 @@ void ZentuTypeNameAppend(std::string& out, const ZentuType* type, TypeNameFormat
     if (!klass)
         return;
     ZentuClassInit(klass);
-    if (klass->declaringType) {
+    if (klass->declaringType)
+    {
         ZentuTypeNameAppend(out, klass->declaringType->byvalType, format, true);
         out += format == kTypeNameFormatIL ? '.' : '+';
-    } else if (klass->namespaze && klass->namespaze[0]) {
+    }
+    else if (klass->namespaze && klass->namespaze[0])
+    {
         out += klass->namespaze;
         out += '.';
     }
-    if (format == kTypeNameFormatIL) {
+    if (format == kTypeNameFormatIL)
+    {
         const char* name = klass->name;
         const char* grave = name;
         while (*grave && *grave != '`')
             ++grave;
         out.append(name, grave);
-    } else {
+    }
+    else
+    {
         out += klass->name;
     }
     if (nestedPrefix)
         return;
 
     const bool il = format == kTypeNameFormatIL;
-    if (klass->genericClass) {
+    if (klass->genericClass)
+    {
         const ZentuGenericInst* inst = klass->genericClass->context.classInst;
         out += il ? '<' : '[';
-        for (uint32_t i = 0; inst && i < inst->typeArgc; ++i) {
+        for (uint32_t i = 0; inst && i < inst->typeArgc; ++i)
+        {
             if (i)
                 out += ',';
             const ZentuType* argument = inst->typeArgv[i];
-            if (format == kTypeNameFormatFullName || format == kTypeNameFormatAssemblyQualified) {
+            if (format == kTypeNameFormatFullName || format == kTypeNameFormatAssemblyQualified)
+            {
                 const bool bracket = ZentuTypeGetKind(argument) != kZentuTypeVar;
                 if (bracket)
                     out += '[';
                 ZentuTypeNameAppend(out, argument, kTypeNameFormatAssemblyQualified, false);
                 if (bracket)
                     out += ']';
-            } else {
+            }
+            else
+            {
                 ZentuTypeNameAppend(out, argument, format, false);
             }
         }
         out += il ? '>' : ']';
-    } else if (ZentuClassIsGeneric(klass) && (il || format == kTypeNameFormatReflection)) {
+    }
+    else if (ZentuClassIsGeneric(klass) && (il || format == kTypeNameFormatReflection))
+    {
         const ZentuGenericContainer* container = ZentuMetadataGetGenericContainer(klass->genericContainerIndex);
-        if (container) {
+        if (container)
+        {
             out += il ? '<' : '[';
-            for (int32_t i = 0; i < container->typeArgc; ++i) {
+            for (int32_t i = 0; i < container->typeArgc; ++i)
+            {
                 if (i)
                     out += ',';
                 out += GenericParameterName(container->genericParameterStart + i);

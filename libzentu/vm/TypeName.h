@@ -3,12 +3,14 @@
 
 #include <string>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuType;
 struct ZentuMethod;
 
-enum TypeNameFormat : int {
+enum TypeNameFormat : int
+{
     kTypeNameFormatIL = 0,
     kTypeNameFormatReflection = 1,
     kTypeNameFormatFullName = 2,

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
-struct ZentuAssemblyNameParts {
+struct ZentuAssemblyNameParts
+{
     std::string name;
     std::string culture;
     std::string unread;
@@ -21,9 +23,15 @@ struct ZentuAssemblyNameParts {
 };
 
 // Modifier values: a pointer, a by-reference, a bound marker inside an array; positive: an array rank.
-enum : int32_t { kTypeNameModifierPointer = -1, kTypeNameModifierByRef = 0, kTypeNameModifierBound = -2 };
+enum : int32_t
+{
+    kTypeNameModifierPointer = -1,
+    kTypeNameModifierByRef = 0,
+    kTypeNameModifierBound = -2
+};
 
-struct ZentuTypeNameParseInfo {
+struct ZentuTypeNameParseInfo
+{
     std::string namespaze;
     // Keeps the arity suffix ("List`1").
     std::string name;

@@ -10,8 +10,10 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Object.h"
 
-namespace zentu::vm {
-namespace {
+namespace zentu::vm
+{
+namespace
+{
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -33,8 +35,17 @@ bool Fail(ZentuTypeNameParser* p, const char* reason)
 
 bool IsStop(char c, bool withFullStop)
 {
-    switch (c) {
-    case '"': case '&': case '*': case '+': case ',': case '=': case '[': case ']': case '`':
+    switch (c)
+    {
+    case '"':
+    case '&':
+    case '*':
+    case '+':
+    case ',':
+    case '=':
+    case '[':
+    case ']':
+    case '`':
         return true;
     case '.':
         return withFullStop;
@@ -46,9 +57,11 @@ bool IsStop(char c, bool withFullStop)
 // Scans up to an unescaped stop character; a backslash takes the next character along, both kept.
 void ScanIdentifier(ZentuTypeNameParser* p, bool withFullStop)
 {
-    while (!AtEnd(p)) {
+    while (!AtEnd(p))
+    {
         const char c = *p->cursor;
-        if (c == '\\') {
+        if (c == '\\')
+        {
             p->cursor += (p->cursor + 1 < p->end) ? 2 : 1;
             continue;
         }
@@ -64,7 +77,8 @@ bool ReadArity(ZentuTypeNameParser* p, int* arity)
     ++p->cursor;
     const char* digits = p->cursor;
     long value = 0;
-    while (!AtEnd(p) && *p->cursor >= '0' && *p->cursor <= '9') {
+    while (!AtEnd(p) && *p->cursor >= '0' && *p->cursor <= '9')
+    {
         value = value * 10 + (*p->cursor - '0');
         if (value > 0xFFFF)
             return false;
@@ -101,7 +115,8 @@ char AfterBracket(const ZentuTypeNameParser* p)
 bool ReadProperties(ZentuTypeNameParser* p)
 {
     ZentuAssemblyNameParts& a = p->info->assembly;
-    while (Peek(p) == ',') {
+    while (Peek(p) == ',')
+    {
         ++p->cursor;
         SkipBlanks(p);
         const char* key = p->cursor;
@@ -115,12 +130,15 @@ bool ReadProperties(ZentuTypeNameParser* p)
         while (!AtEnd(p) && *p->cursor != ',' && *p->cursor != ']')
             ++p->cursor;
         const std::string text(value, p->cursor);
-        if (name == "Version") {
+        if (name == "Version")
+        {
             uint16_t parts[4] = {};
             int separators = 0;
             const char* start = text.c_str();
-            for (const char* c = start;; ++c) {
-                if (*c == '.' || *c == '\0') {
+            for (const char* c = start;; ++c)
+            {
+                if (*c == '.' || *c == '\0')
+                {
                     if (separators < 3 && *c == '.')
                         parts[separators] = static_cast<uint16_t>(std::strtoul(start, nullptr, 10));
                     else if (separators == 3)
@@ -137,19 +155,28 @@ bool ReadProperties(ZentuTypeNameParser* p)
             a.revision = parts[3];
             if (separators < 3)
                 return true;
-        } else if (name == "PublicKey") {
+        }
+        else if (name == "PublicKey")
+        {
             if (text != "null")
                 a.publicKey = text;
-        } else if (name == "PublicKeyToken") {
-            if (text != "null") {
+        }
+        else if (name == "PublicKeyToken")
+        {
+            if (text != "null")
+            {
                 if (text.size() != 16)
                     return true;
                 std::memcpy(a.publicKeyToken, text.c_str(), 16);
                 a.publicKeyToken[16] = '\0';
             }
-        } else if (name == "Culture") {
+        }
+        else if (name == "Culture")
+        {
             a.culture = text;
-        } else {
+        }
+        else
+        {
             return true;
         }
     }
@@ -170,7 +197,8 @@ bool ReadAssemblyName(ZentuTypeNameParser* p)
 void ZentuTypeNameParseInfoInit(ZentuTypeNameParseInfo* info) { *info = ZentuTypeNameParseInfo(); }
 void ZentuTypeNameParseInfoDestroy(ZentuTypeNameParseInfo* info) { *info = ZentuTypeNameParseInfo(); }
 
-void ZentuTypeNameParserInit(ZentuTypeNameParser* parser, ZentuTypeNameParseInfo* info, const std::string& text, bool acceptTrailing)
+void ZentuTypeNameParserInit(ZentuTypeNameParser* parser, ZentuTypeNameParseInfo* info, const std::string& text,
+                             bool acceptTrailing)
 {
     parser->info = info;
     parser->acceptTrailing = acceptTrailing;
@@ -193,9 +221,11 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
     const char* start = p->cursor;
     const char* lastDot = nullptr;
     int arity = 0;
-    for (;;) {
+    for (;;)
+    {
         ScanIdentifier(p, true);
-        if (Peek(p) == '.') {
+        if (Peek(p) == '.')
+        {
             lastDot = p->cursor;
             ++p->cursor;
             if (AtEnd(p))
@@ -206,20 +236,25 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
             return Fail(p, "a '`' is not followed by a generic arity");
         break;
     }
-    if (lastDot) {
+    if (lastDot)
+    {
         info.namespaze.assign(start, lastDot);
         info.name.assign(lastDot + 1, p->cursor);
-    } else {
+    }
+    else
+    {
         info.name.assign(start, p->cursor);
     }
 
-    while (Peek(p) == '+') {
+    while (Peek(p) == '+')
+    {
         ++p->cursor;
         if (AtEnd(p))
             return Fail(p, "the type name ends in '+'");
         const char* nestedStart = p->cursor;
         ScanIdentifier(p, true);
-        if (Peek(p) == '`') {
+        if (Peek(p) == '`')
+        {
             int nestedArity = 0;
             if (!ReadArity(p, &nestedArity))
                 return Fail(p, "a '`' is not followed by a generic arity");
@@ -229,9 +264,11 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
     }
 
     SkipBlanks(p);
-    if (Peek(p) == '[') {
+    if (Peek(p) == '[')
+    {
         const char next = AfterBracket(p);
-        if (next != ']' && next != ',' && next != '*' && next != '\0') {
+        if (next != ']' && next != ',' && next != '*' && next != '\0')
+        {
             if (p->depth + 1 > kTypeNameMaxDepth)
                 return Fail(p, "the type name's generic arguments are nested too deeply");
             if (arity > ArityRoom(p))
@@ -239,9 +276,11 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
             ++p->cursor;
             SkipBlanks(p);
             info.genericArguments.reserve(static_cast<size_t>(arity));
-            for (;;) {
+            for (;;)
+            {
                 bool bracketed = false;
-                if (Peek(p) == '[') {
+                if (Peek(p) == '[')
+                {
                     bracketed = true;
                     ++p->cursor;
                     SkipBlanks(p);
@@ -253,18 +292,21 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
                 p->cursor = nested.cursor;
                 info.genericArguments.push_back(std::move(argument));
                 SkipBlanks(p);
-                if (bracketed) {
+                if (bracketed)
+                {
                     if (Peek(p) != ']')
                         return Fail(p, "a bracketed generic argument is not closed");
                     ++p->cursor;
                     SkipBlanks(p);
                 }
-                if (Peek(p) == ',') {
+                if (Peek(p) == ',')
+                {
                     ++p->cursor;
                     SkipBlanks(p);
                     continue;
                 }
-                if (Peek(p) == ']') {
+                if (Peek(p) == ']')
+                {
                     if (static_cast<int>(info.genericArguments.size()) != arity)
                         return Fail(p, "the number of generic arguments differs from the arity");
                     ++p->cursor;
@@ -276,44 +318,56 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
         }
     }
 
-    while (Peek(p) == '*') {
+    while (Peek(p) == '*')
+    {
         info.modifiers.push_back(kTypeNameModifierPointer);
         ++p->cursor;
         SkipBlanks(p);
     }
 
     SkipBlanks(p);
-    while (Peek(p) == '[') {
+    while (Peek(p) == '[')
+    {
         const char next = AfterBracket(p);
         if (next != ']' && next != ',' && next != '*')
             break;
         ++p->cursor;
         SkipBlanks(p);
         int32_t rank = 1;
-        for (;;) {
+        for (;;)
+        {
             const char c = Peek(p);
-            if (c == ',') {
+            if (c == ',')
+            {
                 ++rank;
-            } else if (c == '*') {
+            }
+            else if (c == '*')
+            {
                 info.modifiers.push_back(kTypeNameModifierBound);
-            } else if (c == ']') {
+            }
+            else if (c == ']')
+            {
                 info.modifiers.push_back(rank);
                 ++p->cursor;
                 break;
-            } else if (c != ' ' && c != '\t') {
+            }
+            else if (c != ' ' && c != '\t')
+            {
                 return Fail(p, "the array suffix is malformed");
             }
             ++p->cursor;
         }
     }
 
-    if (Peek(p) == '&') {
+    if (Peek(p) == '&')
+    {
         info.modifiers.push_back(kTypeNameModifierByRef);
         ++p->cursor;
         SkipBlanks(p);
     }
 
-    if (p->assemblyAllowed && Peek(p) == ',') {
+    if (p->assemblyAllowed && Peek(p) == ',')
+    {
         ++p->cursor;
         if (AtEnd(p))
             return Fail(p, "the type name ends in ','");
@@ -323,7 +377,8 @@ bool ZentuTypeNameParse(ZentuTypeNameParser* p, bool assemblyAllowed)
         ReadAssemblyName(p);
     }
 
-    if (AtEnd(p) || p->acceptTrailing) {
+    if (AtEnd(p) || p->acceptTrailing)
+    {
         p->error.clear();
         return true;
     }

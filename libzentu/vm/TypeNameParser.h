@@ -5,14 +5,16 @@
 
 #include "libzentu/vm/TypeNameParseInfo.h"
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ManagedString;
 
 // Generic arguments nest at most this deep; a deeper name is refused rather than recursed into.
 constexpr int kTypeNameMaxDepth = 32;
 
-struct ZentuTypeNameParser {
+struct ZentuTypeNameParser
+{
     ZentuTypeNameParseInfo* info;
     bool acceptTrailing;
     bool assemblyAllowed;
@@ -26,7 +28,8 @@ struct ZentuTypeNameParser {
 void ZentuTypeNameParseInfoInit(ZentuTypeNameParseInfo* info);
 void ZentuTypeNameParseInfoDestroy(ZentuTypeNameParseInfo* info);
 // The text must outlive the parser.
-void ZentuTypeNameParserInit(ZentuTypeNameParser* parser, ZentuTypeNameParseInfo* info, const std::string& text, bool acceptTrailing);
+void ZentuTypeNameParserInit(ZentuTypeNameParser* parser, ZentuTypeNameParseInfo* info, const std::string& text,
+                             bool acceptTrailing);
 bool ZentuTypeNameParse(ZentuTypeNameParser* parser, bool assemblyAllowed);
 bool ZentuTypeNameParseAssemblyName(ZentuTypeNameParser* parser);
 // The name with ", " and the assembly name added when it parses and names no assembly; else unchanged.

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
-namespace zentu::vm {
+namespace zentu::vm
+{
 
 struct ZentuType;
 struct ZentuGenericClass;
 struct ManagedClass;
 
 // ECMA-335 element-type codes, as held in bits 16-23 of a type's attribute word.
-enum ZentuTypeKind : uint8_t {
+enum ZentuTypeKind : uint8_t
+{
     kZentuTypeEnd = 0x00,
     kZentuTypeVoid = 0x01,
     kZentuTypeBoolean = 0x02,
@@ -43,14 +45,17 @@ enum ZentuTypeKind : uint8_t {
 };
 
 // Shape of a bounded or multi-dimensional array type (kind 20).
-struct ZentuArrayShape {
+struct ZentuArrayShape
+{
     const ZentuType* elementType;
     uint8_t rank;
 };
 
 // 16 bytes: data by kind, then the attribute word.
-struct ZentuType {
-    union {
+struct ZentuType
+{
+    union
+    {
         int32_t typeDefinitionIndex;       // kinds 17, 18
         const ZentuType* elementType;      // kinds 15, 29
         const ZentuArrayShape* arrayShape; // kind 20

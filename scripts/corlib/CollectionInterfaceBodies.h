@@ -15,45 +15,54 @@ namespace corlib::interfaces
 {
 using namespace corlib::collections;
 
-inline constexpr const char* kKeyCollectionMutation = "Mutating a key collection derived from a dictionary is not allowed.";
-inline constexpr const char* kValueCollectionMutation = "Mutating a value collection derived from a dictionary is not allowed.";
+inline constexpr const char* kKeyCollectionMutation =
+    "Mutating a key collection derived from a dictionary is not allowed.";
+inline constexpr const char* kValueCollectionMutation =
+    "Mutating a value collection derived from a dictionary is not allowed.";
 
 [[noreturn]] inline void RaiseNotSupported(const char* message)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewNotSupported(message));
 }
 
-[[noreturn]] inline void RaiseTypeMismatch() { zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArrayTypeMismatch()); }
+[[noreturn]] inline void RaiseTypeMismatch()
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArrayTypeMismatch());
+}
 
 // What every CopyTo(T[] array, int index) checks before it writes `count` elements from `index` on.
 inline void CheckCopyTo(zentu::vm::ManagedArray* destination, int32_t index, int32_t count, const char* indexName)
 {
     RequireArgument(destination, "array");
-    if (index < 0) {
-        zentu::vm::ManagedObject* exception =
-            zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", "Non-negative number required.");
-        reinterpret_cast<System_ArgumentException_t*>(exception)->param_name = zentu::vm::ZentuStringNewFromCString(indexName);
+    if (index < 0)
+    {
+        zentu::vm::ManagedObject* exception = zentu::vm::ZentuExceptionFromNameMessage(
+            nullptr, "System", "ArgumentOutOfRangeException", "Non-negative number required.");
+        reinterpret_cast<System_ArgumentException_t*>(exception)->param_name =
+            zentu::vm::ZentuStringNewFromCString(indexName);
         zentu::vm::ZentuRaiseException(exception);
     }
     if (static_cast<int64_t>(destination->length) - index < count)
-        RaiseArgument("Destination array is not long enough to copy all the items in the collection. Check array index and length.");
+        RaiseArgument("Destination array is not long enough to copy all the items in the collection. Check array index "
+                      "and length.");
 }
 
 // The collection's contiguous elements (a List's items, an array) into the destination through Array.Copy,
 // which checks each reference against a covariant destination's element class.
-inline void CopyRange(zentu::vm::ManagedArray* source, int32_t count, zentu::vm::ManagedArray* destination, int32_t index,
-                      const char* indexName)
+inline void CopyRange(zentu::vm::ManagedArray* source, int32_t count, zentu::vm::ManagedArray* destination,
+                      int32_t index, const char* indexName)
 {
     CheckCopyTo(destination, index, count, indexName);
     if (count > 0)
-        Call_System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(reinterpret_cast<System_Array_t*>(source), 0,
-                                                                      reinterpret_cast<System_Array_t*>(destination), index, count);
+        Call_System_Array_Copy_System_Array_Int32_System_Array_Int32_Int32(
+            reinterpret_cast<System_Array_t*>(source), 0, reinterpret_cast<System_Array_t*>(destination), index, count);
 }
 
 // Element-by-element stores into a destination array: its elements must be E-sized slots of the right kind
 // (the interface's T[] could still be a wrong array handed in through reflection), and a reference must fit
 // the destination's actual element class, as an array store checks.
-template <typename E> class Destination
+template <typename E>
+class Destination
 {
 public:
     Destination(zentu::vm::ManagedArray* array, int32_t index) : m_Array(array), m_Next(index)
@@ -79,7 +88,8 @@ private:
     int32_t m_Next;
 };
 
-template <typename E, typename H> void HashSetCopyTo(H* set, zentu::vm::ManagedArray* destination, int32_t index)
+template <typename E, typename H>
+void HashSetCopyTo(H* set, zentu::vm::ManagedArray* destination, int32_t index)
 {
     CheckCopyTo(destination, index, set->_size, "arrayIndex");
     Destination<E> out(destination, index);
@@ -89,7 +99,8 @@ template <typename E, typename H> void HashSetCopyTo(H* set, zentu::vm::ManagedA
 }
 
 // The live entries' keys or values (`entries` is the dictionary's _keys or _values), in entry order.
-template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray* destination, int32_t index)
+template <typename E, typename D>
+void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray* destination, int32_t index)
 {
     CheckCopyTo(destination, index, d->_count - d->_freeCount, "index");
     Destination<E> out(destination, index);
@@ -100,76 +111,76 @@ template <typename E, typename D> void ViewCopyTo(D* d, zentu::vm::ManagedArray*
 } // namespace corlib::interfaces
 
 // ICollection<T>.IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
-#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                                      \
-    bool System_Collections_Generic_List_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(                \
-        System_Collections_Generic_List_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                            \
-    {                                                                                                                               \
-        return false;                                                                                                               \
-    }                                                                                                                               \
-    void System_Collections_Generic_List_1_##SUFFIX##_CopyTo_TArray_Int32(System_Collections_Generic_List_1_##SUFFIX##_t* self,              \
-                                                              zentu::vm::ManagedArray* array_, int32_t arrayIndex_,                 \
-                                                              const zentu::vm::ZentuMethod*)                                        \
-    {                                                                                                                               \
-        corlib::interfaces::CopyRange(self->_items, self->_size, array_, arrayIndex_, "arrayIndex");                            \
+#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                         \
+    bool System_Collections_Generic_List_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(    \
+        System_Collections_Generic_List_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                \
+    {                                                                                                                  \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    void System_Collections_Generic_List_1_##SUFFIX##_CopyTo_TArray_Int32(                                             \
+        System_Collections_Generic_List_1_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_, int32_t arrayIndex_,    \
+        const zentu::vm::ZentuMethod*)                                                                                 \
+    {                                                                                                                  \
+        corlib::interfaces::CopyRange(self->_items, self->_size, array_, arrayIndex_, "arrayIndex");                   \
     }
 
 // ICollection<T>.IsReadOnly (false), ICollection<T>.Add (the public Add without its answer) and CopyTo of
 // HashSet<SUFFIX>, live entries in slot order.
-#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                                  \
-    bool System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(             \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                         \
-    {                                                                                                                               \
-        return false;                                                                                                               \
-    }                                                                                                                               \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add_T(                        \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                         \
-    {                                                                                                                               \
-        corlib::hashset::Add<E>(self, item_);                                                                                     \
-    }                                                                                                                               \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_CopyTo_TArray_Int32(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self,        \
-                                                                 zentu::vm::ManagedArray* array_, int32_t arrayIndex_,              \
-                                                                 const zentu::vm::ZentuMethod*)                                     \
-    {                                                                                                                               \
-        corlib::interfaces::HashSetCopyTo<E>(self, array_, arrayIndex_);                                                          \
+#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                     \
+    bool System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly( \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                             \
+    {                                                                                                                  \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add_T(          \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)               \
+    {                                                                                                                  \
+        corlib::hashset::Add<E>(self, item_);                                                                          \
+    }                                                                                                                  \
+    void System_Collections_Generic_HashSet_1_##SUFFIX##_CopyTo_TArray_Int32(                                          \
+        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_, int32_t arrayIndex_, \
+        const zentu::vm::ZentuMethod*)                                                                                 \
+    {                                                                                                                  \
+        corlib::interfaces::HashSetCopyTo<E>(self, array_, arrayIndex_);                                               \
     }
 
 // The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
 // explicitly read-only with the mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
-#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                             \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)                       \
+#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                \
+    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)          \
     ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Value, V, _values, corlib::interfaces::kValueCollectionMutation)
 
 // The C++ name of a view's explicit ICollection<TKey> / ICollection<TValue> member.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                                          \
+#define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                             \
     System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
 // ... of one that takes an item.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, NAME)                                                                     \
+#define ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, NAME)                                                        \
     System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME##_T##WHAT
 
-#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                                    \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                              \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                               \
-        return true;                                                                                                                \
-    }                                                                                                                               \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Add)(                                                                         \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                               \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
-    }                                                                                                                               \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Remove)(                                                                      \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                               \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
-    }                                                                                                                               \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                                       \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                               \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                                            \
-    }                                                                                                                               \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_CopyTo_T##WHAT##Array_Int32(                                             \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_,          \
-        int32_t index_, const zentu::vm::ZentuMethod*)                                                                              \
-    {                                                                                                                               \
-        corlib::interfaces::ViewCopyTo<E>(self->_dictionary, self->_dictionary->ARRAY, array_, index_);                         \
+#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                       \
+    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                 \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
+    {                                                                                                                  \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    void ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Add)(                                                       \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
+    {                                                                                                                  \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
+    }                                                                                                                  \
+    bool ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Remove)(                                                    \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
+    {                                                                                                                  \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
+    }                                                                                                                  \
+    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                          \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
+    {                                                                                                                  \
+        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
+    }                                                                                                                  \
+    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_CopyTo_T##WHAT##Array_Int32(            \
+        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self,                                 \
+        zentu::vm::ManagedArray* array_, int32_t index_, const zentu::vm::ZentuMethod*)                                \
+    {                                                                                                                  \
+        corlib::interfaces::ViewCopyTo<E>(self->_dictionary, self->_dictionary->ARRAY, array_, index_);                \
     }

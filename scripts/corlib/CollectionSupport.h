@@ -51,23 +51,27 @@ inline zentu::vm::ManagedClass* ArgumentClass(const void* object, uint32_t index
 inline zentu::vm::ManagedClass* SiblingClass(const void* object, int32_t typeDefinition)
 {
     const auto* managed = static_cast<const zentu::vm::ManagedObject*>(object);
-    return zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(typeDefinition, managed->klass->genericClass->context.classInst));
+    return zentu::vm::ZentuGenericClassGetClass(
+        zentu::vm::ZentuGenericClassGet(typeDefinition, managed->klass->genericClass->context.classInst));
 }
 
-template <typename Object> Object* NewSibling(const void* object, int32_t typeDefinition)
+template <typename Object>
+Object* NewSibling(const void* object, int32_t typeDefinition)
 {
     return reinterpret_cast<Object*>(zentu::vm::ZentuObjectNew(SiblingClass(object, typeDefinition)));
 }
 
 // Elements as the C++ type the generated prototypes give them; its size is the element class's value
 // size (or a reference's), which the collection tests check for values of 1, 2, 8 and struct size.
-template <typename E> E* Elements(zentu::vm::ManagedArray* array)
+template <typename E>
+E* Elements(zentu::vm::ManagedArray* array)
 {
     return static_cast<E*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(E), 0));
 }
 
 // The class of a struct argument, for its own Equals and GetHashCode; null for references and primitives.
-template <typename E> zentu::vm::ManagedClass* StructClass(const void* owner, uint32_t index = 0)
+template <typename E>
+zentu::vm::ManagedClass* StructClass(const void* owner, uint32_t index = 0)
 {
     if constexpr (corlib::kIsStruct<E>)
         return ArgumentClass(owner, index);
@@ -89,7 +93,8 @@ inline zentu::vm::ManagedArray* NewInt32Array(int32_t length)
 }
 
 // A value boxed as its class (a reference as itself), for the non-generic Current.
-template <typename E> zentu::vm::ManagedObject* BoxAs(zentu::vm::ManagedClass* klass, E value)
+template <typename E>
+zentu::vm::ManagedObject* BoxAs(zentu::vm::ManagedClass* klass, E value)
 {
     if constexpr (std::is_pointer_v<E>)
         return reinterpret_cast<zentu::vm::ManagedObject*>(value);
@@ -99,13 +104,15 @@ template <typename E> zentu::vm::ManagedObject* BoxAs(zentu::vm::ManagedClass* k
 
 // An enumerator's _index is the next position of its walk, 0 before it starts and the end + 1 after
 // it; the walk stops with InvalidOperationException once the collection's _version moved.
-template <typename En, typename C> void RequireUnchanged(const En* enumerator, const C* collection)
+template <typename En, typename C>
+void RequireUnchanged(const En* enumerator, const C* collection)
 {
     if (enumerator->_version != collection->_version)
         RaiseInvalidOperation(kModified);
 }
 
-template <typename En, typename C> void ResetWalk(En* enumerator, const C* collection)
+template <typename En, typename C>
+void ResetWalk(En* enumerator, const C* collection)
 {
     RequireUnchanged(enumerator, collection);
     enumerator->_index = 0;
@@ -113,7 +120,8 @@ template <typename En, typename C> void ResetWalk(En* enumerator, const C* colle
 }
 
 // The non-generic Current of a walk that ends at `end`: only between a successful MoveNext and the end.
-template <typename En> void RequireInWalk(const En* enumerator, int32_t end)
+template <typename En>
+void RequireInWalk(const En* enumerator, int32_t end)
 {
     if (enumerator->_index == 0 || enumerator->_index == end + 1)
         RaiseInvalidOperation(kCantHappen);
@@ -121,12 +129,15 @@ template <typename En> void RequireInWalk(const En* enumerator, int32_t end)
 
 // The walk of the hashed collections (HashSet, Dictionary) over their first `used` slots: hands the
 // index of the next live one (its _hashes entry not negative) to `take`.
-template <typename En, typename C, typename Take> bool NextLiveSlot(En* enumerator, C* collection, int32_t used, Take take)
+template <typename En, typename C, typename Take>
+bool NextLiveSlot(En* enumerator, C* collection, int32_t used, Take take)
 {
     RequireUnchanged(enumerator, collection);
-    while (enumerator->_index < used) {
+    while (enumerator->_index < used)
+    {
         const int32_t i = enumerator->_index++;
-        if (Elements<int32_t>(collection->_hashes)[i] >= 0) {
+        if (Elements<int32_t>(collection->_hashes)[i] >= 0)
+        {
             take(i);
             return true;
         }
@@ -141,18 +152,21 @@ template <typename En, typename C, typename Take> bool NextLiveSlot(En* enumerat
 // when there is none).
 
 // The entry of `hash` for which matches(i) holds, or -1.
-template <typename C, typename Matches> int32_t FindInChain(const C* c, int32_t hash, Matches matches)
+template <typename C, typename Matches>
+int32_t FindInChain(const C* c, int32_t hash, Matches matches)
 {
     if (!c->_buckets)
         return -1;
-    for (int32_t i = Elements<int32_t>(c->_buckets)[hash % Length(c->_buckets)] - 1; i >= 0; i = Elements<int32_t>(c->_next)[i] - 1)
+    for (int32_t i = Elements<int32_t>(c->_buckets)[hash % Length(c->_buckets)] - 1; i >= 0;
+         i = Elements<int32_t>(c->_next)[i] - 1)
         if (Elements<int32_t>(c->_hashes)[i] == hash && matches(i))
             return i;
     return -1;
 }
 
 // Entry `index` at the head of its hash's chain.
-template <typename C> void LinkEntry(C* c, int32_t index, int32_t hash)
+template <typename C>
+void LinkEntry(C* c, int32_t index, int32_t hash)
 {
     Elements<int32_t>(c->_hashes)[index] = hash;
     int32_t& head = Elements<int32_t>(c->_buckets)[hash % Length(c->_buckets)];
@@ -162,12 +176,14 @@ template <typename C> void LinkEntry(C* c, int32_t index, int32_t hash)
 
 // Takes the entry of `hash` for which matches(i) holds out of its chain onto the free list; its index, or
 // -1. The caller clears its own entry arrays.
-template <typename C, typename Matches> int32_t UnlinkEntry(C* c, int32_t hash, Matches matches)
+template <typename C, typename Matches>
+int32_t UnlinkEntry(C* c, int32_t hash, Matches matches)
 {
     if (!c->_buckets)
         return -1;
     int32_t* link = &Elements<int32_t>(c->_buckets)[hash % Length(c->_buckets)];
-    for (int32_t i = *link - 1; i >= 0; link = &Elements<int32_t>(c->_next)[i], i = *link - 1) {
+    for (int32_t i = *link - 1; i >= 0; link = &Elements<int32_t>(c->_next)[i], i = *link - 1)
+    {
         if (Elements<int32_t>(c->_hashes)[i] != hash || !matches(i))
             continue;
         *link = Elements<int32_t>(c->_next)[i];
@@ -180,7 +196,8 @@ template <typename C, typename Matches> int32_t UnlinkEntry(C* c, int32_t hash, 
 }
 
 // A free entry off the free list, or -1.
-template <typename C> int32_t TakeFreeEntry(C* c)
+template <typename C>
+int32_t TakeFreeEntry(C* c)
 {
     const int32_t index = c->_freeList;
     if (index >= 0)
@@ -190,13 +207,15 @@ template <typename C> int32_t TakeFreeEntry(C* c)
 
 // New bucket, link and hash arrays of `capacity` for the first `used` entries, the live ones relinked;
 // the caller copies its own entry arrays. Runs only while the free list is empty (its links are not kept).
-template <typename C> void Rehash(C* c, int32_t capacity, int32_t used)
+template <typename C>
+void Rehash(C* c, int32_t capacity, int32_t used)
 {
     zentu::vm::ManagedArray* buckets = NewInt32Array(capacity);
     zentu::vm::ManagedArray* next = NewInt32Array(capacity);
     zentu::vm::ManagedArray* hashes = NewInt32Array(capacity);
     if (used > 0)
-        std::memcpy(Elements<int32_t>(hashes), Elements<int32_t>(c->_hashes), static_cast<size_t>(used) * sizeof(int32_t));
+        std::memcpy(Elements<int32_t>(hashes), Elements<int32_t>(c->_hashes),
+                    static_cast<size_t>(used) * sizeof(int32_t));
     c->_buckets = buckets;
     c->_next = next;
     c->_hashes = hashes;

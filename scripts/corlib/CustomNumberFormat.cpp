@@ -5,9 +5,11 @@
 
 #include "scripts/corlib/NumberFormatting.h"
 
-namespace corlib {
+namespace corlib
+{
 
-namespace {
+namespace
+{
 
 // The start of section `which` (0 positive, 1 negative, 2 zero). A section that is absent or empty
 // means the first one.
@@ -16,15 +18,22 @@ int32_t FindSection(const char16_t* format, int32_t length, int which)
     if (which == 0)
         return 0;
     int32_t i = 0;
-    while (i < length) {
+    while (i < length)
+    {
         const char16_t c = format[i++];
-        if (c == u'\'' || c == u'"') {
-            while (i < length && format[i++] != c) {
+        if (c == u'\'' || c == u'"')
+        {
+            while (i < length && format[i++] != c)
+            {
             }
-        } else if (c == u'\\') {
+        }
+        else if (c == u'\\')
+        {
             if (i < length)
                 ++i;
-        } else if (c == u';') {
+        }
+        else if (c == u';')
+        {
             if (--which != 0)
                 continue;
             return i < length && format[i] != u';' ? i : 0;
@@ -34,14 +43,15 @@ int32_t FindSection(const char16_t* format, int32_t length, int which)
 }
 
 // What a section asks of the number, read before anything is written.
-struct SectionLayout {
-    int32_t digitCount = 0;     // placeholders
-    int32_t decimalPos = -1;    // placeholders before the first point
+struct SectionLayout
+{
+    int32_t digitCount = 0;      // placeholders
+    int32_t decimalPos = -1;     // placeholders before the first point
     int32_t firstZero = INT_MAX; // placeholders before the first "0"
-    int32_t lastZero = 0;       // placeholders up to and including the last "0"
+    int32_t lastZero = 0;        // placeholders up to and including the last "0"
     bool scientific = false;
     bool groups = false;
-    int32_t scaleAdjust = 0;    // powers of ten: +2 per "%", +3 per "‰", -3 per scaling comma
+    int32_t scaleAdjust = 0; // powers of ten: +2 per "%", +3 per "‰", -3 per scaling comma
 };
 
 // True when format[i] starts an exponent's digits: "0", "+0" or "-0".
@@ -59,9 +69,11 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
     SectionLayout layout;
     int32_t thousandPos = -1;
     int32_t thousandCount = 0;
-    for (int32_t i = start; i < length && format[i] != u';';) {
+    for (int32_t i = start; i < length && format[i] != u';';)
+    {
         const char16_t c = format[i++];
-        switch (c) {
+        switch (c)
+        {
         case u'#':
             ++layout.digitCount;
             break;
@@ -78,9 +90,12 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
         case u',':
             // Commas count only after a placeholder of the integral part; a run of them right before
             // the point scales.
-            if (layout.digitCount > 0 && layout.decimalPos < 0) {
-                if (thousandPos >= 0) {
-                    if (thousandPos == layout.digitCount) {
+            if (layout.digitCount > 0 && layout.decimalPos < 0)
+            {
+                if (thousandPos >= 0)
+                {
+                    if (thousandPos == layout.digitCount)
+                    {
                         ++thousandCount;
                         break;
                     }
@@ -98,7 +113,8 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
             break;
         case u'\'':
         case u'"':
-            while (i < length && format[i++] != c) {
+            while (i < length && format[i++] != c)
+            {
             }
             break;
         case u'\\':
@@ -107,8 +123,10 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
             break;
         case u'E':
         case u'e':
-            if (ExponentFollows(format, length, i)) {
-                do {
+            if (ExponentFollows(format, length, i))
+            {
+                do
+                {
                     ++i;
                 } while (i < length && format[i] == u'0');
                 layout.scientific = true;
@@ -120,7 +138,8 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
     }
     if (layout.decimalPos < 0)
         layout.decimalPos = layout.digitCount;
-    if (thousandPos >= 0) {
+    if (thousandPos >= 0)
+    {
         if (thousandPos == layout.decimalPos)
             layout.scaleAdjust -= thousandCount * 3;
         else
@@ -135,18 +154,23 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
 {
     int32_t section = FindSection(format, length, number.digits.empty() ? 2 : (number.negative ? 1 : 0));
     SectionLayout layout;
-    for (;;) {
+    for (;;)
+    {
         layout = ReadSection(format, length, section);
-        if (number.digits.empty()) {
+        if (number.digits.empty())
+        {
             number.scale = 0;
             break;
         }
         number.scale += layout.scaleAdjust;
-        RoundDigits(number, layout.scientific ? layout.digitCount : number.scale + layout.digitCount - layout.decimalPos);
+        RoundDigits(number,
+                    layout.scientific ? layout.digitCount : number.scale + layout.digitCount - layout.decimalPos);
         // A value that rounds to zero takes the zero section, formatted anew.
-        if (number.digits.empty()) {
+        if (number.digits.empty())
+        {
             const int32_t zero = FindSection(format, length, 2);
-            if (zero != section) {
+            if (zero != section)
+            {
                 section = zero;
                 continue;
             }
@@ -159,16 +183,20 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
     const int32_t lastZero = layout.lastZero > layout.decimalPos ? layout.decimalPos - layout.lastZero : 0;
     int32_t position = 0;
     int32_t adjust = 0; // integral digits beyond the placeholders (> 0) or placeholders beyond the digits (< 0)
-    if (layout.scientific) {
+    if (layout.scientific)
+    {
         position = layout.decimalPos;
-    } else {
+    }
+    else
+    {
         position = number.scale > layout.decimalPos ? number.scale : layout.decimalPos;
         adjust = number.scale - layout.decimalPos;
     }
     const std::string& digits = number.digits;
     size_t next = 0;
     std::u16string out;
-    auto putDigit = [&](char16_t digit) {
+    auto putDigit = [&](char16_t digit)
+    {
         out.push_back(digit);
         if (layout.groups && position > 1 && (position - 1) % 3 == 0)
             out.push_back(u',');
@@ -178,23 +206,32 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
         out.push_back(u'-');
     bool scientific = layout.scientific;
     bool pointWritten = false;
-    for (int32_t i = section; i < length && format[i] != u';';) {
+    for (int32_t i = section; i < length && format[i] != u';';)
+    {
         const char16_t c = format[i++];
-        if (adjust > 0 && (c == u'#' || c == u'0' || c == u'.')) {
+        if (adjust > 0 && (c == u'#' || c == u'0' || c == u'.'))
+        {
             // The first placeholder takes every integral digit the format has no place for.
             for (; adjust > 0; --adjust, --position)
                 putDigit(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
         }
-        switch (c) {
+        switch (c)
+        {
         case u'#':
-        case u'0': {
+        case u'0':
+        {
             char16_t digit = 0;
-            if (adjust < 0) {
+            if (adjust < 0)
+            {
                 ++adjust;
                 digit = position <= firstZero ? u'0' : 0;
-            } else if (next < digits.size()) {
+            }
+            else if (next < digits.size())
+            {
                 digit = static_cast<char16_t>(digits[next++]);
-            } else {
+            }
+            else
+            {
                 digit = position > lastZero ? u'0' : 0;
             }
             if (digit)
@@ -206,7 +243,8 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
             // Only the first point counts; it is written when zeros or digits follow it.
             if (position != 0 || pointWritten)
                 break;
-            if (lastZero < 0 || (layout.decimalPos < layout.digitCount && next < digits.size())) {
+            if (lastZero < 0 || (layout.decimalPos < layout.digitCount && next < digits.size()))
+            {
                 out.push_back(u'.');
                 pointWritten = true;
             }
@@ -230,17 +268,22 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
             break;
         case u'E':
         case u'e':
-            if (scientific && ExponentFollows(format, length, i)) {
+            if (scientific && ExponentFollows(format, length, i))
+            {
                 const bool plus = format[i] == u'+';
                 int32_t zeros = format[i] == u'0' ? 1 : 0;
                 while (++i < length && format[i] == u'0')
                     ++zeros;
-                AppendExponent(out, digits.empty() ? 0 : number.scale - layout.decimalPos, c, plus, zeros > 10 ? 10 : zeros);
+                AppendExponent(out, digits.empty() ? 0 : number.scale - layout.decimalPos, c, plus,
+                               zeros > 10 ? 10 : zeros);
                 scientific = false;
-            } else {
+            }
+            else
+            {
                 // A later exponent, or none: copied as it stands.
                 out.push_back(c);
-                if (!scientific) {
+                if (!scientific)
+                {
                     if (i < length && (format[i] == u'+' || format[i] == u'-'))
                         out.push_back(format[i++]);
                     while (i < length && format[i] == u'0')

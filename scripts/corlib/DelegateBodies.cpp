@@ -6,7 +6,8 @@
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 using Multicast = System_MulticastDelegate_t;
 
@@ -30,7 +31,8 @@ Multicast* EntryAt(Multicast* d, int32_t length, int32_t index)
 
 bool SameEntry(Multicast* a, Multicast* b)
 {
-    return a->klass == b->klass && a->m_target == b->m_target && a->method_ == b->method_ && a->method_ptr == b->method_ptr;
+    return a->klass == b->klass && a->m_target == b->m_target && a->method_ == b->method_ &&
+           a->method_ptr == b->method_ptr;
 }
 
 // A copy of one entry that calls the same target and method, joined to `prev`.
@@ -43,14 +45,16 @@ Multicast* CopyEntry(Multicast* entry, Multicast* prev)
 
 } // namespace
 
-System_Delegate_t* System_Delegate_Combine_System_Delegate_System_Delegate(System_Delegate_t* a_, System_Delegate_t* b_, const ZentuMethod*)
+System_Delegate_t* System_Delegate_Combine_System_Delegate_System_Delegate(System_Delegate_t* a_, System_Delegate_t* b_,
+                                                                           const ZentuMethod*)
 {
     if (!a_)
         return b_;
     if (!b_)
         return a_;
     if (a_->klass != b_->klass)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "Delegates must be of the same type."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewArgument(nullptr, "Delegates must be of the same type."));
     // Delegates do not change: b's entries are copied onto a, which is shared.
     Multicast* b = AsMulticast(b_);
     const int32_t length = ChainLength(b);
@@ -61,7 +65,8 @@ System_Delegate_t* System_Delegate_Combine_System_Delegate_System_Delegate(Syste
 }
 
 // Takes out the last occurrence of value's whole invocation list; source itself when there is none.
-System_Delegate_t* System_Delegate_Remove_System_Delegate_System_Delegate(System_Delegate_t* source_, System_Delegate_t* value_, const ZentuMethod*)
+System_Delegate_t* System_Delegate_Remove_System_Delegate_System_Delegate(System_Delegate_t* source_,
+                                                                          System_Delegate_t* value_, const ZentuMethod*)
 {
     if (!source_ || !value_)
         return source_;
@@ -69,7 +74,8 @@ System_Delegate_t* System_Delegate_Remove_System_Delegate_System_Delegate(System
     Multicast* value = AsMulticast(value_);
     const int32_t n = ChainLength(source);
     const int32_t m = ChainLength(value);
-    for (int32_t start = n - m; start >= 0; --start) {
+    for (int32_t start = n - m; start >= 0; --start)
+    {
         bool match = true;
         for (int32_t k = 0; k < m && match; ++k)
             match = SameEntry(EntryAt(source, n, start + k), EntryAt(value, m, k));
@@ -87,7 +93,10 @@ System_Delegate_t* System_Delegate_Remove_System_Delegate_System_Delegate(System
 }
 
 ZENTU_DELEGATE_CTOR(System_Action)
-void System_Action_Invoke(System_Action_t* self, const ZentuMethod*) { corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self)); }
+void System_Action_Invoke(System_Action_t* self, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
+}
 
 ZENTU_ELEMENT_DELEGATE_BODIES(Int32, int32_t)
 ZENTU_ELEMENT_DELEGATE_BODIES(Object, ManagedObject*)

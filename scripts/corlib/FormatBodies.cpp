@@ -19,25 +19,36 @@ using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 const char kBadInput[] = "Input string was not in a correct format.";
 
-[[noreturn]] void RaiseFormat(const char* message) { zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat(message)); }
+[[noreturn]] void RaiseFormat(const char* message)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat(message));
+}
 
 [[noreturn]] void RaiseNull(const char* parameter)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull(parameter));
 }
 
-ManagedString* FromAscii(const char* text) { return zentu::vm::ZentuStringNewUtf8(text, static_cast<int32_t>(std::strlen(text))); }
+ManagedString* FromAscii(const char* text)
+{
+    return zentu::vm::ZentuStringNewUtf8(text, static_cast<int32_t>(std::strlen(text)));
+}
 
-ManagedString* FromUtf16(const std::u16string& text) { return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size())); }
+ManagedString* FromUtf16(const std::u16string& text)
+{
+    return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size()));
+}
 
 const char16_t* Chars(ManagedString* s) { return s ? s->chars : nullptr; }
 int32_t Length(ManagedString* s) { return s ? s->length : 0; }
 
-template <typename T> uint64_t Widened(T value)
+template <typename T>
+uint64_t Widened(T value)
 {
     // Sign-extends the signed types, zero-extends the unsigned ones.
     return static_cast<uint64_t>(static_cast<std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>(value));
@@ -64,41 +75,70 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
     ManagedClass* klass = arg->klass;
     void* value = zentu::vm::ZentuUnbox(arg);
     // Only the numeric types read the item's format; the others ignore it.
-    struct IntegerClass {
+    struct IntegerClass
+    {
         int32_t typeIndex;
         IntegerType type;
     };
     static const IntegerClass integers[] = {
-        {kType_System_Int32, IntegerType::Int32},   {kType_System_Int64, IntegerType::Int64},   {kType_System_SByte, IntegerType::SByte},
-        {kType_System_Byte, IntegerType::Byte},     {kType_System_Int16, IntegerType::Int16},   {kType_System_UInt16, IntegerType::UInt16},
+        {kType_System_Int32, IntegerType::Int32},   {kType_System_Int64, IntegerType::Int64},
+        {kType_System_SByte, IntegerType::SByte},   {kType_System_Byte, IntegerType::Byte},
+        {kType_System_Int16, IntegerType::Int16},   {kType_System_UInt16, IntegerType::UInt16},
         {kType_System_UInt32, IntegerType::UInt32}, {kType_System_UInt64, IntegerType::UInt64},
     };
-    for (const IntegerClass& integer : integers) {
+    for (const IntegerClass& integer : integers)
+    {
         if (klass != ClassOf(integer.typeIndex))
             continue;
         uint64_t bits = 0;
-        switch (integer.type) {
-        case IntegerType::SByte: bits = Widened(*static_cast<int8_t*>(value)); break;
-        case IntegerType::Byte: bits = Widened(*static_cast<uint8_t*>(value)); break;
-        case IntegerType::Int16: bits = Widened(*static_cast<int16_t*>(value)); break;
-        case IntegerType::UInt16: bits = Widened(*static_cast<uint16_t*>(value)); break;
-        case IntegerType::Int32: bits = Widened(*static_cast<int32_t*>(value)); break;
-        case IntegerType::UInt32: bits = Widened(*static_cast<uint32_t*>(value)); break;
-        case IntegerType::Int64: bits = Widened(*static_cast<int64_t*>(value)); break;
-        case IntegerType::UInt64: bits = *static_cast<uint64_t*>(value); break;
+        switch (integer.type)
+        {
+        case IntegerType::SByte:
+            bits = Widened(*static_cast<int8_t*>(value));
+            break;
+        case IntegerType::Byte:
+            bits = Widened(*static_cast<uint8_t*>(value));
+            break;
+        case IntegerType::Int16:
+            bits = Widened(*static_cast<int16_t*>(value));
+            break;
+        case IntegerType::UInt16:
+            bits = Widened(*static_cast<uint16_t*>(value));
+            break;
+        case IntegerType::Int32:
+            bits = Widened(*static_cast<int32_t*>(value));
+            break;
+        case IntegerType::UInt32:
+            bits = Widened(*static_cast<uint32_t*>(value));
+            break;
+        case IntegerType::Int64:
+            bits = Widened(*static_cast<int64_t*>(value));
+            break;
+        case IntegerType::UInt64:
+            bits = *static_cast<uint64_t*>(value);
+            break;
         }
         out += corlib::FormatIntegerText(bits, integer.type, format, formatLength);
         return;
     }
-    if (klass == ClassOf(kType_System_Double)) {
+    if (klass == ClassOf(kType_System_Double))
+    {
         out += corlib::FormatRealText(*static_cast<double*>(value), false, format, formatLength);
-    } else if (klass == ClassOf(kType_System_Single)) {
+    }
+    else if (klass == ClassOf(kType_System_Single))
+    {
         out += corlib::FormatRealText(*static_cast<float*>(value), true, format, formatLength);
-    } else if (klass == ClassOf(kType_System_Boolean)) {
+    }
+    else if (klass == ClassOf(kType_System_Boolean))
+    {
         out += *static_cast<bool*>(value) ? u"True" : u"False";
-    } else if (klass == ClassOf(kType_System_Char)) {
+    }
+    else if (klass == ClassOf(kType_System_Char))
+    {
         out.push_back(*static_cast<char16_t*>(value));
-    } else {
+    }
+    else
+    {
         // Any other object: its virtual ToString. A value type's own override takes the unboxed value.
         ManagedString* text = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(arg));
         if (text)
@@ -115,11 +155,13 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
     const char16_t* p = format->chars;
     const char16_t* end = p + format->length;
     // A number of the item (index, alignment) and the spaces after it.
-    auto number = [&] {
+    auto number = [&]
+    {
         if (p >= end || *p < u'0' || *p > u'9')
             RaiseFormat(kBadInput);
         int64_t value = 0;
-        while (p < end && *p >= u'0' && *p <= u'9') {
+        while (p < end && *p >= u'0' && *p <= u'9')
+        {
             value = value * 10 + (*p++ - u'0');
             if (value > 1000000)
                 RaiseFormat(kBadInput);
@@ -128,21 +170,26 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
             ++p;
         return value;
     };
-    while (p < end) {
+    while (p < end)
+    {
         const char16_t c = *p++;
-        if (c == u'}') {
-            if (p < end && *p == u'}') {
+        if (c == u'}')
+        {
+            if (p < end && *p == u'}')
+            {
                 out.push_back(u'}');
                 ++p;
                 continue;
             }
             RaiseFormat(kBadInput);
         }
-        if (c != u'{') {
+        if (c != u'{')
+        {
             out.push_back(c);
             continue;
         }
-        if (p < end && *p == u'{') {
+        if (p < end && *p == u'{')
+        {
             out.push_back(u'{');
             ++p;
             continue;
@@ -151,11 +198,13 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
         // Alignment: right-aligned when positive, left-aligned when negative.
         int64_t alignment = 0;
         bool left = false;
-        if (p < end && *p == u',') {
+        if (p < end && *p == u',')
+        {
             ++p;
             while (p < end && *p == u' ')
                 ++p;
-            if (p < end && *p == u'-') {
+            if (p < end && *p == u'-')
+            {
                 left = true;
                 ++p;
             }
@@ -163,7 +212,8 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
         }
         const char16_t* itemFormat = p;
         int32_t itemFormatLength = 0;
-        if (p < end && *p == u':') {
+        if (p < end && *p == u':')
+        {
             itemFormat = ++p;
             while (p < end && *p != u'}' && *p != u'{')
                 ++p;
@@ -173,7 +223,8 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
             RaiseFormat(kBadInput);
         ++p;
         if (index >= count)
-            RaiseFormat("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            RaiseFormat("Index (zero based) must be greater than or equal to zero and less than the size of the "
+                        "argument list.");
         std::u16string item;
         AppendArgument(item, args[index], itemFormat, itemFormatLength);
         const size_t width = static_cast<size_t>(alignment);
@@ -188,7 +239,12 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
 
 bool IsWhite(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00a0'; }
 
-enum class ParseResult { Ok, Format, Overflow };
+enum class ParseResult
+{
+    Ok,
+    Format,
+    Overflow
+};
 
 // Integer grammar: [ws][sign]digits[ws], within [-max - 1, max].
 ParseResult ParseInteger(ManagedString* s, int64_t max, int64_t& result)
@@ -205,7 +261,8 @@ ParseResult ParseInteger(ManagedString* s, int64_t max, int64_t& result)
     const uint64_t limit = negative ? static_cast<uint64_t>(max) + 1 : static_cast<uint64_t>(max);
     uint64_t value = 0;
     bool overflow = false;
-    while (p < end && *p >= u'0' && *p <= u'9') {
+    while (p < end && *p >= u'0' && *p <= u'9')
+    {
         const uint64_t digit = static_cast<uint64_t>(*p++ - u'0');
         if (value > (limit - digit) / 10)
             overflow = true;
@@ -227,7 +284,8 @@ int64_t ParseIntegerOrRaise(ManagedString* s, int64_t max, const char* overflowM
     if (!s)
         RaiseNull("s");
     int64_t result = 0;
-    switch (ParseInteger(s, max, result)) {
+    switch (ParseInteger(s, max, result))
+    {
     case ParseResult::Ok:
         return result;
     case ParseResult::Format:
@@ -257,15 +315,16 @@ ManagedString* System_String_Format_String_Object(ManagedString* format_, Manage
     return FormatItems(format_, args, 1);
 }
 
-ManagedString* System_String_Format_String_Object_Object(ManagedString* format_, ManagedObject* arg0_, ManagedObject* arg1_,
-                                                         const ZentuMethod*)
+ManagedString* System_String_Format_String_Object_Object(ManagedString* format_, ManagedObject* arg0_,
+                                                         ManagedObject* arg1_, const ZentuMethod*)
 {
     ManagedObject* args[] = {arg0_, arg1_};
     return FormatItems(format_, args, 2);
 }
 
 ManagedString* System_String_Format_String_Object_Object_Object(ManagedString* format_, ManagedObject* arg0_,
-                                                                ManagedObject* arg1_, ManagedObject* arg2_, const ZentuMethod*)
+                                                                ManagedObject* arg1_, ManagedObject* arg2_,
+                                                                const ZentuMethod*)
 {
     ManagedObject* args[] = {arg0_, arg1_, arg2_};
     return FormatItems(format_, args, 3);
@@ -277,23 +336,31 @@ ManagedString* System_String_Format_String_ObjectArray(ManagedString* format_, M
         RaiseNull("format");
     if (!args_)
         RaiseNull("args");
-    auto* elements = static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args_, sizeof(ManagedObject*), 0));
+    auto* elements =
+        static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(args_, sizeof(ManagedObject*), 0));
     return FormatItems(format_, elements, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(args_)));
 }
 
-ManagedString* System_Boolean_ToString(System_Boolean_t* self, const ZentuMethod*) { return FromAscii(self->m_value ? "True" : "False"); }
+ManagedString* System_Boolean_ToString(System_Boolean_t* self, const ZentuMethod*)
+{
+    return FromAscii(self->m_value ? "True" : "False");
+}
 
-ManagedString* System_Char_ToString(System_Char_t* self, const ZentuMethod*) { return zentu::vm::ZentuStringNewUtf16(&self->m_value, 1); }
+ManagedString* System_Char_ToString(System_Char_t* self, const ZentuMethod*)
+{
+    return zentu::vm::ZentuStringNewUtf16(&self->m_value, 1);
+}
 
 // ToString() and ToString(string) of the integer primitives; a null or empty format is "G".
-#define ZENTU_INTEGER_TO_STRING(NAME, TYPE)                                                                                 \
+#define ZENTU_INTEGER_TO_STRING(NAME, TYPE)                                                                            \
     ManagedString* System_##NAME##_ToString(System_##NAME##_t* self, const ZentuMethod*)                               \
-    {                                                                                                                          \
-        return IntegerText(Widened(self->m_value), IntegerType::TYPE, nullptr);                                            \
-    }                                                                                                                          \
-    ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* self, ManagedString* format_, const ZentuMethod*)     \
-    {                                                                                                                          \
-        return IntegerText(Widened(self->m_value), IntegerType::TYPE, format_);                                             \
+    {                                                                                                                  \
+        return IntegerText(Widened(self->m_value), IntegerType::TYPE, nullptr);                                        \
+    }                                                                                                                  \
+    ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* self, ManagedString* format_,                    \
+                                                   const ZentuMethod*)                                                 \
+    {                                                                                                                  \
+        return IntegerText(Widened(self->m_value), IntegerType::TYPE, format_);                                        \
     }
 
 ZENTU_INTEGER_TO_STRING(SByte, SByte)
@@ -337,14 +404,20 @@ int64_t System_Int64_Parse_String(ManagedString* s_, const ZentuMethod*)
                                "Value was either too large or too small for an Int64.");
 }
 
-ManagedString* System_Single_ToString(System_Single_t* self, const ZentuMethod*) { return RealText(self->m_value, true, nullptr); }
+ManagedString* System_Single_ToString(System_Single_t* self, const ZentuMethod*)
+{
+    return RealText(self->m_value, true, nullptr);
+}
 
 ManagedString* System_Single_ToString_String(System_Single_t* self, ManagedString* format_, const ZentuMethod*)
 {
     return RealText(self->m_value, true, format_);
 }
 
-ManagedString* System_Double_ToString(System_Double_t* self, const ZentuMethod*) { return RealText(self->m_value, false, nullptr); }
+ManagedString* System_Double_ToString(System_Double_t* self, const ZentuMethod*)
+{
+    return RealText(self->m_value, false, nullptr);
+}
 
 ManagedString* System_Double_ToString_String(System_Double_t* self, ManagedString* format_, const ZentuMethod*)
 {
@@ -376,14 +449,16 @@ double System_Double_Parse_String(ManagedString* s_, const ZentuMethod*)
     size_t digits = 0;
     for (; q < end && *q >= u'0' && *q <= u'9'; ++q, ++digits)
         text.push_back(static_cast<char>(*q));
-    if (q < end && *q == u'.') {
+    if (q < end && *q == u'.')
+    {
         text.push_back('.');
         for (++q; q < end && *q >= u'0' && *q <= u'9'; ++q, ++digits)
             text.push_back(static_cast<char>(*q));
     }
     if (digits == 0)
         RaiseFormat(kBadInput);
-    if (q < end && (*q == u'e' || *q == u'E')) {
+    if (q < end && (*q == u'e' || *q == u'E'))
+    {
         text.push_back('e');
         ++q;
         if (q < end && (*q == u'-' || *q == u'+'))
@@ -402,9 +477,11 @@ double System_Double_Parse_String(ManagedString* s_, const ZentuMethod*)
     double value = 0;
     const auto [rest, error] = std::from_chars(first, text.c_str() + text.size(), value);
     (void)rest;
-    if (error == std::errc::result_out_of_range) {
+    if (error == std::errc::result_out_of_range)
+    {
         std::string digitsOnly;
-        for (char c : text) {
+        for (char c : text)
+        {
             if (c == 'e')
                 break;
             if (c >= '1' && c <= '9')
@@ -419,6 +496,7 @@ double System_Double_Parse_String(ManagedString* s_, const ZentuMethod*)
             value = text[0] == '-' ? -0.0 : 0.0;
     }
     if (std::isinf(value))
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Double."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Double."));
     return value;
 }

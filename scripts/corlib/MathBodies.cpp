@@ -9,11 +9,13 @@
 
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 [[noreturn]] void RaiseNegateMinimum()
 {
-    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Negating the minimum value of a twos complement number is invalid."));
+    zentu::vm::ZentuRaiseException(
+        zentu::vm::ZentuExceptionNewOverflow("Negating the minimum value of a twos complement number is invalid."));
 }
 
 [[noreturn]] void RaiseNotANumber()
@@ -22,16 +24,19 @@ namespace {
         nullptr, "System", "ArithmeticException", "Function does not accept floating point Not-a-Number values."));
 }
 
-template <typename T> T AbsInteger(T value)
+template <typename T>
+T AbsInteger(T value)
 {
     if (value == std::numeric_limits<T>::min())
         RaiseNegateMinimum();
     return value < 0 ? static_cast<T>(-value) : value;
 }
 
-template <typename T> int32_t SignOf(T value)
+template <typename T>
+int32_t SignOf(T value)
 {
-    if constexpr (std::numeric_limits<T>::has_quiet_NaN) {
+    if constexpr (std::numeric_limits<T>::has_quiet_NaN)
+    {
         if (std::isnan(value))
             RaiseNotANumber();
     }
@@ -40,17 +45,21 @@ template <typename T> int32_t SignOf(T value)
 
 // A NaN operand gives NaN (std::fmin/fmax would return the other operand); otherwise the second
 // operand when the first does not win, so Max(0, -0) is -0 and Max(-0, 0) is 0.
-template <typename T> T MinOf(T val1, T val2)
+template <typename T>
+T MinOf(T val1, T val2)
 {
-    if constexpr (std::numeric_limits<T>::has_quiet_NaN) {
+    if constexpr (std::numeric_limits<T>::has_quiet_NaN)
+    {
         if (std::isnan(val1) || std::isnan(val2))
             return std::numeric_limits<T>::quiet_NaN();
     }
     return val1 < val2 ? val1 : val2;
 }
-template <typename T> T MaxOf(T val1, T val2)
+template <typename T>
+T MaxOf(T val1, T val2)
 {
-    if constexpr (std::numeric_limits<T>::has_quiet_NaN) {
+    if constexpr (std::numeric_limits<T>::has_quiet_NaN)
+    {
         if (std::isnan(val1) || std::isnan(val2))
             return std::numeric_limits<T>::quiet_NaN();
     }
@@ -69,13 +78,16 @@ double RoundToEven(double a)
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
-template <typename T> T DivRemOf(T a, T b, T* result)
+template <typename T>
+T DivRemOf(T a, T b, T* result)
 {
     if (b == 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "DivideByZeroException", "Attempted to divide by zero."));
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
+            nullptr, "System", "DivideByZeroException", "Attempted to divide by zero."));
     // The quotient does not fit: the class library raises where the C++ division would be undefined.
     if (b == -1 && a == std::numeric_limits<T>::min())
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Arithmetic operation resulted in an overflow."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewOverflow("Arithmetic operation resulted in an overflow."));
     if (result)
         *result = a % b;
     return a / b;
@@ -93,22 +105,40 @@ double System_Math_Abs_Double(double value_, const ZentuMethod*) { return std::f
 uint8_t System_Math_Min_Byte_Byte(uint8_t val1_, uint8_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
 int8_t System_Math_Min_SByte_SByte(int8_t val1_, int8_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
 int16_t System_Math_Min_Int16_Int16(int16_t val1_, int16_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
-uint16_t System_Math_Min_UInt16_UInt16(uint16_t val1_, uint16_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
+uint16_t System_Math_Min_UInt16_UInt16(uint16_t val1_, uint16_t val2_, const ZentuMethod*)
+{
+    return MinOf(val1_, val2_);
+}
 int32_t System_Math_Min_Int32_Int32(int32_t val1_, int32_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
-uint32_t System_Math_Min_UInt32_UInt32(uint32_t val1_, uint32_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
+uint32_t System_Math_Min_UInt32_UInt32(uint32_t val1_, uint32_t val2_, const ZentuMethod*)
+{
+    return MinOf(val1_, val2_);
+}
 int64_t System_Math_Min_Int64_Int64(int64_t val1_, int64_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
-uint64_t System_Math_Min_UInt64_UInt64(uint64_t val1_, uint64_t val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
+uint64_t System_Math_Min_UInt64_UInt64(uint64_t val1_, uint64_t val2_, const ZentuMethod*)
+{
+    return MinOf(val1_, val2_);
+}
 float System_Math_Min_Single_Single(float val1_, float val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
 double System_Math_Min_Double_Double(double val1_, double val2_, const ZentuMethod*) { return MinOf(val1_, val2_); }
 
 uint8_t System_Math_Max_Byte_Byte(uint8_t val1_, uint8_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
 int8_t System_Math_Max_SByte_SByte(int8_t val1_, int8_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
 int16_t System_Math_Max_Int16_Int16(int16_t val1_, int16_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
-uint16_t System_Math_Max_UInt16_UInt16(uint16_t val1_, uint16_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
+uint16_t System_Math_Max_UInt16_UInt16(uint16_t val1_, uint16_t val2_, const ZentuMethod*)
+{
+    return MaxOf(val1_, val2_);
+}
 int32_t System_Math_Max_Int32_Int32(int32_t val1_, int32_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
-uint32_t System_Math_Max_UInt32_UInt32(uint32_t val1_, uint32_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
+uint32_t System_Math_Max_UInt32_UInt32(uint32_t val1_, uint32_t val2_, const ZentuMethod*)
+{
+    return MaxOf(val1_, val2_);
+}
 int64_t System_Math_Max_Int64_Int64(int64_t val1_, int64_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
-uint64_t System_Math_Max_UInt64_UInt64(uint64_t val1_, uint64_t val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
+uint64_t System_Math_Max_UInt64_UInt64(uint64_t val1_, uint64_t val2_, const ZentuMethod*)
+{
+    return MaxOf(val1_, val2_);
+}
 float System_Math_Max_Single_Single(float val1_, float val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
 double System_Math_Max_Double_Double(double val1_, double val2_, const ZentuMethod*) { return MaxOf(val1_, val2_); }
 
@@ -131,11 +161,14 @@ double System_Math_Round_Double(double a_, const ZentuMethod*) { return RoundToE
 // fraction digits and come back unchanged.
 double System_Math_Round_Double_Int32(double value_, int32_t digits_, const ZentuMethod*)
 {
-    static const double kPower10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (digits_ < 0 || digits_ > 15) {
+    static const double kPower10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits_ < 0 || digits_ > 15)
+    {
         zentu::vm::ManagedObject* exception = zentu::vm::ZentuExceptionFromNameMessage(
             nullptr, "System", "ArgumentOutOfRangeException", "Rounding digits must be between 0 and 15, inclusive.");
-        reinterpret_cast<System_ArgumentException_t*>(exception)->param_name = zentu::vm::ZentuStringNewFromCString("digits");
+        reinterpret_cast<System_ArgumentException_t*>(exception)->param_name =
+            zentu::vm::ZentuStringNewFromCString("digits");
         zentu::vm::ZentuRaiseException(exception);
     }
     if (std::fabs(value_) >= 1e16)
@@ -181,9 +214,15 @@ double System_Math_Log_Double_Double(double a_, double newBase_, const ZentuMeth
 }
 
 // x - y * Q with Q the nearest integer to x / y, halfway to even; a zero result has x's sign.
-double System_Math_IEEERemainder_Double_Double(double x_, double y_, const ZentuMethod*) { return std::remainder(x_, y_); }
+double System_Math_IEEERemainder_Double_Double(double x_, double y_, const ZentuMethod*)
+{
+    return std::remainder(x_, y_);
+}
 
-int64_t System_Math_BigMul_Int32_Int32(int32_t a_, int32_t b_, const ZentuMethod*) { return static_cast<int64_t>(a_) * static_cast<int64_t>(b_); }
+int64_t System_Math_BigMul_Int32_Int32(int32_t a_, int32_t b_, const ZentuMethod*)
+{
+    return static_cast<int64_t>(a_) * static_cast<int64_t>(b_);
+}
 
 int32_t System_Math_DivRem_Int32_Int32_Int32Ref(int32_t a_, int32_t b_, int32_t* result_, const ZentuMethod*)
 {

@@ -14,9 +14,6 @@ void System_Reflection_Missing_cctor(const ZentuMethod*)
 
 void System_DBNull_ctor(System_DBNull_t*, const ZentuMethod*) {}
 
-void System_DBNull_cctor(const ZentuMethod*)
-{
-    Statics_System_DBNull()->Value = New_System_DBNull();
-}
+void System_DBNull_cctor(const ZentuMethod*) { Statics_System_DBNull()->Value = New_System_DBNull(); }
 
 ManagedString* System_DBNull_ToString(System_DBNull_t*, const ZentuMethod*) { return zentu::vm::ZentuStringNewSize(0); }

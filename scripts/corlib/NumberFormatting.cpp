@@ -9,13 +9,18 @@
 
 #include "libzentu/vm/Exception.h"
 
-namespace corlib {
+namespace corlib
+{
 
-namespace {
+namespace
+{
 
 const char kBadSpecifier[] = "Format specifier was invalid.";
 
-[[noreturn]] void RaiseBadSpecifier() { zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat(kBadSpecifier)); }
+[[noreturn]] void RaiseBadSpecifier()
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat(kBadSpecifier));
+}
 
 // A standard format is a letter and at most two digits of precision (-1: none given). Anything else is a
 // custom format string.
@@ -29,7 +34,8 @@ bool ParseStandard(const char16_t* format, int32_t length, char& letter, int32_t
     if (!((first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z')) || length > 3)
         return false;
     int32_t digits = -1;
-    for (int32_t i = 1; i < length; ++i) {
+    for (int32_t i = 1; i < length; ++i)
+    {
         if (format[i] < u'0' || format[i] > u'9')
             return false;
         digits = (digits < 0 ? 0 : digits * 10) + (format[i] - u'0');
@@ -83,19 +89,24 @@ void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decim
 {
     const std::string& digits = number.digits;
     size_t next = 0;
-    if (number.scale > 0) {
-        for (int32_t position = number.scale; position > 0; --position) {
+    if (number.scale > 0)
+    {
+        for (int32_t position = number.scale; position > 0; --position)
+        {
             out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
             if (grouped && position > 1 && (position - 1) % 3 == 0)
                 out.push_back(u',');
         }
-    } else {
+    }
+    else
+    {
         out.push_back(u'0');
     }
     if (decimals <= 0)
         return;
     out.push_back(u'.');
-    if (number.scale < 0) {
+    if (number.scale < 0)
+    {
         const int32_t zeros = -number.scale < decimals ? -number.scale : decimals;
         out.append(static_cast<size_t>(zeros), u'0');
         decimals -= zeros;
@@ -125,18 +136,24 @@ void AppendGeneral(std::u16string& out, const DecimalNumber& number, int32_t max
     size_t next = 0;
     int32_t position = number.scale;
     bool scientific = false;
-    if (position > maxDigits || position < -3) {
+    if (position > maxDigits || position < -3)
+    {
         position = 1;
         scientific = true;
     }
-    if (position > 0) {
-        do {
+    if (position > 0)
+    {
+        do
+        {
             out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
         } while (--position > 0);
-    } else {
+    }
+    else
+    {
         out.push_back(u'0');
     }
-    if (next < digits.size() || position < 0) {
+    if (next < digits.size() || position < 0)
+    {
         out.push_back(u'.');
         for (; position < 0; ++position)
             out.push_back(u'0');
@@ -151,8 +168,11 @@ void AppendGeneral(std::u16string& out, const DecimalNumber& number, int32_t max
 std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precision, int32_t generalDigits)
 {
     std::u16string out;
-    switch (letter) {
-    case 'G': case 'g': {
+    switch (letter)
+    {
+    case 'G':
+    case 'g':
+    {
         const int32_t digits = precision > 0 ? precision : generalDigits;
         RoundDigits(number, digits);
         if (number.negative)
@@ -160,7 +180,11 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
         AppendGeneral(out, number, digits, letter == 'G' ? u'E' : u'e');
         break;
     }
-    case 'F': case 'f': case 'N': case 'n': {
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+    {
         const int32_t decimals = precision < 0 ? 2 : precision;
         RoundDigits(number, number.scale + decimals);
         if (number.negative)
@@ -168,7 +192,9 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
         AppendFixed(out, number, decimals, letter == 'N' || letter == 'n');
         break;
     }
-    case 'E': case 'e': {
+    case 'E':
+    case 'e':
+    {
         const int32_t count = (precision < 0 ? 6 : precision) + 1;
         RoundDigits(number, count);
         if (number.negative)
@@ -176,7 +202,9 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
         AppendScientific(out, number, count, static_cast<char16_t>(letter));
         break;
     }
-    case 'C': case 'c': {
+    case 'C':
+    case 'c':
+    {
         // Invariant patterns: "¤n" and "(¤n)".
         const int32_t decimals = precision < 0 ? 2 : precision;
         RoundDigits(number, number.scale + decimals);
@@ -188,7 +216,9 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
             out.push_back(u')');
         break;
     }
-    case 'P': case 'p': {
+    case 'P':
+    case 'p':
+    {
         // Invariant patterns: "n %" and "-n %".
         const int32_t decimals = precision < 0 ? 2 : precision;
         if (!number.digits.empty())
@@ -206,7 +236,8 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
     return out;
 }
 
-struct IntegerInfo {
+struct IntegerInfo
+{
     int32_t bits;
     bool isSigned;
     int32_t generalDigits;
@@ -214,15 +245,24 @@ struct IntegerInfo {
 
 IntegerInfo InfoOf(IntegerType type)
 {
-    switch (type) {
-    case IntegerType::SByte: return {8, true, 3};
-    case IntegerType::Byte: return {8, false, 3};
-    case IntegerType::Int16: return {16, true, 5};
-    case IntegerType::UInt16: return {16, false, 5};
-    case IntegerType::Int32: return {32, true, 10};
-    case IntegerType::UInt32: return {32, false, 10};
-    case IntegerType::Int64: return {64, true, 19};
-    case IntegerType::UInt64: break;
+    switch (type)
+    {
+    case IntegerType::SByte:
+        return {8, true, 3};
+    case IntegerType::Byte:
+        return {8, false, 3};
+    case IntegerType::Int16:
+        return {16, true, 5};
+    case IntegerType::UInt16:
+        return {16, false, 5};
+    case IntegerType::Int32:
+        return {32, true, 10};
+    case IntegerType::UInt32:
+        return {32, false, 10};
+    case IntegerType::Int64:
+        return {64, true, 19};
+    case IntegerType::UInt64:
+        break;
     }
     return {64, false, 20};
 }
@@ -242,22 +282,29 @@ void RoundDigits(DecimalNumber& number, int32_t position)
     std::string& digits = number.digits;
     const int32_t size = static_cast<int32_t>(digits.size());
     int32_t kept = position < 0 ? 0 : (position < size ? position : size);
-    if (kept == position && kept < size && digits[static_cast<size_t>(kept)] >= '5') {
+    if (kept == position && kept < size && digits[static_cast<size_t>(kept)] >= '5')
+    {
         while (kept > 0 && digits[static_cast<size_t>(kept - 1)] == '9')
             --kept;
-        if (kept > 0) {
+        if (kept > 0)
+        {
             ++digits[static_cast<size_t>(kept - 1)];
-        } else {
+        }
+        else
+        {
             ++number.scale;
             digits[0] = '1';
             kept = 1;
         }
-    } else {
+    }
+    else
+    {
         while (kept > 0 && digits[static_cast<size_t>(kept - 1)] == '0')
             --kept;
     }
     digits.resize(static_cast<size_t>(kept));
-    if (kept == 0) {
+    if (kept == 0)
+    {
         number.scale = 0;
         number.negative = false;
     }
@@ -266,10 +313,13 @@ void RoundDigits(DecimalNumber& number, int32_t position)
 void AppendExponent(std::u16string& out, int32_t exponent, char16_t letter, bool plus, int32_t minDigits)
 {
     out.push_back(letter);
-    if (exponent < 0) {
+    if (exponent < 0)
+    {
         out.push_back(u'-');
         exponent = -exponent;
-    } else if (plus) {
+    }
+    else if (plus)
+    {
         out.push_back(u'+');
     }
     const std::string digits = std::to_string(exponent);
@@ -288,8 +338,11 @@ std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t
     if (!ParseStandard(format, length, letter, precision))
         return FormatCustomNumber(IntegerDigits(magnitude, negative), format, length);
     std::u16string out;
-    switch (letter) {
-    case 'D': case 'd': {
+    switch (letter)
+    {
+    case 'D':
+    case 'd':
+    {
         const std::string digits = std::to_string(magnitude);
         if (negative)
             out.push_back(u'-');
@@ -298,7 +351,9 @@ std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t
         AppendAscii(out, digits.c_str());
         return out;
     }
-    case 'X': case 'x': {
+    case 'X':
+    case 'x':
+    {
         // The two's complement bits of the type's own width.
         const uint64_t value = info.bits == 64 ? bits : bits & ((uint64_t{1} << info.bits) - 1);
         char buffer[24];
@@ -327,30 +382,45 @@ std::u16string FormatRealText(double value, bool single, const char16_t* format,
     int32_t precision = -1;
     if (!ParseStandard(format, length, letter, precision))
         return FormatCustomNumber(RealDigits(value, defaultDigits), format, length);
-    switch (letter) {
-    case 'R': case 'r': {
+    switch (letter)
+    {
+    case 'R':
+    case 'r':
+    {
         // The default precision when that reads back as the same value, else the longer form.
         std::u16string text = FormatStandard(RealDigits(value, defaultDigits), 'G', defaultDigits, defaultDigits);
         const std::string ascii = ToAscii(text);
         bool same = false;
-        if (single) {
+        if (single)
+        {
             float back = 0;
             const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), back);
             same = result.ec == std::errc() && back == static_cast<float>(value);
-        } else {
+        }
+        else
+        {
             double back = 0;
             const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), back);
             same = result.ec == std::errc() && back == value;
         }
         return same ? text : FormatStandard(RealDigits(value, moreDigits), 'G', moreDigits, moreDigits);
     }
-    case 'E': case 'e':
-        return FormatStandard(RealDigits(value, precision > defaultDigits - 1 ? moreDigits : defaultDigits), letter, precision,
-                              defaultDigits);
-    case 'G': case 'g':
-        return FormatStandard(RealDigits(value, precision > defaultDigits ? moreDigits : defaultDigits), letter, precision,
-                              defaultDigits);
-    case 'F': case 'f': case 'N': case 'n': case 'C': case 'c': case 'P': case 'p':
+    case 'E':
+    case 'e':
+        return FormatStandard(RealDigits(value, precision > defaultDigits - 1 ? moreDigits : defaultDigits), letter,
+                              precision, defaultDigits);
+    case 'G':
+    case 'g':
+        return FormatStandard(RealDigits(value, precision > defaultDigits ? moreDigits : defaultDigits), letter,
+                              precision, defaultDigits);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+    case 'C':
+    case 'c':
+    case 'P':
+    case 'p':
         return FormatStandard(RealDigits(value, defaultDigits), letter, precision, defaultDigits);
     default:
         RaiseBadSpecifier();

@@ -5,17 +5,29 @@
 #include <cstdint>
 #include <string>
 
-namespace corlib {
+namespace corlib
+{
 
 // value = 0.d1d2d3... x 10^scale. No trailing zeros; no digits is zero (and never negative).
-struct DecimalNumber {
+struct DecimalNumber
+{
     std::string digits;
     int32_t scale = 0;
     bool negative = false;
 };
 
 // The integer primitives: their width and signedness decide "X" and the default "G" precision.
-enum class IntegerType { SByte, Byte, Int16, UInt16, Int32, UInt32, Int64, UInt64 };
+enum class IntegerType
+{
+    SByte,
+    Byte,
+    Int16,
+    UInt16,
+    Int32,
+    UInt32,
+    Int64,
+    UInt64
+};
 
 // `bits` is the value widened to 64 bits (sign-extended for the signed types). A null format is "G".
 std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t* format, int32_t length);

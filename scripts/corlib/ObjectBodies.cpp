@@ -13,7 +13,8 @@ using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 ManagedObject* AsObject(System_Object_t* object) { return reinterpret_cast<ManagedObject*>(object); }
 
@@ -27,7 +28,8 @@ void System_Object_Finalize(System_Object_t*, const ZentuMethod*) {}
 // ("System.Collections.Generic.List`1[System.Int32]"), as the type object's ToString gives it.
 ManagedString* System_Object_ToString(System_Object_t* self, const ZentuMethod*)
 {
-    const std::string name = zentu::vm::ZentuTypeGetName(AsObject(self)->klass->byvalType, zentu::vm::kTypeNameFormatReflection);
+    const std::string name =
+        zentu::vm::ZentuTypeGetName(AsObject(self)->klass->byvalType, zentu::vm::kTypeNameFormatReflection);
     return zentu::vm::ZentuStringNewUtf8(name.data(), static_cast<int32_t>(name.size()));
 }
 
@@ -37,7 +39,10 @@ System_Type_t* System_Object_GetType(System_Object_t* self, const ZentuMethod*)
     return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(AsObject(self)->klass->byvalType));
 }
 
-bool System_Object_ReferenceEquals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*) { return objA_ == objB_; }
+bool System_Object_ReferenceEquals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*)
+{
+    return objA_ == objB_;
+}
 
 // The same reference or both null, else the first object's virtual Equals (a boxed value's own
 // override gets the unboxed value).
@@ -53,7 +58,8 @@ ManagedObject* System_Object_MemberwiseClone(System_Object_t* self, const ZentuM
     ManagedObject* object = AsObject(self);
     if (object->klass->rank)
         return Call_System_Array_Clone(reinterpret_cast<System_Array_t*>(object));
-    if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String)) {
+    if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
+    {
         auto* text = reinterpret_cast<ManagedString*>(object);
         return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewUtf16(text->chars, text->length));
     }

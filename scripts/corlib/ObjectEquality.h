@@ -21,7 +21,8 @@
 namespace corlib
 {
 // A struct element: neither a reference nor a primitive (nor an enum, held as its underlying type).
-template <typename E> inline constexpr bool kIsStruct = !std::is_pointer_v<E> && !std::is_arithmetic_v<E> && !std::is_enum_v<E>;
+template <typename E>
+inline constexpr bool kIsStruct = !std::is_pointer_v<E> && !std::is_arithmetic_v<E> && !std::is_enum_v<E>;
 
 // The struct's own override of the Object slot, or null when it has Object's.
 inline const zentu::vm::ZentuMethod* StructOverride(zentu::vm::ManagedClass* valueClass, uint16_t slot)
@@ -33,21 +34,31 @@ inline const zentu::vm::ZentuMethod* StructOverride(zentu::vm::ManagedClass* val
     return method && method->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object) ? method : nullptr;
 }
 
-template <typename E> bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valueClass = nullptr)
+template <typename E>
+bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valueClass = nullptr)
 {
-    if constexpr (std::is_pointer_v<E>) {
+    if constexpr (std::is_pointer_v<E>)
+    {
         if (a == b)
             return true;
         if (!a || !b)
             return false;
         // A boxed value's own override (Int32.Equals) takes the unboxed value.
-        return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a), reinterpret_cast<zentu::vm::ManagedObject*>(b));
-    } else if constexpr (std::is_floating_point_v<E>) {
+        return CallVirtual_System_Object_Equals_Object(reinterpret_cast<System_Object_t*>(a),
+                                                       reinterpret_cast<zentu::vm::ManagedObject*>(b));
+    }
+    else if constexpr (std::is_floating_point_v<E>)
+    {
         (void)valueClass;
         return a == b || (std::isnan(a) && std::isnan(b));
-    } else {
-        if constexpr (kIsStruct<E>) {
-            if (const zentu::vm::ZentuMethod* equals = StructOverride(valueClass, zentu::gen::kSlot_System_Object_Equals_Object)) {
+    }
+    else
+    {
+        if constexpr (kIsStruct<E>)
+        {
+            if (const zentu::vm::ZentuMethod* equals =
+                    StructOverride(valueClass, zentu::gen::kSlot_System_Object_Equals_Object))
+            {
                 return zentu::gen::CallMethod<bool>(equals, &a, zentu::vm::ZentuBox(valueClass, &b));
             }
         }
@@ -56,50 +67,75 @@ template <typename E> bool ManagedEquals(E a, E b, zentu::vm::ManagedClass* valu
     }
 }
 
-template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* valueClass = nullptr)
+template <typename E>
+int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* valueClass = nullptr)
 {
     (void)valueClass;
-    if constexpr (std::is_pointer_v<E>) {
+    if constexpr (std::is_pointer_v<E>)
+    {
         if (!item)
             return 0;
         return CallVirtual_System_Object_GetHashCode(reinterpret_cast<System_Object_t*>(item));
-    } else if constexpr (std::is_same_v<E, bool>) {
+    }
+    else if constexpr (std::is_same_v<E, bool>)
+    {
         return item ? 1 : 0;
-    } else if constexpr (std::is_floating_point_v<E>) {
+    }
+    else if constexpr (std::is_floating_point_v<E>)
+    {
         // Equal values hash alike: both zeros to 0, every NaN as the quiet NaN.
         if (item == 0)
             return 0;
         if (std::isnan(item))
             item = std::numeric_limits<E>::quiet_NaN();
-        if constexpr (sizeof(E) == sizeof(uint32_t)) {
+        if constexpr (sizeof(E) == sizeof(uint32_t))
+        {
             int32_t bits;
             std::memcpy(&bits, &item, sizeof bits);
             return bits;
-        } else {
+        }
+        else
+        {
             uint64_t bits;
             std::memcpy(&bits, &item, sizeof bits);
             return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
         }
-    } else if constexpr (std::is_same_v<E, char16_t>) {
+    }
+    else if constexpr (std::is_same_v<E, char16_t>)
+    {
         return static_cast<int32_t>(static_cast<uint32_t>(item) | (static_cast<uint32_t>(item) << 16));
-    } else if constexpr (std::is_integral_v<E> && std::is_signed_v<E> && sizeof(E) == 1) {
+    }
+    else if constexpr (std::is_integral_v<E> && std::is_signed_v<E> && sizeof(E) == 1)
+    {
         const auto bits = static_cast<uint32_t>(static_cast<int32_t>(item));
         return static_cast<int32_t>(bits ^ (bits << 8));
-    } else if constexpr (std::is_integral_v<E> && std::is_signed_v<E> && sizeof(E) == 2) {
-        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(item)) | (static_cast<uint32_t>(item) << 16));
-    } else if constexpr (std::is_integral_v<E> && sizeof(E) <= sizeof(int32_t)) {
+    }
+    else if constexpr (std::is_integral_v<E> && std::is_signed_v<E> && sizeof(E) == 2)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(item)) |
+                                    (static_cast<uint32_t>(item) << 16));
+    }
+    else if constexpr (std::is_integral_v<E> && sizeof(E) <= sizeof(int32_t))
+    {
         return static_cast<int32_t>(item);
-    } else if constexpr (std::is_integral_v<E>) {
+    }
+    else if constexpr (std::is_integral_v<E>)
+    {
         const auto bits = static_cast<uint64_t>(item);
         return static_cast<int32_t>(static_cast<uint32_t>(bits) ^ static_cast<uint32_t>(bits >> 32));
-    } else {
-        if (const zentu::vm::ZentuMethod* hash = StructOverride(valueClass, zentu::gen::kSlot_System_Object_GetHashCode)) {
+    }
+    else
+    {
+        if (const zentu::vm::ZentuMethod* hash =
+                StructOverride(valueClass, zentu::gen::kSlot_System_Object_GetHashCode))
+        {
             return zentu::gen::CallMethod<int32_t>(hash, &item);
         }
         // Otherwise its bytes, folded a word at a time.
         const auto* bytes = reinterpret_cast<const unsigned char*>(&item);
         uint32_t hash = 0;
-        for (size_t i = 0; i < sizeof(E); i += sizeof(uint32_t)) {
+        for (size_t i = 0; i < sizeof(E); i += sizeof(uint32_t))
+        {
             uint32_t word = 0;
             std::memcpy(&word, bytes + i, sizeof(E) - i < sizeof word ? sizeof(E) - i : sizeof word);
             hash = (hash << 5 | hash >> 27) ^ word;
@@ -111,21 +147,26 @@ template <typename E> int32_t ManagedHashCode(E item, zentu::vm::ManagedClass* v
 // Whether element.Equals(value) holds for an element known only by its class and address (an array's):
 // a reference as above; a value only against a boxed value of its own class, reals as Double.Equals
 // compares them, a struct through its own Equals (on a boxed copy) when it has one, else bit for bit.
-inline bool ManagedEqualsAt(zentu::vm::ManagedClass* elementClass, size_t size, const void* address, zentu::vm::ManagedObject* value)
+inline bool ManagedEqualsAt(zentu::vm::ManagedClass* elementClass, size_t size, const void* address,
+                            zentu::vm::ManagedObject* value)
 {
     if (!zentu::vm::ZentuClassIsValueType(elementClass))
         return ManagedEquals(LoadValue<zentu::vm::ManagedObject*>(address), value);
     if (!value || value->klass != elementClass)
         return false;
     const void* other = zentu::vm::ZentuUnbox(value);
-    switch (ValueKindOf(elementClass)) {
-    case ValueKind::R4: return ManagedEquals(LoadValue<float>(address), LoadValue<float>(other));
-    case ValueKind::R8: return ManagedEquals(LoadValue<double>(address), LoadValue<double>(other));
+    switch (ValueKindOf(elementClass))
+    {
+    case ValueKind::R4:
+        return ManagedEquals(LoadValue<float>(address), LoadValue<float>(other));
+    case ValueKind::R8:
+        return ManagedEquals(LoadValue<double>(address), LoadValue<double>(other));
     case ValueKind::None:
         if (StructOverride(elementClass, zentu::gen::kSlot_System_Object_Equals_Object))
             return ManagedEquals(zentu::vm::ZentuBox(elementClass, const_cast<void*>(address)), value);
         break;
-    default: break;
+    default:
+        break;
     }
     return std::memcmp(address, other, size) == 0;
 }

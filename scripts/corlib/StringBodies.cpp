@@ -9,7 +9,8 @@ using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 ManagedString* AsString(System_String_t* s) { return reinterpret_cast<ManagedString*>(s); }
 
@@ -24,7 +25,8 @@ bool SameText(ManagedString* a, ManagedString* b)
 
 [[noreturn]] void RaiseOutOfRange(const char* message)
 {
-    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
+    zentu::vm::ZentuRaiseException(
+        zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
 }
 
 } // namespace
@@ -53,9 +55,15 @@ int32_t System_String_GetHashCode(System_String_t* self, const ZentuMethod*)
 
 ManagedString* System_String_ToString(System_String_t* self, const ZentuMethod*) { return AsString(self); }
 
-bool System_String_op_Equality_String_String(ManagedString* a_, ManagedString* b_, const ZentuMethod*) { return SameText(a_, b_); }
+bool System_String_op_Equality_String_String(ManagedString* a_, ManagedString* b_, const ZentuMethod*)
+{
+    return SameText(a_, b_);
+}
 
-bool System_String_IsNullOrEmpty_String(ManagedString* value_, const ZentuMethod*) { return !value_ || value_->length == 0; }
+bool System_String_IsNullOrEmpty_String(ManagedString* value_, const ZentuMethod*)
+{
+    return !value_ || value_->length == 0;
+}
 
 // Unit by unit; null sorts before every string, a prefix before the longer string.
 int32_t System_String_CompareOrdinal_String_String(ManagedString* strA_, ManagedString* strB_, const ZentuMethod*)
@@ -88,7 +96,8 @@ ManagedString* System_String_Concat_String_String(ManagedString* str0_, ManagedS
     return result;
 }
 
-ManagedString* System_String_Substring_Int32_Int32(System_String_t* self, int32_t startIndex_, int32_t length_, const ZentuMethod*)
+ManagedString* System_String_Substring_Int32_Int32(System_String_t* self, int32_t startIndex_, int32_t length_,
+                                                   const ZentuMethod*)
 {
     ManagedString* s = AsString(self);
     if (startIndex_ < 0)

@@ -12,11 +12,13 @@ using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 using Builder = System_Text_StringBuilder_t;
 
-namespace {
+namespace
+{
 
 [[noreturn]] void RaiseOutOfRange(const char* message)
 {
-    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
+    zentu::vm::ZentuRaiseException(
+        zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
 }
 
 int32_t Capacity(Builder* b) { return b->_str ? b->_str->length : 0; }
@@ -47,7 +49,8 @@ void Splice(Builder* b, int32_t index, int32_t count, const char16_t* units, int
     if (b->_str == nullptr) // an empty builder that stays empty has no buffer yet
         return;
     char16_t* chars = b->_str->chars;
-    std::memmove(chars + index + length, chars + index + count, static_cast<size_t>(b->_length - index - count) * sizeof(char16_t));
+    std::memmove(chars + index + length, chars + index + count,
+                 static_cast<size_t>(b->_length - index - count) * sizeof(char16_t));
     if (length > 0)
         std::memmove(chars + index, units, static_cast<size_t>(length) * sizeof(char16_t));
     b->_length = static_cast<int32_t>(newLength);
@@ -82,7 +85,8 @@ void System_Text_StringBuilder_set_Length_Int32(Builder* self, int32_t value_, c
         RaiseOutOfRange("Length cannot be less than zero.");
     Reserve(self, value_);
     if (value_ > self->_length)
-        std::memset(self->_str->chars + self->_length, 0, static_cast<size_t>(value_ - self->_length) * sizeof(char16_t));
+        std::memset(self->_str->chars + self->_length, 0,
+                    static_cast<size_t>(value_ - self->_length) * sizeof(char16_t));
     self->_length = value_;
     self->_cached_str = nullptr;
 }
@@ -106,26 +110,32 @@ Builder* System_Text_StringBuilder_Append_Int32(Builder* self, int32_t value_, c
     return Call_System_Text_StringBuilder_Append_String(self, Call_System_Int32_ToString(&boxed));
 }
 
-Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* self, ManagedString* format_, ManagedObject* arg0_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_AppendFormat_String_Object(Builder* self, ManagedString* format_,
+                                                              ManagedObject* arg0_, const ZentuMethod*)
 {
     return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_Object(format_, arg0_));
 }
 
-Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* self, ManagedString* format_, ManagedArray* args_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_AppendFormat_String_ObjectArray(Builder* self, ManagedString* format_,
+                                                                   ManagedArray* args_, const ZentuMethod*)
 {
-    return Call_System_Text_StringBuilder_Append_String(self, Call_System_String_Format_String_ObjectArray(format_, args_));
+    return Call_System_Text_StringBuilder_Append_String(self,
+                                                        Call_System_String_Format_String_ObjectArray(format_, args_));
 }
 
-Builder* System_Text_StringBuilder_Insert_Int32_String(Builder* self, int32_t index_, ManagedString* value_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Insert_Int32_String(Builder* self, int32_t index_, ManagedString* value_,
+                                                       const ZentuMethod*)
 {
     if (index_ < 0 || index_ > self->_length)
-        RaiseOutOfRange("Index was out of range. Must be non-negative and less than or equal to the size of the collection.");
+        RaiseOutOfRange(
+            "Index was out of range. Must be non-negative and less than or equal to the size of the collection.");
     if (value_)
         Splice(self, index_, 0, value_->chars, value_->length);
     return self;
 }
 
-Builder* System_Text_StringBuilder_Remove_Int32_Int32(Builder* self, int32_t startIndex_, int32_t length_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Remove_Int32_Int32(Builder* self, int32_t startIndex_, int32_t length_,
+                                                      const ZentuMethod*)
 {
     if (startIndex_ < 0)
         RaiseOutOfRange("StartIndex cannot be less than zero.");
@@ -138,19 +148,25 @@ Builder* System_Text_StringBuilder_Remove_Int32_Int32(Builder* self, int32_t sta
 }
 
 // Ordinal, left to right, without rescanning replaced text; a null newValue removes.
-Builder* System_Text_StringBuilder_Replace_String_String(Builder* self, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+Builder* System_Text_StringBuilder_Replace_String_String(Builder* self, ManagedString* oldValue_,
+                                                         ManagedString* newValue_, const ZentuMethod*)
 {
     if (!oldValue_)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("oldValue"));
     if (oldValue_->length == 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "The old value cannot be zero length."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewArgument("oldValue", "The old value cannot be zero length."));
     const int32_t n = oldValue_->length;
     const int32_t m = newValue_ ? newValue_->length : 0;
-    for (int32_t i = 0; i + n <= self->_length;) {
-        if (std::memcmp(self->_str->chars + i, oldValue_->chars, static_cast<size_t>(n) * sizeof(char16_t)) == 0) {
+    for (int32_t i = 0; i + n <= self->_length;)
+    {
+        if (std::memcmp(self->_str->chars + i, oldValue_->chars, static_cast<size_t>(n) * sizeof(char16_t)) == 0)
+        {
             Splice(self, i, n, newValue_ ? newValue_->chars : nullptr, m);
             i += m;
-        } else {
+        }
+        else
+        {
             ++i;
         }
     }
@@ -168,6 +184,6 @@ ManagedString* System_Text_StringBuilder_ToString(Builder* self, const ZentuMeth
 {
     if (!self->_cached_str)
         self->_cached_str = self->_length == 0 ? zentu::vm::ZentuStringNewSize(0)
-                                                   : zentu::vm::ZentuStringNewUtf16(self->_str->chars, self->_length);
+                                               : zentu::vm::ZentuStringNewUtf16(self->_str->chars, self->_length);
     return self->_cached_str;
 }

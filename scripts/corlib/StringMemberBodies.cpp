@@ -11,13 +11,15 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 
-namespace {
+namespace
+{
 
 ManagedString* AsString(System_String_t* s) { return reinterpret_cast<ManagedString*>(s); }
 
 ManagedString* NewString(const char16_t* units, size_t length)
 {
-    return length == 0 ? zentu::vm::ZentuStringNewSize(0) : zentu::vm::ZentuStringNewUtf16(units, static_cast<int32_t>(length));
+    return length == 0 ? zentu::vm::ZentuStringNewSize(0)
+                       : zentu::vm::ZentuStringNewUtf16(units, static_cast<int32_t>(length));
 }
 
 void CheckNull(const void* value, const char* parameter)
@@ -28,13 +30,14 @@ void CheckNull(const void* value, const char* parameter)
 
 [[noreturn]] void RaiseOutOfRange(const char* message)
 {
-    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
+    zentu::vm::ZentuRaiseException(
+        zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
 }
 
 bool IsWhiteSpace(char16_t c)
 {
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
 int32_t Find(ManagedString* s, ManagedString* value, int32_t from)
@@ -105,7 +108,8 @@ ManagedString* Pad(ManagedString* s, int32_t totalWidth, bool left)
 }
 
 // A new string of each unit mapped.
-template <typename Map> ManagedString* MapUnits(ManagedString* s, Map map)
+template <typename Map>
+ManagedString* MapUnits(ManagedString* s, Map map)
 {
     std::u16string out(s->chars, static_cast<size_t>(s->length));
     for (char16_t& c : out)
@@ -140,23 +144,26 @@ bool System_String_EndsWith_String(System_String_t* self, ManagedString* value_,
 {
     CheckNull(value_, "value");
     ManagedString* s = AsString(self);
-    return value_->length <= s->length &&
-           std::memcmp(s->chars + s->length - value_->length, value_->chars, static_cast<size_t>(value_->length) * sizeof(char16_t)) == 0;
+    return value_->length <= s->length && std::memcmp(s->chars + s->length - value_->length, value_->chars,
+                                                      static_cast<size_t>(value_->length) * sizeof(char16_t)) == 0;
 }
 
 // Every occurrence, left to right without overlap; a null newValue removes them.
-ManagedString* System_String_Replace_String_String(System_String_t* self, ManagedString* oldValue_, ManagedString* newValue_, const ZentuMethod*)
+ManagedString* System_String_Replace_String_String(System_String_t* self, ManagedString* oldValue_,
+                                                   ManagedString* newValue_, const ZentuMethod*)
 {
     CheckNull(oldValue_, "oldValue");
     if (oldValue_->length == 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("oldValue", "String cannot be of zero length."));
+        zentu::vm::ZentuRaiseException(
+            zentu::vm::ZentuExceptionNewArgument("oldValue", "String cannot be of zero length."));
     ManagedString* s = AsString(self);
     int32_t at = Find(s, oldValue_, 0);
     if (at < 0)
         return s;
     std::u16string out;
     int32_t from = 0;
-    for (; at >= 0; at = Find(s, oldValue_, from)) {
+    for (; at >= 0; at = Find(s, oldValue_, from))
+    {
         out.append(s->chars + from, static_cast<size_t>(at - from));
         if (newValue_)
             out.append(newValue_->chars, static_cast<size_t>(newValue_->length));
@@ -173,20 +180,27 @@ ManagedArray* System_String_Split_CharArray(System_String_t* self, ManagedArray*
     int32_t count = 1;
     for (int32_t i = 0; i < s->length; ++i)
         count += InSet(s->chars[i], separator_) ? 1 : 0;
-    ManagedArray* result = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count);
+    ManagedArray* result =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count);
     int32_t piece = 0;
     int32_t start = 0;
-    for (int32_t i = 0; i <= s->length; ++i) {
-        if (i == s->length || InSet(s->chars[i], separator_)) {
+    for (int32_t i = 0; i <= s->length; ++i)
+    {
+        if (i == s->length || InSet(s->chars[i], separator_))
+        {
             ManagedString* text = NewString(s->chars + start, static_cast<size_t>(i - start));
-            *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ManagedString*), piece++)) = text;
+            *static_cast<ManagedString**>(
+                zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ManagedString*), piece++)) = text;
             start = i + 1;
         }
     }
     return result;
 }
 
-ManagedString* System_String_Trim(System_String_t* self, const ZentuMethod*) { return TrimSides(AsString(self), nullptr, true, true); }
+ManagedString* System_String_Trim(System_String_t* self, const ZentuMethod*)
+{
+    return TrimSides(AsString(self), nullptr, true, true);
+}
 
 ManagedString* System_String_TrimStart_CharArray(System_String_t* self, ManagedArray* trimChars_, const ZentuMethod*)
 {
@@ -198,27 +212,42 @@ ManagedString* System_String_TrimEnd_CharArray(System_String_t* self, ManagedArr
     return TrimSides(AsString(self), trimChars_, false, true);
 }
 
-ManagedString* System_String_ToUpperInvariant(System_String_t* self, const ZentuMethod*) { return MapUnits(AsString(self), Upper); }
-ManagedString* System_String_ToLowerInvariant(System_String_t* self, const ZentuMethod*) { return MapUnits(AsString(self), Lower); }
+ManagedString* System_String_ToUpperInvariant(System_String_t* self, const ZentuMethod*)
+{
+    return MapUnits(AsString(self), Upper);
+}
+ManagedString* System_String_ToLowerInvariant(System_String_t* self, const ZentuMethod*)
+{
+    return MapUnits(AsString(self), Lower);
+}
 
 // A null separator or element counts as empty.
-ManagedString* System_String_Join_String_StringArray(ManagedString* separator_, ManagedArray* value_, const ZentuMethod*)
+ManagedString* System_String_Join_String_StringArray(ManagedString* separator_, ManagedArray* value_,
+                                                     const ZentuMethod*)
 {
     CheckNull(value_, "value");
     std::u16string out;
-    for (int32_t i = 0; i < static_cast<int32_t>(value_->length); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(value_->length); ++i)
+    {
         if (i > 0 && separator_)
             out.append(separator_->chars, static_cast<size_t>(separator_->length));
-        ManagedString* item = *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(value_, sizeof(ManagedString*), i));
+        ManagedString* item =
+            *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(value_, sizeof(ManagedString*), i));
         if (item)
             out.append(item->chars, static_cast<size_t>(item->length));
     }
     return NewString(out.data(), out.size());
 }
 
-ManagedString* System_String_PadLeft_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(self), totalWidth_, true); }
+ManagedString* System_String_PadLeft_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*)
+{
+    return Pad(AsString(self), totalWidth_, true);
+}
 
-ManagedString* System_String_PadRight_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*) { return Pad(AsString(self), totalWidth_, false); }
+ManagedString* System_String_PadRight_Int32(System_String_t* self, int32_t totalWidth_, const ZentuMethod*)
+{
+    return Pad(AsString(self), totalWidth_, false);
+}
 
 // Ordinal; every string sorts after null.
 int32_t System_String_CompareTo_String(System_String_t* self, ManagedString* strB_, const ZentuMethod*)
@@ -228,7 +257,8 @@ int32_t System_String_CompareTo_String(System_String_t* self, ManagedString* str
 }
 
 // IComparable: null sorts first; anything but a string cannot be compared.
-int32_t System_String_System_IComparable_CompareTo_Object(System_String_t* self, zentu::vm::ManagedObject* value_, const ZentuMethod*)
+int32_t System_String_System_IComparable_CompareTo_Object(System_String_t* self, zentu::vm::ManagedObject* value_,
+                                                          const ZentuMethod*)
 {
     if (!value_)
         return 1;

@@ -31,10 +31,10 @@ TEST_F(LifeCycle, LaunchAndFirstActivationRunTheTwoStartUpStepsInOrder)
     Run("active");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CreateGfxDevice", "PlayerInitEngineGraphics", "StartMotionSensors",
-                                                 "InitShellInput", "Display.RecreateDisplayList(1)",
-                                                 "PlayerLoadFirstLevel", "GfxDeviceStartFrameTiming", "PlayerLoop",
-                                                 "PlayerSetFocus(true)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"CreateGfxDevice", "PlayerInitEngineGraphics", "StartMotionSensors",
+                                        "InitShellInput", "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel",
+                                        "GfxDeviceStartFrameTiming", "PlayerLoop", "PlayerSetFocus(true)"}));
     EXPECT_TRUE(ShellFlagEngineStarted);
     EXPECT_TRUE(ShellFlagGraphicsInited);
     EXPECT_TRUE(m_Controller->mainDisplay()->screenshotAllowed);
@@ -178,8 +178,8 @@ TEST_F(LifeCycle, LaunchOptionsNotificationsAreRecorded)
     options.remoteNotification = HostDictionary{{"aps", "{}"}, {"extra", "1"}};
     m_App->SendDidFinishLaunching(options);
     EXPECT_LT(IndexOf("RecordLocalNotification(wake up)"), IndexOf("RecordRemoteNotification(2)"));
-    EXPECT_LT(IndexOf("RecordRemoteNotification(2)"), IndexOf("PlayerInitEngineNoGraphics(" + m_Home +
-                                                               "/bundle/Data," + m_Home + "/bundle)"));
+    EXPECT_LT(IndexOf("RecordRemoteNotification(2)"),
+              IndexOf("PlayerInitEngineNoGraphics(" + m_Home + "/bundle/Data," + m_Home + "/bundle)"));
 }
 
 TEST_F(LifeCycle, TouchesOfTheScriptReachTouchInputInOrder)
@@ -188,8 +188,8 @@ TEST_F(LifeCycle, TouchesOfTheScriptReachTouchInputInOrder)
     Run("launch active");
     Trace().clear();
     Run("touch:began:1:5:6 touch:began:2:7:8 touch:moved:1:9:9 touch:ended:1:9:9 touch:cancelled:2:7:8");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Touch(1,0,5,6)", "Touch(2,0,7,8)", "Touch(1,1,9,9)",
-                                                 "Touch(1,3,9,9)", "Touch(2,4,7,8)"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Touch(1,0,5,6)", "Touch(2,0,7,8)", "Touch(1,1,9,9)", "Touch(1,3,9,9)",
+                                                 "Touch(2,4,7,8)"}));
 }
 
 TEST_F(LifeCycle, PausedPropertyReachesThePlayer)

@@ -24,13 +24,15 @@ TEST_F(Device, GenerationCodesFromMachineNames)
         int code;
     };
     const Case kCases[] = {
-        {"iPhone2,1", 3},  {"iPhone2,2", 10001}, {"iPhone3,3", 8},   {"iPhone4,1", 11},  {"iPhone5,2", 13},
-        {"iPhone5,4", 17}, {"iPhone6,1", 18},    {"iPhone7,2", 21},  {"iPhone7,1", 22},  {"iPhone8,1", 25},
-        {"iPhone8,2", 26}, {"iPhone9,1", 10001}, {"iPod1,1", 4},     {"iPod2,1", 5},     {"iPod3,1", 6},
-        {"iPod4,1", 9},    {"iPod5,1", 14},      {"iPod7,1", 10003}, {"iPad1,1", 7},     {"iPad2,4", 10},
-        {"iPad2,5", 15},   {"iPad3,3", 12},      {"iPad3,4", 16},    {"iPad4,2", 19},    {"iPad4,4", 20},
-        {"iPad4,7", 23},   {"iPad5,1", 10002},   {"iPad5,3", 24},    {"iPad6,7", 27},    {"iPad6,4", 28},
-        {"iPad6,11", 10002}, {"x86_64", 0},      {"", 0},            {"iPhone7,10", 22},
+        {"iPhone2,1", 3},  {"iPhone2,2", 10001}, {"iPhone3,3", 8},    {"iPhone4,1", 11},
+        {"iPhone5,2", 13}, {"iPhone5,4", 17},    {"iPhone6,1", 18},   {"iPhone7,2", 21},
+        {"iPhone7,1", 22}, {"iPhone8,1", 25},    {"iPhone8,2", 26},   {"iPhone9,1", 10001},
+        {"iPod1,1", 4},    {"iPod2,1", 5},       {"iPod3,1", 6},      {"iPod4,1", 9},
+        {"iPod5,1", 14},   {"iPod7,1", 10003},   {"iPad1,1", 7},      {"iPad2,4", 10},
+        {"iPad2,5", 15},   {"iPad3,3", 12},      {"iPad3,4", 16},     {"iPad4,2", 19},
+        {"iPad4,4", 20},   {"iPad4,7", 23},      {"iPad5,1", 10002},  {"iPad5,3", 24},
+        {"iPad6,7", 27},   {"iPad6,4", 28},      {"iPad6,11", 10002}, {"x86_64", 0},
+        {"", 0},           {"iPhone7,10", 22},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(DeviceGenerationFromMachineName(c.name), c.code) << c.name;
@@ -38,10 +40,10 @@ TEST_F(Device, GenerationCodesFromMachineNames)
 
 TEST_F(Device, DotsPerInchByGeneration)
 {
-    const std::pair<int, float> kCases[] = {{1, 163}, {6, 163},  {15, 163}, {7, 132},     {10, 132},   {12, 264},
-                                            {16, 264}, {19, 264}, {24, 264}, {27, 264},   {10002, 264}, {22, 401},
-                                            {26, 401}, {8, 326},  {28, 326}, {10001, 326}, {10003, 326}, {0, -1},
-                                            {29, -1}};
+    const std::pair<int, float> kCases[] = {{1, 163},     {6, 163},     {15, 163}, {7, 132},  {10, 132},
+                                            {12, 264},    {16, 264},    {19, 264}, {24, 264}, {27, 264},
+                                            {10002, 264}, {22, 401},    {26, 401}, {8, 326},  {28, 326},
+                                            {10001, 326}, {10003, 326}, {0, -1},   {29, -1}};
     for (const auto& [code, dpi] : kCases)
         EXPECT_EQ(DeviceDPIForGeneration(code), dpi) << code;
     EXPECT_EQ(DeviceDPIForGeneration(DeviceGenerationFromMachineName("iPhone7,1")), 401.0f);
@@ -117,8 +119,8 @@ TEST_F(Device, PhysicalMemoryFromBytesOrPageStatistics)
 TEST_F(Device, LanguageTable)
 {
     const std::pair<const char*, int> kCases[] = {
-        {"pt-BR", 28}, {"zh-Hans", 6}, {"hr", 31}, {"sr", 31}, {"xx", 40}, {"he", 17}, {"iw", 17}, {"in", 20},
-        {"id", 20},    {"no", 26},     {"nb", 26}, {"af", 0},  {"vi", 39}, {"en-GB", 10}, {"e", 40}, {"", 40}};
+        {"pt-BR", 28}, {"zh-Hans", 6}, {"hr", 31}, {"sr", 31}, {"xx", 40}, {"he", 17},    {"iw", 17}, {"in", 20},
+        {"id", 20},    {"no", 26},     {"nb", 26}, {"af", 0},  {"vi", 39}, {"en-GB", 10}, {"e", 40},  {"", 40}};
     for (const auto& [code, language] : kCases)
         EXPECT_EQ(LanguageCodeToSystemLanguage(code), language) << code;
     EXPECT_EQ(LanguageCodeToSystemLanguage(nullptr), 40);
@@ -295,10 +297,12 @@ TEST_F(Device, UncaughtExceptionsAreLoggedBeforeThePreviousHandler)
 {
     EXPECT_DEATH(
         {
-            std::set_terminate([] {
-                fprintf(stderr, "previous handler ran\n");
-                abort();
-            });
+            std::set_terminate(
+                []
+                {
+                    fprintf(stderr, "previous handler ran\n");
+                    abort();
+                });
             InstallUncaughtExceptionHandler();
             try
             {

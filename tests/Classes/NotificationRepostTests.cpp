@@ -18,11 +18,13 @@ struct Seen
 
 void Observe(const char* name, Seen& seen)
 {
-    HostNotificationCenter::Default().AddObserver(&seen, name, [&seen](const HostNotification& n) {
-        ++seen.count;
-        seen.object = n.object;
-        seen.userInfo = n.userInfo;
-    });
+    HostNotificationCenter::Default().AddObserver(&seen, name,
+                                                  [&seen](const HostNotification& n)
+                                                  {
+                                                      ++seen.count;
+                                                      seen.object = n.object;
+                                                      seen.userInfo = n.userInfo;
+                                                  });
 }
 }
 

@@ -98,8 +98,8 @@ TEST_F(EntryPoints, DefaultScreenOrientationMapsLandscapeRightAndLeftCrosswise)
     GetShellPlayerSettings().allowedAutorotateToLandscapeLeft = false;
     ShellInitEngineNoGraphics("/b");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ScriptingRuntimeInit(/b/Data/Managed,1)",
-                                                 "PlayerInitEngineNoGraphics(/b/Data,/b)",
-                                                 "SetAllowedAutorotation(10)", "RequestOrientation(4)"}));
+                                                 "PlayerInitEngineNoGraphics(/b/Data,/b)", "SetAllowedAutorotation(10)",
+                                                 "RequestOrientation(4)"}));
     Trace().clear();
     GetShellPlayerSettings().defaultScreenOrientation = 7;
     ShellInitEngineNoGraphics("/b");
@@ -131,8 +131,8 @@ TEST_F(EntryPoints, RenderingApiSupportFollowsTargetIOSGraphics)
         int target;
         bool es2, es3, metal;
     };
-    const Case kCases[] = {{-1, true, true, true}, {2, true, false, false}, {3, true, true, false},
-                           {4, true, true, true}};
+    const Case kCases[] = {
+        {-1, true, true, true}, {2, true, false, false}, {3, true, true, false}, {4, true, true, true}};
     for (const Case& c : kCases)
     {
         GetShellPlayerSettings().targetIOSGraphics = c.target;
@@ -168,12 +168,12 @@ TEST_F(EntryPoints, RenderingApiCandidatesAreTriedInOrder)
         std::vector<int> tried;
     };
     const Case kCases[] = {
-        {true, 2, {4, 3, 2}, 2, {2}},        // ES 2 only, without trying Metal or ES 3
-        {true, 3, {4, 3, 2}, 3, {3}},        // Metal skipped, ES 3 first
-        {true, -1, {3, 2}, 3, {4, 3}},       // no Metal device: ES 3 next
-        {true, 4, {4, 3, 2}, 4, {4}},        // all three allowed
-        {false, -1, {4, 3, 2}, 2, {2}},      // before 8.0 only ES 2
-        {true, -1, {}, 0, {4, 3, 2}},        // nothing initialises
+        {true, 2, {4, 3, 2}, 2, {2}},   // ES 2 only, without trying Metal or ES 3
+        {true, 3, {4, 3, 2}, 3, {3}},   // Metal skipped, ES 3 first
+        {true, -1, {3, 2}, 3, {4, 3}},  // no Metal device: ES 3 next
+        {true, 4, {4, 3, 2}, 4, {4}},   // all three allowed
+        {false, -1, {4, 3, 2}, 2, {2}}, // before 8.0 only ES 2
+        {true, -1, {}, 0, {4, 3, 2}},   // nothing initialises
     };
     for (const Case& c : kCases)
     {

@@ -95,7 +95,7 @@ TEST_F(Plugins, ControllerSendsMainDisplayInitedAndOrientationToItsDelegate)
 {
     gPluginCalls.clear();
     StartApplication();
-    ShellNotifyRenderDelegate(ShellSelector::onFrameResolved);  // no delegate: nothing
+    ShellNotifyRenderDelegate(ShellSelector::onFrameResolved); // no delegate: nothing
     m_Controller->setRenderDelegate(std::make_shared<RecordingPlugin>("d", true));
     Run("launch active ticks:2");
     ASSERT_GE(gPluginCalls.size(), 2u);
@@ -134,14 +134,16 @@ TEST_F(PendingEvents, RaisesDuringDeliveryFollowTheRowOrder)
 {
     // During banner-clicked delivery: the same event again (lost), a later row (this pass), an earlier row
     // (next frame).
-    EngineStandInOnScriptCall([](const char* call) {
-        if (std::string(call) == "ADBannerView.FireBannerWasClicked")
+    EngineStandInOnScriptCall(
+        [](const char* call)
         {
-            SetBannerClickedPending();
-            SetInterstitialLoadedPending();
-            SetDisplaysUpdatedPending();
-        }
-    });
+            if (std::string(call) == "ADBannerView.FireBannerWasClicked")
+            {
+                SetBannerClickedPending();
+                SetInterstitialLoadedPending();
+                SetDisplaysUpdatedPending();
+            }
+        });
     SetBannerClickedPending();
     DeliverPendingAppEvents();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"ADBannerView.FireBannerWasClicked",

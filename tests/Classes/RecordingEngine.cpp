@@ -16,15 +16,9 @@ bool gMainThreadInited = false;
 bool gMainThreadCleaned = false;
 void (*gScriptCallHook)(const char*) = nullptr;
 
-void Note(const std::string& call)
-{
-    EngineStandInTrace().push_back(call);
-}
+void Note(const std::string& call) { EngineStandInTrace().push_back(call); }
 
-bool Succeeds(const char* step)
-{
-    return gFailStep != step;
-}
+bool Succeeds(const char* step) { return gFailStep != step; }
 }
 
 void EngineSetAllowedAutorotation(int bits) { Note("SetAllowedAutorotation(" + std::to_string(bits) + ")"); }
@@ -184,4 +178,3 @@ void RecordDeviceToken(const std::vector<unsigned char>& token)
 }
 
 void RecordRegistrationError(const std::string& description) { Note("RecordRegistrationError(" + description + ")"); }
-

@@ -74,10 +74,7 @@ protected:
     }
 
     static std::vector<std::string>& Trace() { return EngineStandInTrace(); }
-    static int Count(const std::string& call)
-    {
-        return (int)std::count(Trace().begin(), Trace().end(), call);
-    }
+    static int Count(const std::string& call) { return (int)std::count(Trace().begin(), Trace().end(), call); }
     static int IndexOf(const std::string& call)
     {
         auto found = std::find(Trace().begin(), Trace().end(), call);

@@ -133,79 +133,79 @@ private:
         const std::string& path = made.file->pathName;
         switch (object.GetClassID())
         {
-            case PlayerSettings::kClassID:
+        case PlayerSettings::kClassID:
+        {
+            PlayerSettings& settings = static_cast<PlayerSettings&>(object);
+            if (key == "companyName")
+                settings.companyName = value;
+            else if (key == "productName")
+                settings.productName = value;
+            else if (key == "iPhoneBundleIdentifier")
+                settings.iPhoneBundleIdentifier = value;
+            else if (key == "defaultScreenWidth" && ParseInt(value, 0, INT32_MAX, number))
+                settings.defaultScreenWidth = static_cast<int32_t>(number);
+            else if (key == "defaultScreenHeight" && ParseInt(value, 0, INT32_MAX, number))
+                settings.defaultScreenHeight = static_cast<int32_t>(number);
+            else if (key == "targetIOSGraphics" && ParseInt(value, INT32_MIN, INT32_MAX, number))
+                settings.targetIOSGraphics = static_cast<int32_t>(number);
+            else
+                return false;
+            return true;
+        }
+        case BuildSettings::kClassID:
+        {
+            BuildSettings& settings = static_cast<BuildSettings&>(object);
+            if (key == "level")
+                settings.levels.push_back(value);
+            else if (key == "version")
+                settings.m_Version = value;
+            else if (key == "isDebugBuild" && ParseInt(value, 0, 1, number))
+                settings.isDebugBuild = number != 0;
+            else
+                return false;
+            return true;
+        }
+        case QualitySettings::kClassID:
+            if (key == "current" && ParseInt(value, 0, INT32_MAX, number))
             {
-                PlayerSettings& settings = static_cast<PlayerSettings&>(object);
-                if (key == "companyName")
-                    settings.companyName = value;
-                else if (key == "productName")
-                    settings.productName = value;
-                else if (key == "iPhoneBundleIdentifier")
-                    settings.iPhoneBundleIdentifier = value;
-                else if (key == "defaultScreenWidth" && ParseInt(value, 0, INT32_MAX, number))
-                    settings.defaultScreenWidth = static_cast<int32_t>(number);
-                else if (key == "defaultScreenHeight" && ParseInt(value, 0, INT32_MAX, number))
-                    settings.defaultScreenHeight = static_cast<int32_t>(number);
-                else if (key == "targetIOSGraphics" && ParseInt(value, INT32_MIN, INT32_MAX, number))
-                    settings.targetIOSGraphics = static_cast<int32_t>(number);
-                else
-                    return false;
+                static_cast<QualitySettings&>(object).m_CurrentQuality = static_cast<int32_t>(number);
                 return true;
             }
-            case BuildSettings::kClassID:
+            return false;
+        case Transform::kClassID:
+        {
+            Transform& transform = static_cast<Transform&>(object);
+            Object* target = Find(path, value);
+            if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
             {
-                BuildSettings& settings = static_cast<BuildSettings&>(object);
-                if (key == "level")
-                    settings.levels.push_back(value);
-                else if (key == "version")
-                    settings.m_Version = value;
-                else if (key == "isDebugBuild" && ParseInt(value, 0, 1, number))
-                    settings.isDebugBuild = number != 0;
-                else
-                    return false;
+                static_cast<GameObject*>(target)->AddComponentEntry(&transform);
                 return true;
             }
-            case QualitySettings::kClassID:
-                if (key == "current" && ParseInt(value, 0, INT32_MAX, number))
-                {
-                    static_cast<QualitySettings&>(object).m_CurrentQuality = static_cast<int32_t>(number);
-                    return true;
-                }
-                return false;
-            case Transform::kClassID:
+            if (key == "parent" && target != nullptr && target->IsDerivedFrom(Transform::kClassID) && target != &object)
             {
-                Transform& transform = static_cast<Transform&>(object);
-                Object* target = Find(path, value);
-                if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
-                {
-                    static_cast<GameObject*>(target)->AddComponentEntry(&transform);
-                    return true;
-                }
-                if (key == "parent" && target != nullptr && target->IsDerivedFrom(Transform::kClassID) && target != &object)
-                {
-                    Transform* parent = static_cast<Transform*>(target);
-                    parent->GetChildrenInternal().push_back(TransformLink(&transform));
-                    transform.SetParentLinkInternal(parent);
-                    return true;
-                }
-                return false;
-            }
-            case PreloadData::kClassID:
-            {
-                // "asset <local id> [file]": an object of this file or of another declared file.
-                if (key != "asset")
-                    return false;
-                const size_t space = value.find(' ');
-                const std::string idText = value.substr(0, space);
-                const std::string file = space == std::string::npos ? path : value.substr(space + 1);
-                long long localID = 0;
-                if (!ParseInt(idText, 1, INT32_MAX, localID))
-                    return false;
-                static_cast<PreloadData&>(object).m_Assets.emplace_back(InstanceID(file, static_cast<int32_t>(localID)));
+                Transform* parent = static_cast<Transform*>(target);
+                parent->GetChildrenInternal().push_back(TransformLink(&transform));
+                transform.SetParentLinkInternal(parent);
                 return true;
             }
-            default:
+            return false;
+        }
+        case PreloadData::kClassID:
+        {
+            // "asset <local id> [file]": an object of this file or of another declared file.
+            if (key != "asset")
                 return false;
+            const size_t space = value.find(' ');
+            const std::string idText = value.substr(0, space);
+            const std::string file = space == std::string::npos ? path : value.substr(space + 1);
+            long long localID = 0;
+            if (!ParseInt(idText, 1, INT32_MAX, localID))
+                return false;
+            static_cast<PreloadData&>(object).m_Assets.emplace_back(InstanceID(file, static_cast<int32_t>(localID)));
+            return true;
+        }
+        default:
+            return false;
         }
     }
 

@@ -45,7 +45,8 @@ bool ParseContentDeclaration(const std::string& text, ContentDeclaration& declar
     int number = 0;
     std::set<std::string> fileNames;
     std::set<int32_t> ids;
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message)
+    {
         error = "line " + std::to_string(number) + ": " + message;
         return false;
     };

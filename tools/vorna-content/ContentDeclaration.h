@@ -11,7 +11,7 @@ struct DeclaredObject
 {
     int32_t localID = 0;
     std::string className;
-    std::string name;  // the rest of the object line, may be empty
+    std::string name; // the rest of the object line, may be empty
     // "key value" lines under the object, in order.
     std::vector<std::pair<std::string, std::string>> values;
     int line = 0;

@@ -5,18 +5,21 @@
 #include <string>
 #include <vector>
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 class Program;
 
-struct GeneratedFile {
+struct GeneratedFile
+{
     std::string name; // file name within the output folder
     std::string text;
 };
 
 // A native module: the managed types whose internal calls it implements, and the name its table of
 // natives is registered by (ZentuRegisterNatives_<name>, in <name>.natives.gen.cpp).
-struct NativeModule {
+struct NativeModule
+{
     std::string name;
     std::vector<std::string> types; // full managed names, "VornaEngine.Transform"
 };

@@ -6,49 +6,71 @@
 
 #include "tools/zentu-gen/Declarations.h"
 
-namespace zentu::gen {
-namespace {
+namespace zentu::gen
+{
+namespace
+{
 
-struct Token {
-    enum Kind { End, Ident, Int, Float, String, Char, Punct } kind = End;
+struct Token
+{
+    enum Kind
+    {
+        End,
+        Ident,
+        Int,
+        Float,
+        String,
+        Char,
+        Punct
+    } kind = End;
     std::string text;
     int64_t integer = 0;
     double real = 0;
     int line = 0;
 };
 
-class Lexer {
+class Lexer
+{
 public:
     Lexer(const std::string& file, const std::string& text) : m_File(file), m_Text(text) {}
 
     std::vector<Token> Run()
     {
         std::vector<Token> tokens;
-        for (;;) {
+        for (;;)
+        {
             SkipSpace();
             Token t;
             t.line = m_Line;
-            if (m_Pos >= m_Text.size()) {
+            if (m_Pos >= m_Text.size())
+            {
                 tokens.push_back(t);
                 return tokens;
             }
             char c = m_Text[m_Pos];
-            if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@') {
+            if (std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '@')
+            {
                 size_t start = m_Pos++;
-                while (m_Pos < m_Text.size() && (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) ||
-                                                 m_Text[m_Pos] == '_'))
+                while (m_Pos < m_Text.size() &&
+                       (std::isalnum(static_cast<unsigned char>(m_Text[m_Pos])) || m_Text[m_Pos] == '_'))
                     ++m_Pos;
                 t.kind = Token::Ident;
                 t.text = m_Text.substr(start, m_Pos - start);
                 if (t.text[0] == '@')
                     t.text.erase(0, 1);
-            } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            }
+            else if (std::isdigit(static_cast<unsigned char>(c)))
+            {
                 LexNumber(t);
-            } else if (c == '"') {
+            }
+            else if (c == '"')
+            {
                 t.kind = Token::String;
                 ++m_Pos;
                 t.text = LexQuoted('"');
-            } else if (c == '\'') {
+            }
+            else if (c == '\'')
+            {
                 t.kind = Token::Char;
                 ++m_Pos;
                 std::string s = LexQuoted('\'');
@@ -56,11 +78,15 @@ public:
                 if (units.size() != 1)
                     Fail("a character constant holds exactly one character");
                 t.integer = units[0];
-            } else if (std::string("{}()[]<>,;:=.*?&-").find(c) != std::string::npos) {
+            }
+            else if (std::string("{}()[]<>,;:=.*?&-").find(c) != std::string::npos)
+            {
                 t.kind = Token::Punct;
                 t.text = std::string(1, c);
                 ++m_Pos;
-            } else {
+            }
+            else
+            {
                 Fail(std::string("unexpected character '") + c + "'");
             }
             tokens.push_back(t);
@@ -70,7 +96,8 @@ public:
     static std::u16string DecodeUtf8(const std::string& s)
     {
         std::u16string out;
-        for (size_t i = 0; i < s.size();) {
+        for (size_t i = 0; i < s.size();)
+        {
             unsigned char b = static_cast<unsigned char>(s[i]);
             uint32_t cp = b;
             int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
@@ -79,10 +106,13 @@ public:
             ++i;
             for (int k = 0; k < extra && i < s.size(); ++k, ++i)
                 cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-            if (cp >= 0x10000) {
+            if (cp >= 0x10000)
+            {
                 out.push_back(static_cast<char16_t>(0xD7C0 + (cp >> 10)));
                 out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-            } else {
+            }
+            else
+            {
                 out.push_back(static_cast<char16_t>(cp));
             }
         }
@@ -94,24 +124,34 @@ private:
 
     void SkipSpace()
     {
-        while (m_Pos < m_Text.size()) {
+        while (m_Pos < m_Text.size())
+        {
             char c = m_Text[m_Pos];
-            if (c == '\n') {
+            if (c == '\n')
+            {
                 ++m_Line;
                 ++m_Pos;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
+            }
+            else if (std::isspace(static_cast<unsigned char>(c)))
+            {
                 ++m_Pos;
-            } else if (m_Text.compare(m_Pos, 2, "//") == 0) {
+            }
+            else if (m_Text.compare(m_Pos, 2, "//") == 0)
+            {
                 while (m_Pos < m_Text.size() && m_Text[m_Pos] != '\n')
                     ++m_Pos;
-            } else if (m_Text.compare(m_Pos, 2, "/*") == 0) {
+            }
+            else if (m_Text.compare(m_Pos, 2, "/*") == 0)
+            {
                 size_t end = m_Text.find("*/", m_Pos + 2);
                 if (end == std::string::npos)
                     Fail("comment not closed");
                 for (size_t i = m_Pos; i < end; ++i)
                     m_Line += m_Text[i] == '\n';
                 m_Pos = end + 2;
-            } else {
+            }
+            else
+            {
                 return;
             }
         }
@@ -120,26 +160,33 @@ private:
     void LexNumber(Token& t)
     {
         size_t start = m_Pos;
-        if (m_Text.compare(m_Pos, 2, "0x") == 0 || m_Text.compare(m_Pos, 2, "0X") == 0) {
+        if (m_Text.compare(m_Pos, 2, "0x") == 0 || m_Text.compare(m_Pos, 2, "0X") == 0)
+        {
             m_Pos += 2;
             while (m_Pos < m_Text.size() && std::isxdigit(static_cast<unsigned char>(m_Text[m_Pos])))
                 ++m_Pos;
             t.kind = Token::Int;
             t.integer = static_cast<int64_t>(std::strtoull(m_Text.c_str() + start + 2, nullptr, 16));
-        } else {
+        }
+        else
+        {
             bool isFloat = false;
-            while (m_Pos < m_Text.size() &&
-                   (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])) ||
-                    (m_Text[m_Pos] == '.' && !isFloat && !(start > 0 && m_Text[start - 1] == '.') && FractionFollows(m_Pos)) ||
-                    ((m_Text[m_Pos] == 'e' || m_Text[m_Pos] == 'E') && isFloat))) {
+            while (m_Pos < m_Text.size() && (std::isdigit(static_cast<unsigned char>(m_Text[m_Pos])) ||
+                                             (m_Text[m_Pos] == '.' && !isFloat &&
+                                              !(start > 0 && m_Text[start - 1] == '.') && FractionFollows(m_Pos)) ||
+                                             ((m_Text[m_Pos] == 'e' || m_Text[m_Pos] == 'E') && isFloat)))
+            {
                 isFloat |= m_Text[m_Pos] == '.';
                 ++m_Pos;
             }
             std::string s = m_Text.substr(start, m_Pos - start);
-            if (isFloat) {
+            if (isFloat)
+            {
                 t.kind = Token::Float;
                 t.real = std::strtod(s.c_str(), nullptr);
-            } else {
+            }
+            else
+            {
                 t.kind = Token::Int;
                 errno = 0;
                 t.integer = static_cast<int64_t>(std::strtoull(s.c_str(), nullptr, 10));
@@ -147,8 +194,10 @@ private:
                     Fail("number out of range: " + s);
             }
         }
-        while (m_Pos < m_Text.size() && std::string("fFdDlLuU").find(m_Text[m_Pos]) != std::string::npos) {
-            if (m_Text[m_Pos] == 'f' || m_Text[m_Pos] == 'F' || m_Text[m_Pos] == 'd' || m_Text[m_Pos] == 'D') {
+        while (m_Pos < m_Text.size() && std::string("fFdDlLuU").find(m_Text[m_Pos]) != std::string::npos)
+        {
+            if (m_Text[m_Pos] == 'f' || m_Text[m_Pos] == 'F' || m_Text[m_Pos] == 'd' || m_Text[m_Pos] == 'D')
+            {
                 if (t.kind == Token::Int)
                     t.real = static_cast<double>(t.integer);
                 t.kind = Token::Float;
@@ -171,51 +220,77 @@ private:
     std::string LexQuoted(char quote)
     {
         std::string out;
-        for (;;) {
+        for (;;)
+        {
             if (m_Pos >= m_Text.size() || m_Text[m_Pos] == '\n')
                 Fail(quote == '"' ? "string not closed" : "character constant not closed");
             char c = m_Text[m_Pos++];
             if (c == quote)
                 return out;
-            if (c != '\\') {
+            if (c != '\\')
+            {
                 out.push_back(c);
                 continue;
             }
             if (m_Pos >= m_Text.size())
                 Fail("string not closed");
             char e = m_Text[m_Pos++];
-            switch (e) {
-            case 'n': out.push_back('\n'); break;
-            case 't': out.push_back('\t'); break;
-            case 'r': out.push_back('\r'); break;
-            case '0': out.push_back('\0'); break;
-            case '\\': out.push_back('\\'); break;
-            case '"': out.push_back('"'); break;
-            case '\'': out.push_back('\''); break;
-            case 'u': {
+            switch (e)
+            {
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case '0':
+                out.push_back('\0');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '"':
+                out.push_back('"');
+                break;
+            case '\'':
+                out.push_back('\'');
+                break;
+            case 'u':
+            {
                 if (m_Pos + 4 > m_Text.size())
                     Fail("bad \\u escape");
                 uint32_t cp = 0;
-                for (int i = 0; i < 4; ++i) {
+                for (int i = 0; i < 4; ++i)
+                {
                     char h = m_Text[m_Pos++];
                     if (!std::isxdigit(static_cast<unsigned char>(h)))
                         Fail("bad \\u escape");
-                    cp = cp * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(h)) ? h - '0'
-                                                                                                   : (std::tolower(h) - 'a' + 10));
+                    cp = cp * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(h))
+                                                             ? h - '0'
+                                                             : (std::tolower(h) - 'a' + 10));
                 }
-                if (cp < 0x80) {
+                if (cp < 0x80)
+                {
                     out.push_back(static_cast<char>(cp));
-                } else if (cp < 0x800) {
+                }
+                else if (cp < 0x800)
+                {
                     out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
                     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-                } else {
+                }
+                else
+                {
                     out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
                     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
                     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
                 }
                 break;
             }
-            default: Fail(std::string("unknown escape \\") + e);
+            default:
+                Fail(std::string("unknown escape \\") + e);
             }
         }
     }
@@ -229,25 +304,40 @@ private:
 const std::map<std::string, Modifier>& ModifierWords()
 {
     static const std::map<std::string, Modifier> words = {
-        {"public", ModPublic},       {"private", ModPrivate},   {"protected", ModProtected},
-        {"internal", ModInternal},   {"static", ModStatic},     {"virtual", ModVirtual},
-        {"override", ModOverride},   {"sealed", ModSealed},     {"abstract", ModAbstract},
-        {"internalcall", ModInternalCall}, {"readonly", ModReadonly}, {"const", ModConst},
-        {"threadstatic", ModThreadStatic}, {"new", ModNew},     {"iterator", ModIterator},
+        {"public", ModPublic},
+        {"private", ModPrivate},
+        {"protected", ModProtected},
+        {"internal", ModInternal},
+        {"static", ModStatic},
+        {"virtual", ModVirtual},
+        {"override", ModOverride},
+        {"sealed", ModSealed},
+        {"abstract", ModAbstract},
+        {"internalcall", ModInternalCall},
+        {"readonly", ModReadonly},
+        {"const", ModConst},
+        {"threadstatic", ModThreadStatic},
+        {"new", ModNew},
+        {"iterator", ModIterator},
         {"extern", ModExtern},
     };
     return words;
 }
 
-class Parser {
+class Parser
+{
 public:
     Parser(const std::string& file, std::vector<Token> tokens, std::vector<std::unique_ptr<AssemblyDecl>>& assemblies)
-        : m_File(file), m_Tokens(std::move(tokens)), m_Assemblies(assemblies) {}
+        : m_File(file), m_Tokens(std::move(tokens)), m_Assemblies(assemblies)
+    {
+    }
 
     void Run()
     {
-        while (!At(Token::End)) {
-            if (IsWord("assembly")) {
+        while (!At(Token::End))
+        {
+            if (IsWord("assembly"))
+            {
                 ParseAssemblyLine();
                 continue;
             }
@@ -283,13 +373,19 @@ private:
     }
     static std::string Describe(const Token& t)
     {
-        switch (t.kind) {
-        case Token::End: return "the end of the file";
-        case Token::String: return "a string";
+        switch (t.kind)
+        {
+        case Token::End:
+            return "the end of the file";
+        case Token::String:
+            return "a string";
         case Token::Int:
-        case Token::Float: return "a number";
-        case Token::Char: return "a character";
-        default: return "'" + t.text + "'";
+        case Token::Float:
+            return "a number";
+        case Token::Char:
+            return "a character";
+        default:
+            return "'" + t.text + "'";
         }
     }
     std::string ExpectIdent(const char* what)
@@ -301,7 +397,8 @@ private:
     std::string DottedName(const char* what)
     {
         std::string name = ExpectIdent(what);
-        while (IsPunct(".") && Peek(1).kind == Token::Ident) {
+        while (IsPunct(".") && Peek(1).kind == Token::Ident)
+        {
             ++m_Index;
             name += "." + Next().text;
         }
@@ -317,29 +414,37 @@ private:
         for (auto& a : m_Assemblies)
             if (a->name == name)
                 found = a.get();
-        if (!found) {
+        if (!found)
+        {
             m_Assemblies.push_back(std::make_unique<AssemblyDecl>());
             found = m_Assemblies.back().get();
             found->name = name;
             found->pos = pos;
         }
         m_Assembly = found;
-        while (!IsPunct(";")) {
-            if (IsWord("version")) {
+        while (!IsPunct(";"))
+        {
+            if (IsWord("version"))
+            {
                 ++m_Index;
-                for (int i = 0; i < 4; ++i) {
+                for (int i = 0; i < 4; ++i)
+                {
                     if (i)
                         Expect(".");
                     if (!At(Token::Int))
                         Fail("expected a version of four numbers");
                     m_Assembly->version[i] = static_cast<int>(Next().integer);
                 }
-            } else if (IsWord("culture")) {
+            }
+            else if (IsWord("culture"))
+            {
                 ++m_Index;
                 if (!At(Token::String))
                     Fail("expected a culture name in quotes");
                 m_Assembly->culture = Next().text;
-            } else {
+            }
+            else
+            {
                 Fail("expected 'version', 'culture' or ';' but found " + Describe(Peek()));
             }
         }
@@ -349,21 +454,26 @@ private:
     std::vector<Attribute> ParseAttributes(bool* assemblyTarget = nullptr)
     {
         std::vector<Attribute> attrs;
-        while (IsPunct("[")) {
+        while (IsPunct("["))
+        {
             ++m_Index;
-            if (IsWord("assembly") && IsPunct(":", 1)) {
+            if (IsWord("assembly") && IsPunct(":", 1))
+            {
                 m_Index += 2;
                 if (!assemblyTarget)
                     Fail("an assembly attribute belongs at namespace or file level");
                 *assemblyTarget = true;
             }
-            for (;;) {
+            for (;;)
+            {
                 Attribute a;
                 a.pos = Pos();
                 a.type = ParseType();
-                if (IsPunct("(")) {
+                if (IsPunct("("))
+                {
                     ++m_Index;
-                    while (!IsPunct(")")) {
+                    while (!IsPunct(")"))
+                    {
                         a.args.push_back(ParseConstant());
                         if (!IsPunct(")"))
                             Expect(",");
@@ -383,7 +493,8 @@ private:
     uint32_t ParseModifiers()
     {
         uint32_t mods = 0;
-        while (At(Token::Ident)) {
+        while (At(Token::Ident))
+        {
             auto it = ModifierWords().find(Peek().text);
             if (it == ModifierWords().end())
                 break;
@@ -399,31 +510,47 @@ private:
     {
         Constant c;
         bool negative = false;
-        if (IsPunct("-")) {
+        if (IsPunct("-"))
+        {
             negative = true;
             ++m_Index;
         }
         const Token& t = Peek();
-        if (t.kind == Token::Int) {
+        if (t.kind == Token::Int)
+        {
             c.kind = Constant::Integer;
             c.integer = negative ? -t.integer : t.integer;
-        } else if (t.kind == Token::Float) {
+        }
+        else if (t.kind == Token::Float)
+        {
             c.kind = Constant::Float;
             c.real = negative ? -t.real : t.real;
-        } else if (negative) {
+        }
+        else if (negative)
+        {
             Fail("expected a number after '-'");
-        } else if (t.kind == Token::String) {
+        }
+        else if (t.kind == Token::String)
+        {
             c.kind = Constant::String;
             c.text = t.text;
-        } else if (t.kind == Token::Char) {
+        }
+        else if (t.kind == Token::Char)
+        {
             c.kind = Constant::Char;
             c.integer = t.integer;
-        } else if (IsWord("true") || IsWord("false")) {
+        }
+        else if (IsWord("true") || IsWord("false"))
+        {
             c.kind = Constant::Bool;
             c.integer = IsWord("true");
-        } else if (IsWord("null")) {
+        }
+        else if (IsWord("null"))
+        {
             c.kind = Constant::Null;
-        } else {
+        }
+        else
+        {
             Fail("expected a constant but found " + Describe(t));
         }
         ++m_Index;
@@ -435,7 +562,8 @@ private:
     {
         ++m_Index;
         size_t before = t.args.size();
-        for (;;) {
+        for (;;)
+        {
             t.args.push_back(ParseType());
             if (IsPunct(">"))
                 break;
@@ -451,25 +579,32 @@ private:
         t.pos = Pos();
         t.name = DottedName("a type");
         size_t parts = static_cast<size_t>(std::count(t.name.begin(), t.name.end(), '.')) + 1;
-        while (IsPunct("<")) {
+        while (IsPunct("<"))
+        {
             ParseArgumentGroup(t, parts);
             // A nested type of a generic instance: Outer<A>.Inner, or Outer<A>.Inner<B> with its own.
             if (!IsPunct(".") || Peek(1).kind != Token::Ident)
                 break;
-            while (IsPunct(".") && Peek(1).kind == Token::Ident) {
+            while (IsPunct(".") && Peek(1).kind == Token::Ident)
+            {
                 ++m_Index;
                 t.name += "." + Next().text;
                 ++parts;
             }
         }
-        for (;;) {
-            if (IsPunct("*")) {
+        for (;;)
+        {
+            if (IsPunct("*"))
+            {
                 ++m_Index;
                 t.suffixes.push_back(0);
-            } else if (IsPunct("[") && (IsPunct("]", 1) || IsPunct(",", 1))) {
+            }
+            else if (IsPunct("[") && (IsPunct("]", 1) || IsPunct(",", 1)))
+            {
                 ++m_Index;
                 int rank = 1;
-                while (IsPunct(",")) {
+                while (IsPunct(","))
+                {
                     ++m_Index;
                     ++rank;
                 }
@@ -477,7 +612,9 @@ private:
                 t.suffixes.push_back(rank == 1 ? 1 : rank);
                 if (rank > 255)
                     Fail("array rank above 255");
-            } else {
+            }
+            else
+            {
                 break;
             }
         }
@@ -494,7 +631,8 @@ private:
         size_t parts = static_cast<size_t>(std::count(type.name.begin(), type.name.end(), '.')) + 1;
         method = type.name.substr(dot + 1);
         type.name.erase(dot);
-        if (!type.argGroups.empty() && type.argGroups.back().first == parts) {
+        if (!type.argGroups.empty() && type.argGroups.back().first == parts)
+        {
             size_t n = type.argGroups.back().second;
             methodArgs.assign(std::make_move_iterator(type.args.end() - static_cast<std::ptrdiff_t>(n)),
                               std::make_move_iterator(type.args.end()));
@@ -512,7 +650,8 @@ private:
         if (!IsWord("context") || !IsPunct("(", 1))
             return entries;
         m_Index += 2;
-        while (!IsPunct(")")) {
+        while (!IsPunct(")"))
+        {
             ContextEntryDecl e;
             e.pos = Pos();
             if (IsWord("type"))
@@ -546,8 +685,10 @@ private:
         t.pos = Pos();
         t.name = ExpectIdent("a member name");
         size_t parts = 1;
-        for (;;) {
-            if (IsPunct(".") && Peek(1).kind == Token::Ident) {
+        for (;;)
+        {
+            if (IsPunct(".") && Peek(1).kind == Token::Ident)
+            {
                 ++m_Index;
                 t.name += "." + Next().text;
                 ++parts;
@@ -564,7 +705,8 @@ private:
     bool ArgumentGroupBeforeDot() const
     {
         int depth = 0;
-        for (size_t ahead = 0; m_Index + ahead < m_Tokens.size(); ++ahead) {
+        for (size_t ahead = 0; m_Index + ahead < m_Tokens.size(); ++ahead)
+        {
             const Token& t = Peek(ahead);
             if (t.kind == Token::End || (t.kind == Token::Punct && (t.text == ";" || t.text == "(" || t.text == "{")))
                 return false;
@@ -582,7 +724,8 @@ private:
         if (!IsPunct("<"))
             return params;
         ++m_Index;
-        for (;;) {
+        for (;;)
+        {
             std::string p = ExpectIdent("a generic parameter name");
             for (auto& q : params)
                 if (q == p)
@@ -600,20 +743,25 @@ private:
     {
         std::vector<ParamDecl> params;
         Expect("(");
-        while (!IsPunct(")")) {
+        while (!IsPunct(")"))
+        {
             ParamDecl p;
             p.attributes = ParseAttributes();
             p.pos = Pos();
-            if (IsWord("ref")) {
+            if (IsWord("ref"))
+            {
                 p.byRef = true;
                 ++m_Index;
-            } else if (IsWord("out")) {
+            }
+            else if (IsWord("out"))
+            {
                 p.byRef = p.out = true;
                 ++m_Index;
             }
             p.type = ParseType();
             p.name = ExpectIdent("a parameter name");
-            if (IsPunct("=")) {
+            if (IsPunct("="))
+            {
                 ++m_Index;
                 p.defaultValue = ParseConstant();
             }
@@ -630,20 +778,23 @@ private:
 
     void ParseItem(const std::string& ns)
     {
-        if (IsWord("using")) {
+        if (IsWord("using"))
+        {
             ++m_Index;
             m_Usings.push_back(DottedName("a namespace name"));
             Expect(";");
             return;
         }
-        if (IsWord("namespace")) {
+        if (IsWord("namespace"))
+        {
             ++m_Index;
             std::string name = DottedName("a namespace name");
             std::string full = ns.empty() ? name : ns + "." + name;
             Expect("{");
             // A "using" inside the block holds until its end.
             size_t usings = m_Usings.size();
-            while (!IsPunct("}")) {
+            while (!IsPunct("}"))
+            {
                 if (At(Token::End))
                     Fail("namespace '" + full + "' not closed");
                 ParseItem(full);
@@ -652,7 +803,8 @@ private:
             Expect("}");
             return;
         }
-        if (IsWord("literal")) {
+        if (IsWord("literal"))
+        {
             LiteralDecl l;
             l.pos = Pos();
             ++m_Index;
@@ -670,7 +822,8 @@ private:
             m_Assembly->literals.push_back(std::move(l));
             return;
         }
-        if (IsWord("instance")) {
+        if (IsWord("instance"))
+        {
             InstanceDecl inst;
             inst.pos = Pos();
             inst.ns = ns;
@@ -680,13 +833,16 @@ private:
             if (method)
                 ++m_Index;
             inst.type = ParseType();
-            if (method) {
+            if (method)
+            {
                 // "instance method T.M<A>;" or "instance method T<B>.M<A>;": the last name is the method.
                 if (!SplitMethod(inst.type, inst.method, inst.methodArgs))
                     Fail("an instance of a method names its type, a '.', then the method");
                 if (inst.methodArgs.empty())
                     Fail("an instance of a method gives its type arguments");
-            } else if (inst.type.args.empty()) {
+            }
+            else if (inst.type.args.empty())
+            {
                 Fail("an instance names a generic type with its arguments");
             }
             Expect(";");
@@ -695,7 +851,8 @@ private:
         }
         bool assemblyTarget = false;
         std::vector<Attribute> attrs = ParseAttributes(&assemblyTarget);
-        if (assemblyTarget) {
+        if (assemblyTarget)
+        {
             for (auto& a : attrs)
                 m_Assembly->attributes.push_back(std::move(a));
             return;
@@ -732,7 +889,8 @@ private:
         type->modifiers = mods;
         type->ns = ns;
         type->attributes = std::move(attrs);
-        if (kind == TypeKind::Delegate) {
+        if (kind == TypeKind::Delegate)
+        {
             type->delegateReturn = ParseType();
             type->name = ExpectIdent("a delegate name");
             type->genericParams = ParseGenericParams();
@@ -744,12 +902,17 @@ private:
         type->genericParams = ParseGenericParams();
         if (kind == TypeKind::Enum && !type->genericParams.empty())
             Fail("an enum cannot be generic");
-        if (IsPunct(":")) {
+        if (IsPunct(":"))
+        {
             ++m_Index;
-            if (kind == TypeKind::Enum) {
+            if (kind == TypeKind::Enum)
+            {
                 type->enumUnderlying = ParseType();
-            } else {
-                for (;;) {
+            }
+            else
+            {
+                for (;;)
+                {
                     type->bases.push_back(ParseType());
                     if (!IsPunct(","))
                         break;
@@ -772,11 +935,13 @@ private:
     void ParseEnumBody(TypeDecl& type)
     {
         int64_t next = 0;
-        while (!IsPunct("}")) {
+        while (!IsPunct("}"))
+        {
             EnumMember m;
             m.pos = Pos();
             m.name = ExpectIdent("an enum member name");
-            if (IsPunct("=")) {
+            if (IsPunct("="))
+            {
                 ++m_Index;
                 Constant c = ParseConstant();
                 if (c.kind != Constant::Integer && c.kind != Constant::Char)
@@ -795,18 +960,21 @@ private:
 
     void ParseTypeBody(TypeDecl& type)
     {
-        while (!IsPunct("}")) {
+        while (!IsPunct("}"))
+        {
             if (At(Token::End))
                 Fail("type '" + type.name + "' not closed");
             std::vector<Attribute> attrs = ParseAttributes();
             SourcePos pos = Pos();
             uint32_t mods = ParseModifiers();
-            if (auto nested = ParseTypeDecl("", mods, attrs, pos)) {
+            if (auto nested = ParseTypeDecl("", mods, attrs, pos))
+            {
                 nested->declaring = &type;
                 type.nested.push_back(std::move(nested));
                 continue;
             }
-            if (IsWord("event")) {
+            if (IsWord("event"))
+            {
                 ++m_Index;
                 EventDecl e;
                 e.pos = pos;
@@ -818,7 +986,8 @@ private:
                 type.events.push_back(std::move(e));
                 continue;
             }
-            if (IsPunct(".") && (IsWord("ctor", 1) || IsWord("cctor", 1))) {
+            if (IsPunct(".") && (IsWord("ctor", 1) || IsWord("cctor", 1)))
+            {
                 ++m_Index;
                 MethodDecl m;
                 m.pos = pos;
@@ -843,13 +1012,16 @@ private:
             TypeRef explicitInterface = ParseMemberName();
             std::string name;
             std::vector<TypeRef> noArgs;
-            if (!SplitMethod(explicitInterface, name, noArgs)) {
+            if (!SplitMethod(explicitInterface, name, noArgs))
+            {
                 name = explicitInterface.name;
                 explicitInterface = TypeRef{};
             }
             if (!explicitInterface.name.empty() && !IsPunct("(") && !IsPunct("<") && !IsPunct("{"))
-                Fail("only a method or a property can name an interface ('" + explicitInterface.name + "." + name + "')");
-            if (IsPunct("(") || IsPunct("<")) {
+                Fail("only a method or a property can name an interface ('" + explicitInterface.name + "." + name +
+                     "')");
+            if (IsPunct("(") || IsPunct("<"))
+            {
                 MethodDecl m;
                 m.pos = pos;
                 m.modifiers = mods;
@@ -862,7 +1034,9 @@ private:
                 m.context = ParseContext();
                 Expect(";");
                 type.methods.push_back(std::move(m));
-            } else if (IsPunct("{")) {
+            }
+            else if (IsPunct("{"))
+            {
                 ++m_Index;
                 PropertyDecl p;
                 p.pos = pos;
@@ -871,7 +1045,8 @@ private:
                 p.type = std::move(memberType);
                 p.name = name;
                 p.explicitInterface = std::move(explicitInterface);
-                while (!IsPunct("}")) {
+                while (!IsPunct("}"))
+                {
                     if (IsWord("get") && !p.hasGet)
                         p.hasGet = true;
                     else if (IsWord("set") && !p.hasSet)
@@ -885,14 +1060,17 @@ private:
                 if (!p.hasGet && !p.hasSet)
                     Fail("property '" + name + "' has neither 'get' nor 'set'");
                 type.properties.push_back(std::move(p));
-            } else {
+            }
+            else
+            {
                 FieldDecl f;
                 f.pos = pos;
                 f.modifiers = mods;
                 f.attributes = std::move(attrs);
                 f.type = std::move(memberType);
                 f.name = name;
-                if (IsPunct("=")) {
+                if (IsPunct("="))
+                {
                     ++m_Index;
                     f.value = ParseConstant();
                 }

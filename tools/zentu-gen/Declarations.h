@@ -7,23 +7,29 @@
 #include <string>
 #include <vector>
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 // Where a declaration was written; every error names it.
-struct SourcePos {
+struct SourcePos
+{
     std::string file;
     int line = 0;
 };
 
 // A declaration error, carrying "file:line: message".
-class DeclError : public std::runtime_error {
+class DeclError : public std::runtime_error
+{
 public:
     DeclError(const SourcePos& pos, const std::string& message)
-        : std::runtime_error(pos.file + ":" + std::to_string(pos.line) + ": error: " + message) {}
+        : std::runtime_error(pos.file + ":" + std::to_string(pos.line) + ": error: " + message)
+    {
+    }
 };
 
 // A type as written: a dotted name with generic arguments, then array ranks and pointer marks.
-struct TypeRef {
+struct TypeRef
+{
     SourcePos pos;
     std::string name; // dotted, or a keyword such as "int"
     std::vector<TypeRef> args;
@@ -36,20 +42,32 @@ struct TypeRef {
 };
 
 // A constant: an integer, a float, a string, a bool, a char or null.
-struct Constant {
-    enum Kind { None, Integer, Float, String, Bool, Char, Null } kind = None;
+struct Constant
+{
+    enum Kind
+    {
+        None,
+        Integer,
+        Float,
+        String,
+        Bool,
+        Char,
+        Null
+    } kind = None;
     int64_t integer = 0;
     double real = 0;
     std::string text;
 };
 
-struct Attribute {
+struct Attribute
+{
     SourcePos pos;
     TypeRef type;
     std::vector<Constant> args;
 };
 
-struct ParamDecl {
+struct ParamDecl
+{
     SourcePos pos;
     TypeRef type;
     std::string name;
@@ -59,7 +77,8 @@ struct ParamDecl {
     std::vector<Attribute> attributes;
 };
 
-enum Modifier : uint32_t {
+enum Modifier : uint32_t
+{
     ModPublic = 1u << 0,
     ModPrivate = 1u << 1,
     ModProtected = 1u << 2,
@@ -80,7 +99,8 @@ enum Modifier : uint32_t {
 
 // An entry of a generic type's or generic method's runtime generic context, in terms of its generic
 // parameters: "type X" (kind 1), "class X" (kind 2, the class of a type) or "method T.M<A>" (kind 3).
-struct ContextEntryDecl {
+struct ContextEntryDecl
+{
     SourcePos pos;
     int kind = 0;
     TypeRef type; // the type, or the method's declaring type
@@ -88,7 +108,8 @@ struct ContextEntryDecl {
     std::vector<TypeRef> methodArgs;
 };
 
-struct FieldDecl {
+struct FieldDecl
+{
     SourcePos pos;
     uint32_t modifiers = 0;
     TypeRef type;
@@ -98,7 +119,8 @@ struct FieldDecl {
     bool specialName = false; // value__ of an enum
 };
 
-struct MethodDecl {
+struct MethodDecl
+{
     SourcePos pos;
     uint32_t modifiers = 0;
     TypeRef returnType;
@@ -115,7 +137,8 @@ struct MethodDecl {
     TypeRef explicitInterface = {};
 };
 
-struct PropertyDecl {
+struct PropertyDecl
+{
     SourcePos pos;
     uint32_t modifiers = 0;
     TypeRef type;
@@ -126,7 +149,8 @@ struct PropertyDecl {
     TypeRef explicitInterface = {}; // as for methods: its accessors implement that interface's
 };
 
-struct EventDecl {
+struct EventDecl
+{
     SourcePos pos;
     uint32_t modifiers = 0;
     TypeRef type;
@@ -134,15 +158,24 @@ struct EventDecl {
     std::vector<Attribute> attributes;
 };
 
-enum class TypeKind { Class, Struct, Enum, Interface, Delegate };
+enum class TypeKind
+{
+    Class,
+    Struct,
+    Enum,
+    Interface,
+    Delegate
+};
 
-struct EnumMember {
+struct EnumMember
+{
     SourcePos pos;
     std::string name;
     int64_t value = 0;
 };
 
-struct TypeDecl {
+struct TypeDecl
+{
     SourcePos pos;
     TypeKind kind = TypeKind::Class;
     uint32_t modifiers = 0;
@@ -169,23 +202,26 @@ struct TypeDecl {
     std::vector<ContextEntryDecl> context;
 };
 
-struct LiteralDecl {
+struct LiteralDecl
+{
     SourcePos pos;
     std::string name;
     std::string text;
 };
 
 // "instance T<A>;" or "instance T.M<A>;": a generic instance that bodies use.
-struct InstanceDecl {
+struct InstanceDecl
+{
     SourcePos pos;
-    TypeRef type;              // the generic class instance, or the declaring type of a method instance
-    std::string ns;            // the namespace it was written in
+    TypeRef type;   // the generic class instance, or the declaring type of a method instance
+    std::string ns; // the namespace it was written in
     std::vector<std::string> usings;
-    std::string method;        // empty for a class instance
+    std::string method; // empty for a class instance
     std::vector<TypeRef> methodArgs;
 };
 
-struct AssemblyDecl {
+struct AssemblyDecl
+{
     SourcePos pos;
     std::string name; // without ".dll"
     int version[4] = {0, 0, 0, 0};

@@ -5,7 +5,8 @@
 #include "tools/zentu-gen/MetadataWriter.h"
 #include "tools/zentu-gen/Program.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 // Raised whenever the layout of what is written changes, so old files are refused as stale.
 static const char kFormatVersion[] = "zentu-gen format 2";
@@ -13,8 +14,10 @@ static const char kFormatVersion[] = "zentu-gen format 2";
 uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
 {
     uint64_t hash = 14695981039346656037ull;
-    auto mix = [&](const std::string& s) {
-        for (unsigned char c : s) {
+    auto mix = [&](const std::string& s)
+    {
+        for (unsigned char c : s)
+        {
             hash ^= c;
             hash *= 1099511628211ull;
         }
@@ -27,19 +30,22 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
     return hash;
 }
 
-bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
-              GeneratorOutput& output, std::string& error, const std::vector<NativeModule>& nativeModules)
+bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies, GeneratorOutput& output,
+              std::string& error, const std::vector<NativeModule>& nativeModules)
 {
-    try {
+    try
+    {
         std::vector<std::unique_ptr<AssemblyDecl>> assemblies;
         for (auto& f : files)
             ParseDeclarations(f.path, f.text, assemblies);
         std::string names;
-        for (auto& a : assemblies) {
+        for (auto& a : assemblies)
+        {
             names += (names.empty() ? "" : ",") + a->name;
             output.assemblies.push_back(a->name);
         }
-        if (!expectedAssemblies.empty() && names != expectedAssemblies) {
+        if (!expectedAssemblies.empty() && names != expectedAssemblies)
+        {
             error = "zentu-gen: error: the declarations give the assemblies '" + names + "' but the build expects '" +
                     expectedAssemblies + "'";
             return false;
@@ -48,18 +54,23 @@ bool Generate(const std::vector<DeclarationFile>& files, const std::string& expe
         Program program(std::move(assemblies), output.buildHash);
         output.metadata = WriteMetadata(program);
         for (const NativeModule& module : nativeModules)
-            for (const std::string& type : module.types) {
+            for (const std::string& type : module.types)
+            {
                 bool found = false;
                 for (const MethodRec& m : program.methods)
                     found |= m.body == MethodRec::InternalCallWrapper && program.typeDefs[m.typeDef].fullName == type;
-                if (!found) {
-                    error = "zentu-gen: error: native module '" + module.name + "' names '" + type + "', which declares no internal call";
+                if (!found)
+                {
+                    error = "zentu-gen: error: native module '" + module.name + "' names '" + type +
+                            "', which declares no internal call";
                     return false;
                 }
             }
         output.files = WriteCode(program, nativeModules);
         return true;
-    } catch (const DeclError& e) {
+    }
+    catch (const DeclError& e)
+    {
         error = e.what();
         return false;
     }

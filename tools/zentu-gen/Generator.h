@@ -7,14 +7,17 @@
 
 #include "tools/zentu-gen/CodeWriter.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
-struct DeclarationFile {
+struct DeclarationFile
+{
     std::string path; // as given; errors name it
     std::string text;
 };
 
-struct GeneratorOutput {
+struct GeneratorOutput
+{
     std::vector<GeneratedFile> files;
     std::vector<uint8_t> metadata;
     uint64_t buildHash = 0;
@@ -27,7 +30,7 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files);
 // expectedAssemblies: comma-separated names the caller expects, in order; empty to accept any.
 // Returns false with "file:line: error: ..." (or a plain message) in error.
 // nativeModules: the tables of natives to write; a type no internal call belongs to is an error.
-bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies,
-              GeneratorOutput& output, std::string& error, const std::vector<NativeModule>& nativeModules = {});
+bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies, GeneratorOutput& output,
+              std::string& error, const std::vector<NativeModule>& nativeModules = {});
 
 } // namespace zentu::gen

@@ -2,8 +2,10 @@
 // the nested class of each iterator method.
 #include "tools/zentu-gen/Lowering.h"
 
-namespace zentu::gen {
-namespace {
+namespace zentu::gen
+{
+namespace
+{
 
 // The type's full name as the language writes it, for implied members that refer to the type itself.
 std::string SelfName(const TypeDecl& t)
@@ -24,7 +26,8 @@ void LowerImpliedMembers(TypeDecl& t)
 {
     for (auto& n : t.nested)
         LowerImpliedMembers(*n);
-    if (t.kind == TypeKind::Enum) {
+    if (t.kind == TypeKind::Enum)
+    {
         FieldDecl value;
         value.pos = t.pos;
         value.modifiers = ModPublic;
@@ -32,7 +35,8 @@ void LowerImpliedMembers(TypeDecl& t)
         value.name = "value__";
         value.specialName = true;
         t.fields.insert(t.fields.begin(), value);
-        for (auto& m : t.enumMembers) {
+        for (auto& m : t.enumMembers)
+        {
             FieldDecl f;
             f.pos = m.pos;
             f.modifiers = ModPublic | ModStatic | ModConst;
@@ -43,7 +47,8 @@ void LowerImpliedMembers(TypeDecl& t)
             t.fields.push_back(f);
         }
     }
-    if (t.kind == TypeKind::Delegate) {
+    if (t.kind == TypeKind::Delegate)
+    {
         MethodDecl ctor;
         ctor.pos = t.pos;
         ctor.modifiers = ModPublic;
@@ -61,9 +66,11 @@ void LowerImpliedMembers(TypeDecl& t)
         invoke.params = t.delegateParams;
         t.methods.push_back(invoke);
     }
-    for (auto& p : t.properties) {
+    for (auto& p : t.properties)
+    {
         uint32_t mods = p.modifiers;
-        if (p.hasGet) {
+        if (p.hasGet)
+        {
             MethodDecl g;
             g.pos = p.pos;
             g.modifiers = mods;
@@ -73,7 +80,8 @@ void LowerImpliedMembers(TypeDecl& t)
             g.explicitInterface = p.explicitInterface;
             t.methods.push_back(g);
         }
-        if (p.hasSet) {
+        if (p.hasSet)
+        {
             MethodDecl s;
             s.pos = p.pos;
             s.modifiers = mods;
@@ -85,8 +93,10 @@ void LowerImpliedMembers(TypeDecl& t)
             t.methods.push_back(s);
         }
     }
-    for (auto& e : t.events) {
-        for (const char* prefix : {"add_", "remove_"}) {
+    for (auto& e : t.events)
+    {
+        for (const char* prefix : {"add_", "remove_"})
+        {
             MethodDecl m;
             m.pos = e.pos;
             m.modifiers = e.modifiers;
@@ -99,12 +109,14 @@ void LowerImpliedMembers(TypeDecl& t)
     }
     int iteratorCount = 0;
     size_t methodCount = t.methods.size();
-    for (size_t i = 0; i < methodCount; ++i) {
+    for (size_t i = 0; i < methodCount; ++i)
+    {
         MethodDecl& m = t.methods[i];
         if (!(m.modifiers & ModIterator))
             continue;
         if (m.modifiers & (ModAbstract | ModInternalCall))
-            throw DeclError(m.pos, "iterator method '" + m.name + "' needs a body: it cannot be abstract or an internal call");
+            throw DeclError(m.pos,
+                            "iterator method '" + m.name + "' needs a body: it cannot be abstract or an internal call");
         for (auto& p : m.params)
             if (p.byRef)
                 throw DeclError(p.pos, "iterator method '" + m.name + "' cannot take ref or out parameters");
@@ -124,7 +136,8 @@ void LowerImpliedMembers(TypeDecl& t)
         m.iteratorClass = it->name;
         for (const char* iface : {"System.Collections.IEnumerator", "System.IDisposable"})
             it->bases.push_back(TypeRef{m.pos, std::string("?") + iface, {}, {}});
-        auto field = [&](const std::string& name, TypeRef type) {
+        auto field = [&](const std::string& name, TypeRef type)
+        {
             FieldDecl f;
             f.pos = m.pos;
             f.modifiers = ModInternal;
@@ -138,7 +151,8 @@ void LowerImpliedMembers(TypeDecl& t)
             field(p.name, p.type);
         if (!(m.modifiers & ModStatic))
             field("<>f__this", TypeRef{m.pos, SelfName(t), {}, {}});
-        auto method = [&](const std::string& name, const char* ret, uint32_t mods) {
+        auto method = [&](const std::string& name, const char* ret, uint32_t mods)
+        {
             MethodDecl d;
             d.pos = m.pos;
             d.modifiers = ModPublic | mods;

@@ -3,7 +3,8 @@
 
 #include "tools/zentu-gen/Declarations.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 // Enum value__ and literal fields, delegate .ctor and Invoke, property and event accessors, and the
 // nested class of each iterator method; for the type and its nested types.

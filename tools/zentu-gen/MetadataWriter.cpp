@@ -8,14 +8,21 @@
 #include "libzentu/vm/MetadataFormat.h"
 #include "tools/zentu-gen/Program.h"
 
-namespace zentu::gen {
-namespace {
+namespace zentu::gen
+{
+namespace
+{
 
 using namespace zentu::vm;
 
-class StringHeap {
+class StringHeap
+{
 public:
-    StringHeap() { m_Bytes.push_back(0); m_Index[""] = 0; }
+    StringHeap()
+    {
+        m_Bytes.push_back(0);
+        m_Index[""] = 0;
+    }
     int32_t Add(const std::string& s)
     {
         auto it = m_Index.find(s);
@@ -51,7 +58,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
 
     std::vector<ZentuStringLiteral> literals;
     std::vector<uint8_t> literalData;
-    for (auto& l : P.literals) {
+    for (auto& l : P.literals)
+    {
         literals.push_back({static_cast<int32_t>(l.text.size()), static_cast<int32_t>(literalData.size())});
         literalData.insert(literalData.end(), l.text.begin(), l.text.end());
     }
@@ -59,7 +67,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
     tables[kTableStringLiteralData] = literalData;
 
     std::vector<ZentuTypeDefinition> typeDefs;
-    for (auto& d : P.typeDefs) {
+    for (auto& d : P.typeDefs)
+    {
         ZentuTypeDefinition t{};
         t.nameIndex = strings.Add(d.name);
         t.namespaceIndex = strings.Add(d.ns);
@@ -98,7 +107,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
     }
 
     std::vector<ZentuMethodDefinition> methods;
-    for (auto& m : P.methods) {
+    for (auto& m : P.methods)
+    {
         ZentuMethodDefinition r{};
         r.nameIndex = strings.Add(m.name);
         r.declaringType = m.typeDef;
@@ -120,7 +130,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
     }
 
     std::vector<ZentuParameterDefinition> params;
-    for (size_t i = 0; i < P.paramList.size(); ++i) {
+    for (size_t i = 0; i < P.paramList.size(); ++i)
+    {
         const ParamRec& p = *P.paramList[i];
         params.push_back({strings.Add(p.name), static_cast<int32_t>(0x08000000 + i + 1), p.customAttribute, p.typeRec});
     }
@@ -135,11 +146,14 @@ std::vector<uint8_t> WriteMetadata(Program& P)
         events.push_back({strings.Add(e.name), e.typeRec, e.add, e.remove, e.raise, e.customAttribute});
 
     std::vector<uint8_t> defaultData;
-    auto defaults = [&](const std::vector<DefaultValueRec>& recs) {
+    auto defaults = [&](const std::vector<DefaultValueRec>& recs)
+    {
         std::vector<ZentuDefaultValue> out;
-        for (auto& d : recs) {
+        for (auto& d : recs)
+        {
             int32_t index = -1;
-            if (!d.data.empty()) {
+            if (!d.data.empty())
+            {
                 index = static_cast<int32_t>(defaultData.size());
                 defaultData.insert(defaultData.end(), d.data.begin(), d.data.end());
             }
@@ -162,7 +176,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
 
     std::vector<ZentuImageDefinition> images;
     std::vector<ZentuAssemblyDefinition> assemblies;
-    for (size_t a = 0; a < P.assemblies.size(); ++a) {
+    for (size_t a = 0; a < P.assemblies.size(); ++a)
+    {
         const AssemblyDecl& decl = *P.assemblies[a];
         images.push_back({strings.Add(decl.name + ".dll"), static_cast<int32_t>(a), P.assemblyImageTypeStart[a],
                           P.assemblyImageTypeCount[a], 0});
@@ -205,7 +220,8 @@ std::vector<uint8_t> WriteMetadata(Program& P)
     auto put32 = [&](uint32_t at, uint32_t value) { std::memcpy(file.data() + at, &value, 4); };
     put32(kMetadataBuildHashLowWord, static_cast<uint32_t>(P.buildHash));
     put32(kMetadataBuildHashHighWord, static_cast<uint32_t>(P.buildHash >> 32));
-    for (int t = 0; t < kMetadataTableCount; ++t) {
+    for (int t = 0; t < kMetadataTableCount; ++t)
+    {
         while (file.size() % 4)
             file.push_back(0);
         const MetadataTableInfo& info = kMetadataTables[t];

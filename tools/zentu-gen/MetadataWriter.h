@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
 class Program;
 

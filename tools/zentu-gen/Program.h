@@ -9,45 +9,51 @@
 
 #include "tools/zentu-gen/Declarations.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
-struct TypeRec {
+struct TypeRec
+{
     uint8_t kind = 0;
-    int32_t data = -1;   // type definition, generic parameter, element type record, generic class, by kind
+    int32_t data = -1; // type definition, generic parameter, element type record, generic class, by kind
     uint16_t attrs = 0;
     bool byRef = false;
-    uint8_t rank = 0;    // kind 20
+    uint8_t rank = 0; // kind 20
     auto Key() const { return std::make_tuple(kind, data, attrs, byRef, rank); }
 };
 
-struct GenericClassRec {
+struct GenericClassRec
+{
     int32_t typeDef = -1;
     int32_t classInst = -1;
-    int32_t typeRec = -1;   // the kind-21 record
-    int32_t owner = -1;     // assembly whose header declares its struct
-    std::string cppName;    // struct name without "_t"
-    bool closed = true;     // no generic parameters among its arguments
-    bool hasCode = false;   // an "instance" line asked for its methods' code
+    int32_t typeRec = -1; // the kind-21 record
+    int32_t owner = -1;   // assembly whose header declares its struct
+    std::string cppName;  // struct name without "_t"
+    bool closed = true;   // no generic parameters among its arguments
+    bool hasCode = false; // an "instance" line asked for its methods' code
     bool structEmitted = false;
     // Closed instances: the definition's field types and base type with the arguments put in.
     std::vector<int32_t> fieldTypes;
     int32_t parentType = -1;
 };
 
-struct MethodSpecRec {
+struct MethodSpecRec
+{
     int32_t methodDef = -1;
     int32_t classInst = -1;
     int32_t methodInst = -1;
 };
 
-struct ParamRec {
+struct ParamRec
+{
     std::string name;
     int32_t typeRec = -1;
     int32_t customAttribute = 0;
     const ParamDecl* decl = nullptr;
 };
 
-struct MethodRec {
+struct MethodRec
+{
     const MethodDecl* decl = nullptr;
     int32_t typeDef = -1;
     std::string name;
@@ -64,14 +70,22 @@ struct MethodRec {
     std::string cppName;
     int32_t explicitInterface = -1; // the interface instance an explicit implementation names (type record)
     // How the body comes: written by hand, generated (internal call, iterator plumbing) or none.
-    enum Body { NoBody, HandWritten, InternalCallWrapper, IteratorStart, IteratorPlumbing } body = NoBody;
+    enum Body
+    {
+        NoBody,
+        HandWritten,
+        InternalCallWrapper,
+        IteratorStart,
+        IteratorPlumbing
+    } body = NoBody;
     std::string internalCallName;
     // Runtime generic context entries (generic methods only): first index, -1 for none.
     int32_t rgctxStart = -1;
     int32_t rgctxCount = 0;
 };
 
-struct FieldRec {
+struct FieldRec
+{
     const FieldDecl* decl = nullptr;
     int32_t typeDef = -1;
     std::string name;
@@ -84,13 +98,15 @@ struct FieldRec {
     bool threadStatic = false;
 };
 
-struct VEntry {
+struct VEntry
+{
     int32_t methodDef = -1;
     int32_t classInst = -1; // set when the method belongs to a generic instance
     bool operator==(const VEntry& o) const { return methodDef == o.methodDef && classInst == o.classInst; }
 };
 
-struct TypeDefRec {
+struct TypeDefRec
+{
     TypeDecl* decl = nullptr;
     int32_t assembly = -1;
     std::string ns;
@@ -121,55 +137,63 @@ struct TypeDefRec {
     bool IsGenericDefinition() const { return genericContainer >= 0; }
 };
 
-struct PropertyRec {
+struct PropertyRec
+{
     std::string name;
     int32_t get = -1, set = -1; // relative to the type's first method
     uint32_t attrs = 0;
     int32_t customAttribute = 0;
 };
 
-struct EventRec {
+struct EventRec
+{
     std::string name;
     int32_t typeRec = -1;
     int32_t add = -1, remove = -1, raise = -1;
     int32_t customAttribute = 0;
 };
 
-struct GenericContainerRec {
+struct GenericContainerRec
+{
     int32_t owner = -1;
     bool isMethod = false;
     int32_t paramStart = 0;
     std::vector<std::string> names;
 };
 
-struct GenericParamRec {
+struct GenericParamRec
+{
     int32_t container = -1;
     int32_t position = 0;
     std::string name;
 };
 
-struct DefaultValueRec {
+struct DefaultValueRec
+{
     int32_t owner = -1;
     int32_t typeRec = -1;
     std::vector<uint8_t> data;
 };
 
-struct LiteralRec {
-    std::string name;     // declared name, or empty for literals that attribute arguments need
+struct LiteralRec
+{
+    std::string name; // declared name, or empty for literals that attribute arguments need
     std::string cppName;
     std::string text;
     int32_t assembly = -1;
 };
 
-struct AttributeUse {
+struct AttributeUse
+{
     int32_t ctorDef = -1;
     int32_t attributeType = -1; // type definition of the attribute class
     std::vector<Constant> args;
-    std::vector<int32_t> argTypes;   // type records of the constructor's parameters
-    std::vector<int32_t> literals;   // literal index of each string argument, else -1
+    std::vector<int32_t> argTypes; // type records of the constructor's parameters
+    std::vector<int32_t> literals; // literal index of each string argument, else -1
 };
 
-struct InvokerRec {
+struct InvokerRec
+{
     std::string key;
     bool isStatic = false;
     std::string returnCpp; // C++ type; "void" for none
@@ -177,47 +201,52 @@ struct InvokerRec {
     std::vector<std::string> paramCpp;
 };
 
-struct GenericMethodCode {
+struct GenericMethodCode
+{
     int32_t methodSpec = -1;
     int32_t methodDef = -1;
     int32_t classInst = -1;
     int32_t methodInst = -1;
     int32_t pointerIndex = -1;
     int32_t invokerIndex = -1;
-    int32_t owner = -1;       // assembly whose header declares the prototype
+    int32_t owner = -1; // assembly whose header declares the prototype
     std::string cppName;
-    int32_t thisType = -1;    // the instance's own type record; -1 for static methods of plain types
+    int32_t thisType = -1; // the instance's own type record; -1 for static methods of plain types
     int32_t returnType = -1;
     std::vector<int32_t> paramTypes;
 };
 
 // A runtime generic context entry as the metadata file holds it.
-struct RgctxEntryRec {
-    int32_t kind = 0;  // 1 type, 2 class of a type, 3 method
+struct RgctxEntryRec
+{
+    int32_t kind = 0;   // 1 type, 2 class of a type, 3 method
     int32_t index = -1; // type record, or generic method entry for kind 3
 };
 
 // A method of a closed generic instance as callers see it: the exact instance's types, and the body that
 // runs it (the shared code; empty for an interface's methods). Call helpers are written from these.
-struct InstanceCallRec {
+struct InstanceCallRec
+{
     int32_t genericClass = -1; // the exact instance
     int32_t methodDef = -1;
-    int32_t owner = -1;        // assembly whose header writes the helpers
-    std::string name;          // "<instance>_<method>", the helpers' base name
-    std::string tokenName;     // the exact method's token constant; empty for interface methods
+    int32_t owner = -1;    // assembly whose header writes the helpers
+    std::string name;      // "<instance>_<method>", the helpers' base name
+    std::string tokenName; // the exact method's token constant; empty for interface methods
     std::string bodyName;
-    int32_t thisType = -1;     // -1 for static methods
+    int32_t thisType = -1; // -1 for static methods
     int32_t returnType = -1;
     std::vector<int32_t> paramTypes;
 };
 
-struct MethodTokenName {
+struct MethodTokenName
+{
     std::string cppName;
     uint32_t token = 0;
     int32_t assembly = -1;
 };
 
-class Program {
+class Program
+{
 public:
     // Takes the parsed assemblies in program order (each may only use those before it and itself).
     explicit Program(std::vector<std::unique_ptr<AssemblyDecl>> assemblies, uint64_t buildHash);
@@ -243,21 +272,21 @@ public:
     std::vector<GenericClassRec> genericClasses;
     std::vector<MethodSpecRec> methodSpecs;
     std::vector<RgctxEntryRec> rgctxEntries;
-    std::vector<int32_t> methodRefs; // [0] unused
+    std::vector<int32_t> methodRefs;                      // [0] unused
     std::vector<std::vector<AttributeUse>> attributeSets; // [0] = none
     std::vector<InvokerRec> invokers;
-    std::vector<int32_t> methodPointers; // method definitions, by method index
+    std::vector<int32_t> methodPointers;              // method definitions, by method index
     std::vector<GenericMethodCode> genericMethodCode; // by generic method pointer index
     std::vector<MethodTokenName> tokenNames;
     std::vector<InstanceCallRec> instanceCalls;
     std::vector<int32_t> assemblyImageTypeStart, assemblyImageTypeCount;
 
     // Names and C++ spellings that the writers need.
-    std::string CppType(int32_t typeRec) const;       // the C++ type a value of this type has
-    std::string CppStructOf(int32_t typeRec) const;   // struct name ("X_t") of a class, value type or instance
-    std::string TypeFullName(int32_t typeRec) const;  // "System.Int32", for internal-call names
+    std::string CppType(int32_t typeRec) const;      // the C++ type a value of this type has
+    std::string CppStructOf(int32_t typeRec) const;  // struct name ("X_t") of a class, value type or instance
+    std::string TypeFullName(int32_t typeRec) const; // "System.Int32", for internal-call names
     bool IsReferenceType(int32_t typeRec) const;
-    int32_t DefOfType(int32_t typeRec) const;         // type definition of a kind 17/18/21 record, else -1
+    int32_t DefOfType(int32_t typeRec) const; // type definition of a kind 17/18/21 record, else -1
     const std::vector<int32_t>& ClassArgs(int32_t typeRec) const;
     int32_t Subst(int32_t typeRec, const std::vector<int32_t>* classArgs, const std::vector<int32_t>* methodArgs);
     std::string InstanceCppName(int32_t typeDef, int32_t inst) const;

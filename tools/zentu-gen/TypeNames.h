@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 
-struct Primitive {
+struct Primitive
+{
     const char* keyword;
     const char* fullName;
     uint8_t kind;

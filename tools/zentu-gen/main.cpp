@@ -10,12 +10,14 @@
 
 #include "tools/zentu-gen/Generator.h"
 
-namespace {
+namespace
+{
 
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 {
     std::ifstream in(path, std::ios::binary);
-    if (in) {
+    if (in)
+    {
         std::ostringstream old;
         old << in.rdbuf();
         if (old.str() == bytes)
@@ -37,7 +39,8 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] [--native-module NAME=Type,...]... DECL...\n");
+    std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] [--native-module "
+                         "NAME=Type,...]... DECL...\n");
     return 2;
 }
 
@@ -48,9 +51,11 @@ int main(int argc, char** argv)
     std::string out, metadata, expected;
     std::vector<zentu::gen::DeclarationFile> files;
     std::vector<zentu::gen::NativeModule> modules;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         std::string arg = argv[i];
-        if (arg == "--native-module" && i + 1 < argc) {
+        if (arg == "--native-module" && i + 1 < argc)
+        {
             std::string spec = argv[++i];
             size_t eq = spec.find('=');
             if (eq == std::string::npos || eq == 0)
@@ -61,13 +66,20 @@ int main(int argc, char** argv)
                 if (!type.empty())
                     module.types.push_back(type);
             modules.push_back(module);
-        } else if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc) {
+        }
+        else if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc)
+        {
             (arg == "--out" ? out : arg == "--metadata" ? metadata : expected) = argv[++i];
-        } else if (arg.rfind("--", 0) == 0) {
+        }
+        else if (arg.rfind("--", 0) == 0)
+        {
             return Usage();
-        } else {
+        }
+        else
+        {
             std::ifstream in(arg, std::ios::binary);
-            if (!in) {
+            if (!in)
+            {
                 std::fprintf(stderr, "%s: error: cannot read the declaration file\n", arg.c_str());
                 return 1;
             }
@@ -80,16 +92,19 @@ int main(int argc, char** argv)
         return Usage();
     zentu::gen::GeneratorOutput result;
     std::string error;
-    if (!zentu::gen::Generate(files, expected, result, error, modules)) {
+    if (!zentu::gen::Generate(files, expected, result, error, modules))
+    {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     for (auto& f : result.files)
-        if (!WriteIfChanged(std::filesystem::path(out) / f.name, f.text)) {
+        if (!WriteIfChanged(std::filesystem::path(out) / f.name, f.text))
+        {
             std::fprintf(stderr, "zentu-gen: error: cannot write %s\n", (std::filesystem::path(out) / f.name).c_str());
             return 1;
         }
-    if (!WriteIfChanged(metadata, std::string(result.metadata.begin(), result.metadata.end()))) {
+    if (!WriteIfChanged(metadata, std::string(result.metadata.begin(), result.metadata.end())))
+    {
         std::fprintf(stderr, "zentu-gen: error: cannot write %s\n", metadata.c_str());
         return 1;
     }

@@ -82,7 +82,8 @@ std::string Args(const T&... values)
 {
     std::string s;
     bool first = true;
-    auto one = [&](const auto& v) {
+    auto one = [&](const auto& v)
+    {
         if (!first)
             s += ", ";
         first = false;
@@ -112,22 +113,29 @@ int ChunkPrimitiveCount(uint32_t mode, uint32_t vertices, uint32_t indices)
 {
     switch (mode)
     {
-    case kDrawTriangleStrip: return vertices >= 2 ? int(vertices) - 2 : 0;
-    case kDrawQuads: return int(vertices / 2);
-    case kDrawIndexedTriangleStrip: return indices >= 2 ? int(indices) - 2 : 0;
-    case kDrawIndexedLines: return int(indices / 2);
-    case kDrawIndexedPoints: return int(indices);
+    case kDrawTriangleStrip:
+        return vertices >= 2 ? int(vertices) - 2 : 0;
+    case kDrawQuads:
+        return int(vertices / 2);
+    case kDrawIndexedTriangleStrip:
+        return indices >= 2 ? int(indices) - 2 : 0;
+    case kDrawIndexedLines:
+        return int(indices / 2);
+    case kDrawIndexedPoints:
+        return int(indices);
     case kDrawIndexedTriangles:
-    case kDrawIndexedQuadsAsTriangles: return int(indices / 3);
-    default: return 0;
+    case kDrawIndexedQuadsAsTriangles:
+        return int(indices / 3);
+    default:
+        return 0;
     }
 }
-}  // namespace
+} // namespace
 
 // Arguments are formatted only while calls are kept; otherwise only the count grows.
 #define REC(...) (KeepsCalls() ? Record(__func__, Args(__VA_ARGS__)) : Record(__func__, std::string()))
 #define REC0() Record(__func__, std::string())
-#define DEVICE_REC(device, name, ...) \
+#define DEVICE_REC(device, name, ...)                                                                                  \
     ((device).KeepsCalls() ? (device).Record(name, Args(__VA_ARGS__)) : (device).Record(name, std::string()))
 
 // ---- Buffers -----------------------------------------------------------------------------------------
@@ -225,13 +233,10 @@ void RecordingVBO::UnmapVertexStream(uint32_t stream)
         m_StreamMapped[stream] = false;
 }
 
-uint32_t RecordingVBO::GetGpuMemorySize() const
-{
-    return uint32_t(m_VertexData.size() + m_Indices.size() * 2);
-}
+uint32_t RecordingVBO::GetGpuMemorySize() const { return uint32_t(m_VertexData.size() + m_Indices.size() * 2); }
 
-bool RecordingDynamicVBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, uint32_t renderMode,
-                                       void** outVertices, uint16_t** outIndices)
+bool RecordingDynamicVBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
+                                       uint32_t renderMode, void** outVertices, uint16_t** outIndices)
 {
     DEVICE_REC(m_Device, "DynamicVBO::AcquireChunk", channelMask, maxVertices, maxIndices, renderMode);
     if (m_FailNextAcquire)
@@ -262,7 +267,8 @@ void RecordingDynamicVBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualI
 {
     DEVICE_REC(m_Device, "DynamicVBO::ReleaseChunk", actualVertices, actualIndices);
     m_ChunkPending = false;
-    actualVertices = std::min<uint32_t>(actualVertices, uint32_t(m_Vertices.size() / std::max<uint32_t>(m_LastChunkStride, 1)));
+    actualVertices =
+        std::min<uint32_t>(actualVertices, uint32_t(m_Vertices.size() / std::max<uint32_t>(m_LastChunkStride, 1)));
     actualIndices = std::min<uint32_t>(actualIndices, uint32_t(m_Indices.size()));
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
@@ -399,9 +405,21 @@ void RecordingGfxDevice::StoreTexture(TextureID texture, int32_t kind, int32_t w
 }
 
 void RecordingGfxDevice::InvalidateState() { REC0(); }
-void RecordingGfxDevice::BeforePluginRender() { REC0(); GfxDevice::BeforePluginRender(); }
-void RecordingGfxDevice::AfterPluginRender() { REC0(); GfxDevice::AfterPluginRender(); }
-void RecordingGfxDevice::SetDeviceHint(int32_t value) { REC(value); GfxDevice::SetDeviceHint(value); }
+void RecordingGfxDevice::BeforePluginRender()
+{
+    REC0();
+    GfxDevice::BeforePluginRender();
+}
+void RecordingGfxDevice::AfterPluginRender()
+{
+    REC0();
+    GfxDevice::AfterPluginRender();
+}
+void RecordingGfxDevice::SetDeviceHint(int32_t value)
+{
+    REC(value);
+    GfxDevice::SetDeviceHint(value);
+}
 
 void RecordingGfxDevice::Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
 {
@@ -473,8 +491,16 @@ void RecordingGfxDevice::SetStencilState(const DeviceStencilState* state, int32_
     m_CurrentStencil = reinterpret_cast<const GfxStencilState*>(state);
 }
 
-void RecordingGfxDevice::SetSRGBWrite(bool enable) { REC(enable); m_SRGBWrite = enable; }
-bool RecordingGfxDevice::GetSRGBWrite() { REC0(); return m_SRGBWrite; }
+void RecordingGfxDevice::SetSRGBWrite(bool enable)
+{
+    REC(enable);
+    m_SRGBWrite = enable;
+}
+bool RecordingGfxDevice::GetSRGBWrite()
+{
+    REC0();
+    return m_SRGBWrite;
+}
 
 void RecordingGfxDevice::SetUserBackfaceMode(bool invert)
 {
@@ -484,7 +510,11 @@ void RecordingGfxDevice::SetUserBackfaceMode(bool invert)
     m_UserBackface = invert;
 }
 
-void RecordingGfxDevice::SetWireframe(bool wire) { REC(wire); m_Wireframe = wire; }
+void RecordingGfxDevice::SetWireframe(bool wire)
+{
+    REC(wire);
+    m_Wireframe = wire;
+}
 bool RecordingGfxDevice::GetWireframe() const { return m_Wireframe; }
 
 void RecordingGfxDevice::SetWorldMatrixAndType(const float m[16], int32_t transformType)
@@ -534,7 +564,11 @@ const float* RecordingGfxDevice::GetDeviceProjectionMatrix() const
     return m_BuiltinParamValues.GetMatrix(kShaderMatProj);
 }
 
-void RecordingGfxDevice::SetBuiltinScale(float s) { REC(s); GfxDevice::SetBuiltinScale(s); }
+void RecordingGfxDevice::SetBuiltinScale(float s)
+{
+    REC(s);
+    GfxDevice::SetBuiltinScale(s);
+}
 
 void RecordingGfxDevice::SetWorldMatrixType(int32_t scaleKind, bool mirrored)
 {
@@ -591,14 +625,17 @@ void RecordingGfxDevice::SetScissorRect(int32_t x, int32_t y, int32_t width, int
     m_ScissorEnabled = true;
 }
 
-void RecordingGfxDevice::DisableScissor() { REC0(); m_ScissorEnabled = false; }
+void RecordingGfxDevice::DisableScissor()
+{
+    REC0();
+    m_ScissorEnabled = false;
+}
 bool RecordingGfxDevice::IsScissorEnabled() const { return m_ScissorEnabled; }
 void RecordingGfxDevice::GetScissorRect(int32_t out[4]) const { std::memcpy(out, m_Scissor, sizeof(m_Scissor)); }
 
 TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages,
                                                                   const PropertySheet* props,
-                                                                  bool usesVertexColorOrLighting,
-                                                                  bool separateSpecular)
+                                                                  bool usesVertexColorOrLighting, bool separateSpecular)
 {
     REC(count, usesVertexColorOrLighting, separateSpecular);
     if (count < 0 || count > gGraphicsCaps.maxTexUnits)
@@ -680,8 +717,14 @@ void RecordingGfxDevice::SetShadersMainThread(Velquin::SubProgram* programs[6], 
     Record(__func__, args);
 }
 
-bool RecordingGfxDevice::IsShaderActive(int32_t stage) const { return stage >= 0 && stage < 6 && m_ShaderActive[stage]; }
-void RecordingGfxDevice::DestroySubProgram(Velquin::SubProgram* subProgram) { REC(static_cast<const void*>(subProgram)); }
+bool RecordingGfxDevice::IsShaderActive(int32_t stage) const
+{
+    return stage >= 0 && stage < 6 && m_ShaderActive[stage];
+}
+void RecordingGfxDevice::DestroySubProgram(Velquin::SubProgram* subProgram)
+{
+    REC(static_cast<const void*>(subProgram));
+}
 
 void RecordingGfxDevice::DestroyGpuProgram(GpuProgram* program)
 {
@@ -726,7 +769,11 @@ void RecordingGfxDevice::EnableFog(const GfxFogParams& fog)
     m_FogParams = fog;
 }
 
-void RecordingGfxDevice::DisableFog() { REC0(); m_FogParams.fogMode = 0; }
+void RecordingGfxDevice::DisableFog()
+{
+    REC0();
+    m_FogParams.fogMode = 0;
+}
 
 VBO* RecordingGfxDevice::CreateVBO()
 {
@@ -751,7 +798,11 @@ DynamicVBO& RecordingGfxDevice::GetDynamicVBO()
     return GetRecordingDynamicVBO();
 }
 
-void RecordingGfxDevice::BeginSkinning(int32_t maxSkinCount) { REC(maxSkinCount); GfxDevice::BeginSkinning(maxSkinCount); }
+void RecordingGfxDevice::BeginSkinning(int32_t maxSkinCount)
+{
+    REC(maxSkinCount);
+    GfxDevice::BeginSkinning(maxSkinCount);
+}
 
 bool RecordingGfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
 {
@@ -759,7 +810,11 @@ bool RecordingGfxDevice::SkinMesh(const CpuSkinningJob& info, VBO* destination)
     return GfxDevice::SkinMesh(info, destination);
 }
 
-void RecordingGfxDevice::EndSkinning() { REC0(); GfxDevice::EndSkinning(); }
+void RecordingGfxDevice::EndSkinning()
+{
+    REC0();
+    GfxDevice::EndSkinning();
+}
 
 void RecordingGfxDevice::BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType)
 {
@@ -814,9 +869,16 @@ void RecordingGfxDevice::AddBatchingStats(int32_t batchedTriangles, int32_t batc
     GfxDevice::AddBatchingStats(batchedTriangles, batchedVertices, batchedCalls);
 }
 
-GPUSkinningInfo* RecordingGfxDevice::CreateGPUSkinningInfo() { REC0(); return nullptr; }
+GPUSkinningInfo* RecordingGfxDevice::CreateGPUSkinningInfo()
+{
+    REC0();
+    return nullptr;
+}
 void RecordingGfxDevice::DeleteGPUSkinningInfo(GPUSkinningInfo* info) { REC(static_cast<const void*>(info)); }
-void RecordingGfxDevice::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) { REC(static_cast<const void*>(info), lastThisFrame); }
+void RecordingGfxDevice::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    REC(static_cast<const void*>(info), lastThisFrame);
+}
 void RecordingGfxDevice::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const BoneInfluence* skin,
                                               bool dirty)
 {
@@ -840,8 +902,8 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID textu
 }
 
 RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID texture, int32_t width, int32_t height,
-                                                                 int32_t samples, int32_t dimension, int32_t depthFormat,
-                                                                 uint32_t createFlags)
+                                                                 int32_t samples, int32_t dimension,
+                                                                 int32_t depthFormat, uint32_t createFlags)
 {
     REC(texture, width, height, samples, dimension, depthFormat, createFlags);
     RenderSurfaceBase surface;
@@ -863,7 +925,8 @@ void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
     if (m_ActiveDepth == surface)
         m_ActiveDepth = RenderSurfaceHandle();
     m_Surfaces.erase(std::remove_if(m_Surfaces.begin(), m_Surfaces.end(),
-                                    [&](const std::unique_ptr<RenderSurfaceBase>& s) { return s.get() == surface.object; }),
+                                    [&](const std::unique_ptr<RenderSurfaceBase>& s)
+                                    { return s.get() == surface.object; }),
                      m_Surfaces.end());
     surface.Reset();
 }
@@ -878,18 +941,25 @@ void RecordingGfxDevice::SetRenderTargets(int32_t count, RenderSurfaceHandle* co
     m_Stats.GetCounters().renderTargetChanges += 1;
 }
 
-void RecordingGfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
-                                                   int32_t mipLevel, int32_t cubemapFace, uint32_t flags)
+void RecordingGfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colors,
+                                                   RenderSurfaceHandle depth, int32_t mipLevel, int32_t cubemapFace,
+                                                   uint32_t flags)
 {
     REC(count, depth, mipLevel, cubemapFace, flags);
     GfxDevice::SetRenderTargetsWithFlags(count, colors, depth, mipLevel, cubemapFace, flags);
 }
 
-void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) { REC(source, destination); }
+void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
+{
+    REC(source, destination);
+}
 void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle& surface) { REC(surface); }
 void RecordingGfxDevice::ForgetActiveTargetContents() { REC0(); }
 void RecordingGfxDevice::ForgetSurfaceContents(RenderSurfaceHandle surface) { REC(surface); }
-void RecordingGfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) { REC(color, depth); }
+void RecordingGfxDevice::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    REC(color, depth);
+}
 
 RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int32_t index)
 {
@@ -899,10 +969,19 @@ RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int32_t inde
 RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderDepthSurface() { return m_ActiveDepth; }
 RenderSurfaceHandle RecordingGfxDevice::GetBackBufferColorSurface() { return GfxDevice::GetBackBufferColorSurface(); }
 RenderSurfaceHandle RecordingGfxDevice::GetBackBufferDepthSurface() { return GfxDevice::GetBackBufferDepthSurface(); }
-void RecordingGfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface) { REC(surface); GfxDevice::SetBackBufferColorSurface(surface); }
-void RecordingGfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface) { REC(surface); GfxDevice::SetBackBufferDepthSurface(surface); }
+void RecordingGfxDevice::SetBackBufferColorSurface(RenderSurfaceHandle surface)
+{
+    REC(surface);
+    GfxDevice::SetBackBufferColorSurface(surface);
+}
+void RecordingGfxDevice::SetBackBufferDepthSurface(RenderSurfaceHandle surface)
+{
+    REC(surface);
+    GfxDevice::SetBackBufferDepthSurface(surface);
+}
 
-bool RecordingGfxDevice::IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t colorFormat, int32_t depthFormat)
+bool RecordingGfxDevice::IsRenderTargetConfigValid(int32_t width, int32_t height, int32_t colorFormat,
+                                                   int32_t depthFormat)
 {
     return GfxDevice::IsRenderTargetConfigValid(width, height, colorFormat, depthFormat);
 }
@@ -935,31 +1014,33 @@ void RecordingGfxDevice::UpdateExternalTextureFromNative(TextureID texture, intp
 }
 
 void RecordingGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize,
-                                         int32_t width, int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags,
-                                         int32_t skipMipLevels, int32_t usageMode, int32_t colorSpace)
+                                         int32_t width, int32_t height, int32_t format, int32_t mipCount,
+                                         uint32_t uploadFlags, int32_t skipMipLevels, int32_t usageMode,
+                                         int32_t colorSpace)
 {
     REC(texture, dimension, dataSize, width, height, format, mipCount, uploadFlags, skipMipLevels, usageMode,
         colorSpace);
     StoreTexture(texture, 2, width, height, 1, format, mipCount, dataSize);
 }
 
-void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel,
-                                                int32_t x, int32_t y, int32_t width, int32_t height, int32_t format,
-                                                int32_t colorSpace)
+void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize,
+                                                int32_t mipLevel, int32_t x, int32_t y, int32_t width, int32_t height,
+                                                int32_t format, int32_t colorSpace)
 {
     REC(texture, dataSize, mipLevel, x, y, width, height, format, colorSpace);
 }
 
-void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize,
-                                           int32_t size, int32_t format, int32_t mipCount, uint32_t uploadFlags,
-                                           int32_t colorSpace)
+void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize,
+                                           int32_t faceDataSize, int32_t size, int32_t format, int32_t mipCount,
+                                           uint32_t uploadFlags, int32_t colorSpace)
 {
     REC(texture, dataSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace);
     StoreTexture(texture, 4, size, size, 6, format, mipCount, dataSize);
 }
 
 void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width,
-                                         int32_t height, int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags)
+                                         int32_t height, int32_t depth, int32_t format, int32_t mipCount,
+                                         uint32_t uploadFlags)
 {
     REC(texture, dataSize, width, height, depth, format, mipCount, uploadFlags);
     StoreTexture(texture, 3, width, height, depth, format, mipCount, dataSize);
@@ -975,8 +1056,8 @@ void RecordingGfxDevice::DeleteTexture(TextureID texture)
     m_Textures.erase(texture.m_ID);
 }
 
-GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d,
-                                                              int32_t e)
+GfxDevice::Int32Pair RecordingGfxDevice::ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c,
+                                                              int32_t d, int32_t e)
 {
     REC(texture, a, b, c, d, e);
     return GfxDevice::ReservedTextureQuery(texture, a, b, c, d, e);
@@ -989,9 +1070,21 @@ void RecordingGfxDevice::ReservedTextureWrite(TextureID texture, int32_t a, int3
 }
 
 bool RecordingGfxDevice::PresentsImmediately() { return true; }
-void RecordingGfxDevice::BeginFrame() { REC0(); m_InsideFrame = true; }
-void RecordingGfxDevice::EndFrame() { REC0(); m_InsideFrame = false; }
-void RecordingGfxDevice::PresentFrame() { REC0(); ++m_PresentedFrames; }
+void RecordingGfxDevice::BeginFrame()
+{
+    REC0();
+    m_InsideFrame = true;
+}
+void RecordingGfxDevice::EndFrame()
+{
+    REC0();
+    m_InsideFrame = false;
+}
+void RecordingGfxDevice::PresentFrame()
+{
+    REC0();
+    ++m_PresentedFrames;
+}
 
 void RecordingGfxDevice::PresentFrameWithOptions(const PresentOptions* options)
 {
@@ -1011,7 +1104,11 @@ bool RecordingGfxDevice::HandleInvalidState()
 
 void RecordingGfxDevice::ReservedDirectCall() { REC0(); }
 void RecordingGfxDevice::FinishRendering() { REC0(); }
-uint32_t RecordingGfxDevice::InsertCPUFence() { REC0(); return GfxDevice::InsertCPUFence(); }
+uint32_t RecordingGfxDevice::InsertCPUFence()
+{
+    REC0();
+    return GfxDevice::InsertCPUFence();
+}
 uint32_t RecordingGfxDevice::GetNextCPUFence() { return GfxDevice::GetNextCPUFence(); }
 void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence) { REC(fence); }
 void RecordingGfxDevice::AcquireThreadOwnership() { REC0(); }
@@ -1097,12 +1194,36 @@ bool RecordingGfxDevice::IsNormalRequiredForTexGen(int32_t) const { return false
 bool RecordingGfxDevice::IsPositionRequiredForTexGenAny() const { return false; }
 bool RecordingGfxDevice::IsNormalRequiredForTexGenAny() const { return false; }
 void RecordingGfxDevice::ReservedSyncCall(intptr_t argument) { REC(static_cast<long>(argument)); }
-void RecordingGfxDevice::ResetFrameStats() { REC0(); GfxDevice::ResetFrameStats(); }
-void RecordingGfxDevice::BeginFrameStats() { REC0(); GfxDevice::BeginFrameStats(); }
-void RecordingGfxDevice::EndFrameStats() { REC0(); GfxDevice::EndFrameStats(); }
-void RecordingGfxDevice::SaveStats() { REC0(); GfxDevice::SaveStats(); }
-void RecordingGfxDevice::RestoreStats() { REC0(); GfxDevice::RestoreStats(); }
-void RecordingGfxDevice::SynchronizeStats() { REC0(); GfxDevice::SynchronizeStats(); }
+void RecordingGfxDevice::ResetFrameStats()
+{
+    REC0();
+    GfxDevice::ResetFrameStats();
+}
+void RecordingGfxDevice::BeginFrameStats()
+{
+    REC0();
+    GfxDevice::BeginFrameStats();
+}
+void RecordingGfxDevice::EndFrameStats()
+{
+    REC0();
+    GfxDevice::EndFrameStats();
+}
+void RecordingGfxDevice::SaveStats()
+{
+    REC0();
+    GfxDevice::SaveStats();
+}
+void RecordingGfxDevice::RestoreStats()
+{
+    REC0();
+    GfxDevice::RestoreStats();
+}
+void RecordingGfxDevice::SynchronizeStats()
+{
+    REC0();
+    GfxDevice::SynchronizeStats();
+}
 int32_t RecordingGfxDevice::GetCurrentTargetWidth() const { return GfxDevice::GetCurrentTargetWidth(); }
 int32_t RecordingGfxDevice::GetCurrentTargetHeight() const { return GfxDevice::GetCurrentTargetHeight(); }
 void RecordingGfxDevice::ReservedNoOpA() { REC0(); }
@@ -1127,8 +1248,16 @@ intptr_t RecordingGfxDevice::GetNativeTexturePointer(TextureID texture)
 }
 
 uint32_t RecordingGfxDevice::GetNativeTextureID(TextureID texture) { return GfxDevice::GetNativeTextureID(texture); }
-void RecordingGfxDevice::IssuePluginEvent(int32_t eventId) { REC(eventId); GfxDevice::IssuePluginEvent(eventId); }
-uint32_t RecordingGfxDevice::CreateComputeBufferID() { REC0(); return GfxDevice::CreateComputeBufferID(); }
+void RecordingGfxDevice::IssuePluginEvent(int32_t eventId)
+{
+    REC(eventId);
+    GfxDevice::IssuePluginEvent(eventId);
+}
+uint32_t RecordingGfxDevice::CreateComputeBufferID()
+{
+    REC0();
+    return GfxDevice::CreateComputeBufferID();
+}
 void RecordingGfxDevice::FreeComputeBufferID(uint32_t buffer) { REC(buffer); }
 void RecordingGfxDevice::SetComputeBufferData(uint32_t buffer, const void*, int32_t size) { REC(buffer, size); }
 void RecordingGfxDevice::GetComputeBufferData(uint32_t buffer, void*, int32_t size) { REC(buffer, size); }
@@ -1139,9 +1268,16 @@ void RecordingGfxDevice::CopyComputeBufferCount(uint32_t source, uint32_t destin
 void RecordingGfxDevice::SetRandomWriteTargetTexture(int32_t index, TextureID texture) { REC(index, texture); }
 void RecordingGfxDevice::SetRandomWriteTargetBuffer(int32_t index, uint32_t buffer) { REC(index, buffer); }
 void RecordingGfxDevice::ClearRandomWriteTargets() { REC0(); }
-ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t*, int32_t codeSize) { REC(codeSize); return 0; }
+ComputeProgramHandle RecordingGfxDevice::CreateComputeProgram(const uint8_t*, int32_t codeSize)
+{
+    REC(codeSize);
+    return 0;
+}
 void RecordingGfxDevice::DestroyComputeProgram(ComputeProgramHandle& program) { REC(static_cast<long>(program)); }
-void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t*, ConstantBufferHandle*) { REC(count); }
+void RecordingGfxDevice::CreateComputeConstantBuffers(int32_t count, const uint32_t*, ConstantBufferHandle*)
+{
+    REC(count);
+}
 void RecordingGfxDevice::DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle*) { REC(count); }
 void RecordingGfxDevice::CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags)
 {
@@ -1149,13 +1285,14 @@ void RecordingGfxDevice::CreateComputeBuffer(uint32_t buffer, int32_t count, int
 }
 void RecordingGfxDevice::DestroyComputeBuffer(uint32_t buffer) { REC(buffer); }
 void RecordingGfxDevice::UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle*, uint32_t dirtyMask,
-                                                      int32_t dataSize, const uint8_t*, const uint32_t*, const uint32_t*,
-                                                      const int32_t*)
+                                                      int32_t dataSize, const uint8_t*, const uint32_t*,
+                                                      const uint32_t*, const int32_t*)
 {
     REC(count, dirtyMask, dataSize);
 }
-void RecordingGfxDevice::UpdateComputeResources(int32_t textureCount, const TextureID*, const int32_t*, int32_t samplerCount,
-                                                const uint32_t*, int32_t bufferCount, const uint32_t*, const int32_t*)
+void RecordingGfxDevice::UpdateComputeResources(int32_t textureCount, const TextureID*, const int32_t*,
+                                                int32_t samplerCount, const uint32_t*, int32_t bufferCount,
+                                                const uint32_t*, const int32_t*)
 {
     REC(textureCount, samplerCount, bufferCount);
 }
@@ -1172,11 +1309,23 @@ void RecordingGfxDevice::DrawNullGeometryIndirect(int32_t primitiveType, uint32_
     REC(primitiveType, argsBuffer, argsOffset);
 }
 void RecordingGfxDevice::SetStereoTarget(int32_t eye) { REC(eye); }
-intptr_t RecordingGfxDevice::ReservedQuery() { REC0(); return 0; }
-bool RecordingGfxDevice::SetCameraTargetIndex(int32_t index) { REC(index); return false; }
+intptr_t RecordingGfxDevice::ReservedQuery()
+{
+    REC0();
+    return 0;
+}
+bool RecordingGfxDevice::SetCameraTargetIndex(int32_t index)
+{
+    REC(index);
+    return false;
+}
 
 void RecordingGfxDevice::OnDeviceCreated(bool fromRenderThread) { REC(fromRenderThread); }
-bool RecordingGfxDevice::IsCombineModeSupported(uint32_t combineMode) { REC(combineMode); return true; }
+bool RecordingGfxDevice::IsCombineModeSupported(uint32_t combineMode)
+{
+    REC(combineMode);
+    return true;
+}
 
 void RecordingGfxDevice::SetTexturesThreadable(TextureCombinersHandle combiners, const TextureBinding* bindings,
                                                const float* texelSizes)

@@ -15,8 +15,8 @@
 
 struct RecordedCall
 {
-    std::string name;       // operation name; buffer operations are "VBO::…" and "DynamicVBO::…"
-    std::string arguments;  // the arguments as text, comma separated
+    std::string name;      // operation name; buffer operations are "VBO::…" and "DynamicVBO::…"
+    std::string arguments; // the arguments as text, comma separated
 };
 
 struct RecordedImmediateVertex
@@ -216,15 +216,17 @@ public:
     void DisableScissor() override;
     bool IsScissorEnabled() const override;
     void GetScissorRect(int32_t out[4]) const override;
-    TextureCombinersHandle CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages, const PropertySheet* props,
-                                                  bool usesVertexColorOrLighting, bool separateSpecular) override;
+    TextureCombinersHandle CreateTextureCombiners(int32_t count, const TexEnvCombiner* stages,
+                                                  const PropertySheet* props, bool usesVertexColorOrLighting,
+                                                  bool separateSpecular) override;
     void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
     void SetTextureCombiners(TextureCombinersHandle combiners, const PropertySheet* props) override;
     void SetTexture(int32_t shaderStage, int32_t unit, int32_t samplerUnit, TextureID texture, int32_t dimension,
                     float mipBias) override;
-    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
-                          bool hasMipMaps, int32_t colorSpace) override;
-    void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity, const float m[16]) override;
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisoLevel, bool hasMipMaps, int32_t colorSpace) override;
+    void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
+                             const float m[16]) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetMaterialProperties(const MaterialPropertyBlock& block) override;
     GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
@@ -248,13 +250,14 @@ public:
     bool SkinMesh(const CpuSkinningJob& info, VBO* destination) override;
     void EndSkinning() override;
     void BeginStaticBatching(const VertexChannelBindings& bindings, int32_t primitiveType) override;
-    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
-                         uint32_t indexCount) override;
+    void StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const IndexBufferData& indices,
+                         uint32_t firstIndexByte, uint32_t indexCount) override;
     void EndStaticBatching(VBO& vbo, const float m[16], int32_t transformType, uint32_t sourceChannels) override;
     void BeginDynamicBatching(const VertexChannelBindings& bindings, uint32_t channelMask, uint32_t maxVertices,
                               uint32_t maxIndices, int32_t primitiveType) override;
-    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex, uint32_t vertexCount,
-                          const IndexBufferData& indices, uint32_t firstIndexByte, uint32_t indexCount) override;
+    void DynamicBatchMesh(const float m[16], const VertexBufferData& vertices, uint32_t firstVertex,
+                          uint32_t vertexCount, const IndexBufferData& indices, uint32_t firstIndexByte,
+                          uint32_t indexCount) override;
     void EndDynamicBatching(int32_t transformType) override;
     void DynamicBatchSprite(const float m[16], const SpriteRenderData* sprite, uint32_t vertexCount,
                             const uint16_t* indices, uint32_t indexCount, ColorRGBA32 color) override;
@@ -290,17 +293,18 @@ public:
     void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepMask) override;
     TextureID CreateTextureID() override;
     void FreeTextureID(TextureID texture) override;
-    intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width, int32_t height) override;
+    intptr_t CreateExternalTextureFromNative(intptr_t nativeTexture, int32_t format, int32_t width,
+                                             int32_t height) override;
     void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture) override;
     void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, int32_t dataSize, int32_t width,
                          int32_t height, int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t skipMipLevels,
                          int32_t usageMode, int32_t colorSpace) override;
-    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x, int32_t y,
-                                int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x,
+                                int32_t y, int32_t width, int32_t height, int32_t format, int32_t colorSpace) override;
     void UploadTextureCube(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize, int32_t size,
                            int32_t format, int32_t mipCount, uint32_t uploadFlags, int32_t colorSpace) override;
-    void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height, int32_t depth,
-                         int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
     Int32Pair ReservedTextureQuery(TextureID texture, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
     void ReservedTextureWrite(TextureID texture, int32_t a, int32_t b, int32_t c, const void* data, int32_t dataSize,
@@ -328,8 +332,8 @@ public:
     void ImmediateBegin(int32_t primitiveType) override;
     void ImmediateEnd() override;
     bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32) override;
-    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height, int32_t destX,
-                       int32_t destY) override;
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle source, RenderSurfaceHandle destination, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;
     void BeforeDrawCall(bool immediateMode) override;
@@ -370,12 +374,12 @@ public:
     void DestroyComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers) override;
     void CreateComputeBuffer(uint32_t buffer, int32_t count, int32_t stride, uint32_t flags) override;
     void DestroyComputeBuffer(uint32_t buffer) override;
-    void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask, int32_t dataSize,
-                                      const uint8_t* data, const uint32_t* sizes, const uint32_t* offsets,
-                                      const int32_t* bindPoints) override;
+    void UpdateComputeConstantBuffers(int32_t count, ConstantBufferHandle* buffers, uint32_t dirtyMask,
+                                      int32_t dataSize, const uint8_t* data, const uint32_t* sizes,
+                                      const uint32_t* offsets, const int32_t* bindPoints) override;
     void UpdateComputeResources(int32_t textureCount, const TextureID* textures, const int32_t* textureBindPoints,
-                                int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount, const uint32_t* buffers,
-                                const int32_t* bufferBindPoints) override;
+                                int32_t samplerCount, const uint32_t* samplers, int32_t bufferCount,
+                                const uint32_t* buffers, const int32_t* bufferBindPoints) override;
     void DispatchComputeProgram(ComputeProgramHandle& program, int32_t x, int32_t y, int32_t z) override;
     void DrawNullGeometry(int32_t primitiveType, int32_t vertexCount, int32_t instanceCount) override;
     void DrawNullGeometryIndirect(int32_t primitiveType, uint32_t argsBuffer, int32_t argsOffset) override;
@@ -398,8 +402,8 @@ private:
 
     struct TextureRecord
     {
-        int32_t kind;     // 2, 3 (3D) or 4 (cube)
-        int32_t apiName;  // second word: the name GetNativeTextureID answers
+        int32_t kind;    // 2, 3 (3D) or 4 (cube)
+        int32_t apiName; // second word: the name GetNativeTextureID answers
         int32_t width, height, depth, format, mipCount, dataSize;
     };
 

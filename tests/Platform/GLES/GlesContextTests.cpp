@@ -198,14 +198,16 @@ TEST(GlesContext, CurrentIsPerThreadAndShareGroupsShareObjects)
 
     GlesContext* seenOnOtherThread = first.get();
     bool sharedSeesTexture = false;
-    std::thread worker([&] {
-        seenOnOtherThread = GlesContext::Current();
-        if (GlesContext::SetCurrent(shared.get()))
+    std::thread worker(
+        [&]
         {
-            sharedSeesTexture = glIsTexture(texture) == GL_TRUE;
-            GlesContext::SetCurrent(nullptr);
-        }
-    });
+            seenOnOtherThread = GlesContext::Current();
+            if (GlesContext::SetCurrent(shared.get()))
+            {
+                sharedSeesTexture = glIsTexture(texture) == GL_TRUE;
+                GlesContext::SetCurrent(nullptr);
+            }
+        });
     worker.join();
     EXPECT_EQ(seenOnOtherThread, nullptr);
     EXPECT_TRUE(sharedSeesTexture);

@@ -78,7 +78,8 @@ TEST(HostFrame, FrameWithoutPixelsKeepsItsSizeAndIsNotWrittenAsPng)
     EXPECT_EQ(HostPresentedFrameCount(), 2);
     EXPECT_EQ(HostLastPresentedFrame().width, 64);
     EXPECT_EQ(HostLastPresentedFrame().height, 32);
-    EXPECT_TRUE(HostLastPresentedFrame().pixels.empty()) << "the earlier frame's pixels are not passed off as this one's";
+    EXPECT_TRUE(HostLastPresentedFrame().pixels.empty())
+        << "the earlier frame's pixels are not passed off as this one's";
     std::string error;
     EXPECT_FALSE(HostWriteFramePNG(HostLastPresentedFrame(), folder.Path() + "/none.png", &error));
 }

@@ -39,7 +39,8 @@ public:
     bool OpenURL(HostApplication&, const std::string& url, const std::string* source,
                  const std::string* annotation) override
     {
-        gEvents.push_back("open " + url + (source == nullptr ? " nosource" : "") + (annotation == nullptr ? " noannotation" : ""));
+        gEvents.push_back("open " + url + (source == nullptr ? " nosource" : "") +
+                          (annotation == nullptr ? " noannotation" : ""));
         return true;
     }
 };
@@ -89,7 +90,7 @@ TEST(HeadlessScript, ParsesEveryEventKind)
 
 TEST(HeadlessScript, RejectsMalformedEntries)
 {
-    const char* const kBad[] = {"jump", "ticks", "ticks:-1", "ticks:3x", "touch:began:1:2", "touch:hover:1:2:3",
+    const char* const kBad[] = {"jump",    "ticks",    "ticks:-1",  "ticks:3x", "touch:began:1:2", "touch:hover:1:2:3",
                                 "wait:-1", "openurl:", "launch:now"};
     for (const char* text : kBad)
     {
@@ -135,8 +136,8 @@ TEST(HostHeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDe
     HostNotificationCenter::Default().AddObserver(&observer, kHostApplicationDidBecomeActiveNotification,
                                                   [](const HostNotification&) { gEvents.push_back("notified"); });
     HostHeadlessBackend backend(Parse("launch active resign background foreground active memory openurl:x://y "
-                                  "terminate active"),
-                            true);
+                                      "terminate active"),
+                                true);
     EXPECT_EQ(backend.Run(app), 0);
     HostNotificationCenter::Default().RemoveObserver(&observer);
     EXPECT_EQ(gEvents, (std::vector<std::string>{"launch", "active", "notified", "deferred", "resign", "background",
@@ -193,10 +194,12 @@ TEST(HostHeadlessBackend, TicksStopOnceTheApplicationTerminates)
     HostApplication app(nullptr);
     HostHeadlessBackend backend({}, true);
     int fired = 0;
-    HostDisplayLink link([&](HostDisplayLink*) {
-        if (++fired == 2)
-            app.SendWillTerminate();
-    });
+    HostDisplayLink link(
+        [&](HostDisplayLink*)
+        {
+            if (++fired == 2)
+                app.SendWillTerminate();
+        });
     link.AddToRunLoop();
     backend.Dispatch(app, Parse("ticks:10")[0]);
     EXPECT_EQ(fired, 2);

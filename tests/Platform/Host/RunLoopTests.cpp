@@ -41,10 +41,12 @@ TEST(HostRunLoop, BlocksRunFirstInFirstOutAndNestedPostsWaitATurn)
 {
     HostRunLoop loop;
     std::vector<int> order;
-    loop.DispatchAsync([&] {
-        order.push_back(1);
-        loop.DispatchAsync([&] { order.push_back(3); });
-    });
+    loop.DispatchAsync(
+        [&]
+        {
+            order.push_back(1);
+            loop.DispatchAsync([&] { order.push_back(3); });
+        });
     loop.DispatchAsync([&] { order.push_back(2); });
     EXPECT_EQ(loop.RunOnce(), 2);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
@@ -70,7 +72,8 @@ TEST(HostRunLoop, DrainIsBoundedForSelfReposting)
 {
     HostRunLoop loop;
     int runs = 0;
-    std::function<void()> again = [&] {
+    std::function<void()> again = [&]
+    {
         ++runs;
         loop.DispatchAsync(again);
     };
@@ -106,7 +109,7 @@ TEST(HostDisplayLink, FiresEveryIntervalRefreshesUnlessPaused)
         HostDisplayLink::ScreenRefresh(i / 60.0);
     EXPECT_EQ(fired, 3);
     link.paused = false;
-    link.frameInterval = 0;  // treated as 1
+    link.frameInterval = 0; // treated as 1
     HostDisplayLink::ScreenRefresh(1.0);
     EXPECT_EQ(fired, 4);
     EXPECT_DOUBLE_EQ(link.Timestamp(), 1.0);

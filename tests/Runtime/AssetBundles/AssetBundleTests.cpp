@@ -42,7 +42,6 @@ VORNA_IMPLEMENT_OBJECT_TRANSFERS(BundleTestAsset)
 
 void RegisterTestClasses()
 {
-
     ::RegisterClass(BundleTestAsset::kClassID, NamedObject::kClassID, "TextAsset", sizeof(BundleTestAsset),
                     ProduceObject<BundleTestAsset>, false);
 }
@@ -102,17 +101,19 @@ std::vector<uint8_t> AssetBytes(const std::string& name, int32_t value)
     return b.data;
 }
 
-std::vector<uint8_t> StandardBundleFile(uint32_t runtimeCompatibility = 1, const std::vector<AssetBundleScriptInfo>& scripts = {})
+std::vector<uint8_t> StandardBundleFile(uint32_t runtimeCompatibility = 1,
+                                        const std::vector<AssetBundleScriptInfo>& scripts = {})
 {
     std::vector<SerializedFileWriterObject> objects;
-    objects.push_back({1, AssetBundle::kClassID,
-                       BundleObjectBytes({2, 3}, {{"textures/hero", 0, 2, 2}, {"Textures/Upper", 0, 0, 3}, {"other", 1, 1, 3}}, 2,
-                                         runtimeCompatibility, scripts)});
+    objects.push_back(
+        {1, AssetBundle::kClassID,
+         BundleObjectBytes({2, 3}, {{"textures/hero", 0, 2, 2}, {"Textures/Upper", 0, 0, 3}, {"other", 1, 1, 3}}, 2,
+                           runtimeCompatibility, scripts)});
     objects.push_back({2, BundleTestAsset::kClassID, AssetBytes("hero", 11)});
     objects.push_back({3, BundleTestAsset::kClassID, AssetBytes("other", 22)});
     return WriteSerializedFile(objects, {});
 }
-}  // namespace
+} // namespace
 
 class AssetBundleTest : public ::testing::Test
 {
@@ -253,7 +254,7 @@ TEST_F(AssetBundleTest, ValidityByFileNames)
     };
     std::vector<Case> cases = {
         {{"cab-1234"}, false},
-        {{"sharedassets0.assets", "BuildPlayer-Level1"}, false},  // the player's own file name is refused
+        {{"sharedassets0.assets", "BuildPlayer-Level1"}, false}, // the player's own file name is refused
         {{"BuildPlayer-Level1", "CAB-x"}, true},
         {{"CAB-x", "BuildPlayer-Level1"}, true},
         {{"CustomAssetBundle-1"}, true},
@@ -280,7 +281,8 @@ TEST_F(AssetBundleTest, ValidityByFileNames)
         else
         {
             EXPECT_TRUE(capture.Contains("The vorna3d file is not a valid asset bundle.") ||
-                        capture.Contains("has the name of a player or built-in file")) << capture.Text();
+                        capture.Contains("has the name of a player or built-in file"))
+                << capture.Text();
             for (const std::string& name : c.names)
                 EXPECT_FALSE(Manager().IsStreamLoaded(name)) << name;
         }
@@ -296,7 +298,8 @@ TEST_F(AssetBundleTest, SameFilesRefusedUntilTheFirstIsUnloaded)
     {
         LogCapture capture;
         EXPECT_EQ(AssetBundle::LoadFromWebArchive(second, "two", true), nullptr);
-        EXPECT_TRUE(capture.Contains("The asset bundle 'two' can't be loaded because another asset bundle with the same files are already loaded"));
+        EXPECT_TRUE(capture.Contains("The asset bundle 'two' can't be loaded because another asset bundle with the "
+                                     "same files are already loaded"));
     }
     UnloadAssetBundle(*bundle, true);
     AssetBundle* again = AssetBundle::LoadFromWebArchive(second, "two", true);
@@ -315,11 +318,18 @@ TEST_F(AssetBundleTest, CompatibilityFailuresUnloadTheBundle)
     };
     AssetBundleScriptInfo script{"Hero", "Game", "Assembly-CSharp", 0x1234};
     std::vector<Case> cases;
-    cases.push_back({"no bundle object", {{2, BundleTestAsset::kClassID, AssetBytes("x", 1)}}, false,
-                     "The asset bundle 'src' could not be loaded because it is not compatible with this newer version of the Vorna runtime. Rebuild the AssetBundle to fix this error."});
-    cases.push_back({"script hash", {{1, AssetBundle::kClassID, BundleObjectBytes({}, {}, 0, 1, {script})}}, true,
-                     "The asset bundle 'src' could not be loaded because it references scripts that are not compatible with the currently loaded ones. Rebuild the AssetBundle to fix this error."});
-    cases.push_back({"script not loaded", {{1, AssetBundle::kClassID, BundleObjectBytes({}, {}, 0, 1, {script})}}, false, ""});
+    cases.push_back({"no bundle object",
+                     {{2, BundleTestAsset::kClassID, AssetBytes("x", 1)}},
+                     false,
+                     "The asset bundle 'src' could not be loaded because it is not compatible with this newer version "
+                     "of the Vorna runtime. Rebuild the AssetBundle to fix this error."});
+    cases.push_back({"script hash",
+                     {{1, AssetBundle::kClassID, BundleObjectBytes({}, {}, 0, 1, {script})}},
+                     true,
+                     "The asset bundle 'src' could not be loaded because it references scripts that are not compatible "
+                     "with the currently loaded ones. Rebuild the AssetBundle to fix this error."});
+    cases.push_back(
+        {"script not loaded", {{1, AssetBundle::kClassID, BundleObjectBytes({}, {}, 0, 1, {script})}}, false, ""});
     int round = 0;
     for (const Case& c : cases)
     {
@@ -340,7 +350,8 @@ TEST_F(AssetBundleTest, CompatibilityFailuresUnloadTheBundle)
         EXPECT_TRUE(capture.Contains(c.error)) << c.what << capture.Text();
         if (c.loadScript)
         {
-            EXPECT_TRUE(capture.Contains("AssetBundle loading failed because the Game.Hero script serialization hash does not match. Supported: 00009999, loading: 00001234\n"));
+            EXPECT_TRUE(capture.Contains("AssetBundle loading failed because the Game.Hero script serialization hash "
+                                         "does not match. Supported: 00009999, loading: 00001234\n"));
         }
         EXPECT_FALSE(Manager().IsStreamLoaded(name)) << c.what;
     }
@@ -352,7 +363,8 @@ TEST_F(AssetBundleTest, DamagedContainedFileRegistersNothingUsable)
     WebArchiveStream* stream = Download({{"CAB-good", StandardBundleFile()}, {"CAB-bad", damaged}});
     LogCapture capture;
     EXPECT_EQ(AssetBundle::LoadFromWebArchive(stream, "src", true), nullptr);
-    EXPECT_TRUE(capture.Contains("The asset bundle 'src' can't be loaded because it was not built with the right version or build target."));
+    EXPECT_TRUE(capture.Contains(
+        "The asset bundle 'src' can't be loaded because it was not built with the right version or build target."));
     EXPECT_FALSE(Manager().IsStreamLoaded("CAB-bad"));
     // The good file opened before the damaged one is closed again, so a sound archive with it loads later.
     EXPECT_FALSE(Manager().IsStreamLoaded("CAB-good"));
@@ -363,7 +375,8 @@ TEST_F(AssetBundleTest, DamagedContainedFileRegistersNothingUsable)
 
 TEST_F(AssetBundleTest, UnloadWithoutFileSourceKeepsTheBundle)
 {
-    AssetBundle* bundle = static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    AssetBundle* bundle =
+        static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     bundle->AssignNewInstanceID();
     LogCapture capture;
     UnloadAssetBundle(*bundle, true);
@@ -373,7 +386,8 @@ TEST_F(AssetBundleTest, UnloadWithoutFileSourceKeepsTheBundle)
 
 TEST_F(AssetBundleTest, ClassHashesCheckedAgainstTheBuildSettings)
 {
-    BuildSettings* settings = static_cast<BuildSettings*>(ProduceObject<BuildSettings>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    BuildSettings* settings =
+        static_cast<BuildSettings*>(ProduceObject<BuildSettings>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     settings->SetClassIDInFlags(BuildSettings::kClassID);
     settings->runtimeClassHashes = {{BundleTestAsset::kClassID, 0xAAAA0001u}};
     SetManagerInTable(kBuildSettings, settings);
@@ -400,8 +414,10 @@ TEST_F(AssetBundleTest, ClassHashesCheckedAgainstTheBuildSettings)
         }
         else
         {
-            EXPECT_EQ(error, "The asset bundle 'src' could not be loaded because it contains run-time classes of incompatible version. Rebuild the AssetBundle to fix this error.");
-            EXPECT_TRUE(capture.Contains("AssetBundle loading failed because the TextAsset class serialization hash does not match. Supported: aaaa0001, loading: bbbb0002\n"));
+            EXPECT_EQ(error, "The asset bundle 'src' could not be loaded because it contains run-time classes of "
+                             "incompatible version. Rebuild the AssetBundle to fix this error.");
+            EXPECT_TRUE(capture.Contains("AssetBundle loading failed because the TextAsset class serialization hash "
+                                         "does not match. Supported: aaaa0001, loading: bbbb0002\n"));
         }
     }
     SetManagerInTable(kBuildSettings, nullptr);
@@ -417,9 +433,11 @@ TEST_F(AssetBundleTest, LoadAssetPreloadsTheEntryRangeWithinTheTable)
     const int dependencyID = Manager().GetInstanceIDFromPathAndFileID("CAB-deps", 2);
     ASSERT_EQ(FindObjectByInstanceID(dependencyID), nullptr);
 
-    BundleTestAsset* asset = static_cast<BundleTestAsset*>(CreateObjectOfClass(BundleTestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    BundleTestAsset* asset = static_cast<BundleTestAsset*>(
+        CreateObjectOfClass(BundleTestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     asset->AssignNewInstanceID();
-    AssetBundle* bundle = static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    AssetBundle* bundle =
+        static_cast<AssetBundle*>(ProduceObject<AssetBundle>(VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     bundle->AssignNewInstanceID();
     bundle->m_PreloadTable.push_back(PPtr<Object>());
     bundle->m_PreloadTable.back().SetInstanceID(dependencyID);
@@ -428,7 +446,7 @@ TEST_F(AssetBundleTest, LoadAssetPreloadsTheEntryRangeWithinTheTable)
     entry.preloadSize = 1;
     entry.asset.SetInstanceID(asset->GetInstanceID());
     AssetInfo outside = entry;
-    outside.preloadIndex = 5;  // reaches outside the table: cut, never read
+    outside.preloadIndex = 5; // reaches outside the table: cut, never read
     outside.preloadSize = 3;
     bundle->m_Container.emplace("outside", outside);
     bundle->m_Container.emplace("hero", entry);

@@ -19,7 +19,6 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
 
-
 namespace
 {
 // Called from a reference visit (to simulate a load during marking).
@@ -93,8 +92,8 @@ const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new AssetCollecti
 template <class T>
 T* New(int instanceID = 0)
 {
-    T* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, instanceID, VORNA_MEMLABEL(BaseObject),
-                                                    kCreateObjectDefault));
+    T* object =
+        static_cast<T*>(CreateObjectOfClass(T::kClassID, instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     object->Reset();
     return object;
 }
@@ -128,8 +127,8 @@ int Loaded() { return FindObjectsOfType(0, nullptr, false); }
 
 std::string CountLine(int unloaded, int loaded)
 {
-    return "\nUnloading " + std::to_string(unloaded) + " unused Assets to reduce memory usage. Loaded Objects now: " +
-           std::to_string(loaded) + ".\n";
+    return "\nUnloading " + std::to_string(unloaded) +
+           " unused Assets to reduce memory usage. Loaded Objects now: " + std::to_string(loaded) + ".\n";
 }
 
 class UnloadUnusedAssetsTest : public ::testing::Test
@@ -275,7 +274,7 @@ TEST_F(UnloadUnusedAssetsTest, DirectTableAndHashMapGiveTheSameResult)
         renderer->refs.push_back(PPtr<Object>(used));
         NewPersistent<Texture2D>(largest);
         NewPersistent<Material>(40)->refs.push_back(PPtr<Object>(usedTexture));
-        New<Texture2D>();  // a run-time texture nobody uses
+        New<Texture2D>(); // a run-time texture nobody uses
         const int before = Loaded();
         LogCapture capture;
         UnloadUnusedAssets(false);

@@ -97,7 +97,7 @@ TEST_F(InternedNameTest, AFullReferenceCountMakesANewCopy)
         copy.Assign(source);
     EXPECT_EQ(source.GetReferenceCount(), 65535);
     InternedName overflow;
-    overflow.Assign(source);  // would carry into the label bits
+    overflow.Assign(source); // would carry into the label bits
     EXPECT_NE(overflow.c_str(), source.c_str());
     EXPECT_STREQ(overflow.c_str(), "Enemy");
     EXPECT_EQ(source.GetReferenceCount(), 65535);
@@ -127,16 +127,16 @@ TEST(EngineCallbackLists, SlotsFillInOrderAndHoldSix)
     CallbackSlots slots{};
     for (int i = 0; i < 6; ++i)
         slots.Add(i % 2 ? CallB : CallA);
-    slots.Add(CallC);  // a seventh: not stored
+    slots.Add(CallC); // a seventh: not stored
     gCalls.clear();
     slots.CallAll();
     EXPECT_EQ(gCalls, (std::vector<int>{1, 2, 1, 2, 1, 2}));
 
-    slots.Remove(CallA);  // added three times: every slot cleared
+    slots.Remove(CallA); // added three times: every slot cleared
     gCalls.clear();
     slots.CallAll();
     EXPECT_EQ(gCalls, (std::vector<int>{2, 2, 2}));
-    slots.Add(CallC);  // takes the first free slot
+    slots.Add(CallC); // takes the first free slot
     gCalls.clear();
     slots.CallAll();
     EXPECT_EQ(gCalls, (std::vector<int>{3, 2, 2, 2}));
@@ -168,7 +168,7 @@ TEST(OptionalModules, RegisteredInTheFixedOrderOnFirstUse)
     EXPECT_EQ(gCalls, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(GetRegisteredModuleCount(), 3);
     gCalls.clear();
-    CallModuleBindingRegistrations();  // the list is kept: not registered again
+    CallModuleBindingRegistrations(); // the list is kept: not registered again
     EXPECT_EQ(gCalls, (std::vector<int>{1, 3}));
     EXPECT_EQ(GetRegisteredModuleCount(), 3);
     ClearRegisteredModules();

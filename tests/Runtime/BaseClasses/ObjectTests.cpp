@@ -102,7 +102,7 @@ TEST_F(ObjectTest, RuntimeInstanceIDsFollowTheCounter)
     LowerRuntimeInstanceIDCounter();
     Object* third = CreateObjectOfClass(4, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefaultNoLock);
     EXPECT_EQ(third->GetInstanceID(), -10002);
-    LowerRuntimeInstanceIDCounter();  // lower already: unchanged
+    LowerRuntimeInstanceIDCounter(); // lower already: unchanged
     EXPECT_EQ(GetNextRuntimeInstanceID(), -10004);
     for (Object* o : {first, second, third})
         EXPECT_EQ(FindObjectByInstanceID(o->GetInstanceID()), o);
@@ -145,7 +145,7 @@ TEST_F(ObjectTest, FindAllDerivedClasses)
     std::vector<int32_t> all;
     FindAllDerivedClasses(9, all, false);
     EXPECT_EQ(all, (std::vector<int32_t>{3, 5, 6, 9, 78, 104}));
-    std::vector<int32_t> components = {-7};  // appended to, not cleared
+    std::vector<int32_t> components = {-7}; // appended to, not cleared
     FindAllDerivedClasses(2, components, true);
     EXPECT_EQ(components, (std::vector<int32_t>{-7, 4, 114}));
 }
@@ -168,7 +168,7 @@ TEST_F(ObjectTest, NamesAndBases)
     EXPECT_EQ(object->base, nullptr);
     EXPECT_EQ(GetClassRecord(4)->base, GetClassRecord(2));
 
-    RegisterClass(4, 0, "Replacement", 99, nullptr, true);  // ignored: the first record stays
+    RegisterClass(4, 0, "Replacement", 99, nullptr, true); // ignored: the first record stays
     EXPECT_EQ(GetClassName(4), "Transform");
     EXPECT_EQ(GetClassIDFromName("Replacement"), -1);
 }
@@ -180,9 +180,11 @@ TEST_F(ObjectTest, DuplicateClassCallbacksLogOnceAndKeepTheSecondSet)
 {
     gFirstRegistrations = gSecondRegistrations = 0;
     LogCapture capture;
-    RegisterClassCallbacks(200, [] { ++gFirstRegistrations; }, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(
+        200, [] { ++gFirstRegistrations; }, nullptr, nullptr, nullptr);
     EXPECT_TRUE(capture.Lines().empty());
-    RegisterClassCallbacks(200, [] { ++gSecondRegistrations; }, nullptr, nullptr, nullptr);
+    RegisterClassCallbacks(
+        200, [] { ++gSecondRegistrations; }, nullptr, nullptr, nullptr);
     EXPECT_EQ(capture.Count("ClassID: 200 is already registered. ClassID's have to be unique"), 1);
     EXPECT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].text,
@@ -198,24 +200,25 @@ TEST_F(ObjectTest, ClassStartupCallbacksRunInClassIDOrder)
 {
     static std::vector<int> order;
     order.clear();
-    RegisterClassCallbacks(150, nullptr, [] { order.push_back(150); }, [] { ++gPostInitCalls; },
-                           [] { ++gCleanupCalls; });
-    RegisterClassCallbacks(120, nullptr, [] { order.push_back(120); }, nullptr, nullptr);
+    RegisterClassCallbacks(
+        150, nullptr, [] { order.push_back(150); }, [] { ++gPostInitCalls; }, [] { ++gCleanupCalls; });
+    RegisterClassCallbacks(
+        120, nullptr, [] { order.push_back(120); }, nullptr, nullptr);
     CallClassInitCallbacks();
     EXPECT_EQ(order, (std::vector<int>{120, 150}));
     CallClassPostInitCallbacks();
     EXPECT_EQ(gPostInitCalls, 1);
     CleanupClasses();
     EXPECT_EQ(gCleanupCalls, 1);
-    CleanupClasses();  // the table is gone: nothing runs twice
+    CleanupClasses(); // the table is gone: nothing runs twice
     EXPECT_EQ(gCleanupCalls, 1);
 }
 
 TEST_F(ObjectTest, CreateObjectOfClassModes)
 {
     EXPECT_EQ(CreateObjectOfClass(77, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
-    EXPECT_EQ(CreateObjectOfClass(9, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);  // abstract
-    EXPECT_EQ(GetNextRuntimeInstanceID(), -12);  // no id was consumed
+    EXPECT_EQ(CreateObjectOfClass(9, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr); // abstract
+    EXPECT_EQ(GetNextRuntimeInstanceID(), -12); // no id was consumed
 
     Object* loaded = CreateObjectOfClass(104, 33, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
     EXPECT_EQ(loaded->GetInstanceID(), 33);
@@ -246,7 +249,7 @@ TEST_F(ObjectTest, FlagWord)
     GetAllocatorRouter()->InitializeThreadDefault();
     Object* object = CreateObjectOfClass(114, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
     EXPECT_EQ(object->GetMemoryLabel().identifier, kMemBaseObjectId);
-    EXPECT_TRUE(object->HasAllocationHeader());  // "ALLOC_GAMEOBJECT" keeps a header
+    EXPECT_TRUE(object->HasAllocationHeader()); // "ALLOC_GAMEOBJECT" keeps a header
     EXPECT_EQ(object->GetClassID(), 114);
     EXPECT_EQ(object->GetHideFlags(), 0);
     object->SetHideFlags(0x1F);
@@ -306,7 +309,7 @@ TEST_F(ObjectTest, RemovingEventCallbacks)
     object->AddEventCallback(RecordEvent, &a);
     object->AddEventCallback(RecordEvent, &b);
     object->AddEventCallback(RecordEvent, &a);
-    object->RemoveEventCallback(RecordEvent, &a);  // the first match only: the front entry
+    object->RemoveEventCallback(RecordEvent, &a); // the first match only: the front entry
     EXPECT_TRUE(object->HasEventCallback(RecordEvent, &a));
     object->FireEventCallbacks(7);
     ASSERT_EQ(gEvents.size(), 2u);
@@ -325,7 +328,7 @@ TEST_F(ObjectTest, QueriesOverLiveObjects)
     created.push_back(CreateObjectOfClass(104, 7, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     std::vector<int32_t> ids = {100};
     EXPECT_EQ(FindInstanceIDsOfType(9, &ids, true), 3);
-    EXPECT_EQ(ids, (std::vector<int32_t>{-14, 7, 40, 100}));  // the whole array is sorted
+    EXPECT_EQ(ids, (std::vector<int32_t>{-14, 7, 40, 100})); // the whole array is sorted
     EXPECT_EQ(FindInstanceIDsOfType(6, nullptr, false), 2);
     std::vector<Object*> objects;
     EXPECT_EQ(FindObjectsOfType(0, &objects, true), 4);
@@ -355,22 +358,21 @@ TEST_F(ObjectTest, QueriesOverLiveObjects)
     EXPECT_EQ(FindInstanceIDsOfType(0, nullptr, false), 0);
 }
 
-TEST_F(ObjectTest, TheIDMapStartsWithItsFullBucketArray)
-{
-    EXPECT_EQ(GetInstanceIDMapBucketCountForTests(), 131072u);
-}
+TEST_F(ObjectTest, TheIDMapStartsWithItsFullBucketArray) { EXPECT_EQ(GetInstanceIDMapBucketCountForTests(), 131072u); }
 
 TEST_F(ObjectTest, MainThreadLookupsWhileTheLoadingThreadInserts)
 {
     constexpr int kObjects = 20000;
     std::atomic<int> inserted{0};
-    std::thread loader([&] {
-        for (int i = 1; i <= kObjects; ++i)
+    std::thread loader(
+        [&]
         {
-            CreateObjectOfClass(4, i, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
-            inserted.store(i, std::memory_order_release);
-        }
-    });
+            for (int i = 1; i <= kObjects; ++i)
+            {
+                CreateObjectOfClass(4, i, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+                inserted.store(i, std::memory_order_release);
+            }
+        });
     // Each id the loader has published must be found, while it keeps growing the map.
     int checked = 0;
     while (checked < kObjects)
@@ -404,7 +406,7 @@ TEST_F(ObjectTest, ScriptingReferences)
     EXPECT_TRUE(IsScriptObjectAlive(&byID));
 
     DeleteObject(object);
-    EXPECT_EQ(wrapper.m_CachedPtr, nullptr);  // the link is released by the destructor
+    EXPECT_EQ(wrapper.m_CachedPtr, nullptr); // the link is released by the destructor
     EXPECT_FALSE(IsScriptObjectAlive(&wrapper));
     EXPECT_TRUE(CompareBaseObjects(nullptr, &wrapper));
 

@@ -133,7 +133,7 @@ TEST_P(BlobLayouts, TreeReadsBackThroughItsOffsets)
     const Reader r{out, (c.options & kTransferBigEndian) != 0};
     const size_t align = c.wide ? 8 : 4;
     EXPECT_EQ(r.Read<int32_t>(0), 42);
-    const size_t childField = align;  // after the 4-byte first field, aligned
+    const size_t childField = align; // after the 4-byte first field, aligned
     const size_t noneField = childField + c.pointerSize;
     const size_t lastField = noneField + c.pointerSize;
     EXPECT_EQ(r.Offset(noneField, c.wide), 0) << "a null pointer writes 0";
@@ -242,7 +242,7 @@ TEST(BlobWriter, WritesOutsideTheBlockAreRefused)
     writer.PopRegion();
     writer.PushRegion(4, nullptr, 4);
     writer.Transfer(int32_t(7));
-    writer.Transfer(int32_t(8));  // the region holds one field only
+    writer.Transfer(int32_t(8)); // the region holds one field only
     writer.WriteOffsetValue(100, 1);
     EXPECT_EQ(out, (BlobOutput{7, 0, 0, 0}));
     EXPECT_EQ(capture.Count("BlobWriter: write past the end of the output"), 2);

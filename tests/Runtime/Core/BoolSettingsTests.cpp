@@ -78,4 +78,4 @@ TEST(PreferenceStore, InMemoryStoreAnswersWhenNoneInstalled)
     SetBoolSetting("CoreTests.Flag", true);
     EXPECT_TRUE(GetBoolSetting("CoreTests.Flag", false));
 }
-}  // namespace
+} // namespace

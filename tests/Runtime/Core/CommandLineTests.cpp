@@ -102,4 +102,4 @@ TEST_F(CommandLineTest, CopyBufferTextStaysOffThePasteboard)
     EXPECT_EQ(GetCopyBufferText(), "");
     EXPECT_FALSE(pasteboard.String().has_value());
 }
-}  // namespace
+} // namespace

@@ -34,17 +34,15 @@ void StoreLittleEndian(uint64_t value, size_t bytes, uint8_t* out)
 
 TEST(Hash, MurmurHash64AMatchesReferenceVerification)
 {
-    uint32_t value = VerificationValue(8, [](const void* key, size_t length, uint32_t seed, uint8_t* out) {
-        StoreLittleEndian(MurmurHash64A(key, length, seed), 8, out);
-    });
+    uint32_t value = VerificationValue(8, [](const void* key, size_t length, uint32_t seed, uint8_t* out)
+                                       { StoreLittleEndian(MurmurHash64A(key, length, seed), 8, out); });
     EXPECT_EQ(value, 0x1F0D3804u);
 }
 
 TEST(Hash, MurmurHash2AMatchesReferenceVerification)
 {
-    uint32_t value = VerificationValue(4, [](const void* key, size_t length, uint32_t seed, uint8_t* out) {
-        StoreLittleEndian(MurmurHash2A(key, length, seed), 4, out);
-    });
+    uint32_t value = VerificationValue(4, [](const void* key, size_t length, uint32_t seed, uint8_t* out)
+                                       { StoreLittleEndian(MurmurHash2A(key, length, seed), 4, out); });
     EXPECT_EQ(value, 0x7FBD4396u);
 }
 
@@ -70,4 +68,4 @@ TEST(Hash, SeedAndLengthChangeTheHash)
     EXPECT_NE(MurmurHash64A(zeros, 3, 0), MurmurHash64A(zeros, 4, 0));
     EXPECT_NE(MurmurHash2A(zeros, 3, 0), MurmurHash2A(zeros, 4, 0));
 }
-}  // namespace
+} // namespace

@@ -55,4 +55,4 @@ TEST(IdFreeList, IdsNeverHandedOutAreRefused)
     EXPECT_EQ(list.Allocate(), 2u);
     EXPECT_EQ(list.Allocate(), 3u);
 }
-}  // namespace
+} // namespace

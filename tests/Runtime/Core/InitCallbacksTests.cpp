@@ -103,4 +103,4 @@ TEST_F(InitCallbacksTest, EngineListRunsStaticRegistrations)
     RunCleanupCallbacks();
     EXPECT_EQ(gEngineCleanupRuns, 1);
 }
-}  // namespace
+} // namespace

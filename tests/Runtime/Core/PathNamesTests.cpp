@@ -23,8 +23,8 @@ struct UnaryCase
 TEST(PathNames, JoinPath)
 {
     const BinaryCase cases[] = {
-        {"a/", "/b", "a/b"}, {"a", "b", "a/b"}, {"a/", "b", "a/b"}, {"a", "/b", "a/b"},  {"", "b", "b"},
-        {"a", "", "a"},      {"a/", "//b", "a//b"}, {"", "", ""},   {"/", "/", "/"},     {"x/y", "z/w", "x/y/z/w"},
+        {"a/", "/b", "a/b"}, {"a", "b", "a/b"},     {"a/", "b", "a/b"}, {"a", "/b", "a/b"}, {"", "b", "b"},
+        {"a", "", "a"},      {"a/", "//b", "a//b"}, {"", "", ""},       {"/", "/", "/"},    {"x/y", "z/w", "x/y/z/w"},
     };
     for (const BinaryCase& c : cases)
         EXPECT_EQ(JoinPath(c.a, c.b), c.expected) << c.a << " + " << c.b;
@@ -33,7 +33,9 @@ TEST(PathNames, JoinPath)
 TEST(PathNames, AppendPathNameExtension)
 {
     const BinaryCase cases[] = {
-        {"data/file", "resS", "data/file.resS"}, {"data/file", "", "data/file"}, {"", "x", ".x"},
+        {"data/file", "resS", "data/file.resS"},
+        {"data/file", "", "data/file"},
+        {"", "x", ".x"},
         {"a.b", "c", "a.b.c"},
     };
     for (const BinaryCase& c : cases)
@@ -153,11 +155,16 @@ TEST(PathNames, PathIsInFolder)
         bool inside;
     };
     const FolderCase cases[] = {
-        {"Textures/Sky", "textures", true}, {"TexturesOld/x", "Textures", false}, {"Textures", "Textures", true},
-        {"x", "", true},                    {"Tex", "Textures", false},            {"a/b/c", "A/B/", true},
-        {"a/bc", "a/b", false},             {"", "", true},
+        {"Textures/Sky", "textures", true},
+        {"TexturesOld/x", "Textures", false},
+        {"Textures", "Textures", true},
+        {"x", "", true},
+        {"Tex", "Textures", false},
+        {"a/b/c", "A/B/", true},
+        {"a/bc", "a/b", false},
+        {"", "", true},
     };
     for (const FolderCase& c : cases)
         EXPECT_EQ(PathIsInFolder(c.path, c.folder), c.inside) << c.path << " in " << c.folder;
 }
-}  // namespace
+} // namespace

@@ -64,9 +64,9 @@ struct FloatCase
 TEST(StringUtils, StringToFloatTable)
 {
     const FloatCase cases[] = {
-        {"-12.5x", -12.5f, 5}, {"3.", 3.0f, 2},    {".5", 0.5f, 2},    {"+7", 7.0f, 2},   {"-", 0.0f, 1},
-        {"", 0.0f, 0},         {"abc", 0.0f, 0},   {"1e5", 1.0f, 1},   {" 1", 0.0f, 0},   {"0.25", 0.25f, 4},
-        {"100", 100.0f, 3},    {"-0.125", -0.125f, 6},
+        {"-12.5x", -12.5f, 5}, {"3.", 3.0f, 2},    {".5", 0.5f, 2},    {"+7", 7.0f, 2},
+        {"-", 0.0f, 1},        {"", 0.0f, 0},      {"abc", 0.0f, 0},   {"1e5", 1.0f, 1},
+        {" 1", 0.0f, 0},       {"0.25", 0.25f, 4}, {"100", 100.0f, 3}, {"-0.125", -0.125f, 6},
     };
     for (const FloatCase& c : cases)
     {
@@ -95,7 +95,7 @@ TEST(StringUtils, HexConversion)
     std::memset(buffer, '#', sizeof(buffer));
     BytesToHex(bytes, 3, buffer);
     EXPECT_EQ(std::string(buffer, 6), "00abff");
-    EXPECT_EQ(buffer[6], '#');  // no terminator written
+    EXPECT_EQ(buffer[6], '#'); // no terminator written
 
     unsigned char decoded[3] = {1, 2, 3};
     HexToBytes("00ABff", 3, decoded);
@@ -202,4 +202,4 @@ TEST(VersionNumber, PackedVersionsOrderAsUnsigned)
     EXPECT_LT(VersionStringToNumber("4.7.0f1"), VersionStringToNumber("4.7.0p1"));
     EXPECT_LT(VersionStringToNumber("4.7.0p1"), VersionStringToNumber("10.0.0a1"));
 }
-}  // namespace
+} // namespace

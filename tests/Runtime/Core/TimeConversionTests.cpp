@@ -10,7 +10,7 @@ TEST(TimeConversion, ConversionWithGivenTimebase)
     EXPECT_EQ(TicksToNanoseconds(12345, TickTimebase{1, 1}), 12345u);
     EXPECT_EQ(TicksToNanoseconds(3, TickTimebase{125, 3}), 125u);
     EXPECT_EQ(TicksToNanoseconds(24, TickTimebase{125, 3}), 1000u);
-    EXPECT_EQ(TicksToNanoseconds(1, TickTimebase{125, 3}), 41u);  // rounds down
+    EXPECT_EQ(TicksToNanoseconds(1, TickTimebase{125, 3}), 41u); // rounds down
     EXPECT_EQ(TicksToNanoseconds(0, TickTimebase{125, 3}), 0u);
 }
 
@@ -37,4 +37,4 @@ TEST(TimeConversion, TicksAreMonotonic)
     EXPECT_GT(first, 0u);
     EXPECT_GE(second, first);
 }
-}  // namespace
+} // namespace

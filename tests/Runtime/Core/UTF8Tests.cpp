@@ -28,7 +28,7 @@ struct Utf8Case
     Bytes input;
     bool lenient;
     int result;
-    size_t consumed;  // bytes the source cursor moved
+    size_t consumed; // bytes the source cursor moved
     Units output;
 };
 
@@ -152,7 +152,7 @@ struct Utf16Case
     Units input;
     bool lenient;
     int result;
-    size_t consumed;  // units the source cursor moved
+    size_t consumed; // units the source cursor moved
     Bytes output;
 };
 
@@ -161,7 +161,11 @@ TEST(UTF8, ConvertUTF16ToUTF8Table)
     const Utf16Case cases[] = {
         {"ascii", {0x41}, true, 0, 1, {0x41}},
         {"empty", {}, false, 0, 0, {}},
-        {"edges", {0x7F, 0x80, 0x7FF, 0x800, 0xFFFF}, false, 0, 5,
+        {"edges",
+         {0x7F, 0x80, 0x7FF, 0x800, 0xFFFF},
+         false,
+         0,
+         5,
          {0x7F, 0xC2, 0x80, 0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0xEF, 0xBF, 0xBF}},
         {"euro", {0x20AC}, false, 0, 1, {0xE2, 0x82, 0xAC}},
         {"pair", {0xD83D, 0xDE00}, false, 0, 2, {0xF0, 0x9F, 0x98, 0x80}},
@@ -205,8 +209,7 @@ TEST(UTF8, UTF16ToUTF8)
     std::vector<char> target(4 * input.size());
     size_t length = 99;
     EXPECT_TRUE(UTF16ToUTF8(input.data(), input.size(), target.data(), &length));
-    EXPECT_EQ(Bytes(target.begin(), target.begin() + length),
-              (Bytes{0xF0, 0x9F, 0x98, 0x80, 0xED, 0xB0, 0x80, 0x41}));
+    EXPECT_EQ(Bytes(target.begin(), target.begin() + length), (Bytes{0xF0, 0x9F, 0x98, 0x80, 0xED, 0xB0, 0x80, 0x41}));
 }
 
 TEST(UTF8, RoundTripOfEveryScalarValueClass)
@@ -247,8 +250,5 @@ TEST(UTF8, LoneSurrogatesWrittenByTheLenientConversionReadBackAsReplacements)
     EXPECT_EQ(back, (Units{0x41, 0xFFFD, 0x42, 0xFFFD}));
 }
 
-TEST(RuntimePlatform, IsEight)
-{
-    EXPECT_EQ(GetRuntimePlatform(), 8);
-}
-}  // namespace
+TEST(RuntimePlatform, IsEight) { EXPECT_EQ(GetRuntimePlatform(), 8); }
+} // namespace

@@ -22,7 +22,7 @@ class FileSystemTest : public TemporaryFolderTest
 
 TEST_F(FileSystemTest, RelativePathsResolveAgainstTheCurrentDirectory)
 {
-    EXPECT_EQ(MakeAbsolutePath("a/b"), "a/b");  // no current directory: unchanged
+    EXPECT_EQ(MakeAbsolutePath("a/b"), "a/b"); // no current directory: unchanged
     SetCurrentDirectory("/data/app/");
     EXPECT_EQ(GetCurrentDirectory(), "/data/app/");
     EXPECT_EQ(MakeAbsolutePath("a/b"), "/data/app/a/b");
@@ -44,7 +44,7 @@ TEST_F(FileSystemTest, WholeFileReadsAndWrites)
     EXPECT_EQ(FileSizeAtPath(Path("missing")), 0);
 
     char buffer[4] = {};
-    EXPECT_FALSE(ReadFileBytes(path, buffer, 4));  // shorter than asked: nothing read
+    EXPECT_FALSE(ReadFileBytes(path, buffer, 4)); // shorter than asked: nothing read
     EXPECT_EQ(buffer[0], 0);
     EXPECT_TRUE(ReadFileBytes(path, buffer, 3));
     EXPECT_EQ(std::string(buffer, 3), "xyz");
@@ -113,7 +113,7 @@ TEST_F(FileSystemTest, CreateDirectoryRecursiveMakesTheMissingLevels)
     EXPECT_TRUE(CreateDirectoryRecursive(Path("one/two/three")));
     EXPECT_TRUE(DirectoryExists(Path("one/two")));
     EXPECT_TRUE(DirectoryExists(Path("one/two/three")));
-    EXPECT_TRUE(CreateDirectoryRecursive(Path("one/two/three")));  // already there
+    EXPECT_TRUE(CreateDirectoryRecursive(Path("one/two/three"))); // already there
     EXPECT_TRUE(CreateDirectoryRecursive(Path("a/b/c/d/")));
 
     // The second level is a regular file.
@@ -137,8 +137,8 @@ TEST_F(FileSystemTest, IgnoredFileNames)
         bool ignored;
     };
     const Case cases[] = {
-        {".hidden", true}, {"CVS", true},  {"cvs", true},    {"notes~", true}, {"DATA.TMP", true},
-        {"", true},        {".", true},    {"tmp", false},   {"a.tmp2", false}, {"cvs1", false},
+        {".hidden", true},  {"CVS", true},   {"cvs", true},     {"notes~", true},  {"DATA.TMP", true},
+        {"", true},         {".", true},     {"tmp", false},    {"a.tmp2", false}, {"cvs1", false},
         {"file.tm", false}, {"x.Tmp", true}, {"level0", false},
     };
     for (const Case& c : cases)
@@ -215,20 +215,24 @@ TEST_F(FileSystemTest, LockTakenOnAnotherThreadIsSeenByIsPathLocked)
     File holder;
     std::atomic<bool> locked{false};
     std::atomic<bool> release{false};
-    BoundedTask owner([&] {
-        ASSERT_TRUE(holder.Open(lockPath, kFileModeWrite));
-        locked = holder.Lock();
-        WaitUntil([&] { return release.load(); }, 20.0);
-        holder.Close();
-    });
+    BoundedTask owner(
+        [&]
+        {
+            ASSERT_TRUE(holder.Open(lockPath, kFileModeWrite));
+            locked = holder.Lock();
+            WaitUntil([&] { return release.load(); }, 20.0);
+            holder.Close();
+        });
     ASSERT_TRUE(WaitUntil([&] { return locked.load(); }));
 
     bool fileLocked = false, folderLocked = false, otherLocked = true;
-    RunWithin(10.0, [&] {
-        fileLocked = IsPathLocked(lockPath);
-        folderLocked = IsPathLocked(Path("cache"));
-        otherLocked = IsPathLocked(Path("cache/Temp/abc/data"));
-    });
+    RunWithin(10.0,
+              [&]
+              {
+                  fileLocked = IsPathLocked(lockPath);
+                  folderLocked = IsPathLocked(Path("cache"));
+                  otherLocked = IsPathLocked(Path("cache/Temp/abc/data"));
+              });
     EXPECT_TRUE(fileLocked);
     EXPECT_TRUE(folderLocked);
     EXPECT_FALSE(otherLocked);

@@ -189,10 +189,26 @@ TEST_F(FileTest, AccessWithoutAnOpenFileLogsAndFails)
         const char* text;
     };
     const Case cases[] = {
-        {"read", [](File& f) { char b[2]; return f.Read(b, 2) == 0; }, "Reading failed because the file was not opened"},
-        {"positioned read", [](File& f) { char b[2]; return f.Read(0, b, 2) == 0; },
+        {"read",
+         [](File& f)
+         {
+             char b[2];
+             return f.Read(b, 2) == 0;
+         },
          "Reading failed because the file was not opened"},
-        {"read at", [](File& f) { char b[2]; return f.ReadAt(0, b, 2) == 0; },
+        {"positioned read",
+         [](File& f)
+         {
+             char b[2];
+             return f.Read(0, b, 2) == 0;
+         },
+         "Reading failed because the file was not opened"},
+        {"read at",
+         [](File& f)
+         {
+             char b[2];
+             return f.ReadAt(0, b, 2) == 0;
+         },
          "Reading failed because the file was not opened"},
         {"write", [](File& f) { return !f.Write("x", 1); }, "Writing failed because the file was not opened"},
         {"positioned write", [](File& f) { return !f.Write(3, "x", 1); },

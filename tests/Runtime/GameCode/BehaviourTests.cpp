@@ -74,7 +74,8 @@ TEST_F(BehaviourTest, RemovalAndAdditionDuringAPass)
     Make("B");
     RecordingBehaviour* c = Make("C");
     RecordingBehaviour* d = nullptr;
-    a->onUpdate = [&](RecordingBehaviour&) {
+    a->onUpdate = [&](RecordingBehaviour&)
+    {
         c->SetEnabled(false);
         d = Make("D");
         a->onUpdate = nullptr;
@@ -90,7 +91,8 @@ TEST_F(BehaviourTest, RemovingTheCurrentOrACalledBehaviourIsSafe)
     RecordingBehaviour* a = Make("A");
     RecordingBehaviour* b = Make("B");
     Make("C");
-    b->onUpdate = [&](RecordingBehaviour& self) {
+    b->onUpdate = [&](RecordingBehaviour& self)
+    {
         self.SetEnabled(false);
         a->SetEnabled(false);
     };
@@ -102,7 +104,8 @@ TEST_F(BehaviourTest, RemovedAndReAddedDuringThePassIsNotCalledAgain)
 {
     RecordingBehaviour* a = Make("A");
     RecordingBehaviour* b = Make("B");
-    a->onUpdate = [&](RecordingBehaviour&) {
+    a->onUpdate = [&](RecordingBehaviour&)
+    {
         b->SetEnabled(false);
         b->SetEnabled(true);
         a->SetEnabled(false);
@@ -116,7 +119,8 @@ TEST_F(BehaviourTest, RemovedAndReAddedDuringThePassIsNotCalledAgain)
 TEST_F(BehaviourTest, AdditionToANewExecutionOrderDuringAPassWaitsForTheNextPass)
 {
     RecordingBehaviour* a = Make("A", 0);
-    a->onUpdate = [&](RecordingBehaviour&) {
+    a->onUpdate = [&](RecordingBehaviour&)
+    {
         Make("late", 10);
         Make("early", -10);
         a->onUpdate = nullptr;

@@ -59,14 +59,14 @@ TEST_F(CloneObjectTest, CloningAChildCopiesItsSubtreeAsARootWithRemappedReferenc
     GameObject* leaf = Child("Leaf", middle);
     middle->GetTransformPtr()->SetLocalPosition(Vector3f(1, 2, 3));
     leaf->GetTransformPtr()->SetLocalScale(Vector3f(2, 2, 2));
-    auto* asset = static_cast<TestAsset*>(Track(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject),
-                                                                    kCreateObjectDefault)));
+    auto* asset = static_cast<TestAsset*>(
+        Track(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault)));
     auto* onMiddle = AddTestComponent<ReferencingComponent>(*middle);
     auto* onLeaf = AddTestComponent<ReferencingComponent>(*leaf);
     onMiddle->value = 11;
     onLeaf->value = 22;
     onMiddle->sibling = PPtr<Object>(onLeaf);
-    onLeaf->sibling = PPtr<Object>(root->GetTransformPtr());  // outside the cloned set
+    onLeaf->sibling = PPtr<Object>(root->GetTransformPtr()); // outside the cloned set
     onMiddle->asset = PPtr<Object>(asset);
 
     auto* clone = static_cast<GameObject*>(Track(CloneObject(*middle)));
@@ -123,7 +123,7 @@ TEST_F(CloneObjectTest, CloningAnAssetMakesOneCopyOfTheSameClass)
 {
     auto* asset = static_cast<TestAsset*>(
         Track(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault)));
-    asset->name = std::string(600, 'n');  // spans three blocks of the sink
+    asset->name = std::string(600, 'n'); // spans three blocks of the sink
     asset->value = 77;
     auto* clone = static_cast<TestAsset*>(Track(CloneObject(*asset)));
     ASSERT_NE(clone, nullptr);

@@ -59,7 +59,8 @@ public:
     void RunFramePhases(std::vector<std::string>& phases)
     {
         const int before = static_cast<int>(log.size());
-        auto phase = [&](int mask, const char* name) {
+        auto phase = [&](int mask, const char* name)
+        {
             Calls().Update(mask);
             for (size_t i = before; i < log.size(); ++i)
                 if (log[i].find('@') == std::string::npos)
@@ -117,9 +118,13 @@ TEST_F(DelayedCallTest, EqualDueTimesRunInSchedulingOrder)
 
 TEST_F(DelayedCallTest, RecordScheduledByACallbackWaitsForTheNextPass)
 {
-    struct Context { DelayedCallTest* test; } context{this};
+    struct Context
+    {
+        DelayedCallTest* test;
+    } context{this};
     Calls().Schedule(
-        [](Object*, void* data) {
+        [](Object*, void* data)
+        {
             auto* test = static_cast<Context*>(data)->test;
             test->log.push_back("outer");
             test->Schedule("inner", 2, 0.0f);
@@ -205,9 +210,13 @@ TEST_F(DelayedCallTest, PositiveRepeatRunsAtEachInterval)
 
 TEST_F(DelayedCallTest, CancellingTheNextRecordInsideACallbackKeepsTheWalkValid)
 {
-    struct Context { DelayedCallTest* test; } context{this};
+    struct Context
+    {
+        DelayedCallTest* test;
+    } context{this};
     Calls().Schedule(
-        [](Object* object, void* data) {
+        [](Object* object, void* data)
+        {
             auto* test = static_cast<Context*>(data)->test;
             test->log.push_back("canceller");
             GetDelayedCallManager().Cancel(object->GetInstanceID(), Record, nullptr, nullptr);
@@ -225,11 +234,11 @@ TEST_F(DelayedCallTest, CancelWithPredicateAndCancelForObject)
 {
     Schedule("keep", 2, 1.0f, 0.0f, true);
     Schedule("drop", 2, 1.0f, 0.0f, true);
-    Calls().Cancel(owner->GetInstanceID(), Record,
-                   [](void* userData, void* argument) {
-                       return static_cast<Probe*>(userData)->name == static_cast<const char*>(argument);
-                   },
-                   const_cast<char*>("drop"));
+    Calls().Cancel(
+        owner->GetInstanceID(), Record,
+        [](void* userData, void* argument)
+        { return static_cast<Probe*>(userData)->name == static_cast<const char*>(argument); },
+        const_cast<char*>("drop"));
     EXPECT_EQ(gCleaned, Names{"drop"});
     EXPECT_EQ(Calls().GetRecordCount(), 1u);
     Calls().CancelForObject(owner->GetInstanceID(), nullptr, Record);

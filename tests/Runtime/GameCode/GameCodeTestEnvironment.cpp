@@ -108,19 +108,15 @@ void RecordingBehaviour::RemoveFromManager()
     GetFixedBehaviourManager().UnlinkBehaviour(fixedNode);
 }
 
-void RecordingBehaviour::AwakeAfterLoad(int awakeMode)
-{
-    Behaviour::AwakeAfterLoad(awakeMode);
-}
+void RecordingBehaviour::AwakeAfterLoad(int awakeMode) { Behaviour::AwakeAfterLoad(awakeMode); }
 
 void ReferencingComponent::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
     ++awakeCount;
     Object* target = sibling.Get();
-    siblingValueAtAwake = target != nullptr && target->GetClassID() == kClassID
-                              ? static_cast<ReferencingComponent*>(target)->value
-                              : -1;
+    siblingValueAtAwake =
+        target != nullptr && target->GetClassID() == kClassID ? static_cast<ReferencingComponent*>(target)->value : -1;
     TestCalls().push_back("awake " + std::to_string(awakeMode));
 }
 

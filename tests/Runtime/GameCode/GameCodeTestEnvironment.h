@@ -101,7 +101,10 @@ public:
         positionsAtAwake.push_back(GetPosition());
     }
     template <class TransferFunction>
-    void Transfer(TransferFunction& transfer) { Transform::Transfer(transfer); }
+    void Transfer(TransferFunction& transfer)
+    {
+        Transform::Transfer(transfer);
+    }
     std::vector<int> awakes;
     std::vector<Vector3f> positionsAtAwake;
 };

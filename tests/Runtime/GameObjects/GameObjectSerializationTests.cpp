@@ -251,9 +251,11 @@ TEST_F(GameObjectSerializationTest, TypeTreeOfGameObjectAndNamedObject)
     std::vector<std::pair<std::string, std::string>> fields;
     for (const TypeTree& child : root.m_Children)
         fields.emplace_back(child.m_Name, child.m_Type);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"m_Component", "vector"}, {"m_Layer", "unsigned int"}, {"m_Name", "string"}, {"m_Tag", "UInt16"},
-        {"m_IsActive", "bool"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"m_Component", "vector"},
+                                                                       {"m_Layer", "unsigned int"},
+                                                                       {"m_Name", "string"},
+                                                                       {"m_Tag", "UInt16"},
+                                                                       {"m_IsActive", "bool"}};
     EXPECT_EQ(fields, expected);
     const TypeTree* components = TypeTree::FindChildByPath(root, "m_Component");
     ASSERT_NE(components, nullptr);

@@ -192,9 +192,8 @@ TEST_F(GameObjectTest, ActiveListsFollowTagAndActivity)
     GameObject* first = NewGameObject("first");
     GameObject* second = NewGameObject("second");
     std::vector<GameObject*> untagged = lists->Collect(false);
-    auto position = [](const std::vector<GameObject*>& list, GameObject* go) {
-        return std::find(list.begin(), list.end(), go) - list.begin();
-    };
+    auto position = [](const std::vector<GameObject*>& list, GameObject* go)
+    { return std::find(list.begin(), list.end(), go) - list.begin(); };
     ASSERT_LT(position(untagged, first), position(untagged, second));
     EXPECT_TRUE(lists->Collect(true).empty());
 
@@ -233,8 +232,8 @@ TEST_F(GameObjectTest, SetLayerChecksRangeAndAnnouncesChange)
     go->SetLayer(32);
     EXPECT_EQ(go->GetLayer(), 31u);
     EXPECT_TRUE(TestEvents().empty());
-    EXPECT_TRUE(capture.Contains(
-        "A game object can only be in one layer. The layer needs to be in the range [0...31]"));
+    EXPECT_TRUE(
+        capture.Contains("A game object can only be in one layer. The layer needs to be in the range [0...31]"));
     DestroyAll({go});
 }
 

@@ -71,15 +71,14 @@ std::vector<uint32_t> Fan(uint32_t spokes)
 // A closed cube: every edge shared by exactly two consistently wound triangles.
 std::vector<uint32_t> Cube()
 {
-    return {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
-            1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
+    return {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7};
 }
 
 struct StripCase
 {
     const char* name;
     std::vector<uint32_t> indices;
-    std::vector<uint32_t> expected;  // empty: only the expansion is checked
+    std::vector<uint32_t> expected; // empty: only the expansion is checked
 };
 
 // Keeps test listings short: the case prints as its name.
@@ -115,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StripCase{"SingleTriangle", {0, 1, 2}, {2, 0, 1}},
                       StripCase{"Quad", {0, 1, 2, 2, 1, 3}, {3, 2, 1, 0}},
                       StripCase{"TwoSeparateTriangles", {0, 1, 2, 3, 4, 5}, {2, 0, 1, 1, 5, 5, 5, 3, 4}},
-                      StripCase{"InconsistentWinding", {0, 1, 2, 1, 2, 3}, {}},
-                      StripCase{"Fan", Fan(6), {}}, StripCase{"Grid", Grid(12, 9), {}},
-                      StripCase{"ClosedCube", Cube(), {}}, StripCase{"Disconnected", Disconnected(), {}},
+                      StripCase{"InconsistentWinding", {0, 1, 2, 1, 2, 3}, {}}, StripCase{"Fan", Fan(6), {}},
+                      StripCase{"Grid", Grid(12, 9), {}}, StripCase{"ClosedCube", Cube(), {}},
+                      StripCase{"Disconnected", Disconnected(), {}},
                       StripCase{"DegenerateTriangleWithRepeatedVertex", {0, 0, 1, 2, 3, 4}, {}}),
     [](const ::testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
 
@@ -149,8 +148,7 @@ TEST(TriangleStripifier, SixteenBitIndicesAreUsedWhenGiven)
     StripifierResult result;
     ASSERT_TRUE(stripifier.Compute(result));
     ASSERT_EQ(result.stripLengths[0], 4u);
-    EXPECT_EQ(std::vector<uint32_t>(result.stripIndices, result.stripIndices + 4),
-              (std::vector<uint32_t>{3, 2, 1, 0}));
+    EXPECT_EQ(std::vector<uint32_t>(result.stripIndices, result.stripIndices + 4), (std::vector<uint32_t>{3, 2, 1, 0}));
 }
 
 TEST(TriangleStripifier, RefusesWhatItCannotStrip)

@@ -16,7 +16,7 @@ TEST(BuiltinShaderParams, TablesHaveEveryEntryInOrder)
         ASSERT_NE(GetBuiltinShaderVectorName(i), nullptr) << i;
         names.insert(GetBuiltinShaderVectorName(i));
     }
-    EXPECT_EQ(names.size(), size_t(kShaderVecCount));  // no duplicates
+    EXPECT_EQ(names.size(), size_t(kShaderVecCount)); // no duplicates
     EXPECT_EQ(GetBuiltinShaderVectorName(kShaderVecCount), nullptr);
     for (int i = 0; i < kShaderMatCount; ++i)
         ASSERT_NE(GetBuiltinShaderMatrixName(i), nullptr);

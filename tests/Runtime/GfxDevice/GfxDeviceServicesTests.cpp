@@ -73,7 +73,7 @@ Matrix4x4f TestMatrix()
     m.Get(1, 3) = -4.0f;
     return m;
 }
-}  // namespace
+} // namespace
 
 // ---- Static batching ---------------------------------------------------------------------------------
 
@@ -134,7 +134,7 @@ TEST(StaticBatching, DrawsOnceAndCountsTheBatch)
     EXPECT_EQ(device.GetWorldScaleKind(), 2);
     const RecordedCall* draw = device.FindLastCall("VBO::DrawWithIndices");
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(draw->arguments, "12, 0, 2, 14, 8");  // indices, topology, min vertex, max vertex end, vertices
+    EXPECT_EQ(draw->arguments, "12, 0, 2, 14, 8"); // indices, topology, min vertex, max vertex end, vertices
     device.DeleteVBO(vbo);
 }
 
@@ -145,7 +145,7 @@ TEST(StaticBatching, RefusesIndicesOutsideTheData)
     const std::vector<uint16_t> indices = {0, 1, 2};
     LogCapture log;
     device.BeginStaticBatching(VertexChannelBindings(), kPrimitiveTriangles);
-    device.StaticBatchMesh(0, 3, Indices(indices), 2, 3);  // one index past the end
+    device.StaticBatchMesh(0, 3, Indices(indices), 2, 3); // one index past the end
     device.StaticBatchMesh(0, 3, Indices(indices), 0, 3);
     device.EndStaticBatching(*vbo, kIdentity, 0, 1);
     EXPECT_TRUE(log.Contains("Static batch mesh indices are outside the mesh's index data"));
@@ -171,10 +171,10 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
     RecordingGfxDevice device;
     InterleavedMesh a(4, 1.0f), b(5, 7.0f);
     const std::vector<uint16_t> ia = {0, 1, 2, 0, 2, 3};
-    const std::vector<uint16_t> ib = {9, 9, 1, 2, 3, 2, 3, 4};  // b's mesh indices start at byte 4
+    const std::vector<uint16_t> ib = {9, 9, 1, 2, 3, 2, 3, 4}; // b's mesh indices start at byte 4
     const Matrix4x4f m = TestMatrix();
-    const uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskColor |
-                        kVertexChannelMaskTexCoord0;
+    const uint32_t mask =
+        kVertexChannelMaskVertex | kVertexChannelMaskNormal | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
     device.ResetFrameStats();
     device.BeginDynamicBatching(VertexChannelBindings(), mask, 16, 32, kPrimitiveTriangles);
     device.DynamicBatchMesh(m.m_Data, a.data, 0, 4, Indices(ia), 0, 6);
@@ -185,7 +185,7 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
     EXPECT_EQ(chunk.GetLastRenderMode(), uint32_t(kDrawIndexedTriangles));
     EXPECT_EQ(chunk.GetLastChunkStride(), 36u);
     ASSERT_EQ(chunk.GetLastChunkVertexCount(), 8u);
-    const std::vector<uint16_t> expectedIndices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 5, 6, 7};  // b rebased by 4 - 1
+    const std::vector<uint16_t> expectedIndices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 5, 6, 7}; // b rebased by 4 - 1
     EXPECT_EQ(chunk.GetLastChunkIndices(), expectedIndices);
     const uint8_t* out = chunk.GetLastChunkVertices().data();
     for (int v = 0; v < 8; ++v)
@@ -205,7 +205,7 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
         EXPECT_NEAR(got[3], tn.x, 1e-5f);
         EXPECT_NEAR(got[4], tn.y, 1e-5f);
         EXPECT_NEAR(got[5], tn.z, 1e-5f);
-        EXPECT_EQ(std::memcmp(out + v * 36 + 24, in + 24, 12), 0) << v;  // colour and uv copied
+        EXPECT_EQ(std::memcmp(out + v * 36 + 24, in + 24, 12), 0) << v; // colour and uv copied
     }
     const GfxDeviceFrameCounters& c = device.GetFrameStats().GetCounters();
     EXPECT_EQ(c.batches, 1);
@@ -213,7 +213,7 @@ TEST(DynamicBatching, MergesMeshesIntoOneChunk)
     EXPECT_EQ(c.batchedTriangles, 4);
     EXPECT_EQ(c.batchedVertices, 8);
     EXPECT_EQ(c.drawCalls, 1);
-    EXPECT_EQ(device.GetWorldMatrix()[12], 0.0f);  // the chunk is drawn with the identity
+    EXPECT_EQ(device.GetWorldMatrix()[12], 0.0f); // the chunk is drawn with the identity
     EXPECT_EQ(device.GetWorldScaleKind(), 2);
     const std::vector<std::string> order = {"BeginDynamicBatching", "GetDynamicVBO", "DynamicVBO::AcquireChunk"};
     const std::vector<std::string> names = device.GetCallNames();
@@ -265,8 +265,8 @@ TEST(DynamicBatching, QuadsBecomeTriangles)
     device.BeginDynamicBatching(VertexChannelBindings(), kVertexChannelMaskVertex, 16, 8, kPrimitiveQuads);
     const RecordedCall* acquire = device.FindLastCall("DynamicVBO::AcquireChunk");
     ASSERT_NE(acquire, nullptr);
-    EXPECT_EQ(acquire->arguments, "1, 16, 12, 6");  // maxIndices (8 / 4) * 6, render mode 6
-    device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(quads), 0, 6);  // 6 is not a multiple of 4
+    EXPECT_EQ(acquire->arguments, "1, 16, 12, 6");                             // maxIndices (8 / 4) * 6, render mode 6
+    device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(quads), 0, 6); // 6 is not a multiple of 4
     device.DynamicBatchMesh(kIdentity, mesh.data, 4, 4, Indices(quads), 8, 4);
     device.EndDynamicBatching(0);
     const std::vector<uint16_t> expected = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
@@ -308,7 +308,7 @@ TEST(DynamicBatching, RefusesWhatDoesNotFit)
     device.BeginDynamicBatching(VertexChannelBindings(), 1, 6, 9, kPrimitiveTriangles);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);  // 12 indices > 9
-    device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 10, 3);  // outside the index data
+    device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 10, 3); // outside the index data
     device.EndDynamicBatching(0);
     EXPECT_EQ(log.Count("Dynamic batch exceeds the chunk it was begun with"), 1);
     EXPECT_EQ(log.Count("Dynamic batch mesh indices are outside the mesh's index data"), 1);
@@ -405,8 +405,8 @@ struct SkinFixture
     std::vector<uint8_t> Expected() const
     {
         std::vector<uint8_t> out(size_t(kVertices) * 24);
-        MathScalar::SkinVerticesKernelTable[1][1](bones, source.data(), source.data() + source.size(), influences.data(),
-                                                  out.data());
+        MathScalar::SkinVerticesKernelTable[1][1](bones, source.data(), source.data() + source.size(),
+                                                  influences.data(), out.data());
         return out;
     }
 
@@ -444,7 +444,7 @@ void RunSkinning(RecordingGfxDevice& device, const SkinFixture& fixture, int mes
         device.DeleteVBO(target);
     }
 }
-}  // namespace
+} // namespace
 
 TEST(CpuSkinning, InlineWithoutScheduler)
 {
@@ -502,10 +502,10 @@ TEST(ImmediateShapes, CubeAndDodecahedron)
     EXPECT_EQ(device.GetLastImmediatePrimitive(), kPrimitiveQuads);
     const std::vector<RecordedImmediateVertex>& cube = device.GetLastImmediateVertices();
     ASSERT_EQ(cube.size(), 24u);
-    EXPECT_EQ(cube[0].position[0], 1.5f);  // first face z-: (+, -, -)
+    EXPECT_EQ(cube[0].position[0], 1.5f); // first face z-: (+, -, -)
     EXPECT_EQ(cube[0].position[1], 1.5f);
     EXPECT_EQ(cube[0].position[2], 2.5f);
-    EXPECT_EQ(cube[23].position[0], 1.5f);  // last face y+: (+, +, +)
+    EXPECT_EQ(cube[23].position[0], 1.5f); // last face y+: (+, +, +)
     EXPECT_EQ(cube[23].position[2], 3.5f);
 
     device.ImmediateShape(kShapeDodecahedron, 0, 0, 0, 2.0f);
@@ -515,8 +515,8 @@ TEST(ImmediateShapes, CubeAndDodecahedron)
     const float radius = 2.0f * 1.258408f;
     for (const RecordedImmediateVertex& v : d)
     {
-        const float r = std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] +
-                                  v.position[2] * v.position[2]);
+        const float r =
+            std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] + v.position[2] * v.position[2]);
         EXPECT_NEAR(r, radius, radius * 0.002f);
         EXPECT_EQ(v.normal[0], 0.0f);
     }
@@ -556,7 +556,7 @@ TEST(VertexLights, SpotDirectionalAndPoint)
     RecordingGfxDevice device;
     float view[16];
     std::memcpy(view, kIdentity, sizeof(view));
-    view[12] = 1.0f;  // translate x by 1
+    view[12] = 1.0f; // translate x by 1
     device.SetViewMatrix(view);
     const BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
 
@@ -587,7 +587,7 @@ TEST(VertexLights, SpotDirectionalAndPoint)
     sun.range = 2.0f;
     device.SetLight(0, sun);
     const float* p0 = values.vectors[kShaderVecLight0Position];
-    EXPECT_EQ(p0[0], -0.0f);  // no translation for a direction
+    EXPECT_EQ(p0[0], -0.0f); // no translation for a direction
     EXPECT_EQ(p0[1], -1.0f);
     EXPECT_EQ(p0[3], 0.0f);
     const float* a0 = values.vectors[kShaderVecLight0Atten];
@@ -598,7 +598,7 @@ TEST(VertexLights, SpotDirectionalAndPoint)
     EXPECT_EQ(s0[2], 1.0f);
     EXPECT_EQ(s0[3], 0.0f);
 
-    device.SetLight(8, sun);  // outside the eight lights: ignored
+    device.SetLight(8, sun); // outside the eight lights: ignored
     device.DisableLights(1);
     EXPECT_EQ(device.GetEnabledLightCount(), 1);
 }
@@ -613,7 +613,7 @@ TEST(DeviceStats, ScreenParams)
     EXPECT_EQ(stats.GetScreenBytes(), 640 * 480 * 12);
     stats.SetScreenParams(640, 480, 4, 4, 4, 4);
     EXPECT_EQ(stats.GetScreenBytes(), 640 * 480 * (4 + 4 * 8));
-    stats.SetScreenParams(100, 10, 2, -1, -1, -1);  // only the back bytes change
+    stats.SetScreenParams(100, 10, 2, -1, -1, -1); // only the back bytes change
     EXPECT_EQ(stats.GetScreenBytes(), 100 * 10 * (4 + 4 * 6));
     stats.SetScreenParams(100, 10, -1, -1, -1, 0);
     EXPECT_EQ(stats.GetScreenBytes(), 100 * 10 * (4 + 6));
@@ -628,15 +628,15 @@ TEST(DeviceStats, RecordedFrameAddsUp)
     EXPECT_TRUE(device.GetFrameStats().IsRunning());
     device.BeginFrame();
     VBO* vbo = device.CreateVBO();
-    vbo->DrawIndexRange(VertexChannelBindings(), 0, 6, kPrimitiveTriangles, 0, 4);     // 2 triangles
-    vbo->DrawIndexRange(VertexChannelBindings(), 0, 10, kPrimitiveTriangleStrip, 0, 10);  // 8 triangles
-    device.ImmediateShape(kShapeCube, 0, 0, 0, 1);                                        // 12 triangles
+    vbo->DrawIndexRange(VertexChannelBindings(), 0, 6, kPrimitiveTriangles, 0, 4);       // 2 triangles
+    vbo->DrawIndexRange(VertexChannelBindings(), 0, 10, kPrimitiveTriangleStrip, 0, 10); // 8 triangles
+    device.ImmediateShape(kShapeCube, 0, 0, 0, 1);                                       // 12 triangles
     InterleavedMesh mesh(4, 0.0f);
     const std::vector<uint16_t> tris = {0, 1, 2, 0, 2, 3};
     device.BeginDynamicBatching(VertexChannelBindings(), 1, 8, 12, kPrimitiveTriangles);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);
     device.DynamicBatchMesh(kIdentity, mesh.data, 0, 4, Indices(tris), 0, 6);
-    device.EndDynamicBatching(0);                                                         // 4 triangles
+    device.EndDynamicBatching(0); // 4 triangles
     device.AddBatchingStats(10, 20, 3);
     device.EndFrame();
     device.EndFrameStats();

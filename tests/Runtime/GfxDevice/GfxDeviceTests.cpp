@@ -72,7 +72,7 @@ int32_t ShellSelectsGLES30()
     ++gShellChoiceQueries;
     return 3;
 }
-}  // namespace
+} // namespace
 
 TEST(GfxDevice, ConstructionState)
 {
@@ -110,7 +110,7 @@ TEST(GfxDevice, ProjectionFlipToggles)
     device.SetProjectionMatrix(proj);
     float before[16];
     std::memcpy(before, device.GetDeviceProjectionMatrix(), sizeof(before));
-    device.SetProjectionFlipped(false);  // the current value: nothing changes
+    device.SetProjectionFlipped(false); // the current value: nothing changes
     EXPECT_EQ(std::memcmp(before, device.GetDeviceProjectionMatrix(), sizeof(before)), 0);
     device.SetProjectionFlipped(true);
     EXPECT_TRUE(device.IsProjectionFlipped());
@@ -143,7 +143,7 @@ TEST(GfxDevice, DeviceProjectionMatrix)
     float gl[16];
     std::memcpy(gl, m, sizeof(m));
     CalculateDeviceProjectionMatrix(gl, true, true);
-    EXPECT_EQ(std::memcmp(gl, m, sizeof(m)), 0);  // GL clip space: exactly as passed, no flip
+    EXPECT_EQ(std::memcmp(gl, m, sizeof(m)), 0); // GL clip space: exactly as passed, no flip
 
     float d[16];
     std::memcpy(d, m, sizeof(m));
@@ -230,7 +230,7 @@ TEST(GfxDevice, PluginEvents)
     EXPECT_EQ(device.CountCalls("BeforePluginRender"), 0);
 
     gPluginLog.clear();
-    RegisterNativePlugin(nullptr, nullptr, nullptr);  // no render-event callback: skipped
+    RegisterNativePlugin(nullptr, nullptr, nullptr); // no render-event callback: skipped
     RegisterNativePlugin(nullptr, nullptr, PluginCallback);
     RegisterNativePlugin(nullptr, nullptr, PluginCallback);
     device.ClearCalls();
@@ -238,14 +238,14 @@ TEST(GfxDevice, PluginEvents)
     ASSERT_EQ(gPluginLog.size(), 2u);
     EXPECT_EQ(gPluginLog[0], "event 5 after 1 before");
     EXPECT_EQ(gPluginLog[1], "event 5 after 2 before");
-    const std::vector<std::string> expected = {"IssuePluginEvent", "BeforePluginRender", "InvalidateState",
-                                               "AfterPluginRender", "InvalidateState", "BeforePluginRender",
-                                               "InvalidateState", "AfterPluginRender", "InvalidateState"};
+    const std::vector<std::string> expected = {"IssuePluginEvent",  "BeforePluginRender", "InvalidateState",
+                                               "AfterPluginRender", "InvalidateState",    "BeforePluginRender",
+                                               "InvalidateState",   "AfterPluginRender",  "InvalidateState"};
     EXPECT_EQ(device.GetCallNames(), expected);
     ClearNativePlugins();
     SetGfxDevice(nullptr);
     gPluginLog.clear();
-    IssueNativePluginEvent(3);  // no device: nothing happens
+    IssueNativePluginEvent(3); // no device: nothing happens
     EXPECT_TRUE(gPluginLog.empty());
 }
 
@@ -277,7 +277,7 @@ TEST(GfxDevice, BuiltinScaleAndMaterialProperties)
     const float v[4] = {1, 2, 3, 4};
     block.AddVector(ShaderPropertyName::Init("_BlockVector"), v);
     device.SetMaterialProperties(block);
-    block.Clear();  // the device keeps its own copy
+    block.Clear(); // the device keeps its own copy
     ASSERT_EQ(device.GetMaterialProperties().size(), 2u);
     EXPECT_EQ(device.GetMaterialPropertyValues().size(), 5u);
     EXPECT_EQ(device.GetMaterialPropertyValues()[4], 4.0f);
@@ -334,17 +334,17 @@ TEST(GfxDeviceRegistry, RealDeviceFallsBackToMain)
     EXPECT_EQ(&GetRealGfxDevice(), real);
     DestroyRealGfxDevice();
     EXPECT_EQ(&GetRealGfxDevice(), &device);
-    DestroyRealGfxDevice();  // nothing left: no effect
+    DestroyRealGfxDevice(); // nothing left: no effect
 }
 
 TEST(GfxDeviceRegistry, InitializeCreatesTheChosenRenderer)
 {
     SetRendererChoice(0);
-    EXPECT_FALSE(InitializeGfxDevice());  // renderer 4: no device
+    EXPECT_FALSE(InitializeGfxDevice()); // renderer 4: no device
     EXPECT_FALSE(IsGfxDevice());
 
     SetRendererChoice(2);
-    EXPECT_FALSE(InitializeGfxDevice());  // no back end registered
+    EXPECT_FALSE(InitializeGfxDevice()); // no back end registered
     RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, CreateRecordingAsGLES20);
     EXPECT_EQ(CreateRealGfxDevice(kGfxRendererNull), nullptr);
     EXPECT_EQ(CreateRealGfxDevice(kGfxRendererOpenGLES20Alt), nullptr);

@@ -24,7 +24,7 @@ int32_t ReadInt(const uint8_t* p)
     std::memcpy(&v, p, 4);
     return v;
 }
-}  // namespace
+} // namespace
 
 TEST(GpuProgramParameterSet, StartsEmpty)
 {
@@ -102,7 +102,7 @@ TEST(GpuProgramParameterSet, MakeReadySortsAndIndexes)
     set.AddVectorParam(30, 0, 4, "_IdxThird", -1, nullptr);
     set.AddVectorParam(10, 0, 4, "_IdxFirst", -1, nullptr);
     set.AddVectorParam(48, 0, 4, "_IdxSecond", cb, nullptr);
-    set.AddVectorParam(0, 0, 4, "vorna_LightColor1", -1, nullptr);  // a negative-free built-in id
+    set.AddVectorParam(0, 0, 4, "vorna_LightColor1", -1, nullptr); // a negative-free built-in id
     set.MakeReady();
     EXPECT_EQ(set.GetState(), GpuProgramParameterSet::kReady);
     ASSERT_EQ(set.GetValueParams().size(), 3u);
@@ -145,11 +145,11 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     GpuProgramParameterSet set;
     const int32_t cb = set.AddConstantBuffer("LayCB", 16);
     // Added out of order: the layout follows the sorted names.
-    set.AddVectorParam(40, 0, 4, "_LayD", -1, nullptr, 5);        // array of 5 vectors
+    set.AddVectorParam(40, 0, 4, "_LayD", -1, nullptr, 5); // array of 5 vectors
     set.AddMatrixParam(20, 0, "_LayC", 4, 4, -1, nullptr);
     set.AddVectorParam(0, 0, 4, "_LayE", cb, nullptr);
     set.AddVectorParam(11, 0, 4, "_LayB", -1, nullptr);
-    set.AddVectorParam(10, 0, 1, "_LayA", -1, nullptr);           // a float
+    set.AddVectorParam(10, 0, 1, "_LayA", -1, nullptr); // a float
     set.AddTextureParam(0, 0, "_LayTex", 2, nullptr);
     set.AddBufferParam(1, "_LayBuf", nullptr);
     EXPECT_EQ(set.GetValuesSize(), 16 + 16 + 68 + 84 + 16 + 88 + 8);
@@ -175,18 +175,19 @@ TEST(GpuProgramParameterSet, PrepareValuesLaysOutEveryKind)
     std::vector<uint8_t> buffer(size_t(set.GetValuesSize()) + 32, 0xCD);
     uint8_t* end = set.PrepareValues(&sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     ASSERT_EQ(end - buffer.data(), set.GetValuesSize());
-    EXPECT_EQ(buffer[size_t(set.GetValuesSize())], 0xCD);  // nothing written past the end
+    EXPECT_EQ(buffer[size_t(set.GetValuesSize())], 0xCD); // nothing written past the end
 
     struct Expect
     {
         size_t offset;
         float value;
     } floats[] = {
-        {0, 2.5f}, {4, 0.0f}, {8, 0.0f}, {12, 0.0f},   // float as (v, 0, 0, 0)
-        {16, 1.0f}, {28, 4.0f},                          // vector
-        {36, 0.5f}, {36 + 15 * 4, 15.5f},                // matrix after its count word
-        {104, 100.0f}, {104 + 19 * 4, 119.0f},           // array after its count word
-        {184, 9.0f}, {196, 6.0f},                        // constant buffer's vector
+        {0, 2.5f},     {4, 0.0f},
+        {8, 0.0f},     {12, 0.0f},             // float as (v, 0, 0, 0)
+        {16, 1.0f},    {28, 4.0f},             // vector
+        {36, 0.5f},    {36 + 15 * 4, 15.5f},   // matrix after its count word
+        {104, 100.0f}, {104 + 19 * 4, 119.0f}, // array after its count word
+        {184, 9.0f},   {196, 6.0f},            // constant buffer's vector
     };
     for (const Expect& x : floats)
         EXPECT_EQ(ReadFloat(&buffer[x.offset]), x.value) << x.offset;
@@ -240,7 +241,7 @@ TEST(GpuProgramParameterSet, PatchesRecordValuesNotFromThePassSheet)
     EXPECT_EQ(patches.values[2].source, kPropertySourceBuiltin);
     EXPECT_EQ(ReadFloat(&buffer[48]), 3.0f);
     EXPECT_EQ(ReadFloat(&buffer[16]), 2.0f);
-    EXPECT_EQ(ReadFloat(&buffer[32]), 0.0f);  // found nowhere: zero default
+    EXPECT_EQ(ReadFloat(&buffer[32]), 0.0f); // found nowhere: zero default
     ASSERT_EQ(patches.textures.size(), 1u);
     EXPECT_EQ(patches.textures[0].bufferOffset, 64);
     SetGfxDevice(nullptr);
@@ -255,12 +256,12 @@ TEST(GpuProgramParameterSet, EachUniformKindTakesItsBytes)
         const char* name;
         bool matrix;
         int rows, columns, arraySize;
-        int reserved;  // valuesSize growth
-        int written;   // bytes PrepareValues writes for a value found nowhere (the identity, at most 16 floats)
+        int reserved; // valuesSize growth
+        int written;  // bytes PrepareValues writes for a value found nowhere (the identity, at most 16 floats)
     } cases[] = {
-        {"_KindFloat", false, 1, 1, 1, 16, 16},   {"_KindVec2", false, 1, 2, 1, 16, 16},
-        {"_KindVec4", false, 1, 4, 1, 16, 16},    {"_KindMat4", true, 4, 4, 1, 68, 68},
-        {"_KindMat3", true, 3, 3, 1, 68, 40},     {"_KindVec4Array", false, 1, 4, 5, 84, 68},
+        {"_KindFloat", false, 1, 1, 1, 16, 16},       {"_KindVec2", false, 1, 2, 1, 16, 16},
+        {"_KindVec4", false, 1, 4, 1, 16, 16},        {"_KindMat4", true, 4, 4, 1, 68, 68},
+        {"_KindMat3", true, 3, 3, 1, 68, 40},         {"_KindVec4Array", false, 1, 4, 5, 84, 68},
         {"_KindFloatArray", false, 1, 1, 20, 84, 68}, {"_KindMat4Array", true, 4, 4, 2, 132, 68},
     };
     for (const Case& c : cases)

@@ -39,7 +39,7 @@ struct BuilderScope
         RegisterGpuProgramBuilder(kGpuProgramFamilyMetal, nullptr);
     }
 };
-}  // namespace
+} // namespace
 
 TEST(GpuProgram, HeaderDecidesWhichBuilderRuns)
 {
@@ -163,18 +163,12 @@ TEST(GpuProgram, ProgramForCurrentRenderer)
         int32_t renderer;
         bool accepted;
     } cases[] = {
-        {"!!GLSL x", kGfxRendererNull, true},
-        {"vs_2_0", kGfxRendererNull, true},
-        {"!!GLES3 x", kGfxRendererOpenGLES30, true},
-        {"!!GLES3 x", kGfxRendererOpenGLES20, false},
-        {"!!GLES x", kGfxRendererOpenGLES20, true},
-        {"!!GLES x", kGfxRendererOpenGLES20Alt, true},
-        {"!!GLES x", kGfxRendererOpenGLES30, false},
-        {"metal_fs", kGfxRendererMetal, true},
-        {"metal_fs", kGfxRendererOpenGLES20, false},
-        {"!!ARBfp1.0", kGfxRendererOpenGLES20, false},
-        {"ps_3_0", kGfxRendererMetal, false},
-        {"!!error", kGfxRendererOpenGLES20, true},
+        {"!!GLSL x", kGfxRendererNull, true},        {"vs_2_0", kGfxRendererNull, true},
+        {"!!GLES3 x", kGfxRendererOpenGLES30, true}, {"!!GLES3 x", kGfxRendererOpenGLES20, false},
+        {"!!GLES x", kGfxRendererOpenGLES20, true},  {"!!GLES x", kGfxRendererOpenGLES20Alt, true},
+        {"!!GLES x", kGfxRendererOpenGLES30, false}, {"metal_fs", kGfxRendererMetal, true},
+        {"metal_fs", kGfxRendererOpenGLES20, false}, {"!!ARBfp1.0", kGfxRendererOpenGLES20, false},
+        {"ps_3_0", kGfxRendererMetal, false},        {"!!error", kGfxRendererOpenGLES20, true},
         {"garbage", kGfxRendererMetal, true},
     };
     for (const Case& c : cases)
@@ -196,9 +190,9 @@ TEST(VertexChannelBindings, DirectlyWiredFollowsTheStandardPairs)
     VertexChannelBindings b;
     EXPECT_TRUE(b.directlyWired);
     b.Bind(kShaderChannelVertex, kVertexCompVertex);
-    b.Bind(kShaderChannelTangent, kVertexCompTexCoord2);  // Bind (5, 7)
+    b.Bind(kShaderChannelTangent, kVertexCompTexCoord2); // Bind (5, 7)
     EXPECT_TRUE(b.directlyWired);
-    b.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord1);  // Bind (3, 6)
+    b.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord1); // Bind (3, 6)
     EXPECT_FALSE(b.directlyWired);
     EXPECT_EQ(b.channels[kVertexCompTexCoord1], kShaderChannelTexCoord0);
     EXPECT_EQ(b.targetMask, (1u << 1) | (1u << 7) | (1u << 6));
@@ -233,8 +227,8 @@ TEST(VertexChannelBindings, ChannelNames)
         const char* name;
         int channel;
     } cases[] = {
-        {"VERTEX", 0}, {"normal", 1}, {"Color", 2}, {"texcoord", 3}, {"texcoord1", 4}, {"TANGENT", 5},
-        {"texCoord2", -1}, {"", -1}, {"VERTEX ", -1}, {"COLOUR", -1},
+        {"VERTEX", 0},  {"normal", 1},     {"Color", 2}, {"texcoord", 3}, {"texcoord1", 4},
+        {"TANGENT", 5}, {"texCoord2", -1}, {"", -1},     {"VERTEX ", -1}, {"COLOUR", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShaderChannelFromName(c.name), c.channel) << c.name;

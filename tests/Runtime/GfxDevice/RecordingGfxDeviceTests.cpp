@@ -69,11 +69,11 @@ TEST(RecordingGfxDevice, MatricesAsARealDeviceKeepsThem)
     proj.SetPerspective(60.0f, 1.5f, 0.3f, 100.0f);
     device.SetWorldMatrix(world.m_Data);
     device.SetViewMatrix(view.m_Data);
-    EXPECT_EQ(device.GetWorldMatrix()[12], 0.0f);  // SetViewMatrix resets the world matrix
+    EXPECT_EQ(device.GetWorldMatrix()[12], 0.0f); // SetViewMatrix resets the world matrix
     device.SetWorldMatrix(world.m_Data);
     device.SetProjectionMatrix(proj.m_Data);
     EXPECT_EQ(std::memcmp(device.GetProjectionMatrix(), proj.m_Data, 64), 0);
-    EXPECT_EQ(std::memcmp(device.GetDeviceProjectionMatrix(), proj.m_Data, 64), 0);  // GL clip space
+    EXPECT_EQ(std::memcmp(device.GetDeviceProjectionMatrix(), proj.m_Data, 64), 0); // GL clip space
     float wv[16];
     device.GetWorldViewMatrix(wv);
     EXPECT_FLOAT_EQ(wv[14], -7.0f);

@@ -21,7 +21,8 @@ TEST(VertexData, ChannelTable)
     EXPECT_EQ(VertexChannelByteSize(6), 0);
     EXPECT_EQ(VertexChannelByteSize(-1), 0);
     EXPECT_EQ(VertexChannelMaskStride(kVertexChannelMaskAll), 60);
-    EXPECT_EQ(VertexChannelMaskStride(kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0), 24);
+    EXPECT_EQ(VertexChannelMaskStride(kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0),
+              24);
 }
 
 TEST(VertexData, ExpandQuadsToTriangles)
@@ -35,7 +36,7 @@ TEST(VertexData, ExpandQuadsToTriangles)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
     EXPECT_EQ(out[12], 0);
-    EXPECT_EQ(ExpandQuadsToTriangles(out, 11, quads, 3), out);  // no room for one
+    EXPECT_EQ(ExpandQuadsToTriangles(out, 11, quads, 3), out); // no room for one
     EXPECT_EQ(ConvertQuadsToTriangles(out, 36, quads, 0), out);
 }
 
@@ -46,7 +47,7 @@ TEST(VertexData, StreamRoutines)
     layout.streams[1].offset = 8;
     layout.streams[1].stride = 4;
     layout.streamModes[1] = kStreamModeDynamic;
-    layout.streamModes[2] = kStreamModeWritePersist;  // unused stream: mask 0
+    layout.streamModes[2] = kStreamModeWritePersist; // unused stream: mask 0
     EXPECT_TRUE(HasStreamWithMode(layout, kStreamModeDynamic));
     EXPECT_FALSE(HasStreamWithMode(layout, kStreamModeWritePersist));
 
@@ -54,7 +55,7 @@ TEST(VertexData, StreamRoutines)
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = uint8_t(i);
     uint8_t out[16] = {};
-    CopyStreamData(layout, out, 1);  // no data yet: nothing copied
+    CopyStreamData(layout, out, 1); // no data yet: nothing copied
     EXPECT_EQ(out[0], 0);
     layout.data = data.data();
     layout.vertexCount = 3;
@@ -73,14 +74,14 @@ TEST(VertexBuffers, DestroyedBufferLeavesTheDeviceList)
     EXPECT_EQ(device.CountBuffersInList(), 3);
     device.DeleteVBO(b);
     EXPECT_EQ(device.CountBuffersInList(), 2);
-    delete c;  // the base destructor unlinks too
+    delete c; // the base destructor unlinks too
     EXPECT_EQ(device.CountBuffersInList(), 1);
     device.ClearCalls();
     device.ForgetAllBuffers();
     EXPECT_EQ(device.CountCalls("VBO::ForgetBuffers"), 1);
     device.RecreateAllBuffers();
     EXPECT_EQ(device.CountCalls("VBO::RecreateBuffers"), 1);
-    EXPECT_EQ(device.CountCalls("DynamicVBO::RecreateBuffers"), 0);  // no main device registered
+    EXPECT_EQ(device.CountCalls("DynamicVBO::RecreateBuffers"), 0); // no main device registered
     SetGfxDevice(&device);
     device.RecreateAllBuffers();
     EXPECT_EQ(device.CountCalls("DynamicVBO::RecreateBuffers"), 1);
@@ -98,7 +99,7 @@ TEST(VertexBuffers, BuffersOutliveTheirDevice)
         EXPECT_TRUE(survivor->m_ListLink.IsLinked());
     }
     EXPECT_FALSE(survivor->m_ListLink.IsLinked());
-    delete survivor;  // unlinking a buffer of a destroyed device touches nothing
+    delete survivor; // unlinking a buffer of a destroyed device touches nothing
 }
 
 TEST(VertexBuffers, BaseDefaults)
@@ -111,7 +112,7 @@ TEST(VertexBuffers, BaseDefaults)
     EXPECT_FALSE(vbo->IsStreamMapped(0));
     EXPECT_FALSE(vbo->IsStreamMapped(7));
     vbo->SetStreamMode(2, kStreamModeDynamic);
-    vbo->SetStreamMode(9, kStreamModeDynamic);  // out of range: ignored
+    vbo->SetStreamMode(9, kStreamModeDynamic); // out of range: ignored
     EXPECT_EQ(vbo->GetStreamMode(2), kStreamModeDynamic);
     vbo->SetDynamicIndices(true);
     EXPECT_TRUE(vbo->GetDynamicIndices());
@@ -125,9 +126,9 @@ TEST(VertexBuffers, BaseDefaults)
     upload.bufferSize = 24;
     upload.vertexCount = 2;
     vbo->UploadVertexData(upload);
-    EXPECT_FALSE(HasStreamWithMode(*vbo, kStreamModeDynamic));  // stream 2 holds nothing
+    EXPECT_FALSE(HasStreamWithMode(*vbo, kStreamModeDynamic)); // stream 2 holds nothing
     MappedVertexStream mapped;
-    EXPECT_FALSE(vbo->MapVertexStream(mapped, 0));  // mode 0: never accessed by the CPU
+    EXPECT_FALSE(vbo->MapVertexStream(mapped, 0)); // mode 0: never accessed by the CPU
     vbo->SetStreamMode(0, kStreamModeWritePersist);
     ASSERT_TRUE(vbo->MapVertexStream(mapped, 0));
     EXPECT_TRUE(vbo->IsStreamMapped(0));

@@ -40,9 +40,9 @@ uint32_t Bits(float value)
 TEST_F(InputAxisTest, DefaultAxesTable)
 {
     ASSERT_EQ(axes.size(), 18u);
-    const char* kNames[] = {"Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump",
-                            "Mouse X", "Mouse Y", "Mouse ScrollWheel", "Horizontal", "Vertical", "Fire1",
-                            "Fire2", "Fire3", "Jump", "Submit", "Submit", "Cancel"};
+    const char* kNames[] = {
+        "Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y", "Mouse ScrollWheel",
+        "Horizontal", "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Submit",  "Submit",  "Cancel"};
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(axes[i].m_Name, kNames[i]) << i;
     EXPECT_EQ(Axis(0).positiveKey, KeyCodeFromName("right"));

@@ -120,7 +120,7 @@ TEST_F(InputManagerTest, StoredAxesAreReadByKeyName)
 TEST_F(InputManagerTest, WritingStoresKeyNamesAndUnnamedCodesAsEmpty)
 {
     ReadObjectFromVector(*input, OneAxisBytes("left", "right"));
-    input->m_Axes[0].altNegativeKey = 37;  // no name
+    input->m_Axes[0].altNegativeKey = 37; // no name
     std::vector<uint8_t> written;
     WriteObjectToVector(*input, written);
     EXPECT_EQ(written, OneAxisBytes("left", "right"));
@@ -146,9 +146,21 @@ TEST_F(InputManagerTest, TypeTreeOfTheAxes)
     ASSERT_EQ(axes.m_Children.size(), 1u);
     const TypeTree& data = axes.m_Children.front().m_Children.back();
     EXPECT_EQ(data.m_Type, "InputAxis");
-    const char* kNames[] = {"m_Name",   "descriptiveName", "descriptiveNegativeName", "negativeButton",
-                            "positiveButton", "altNegativeButton", "altPositiveButton", "gravity", "dead",
-                            "sensitivity", "snap", "invert", "type", "axis", "joyNum"};
+    const char* kNames[] = {"m_Name",
+                            "descriptiveName",
+                            "descriptiveNegativeName",
+                            "negativeButton",
+                            "positiveButton",
+                            "altNegativeButton",
+                            "altPositiveButton",
+                            "gravity",
+                            "dead",
+                            "sensitivity",
+                            "snap",
+                            "invert",
+                            "type",
+                            "axis",
+                            "joyNum"};
     ASSERT_EQ(data.m_Children.size(), 15u);
     int i = 0;
     for (const TypeTree& node : data.m_Children)

@@ -17,13 +17,34 @@ TEST_F(KeyNamesTest, NamesToCodes)
     {
         const char* name;
         int code;
-    } kCases[] = {{"joystick button 0", 330}, {"joystick 2 button 3", 373}, {"mouse 1", 324}, {"left cmd", 310},
-                  {"joystick 1 button 0", 350}, {"joystick 11 button 19", 569}, {"joystick button 19", 349},
-                  {"backspace", 8},  {"space", 32},     {"a", 97},          {"z", 122},
-                  {"world 0", 160},  {"world 95", 255}, {"[0]", 256},       {"[+]", 270},
-                  {"page down", 281}, {"f1", 282},      {"f15", 296},       {"numlock", 300},
-                  {"undo", 322},     {"mouse 6", 329},  {"delete", 127},    {"enter", 271},
-                  {"joystick 12 button 0", 0}, {"", 0}, {"Space", 0},      {"space ", 0}, {"%", 0}};
+    } kCases[] = {{"joystick button 0", 330},
+                  {"joystick 2 button 3", 373},
+                  {"mouse 1", 324},
+                  {"left cmd", 310},
+                  {"joystick 1 button 0", 350},
+                  {"joystick 11 button 19", 569},
+                  {"joystick button 19", 349},
+                  {"backspace", 8},
+                  {"space", 32},
+                  {"a", 97},
+                  {"z", 122},
+                  {"world 0", 160},
+                  {"world 95", 255},
+                  {"[0]", 256},
+                  {"[+]", 270},
+                  {"page down", 281},
+                  {"f1", 282},
+                  {"f15", 296},
+                  {"numlock", 300},
+                  {"undo", 322},
+                  {"mouse 6", 329},
+                  {"delete", 127},
+                  {"enter", 271},
+                  {"joystick 12 button 0", 0},
+                  {"", 0},
+                  {"Space", 0},
+                  {"space ", 0},
+                  {"%", 0}};
     for (const auto& c : kCases)
         EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
 }

@@ -28,7 +28,7 @@ void CheckSlot(Interface* (*get)(), void (*set)(Interface*))
     set(nullptr);
     EXPECT_EQ(get(), nullptr);
 }
-}  // namespace
+} // namespace
 
 TEST(ModuleSlots, EachSlotIsEmptyThenRegisteredThenEmpty)
 {

@@ -124,7 +124,8 @@ protected:
     void UseDataFolder(const std::string& folder)
     {
         SetCurrentDirectory(folder);
-        GetPersistentManager()->SetPathRemap("library/vorna default resources", JoinPath(folder, "vorna default resources"));
+        GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                             JoinPath(folder, "vorna default resources"));
     }
 
     // A data folder of the test's own, built from declaration text.
@@ -324,8 +325,9 @@ TEST_F(LevelLoadingTest, UnknownLevelsAreRefusedWithTheBuildSettingsText)
     EXPECT_EQ(LoadLevelAsync("", 7, false, false), nullptr);
     // A name that is not a known stream never becomes a file path.
     EXPECT_EQ(LoadLevelAsync("../mainData", -1, false, false), nullptr);
-    EXPECT_TRUE(capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
-                                 "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
+    EXPECT_TRUE(
+        capture.Contains("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
+                         "settings.\nTo add a level to the build settings use the menu File->Build Settings..."));
     EXPECT_TRUE(capture.Contains("Level '' (7) couldn't be loaded"));
 }
 
@@ -399,7 +401,7 @@ TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
     root->SetHideFlags(0);
     camera->SetHideFlags(0);
     DestroyWorld();
-    DestroyWorld();  // nothing left to destroy: the time is printed all the same
+    DestroyWorld(); // nothing left to destroy: the time is printed all the same
     EXPECT_TRUE(GameObjectsNamed("Title Root").empty());
     EXPECT_EQ(capture.Count("UnloadTime: "), 3);
 }
@@ -443,7 +445,8 @@ TEST_F(LevelLoadingTest, BundleSceneStreamLoadsByNameAndKeepsThatName)
 {
     Boot();
     // A stream opened from the download cache under the bundle scene's name.
-    ASSERT_TRUE(GetPersistentManager()->LoadExternalStream("BuildPlayer-Arena", JoinPath(VORNA_TEST_DATA_FOLDER, "level0")));
+    ASSERT_TRUE(
+        GetPersistentManager()->LoadExternalStream("BuildPlayer-Arena", JoinPath(VORNA_TEST_DATA_FOLDER, "level0")));
     PreloadLevelOperation* operation = LoadLevelAsync("Arena", -1, false, false);
     ASSERT_NE(operation, nullptr);
     EXPECT_EQ(operation->GetLevelIndex(), -1);

@@ -34,7 +34,11 @@ TEST(Log, EmptyMessageStillPrintsTheLineBreakAndPosition)
 
 TEST(Log, ConsoleLevelFollowsTheMode)
 {
-    struct Case { uint32_t mode; int level; };
+    struct Case
+    {
+        uint32_t mode;
+        int level;
+    };
     const Case cases[] = {
         {0x20104, 3}, {0x4100, 0}, {0x4200, 2}, {0x804, 3}, {0x8011, 0}, {0x2, 1}, {0x1, 0}, {0x4400, 3}, {0x0, 0},
     };
@@ -149,7 +153,7 @@ TEST(Log, LongTextIsCutIntoChunksOfTheLongestLine)
     LogLongTextToConsole(std::string(2500, 'x').c_str(), -1);
     auto lines = capture.Lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].text.size(), 1024u);  // 1023 characters and the line feed
+    EXPECT_EQ(lines[0].text.size(), 1024u); // 1023 characters and the line feed
     EXPECT_EQ(lines[1].text.size(), 1024u);
     EXPECT_EQ(lines[2].text.size(), 455u);
     EXPECT_EQ(lines[2].text.back(), '\n');

@@ -60,9 +60,8 @@ TEST_F(ManagerTest, ClassIDsComeFromRegisteredNames)
 TEST_F(ManagerTest, BuiltInClassesAreRegistered)
 {
     const std::vector<std::pair<int, const char*>> classes = {
-        {1, "GameObject"},        {2, "Component"},    {3, "LevelGameManager"}, {4, "Transform"},
-        {6, "GlobalGameManager"}, {9, "GameManager"},  {13, "InputManager"},     {18, "EditorExtension"},
-        {78, "TagManager"},       {130, "NamedObject"}};
+        {1, "GameObject"},  {2, "Component"},     {3, "LevelGameManager"}, {4, "Transform"},   {6, "GlobalGameManager"},
+        {9, "GameManager"}, {13, "InputManager"}, {18, "EditorExtension"}, {78, "TagManager"}, {130, "NamedObject"}};
     for (const auto& [id, name] : classes)
     {
         EXPECT_EQ(GetClassName(id), name) << id;
@@ -99,7 +98,7 @@ TEST_F(ManagerTest, PreloadFillsItsFiveSlots)
 TEST_F(ManagerTest, PreloadNamesTheFirstSlotItCannotFill)
 {
     std::vector<Object*> managers = FivePreloaded();
-    managers.erase(managers.begin());  // no QualitySettings
+    managers.erase(managers.begin()); // no QualitySettings
     MakeFile("mainData", managers);
     EXPECT_EQ(PreloadGlobalManagers("mainData"), "Could..... not preload global game manager #11   i=4");
     EXPECT_EQ(PreloadGlobalManagers("noSuchFile"), "Could..... not preload global game manager #0   i=0");
@@ -113,11 +112,12 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
     MakeFile("mainData", managers);
     LogCapture capture;
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
-    EXPECT_EQ(capture.Text(), "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 11\n"
+    EXPECT_EQ(capture.Text(),
+              "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 11\n"
               "Loading manager failed, creating from code 98\n"
-                              "Loading manager failed, creating from code 55\n"
-                              "Loading manager failed, creating from code 147\n"
-                              "Loading manager failed, creating from code 126\n");
+              "Loading manager failed, creating from code 55\n"
+              "Loading manager failed, creating from code 147\n"
+              "Loading manager failed, creating from code 126\n");
     Object* tags = GetManagerFromTable(kTagManager);
     ASSERT_NE(tags, nullptr);
     EXPECT_EQ(tags->GetClassID(), 78);
@@ -133,15 +133,15 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     CreateTestObject<TestTimeManager>();
     CreateTestObject<TestTimeManager>();
     const std::string text = CheckManagerTable();
-    EXPECT_EQ(text, " Missing TagManager Missing AudioManager Too many instances of TimeManager Missing DelayedCallManager Missing PhysicsManager"
+    EXPECT_EQ(text, " Missing TagManager Missing AudioManager Too many instances of TimeManager Missing "
+                    "DelayedCallManager Missing PhysicsManager"
                     " Missing ResourceManager Missing NavMeshLayers Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
     EXPECT_EQ(GetManagerFromTable(kPlayerSettings), managers[1]);
 
     LogCapture capture;
     MakeFile("mainData", managers);
-    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"),
-              "PlayerLoadGlobalManagers:  Too many instances of TimeManager\n");
+    EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "PlayerLoadGlobalManagers:  Too many instances of TimeManager\n");
 }
 
 TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
@@ -197,7 +197,7 @@ TEST_F(ManagerTest, DefaultCursorNeedsATexture)
 {
     CursorState::SetDefaultCursor(nullptr, 1, 2);
     EXPECT_FALSE(CursorState::Exists() && CursorState::Get().changed);
-    TestTimeManager* texture = CreateTestObject<TestTimeManager>();  // any object stands for the texture
+    TestTimeManager* texture = CreateTestObject<TestTimeManager>(); // any object stands for the texture
     CursorState::SetDefaultCursor(texture, 3.0f, 4.0f);
     const CursorState& state = CursorState::Get();
     EXPECT_TRUE(state.changed);

@@ -111,11 +111,15 @@ TEST_F(TagManagerTest, UserTagsRoundTripThroughTheWriter)
     std::vector<uint8_t> written;
     WriteObjectToVector(*m_Manager, written, 0);
     // Built-in layer names are written as they stand (they are dropped again when read).
-    const std::vector<uint8_t> expected = TagManagerBytes(
-        {"Enemy", ""},
-        {{0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"}, {8, "Ground"},
-         {9, "Enemies"}},
-        {{"Default", 0, 0}, {"Front", 5, 77}});
+    const std::vector<uint8_t> expected = TagManagerBytes({"Enemy", ""},
+                                                          {{0, "Default"},
+                                                           {1, "TransparentFX"},
+                                                           {2, "Ignore Raycast"},
+                                                           {4, "Water"},
+                                                           {5, "UI"},
+                                                           {8, "Ground"},
+                                                           {9, "Enemies"}},
+                                                          {{"Default", 0, 0}, {"Front", 5, 77}});
     EXPECT_EQ(written, expected);
 
     RegisterDefaultTagsAndLayers();

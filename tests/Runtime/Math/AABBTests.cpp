@@ -54,7 +54,7 @@ TEST(AABBEncapsulate, InsideUnchangedOutsideMovesOneFace)
     EXPECT_TRUE(VectorsNear(box.m_Center, Vector3f(1, 1, 1), 0.0f));
     EXPECT_TRUE(VectorsNear(box.m_Extent, Vector3f(1, 1, 1), 0.0f));
 
-    box.Encapsulate(Vector3f(4, 1, 1));  // only the +x face moves: x spans [0, 4]
+    box.Encapsulate(Vector3f(4, 1, 1)); // only the +x face moves: x spans [0, 4]
     EXPECT_TRUE(VectorsNear(box.GetMin(), Vector3f(0, 0, 0), 0.0f));
     EXPECT_TRUE(VectorsNear(box.GetMax(), Vector3f(4, 2, 2), 0.0f));
 }

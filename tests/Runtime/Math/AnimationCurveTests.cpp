@@ -19,7 +19,7 @@ AnimationCurve LinearZeroToOne(int post, int pre = kInternalWrapModeClamp)
     curve.SetPreInfinity(pre);
     return curve;
 }
-}  // namespace
+} // namespace
 
 TEST(AnimationCurveEvaluate, EmptyAndSingleKey)
 {
@@ -53,7 +53,7 @@ TEST(AnimationCurveEvaluate, WrapModesTable)
         {kInternalWrapModeClamp, kInternalWrapModeRepeat, 2.0f, 0.0f},
         {kInternalWrapModeClamp, kInternalWrapModeRepeat, 2.5f, 0.5f},
         {kInternalWrapModeClamp, kInternalWrapModePingPong, 1.25f, 0.84375f},
-        {kInternalWrapModeClamp, 7, 2.25f, 0.15625f},  // any other value repeats (value at 0.25)
+        {kInternalWrapModeClamp, 7, 2.25f, 0.15625f}, // any other value repeats (value at 0.25)
         {kInternalWrapModeRepeat, kInternalWrapModeClamp, -0.75f, 0.15625f},
         {kInternalWrapModePingPong, kInternalWrapModeClamp, -0.25f, 0.15625f},
     };
@@ -74,7 +74,7 @@ TEST(AnimationCurveEvaluate, CacheWindowsAndFastPath)
     for (int i = 0; i < 8; ++i)
         curve.AddKey(Keyframe(float(i), float(i * i)));
     const auto& cache = curve.GetEvaluationCache();
-    EXPECT_EQ(cache.time, kInf);  // empty after AddKey
+    EXPECT_EQ(cache.time, kInf); // empty after AddKey
 
     curve.Evaluate(2.5f);
     EXPECT_EQ(cache.index, 2);
@@ -84,9 +84,9 @@ TEST(AnimationCurveEvaluate, CacheWindowsAndFastPath)
     // Moving forward one segment uses the hint; the window follows.
     curve.Evaluate(3.2f);
     EXPECT_EQ(cache.index, 3);
-    curve.Evaluate(6.9f);  // beyond the three-key scan: binary search
+    curve.Evaluate(6.9f); // beyond the three-key scan: binary search
     EXPECT_EQ(cache.index, 6);
-    curve.Evaluate(5.5f);  // backwards
+    curve.Evaluate(5.5f); // backwards
     EXPECT_EQ(cache.index, 5);
 
     // Clamp before the first key: a constant window starting 1000 s earlier.
@@ -94,7 +94,7 @@ TEST(AnimationCurveEvaluate, CacheWindowsAndFastPath)
     EXPECT_EQ(cache.time, -1002.0f);
     EXPECT_EQ(cache.timeEnd, 0.0f);
     EXPECT_EQ(curve.Evaluate(-500.0f), 0.0f);
-    EXPECT_EQ(cache.time, -1002.0f);  // hit, not rebuilt
+    EXPECT_EQ(cache.time, -1002.0f); // hit, not rebuilt
 
     curve.Evaluate(9.0f);
     EXPECT_EQ(cache.time, 7.0f);
@@ -202,7 +202,7 @@ TEST(AnimationCurveKeys, AddKeyScaleTimeAndWrapTime)
     EXPECT_EQ(curve.AddKey(Keyframe(0.0f, 0.0f)), 0);
     curve.Evaluate(1.5f);
     EXPECT_EQ(curve.AddKey(Keyframe(2.0f, 99.0f)), -1);
-    EXPECT_EQ(curve.GetEvaluationCache().time, kInf);  // reset even when nothing is inserted
+    EXPECT_EQ(curve.GetEvaluationCache().time, kInf); // reset even when nothing is inserted
     ASSERT_EQ(curve.GetKeyCount(), 4);
     for (int i = 0; i < 4; ++i)
     {
@@ -267,7 +267,7 @@ TEST(AnimationCurveQuat, AnyInfiniteComponentHoldsAllAndNoRenormalisation)
     curve.AddKey(b);
     const Quaternionf mid = curve.EvaluateClamp(0.5f);
     EXPECT_NEAR(mid.x, 0.5f, 1e-6f);
-    EXPECT_NEAR(mid.w, 0.5f, 1e-6f);  // length 0.707: not renormalised
+    EXPECT_NEAR(mid.w, 0.5f, 1e-6f); // length 0.707: not renormalised
 
     AnimationCurveQuat stepped;
     a.outSlope = Quaternionf(0, 0, kInf, 0);

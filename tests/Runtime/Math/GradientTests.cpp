@@ -86,7 +86,7 @@ GradientNEW SampleGradient()
     }
     return g;
 }
-}  // namespace
+} // namespace
 
 TEST(GradientDefaults, InitAndDefaultTable)
 {
@@ -125,7 +125,7 @@ TEST(GradientTable, DuplicateTimesMergeAndSort)
     EXPECT_EQ(table.times[0], 0u);
     EXPECT_EQ(table.times[1], 32768u);
     EXPECT_EQ(table.times[2], 65535u);
-    EXPECT_EQ(table.colors[1] >> 24, 0u);  // the alpha key at 32768
+    EXPECT_EQ(table.colors[1] >> 24, 0u); // the alpha key at 32768
     EXPECT_EQ(table.rcp[1], 0x1000000u / 32768u + 1u);
     EXPECT_EQ(table.rcp[2], 0x1000000u / 32767u + 1u);
 
@@ -168,10 +168,10 @@ TEST(GradientTable, ColourSpanMiddleAndAlphaInterpolation)
     OptimizedGradient::FromGradient(g, table);
     ASSERT_EQ(table.count, 3u);
     const uint32_t middle = table.colors[1];
-    EXPECT_EQ(middle & 0xFF, 127u);          // red: 255 + floor(-255 * 128 / 256)
-    EXPECT_EQ((middle >> 8) & 0xFF, 0u);     // green
-    EXPECT_EQ((middle >> 16) & 0xFF, 127u);  // blue: 0 + floor(255 * 128 / 256)
-    EXPECT_EQ(middle >> 24, 0u);             // alpha key at exactly that time
+    EXPECT_EQ(middle & 0xFF, 127u);         // red: 255 + floor(-255 * 128 / 256)
+    EXPECT_EQ((middle >> 8) & 0xFF, 0u);    // green
+    EXPECT_EQ((middle >> 16) & 0xFF, 127u); // blue: 0 + floor(255 * 128 / 256)
+    EXPECT_EQ(middle >> 24, 0u);            // alpha key at exactly that time
     EXPECT_EQ(table.colors[0], 0xFF0000FFu);
     EXPECT_EQ(table.colors[2] & 0x00FFFFFFu, 0x00FF0000u);
 }
@@ -181,7 +181,7 @@ TEST(GradientTransfer, WritesFieldsInOrderAndRoundTripsAllBytes)
     GradientNEW g = SampleGradient();
     RecordingTransfer writer(false);
     g.Transfer(writer);
-    ASSERT_EQ(writer.Bytes().size(), 68u);  // 66 data bytes, padded to a multiple of 4
+    ASSERT_EQ(writer.Bytes().size(), 68u); // 66 data bytes, padded to a multiple of 4
     EXPECT_EQ(writer.Bytes()[66], 0);
     EXPECT_EQ(writer.Bytes()[67], 0);
     EXPECT_EQ(0, std::memcmp(writer.Bytes().data(), &g, 66));

@@ -67,7 +67,7 @@ Vector3f ReadVector(const unsigned char* p)
     std::memcpy(&v, p, 12);
     return v;
 }
-}  // namespace
+} // namespace
 
 TEST(MatrixKernels, VectorFormEqualsScalarForm)
 {
@@ -169,8 +169,8 @@ TEST(TransformVerticesKernel, EveryTableEntryMatchesScalarAndWritesExactBytes)
                 if (row == 2)
                 {
                     const unsigned char* tangent = out + copyOffset + column * 4;
-                    EXPECT_TRUE(VectorsNear(ReadVector(tangent), m.MultiplyVector3(ReadVector(in + tangentOffset)),
-                                            1e-4f));
+                    EXPECT_TRUE(
+                        VectorsNear(ReadVector(tangent), m.MultiplyVector3(ReadVector(in + tangentOffset)), 1e-4f));
                     EXPECT_EQ(0, std::memcmp(tangent + 12, in + tangentOffset + 12, 4));
                 }
             }
@@ -180,7 +180,7 @@ TEST(TransformVerticesKernel, EveryTableEntryMatchesScalarAndWritesExactBytes)
 
 TEST(TransformVerticesKernel, IdentityPositionsOnlyWritesTwelveBytesPerVertex)
 {
-    const float source[3][4] = {{1, 2, 3, 99}, {4, 5, 6, 99}, {7, 8, 9, 99}};  // stride 16
+    const float source[3][4] = {{1, 2, 3, 99}, {4, 5, 6, 99}, {7, 8, 9, 99}}; // stride 16
     Matrix4x4f identity;
     identity.SetIdentity();
     for (const TransformVerticesKernel kernel :
@@ -220,7 +220,7 @@ TEST(TransformVerticesKernel, PackedLayoutsOfRowOneColumnThreeAndRowTwoColumnFiv
     EXPECT_EQ(f[0], 14.0f);
     EXPECT_EQ(f[1], 25.0f);
     EXPECT_EQ(f[2], 36.0f);
-    EXPECT_EQ(f[5], 1.0f);  // normal not translated
+    EXPECT_EQ(f[5], 1.0f); // normal not translated
     uint32_t color;
     std::memcpy(&color, out36 + 36 + 24, 4);
     EXPECT_EQ(color, 0x55667788u);
@@ -246,7 +246,7 @@ TEST(TransformVerticesKernel, PackedLayoutsOfRowOneColumnThreeAndRowTwoColumnFiv
     std::memcpy(tangent, out60 + 60 + 44, 16);
     EXPECT_EQ(tangent[0], 0.0f);
     EXPECT_EQ(tangent[1], 1.0f);
-    EXPECT_EQ(tangent[3], 1.0f);  // w copied
+    EXPECT_EQ(tangent[3], 1.0f); // w copied
     std::memcpy(tangent, out60 + 44, 16);
     EXPECT_EQ(tangent[3], -1.0f);
     EXPECT_EQ(out60[120], kSentinel);
@@ -353,9 +353,8 @@ TEST(SkinVerticesKernel, EveryMemberMatchesScalarAndWritesExactBytes)
             const SkinVerticesKernel kernel = SelectSkinVerticesKernel(bonesPerVertex, channels >= 1, channels == 2);
             ASSERT_EQ(kernel, SkinVerticesKernelTable[bi][channels]);
             kernel(bones.data(), source.data(), source.data() + source.size(), influences.data(), a.data());
-            MathScalar::SkinVerticesKernelTable[bi][channels](bones.data(), source.data(),
-                                                              source.data() + source.size(), influences.data(),
-                                                              b.data());
+            MathScalar::SkinVerticesKernelTable[bi][channels](
+                bones.data(), source.data(), source.data() + source.size(), influences.data(), b.data());
             EXPECT_TRUE(FloatBytesNear(a.data(), b.data(), size_t(size) * count));
             for (size_t i = size_t(size) * count; i < a.size(); ++i)
             {
@@ -385,8 +384,7 @@ TEST(SkinVerticesKernel, BlendingRules)
     const int32_t indices[2] = {0, 2};
     float out[6];
     SkinVerticesKernelTable[0][0](bones, positions, positions + 2, indices, out);
-    EXPECT_TRUE(VectorsNear(Vector3f(out[0], out[1], out[2]),
-                            bones[0].MultiplyPoint3(Vector3f(1, 2, 3)), 1e-5f));
+    EXPECT_TRUE(VectorsNear(Vector3f(out[0], out[1], out[2]), bones[0].MultiplyPoint3(Vector3f(1, 2, 3)), 1e-5f));
     EXPECT_TRUE(VectorsNear(Vector3f(out[3], out[4], out[5]), Vector3f(-4, 2.5f, 2), 0.0f));
 
     // Two bones 0.5 / 0.5 translated by (2, 0, 0) and (0, 2, 0): the origin moves to (1, 1, 0).

@@ -31,8 +31,8 @@ inline ::testing::AssertionResult VectorsNear(const Vector3f& a, const Vector3f&
 {
     for (int i = 0; i < 3; ++i)
         if (!(std::fabs(a[i] - b[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                                 << ", " << b.y << ", " << b.z << ")";
+            return ::testing::AssertionFailure()
+                   << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -40,9 +40,8 @@ inline ::testing::AssertionResult QuaternionsNear(const Quaternionf& a, const Qu
 {
     for (int i = 0; i < 4; ++i)
         if (!(std::fabs(a[i] - b[i]) <= tolerance))
-            return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w
-                                                 << ") vs (" << b.x << ", " << b.y << ", " << b.z << ", " << b.w
-                                                 << ")";
+            return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ", " << a.w << ") vs ("
+                                                 << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
     return ::testing::AssertionSuccess();
 }
 

@@ -35,13 +35,15 @@ std::vector<ProductCase> ProductCases()
     return {
         {"identity times general", identity, MatrixFromRows(kGeneral), MatrixFromRows(kGeneral)},
         {"general times identity", MatrixFromRows(kGeneral), identity, MatrixFromRows(kGeneral)},
-        {"translate then scale applies scale first", Translation(1, 2, 3), ScaleMatrix(2, 3, 4), MatrixFromRows(tsRows)},
-        {"scale then translate scales the translation", ScaleMatrix(2, 3, 4), Translation(1, 2, 3), MatrixFromRows(stRows)},
+        {"translate then scale applies scale first", Translation(1, 2, 3), ScaleMatrix(2, 3, 4),
+         MatrixFromRows(tsRows)},
+        {"scale then translate scales the translation", ScaleMatrix(2, 3, 4), Translation(1, 2, 3),
+         MatrixFromRows(stRows)},
         {"rotation then translation", MatrixFromRows(kRotZ90), Translation(1, 0, 0), MatrixFromRows(rtRows)},
         {"general squared", MatrixFromRows(kGeneral), MatrixFromRows(kGeneral), MatrixFromRows(squareRows)},
     };
 }
-}  // namespace
+} // namespace
 
 TEST(Matrix4x4Product, TableOfCasesThroughEveryProductPath)
 {
@@ -129,7 +131,7 @@ TEST(Matrix4x4Construction, BasesAndConversions)
         raw[i] = float(i);
     const Matrix4x4f fromFloats(raw);
     EXPECT_EQ(0, std::memcmp(fromFloats.m_Data, raw, sizeof(raw)));
-    EXPECT_EQ(fromFloats.Get(1, 3), 13.0f);  // element (row 1, column 3) is index 1 + 4 * 3
+    EXPECT_EQ(fromFloats.Get(1, 3), 13.0f); // element (row 1, column 3) is index 1 + 4 * 3
 }
 
 TEST(Matrix4x4TRS, TableOfTranslationRotationScaleCases)
@@ -166,8 +168,8 @@ TEST(Matrix4x4TRS, TableOfTranslationRotationScaleCases)
         EXPECT_TRUE(product.IsIdentity(1e-5f));
 
         const Vector3f p(0.5f, -1.0f, 2.0f);
-        EXPECT_TRUE(VectorsNear(trs.MultiplyPoint3(p),
-                                RotateVectorByQuat(c.rotation, Scale(p, c.scale)) + c.position, 1e-5f));
+        EXPECT_TRUE(
+            VectorsNear(trs.MultiplyPoint3(p), RotateVectorByQuat(c.rotation, Scale(p, c.scale)) + c.position, 1e-5f));
     }
 
     // A quarter turn about z: the x axis goes to y.
@@ -240,7 +242,7 @@ TEST(Matrix4x4Inverse, SingularMatricesFailWithAllZeros)
         zeroRow.Get(2, c) = 0.0f;
     Matrix4x4f dependent = MatrixFromRows(kGeneral);
     for (int r = 0; r < 4; ++r)
-        dependent.Get(r, 3) = dependent.Get(r, 0) * 2.0f;  // column 3 = 2 column 0
+        dependent.Get(r, 3) = dependent.Get(r, 0) * 2.0f; // column 3 = 2 column 0
     Matrix4x4f zero;
     zero.SetZero();
 
@@ -299,7 +301,7 @@ TEST(Matrix3x3, InverseAndInverseTranspose)
     Matrix3x3f rows;
     rows.SetOrthoNormalBasisInverse(Vector3f(1, 2, 3), Vector3f(4, 5, 6), Vector3f(7, 8, 9));
     EXPECT_EQ(rows.Get(1, 2), 6.0f);
-    EXPECT_EQ(rows.m_Data[1], 4.0f);  // column-major: index r + 3c
+    EXPECT_EQ(rows.m_Data[1], 4.0f); // column-major: index r + 3c
 }
 
 TEST(Matrix4x4Projection, PerspectiveFrustumAndOrtho)
@@ -313,17 +315,18 @@ TEST(Matrix4x4Projection, PerspectiveFrustumAndOrtho)
     {
         const char* name;
         Matrix4x4f m;
-        std::vector<Element> elements;  // every other element is 0
+        std::vector<Element> elements; // every other element is 0
     };
     Matrix4x4f perspective, cotan, frustum, ortho;
     perspective.SetPerspective(90.0f, 2.0f, 1.0f, 101.0f);
     cotan.SetPerspectiveCotan(3.0f, 1.0f, 2.0f);
-    frustum.SetFrustum(-1.0f, 3.0f, 2.0f, 0.0f, 1.0f, 3.0f);  // top 2, bottom 0
+    frustum.SetFrustum(-1.0f, 3.0f, 2.0f, 0.0f, 1.0f, 3.0f); // top 2, bottom 0
     ortho.SetOrtho(-2.0f, 2.0f, -1.0f, 1.0f, 0.5f, 10.5f);
     const Case cases[] = {
         {"perspective", perspective, {{0, 0, 0.5f}, {1, 1, 1.0f}, {2, 2, -1.02f}, {2, 3, -2.02f}, {3, 2, -1.0f}}},
         {"perspective cotangent", cotan, {{0, 0, 3.0f}, {1, 1, 3.0f}, {2, 2, -3.0f}, {2, 3, -4.0f}, {3, 2, -1.0f}}},
-        {"frustum", frustum,
+        {"frustum",
+         frustum,
          {{0, 0, 0.5f}, {0, 2, 0.5f}, {1, 1, 1.0f}, {1, 2, 1.0f}, {2, 2, -2.0f}, {2, 3, -3.0f}, {3, 2, -1.0f}}},
         {"ortho", ortho, {{0, 0, 0.5f}, {1, 1, 1.0f}, {2, 2, -0.2f}, {2, 3, -1.1f}, {3, 3, 1.0f}}},
     };
@@ -355,7 +358,7 @@ TEST(Matrix4x4Tests, DeterminantIdentityAndComparison)
 
     Matrix4x4f identity;
     identity.SetIdentity();
-    EXPECT_FALSE(identity.IsIdentity(0.0f));  // strict test
+    EXPECT_FALSE(identity.IsIdentity(0.0f)); // strict test
     EXPECT_TRUE(identity.IsIdentity(0.00001f));
     Matrix4x4f nearly = identity;
     nearly.Get(2, 1) = 0.001f;

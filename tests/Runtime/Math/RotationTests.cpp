@@ -31,7 +31,7 @@ Matrix3x3f RotationAboutZ(float angle)
     m.Get(1, 1) = std::cos(angle);
     return m;
 }
-}  // namespace
+} // namespace
 
 TEST(EulerAngles, ZeroAndIdentity)
 {
@@ -51,9 +51,10 @@ TEST(EulerAngles, RotationOrderIsZThenXThenY)
 
     // Rotating a vector: z first, then x, then y.
     const Vector3f v(1, 2, 3);
-    const Vector3f stepwise = RotateVectorByQuat(AxisAngle(Vector3f(0, 1, 0), euler.y),
-                                                 RotateVectorByQuat(AxisAngle(Vector3f(1, 0, 0), euler.x),
-                                                                    RotateVectorByQuat(AxisAngle(Vector3f(0, 0, 1), euler.z), v)));
+    const Vector3f stepwise =
+        RotateVectorByQuat(AxisAngle(Vector3f(0, 1, 0), euler.y),
+                           RotateVectorByQuat(AxisAngle(Vector3f(1, 0, 0), euler.x),
+                                              RotateVectorByQuat(AxisAngle(Vector3f(0, 0, 1), euler.z), v)));
     EXPECT_TRUE(VectorsNear(RotateVectorByQuat(EulerToQuaternion(euler), v), stepwise, 1e-5f));
 }
 
@@ -107,9 +108,9 @@ TEST(QuaternionMatrix, RoundTripsIncludingHalfTurns)
 {
     const Quaternionf cases[] = {
         Quaternionf(0, 0, 0, 1),
-        AxisAngle(Vector3f(1, 0, 0), 3.1415927f),  // trace -1: x branch
-        AxisAngle(Vector3f(0, 1, 0), 3.1415927f),  // y branch
-        AxisAngle(Vector3f(0, 0, 1), 3.1415927f),  // z branch
+        AxisAngle(Vector3f(1, 0, 0), 3.1415927f), // trace -1: x branch
+        AxisAngle(Vector3f(0, 1, 0), 3.1415927f), // y branch
+        AxisAngle(Vector3f(0, 0, 1), 3.1415927f), // z branch
         AxisAngle(Normalize(Vector3f(1, 2, 3)), 2.9f),
         AxisAngle(Normalize(Vector3f(-1, 0.5f, 0.2f)), 0.3f),
     };

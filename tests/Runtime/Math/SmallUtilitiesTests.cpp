@@ -20,14 +20,14 @@ TEST(FloatToHalfConverter, TableCasesAndLazyBuild)
     const Case cases[] = {
         {1.0f, 0x3C00},
         {-2.0f, 0xC000},
-        {65536.0f, 0x7C00},         // too large: infinity
-        {1e-8f, 0x0000},            // too small: zero
-        {std::ldexp(1.0f, -20), 0x0010},  // denormal
+        {65536.0f, 0x7C00},              // too large: infinity
+        {1e-8f, 0x0000},                 // too small: zero
+        {std::ldexp(1.0f, -20), 0x0010}, // denormal
         {0.0f, 0x0000},
         {-0.0f, 0x8000},
-        {65504.0f, 0x7BFF},         // largest half
-        {1.0009765625f, 0x3C01},    // one mantissa step
-        {1.00048828125f, 0x3C00},   // half a step: truncated
+        {65504.0f, 0x7BFF},       // largest half
+        {1.0009765625f, 0x3C01},  // one mantissa step
+        {1.00048828125f, 0x3C00}, // half a step: truncated
         {std::numeric_limits<float>::infinity(), 0x7C00},
     };
     for (const Case& c : cases)

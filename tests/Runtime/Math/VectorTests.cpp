@@ -12,8 +12,8 @@ TEST(Vector3Equality, SquaredDistanceThreshold)
 {
     const Vector3f a(1, 2, 3);
     EXPECT_TRUE(a == Vector3f(1, 2, 3));
-    EXPECT_TRUE(a == Vector3f(1.000005f, 2, 3));   // squared distance about 2.5e-11
-    EXPECT_FALSE(a == Vector3f(1.00002f, 2, 3));   // about 4e-10
+    EXPECT_TRUE(a == Vector3f(1.000005f, 2, 3)); // squared distance about 2.5e-11
+    EXPECT_FALSE(a == Vector3f(1.00002f, 2, 3)); // about 4e-10
     EXPECT_TRUE(a != Vector3f(1, 2, 3.001f));
 }
 
@@ -57,7 +57,7 @@ TEST(OrthoNormalize, BuildsPerpendicularUnitPair)
 
 TEST(OrthoNormalVectorFast, BothBranches)
 {
-    const Vector3f n1 = Normalize(Vector3f(0.1f, 0.2f, 0.9f));  // |z| > 0.70710677
+    const Vector3f n1 = Normalize(Vector3f(0.1f, 0.2f, 0.9f)); // |z| > 0.70710677
     const Vector3f p1 = OrthoNormalVectorFast(n1);
     EXPECT_EQ(p1.x, 0.0f);
     EXPECT_NEAR(Dot(p1, n1), 0.0f, 1e-6f);
@@ -71,13 +71,13 @@ TEST(OrthoNormalVectorFast, BothBranches)
 TEST(ColorConversion, ClampsRoundsAndDefinesNaN)
 {
     const ColorRGBA32 c = ColorRGBA32::FromColorRGBAf(ColorRGBAf(0.5f, 2.0f, -1.0f, std::nanf("")));
-    EXPECT_EQ(c.r, 128);  // 0.5 * 255 + 0.5 = 128
+    EXPECT_EQ(c.r, 128); // 0.5 * 255 + 0.5 = 128
     EXPECT_EQ(c.g, 255);
     EXPECT_EQ(c.b, 0);
     EXPECT_EQ(c.a, 0);
-    const ColorRGBA32 d = ColorRGBA32::FromColorRGBAf(
-        ColorRGBAf(std::numeric_limits<float>::infinity(), 0.001f, 1.0f, 0.998f));
-    EXPECT_EQ(d, ColorRGBA32(255, 0, 255, 254));  // 0.998 * 255 + 0.5 = 254.99
+    const ColorRGBA32 d =
+        ColorRGBA32::FromColorRGBAf(ColorRGBAf(std::numeric_limits<float>::infinity(), 0.001f, 1.0f, 0.998f));
+    EXPECT_EQ(d, ColorRGBA32(255, 0, 255, 254)); // 0.998 * 255 + 0.5 = 254.99
     EXPECT_EQ(ColorRGBA32(1, 2, 3, 4).AsUInt32(), 0x04030201u);
     EXPECT_EQ(ColorRGBA32::FromUInt32(0x04030201u), ColorRGBA32(1, 2, 3, 4));
 }

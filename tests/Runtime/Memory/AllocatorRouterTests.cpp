@@ -51,15 +51,24 @@ TEST_F(RouterTest, LabelsRouteToTheirAllocators)
         const char* allocator;
     };
     const Case cases[] = {
-        {kMemDefaultId, "ALLOC_DEFAULT"},        {kMemPermanentId, "ALLOC_DEFAULT"},
-        {kMemNewDeleteId, "IOS new_delete"},     {kMemDynamicGeometryId, "ALLOC_GFX"},
-        {kMemVertexDataId, "ALLOC_GFX"},         {kMemImmediateGeometryId, "ALLOC_GFX"},
-        {kMemGeometryId, "ALLOC_GFX"},           {kMemBatchedGeometryId, "ALLOC_GFX"},
-        {kMemTextureId, "ALLOC_GFX"},            {kMemParticlesId, "ALLOC_DEFAULT"},
-        {kMemBaseObjectId, "ALLOC_GAMEOBJECT"},  {kMemTransformId, "ALLOC_DEFAULT"},
-        {kMemProfilerId, "ALLOC_PROFILER"},      {kMemMemoryProfilerId, "ALLOC_PROFILER"},
-        {kMemMemoryProfilerStringId, "ALLOC_PROFILER"}, {kMemStaticStringId, "ALLOC_FALLBACK"},
-        {kMemTempAllocId, "ALLOC_TEMP_THREAD"},  {kMemTempOverflowId, "ALLOC_DEFAULT"},
+        {kMemDefaultId, "ALLOC_DEFAULT"},
+        {kMemPermanentId, "ALLOC_DEFAULT"},
+        {kMemNewDeleteId, "IOS new_delete"},
+        {kMemDynamicGeometryId, "ALLOC_GFX"},
+        {kMemVertexDataId, "ALLOC_GFX"},
+        {kMemImmediateGeometryId, "ALLOC_GFX"},
+        {kMemGeometryId, "ALLOC_GFX"},
+        {kMemBatchedGeometryId, "ALLOC_GFX"},
+        {kMemTextureId, "ALLOC_GFX"},
+        {kMemParticlesId, "ALLOC_DEFAULT"},
+        {kMemBaseObjectId, "ALLOC_GAMEOBJECT"},
+        {kMemTransformId, "ALLOC_DEFAULT"},
+        {kMemProfilerId, "ALLOC_PROFILER"},
+        {kMemMemoryProfilerId, "ALLOC_PROFILER"},
+        {kMemMemoryProfilerStringId, "ALLOC_PROFILER"},
+        {kMemStaticStringId, "ALLOC_FALLBACK"},
+        {kMemTempAllocId, "ALLOC_TEMP_THREAD"},
+        {kMemTempOverflowId, "ALLOC_DEFAULT"},
         {kMemWinRTTLSId, "ALLOC_DEFAULT"},
     };
     for (const Case& c : cases)
@@ -193,7 +202,7 @@ TEST_F(RouterTest, GlobalNewGoesToTheNewDeleteAllocator)
     int* value = new int(7);
     EXPECT_STREQ(Router()->FindOwningAllocator(value)->GetName(), "IOS new_delete");
     delete value;
-    std::string text(100, 'x');  // library containers use the same operators
+    std::string text(100, 'x'); // library containers use the same operators
     EXPECT_STREQ(Router()->FindOwningAllocator(text.data())->GetName(), "IOS new_delete");
 }
 #endif
@@ -201,9 +210,9 @@ TEST_F(RouterTest, GlobalNewGoesToTheNewDeleteAllocator)
 TEST_F(RouterTest, QuietFailureWhenTheRequestMayFail)
 {
     LogCapture capture;
-    EXPECT_EQ(AllocateMemory(kImpossibleSize, 16, VORNA_MEMLABEL(Default), kAllocateOptionReturnNullIfOutOfMemory,
-                             "", 1),
-              nullptr);
+    EXPECT_EQ(
+        AllocateMemory(kImpossibleSize, 16, VORNA_MEMLABEL(Default), kAllocateOptionReturnNullIfOutOfMemory, "", 1),
+        nullptr);
     void* block = AllocateMemory(32, 16, VORNA_MEMLABEL(Default), 0, "", 1);
     EXPECT_EQ(ReallocateMemory(block, kImpossibleSize, 16, VORNA_MEMLABEL(Default),
                                kAllocateOptionReturnNullIfOutOfMemory, "", 1),
@@ -275,12 +284,14 @@ TEST_F(RouterTest, TempAllocComesFromTheThreadsStackAllocator)
 TEST_F(RouterTest, TempAllocOnAThreadWithoutStackAllocatorUsesDefault)
 {
     std::string owner;
-    std::thread worker([&] {
-        void* block = AllocateMemory(64, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
-        if (block)
-            owner = Router()->FindOwningAllocator(block)->GetName();
-        FreeMemory(block, VORNA_MEMLABEL(TempAlloc));
-    });
+    std::thread worker(
+        [&]
+        {
+            void* block = AllocateMemory(64, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
+            if (block)
+                owner = Router()->FindOwningAllocator(block)->GetName();
+            FreeMemory(block, VORNA_MEMLABEL(TempAlloc));
+        });
     worker.join();
     EXPECT_EQ(owner, "ALLOC_DEFAULT");
 }
@@ -292,21 +303,23 @@ TEST_F(RouterTest, EachThreadGetsItsOwnStackAllocator)
     bool inOwnRegion[kThreads] = {};
     size_t regionSizes[kThreads] = {};
     std::thread workers[kThreads];
-    std::latch allAllocated(kThreads);  // every thread arrives unconditionally
+    std::latch allAllocated(kThreads); // every thread arrives unconditionally
     for (int t = 0; t < kThreads; ++t)
-        workers[t] = std::thread([&, t] {
-            Router()->InitializeThread(0);
-            StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator();
-            stacks[t] = stack;
-            void* a = AllocateMemory(1000, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
-            void* b = AllocateMemory(2000, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
-            inOwnRegion[t] = stack && stack->InRegion(a) && stack->InRegion(b);
-            regionSizes[t] = stack ? stack->GetRegionSize() : 0;
-            allAllocated.arrive_and_wait();
-            FreeMemory(b, VORNA_MEMLABEL(TempAlloc));
-            FreeMemory(a, VORNA_MEMLABEL(TempAlloc));
-            Router()->CleanupThread();
-        });
+        workers[t] = std::thread(
+            [&, t]
+            {
+                Router()->InitializeThread(0);
+                StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentAllocator();
+                stacks[t] = stack;
+                void* a = AllocateMemory(1000, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
+                void* b = AllocateMemory(2000, 16, VORNA_MEMLABEL(TempAlloc), 0, "", 1);
+                inOwnRegion[t] = stack && stack->InRegion(a) && stack->InRegion(b);
+                regionSizes[t] = stack ? stack->GetRegionSize() : 0;
+                allAllocated.arrive_and_wait();
+                FreeMemory(b, VORNA_MEMLABEL(TempAlloc));
+                FreeMemory(a, VORNA_MEMLABEL(TempAlloc));
+                Router()->CleanupThread();
+            });
     for (auto& w : workers)
         w.join();
     for (int t = 0; t < kThreads; ++t)

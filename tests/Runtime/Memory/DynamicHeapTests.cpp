@@ -22,7 +22,8 @@ std::vector<WalkedBlock> Walk(tlsf_t tlsf)
 {
     std::vector<WalkedBlock> blocks;
     tlsf_walk_pool(
-        tlsf, [](void*, size_t size, int used, void* user) {
+        tlsf,
+        [](void*, size_t size, int used, void* user) {
             static_cast<std::vector<WalkedBlock>*>(user)->push_back({size, used != 0});
         },
         &blocks);
@@ -31,7 +32,10 @@ std::vector<WalkedBlock> Walk(tlsf_t tlsf)
 
 struct Pool
 {
-    explicit Pool(size_t bytes) : memory(static_cast<char*>(aligned_alloc(16, (bytes + 15) & ~size_t(15)))), bytes(bytes) {}
+    explicit Pool(size_t bytes)
+        : memory(static_cast<char*>(aligned_alloc(16, (bytes + 15) & ~size_t(15)))), bytes(bytes)
+    {
+    }
     ~Pool() { free(memory); }
     char* memory;
     size_t bytes;
@@ -71,16 +75,16 @@ TEST(Tlsf, SmallRequestsTakeTheMinimumBlock)
 TEST(Tlsf, SplitsOnlyWithAtLeastThirtyTwoBytesToSpare)
 {
     {
-        Pool pool(6552 + 128);  // one free block of 128 bytes
+        Pool pool(6552 + 128); // one free block of 128 bytes
         tlsf_t tlsf = tlsf_create(pool.memory, pool.bytes);
-        void* block = tlsf_malloc(tlsf, 100);  // 104 after rounding: 24 bytes to spare
+        void* block = tlsf_malloc(tlsf, 100); // 104 after rounding: 24 bytes to spare
         EXPECT_EQ(tlsf_block_size(block), 128u);
         EXPECT_EQ(Walk(tlsf).size(), 1u);
     }
     {
         Pool pool(6552 + 128);
         tlsf_t tlsf = tlsf_create(pool.memory, pool.bytes);
-        void* block = tlsf_malloc(tlsf, 96);  // 32 bytes to spare: split
+        void* block = tlsf_malloc(tlsf, 96); // 32 bytes to spare: split
         EXPECT_EQ(tlsf_block_size(block), 96u);
         const auto blocks = Walk(tlsf);
         ASSERT_EQ(blocks.size(), 2u);
@@ -96,7 +100,7 @@ TEST(Tlsf, FreedNeighboursMerge)
     tlsf_t tlsf = tlsf_create(pool.memory, pool.bytes);
     void* a = tlsf_malloc(tlsf, 200);
     void* b = tlsf_malloc(tlsf, 304);
-    void* c = tlsf_malloc(tlsf, 64);  // keeps a and b from merging with the rest of the pool
+    void* c = tlsf_malloc(tlsf, 64); // keeps a and b from merging with the rest of the pool
     ASSERT_TRUE(a && b && c);
     tlsf_free(tlsf, a);
     tlsf_free(tlsf, b);
@@ -117,7 +121,7 @@ TEST(Tlsf, ReallocGrowsIntoTheNextFreeBlockAndTrimsInPlace)
     char* a = static_cast<char*>(tlsf_malloc(tlsf, 100));
     memset(a, 0x3A, 100);
     char* grown = static_cast<char*>(tlsf_realloc(tlsf, a, 1000));
-    EXPECT_EQ(grown, a);  // the rest of the pool follows it
+    EXPECT_EQ(grown, a); // the rest of the pool follows it
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(grown[i], 0x3A);
     char* shrunk = static_cast<char*>(tlsf_realloc(tlsf, grown, 40));
@@ -198,7 +202,7 @@ TEST(DynamicHeapAllocator, NeededBytesRoundsToAThirtySecondOfTheRange)
     EXPECT_EQ(DynamicHeap::NeededBytes(1, 16), 20u);
     EXPECT_EQ(DynamicHeap::NeededBytes(13, 16), 32u);
     EXPECT_EQ(DynamicHeap::NeededBytes(14, 16), 33u);
-    EXPECT_EQ(DynamicHeap::NeededBytes(62, 16), 82u);  // 81 -> a multiple of 2
+    EXPECT_EQ(DynamicHeap::NeededBytes(62, 16), 82u); // 81 -> a multiple of 2
 }
 
 TEST(DynamicHeapAllocator, PoolsAndLargeAllocations)
@@ -235,7 +239,7 @@ TEST(DynamicHeapAllocator, PoolsGrowAndAreReleased)
 {
     DynamicHeap heap(kPoolSize, 0, true, "test");
     std::vector<void*> blocks;
-    for (int i = 0; i < 40; ++i)  // 40 x 100 KB needs several pools
+    for (int i = 0; i < 40; ++i) // 40 x 100 KB needs several pools
         blocks.push_back(heap.Allocate(100 * 1024, 16));
     const int pools = heap.GetPoolCount();
     EXPECT_GE(pools, 4);
@@ -296,11 +300,11 @@ TEST(DynamicHeapAllocator, BlockHistograms)
     for (uint32_t n : used)
         totalUsed += n;
     EXPECT_EQ(totalUsed, 2u);
-    EXPECT_EQ(used[6] + used[7], 1u);  // the 100-byte block
+    EXPECT_EQ(used[6] + used[7], 1u); // the 100-byte block
     uint32_t freeBlocks[4] = {9, 9, 9, 9};
     heap.CountFreeBlocksBySize(freeBlocks, 4);
     EXPECT_EQ(freeBlocks[0] + freeBlocks[1] + freeBlocks[2], 0u);
-    EXPECT_EQ(freeBlocks[3], 1u);  // the rest of the pool, clamped to the last bucket
+    EXPECT_EQ(freeBlocks[3], 1u); // the rest of the pool, clamped to the last bucket
     heap.Deallocate(a);
     heap.Deallocate(b);
 }
@@ -310,27 +314,29 @@ TEST(DynamicHeapAllocator, ConcurrentTraffic)
     DynamicHeap heap(kPoolSize, 0, true, "test");
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&heap, t] {
-            std::vector<std::pair<unsigned char*, size_t>> mine;
-            for (int i = 0; i < 3000; ++i)
+        workers.emplace_back(
+            [&heap, t]
             {
-                const size_t size = 1 + (i * 31 + t * 7) % 5000;
-                unsigned char* p = static_cast<unsigned char*>(heap.Allocate(size, 16));
-                memset(p, t, size);
-                mine.push_back({p, size});
-                if (i % 2)
+                std::vector<std::pair<unsigned char*, size_t>> mine;
+                for (int i = 0; i < 3000; ++i)
                 {
-                    auto [q, n] = mine[mine.size() / 2];
-                    for (size_t k = 0; k < n; ++k)
-                        if (q[k] != t)
-                            std::abort();
-                    heap.Deallocate(q);
-                    mine.erase(mine.begin() + mine.size() / 2);
+                    const size_t size = 1 + (i * 31 + t * 7) % 5000;
+                    unsigned char* p = static_cast<unsigned char*>(heap.Allocate(size, 16));
+                    memset(p, t, size);
+                    mine.push_back({p, size});
+                    if (i % 2)
+                    {
+                        auto [q, n] = mine[mine.size() / 2];
+                        for (size_t k = 0; k < n; ++k)
+                            if (q[k] != t)
+                                std::abort();
+                        heap.Deallocate(q);
+                        mine.erase(mine.begin() + mine.size() / 2);
+                    }
                 }
-            }
-            for (auto [p, n] : mine)
-                heap.Deallocate(p);
-        });
+                for (auto [p, n] : mine)
+                    heap.Deallocate(p);
+            });
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(heap.GetUsedBytes(), 0u);

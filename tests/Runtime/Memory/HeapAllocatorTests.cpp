@@ -57,7 +57,8 @@ TEST(VornaDefaultAllocator, CountersPerLiveBlock)
 TEST(VornaDefaultAllocator, EmptiedLeavesLeaveTheBookkeepingAndTheBitmapEveryRound)
 {
     DefaultHeapAllocator heap("test");
-    auto round = [&heap] {
+    auto round = [&heap]
+    {
         std::vector<void*> blocks;
         for (int i = 0; i < 64; ++i)
             blocks.push_back(heap.Allocate(static_cast<size_t>(256 + 97 * i), 16));
@@ -93,17 +94,19 @@ TEST(HeapMutex, IsRecursiveAndExcludesOtherThreads)
     long counter = 0;
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i)
+        workers.emplace_back(
+            [&]
             {
-                mutex.lock();
-                mutex.lock();
-                const long seen = counter;
-                counter = seen + 1;
-                mutex.unlock();
-                mutex.unlock();
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    mutex.lock();
+                    mutex.lock();
+                    const long seen = counter;
+                    counter = seen + 1;
+                    mutex.unlock();
+                    mutex.unlock();
+                }
+            });
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(counter, 4 * 20000);
@@ -195,20 +198,22 @@ TEST(VornaDefaultAllocator, ConcurrentAllocationKeepsCountersExact)
     DefaultHeapAllocator heap("test");
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&heap, t] {
-            std::vector<void*> mine;
-            for (int i = 0; i < 2000; ++i)
+        workers.emplace_back(
+            [&heap, t]
             {
-                mine.push_back(heap.Allocate(16 + (i * 13 + t) % 300, 16));
-                if (i % 3 == 0)
+                std::vector<void*> mine;
+                for (int i = 0; i < 2000; ++i)
                 {
-                    heap.Deallocate(mine.back());
-                    mine.pop_back();
+                    mine.push_back(heap.Allocate(16 + (i * 13 + t) % 300, 16));
+                    if (i % 3 == 0)
+                    {
+                        heap.Deallocate(mine.back());
+                        mine.pop_back();
+                    }
                 }
-            }
-            for (void* b : mine)
-                heap.Deallocate(b);
-        });
+                for (void* b : mine)
+                    heap.Deallocate(b);
+            });
     for (auto& w : workers)
         w.join();
     EXPECT_EQ(heap.GetUsedBytes(), 0u);
@@ -221,7 +226,7 @@ TEST(IphoneNewLabelAllocator, OwnsOnlyItsOwnBlockStarts)
     char* block = static_cast<char*>(allocator.Allocate(256, 16));
     ASSERT_NE(block, nullptr);
     EXPECT_TRUE(allocator.Contains(block));
-    EXPECT_FALSE(allocator.Contains(block + 64));  // the middle of a malloc block
+    EXPECT_FALSE(allocator.Contains(block + 64)); // the middle of a malloc block
     EXPECT_FALSE(allocator.Contains(nullptr));
     EXPECT_GE(allocator.GetUsableSize(block), 256u);
     EXPECT_EQ(allocator.GetBlockSize(block), 0u);

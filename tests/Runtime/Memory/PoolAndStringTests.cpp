@@ -36,11 +36,11 @@ TEST(FixedBlockPool, BubblesHoldWholeBlocksAndGrowOnDemand)
     for (int i = 1; i < 170; ++i)
     {
         char* block = static_cast<char*>(pool.Allocate());
-        ASSERT_EQ(block, first + 24 * i);  // address order inside the bubble
+        ASSERT_EQ(block, first + 24 * i); // address order inside the bubble
         blocks.insert(block);
     }
     EXPECT_EQ(pool.GetBubbleCount(), 1);
-    void* next = pool.Allocate();  // the 171st
+    void* next = pool.Allocate(); // the 171st
     EXPECT_EQ(pool.GetBubbleCount(), 2);
     EXPECT_EQ(blocks.count(next), 0u);
 }
@@ -64,7 +64,7 @@ TEST(FixedBlockPool, OversizedRequestIsRefused)
     EXPECT_EQ(pool.Allocate(300), nullptr);
     EXPECT_TRUE(capture.Contains("requested larger amount than block size! requested: 300, blocksize: 288"));
     EXPECT_EQ(capture.Lines().at(0).level, kConsoleLevelError);
-    EXPECT_NE(pool.Allocate(288), nullptr);  // still usable
+    EXPECT_NE(pool.Allocate(288), nullptr); // still usable
 }
 
 TEST(FixedBlockPool, RegistryDestroysRegisteredPools)
@@ -74,7 +74,7 @@ TEST(FixedBlockPool, RegistryDestroysRegisteredPools)
     EXPECT_NE(pool->Allocate(), nullptr);
     RegisterFixedBlockPool(pool);
     CleanupFixedBlockPools();
-    CleanupFixedBlockPools();  // a second clean-up finds nothing
+    CleanupFixedBlockPools(); // a second clean-up finds nothing
 }
 
 TEST(TempAllocString, AppendReserveAndCopyOnWrite)
@@ -84,7 +84,7 @@ TEST(TempAllocString, AppendReserveAndCopyOnWrite)
         TempAllocString text("Memory");
         EXPECT_STREQ(text.c_str(), "Memory");
         TempAllocString copy = text;
-        EXPECT_EQ(copy.c_str(), text.c_str());  // shared until written
+        EXPECT_EQ(copy.c_str(), text.c_str()); // shared until written
         copy += " overview";
         EXPECT_STREQ(copy.c_str(), "Memory overview");
         EXPECT_STREQ(text.c_str(), "Memory");

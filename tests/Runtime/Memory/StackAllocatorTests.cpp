@@ -24,19 +24,19 @@ TEST(StackAllocator, FreesInLifoOrderAndDefersOutOfOrderFrees)
     EXPECT_EQ(stack.GetUsedBytes(), 300u);
     EXPECT_EQ(stack.GetBookKeepingBytes(), 32u);
 
-    stack.Deallocate(a);  // not the top: only marked
+    stack.Deallocate(a); // not the top: only marked
     EXPECT_FALSE(stack.IsEmpty());
     EXPECT_EQ(stack.GetUsedBytes(), 200u);
     EXPECT_EQ(stack.GetNumberOfAllocations(), 1);
     char* c = static_cast<char*>(stack.Allocate(10, 16));
-    EXPECT_GT(c, b);  // A's space is not reused yet
+    EXPECT_GT(c, b); // A's space is not reused yet
 
     stack.Deallocate(c);
-    stack.Deallocate(b);  // pops B and then the freed A below it
+    stack.Deallocate(b); // pops B and then the freed A below it
     EXPECT_TRUE(stack.IsEmpty());
     EXPECT_EQ(stack.GetUsedBytes(), 0u);
     EXPECT_EQ(stack.GetNumberOfAllocations(), 0);
-    EXPECT_EQ(stack.Allocate(100, 16), a);  // the region starts over
+    EXPECT_EQ(stack.Allocate(100, 16), a); // the region starts over
 }
 
 TEST(StackAllocator, BlocksFollowThePreviousBlockRoundedToTheirAlignment)
@@ -56,7 +56,7 @@ TEST(StackAllocator, OverflowAndRegionGrowth)
     StackAllocator stack(64 * kKB, "test");
     void* inRegion = stack.Allocate(60 * kKB, 16);
     ASSERT_TRUE(stack.InRegion(inRegion));
-    void* overflow = stack.Allocate(10 * kKB, 16);  // more than the room left
+    void* overflow = stack.Allocate(10 * kKB, 16); // more than the room left
     ASSERT_NE(overflow, nullptr);
     EXPECT_FALSE(stack.InRegion(overflow));
     EXPECT_TRUE(stack.Contains(overflow));
@@ -65,7 +65,7 @@ TEST(StackAllocator, OverflowAndRegionGrowth)
     EXPECT_EQ(StackAllocator::GetOverflowAllocator(),
               GetAllocatorRouter()->GetAllocatorForLabel(VORNA_MEMLABEL(TempOverflow)));
 
-    stack.PerFrameMaintenance(false);  // blocks are live: nothing changes
+    stack.PerFrameMaintenance(false); // blocks are live: nothing changes
     EXPECT_EQ(stack.GetRegionSize(), 64 * kKB);
     stack.Deallocate(overflow);
     EXPECT_EQ(stack.GetOverflowBytes(), 0u);
@@ -74,7 +74,7 @@ TEST(StackAllocator, OverflowAndRegionGrowth)
     EXPECT_EQ(stack.GetRegionSize(), 128 * kKB);
     EXPECT_EQ(stack.GetReservedBytes(), 128 * kKB);
     EXPECT_EQ(stack.GetPeakOverflowBytes(), 0u);
-    stack.PerFrameMaintenance(false);  // no overflow since: stays
+    stack.PerFrameMaintenance(false); // no overflow since: stays
     EXPECT_EQ(stack.GetRegionSize(), 128 * kKB);
 }
 
@@ -84,7 +84,7 @@ TEST(StackAllocator, GrowthSeriesAddsAMegabytePastOneMegabyte)
     void* overflow = stack.Allocate(1100 * kKB, 16);
     stack.Deallocate(overflow);
     stack.PerFrameMaintenance(false);
-    EXPECT_EQ(stack.GetRegionSize(), 3 * 1024 * kKB);  // 1 MB + 1.07 MB reaches 3 MB
+    EXPECT_EQ(stack.GetRegionSize(), 3 * 1024 * kKB); // 1 MB + 1.07 MB reaches 3 MB
 }
 
 TEST(StackAllocator, ReallocateInPlaceAndByCopy)
@@ -92,11 +92,11 @@ TEST(StackAllocator, ReallocateInPlaceAndByCopy)
     StackAllocator stack(4 * kKB, "test");
     char* a = static_cast<char*>(stack.Allocate(100, 16));
     memset(a, 0x11, 100);
-    EXPECT_EQ(stack.Reallocate(a, 1000, 16), a);  // the top grows in place
+    EXPECT_EQ(stack.Reallocate(a, 1000, 16), a); // the top grows in place
     EXPECT_EQ(stack.GetUsedBytes(), 1000u);
     char* b = static_cast<char*>(stack.Allocate(100, 16));
-    EXPECT_EQ(stack.Reallocate(a, 500, 16), a);  // below the top, shrinking is in place
-    char* moved = static_cast<char*>(stack.Reallocate(a, 600, 16));  // growing below the top copies
+    EXPECT_EQ(stack.Reallocate(a, 500, 16), a);                     // below the top, shrinking is in place
+    char* moved = static_cast<char*>(stack.Reallocate(a, 600, 16)); // growing below the top copies
     EXPECT_NE(moved, a);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(moved[i], 0x11);
@@ -129,13 +129,15 @@ TEST(TLSAllocator, AThreadWithoutStackAllocatorGetsNull)
     temp = router->GetTempAllocator();
     bool isNull = false, active = true, contains = true;
     int dummy = 0;
-    std::thread worker([&] {
-        void* block = temp->Allocate(16, 16);
-        isNull = block == nullptr;
-        active = temp->IsActive();
-        contains = temp->Contains(&dummy);
-        temp->Deallocate(&dummy);  // nothing happens
-    });
+    std::thread worker(
+        [&]
+        {
+            void* block = temp->Allocate(16, 16);
+            isNull = block == nullptr;
+            active = temp->IsActive();
+            contains = temp->Contains(&dummy);
+            temp->Deallocate(&dummy); // nothing happens
+        });
     worker.join();
     EXPECT_TRUE(isNull);
     EXPECT_FALSE(active);
@@ -147,11 +149,12 @@ TEST(TLSAllocator, AThreadWithoutStackAllocatorGetsNull)
 TEST(TLSAllocator, OnlyOneInstanceIsAllowed)
 {
     AllocatorRouter* router = GetAllocatorRouter();
-    router->InitializeThreadDefault();  // makes the process's instance
+    router->InitializeThreadDefault(); // makes the process's instance
     {
         LogCapture capture;
         TLSAllocator<StackAllocator> second("second");
-        EXPECT_TRUE(capture.Contains("Only one instance of the TLS allocator is allowed because of TLS implementation"));
+        EXPECT_TRUE(
+            capture.Contains("Only one instance of the TLS allocator is allowed because of TLS implementation"));
         // It still works, on the same thread-local key.
         void* block = second.Allocate(32, 16);
         EXPECT_TRUE(router->GetTempAllocator()->Contains(block));

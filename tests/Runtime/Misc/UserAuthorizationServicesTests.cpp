@@ -122,9 +122,9 @@ TEST_F(UserAuthorizationDefaults, ReplyCompletesAndReleasesThePendingOperation)
 {
     GameObject& receiver = CreateGameObjectWithComponents("Receiver", {"Transform"});
     auto* operation = new TestOperation;
-    operation->Retain();  // the test's own reference; the record owns the other
-    operation->SetCompletionCallback([](Object* object, void*) { g_Events.push_back(object->GetName()); },
-                                     &receiver, nullptr, [](void*) { g_Events.push_back("cleanup"); });
+    operation->Retain(); // the test's own reference; the record owns the other
+    operation->SetCompletionCallback([](Object* object, void*) { g_Events.push_back(object->GetName()); }, &receiver,
+                                     nullptr, [](void*) { g_Events.push_back("cleanup"); });
     UserAuthorizationState& state = GetAuthorizationState();
     state.requested = 2;
     state.pendingOperation = operation;
@@ -137,4 +137,4 @@ TEST_F(UserAuthorizationDefaults, ReplyCompletesAndReleasesThePendingOperation)
     operation->Release();
     DestroyObjectImmediate(&receiver, false);
 }
-}  // namespace
+} // namespace

@@ -32,15 +32,18 @@ MonoBehaviour* const kBehaviour = reinterpret_cast<MonoBehaviour*>(0x5150);
 
 const UserAuthorizationServices kFakes = {
     [](AsyncOperation* operation) { g_World->completed.push_back(operation); },
-    [](int32_t id) -> Object* {
+    [](int32_t id) -> Object*
+    {
         auto found = g_World->objects.find(id);
         return found != g_World->objects.end() ? found->second.get() : nullptr;
     },
-    [](Object* object) {
+    [](Object* object)
+    {
         ++g_World->destroyed;
         g_World->objects.erase(object->GetInstanceID());
     },
-    []() -> Object* {
+    []() -> Object*
+    {
         ++g_World->created;
         if (g_World->creationFails)
             return nullptr;

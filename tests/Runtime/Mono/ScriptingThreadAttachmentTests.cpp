@@ -45,17 +45,19 @@ void OnOtherThread(F body)
 TEST(ScriptingThreadAttachment, NestedAttachAttachesOnce)
 {
     const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
-    OnOtherThread([&] {
-        const ThreadID self = Thread::CurrentThreadID();
-        EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
-        EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
-        EXPECT_EQ(GetScriptingRuntimeStandInCounts().attaches, before.attaches + 1);
-        EXPECT_TRUE(DetachCurrentThreadFromScripting());
-        EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches) << "still attached, count 1";
-        EXPECT_TRUE(DetachCurrentThreadFromScripting());
-        EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + 1);
-        EXPECT_FALSE(DetachCurrentThreadFromScripting());
-    });
+    OnOtherThread(
+        [&]
+        {
+            const ThreadID self = Thread::CurrentThreadID();
+            EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
+            EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
+            EXPECT_EQ(GetScriptingRuntimeStandInCounts().attaches, before.attaches + 1);
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches) << "still attached, count 1";
+            EXPECT_TRUE(DetachCurrentThreadFromScripting());
+            EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + 1);
+            EXPECT_FALSE(DetachCurrentThreadFromScripting());
+        });
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().badDetaches, before.badDetaches);
 }
 
@@ -63,12 +65,14 @@ TEST(ScriptingThreadAttachment, DetachWithoutAttachChangesNothing)
 {
     const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
     Gate attached, release;
-    std::thread holder([&] {
-        AttachCurrentThreadToScripting(ScriptingDomainGet());
-        attached.Open();
-        release.Wait();
-        EXPECT_TRUE(DetachCurrentThreadFromScripting()) << "another thread's detach did not take this entry";
-    });
+    std::thread holder(
+        [&]
+        {
+            AttachCurrentThreadToScripting(ScriptingDomainGet());
+            attached.Open();
+            release.Wait();
+            EXPECT_TRUE(DetachCurrentThreadFromScripting()) << "another thread's detach did not take this entry";
+        });
     ASSERT_TRUE(attached.Wait());
     OnOtherThread([] { EXPECT_FALSE(DetachCurrentThreadFromScripting()); });
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches);
@@ -87,24 +91,28 @@ TEST(ScriptingThreadAttachment, FifthThreadIsNotAttached)
     {
         ready.push_back(std::make_unique<Gate>());
         Gate* gate = ready.back().get();
-        holders.emplace_back([&release, gate] {
-            ScopedThreadAttach scope(ScriptingDomainGet());
-            EXPECT_TRUE(scope.IsAttached());
-            gate->Open();
-            release.Wait();
-        });
+        holders.emplace_back(
+            [&release, gate]
+            {
+                ScopedThreadAttach scope(ScriptingDomainGet());
+                EXPECT_TRUE(scope.IsAttached());
+                gate->Open();
+                release.Wait();
+            });
     }
     for (auto& gate : ready)
         ASSERT_TRUE(gate->Wait());
 
-    OnOtherThread([] {
-        EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), kNoScriptingThread));
+    OnOtherThread(
+        []
         {
-            ScopedThreadAttach scope(ScriptingDomainGet());
-            EXPECT_FALSE(scope.IsAttached());
-        }
-        EXPECT_FALSE(DetachCurrentThreadFromScripting());
-    });
+            EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), kNoScriptingThread));
+            {
+                ScopedThreadAttach scope(ScriptingDomainGet());
+                EXPECT_FALSE(scope.IsAttached());
+            }
+            EXPECT_FALSE(DetachCurrentThreadFromScripting());
+        });
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().attaches, before.attaches + kScriptingThreadTableSize);
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches);
 
@@ -113,7 +121,12 @@ TEST(ScriptingThreadAttachment, FifthThreadIsNotAttached)
         t.join();
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + kScriptingThreadTableSize);
     // The freed entries take new threads again.
-    OnOtherThread([] { ScopedThreadAttach scope(ScriptingDomainGet()); EXPECT_TRUE(scope.IsAttached()); });
+    OnOtherThread(
+        []
+        {
+            ScopedThreadAttach scope(ScriptingDomainGet());
+            EXPECT_TRUE(scope.IsAttached());
+        });
     EXPECT_EQ(GetScriptingRuntimeStandInCounts().badDetaches, before.badDetaches);
 }
 
@@ -139,9 +152,9 @@ TEST(ScriptingMethodFilter, Table)
         int parameters;
         bool matches;
     } cases[] = {
-        {4, true, 1, false}, {4, false, 0, true}, {4, true, 0, true},   {3, true, 0, false}, {3, false, 0, false},
-        {1, false, 0, false}, {1, true, 2, true}, {2, true, 0, false},  {2, false, 3, true}, {8, true, 5, true},
-        {0, false, 1, true},
+        {4, true, 1, false},  {4, false, 0, true},  {4, true, 0, true},  {3, true, 0, false},
+        {3, false, 0, false}, {1, false, 0, false}, {1, true, 2, true},  {2, true, 0, false},
+        {2, false, 3, true},  {8, true, 5, true},   {0, false, 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MethodMatchesFilter(c.filter, c.isInstance, c.parameters), c.matches)

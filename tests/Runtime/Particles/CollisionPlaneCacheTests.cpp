@@ -10,10 +10,7 @@
 
 namespace
 {
-CollisionPlaneRecord Record(float a, int32_t id)
-{
-    return CollisionPlaneRecord{{a, 0.0f, 1.0f, 0.0f}, id, id + 1};
-}
+CollisionPlaneRecord Record(float a, int32_t id) { return CollisionPlaneRecord{{a, 0.0f, 1.0f, 0.0f}, id, id + 1}; }
 
 bool SameRecord(const CollisionPlaneRecord& a, const CollisionPlaneRecord& b)
 {
@@ -26,8 +23,16 @@ TEST(CollisionPlaneCache, DirectionIndexByDominantAxis)
     {
         Vector3f d;
         int index;
-    } cases[] = {{{1, 0, 0}, 0},   {{-1, 0.5f, 0}, 1}, {{0, 2, 1}, 2},  {{0.1f, -2, 1}, 3}, {{0, 0, 3}, 4},
-                 {{0, 1, -3}, 5},  {{0, 0, 0}, 1},     {{1, 1, 1}, 0},  {{0, 1, 1}, 2},     {{0, -1, 1}, 3},
+    } cases[] = {{{1, 0, 0}, 0},
+                 {{-1, 0.5f, 0}, 1},
+                 {{0, 2, 1}, 2},
+                 {{0.1f, -2, 1}, 3},
+                 {{0, 0, 3}, 4},
+                 {{0, 1, -3}, 5},
+                 {{0, 0, 0}, 1},
+                 {{1, 1, 1}, 0},
+                 {{0, 1, 1}, 2},
+                 {{0, -1, 1}, 3},
                  {{std::numeric_limits<float>::quiet_NaN(), 0, 0}, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(CollisionPlaneCache::DirectionIndex(c.d), c.index) << c.d.x << " " << c.d.y << " " << c.d.z;
@@ -112,7 +117,7 @@ TEST(CollisionPlaneCache, OriginCellMovingAlongPlusXIsAnOrdinaryKey)
 TEST(CollisionPlaneCache, TheEmptyBucketKeyIsRefused)
 {
     CollisionPlaneCache cache;
-    const Vector3f far(1e30f, 1e30f, 1e30f);  // saturates to cell 2147483647 on every axis
+    const Vector3f far(1e30f, 1e30f, 1e30f); // saturates to cell 2147483647 on every axis
     EXPECT_FALSE(cache.Store(far, Vector3f(1, 0, 0), Record(1, 1), 1.0f));
     CollisionPlaneRecord out;
     EXPECT_FALSE(cache.Find(far, Vector3f(1, 0, 0), out, 1.0f));

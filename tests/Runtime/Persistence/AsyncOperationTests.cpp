@@ -29,7 +29,10 @@ void Completed(Object* object, void* userData)
 }
 void Cleaned(void* userData) { gCalls.push_back(std::string("cleanup ") + static_cast<const char*>(userData)); }
 
-Object* NewObject() { return CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault); }
+Object* NewObject()
+{
+    return CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+}
 
 TEST_F(AsyncOperationTest, ReleaseDeletesAtZero)
 {
@@ -50,13 +53,15 @@ TEST_F(AsyncOperationTest, ReferencesFromSeveralThreads)
     CountedOperation* operation = new CountedOperation(&deleted);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([operation] {
-            for (int i = 0; i < 1000; ++i)
+        threads.emplace_back(
+            [operation]
             {
-                operation->Retain();
-                operation->Release();
-            }
-        });
+                for (int i = 0; i < 1000; ++i)
+                {
+                    operation->Retain();
+                    operation->Release();
+                }
+            });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(deleted, 0);

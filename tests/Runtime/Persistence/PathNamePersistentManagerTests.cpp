@@ -31,14 +31,14 @@ TEST_F(PathNameTableTest, AddingAPathAddsAClosedStreamSlot)
         EXPECT_EQ(index, i);
         EXPECT_EQ(Manager().GetStreamCount(), i + 1);
         EXPECT_FALSE(Manager().IsStreamOpen(index));
-        EXPECT_EQ(Manager().GetGlobalFileIndex(index, 0), -1);  // tables start empty
+        EXPECT_EQ(Manager().GetGlobalFileIndex(index, 0), -1); // tables start empty
     }
 }
 
 TEST_F(PathNameTableTest, OnlyAsciiLettersFold)
 {
-    const int upper = Manager().InsertPathName("caf\xC3\x89", true);  // "cafÉ"
-    const int lower = Manager().InsertPathName("caf\xC3\xA9", true);  // "café"
+    const int upper = Manager().InsertPathName("caf\xC3\x89", true); // "cafÉ"
+    const int lower = Manager().InsertPathName("caf\xC3\xA9", true); // "café"
     EXPECT_NE(upper, lower);
     EXPECT_EQ(Manager().InsertPathName("CAF\xC3\x89", false), upper);
 }

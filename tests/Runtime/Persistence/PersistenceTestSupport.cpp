@@ -193,7 +193,8 @@ void PersistenceFixture::WriteFile(const std::string& pathName, const std::vecto
     ASSERT_TRUE(WriteSerializedFileToPath(FolderPath(pathName), WriteSerializedFile(records, written)));
 }
 
-void PersistenceFixture::WriteRawFile(const std::string& pathName, const std::vector<std::pair<int32_t, int32_t>>& records,
+void PersistenceFixture::WriteRawFile(const std::string& pathName,
+                                      const std::vector<std::pair<int32_t, int32_t>>& records,
                                       const std::vector<std::vector<uint8_t>>& bytes,
                                       const std::vector<std::string>& externals)
 {

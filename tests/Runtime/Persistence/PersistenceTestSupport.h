@@ -21,7 +21,7 @@
 struct AwakeRecord
 {
     int instanceID;
-    int mode;  // -1 for the loading-thread awake
+    int mode; // -1 for the loading-thread awake
 };
 std::vector<AwakeRecord> AwakeRecords();
 void ClearAwakeRecords();
@@ -96,7 +96,8 @@ protected:
     T* CreatePersistent(const std::string& path, int32_t pathID, int32_t value)
     {
         const int id = Manager().GetInstanceIDFromPathAndFileID(path, pathID);
-        T* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, id, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        T* object =
+            static_cast<T*>(CreateObjectOfClass(T::kClassID, id, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         object->SetPersistent(true);
         object->m_Value = value;
         return object;

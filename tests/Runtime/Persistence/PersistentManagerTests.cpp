@@ -48,7 +48,7 @@ TEST_F(PersistentManagerTest, PreallocatedRange)
     EXPECT_EQ(remapper.GetOrGenerateInstanceID(3, 1), 104);
     EXPECT_EQ(remapper.GetOrGenerateInstanceID(3, 3), 108);
     EXPECT_EQ(remapper.GetOrGenerateInstanceID(3, 7), 116);
-    EXPECT_EQ(remapper.GetOrGenerateInstanceID(3, 0), 102);  // path id 0 is the base itself
+    EXPECT_EQ(remapper.GetOrGenerateInstanceID(3, 0), 102); // path id 0 is the base itself
     EXPECT_EQ(remapper.GetHighestID(), 116);
     ObjectIdentifier identifier;
     ASSERT_TRUE(remapper.InstanceIDToIdentifier(108, identifier));
@@ -147,7 +147,8 @@ TEST_F(PersistentManagerTest, UnloadNonDirtyStreamsMessage)
 {
     LogCapture capture;
     Manager().UnloadNonDirtyStreams();
-    EXPECT_EQ(capture.Text(), "Unloading 0 Unused Serialized files (Serialized files now loaded: 0 / Dirty serialized files: 0)\n");
+    EXPECT_EQ(capture.Text(),
+              "Unloading 0 Unused Serialized files (Serialized files now loaded: 0 / Dirty serialized files: 0)\n");
 
     RemapToFolder("disk");
     WriteRawFile("disk", {{1, TestAsset::kClassID}}, {TestAssetBytes(1, 0, 0)});
@@ -160,7 +161,8 @@ TEST_F(PersistentManagerTest, UnloadNonDirtyStreamsMessage)
     ASSERT_NE(PPtrBase::Dereference(id), nullptr);
     capture.Clear();
     Manager().UnloadNonDirtyStreams();
-    EXPECT_EQ(capture.Text(), "Unloading 1 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized files: 0)\n");
+    EXPECT_EQ(capture.Text(),
+              "Unloading 1 Unused Serialized files (Serialized files now loaded: 1 / Dirty serialized files: 0)\n");
     EXPECT_FALSE(Manager().IsStreamLoaded("disk"));
     EXPECT_TRUE(Manager().IsStreamLoaded("mem"));
     EXPECT_TRUE(Manager().IsStreamLoadedFromMemoryOrCache("mem"));
@@ -179,7 +181,7 @@ TEST_F(PersistentManagerTest, PathRemaps)
     EXPECT_EQ(Manager().RemapToAbsolutePath("name"), MakeAbsolutePath("name"));
     Manager().SetPathRemap("name", "/third");
     EXPECT_EQ(Manager().RemapToAbsolutePath("NAME"), "/third");
-    Manager().SetPathRemap("other", "");  // removing what is not there changes nothing
+    Manager().SetPathRemap("other", ""); // removing what is not there changes nothing
     EXPECT_EQ(Manager().RemapToAbsolutePath("name"), "/third");
 }
 
@@ -197,7 +199,8 @@ TEST_F(PersistentManagerTest, BuiltinResourcesObjectsAreHidden)
     ASSERT_TRUE(CreateDirectory(FolderPath("library")));
     RemapToFolder("library/vorna default resources");
     WriteRawFile("library/vorna default resources", {{1, TestAsset::kClassID}}, {TestAssetBytes(3, 0, 0)});
-    Object* object = PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("library/vorna default resources", 1));
+    Object* object =
+        PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("library/vorna default resources", 1));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetHideFlags(), 15);
 }
@@ -211,9 +214,9 @@ TEST_F(PersistentManagerTest, ClassIDAndAvailability)
     EXPECT_EQ(Manager().GetClassIDFromPathAndFileID("f", 2), 2);
     EXPECT_EQ(Manager().GetClassIDFromPathAndFileID("f", 9), -1);
     EXPECT_TRUE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 1)));
-    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 2)));  // abstract
-    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 3)));  // unregistered
-    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 9)));  // absent
+    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 2))); // abstract
+    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 3))); // unregistered
+    EXPECT_FALSE(Manager().IsObjectAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 9))); // absent
     EXPECT_FALSE(Manager().IsObjectAvailable(-40));
     EXPECT_TRUE(IsInstanceIDAvailable(Manager().GetInstanceIDFromPathAndFileID("f", 1)));
 
@@ -236,8 +239,8 @@ TEST_F(PersistentManagerTest, LoadObjectAwakesOnceAndUnknownGivesNull)
     ASSERT_EQ(AwakeRecords().size(), 1u);
     EXPECT_EQ(AwakeRecords()[0].mode, 1);
 
-    EXPECT_EQ(Manager().LoadObject(Manager().GetInstanceIDFromPathAndFileID("f", 2)), nullptr);  // no such object
-    EXPECT_EQ(Manager().LoadObject(1000), nullptr);  // unknown id
+    EXPECT_EQ(Manager().LoadObject(Manager().GetInstanceIDFromPathAndFileID("f", 2)), nullptr); // no such object
+    EXPECT_EQ(Manager().LoadObject(1000), nullptr);                                             // unknown id
     EXPECT_EQ(PPtrBase::Dereference(-6), nullptr);
 }
 
@@ -246,17 +249,20 @@ TEST_F(PersistentManagerTest, ReloadFromDisk)
     LogCapture capture;
     RemapToFolder("f");
     WriteRawFile("f", {{1, TestAsset::kClassID}}, {TestAssetBytes(31, 0, 0)});
-    TestAsset* object = static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("f", 1)));
+    TestAsset* object =
+        static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("f", 1)));
     ASSERT_NE(object, nullptr);
     object->m_Value = 5;
     EXPECT_TRUE(Manager().ReloadFromDisk(object));
     EXPECT_EQ(object->m_Value, 31);
 
-    TestAsset* runtime = static_cast<TestAsset*>(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    TestAsset* runtime = static_cast<TestAsset*>(
+        CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     EXPECT_FALSE(Manager().ReloadFromDisk(runtime));
     EXPECT_TRUE(capture.Contains("Trying to reload asset from disk that is not stored on disk"));
     const int missing = Manager().GetInstanceIDFromPathAndFileID("not on disk", 1);
-    TestAsset* orphan = static_cast<TestAsset*>(CreateObjectOfClass(TestAsset::kClassID, missing, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    TestAsset* orphan = static_cast<TestAsset*>(
+        CreateObjectOfClass(TestAsset::kClassID, missing, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     EXPECT_FALSE(Manager().ReloadFromDisk(orphan));
     EXPECT_TRUE(capture.Contains("Trying to reload asset but can't find object on disk"));
 }
@@ -322,7 +328,8 @@ TEST_F(PersistentManagerTest, MemoryStreamIntoAnOpenSlotReplacesTheOldStream)
     // A failed open leaves the open stream in place.
     EXPECT_FALSE(Manager().LoadStreamFromMemory("bundle", blocksDamaged, 0, static_cast<int32_t>(damaged.size())));
     EXPECT_TRUE(Manager().IsStreamLoaded("bundle"));
-    TestAsset* object = static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("bundle", 1)));
+    TestAsset* object =
+        static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("bundle", 1)));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->m_Value, 2);
     EXPECT_TRUE(Manager().IsStreamLoadedFromMemoryOrCache("BUNDLE"));
@@ -344,9 +351,10 @@ TEST_F(PersistentManagerTest, ExternalStreamFromACacheFile)
     EXPECT_EQ(capture.Text(), "");
     ASSERT_TRUE(Manager().LoadExternalStream("bundle", FolderPath("cached")));
     EXPECT_TRUE(capture.Contains("Tryng to load a stream which is already loaded."));
-    Manager().UnloadNonDirtyStreams();  // cache-loaded streams are kept
+    Manager().UnloadNonDirtyStreams(); // cache-loaded streams are kept
     EXPECT_TRUE(Manager().IsStreamLoaded("bundle"));
-    TestAsset* object = static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("bundle", 1)));
+    TestAsset* object =
+        static_cast<TestAsset*>(PPtrBase::Dereference(Manager().GetInstanceIDFromPathAndFileID("bundle", 1)));
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->m_Value, 8);
 }

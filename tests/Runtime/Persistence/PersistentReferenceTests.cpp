@@ -39,19 +39,19 @@ TEST_F(PersistentReferenceTest, DereferencingLoadsAcrossFilesWithIdsInReadingOrd
     TestAsset* a = Load(idA1);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->m_Value, 10);
-    EXPECT_EQ(Manager().InsertPathName("fileB", false), 1);  // registered by fileA's external
-    EXPECT_EQ(a->m_Ref.GetInstanceID(), 4);                   // (fileB, 2), handed out while reading
+    EXPECT_EQ(Manager().InsertPathName("fileB", false), 1); // registered by fileA's external
+    EXPECT_EQ(a->m_Ref.GetInstanceID(), 4);                 // (fileB, 2), handed out while reading
     EXPECT_EQ(Manager().GetLocalFileID(0, 1), 1);
     EXPECT_EQ(Manager().GetGlobalFileIndex(0, 0), 0);
 
     TestAsset* b = static_cast<TestAsset*>(a->m_Ref.Get());
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_Value, 21);
-    EXPECT_EQ(b->m_Ref.GetInstanceID(), 6);  // (fileB, 1)
+    EXPECT_EQ(b->m_Ref.GetInstanceID(), 6); // (fileB, 1)
     TestAsset* first = static_cast<TestAsset*>(b->m_Ref.Get());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_Value, 20);
-    EXPECT_EQ(first->m_Ref.Get(), a);  // back into fileA through fileB's own external
+    EXPECT_EQ(first->m_Ref.Get(), a); // back into fileA through fileB's own external
 
     const std::vector<AwakeRecord> awake = AwakeRecords();
     ASSERT_EQ(awake.size(), 3u);
@@ -72,7 +72,8 @@ TEST_F(PersistentReferenceTest, WritingAddsOneExternalPerFileAndReusesIt)
     TestAsset* a3 = CreatePersistent<TestAsset>("fileA", 3, 0);
     TestAsset* a4 = CreatePersistent<TestAsset>("fileA", 4, 0);
     TestAsset* a5 = CreatePersistent<TestAsset>("fileA", 5, 0);
-    TestAsset* runtime = static_cast<TestAsset*>(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    TestAsset* runtime = static_cast<TestAsset*>(
+        CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     a1->m_Ref = PPtr<Object>(b1);
     a2->m_Ref = PPtr<Object>(b2);
     a3->m_Ref = PPtr<Object>(c1);
@@ -80,16 +81,17 @@ TEST_F(PersistentReferenceTest, WritingAddsOneExternalPerFileAndReusesIt)
     a5->m_Ref = PPtr<Object>(runtime);
 
     ASSERT_TRUE(Manager().BeginFileWriting("fileA"));
-    EXPECT_FALSE(Manager().BeginFileWriting("fileB"));  // one session at a time
+    EXPECT_FALSE(Manager().BeginFileWriting("fileB")); // one session at a time
     std::vector<uint8_t> bytes;
     int32_t pathID = 0;
-    EXPECT_FALSE(Manager().WriteObjectForFile(*b1, pathID, bytes));  // not an object of fileA
+    EXPECT_FALSE(Manager().WriteObjectForFile(*b1, pathID, bytes)); // not an object of fileA
     struct Case
     {
         TestAsset* object;
         int32_t pathID, fileID, targetPathID;
     };
-    for (const Case& c : {Case{a1, 1, 1, 1}, Case{a2, 2, 1, 2}, Case{a3, 3, 2, 4}, Case{a4, 4, 0, 5}, Case{a5, 5, 0, 0}})
+    for (const Case& c :
+         {Case{a1, 1, 1, 1}, Case{a2, 2, 1, 2}, Case{a3, 3, 2, 4}, Case{a4, 4, 0, 5}, Case{a5, 5, 0, 0}})
     {
         ASSERT_TRUE(Manager().WriteObjectForFile(*c.object, pathID, bytes));
         EXPECT_EQ(pathID, c.pathID);
@@ -103,7 +105,7 @@ TEST_F(PersistentReferenceTest, WritingAddsOneExternalPerFileAndReusesIt)
     EXPECT_EQ(externals[0].pathName, "fileB");
     EXPECT_EQ(externals[1].pathName, "fileC");
     EXPECT_FALSE(Manager().IsStreamLoaded("fileA"));
-    EXPECT_FALSE(Manager().WriteObjectForFile(*a1, pathID, bytes));  // the session is over
+    EXPECT_FALSE(Manager().WriteObjectForFile(*a1, pathID, bytes)); // the session is over
 }
 
 TEST_F(PersistentReferenceTest, ReadingFileRelativeReferences)
@@ -121,17 +123,17 @@ TEST_F(PersistentReferenceTest, ReadingFileRelativeReferences)
     TestAsset* own = Load(id1);
     ASSERT_NE(own, nullptr);
     const int target = own->m_Ref.GetInstanceID();
-    EXPECT_EQ(target, 8);  // the next id: (3, 5) was unknown
+    EXPECT_EQ(target, 8); // the next id: (3, 5) was unknown
     EXPECT_EQ(Manager().GetInstanceIDFromPathAndFileID("f3", 5), target);
     ASSERT_TRUE(Manager().ReloadFromDisk(own));
     EXPECT_EQ(own->m_Ref.GetInstanceID(), target);
 
-    TestAsset* beyond = Load(id2);  // (2, 9): the file has one external only
+    TestAsset* beyond = Load(id2); // (2, 9): the file has one external only
     ASSERT_NE(beyond, nullptr);
     EXPECT_EQ(beyond->m_Ref.GetInstanceID(), 0);
 
     const size_t identifiers = Manager().GetRemapper().GetIdentifierCount();
-    TestAsset* null = Load(id3);  // (1, 0)
+    TestAsset* null = Load(id3); // (1, 0)
     ASSERT_NE(null, nullptr);
     EXPECT_EQ(null->m_Ref.GetInstanceID(), 0);
     EXPECT_EQ(Manager().GetRemapper().GetIdentifierCount(), identifiers);
@@ -157,7 +159,7 @@ TEST_F(PersistentReferenceTest, PreallocatedLevelLoadResolvesReferencesIntoItsRa
     EXPECT_EQ(first->m_Ref.GetInstanceID(), 1014);
     EXPECT_EQ(second->m_Ref.GetInstanceID(), 1002);
     EXPECT_FALSE(first->IsPersistent());
-    EXPECT_EQ(FindObjectByInstanceID(1002), nullptr);  // not integrated yet
+    EXPECT_EQ(FindObjectByInstanceID(1002), nullptr); // not integrated yet
 
     PostLoadQueue queue(VORNA_MEMLABEL(TempAlloc));
     Manager().MoveThreadedObjectsToPostLoadQueue(queue);
@@ -169,14 +171,15 @@ TEST_F(PersistentReferenceTest, PreallocatedLevelLoadResolvesReferencesIntoItsRa
     EXPECT_FALSE(Manager().InstanceIDToObjectIdentifier(1002, identifier));
     EXPECT_EQ(Manager().GetRemapper().GetHighestID(), 1014);
     const std::vector<AwakeRecord> awake = AwakeRecords();
-    ASSERT_EQ(awake.size(), 4u);  // two on the loading side, two after
+    ASSERT_EQ(awake.size(), 4u); // two on the loading side, two after
     EXPECT_EQ(awake[2].instanceID, 1002);
     EXPECT_EQ(awake[2].mode, 3);
 }
 
 TEST_F(PersistentReferenceTest, OutsideASerializedFileTheIdIsStoredAsItIs)
 {
-    TestAsset* object = static_cast<TestAsset*>(CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    TestAsset* object = static_cast<TestAsset*>(
+        CreateObjectOfClass(TestAsset::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     object->m_Ref.SetInstanceID(-42);
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*object, bytes, 0);

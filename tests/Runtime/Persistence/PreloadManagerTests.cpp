@@ -145,7 +145,8 @@ TEST_F(PreloadManagerTest, HigherPriorityFirstEqualInQueueOrderNeverInterrupting
     std::atomic<bool> started{false}, release{false};
     std::string threadName;
     TestOperation* first = Make("first");
-    first->m_Perform = [&] {
+    first->m_Perform = [&]
+    {
         char name[32] = {};
         pthread_getname_np(pthread_self(), name, sizeof(name));
         threadName = name;
@@ -154,7 +155,7 @@ TEST_F(PreloadManagerTest, HigherPriorityFirstEqualInQueueOrderNeverInterrupting
     };
     m_Preload.AddToQueue(first);
     EXPECT_EQ(first->GetRetainCount(), 2);
-    EXPECT_FALSE(m_Preload.IsRunning());  // the thread starts at the next step
+    EXPECT_FALSE(m_Preload.IsRunning()); // the thread starts at the next step
     ASSERT_TRUE(PumpUntil([&] { return started.load(); }));
     EXPECT_EQ(threadName, "VornaPreload");
 
@@ -164,17 +165,17 @@ TEST_F(PreloadManagerTest, HigherPriorityFirstEqualInQueueOrderNeverInterrupting
     m_Preload.AddToQueue(Make("high2", 5));
     release.store(true);
     ASSERT_TRUE(PumpUntil([&] { return Noted("complete low2"); }));
-    const std::vector<std::string> expected = {"perform first",  "perform high1", "perform high2", "perform low1",
+    const std::vector<std::string> expected = {"perform first", "perform high1", "perform high2", "perform low1",
                                                "perform low2"};
     std::vector<std::string> performs, completions;
     for (const std::string& entry : Journal())
         (entry.rfind("perform", 0) == 0 ? performs : completions).push_back(entry);
     EXPECT_EQ(performs, expected);
-    EXPECT_EQ(completions, (std::vector<std::string>{"complete first", "cleanup first", "complete high1", "cleanup high1",
-                                                     "complete high2", "cleanup high2", "complete low1", "cleanup low1",
-                                                     "complete low2", "cleanup low2"}));
+    EXPECT_EQ(completions, (std::vector<std::string>{
+                               "complete first", "cleanup first", "complete high1", "cleanup high1", "complete high2",
+                               "cleanup high2", "complete low1", "cleanup low1", "complete low2", "cleanup low2"}));
     for (TestOperation* operation : m_Operations)
-        EXPECT_EQ(operation->GetRetainCount(), 1);  // the queue's reference is gone
+        EXPECT_EQ(operation->GetRetainCount(), 1); // the queue's reference is gone
 }
 
 TEST_F(PreloadManagerTest, ActivationGatesTheMainThreadHalfAndHoldsTheThread)
@@ -201,7 +202,8 @@ TEST_F(PreloadManagerTest, ActivationGatesTheMainThreadHalfAndHoldsTheThread)
     EXPECT_TRUE(gated->IsDone());
     // The thread may start the next operation before the main thread reports the first one.
     const std::vector<std::string> journal = Journal();
-    auto at = [&](const std::string& entry) { return std::find(journal.begin(), journal.end(), entry) - journal.begin(); };
+    auto at = [&](const std::string& entry)
+    { return std::find(journal.begin(), journal.end(), entry) - journal.begin(); };
     EXPECT_LT(at("perform gated"), at("integrate gated"));
     EXPECT_LT(at("integrate gated"), at("complete gated"));
     EXPECT_LT(at("complete gated"), at("cleanup gated"));
@@ -223,7 +225,7 @@ TEST_F(PreloadManagerTest, MustCompleteNextFrameWaitsForEveryQueuedOperation)
     EXPECT_TRUE(slow->IsDone());
     EXPECT_TRUE(urgent->IsDone());
     EXPECT_FALSE(m_Preload.IsLoadingOrQueued());
-    m_Preload.UpdatePreloadingSingleStep(false);  // reports what the last step of the wait did not
+    m_Preload.UpdatePreloadingSingleStep(false); // reports what the last step of the wait did not
     EXPECT_TRUE(Noted("complete slow"));
     EXPECT_TRUE(Noted("complete urgent"));
 }
@@ -231,7 +233,7 @@ TEST_F(PreloadManagerTest, MustCompleteNextFrameWaitsForEveryQueuedOperation)
 TEST_F(PreloadManagerTest, LockPreloadingKeepsTheNextOperationFromStarting)
 {
     m_Preload.LockPreloading();
-    EXPECT_FALSE(m_Preload.IsLoadingOrQueued());  // the caller's own hold does not count
+    EXPECT_FALSE(m_Preload.IsLoadingOrQueued()); // the caller's own hold does not count
     m_Preload.AddToQueue(Make("held"));
     for (int i = 0; i < 20; ++i)
     {
@@ -285,7 +287,8 @@ TEST_F(PreloadManagerTest, ThreadedLoadIntegratesInTheFrameStepWhileTheMainThrea
 
     std::atomic<bool> locked{false}, stepped{false}, steppedInTime{false};
     TestOperation* load = Make("load");
-    load->m_Perform = [&] {
+    load->m_Perform = [&]
+    {
         // The loading thread holds the manager across calls, as a level load does.
         Manager().Lock();
         locked.store(true);
@@ -297,7 +300,7 @@ TEST_F(PreloadManagerTest, ThreadedLoadIntegratesInTheFrameStepWhileTheMainThrea
     };
     m_Preload.AddToQueue(load);
     ASSERT_TRUE(PumpUntil([&] { return locked.load(); }));
-    m_Preload.UpdatePreloadingSingleStep(false);  // returns although the loading thread holds the main lock
+    m_Preload.UpdatePreloadingSingleStep(false); // returns although the loading thread holds the main lock
     stepped.store(true);
     ASSERT_TRUE(PumpUntil([&] { return Noted("complete load"); }));
     EXPECT_TRUE(steppedInTime.load());
@@ -318,6 +321,6 @@ TEST_F(PreloadManagerTest, GlobalManagerIsMadeOnFirstUseAndReleased)
     EXPECT_FALSE(first.IsRunning());
     StopPreloadManager();
     ReleasePreloadManager();
-    StopPreloadManager();  // nothing to stop
+    StopPreloadManager(); // nothing to stop
 }
 }

@@ -66,17 +66,19 @@ protected:
     // The loading thread: reads the whole file, waits for `go`, then lets the main thread integrate.
     void StartLoader(const std::string& path)
     {
-        m_Loader = std::thread([this, path] {
-            LoadProgress progress;
-            float output = -1;
-            progress.output = &output;
-            m_LoadResult = Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, &progress);
-            m_Output = output;
-            m_Loaded.Raise();
-            if (m_Go.Wait())
-                Manager().AllowIntegrationAndWait();
-            m_Finished.store(true);
-        });
+        m_Loader = std::thread(
+            [this, path]
+            {
+                LoadProgress progress;
+                float output = -1;
+                progress.output = &output;
+                m_LoadResult = Manager().LoadFileCompletelyThreaded(path, nullptr, nullptr, -1, false, &progress);
+                m_Output = output;
+                m_Loaded.Raise();
+                if (m_Go.Wait())
+                    Manager().AllowIntegrationAndWait();
+                m_Finished.store(true);
+            });
     }
     // Integrates with the budget until the loader has finished, at most `calls` times; the objects
     // integrated by each call that integrated any.
@@ -141,7 +143,7 @@ TEST_F(ThreadedFile, ZeroBudgetIntegratesOnePerCallAndNothingWithoutTheFlag)
     ASSERT_TRUE(m_Loaded.Wait());
     for (int i = 0; i < 3; ++i)
         Manager().IntegrateThreadedObjects(10.0);
-    EXPECT_EQ(CountAwake(3), 0);  // the loader has not allowed integration
+    EXPECT_EQ(CountAwake(3), 0); // the loader has not allowed integration
     m_Go.Raise();
     EXPECT_EQ(IntegrateUntilFinished(0.0), (std::vector<int>{1, 1, 1}));
 }
@@ -186,7 +188,8 @@ TEST_F(ThreadedFile, StallsBehindAnObjectStillLoadingAndNeverWaitsForTheMainLock
 TEST_F(ThreadedLoadTest, LoadObjectActivatesAThreadLoadedObject)
 {
     RemapToFolder("f");
-    WriteRawFile("f", {{1, TestAsset::kClassID}, {2, TestAsset::kClassID}}, {TestAssetBytes(5, 0, 0), TestAssetBytes(6, 0, 0)});
+    WriteRawFile("f", {{1, TestAsset::kClassID}, {2, TestAsset::kClassID}},
+                 {TestAssetBytes(5, 0, 0), TestAssetBytes(6, 0, 0)});
     int32_t ids[2] = {};
     const int32_t pathIDs[2] = {1, 2};
     ASSERT_EQ(Manager().LoadFileCompletelyThreaded("f", pathIDs, ids, 2, false, nullptr), 0);
@@ -208,7 +211,8 @@ TEST_F(ThreadedLoadTest, LoadObjectActivatesAThreadLoadedObject)
 TEST_F(ThreadedLoadTest, BatchLoadSkipsNullUnknownRepeatedAndLiveIdsWithProgress)
 {
     RemapToFolder("f");
-    WriteRawFile("f", {{1, TestAsset::kClassID}, {2, TestAsset::kClassID}}, {TestAssetBytes(5, 0, 0), TestAssetBytes(6, 0, 0)});
+    WriteRawFile("f", {{1, TestAsset::kClassID}, {2, TestAsset::kClassID}},
+                 {TestAssetBytes(5, 0, 0), TestAssetBytes(6, 0, 0)});
     const int first = Manager().GetInstanceIDFromPathAndFileID("f", 1);
     const int second = Manager().GetInstanceIDFromPathAndFileID("f", 2);
     Object* live = PPtrBase::Dereference(second);
@@ -233,7 +237,7 @@ TEST_F(ThreadedLoadTest, BatchLoadSkipsNullUnknownRepeatedAndLiveIdsWithProgress
     EXPECT_NE(FindObjectByInstanceID(first), nullptr);
     EXPECT_EQ(FindObjectByInstanceID(second), live);
 
-    Manager().LoadObjectsThreaded(ids, 0, &progress);  // nothing to do
+    Manager().LoadObjectsThreaded(ids, 0, &progress); // nothing to do
     EXPECT_FLOAT_EQ(progress.done, 5.0f);
 }
 
@@ -244,16 +248,18 @@ TEST_F(ThreadedLoadTest, AnyThreadLoadIsAvailableBeforeIntegration)
     const int id = Manager().GetInstanceIDFromPathAndFileID("f", 1);
     Object* loaded = nullptr;
     Object* again = nullptr;
-    std::thread loader([&] {
-        loaded = FindOrLoadObjectFromAnyThread(id);
-        again = Manager().LoadObjectThreaded(id);
-    });
+    std::thread loader(
+        [&]
+        {
+            loaded = FindOrLoadObjectFromAnyThread(id);
+            again = Manager().LoadObjectThreaded(id);
+        });
     loader.join();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(again, loaded);
     EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(Manager().IsObjectAvailable(id));
-    EXPECT_EQ(FindOrLoadObjectFromAnyThread(id), loaded);  // the main thread activates it
+    EXPECT_EQ(FindOrLoadObjectFromAnyThread(id), loaded); // the main thread activates it
     EXPECT_EQ(Manager().LoadObjectThreaded(9998), nullptr);
 }
 }

@@ -27,8 +27,6 @@ double VirtualClock() { return gVirtualNow; }
 std::vector<std::string> gSteps;
 std::vector<PlayerFrameTimings> gPresented;
 
-
-
 template <int Slot>
 void RecordHook()
 {
@@ -101,17 +99,55 @@ TEST_F(PlayerLoopTest, StepsRunInTheirOrderWithEveryHook)
     WarmUp();
     gVirtualNow += time->GetFixedDeltaTime() * 1.5;
     ASSERT_TRUE(PlayerLoop(false, true, nullptr));
-    const std::vector<std::string> expected = {
-        "PlayerUpdateCursorInsideWindow", "TimeManager::AdvanceFrame", "UpdateWebStreams",
-        "PreloadManager::UpdatePreloading", "RendererScene::BeginFrame", "hook17", "InputManager::BeginFrame",
-        "DelayedCalls(4)", "ApplicationEvents",
-        "FixedStep", "hook8", "FixedUpdate", "hook3", "hook13", "hook4", "hook10", "hook0", "DelayedCalls(1)",
-        "hook5", "hook9", "GUIManager::ProcessInput", "hook11", "Update", "DelayedCalls(2)", "hook2", "hook13",
-        "hook1", "NetworkUpdate", "ParticleSystem::UpdateAll", "LateUpdate", "DelayedCalls(2)", "Audio::Update",
-        "hook7", "SkinnedMeshRenderer::UpdateAll", "ScriptMessages", "UpdateManager", "hook18", "hook19",
-        "hook14", "hook15", "PlayerRender", "RenderCameras", "hook16", "DelayedCalls(32)",
-        "GfxDevice::PresentFrame", "RendererScene::EndFrame", "ApplyRequestedResolution",
-        "InputManager::EndFrame", "PerFrameMaintenance"};
+    const std::vector<std::string> expected = {"PlayerUpdateCursorInsideWindow",
+                                               "TimeManager::AdvanceFrame",
+                                               "UpdateWebStreams",
+                                               "PreloadManager::UpdatePreloading",
+                                               "RendererScene::BeginFrame",
+                                               "hook17",
+                                               "InputManager::BeginFrame",
+                                               "DelayedCalls(4)",
+                                               "ApplicationEvents",
+                                               "FixedStep",
+                                               "hook8",
+                                               "FixedUpdate",
+                                               "hook3",
+                                               "hook13",
+                                               "hook4",
+                                               "hook10",
+                                               "hook0",
+                                               "DelayedCalls(1)",
+                                               "hook5",
+                                               "hook9",
+                                               "GUIManager::ProcessInput",
+                                               "hook11",
+                                               "Update",
+                                               "DelayedCalls(2)",
+                                               "hook2",
+                                               "hook13",
+                                               "hook1",
+                                               "NetworkUpdate",
+                                               "ParticleSystem::UpdateAll",
+                                               "LateUpdate",
+                                               "DelayedCalls(2)",
+                                               "Audio::Update",
+                                               "hook7",
+                                               "SkinnedMeshRenderer::UpdateAll",
+                                               "ScriptMessages",
+                                               "UpdateManager",
+                                               "hook18",
+                                               "hook19",
+                                               "hook14",
+                                               "hook15",
+                                               "PlayerRender",
+                                               "RenderCameras",
+                                               "hook16",
+                                               "DelayedCalls(32)",
+                                               "GfxDevice::PresentFrame",
+                                               "RendererScene::EndFrame",
+                                               "ApplyRequestedResolution",
+                                               "InputManager::EndFrame",
+                                               "PerFrameMaintenance"};
     EXPECT_EQ(gSteps, expected);
     EXPECT_EQ(Count("hook12"), 0);
     EXPECT_EQ(Count("hook20"), 0);
@@ -162,7 +198,7 @@ TEST_F(PlayerLoopTest, ThreeFixedStepsInOneFrame)
     EXPECT_EQ(Count("hook8"), 1);
     for (const char* hook : {"hook3", "hook4", "hook10", "hook0"})
         EXPECT_EQ(Count(hook), 3) << hook;
-    EXPECT_EQ(Count("hook13"), 4);  // three fixed steps and the frame's animation hook
+    EXPECT_EQ(Count("hook13"), 4); // three fixed steps and the frame's animation hook
     EXPECT_EQ(Count("DelayedCalls(1)"), 3);
     ASSERT_EQ(gPresented.size(), 1u);
     EXPECT_EQ(gPresented[0].fixedStepCount, 3);
@@ -192,10 +228,7 @@ TEST_F(PlayerLoopTest, NoHooksInstalledRunsEveryFrame)
     EXPECT_EQ(gPresented.size(), 5u);
 }
 
-void RecursiveHook()
-{
-    gSteps.push_back(PlayerLoop(false, true, nullptr) ? "inner:true" : "inner:false");
-}
+void RecursiveHook() { gSteps.push_back(PlayerLoop(false, true, nullptr) ? "inner:true" : "inner:false"); }
 
 TEST_F(PlayerLoopTest, RecursiveCallIsRefused)
 {
@@ -210,10 +243,7 @@ TEST_F(PlayerLoopTest, RecursiveCallIsRefused)
     EXPECT_EQ(GetPlayerFrameCounter(), before + 1);
 }
 
-void ThrowingHook()
-{
-    throw std::runtime_error("hook failed");
-}
+void ThrowingHook() { throw std::runtime_error("hook failed"); }
 
 TEST_F(PlayerLoopTest, ExceptionClearsTheRecursionGuard)
 {
@@ -241,9 +271,8 @@ TEST_F(PlayerLoopTest, LostDeviceSkipsTheFrame)
 
 TEST_F(PlayerLoopTest, DeviceLostWhileRenderingSkipsOnlyRendering)
 {
-    GetPlayerLoopHooks().hooks[kHookCanvasWillRender] = [] {
-        static_cast<RecordingGfxDevice&>(GetGfxDevice()).SetValidState(false);
-    };
+    GetPlayerLoopHooks().hooks[kHookCanvasWillRender] = []
+    { static_cast<RecordingGfxDevice&>(GetGfxDevice()).SetValidState(false); };
     device->SetCanRecover(false);
     LogCapture log;
     EXPECT_TRUE(PlayerLoop(false, true, nullptr));

@@ -31,10 +31,7 @@ int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset)
     return value;
 }
 
-void SetIntAt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
-{
-    memcpy(bytes.data() + offset, &value, 4);
-}
+void SetIntAt(std::vector<uint8_t>& bytes, size_t offset, int32_t value) { memcpy(bytes.data() + offset, &value, 4); }
 
 TEST_F(PlayerSettingsTest, Defaults)
 {

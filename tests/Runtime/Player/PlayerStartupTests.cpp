@@ -196,7 +196,7 @@ TEST(PlayerMainThreadDeathTest, InitAndCleanupRunTheEngineCallbacks)
         {
             PlayerMainThreadInit();
             const bool initOnly = gCallbackTrace == "init;";
-            PlayerMainThreadInit();  // later calls do nothing
+            PlayerMainThreadInit(); // later calls do nothing
             PlayerMainThreadCleanup();
             PlayerMainThreadCleanup();
             _exit(initOnly && gCallbackTrace == "init;cleanup;" ? 0 : 1);
@@ -215,12 +215,10 @@ TEST_F(PlayerStartupTest, CleanupSynchronisesPreferencesOnlyWhenItGoesAhead)
     EXPECT_EQ(gPreferenceSyncs, 0);
     gRefuseQuit = false;
     // The completed clean-up shuts loading down, so it runs in a child process.
-    EXPECT_EXIT(_exit(PlayerCleanup(false, false) && gPreferenceSyncs == 1 ? 0 : 1), ::testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(_exit(PlayerCleanup(false, false) && gPreferenceSyncs == 1 ? 0 : 1), ::testing::ExitedWithCode(0), "");
     // Without an installed synchronisation the clean-up still goes ahead.
     SetPreferenceSyncFunction(nullptr);
-    EXPECT_EXIT(_exit(PlayerCleanup(false, true) && gPreferenceSyncs == 0 ? 0 : 1), ::testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(_exit(PlayerCleanup(false, true) && gPreferenceSyncs == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlayerStartupTest, LevelFileNames)
@@ -295,9 +293,11 @@ TEST_F(PlayerStartupTest, KeptObjectsAreMarkedOnlyWhileTheSceneIsDestroyed)
     flagged->SetHideFlags(4 | 1);
     gWatchedIDs = {plain->GetInstanceID(), flagged->GetInstanceID()};
     gFlagsAtUnload.clear();
-    const EngineCallback watch = [] {
+    const EngineCallback watch = []
+    {
         for (int id : gWatchedIDs)
-            gFlagsAtUnload.push_back(FindObjectByInstanceID(id) != nullptr ? FindObjectByInstanceID(id)->GetHideFlags() : -1);
+            gFlagsAtUnload.push_back(FindObjectByInstanceID(id) != nullptr ? FindObjectByInstanceID(id)->GetHideFlags()
+                                                                           : -1);
     };
     GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Add(watch);
     // A dead id among the kept ones is passed over.

@@ -112,7 +112,8 @@ TEST_F(ResourcesTest, BuiltinLookupByPathAndExactClass)
           " object 10102 Font Arial\n"
           " object 10103 Texture2D Arial Texture\n");
     ASSERT_TRUE(FileExists(JoinPath(m_Folder, "vorna default resources")));
-    GetPersistentManager()->SetPathRemap("library/vorna default resources", JoinPath(m_Folder, "vorna default resources"));
+    GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                         JoinPath(m_Folder, "vorna default resources"));
     InitializeBuiltinResources();
     BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
     EXPECT_EQ(registry.GetResourceFilePath(), "Library/vorna default resources");
@@ -229,8 +230,8 @@ TEST_F(ResourcesTest, PreloadDataStoresItsAssetList)
     data->m_Assets = {PPtr<Object>(20), PPtr<Object>(22)};
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*data, bytes);
-    const std::vector<uint8_t> expected = {5, 0, 0, 0, 'L', 'e', 'v', 'e', 'l', 0, 0, 0, 2, 0, 0, 0,
-                                           20, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {5,  0, 0, 0, 'L', 'e', 'v', 'e', 'l', 0, 0, 0, 2, 0, 0, 0,
+                                           20, 0, 0, 0, 0,   0,   0,   0,   22,  0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     PreloadData* copy = Make<PreloadData>();
     ReadObjectFromVector(*copy, bytes);

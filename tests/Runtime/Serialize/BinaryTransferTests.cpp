@@ -57,7 +57,9 @@ struct Element24
 }
 
 template <>
-struct IsPlainSerializable<Element24> : std::true_type {};
+struct IsPlainSerializable<Element24> : std::true_type
+{
+};
 template <>
 struct SerializeTypeName<GradientNEW>
 {
@@ -237,7 +239,7 @@ TEST(BinaryTransfers, TypelessDataOfLengthZero)
         transfer.TransferTypelessData(0, nullptr);
         EXPECT_TRUE(transfer.GetCursor().CompleteWriting());
     }
-    ASSERT_EQ(written.size(), 8u);  // 1 + 4, aligned to 8
+    ASSERT_EQ(written.size(), 8u); // 1 + 4, aligned to 8
     EXPECT_EQ(written[0], 9);
 
     MemoryCacheReader reader(written);
@@ -262,7 +264,7 @@ TEST(CacheWriteCursor, ExactlyFillingABlockMovesToTheNextBlock)
     for (int32_t i = 0; i < 64; ++i)
         transfer.Transfer(i, "i");
     EXPECT_EQ(cursor.GetPosition(), 256u);
-    EXPECT_EQ(written.size(), 512u);  // the second block is locked
+    EXPECT_EQ(written.size(), 512u); // the second block is locked
     uint8_t tail = 0xEE;
     transfer.Transfer(tail, "tail");
     EXPECT_TRUE(cursor.CompleteWriting());
@@ -281,7 +283,8 @@ TEST(BinaryTransfers, GradientRoundTripsThroughTheBinaryTransfers)
     gradient.m_NumAlphaKeys = 4;
     for (int i = 0; i < GradientNEW::kMaxKeys; ++i)
     {
-        gradient.m_Keys[i] = ColorRGBA32(static_cast<uint8_t>(i * 30), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i));
+        gradient.m_Keys[i] =
+            ColorRGBA32(static_cast<uint8_t>(i * 30), static_cast<uint8_t>(255 - i), 7, static_cast<uint8_t>(i));
         gradient.m_ColorTimes[i] = static_cast<uint16_t>(i * 1000);
         gradient.m_AlphaTimes[i] = static_cast<uint16_t>(65535 - i * 999);
     }

@@ -43,7 +43,8 @@ TEST(FileCacherRead, InOrderReadAheadAndOutOfOrderBlocksHoldTheFilesBytesInTwoRe
         bytes[i] = static_cast<uint8_t>((i * 7 + i / 7168) & 0xFF);
     FileCacherRead reader(folder.Write("large", bytes), 7168, 2);
     std::set<uint8_t*> buffers;
-    auto check = [&](int block) {
+    auto check = [&](int block)
+    {
         uint8_t* begin;
         uint8_t* end;
         reader.LockCacheBlock(block, &begin, &end);

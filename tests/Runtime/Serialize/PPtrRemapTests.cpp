@@ -54,7 +54,7 @@ TEST_F(PPtrRemapTest, MetaFlagsOfEnclosingFieldsAreInherited)
     transfer.PopMetaFlags();
     EXPECT_EQ(transfer.GetMetaFlags(), 0x40);
     transfer.PopMetaFlags();
-    transfer.PopMetaFlags();  // the bottom entry stays
+    transfer.PopMetaFlags(); // the bottom entry stays
     EXPECT_EQ(transfer.GetMetaFlags(), 0);
 }
 
@@ -67,14 +67,15 @@ TEST_F(PPtrRemapTest, CollectsStrongReferencesTransitively)
     TestAsset* listed = Create<TestAsset>();
     a->m_Strong = PPtr<Object>(b);
     a->m_Weak = PPtr<Object>(weakTarget);
-    b->m_Strong = PPtr<Object>(a);  // a cycle
-    b->m_StrongList = {PPtr<Object>(c), PPtr<Object>(99999)};  // 99999: no such object
-    c->m_Strong = PPtr<Object>(c);  // refers to itself
+    b->m_Strong = PPtr<Object>(a);                            // a cycle
+    b->m_StrongList = {PPtr<Object>(c), PPtr<Object>(99999)}; // 99999: no such object
+    c->m_Strong = PPtr<Object>(c);                            // refers to itself
     c->m_StrongList = {PPtr<Object>(listed)};
 
     std::set<int32_t> ids;
     CollectReferencedIDs(*a, ids);
-    EXPECT_EQ(ids, (std::set<int32_t>{a->GetInstanceID(), b->GetInstanceID(), c->GetInstanceID(), listed->GetInstanceID()}));
+    EXPECT_EQ(ids,
+              (std::set<int32_t>{a->GetInstanceID(), b->GetInstanceID(), c->GetInstanceID(), listed->GetInstanceID()}));
 
     std::set<int32_t> self;
     CollectReferencedIDs(*c, self);

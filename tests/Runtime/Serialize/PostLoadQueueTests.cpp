@@ -29,8 +29,8 @@ TEST_F(PostLoadQueueTest, ListOfEachClass)
         int classID;
         int list;
     };
-    const Case cases[] = {{95, 5}, {114, 7}, {156, 6}, {50, 2}, {54, 2}, {1, 4}, {223, 3},
-                          {4, 4}, {56, 4}, {5, 0}, {28, 1}, {21, 1}};
+    const Case cases[] = {{95, 5},  {114, 7}, {156, 6}, {50, 2}, {54, 2}, {1, 4},
+                          {223, 3}, {4, 4},   {56, 4},  {5, 0},  {28, 1}, {21, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(PostLoadQueue::GetListIndex(c.classID), c.list) << c.classID;
 }

@@ -65,7 +65,7 @@ public:
     std::vector<uint8_t> m_Data;
     std::vector<float> m_Floats;
     PPtr<Object> m_Reference;
-    ActiveResourceImage m_ImageForData = kResourceImageNotSupported;  // not serialized
+    ActiveResourceImage m_ImageForData = kResourceImageNotSupported; // not serialized
 };
 
 // Transform (4): a component with its owner reference and a position.
@@ -138,8 +138,8 @@ public:
         for (int32_t& value : m_Values)
             transfer.Transfer(value, "value");
     }
-    int m_Count = 4;  // not serialized
-    uint32_t m_LastFlags = 0;  // the options of the latest transfer
+    int m_Count = 4;          // not serialized
+    uint32_t m_LastFlags = 0; // the options of the latest transfer
     std::vector<int32_t> m_Values;
 };
 
@@ -158,6 +158,7 @@ protected:
     template <class T>
     T* Create(int instanceID = 0)
     {
-        return static_cast<T*>(CreateObjectOfClass(T::kClassID, instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        return static_cast<T*>(
+            CreateObjectOfClass(T::kClassID, instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     }
 };

@@ -61,33 +61,28 @@ void PutLE(std::vector<uint8_t>& bytes, size_t at, T value)
 
 // Hand-written: version 9, one TextAsset (49) of four ints at local id 1, one external "abc".
 const std::vector<uint8_t> kVersion9Fixture = {
-    0x00, 0x00, 0x00, 0x4A, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x60,  // header
-    0x00, 0x00, 0x00, 0x00,
-    '4', '.', '7', '.', '0', 'f', '1', 0x00,                                                          // version
-    0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                           // platform, type trees, long ids
-    0x01, 0x00, 0x00, 0x00,                                                                           // one object
+    0x00, 0x00, 0x00, 0x4A, 0x00, 0x00, 0x00, 0x70, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x60, // header
+    0x00, 0x00, 0x00, 0x00, '4',  '.',  '7',  '.',  '0',  'f',  '1',  0x00,                         // version
+    0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // platform, type trees, long ids
+    0x01, 0x00, 0x00, 0x00,                                                 // one object
     0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00,
-    0x31, 0x00, 0x00, 0x00,
-    0x01, 0x00, 0x00, 0x00,                                                                           // one external
+    0x31, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, // one external
     0x00, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
-    0x0F, 0x03, 0x00, 0x00, 0x00, 'a', 'b', 'c', 0x00,
-    0x00,                                                                                             // final text
-    0x00, 0x00,                                                                                       // padding to 96
-    0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,  // object data
+    0x0F, 0x03, 0x00, 0x00, 0x00, 'a',  'b',  'c',  0x00,
+    0x00,                                                                                           // final text
+    0x00, 0x00,                                                                                     // padding to 96
+    0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, // object data
 };
 
 // Hand-written: version 8, metadata at the end, one TextAsset at local id 2 right behind the header.
 const std::vector<uint8_t> kVersion8Fixture = {
-    0x00, 0x00, 0x00, 0x32, 0x00, 0x00, 0x00, 0x56, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00,  // header
-    0x00, 0x00, 0x00, 0x00,
-    0x0A, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00,  // object data
-    0x00,                                                                                             // byte order
-    '4', '.', '7', '.', '0', 'f', '1', 0x00,
-    0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x01, 0x00, 0x00, 0x00,
-    0x02, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00,
-    0x31, 0x00, 0x00, 0x00,
-    0x00, 0x00, 0x00, 0x00,                                                                           // no externals
+    0x00, 0x00, 0x00, 0x32, 0x00, 0x00, 0x00, 0x56, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, // header
+    0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00,
+    0x0D, 0x00, 0x00, 0x00, // object data
+    0x00,                   // byte order
+    '4',  '.',  '7',  '.',  '0',  'f',  '1',  0x00, 0x09, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00,
+    0x10, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00, 0x31, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // no externals
     0x00,
 };
 
@@ -189,14 +184,19 @@ TEST_F(SerializedFileTest, EveryLayoutOfTheWriterOpens)
         uint32_t version;
         bool longIDs;
         uint32_t alignment;
-        uint32_t options;  // 0x1000000 lets files without a version string hold objects
+        uint32_t options; // 0x1000000 lets files without a version string hold objects
     };
     const Case cases[] = {
-        {"9, align 8", 9, false, 8, 0},        {"9, align 16", 9, false, 16, 0},
-        {"9, long ids", 9, true, 8, 0},        {"8", 8, false, 8, 0},
-        {"7, long ids", 7, true, 16, 0},       {"6", 6, false, 8, kIsBuiltinResourcesFile},
-        {"5", 5, false, 8, kIsBuiltinResourcesFile}, {"4", 4, false, 8, kIsBuiltinResourcesFile},
-        {"2", 2, false, 8, kIsBuiltinResourcesFile}, {"0", 0, false, 8, kIsBuiltinResourcesFile},
+        {"9, align 8", 9, false, 8, 0},
+        {"9, align 16", 9, false, 16, 0},
+        {"9, long ids", 9, true, 8, 0},
+        {"8", 8, false, 8, 0},
+        {"7, long ids", 7, true, 16, 0},
+        {"6", 6, false, 8, kIsBuiltinResourcesFile},
+        {"5", 5, false, 8, kIsBuiltinResourcesFile},
+        {"4", 4, false, 8, kIsBuiltinResourcesFile},
+        {"2", 2, false, 8, kIsBuiltinResourcesFile},
+        {"0", 0, false, 8, kIsBuiltinResourcesFile},
     };
     for (const Case& c : cases)
     {
@@ -259,7 +259,7 @@ TEST_F(SerializedFileTest, HandWrittenFixturesOpenAndMatchTheWriter)
     // Version 8 takes its byte order from the metadata block's first byte.
     std::vector<uint8_t> bigEndian = kVersion8Fixture;
     bigEndian[36] = 1;
-    EXPECT_FALSE(Open(bigEndian));  // the little-endian metadata now reads as platform 0x09000000
+    EXPECT_FALSE(Open(bigEndian)); // the little-endian metadata now reads as platform 0x09000000
     v8.bigEndian = true;
     ASSERT_TRUE(Open(WriteSerializedFile({{2, 49, IntBlockBytes({10, 11, 12, 13})}}, {}, v8)));
     EXPECT_TRUE(m_File->IsBigEndian());
@@ -278,7 +278,8 @@ TEST_F(SerializedFileTest, HeaderFaultsFailWithoutAMessage)
     };
     std::vector<Case> cases;
     cases.push_back({"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 19)});
-    auto patched = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+    auto patched = [](std::vector<uint8_t> bytes, size_t at, uint32_t value)
+    {
         PutBE32(bytes, at, value);
         return bytes;
     };
@@ -292,7 +293,8 @@ TEST_F(SerializedFileTest, HeaderFaultsFailWithoutAMessage)
     byteOrder[16] = 2;
     cases.push_back({"byte order 2", byteOrder});
     cases.push_back({"old layout, metadata size 0", patched(old, 0, 0)});
-    cases.push_back({"old layout, metadata larger than the file", patched(old, 0, static_cast<uint32_t>(old.size() + 1))});
+    cases.push_back(
+        {"old layout, metadata larger than the file", patched(old, 0, static_cast<uint32_t>(old.size() + 1))});
     cases.push_back({"old layout, file size past the reader", patched(old, 4, static_cast<uint32_t>(old.size() + 4))});
     std::vector<uint8_t> oldByteOrder = old;
     oldByteOrder[old.size() - (old[3] | old[2] << 8)] = 7;
@@ -320,17 +322,19 @@ TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
     {
         const char* name;
         std::vector<uint8_t> bytes;
-        std::string firstMessage;  // empty: the corruption message alone
+        std::string firstMessage; // empty: the corruption message alone
     };
     std::vector<Case> cases;
     {
         SerializedFileWriterOptions options;
         options.engineVersion = "4.6.1f1";
-        cases.push_back({"other engine version", WriteSerializedFile(objects, {}, options),
-                         "Invalid serialized file version. File: \"%s\". Expected version: 4.7.0f1. Actual version: 4.6.1f1."});
+        cases.push_back(
+            {"other engine version", WriteSerializedFile(objects, {}, options),
+             "Invalid serialized file version. File: \"%s\". Expected version: 4.7.0f1. Actual version: 4.6.1f1."});
         options.engineVersion = "4.6.1f1\n2";
-        cases.push_back({"line feed followed by 2", WriteSerializedFile(objects, {}, options),
-                         "Invalid serialized file version. File: \"%s\". Expected version: 4.7.0f1. Actual version: 4.6.1f1\n2."});
+        cases.push_back(
+            {"line feed followed by 2", WriteSerializedFile(objects, {}, options),
+             "Invalid serialized file version. File: \"%s\". Expected version: 4.7.0f1. Actual version: 4.6.1f1\n2."});
     }
     {
         SerializedFileWriterOptions options;
@@ -342,10 +346,10 @@ TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
     }
     {
         std::vector<uint8_t> bytes = good;
-        PutLE<uint32_t>(bytes, layout.firstRecordOffset + 8, 17);  // byte size past the data end
+        PutLE<uint32_t>(bytes, layout.firstRecordOffset + 8, 17); // byte size past the data end
         cases.push_back({"object past the data end", bytes, ""});
         bytes = good;
-        PutLE<uint32_t>(bytes, layout.firstRecordOffset + 4, 0x7FFFFFF0u);  // start near the top of Int32
+        PutLE<uint32_t>(bytes, layout.firstRecordOffset + 4, 0x7FFFFFF0u); // start near the top of Int32
         cases.push_back({"object start overflows", bytes, ""});
         bytes = good;
         PutLE<uint32_t>(bytes, layout.firstRecordOffset + 8, 0x80000000u);
@@ -363,7 +367,7 @@ TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
         PutLE<int32_t>(bytes, layout.externalCountOffset, 1000);
         cases.push_back({"external count past the metadata", bytes, ""});
         bytes = good;
-        PutBE32(bytes, 0, static_cast<uint32_t>(layout.externalCountOffset - 20));  // metadata cut inside the table end
+        PutBE32(bytes, 0, static_cast<uint32_t>(layout.externalCountOffset - 20)); // metadata cut inside the table end
         cases.push_back({"metadata shorter than its fields", bytes, ""});
         bytes = good;
         PutBE32(bytes, 0, static_cast<uint32_t>(good.size()));
@@ -371,7 +375,7 @@ TEST_F(SerializedFileTest, MetadataFaultsGiveTheirExactMessages)
     }
     {
         std::vector<SerializedFileWriterObject> unsorted = {{7, 49, IntBlockBytes({1, 2, 3, 4})},
-                                                           {3, 49, IntBlockBytes({1, 2, 3, 4})}};
+                                                            {3, 49, IntBlockBytes({1, 2, 3, 4})}};
         SerializedFileWriterOptions options;
         options.sortRecords = false;
         cases.push_back({"records out of order", WriteSerializedFile(unsorted, {}, options), ""});
@@ -404,14 +408,15 @@ TEST_F(SerializedFileTest, VersionStringRules)
     EXPECT_EQ(m_File->GetVersionString(), "3.5.7f6\n1");
 
     options.engineVersion = "anything";
-    EXPECT_TRUE(Open(WriteSerializedFile({}, {}, options)));  // no objects: no version check
+    EXPECT_TRUE(Open(WriteSerializedFile({}, {}, options))); // no objects: no version check
 
     // Type trees flagged: the warning, then the file opens with no version check.
     options.typeTreeFlag = 1;
     LogCapture capture;
     EXPECT_TRUE(Open(WriteSerializedFile(objects, {}, options)));
     EXPECT_EQ(Messages(capture),
-              std::vector<std::string>{"Serialized file contains typetrees but the target can't use them. Will ignore typetrees."});
+              std::vector<std::string>{
+                  "Serialized file contains typetrees but the target can't use them. Will ignore typetrees."});
     EXPECT_TRUE(m_File->IsAvailable(1));
 
     // Type-tree data behind the flag is refused, never read as the object table.
@@ -419,8 +424,9 @@ TEST_F(SerializedFileTest, VersionStringRules)
     options.typeTreeData = {0x05, 0x00, 0x00, 0x00, 'B', 'a', 's', 'e', 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_FALSE(Open(WriteSerializedFile(objects, {}, options)));
     EXPECT_EQ(Messages(capture),
-              (std::vector<std::string>{"Serialized file contains typetrees but the target can't use them. Will ignore typetrees.",
-                                        Corrupted(ReaderPath())}));
+              (std::vector<std::string>{
+                  "Serialized file contains typetrees but the target can't use them. Will ignore typetrees.",
+                  Corrupted(ReaderPath())}));
 
     // Before version 7 there is no version string: a file with objects fails unless it is built in.
     capture.Clear();
@@ -434,11 +440,8 @@ TEST_F(SerializedFileTest, VersionStringRules)
 TEST_F(SerializedFileTest, RecordsAndObjects)
 {
     std::vector<SerializedFileWriterObject> objects = {
-        {1, 49, IntBlockBytes({1, 2, 3, 4})},
-        {2, 1012, IntBlockBytes({1})},
-        {3, 49, IntBlockBytes({1, 2, 3, 4})},
-        {4, 49, IntBlockBytes({1, 2, 3, 4})},
-        {6, 114, IntBlockBytes({5, 6})},
+        {1, 49, IntBlockBytes({1, 2, 3, 4})}, {2, 1012, IntBlockBytes({1})},   {3, 49, IntBlockBytes({1, 2, 3, 4})},
+        {4, 49, IntBlockBytes({1, 2, 3, 4})}, {6, 114, IntBlockBytes({5, 6})},
     };
     objects[2].destroyed = true;
     objects[1].typeID = 1012;
@@ -448,7 +451,7 @@ TEST_F(SerializedFileTest, RecordsAndObjects)
     EXPECT_FALSE(m_File->IsAvailable(3));
     std::vector<int32_t> ids;
     m_File->GetAllObjectIDs(ids);
-    EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 6}));  // 2 has no registered class, 3 is destroyed
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 6})); // 2 has no registered class, 3 is destroyed
 
     LogCapture capture;
     Object* object = nullptr;
@@ -469,11 +472,12 @@ TEST_F(SerializedFileTest, RecordsAndObjects)
     m_File->ReadObject(6, 12, kCreateObjectDefault, true, nullptr, nullptr, script);
     ASSERT_NE(script, nullptr);
     EXPECT_EQ(static_cast<TestScript*>(script)->m_Value, 5);
-    EXPECT_EQ(Messages(capture),
-              (std::vector<std::string>{
-                  "Mismatched serialization in the builtin class 'TextAsset'. (Read 8 bytes but expected 16 bytes)",
-                  "A script behaviour has a different serialization layout when loading. (Read 4 bytes but expected 8 "
-                  "bytes)\nDid you #ifdef VORNA_EDITOR a section of your serialized properties in any of your scripts?"}));
+    EXPECT_EQ(
+        Messages(capture),
+        (std::vector<std::string>{
+            "Mismatched serialization in the builtin class 'TextAsset'. (Read 8 bytes but expected 16 bytes)",
+            "A script behaviour has a different serialization layout when loading. (Read 4 bytes but expected 8 "
+            "bytes)\nDid you #ifdef VORNA_EDITOR a section of your serialized properties in any of your scripts?"}));
 
     // Reading past the object's range is caught by the cursor and reads zeros.
     capture.Clear();
@@ -512,7 +516,8 @@ TEST_F(SerializedFileTest, BigEndianObjectsKeepTheirConstructorValues)
 {
     SerializedFileWriterOptions options;
     options.bigEndian = true;
-    ASSERT_TRUE(Open(WriteSerializedFile({{0x01020304, 28, std::vector<uint8_t>(40, 0x11)}}, {MakeExternal("e", 5)}, options)));
+    ASSERT_TRUE(
+        Open(WriteSerializedFile({{0x01020304, 28, std::vector<uint8_t>(40, 0x11)}}, {MakeExternal("e", 5)}, options)));
     EXPECT_TRUE(m_File->IsBigEndian());
     EXPECT_TRUE(m_File->IsAvailable(0x01020304));
     EXPECT_EQ(m_File->GetExternal(0).type, 5);
@@ -610,9 +615,9 @@ TEST_F(SerializedFileTest, TruncatedAndCorruptedFilesFailCleanly)
         // Damaged object data: counts past the object's range are refused by the cursor.
         std::vector<uint8_t> damaged = good;
         SerializedFileLayout layout;
-        WriteSerializedFile({{1, 28, assetBytes}, {2, 49, IntBlockBytes({1, 2, 3, 4})}}, {MakeExternal("x", 1)}, options,
-                            &layout);
-        PutLE<int32_t>(damaged, layout.objectOffsets[0], 0x7FFFFFFF);  // the name's length
+        WriteSerializedFile({{1, 28, assetBytes}, {2, 49, IntBlockBytes({1, 2, 3, 4})}}, {MakeExternal("x", 1)},
+                            options, &layout);
+        PutLE<int32_t>(damaged, layout.objectOffsets[0], 0x7FFFFFFF); // the name's length
         capture.Clear();
         ASSERT_TRUE(Open(damaged));
         Object* object = nullptr;
@@ -626,7 +631,7 @@ TEST_F(SerializedFileTest, TruncatedAndCorruptedFilesFailCleanly)
 TEST_F(SerializedFileTest, ObjectsSpanningSeveralCacheBlocksReadBack)
 {
     TestAsset* source = Create<TestAsset>();
-    source->m_Name = std::string(9000, 'n');  // crosses the first 7168-byte block
+    source->m_Name = std::string(9000, 'n'); // crosses the first 7168-byte block
     for (int i = 0; i < 6000; ++i)
         source->m_Floats.push_back(static_cast<float>(i) * 0.25f);
     source->m_Width = -5;
@@ -659,18 +664,19 @@ TEST_F(SerializedFileTest, ObjectArraysFromTheFilesResourceImages)
 {
     // A Texture2D whose m_Data lives in the ".res" image: amount 6 at offset 10.
     std::vector<uint8_t> bytes;
-    auto put = [&bytes](uint32_t value) {
+    auto put = [&bytes](uint32_t value)
+    {
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
         bytes.insert(bytes.end(), p, p + 4);
     };
-    put(0);                        // m_Name ""
-    put(64);                       // m_Width
-    put(1);                        // m_Flag, aligned
-    put(6);                        // m_Data: amount
-    put(10);                       //         offset in the image
-    put(1);                        // m_Floats: one element
-    put(0x3F800000u);              //           1.0f
-    put(0);                        // m_Reference
+    put(0);           // m_Name ""
+    put(64);          // m_Width
+    put(1);           // m_Flag, aligned
+    put(6);           // m_Data: amount
+    put(10);          //         offset in the image
+    put(1);           // m_Floats: one element
+    put(0x3F800000u); //           1.0f
+    put(0);           // m_Reference
     put(0);
     const std::string path = m_Folder.Path() + "/sharedassets0.assets";
     ASSERT_TRUE(WriteSerializedFileToPath(path, WriteSerializedFile({{1, 28, bytes}}, {})));

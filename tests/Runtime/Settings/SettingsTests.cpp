@@ -120,11 +120,11 @@ TEST_F(SettingsTest, BuildBinaryFormMatchesTheHandWrittenBytes)
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*settings, bytes);
     const std::vector<uint8_t> expected = {
-        1, 0, 0, 0, 2, 0, 0, 0, 'a', 'b', 0, 0,               // levels
-        1, 1, 1, 1, 1, 1, 1, 0,                               // seven flags and padding
-        5, 0, 0, 0, '1', '.', '6', '.', '0', 0, 0, 0,         // m_Version
-        0, 0, 0, 0,                                           // m_AuthToken
-        1, 0, 0, 0, 4, 0, 0, 0, 7, 0, 0, 0,                   // runtimeClassHashes
+        1, 0, 0, 0, 2,   0,   0,   0,   'a', 'b', 0, 0, // levels
+        1, 1, 1, 1, 1,   1,   1,   0,                   // seven flags and padding
+        5, 0, 0, 0, '1', '.', '6', '.', '0', 0,   0, 0, // m_Version
+        0, 0, 0, 0,                                     // m_AuthToken
+        1, 0, 0, 0, 4,   0,   0,   0,   7,   0,   0, 0, // runtimeClassHashes
     };
     EXPECT_EQ(bytes, expected);
     BuildSettings* copy = RoundTrip(*settings);
@@ -244,7 +244,7 @@ TEST_F(SettingsTest, QualitySetVSyncCountRequestsResolutionOnlyOnChange)
 {
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
-    settings->SetVSyncCount(1);  // "Good" has 1 already
+    settings->SetVSyncCount(1); // "Good" has 1 already
     EXPECT_EQ(GetScreenServicesStandInRecord().screenRequests, 0);
     settings->SetVSyncCount(5);
     EXPECT_EQ(settings->m_QualitySettings[3].vSyncCount, 2);
@@ -280,9 +280,9 @@ TEST_F(SettingsTest, QualityStoredFormPutsTheFlagsBeforeVSync)
     WriteObjectToVector(*settings, bytes);
     // current, count, name (4 + 1 + 3), ten values, two flags + 2, four values, stripped level.
     ASSERT_EQ(bytes.size(), 4u + 4 + 8 + 40 + 4 + 16 + 4);
-    EXPECT_EQ(bytes[56], 1);  // softParticles
-    EXPECT_EQ(bytes[57], 0);  // softVegetation
-    EXPECT_EQ(IntAt(bytes, 60), 2);  // vSyncCount
+    EXPECT_EQ(bytes[56], 1);        // softParticles
+    EXPECT_EQ(bytes[57], 0);        // softVegetation
+    EXPECT_EQ(IntAt(bytes, 60), 2); // vSyncCount
     EXPECT_EQ(IntAt(bytes, 76), 6);
     QualitySettings* copy = RoundTrip(*settings);
     ASSERT_EQ(copy->m_QualitySettings.size(), 1u);
@@ -336,7 +336,7 @@ TEST_F(SettingsTest, PlayerStoredLayoutPadsWhereTheFormAligns)
     // The default bundle identifier "com.Company.ProductName" is 4 + 23 bytes and 1 byte of padding.
     EXPECT_EQ(bytes.size(), 188u);
 
-    settings->companyName = "Vorna";  // 4 + 5 and 3 bytes of padding
+    settings->companyName = "Vorna"; // 4 + 5 and 3 bytes of padding
     settings->macFullscreenMode = 0x11223344;
     settings->visibleInBackground = true;
     WriteObjectToVector(*settings, bytes);

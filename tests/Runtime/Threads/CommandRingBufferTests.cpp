@@ -25,10 +25,7 @@ struct ItemSequence
     }
 };
 
-uint8_t PatternByte(uint32_t item, int32_t index)
-{
-    return (uint8_t)(item * 31u + (uint32_t)index * 7u + 3u);
-}
+uint8_t PatternByte(uint32_t item, int32_t index) { return (uint8_t)(item * 31u + (uint32_t)index * 7u + 3u); }
 
 int32_t ReadInt(const CommandRingBuffer& buffer, int32_t offset)
 {
@@ -45,7 +42,7 @@ TEST(CommandRingBuffer, WrappingRingKeepsTheByteStreamIntactBetweenTwoThreads)
     struct Case
     {
         int32_t ringSize;
-        int publishEvery;  // items between publications and between releases
+        int publishEvery; // items between publications and between releases
     };
     // Rings of 64 and 100 bytes wrap every few items; every item is published and released because
     // a side that holds back more than the ring's free space waits for itself.
@@ -56,66 +53,71 @@ TEST(CommandRingBuffer, WrappingRingKeepsTheByteStreamIntactBetweenTwoThreads)
         ASSERT_TRUE(ring.Create(kCommandRingBufferRing, c.ringSize));
         std::atomic<int> mismatches{0};
         std::atomic<int> firstBad{-1};
-        auto noteBad = [&](int item) {
+        auto noteBad = [&](int item)
+        {
             mismatches.fetch_add(1);
             int expected = -1;
             firstBad.compare_exchange_strong(expected, item);
         };
 
-        BoundedTask writer([&] {
-            ItemSequence shapes(42);
-            std::vector<uint8_t> bulk(200);
-            for (int item = 0; item < kItems; ++item)
+        BoundedTask writer(
+            [&]
             {
-                const uint32_t r = shapes.Next();
-                if (r % 50 == 0)
+                ItemSequence shapes(42);
+                std::vector<uint8_t> bulk(200);
+                for (int item = 0; item < kItems; ++item)
                 {
-                    for (size_t i = 0; i < bulk.size(); ++i)
-                        bulk[i] = PatternByte((uint32_t)item, (int32_t)i);
-                    ring.WriteChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
-                    continue;
+                    const uint32_t r = shapes.Next();
+                    if (r % 50 == 0)
+                    {
+                        for (size_t i = 0; i < bulk.size(); ++i)
+                            bulk[i] = PatternByte((uint32_t)item, (int32_t)i);
+                        ring.WriteChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
+                        continue;
+                    }
+                    const int32_t length = (int32_t)(r % 24) + 1;
+                    const int32_t alignment = alignments[(r >> 5) % 5];
+                    ring.WriteValueType<int32_t>(length);
+                    if (c.publishEvery == 1)
+                        ring.PublishWrites();
+                    uint8_t* target = static_cast<uint8_t*>(ring.GetWriteDataPointer(length, alignment));
+                    for (int32_t i = 0; i < length; ++i)
+                        target[i] = PatternByte((uint32_t)item, i);
+                    if (item % c.publishEvery == 0)
+                        ring.PublishWrites();
                 }
-                const int32_t length = (int32_t)(r % 24) + 1;
-                const int32_t alignment = alignments[(r >> 5) % 5];
-                ring.WriteValueType<int32_t>(length);
-                if (c.publishEvery == 1)
-                    ring.PublishWrites();
-                uint8_t* target = static_cast<uint8_t*>(ring.GetWriteDataPointer(length, alignment));
-                for (int32_t i = 0; i < length; ++i)
-                    target[i] = PatternByte((uint32_t)item, i);
-                if (item % c.publishEvery == 0)
-                    ring.PublishWrites();
-            }
-            ring.PublishWrites();
-        });
+                ring.PublishWrites();
+            });
 
-        BoundedTask reader([&] {
-            ItemSequence shapes(42);
-            std::vector<uint8_t> bulk(200);
-            for (int item = 0; item < kItems; ++item)
+        BoundedTask reader(
+            [&]
             {
-                const uint32_t r = shapes.Next();
-                if (r % 50 == 0)
+                ItemSequence shapes(42);
+                std::vector<uint8_t> bulk(200);
+                for (int item = 0; item < kItems; ++item)
                 {
-                    ring.ReadChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
-                    for (size_t i = 0; i < bulk.size(); ++i)
-                        if (bulk[i] != PatternByte((uint32_t)item, (int32_t)i))
-                            noteBad(item);
-                    continue;
-                }
-                const int32_t length = (int32_t)(r % 24) + 1;
-                const int32_t alignment = alignments[(r >> 5) % 5];
-                if (ring.ReadValueType<int32_t>() != length)
-                    noteBad(item);
-                const uint8_t* source = static_cast<const uint8_t*>(ring.GetReadDataPointer(length, alignment));
-                for (int32_t i = 0; i < length; ++i)
-                    if (source[i] != PatternByte((uint32_t)item, i))
+                    const uint32_t r = shapes.Next();
+                    if (r % 50 == 0)
+                    {
+                        ring.ReadChunked(bulk.data(), (int32_t)bulk.size(), 4, 16);
+                        for (size_t i = 0; i < bulk.size(); ++i)
+                            if (bulk[i] != PatternByte((uint32_t)item, (int32_t)i))
+                                noteBad(item);
+                        continue;
+                    }
+                    const int32_t length = (int32_t)(r % 24) + 1;
+                    const int32_t alignment = alignments[(r >> 5) % 5];
+                    if (ring.ReadValueType<int32_t>() != length)
                         noteBad(item);
-                if (item % c.publishEvery == 0)
-                    ring.ReleaseReads();
-            }
-            ring.ReleaseReads();
-        });
+                    const uint8_t* source = static_cast<const uint8_t*>(ring.GetReadDataPointer(length, alignment));
+                    for (int32_t i = 0; i < length; ++i)
+                        if (source[i] != PatternByte((uint32_t)item, i))
+                            noteBad(item);
+                    if (item % c.publishEvery == 0)
+                        ring.ReleaseReads();
+                }
+                ring.ReleaseReads();
+            });
 
         writer.Finish(60.0);
         reader.Finish(60.0);
@@ -129,30 +131,32 @@ TEST(CommandRingBuffer, WriterThatWrapsWaitsUntilTheReaderFreedItsNewLap)
     ASSERT_TRUE(ring.Create(kCommandRingBufferRing, 64));
     for (int32_t i = 0; i < 15; ++i)
         ring.WriteValueType<int32_t>(i);
-    ring.PublishWrites();  // the writer is at 60
+    ring.PublishWrites(); // the writer is at 60
 
     std::atomic<bool> written{false};
     std::atomic<intptr_t> offset{-1};
-    BoundedTask writer([&] {
-        void* target = ring.GetWriteDataPointer(8, 4);
-        offset = static_cast<uint8_t*>(target) - ring.Data();
-        const int64_t value = 0x0102030405060708;
-        memcpy(target, &value, 8);
-        written = true;
-        ring.PublishWrites();
-    });
+    BoundedTask writer(
+        [&]
+        {
+            void* target = ring.GetWriteDataPointer(8, 4);
+            offset = static_cast<uint8_t*>(target) - ring.Data();
+            const int64_t value = 0x0102030405060708;
+            memcpy(target, &value, 8);
+            written = true;
+            ring.PublishWrites();
+        });
     // Gates on the writer's own wait: it has found no room and sleeps until the reader releases.
     ASSERT_TRUE(WaitUntil([&] { return ring.IsWriterWaiting(); }));
     EXPECT_FALSE(written.load());
 
     EXPECT_EQ(ring.ReadValueType<int32_t>(), 0);
-    ring.ReleaseReads();  // 4 bytes free in the new lap: not enough
+    ring.ReleaseReads(); // 4 bytes free in the new lap: not enough
     // The release cleared the writer's flag; only the writer sets it again, after looking at the new room.
     ASSERT_TRUE(WaitUntil([&] { return ring.IsWriterWaiting(); }));
     EXPECT_FALSE(written.load());
 
     EXPECT_EQ(ring.ReadValueType<int32_t>(), 1);
-    ring.ReleaseReads();  // 8 bytes
+    ring.ReleaseReads(); // 8 bytes
     writer.Finish(10.0);
     EXPECT_TRUE(written.load());
     EXPECT_EQ(offset.load(), 0);
@@ -174,10 +178,12 @@ TEST(CommandRingBuffer, ReaderThatCaughtUpWaitsForTheNextPublication)
     EXPECT_EQ(ring.ReadValueType<int32_t>(), 7);
 
     std::atomic<int32_t> value{-1};
-    BoundedTask reader([&] {
-        value = ring.ReadValueType<int32_t>();
-        ring.ReleaseReads();
-    });
+    BoundedTask reader(
+        [&]
+        {
+            value = ring.ReadValueType<int32_t>();
+            ring.ReleaseReads();
+        });
     ASSERT_TRUE(WaitUntil([&] { return ring.IsReaderWaiting(); }));
     EXPECT_EQ(value.load(), -1);
     ring.WriteValueType<int32_t>(8); // written but not yet published: nothing wakes the reader
@@ -196,9 +202,9 @@ TEST(CommandRingBuffer, GrowableBufferGrowsByTheStepOrTheItem)
         int32_t initialSize, firstItem, firstAlignment, secondItem, secondAlignment, expectedSize;
     };
     const Case cases[] = {
-        {0, 100, 4, 0, 4, 8192},           // empty buffer, small item: one grow step
-        {16, 16, 4, 10000, 4, 10016},      // needs 10,000 more bytes than it has: grows by 10,000
-        {10, 10, 1, 10000, 16, 10016},     // the alignment gap past the old end is covered as well
+        {0, 100, 4, 0, 4, 8192},       // empty buffer, small item: one grow step
+        {16, 16, 4, 10000, 4, 10016},  // needs 10,000 more bytes than it has: grows by 10,000
+        {10, 10, 1, 10000, 16, 10016}, // the alignment gap past the old end is covered as well
         {8192, 8000, 4, 400, 4, 16384},
     };
     for (const Case& c : cases)
@@ -222,7 +228,7 @@ TEST(CommandRingBuffer, UsedSizeCountsRecordedBytes)
     EXPECT_EQ(recording.UsedSize(), 12);
     recording.Reset();
     EXPECT_EQ(recording.UsedSize(), 0);
-    EXPECT_EQ(recording.GetSize(), 8192);  // storage is kept
+    EXPECT_EQ(recording.GetSize(), 8192); // storage is kept
 
     CommandRingBuffer ring;
     ASSERT_TRUE(ring.Create(kCommandRingBufferRing, 128));

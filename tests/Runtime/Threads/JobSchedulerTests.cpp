@@ -146,7 +146,7 @@ TEST(JobScheduler, BadGroupIdsAreRejected)
 TEST(JobScheduler, EveryJobRunsOnceAndItsResultIsSeenAfterTheWait)
 {
     JobScheduler scheduler(3, 16, -1);
-    const int kJobs = 700;  // past one step of the job array
+    const int kJobs = 700; // past one step of the job array
     for (int round = 0; round < 20; ++round)
     {
         std::vector<CountedJob> jobs(kJobs);
@@ -202,12 +202,14 @@ TEST(JobScheduler, OwnerRunsItsJobsItselfWhenNoWorkerIsFree)
         jobs[i].value = i;
         ASSERT_TRUE(scheduler.QueueJob(group, CountingJob, &jobs[i], &results[i]));
     }
-    RunWithin(10.0, [&] {
-        // The wait runs on a helper thread here; it is the group's only waiter.
-        for (CountedJob& job : jobs)
-            job.caller = Thread::CurrentThreadID();
-        scheduler.AwaitGroup(group);
-    });
+    RunWithin(10.0,
+              [&]
+              {
+                  // The wait runs on a helper thread here; it is the group's only waiter.
+                  for (CountedJob& job : jobs)
+                      job.caller = Thread::CurrentThreadID();
+                  scheduler.AwaitGroup(group);
+              });
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ(jobs[i].runs.load(), 1);
@@ -231,9 +233,9 @@ TEST(JobScheduler, JobsBeyondTheOpenedCountRunOnTheCaller)
     CountedJob first, extra;
     first.caller = extra.caller = Thread::CurrentThreadID();
     ASSERT_TRUE(scheduler.QueueJob(group, CountingJob, &first, nullptr));
-    EXPECT_EQ(first.runs.load(), 0);  // queued
+    EXPECT_EQ(first.runs.load(), 0); // queued
     ASSERT_TRUE(scheduler.QueueJob(group, CountingJob, &extra, nullptr));
-    EXPECT_EQ(extra.runs.load(), 1);  // no room in the group: ran at once
+    EXPECT_EQ(extra.runs.load(), 1); // no room in the group: ran at once
     EXPECT_TRUE(extra.ranOnCaller.load());
     RunWithin(10.0, [&] { scheduler.AwaitGroup(group); });
     EXPECT_EQ(first.runs.load(), 1);

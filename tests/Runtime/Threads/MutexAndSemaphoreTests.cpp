@@ -22,24 +22,28 @@ TEST(Mutex, IsRecursiveAndIsLockedOnlySeesOtherThreads)
 
     bool lockedSeenByOther = false;
     bool tryLockByOther = true;
-    RunWithin(10.0, [&] {
-        lockedSeenByOther = mutex.IsLocked();
-        tryLockByOther = mutex.TryLock();
-    });
+    RunWithin(10.0,
+              [&]
+              {
+                  lockedSeenByOther = mutex.IsLocked();
+                  tryLockByOther = mutex.TryLock();
+              });
     EXPECT_TRUE(lockedSeenByOther);
     EXPECT_FALSE(tryLockByOther);
 
     mutex.Unlock();
     mutex.Unlock();
     RunWithin(10.0, [&] { lockedSeenByOther = mutex.IsLocked(); });
-    EXPECT_TRUE(lockedSeenByOther);  // still held once
+    EXPECT_TRUE(lockedSeenByOther); // still held once
     mutex.Unlock();
-    RunWithin(10.0, [&] {
-        lockedSeenByOther = mutex.IsLocked();
-        tryLockByOther = mutex.TryLock();
-        if (tryLockByOther)
-            mutex.Unlock();
-    });
+    RunWithin(10.0,
+              [&]
+              {
+                  lockedSeenByOther = mutex.IsLocked();
+                  tryLockByOther = mutex.TryLock();
+                  if (tryLockByOther)
+                      mutex.Unlock();
+              });
     EXPECT_FALSE(lockedSeenByOther);
     EXPECT_TRUE(tryLockByOther);
 }
@@ -62,16 +66,20 @@ TEST(Semaphore, WaitReturnsOncePerSignal)
     Semaphore semaphore;
     semaphore.Signal();
     semaphore.Signal();
-    RunWithin(10.0, [&] {
-        semaphore.WaitForSignal();
-        semaphore.WaitForSignal();
-    });
+    RunWithin(10.0,
+              [&]
+              {
+                  semaphore.WaitForSignal();
+                  semaphore.WaitForSignal();
+              });
 
     std::atomic<bool> woke{false};
-    BoundedTask waiter([&] {
-        semaphore.WaitForSignal();
-        woke = true;
-    });
+    BoundedTask waiter(
+        [&]
+        {
+            semaphore.WaitForSignal();
+            woke = true;
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_FALSE(woke.load());
     semaphore.Signal();
@@ -117,11 +125,13 @@ TEST(SemaphoreLock, SecondLockerBlocksUntilTheFirstUnlocks)
 
     lock.Lock();
     std::atomic<bool> entered{false};
-    BoundedTask second([&] {
-        lock.Lock();
-        entered = true;
-        lock.Unlock();
-    });
+    BoundedTask second(
+        [&]
+        {
+            lock.Lock();
+            entered = true;
+            lock.Unlock();
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(entered.load());
     lock.Unlock();
@@ -132,13 +142,49 @@ TEST(SemaphoreLock, SecondLockerBlocksUntilTheFirstUnlocks)
 TEST(SemaphoreLock, GuardsACounterUnderContention)
 {
     SemaphoreLock lock;
-    int counter = 0;  // guarded by lock
+    int counter = 0; // guarded by lock
     const int kThreads = 4, kRounds = 20000;
     {
-        BoundedTask a([&] { for (int i = 0; i < kRounds; ++i) { lock.Lock(); ++counter; lock.Unlock(); } });
-        BoundedTask b([&] { for (int i = 0; i < kRounds; ++i) { lock.Lock(); ++counter; lock.Unlock(); } });
-        BoundedTask c([&] { for (int i = 0; i < kRounds; ++i) { lock.Lock(); ++counter; lock.Unlock(); } });
-        BoundedTask d([&] { for (int i = 0; i < kRounds; ++i) { lock.Lock(); ++counter; lock.Unlock(); } });
+        BoundedTask a(
+            [&]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    lock.Lock();
+                    ++counter;
+                    lock.Unlock();
+                }
+            });
+        BoundedTask b(
+            [&]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    lock.Lock();
+                    ++counter;
+                    lock.Unlock();
+                }
+            });
+        BoundedTask c(
+            [&]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    lock.Lock();
+                    ++counter;
+                    lock.Unlock();
+                }
+            });
+        BoundedTask d(
+            [&]
+            {
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    lock.Lock();
+                    ++counter;
+                    lock.Unlock();
+                }
+            });
         a.Finish(60.0);
         b.Finish(60.0);
         c.Finish(60.0);

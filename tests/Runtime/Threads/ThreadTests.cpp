@@ -200,14 +200,11 @@ TEST(ThreadPriority, SchedulingPriorityFollowsTheEnginePriority)
         int priority, creation, minimum, maximum, expected;
     };
     const Case cases[] = {
-        {1, 47, 15, 60, 31},  // halfway from the minimum to the creation priority
-        {3, 47, 15, 60, 15},  // values without their own rule take the minimum
-        {0, 47, 15, 60, 15},
-        {4, 47, 15, 60, 60},
-        {2, 47, 15, 60, 47},
-        {1, 16, 15, 60, 15},  // truncated
-        {1, 10, 15, 60, 13},  // below the minimum: truncated toward zero
-        {1, 0, 0, 0, 0},      // the host's default policy has one level
+        {1, 47, 15, 60, 31}, // halfway from the minimum to the creation priority
+        {3, 47, 15, 60, 15}, // values without their own rule take the minimum
+        {0, 47, 15, 60, 15}, {4, 47, 15, 60, 60}, {2, 47, 15, 60, 47}, {1, 16, 15, 60, 15}, // truncated
+        {1, 10, 15, 60, 13}, // below the minimum: truncated toward zero
+        {1, 0, 0, 0, 0},     // the host's default policy has one level
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComputeThreadSchedulingPriority(c.priority, c.creation, c.minimum, c.maximum), c.expected)
@@ -279,13 +276,13 @@ TEST_F(ThreadPriorityWithFakeScheduler, SetPriorityAppliesOnlyChangesWhileRunnin
     thread.Run(WaitForReleaseEntry, &record);
     ASSERT_TRUE(WaitUntil([&] { return record.calls.load() == 1; }));
     EXPECT_EQ(thread.GetPlatformThread().GetCreationPriority(), 47);
-    EXPECT_EQ(gFake.sets.load(), 0);  // normal priority is not applied at start
+    EXPECT_EQ(gFake.sets.load(), 0); // normal priority is not applied at start
 
     thread.SetPriority(kBelowNormalPriority);
     EXPECT_EQ(gFake.lastSet.load(), 31);
     const int getsAfterFirst = gFake.gets.load();
     const int setsAfterFirst = gFake.sets.load();
-    thread.SetPriority(kBelowNormalPriority);  // the same again: no system call
+    thread.SetPriority(kBelowNormalPriority); // the same again: no system call
     EXPECT_EQ(gFake.gets.load(), getsAfterFirst);
     EXPECT_EQ(gFake.sets.load(), setsAfterFirst);
 

@@ -92,7 +92,7 @@ TEST_F(TimeManagerTest, GetTimeManagerAnswersSlotSeven)
 
 TEST_F(TimeManagerTest, FirstFramesAfterRestartHoldThenStepNominallyThenFollowRealTime)
 {
-    gVirtualNow += 0.3;  // time spent before the first frame is not counted
+    gVirtualNow += 0.3; // time spent before the first frame is not counted
     tm->AdvanceFrame();
     EXPECT_EQ(tm->GetFrameCount(), 1);
     EXPECT_EQ(tm->GetCurTime(), 0.0);
@@ -110,7 +110,7 @@ TEST_F(TimeManagerTest, FirstFramesAfterRestartHoldThenStepNominallyThenFollowRe
     EXPECT_EQ(tm->GetFrameCount(), 2);
     EXPECT_DOUBLE_EQ(tm->GetCurTime(), (double)0.02f);
     EXPECT_FLOAT_EQ(tm->GetDeltaTime(), 0.02f);
-    EXPECT_EQ(tm->GetUnscaledTime(), 0.0);  // the nominal step leaves the unscaled values
+    EXPECT_EQ(tm->GetUnscaledTime(), 0.0); // the nominal step leaves the unscaled values
 
     Frame(0.05);
     EXPECT_NEAR(tm->GetCurTime(), 0.02 + 0.05, 1e-9);
@@ -159,7 +159,12 @@ TEST_F(TimeManagerTest, TimeScaleZeroFreezesGameTimeButNotRealTime)
 TEST_F(TimeManagerTest, TimeScaleStretchesRealElapsedTime)
 {
     SkipStartFrames();
-    struct Case { float scale; double frame; double expected; };
+    struct Case
+    {
+        float scale;
+        double frame;
+        double expected;
+    };
     const Case cases[] = {{2.0f, 0.01, 0.02}, {0.5f, 0.04, 0.02}, {1.0f, 0.016, 0.016}};
     for (const Case& c : cases)
     {
@@ -204,9 +209,9 @@ TEST_F(TimeManagerTest, SetTimeScaleRejectsValuesOutsideZeroToHundred)
 TEST_F(TimeManagerTest, FixedStepsAlternateBetweenTwoAndThreeForFiftyMillisecondFrames)
 {
     tm->AdvanceFrame();
-    EXPECT_EQ(CountFixedSteps(), 1);  // the single step right after the reset
+    EXPECT_EQ(CountFixedSteps(), 1); // the single step right after the reset
     tm->AdvanceFrame();
-    EXPECT_EQ(CountFixedSteps(), 1);  // 0.02
+    EXPECT_EQ(CountFixedSteps(), 1); // 0.02
     std::vector<int> counts;
     for (int i = 0; i < 8; ++i)
     {
@@ -221,7 +226,7 @@ TEST_F(TimeManagerTest, FixedStepsAlternateBetweenTwoAndThreeForFiftyMillisecond
         EXPECT_TRUE(c == 2 || c == 3) << c;
         total += c;
     }
-    EXPECT_EQ(total, 20);  // 0.4 s of frames in 0.02 s steps
+    EXPECT_EQ(total, 20); // 0.4 s of frames in 0.02 s steps
     // Readers see the frame clock again after the loop.
     EXPECT_EQ(tm->GetCurTime(), tm->GetFrameTime());
 }
@@ -233,7 +238,7 @@ TEST_F(TimeManagerTest, UnscaledDeltaAfterPauseSpansThePause)
     tm->OnPauseChanged();
     const double before = tm->GetCurTime();
     const double unscaledBefore = tm->GetUnscaledTime();
-    Frame(5.0);  // paused five seconds: the nominal step
+    Frame(5.0); // paused five seconds: the nominal step
     EXPECT_DOUBLE_EQ(tm->GetCurTime(), before + (double)0.02f);
     EXPECT_EQ(tm->GetUnscaledTime(), unscaledBefore);
     Frame(0.01);
@@ -259,9 +264,15 @@ TEST_F(TimeManagerTest, LevelLoadHoldsOneFrameAndSetsTheLevelOffset)
 
 TEST_F(TimeManagerTest, CheckConsistencyClampsTheFixedStepAndRaisesTheMaximum)
 {
-    struct Case { float fixed; float maximum; float fixedOut; float maximumOut; };
-    const Case cases[] = {{0.5f, 0.1f, 0.5f, 0.5f}, {20.0f, 1.0f, 10.0f, 10.0f},
-                          {0.0f, 0.2f, 0.0001f, 0.2f}, {0.02f, 0.3f, 0.02f, 0.3f}};
+    struct Case
+    {
+        float fixed;
+        float maximum;
+        float fixedOut;
+        float maximumOut;
+    };
+    const Case cases[] = {
+        {0.5f, 0.1f, 0.5f, 0.5f}, {20.0f, 1.0f, 10.0f, 10.0f}, {0.0f, 0.2f, 0.0001f, 0.2f}, {0.02f, 0.3f, 0.02f, 0.3f}};
     for (const Case& c : cases)
     {
         tm->SetFixedDeltaTime(c.fixed);

@@ -59,9 +59,9 @@ TEST_F(TransformHierarchyTest, SetParentToTheCurrentParentMovesToTheEndAndSendsE
     Heard().clear();
     ASSERT_TRUE(a->GetTransformPtr()->SetParent(p->GetTransformPtr()));
     EXPECT_EQ(Children(p->GetTransformPtr()), (std::vector<Transform*>{b->GetTransformPtr(), a->GetTransformPtr()}));
-    EXPECT_EQ(Heard(), (Lines{"A OnBeforeTransformParentChanged", "A OnTransformChanged 32",
-                              "A OnTransformParentChanged", "P OnTransformChildrenChanged",
-                              "P OnTransformChildrenChanged"}));
+    EXPECT_EQ(Heard(),
+              (Lines{"A OnBeforeTransformParentChanged", "A OnTransformChanged 32", "A OnTransformParentChanged",
+                     "P OnTransformChildrenChanged", "P OnTransformChildrenChanged"}));
 }
 
 TEST_F(TransformHierarchyTest, KeepingTheWorldPoseUnderAScaledParent)
@@ -83,8 +83,8 @@ TEST_F(TransformHierarchyTest, KeepingTheWorldPoseUnderAScaledParent)
     ASSERT_TRUE(child->GetTransformPtr()->SetParent(other->GetTransformPtr(), kLocalPositionStays));
     ExpectNear(child->GetTransformPtr()->GetLocalScale(), Vector3f(0.5f, 0.5f, 0.5f));
     ExpectNear(child->GetTransformPtr()->GetLocalPosition(), Vector3f(1, 1, 0));
-    EXPECT_EQ(Heard(), (Lines{"C OnBeforeTransformParentChanged", "C OnTransformChanged 43",
-                              "C OnTransformParentChanged"}));
+    EXPECT_EQ(Heard(),
+              (Lines{"C OnBeforeTransformParentChanged", "C OnTransformChanged 43", "C OnTransformParentChanged"}));
 }
 
 TEST_F(TransformHierarchyTest, NonUniformParentWithARotatedChildDropsTheShear)
@@ -92,7 +92,7 @@ TEST_F(TransformHierarchyTest, NonUniformParentWithARotatedChildDropsTheShear)
     GameObject* parent = Root("P");
     parent->GetTransformPtr()->SetLocalScale(Vector3f(1, 4, 1));
     GameObject* child = Root("C");
-    const float s = std::sin(0.3926991f), c = std::cos(0.3926991f);  // 45 degrees about z
+    const float s = std::sin(0.3926991f), c = std::cos(0.3926991f); // 45 degrees about z
     child->GetTransformPtr()->SetLocalRotation(Quaternionf(0, 0, s, c));
     const Matrix3x3f before = child->GetTransformPtr()->GetWorldRotationAndScale();
     ASSERT_TRUE(child->GetTransformPtr()->SetParent(parent->GetTransformPtr()));
@@ -105,7 +105,7 @@ TEST_F(TransformHierarchyTest, NonUniformParentWithARotatedChildDropsTheShear)
     withUnitScale.Invert();
     withUnitScale *= before;
     ExpectNear(t->GetLocalScale(), Vector3f(withUnitScale.Get(0, 0), withUnitScale.Get(1, 1), withUnitScale.Get(2, 2)));
-    EXPECT_GT(std::fabs(withUnitScale.Get(0, 1)), 0.1f);  // the shear that cannot be kept
+    EXPECT_GT(std::fabs(withUnitScale.Get(0, 1)), 0.1f); // the shear that cannot be kept
     EXPECT_EQ(t->GetLocalScaleKind() & kNonUniformScale, kNonUniformScale);
 }
 
@@ -159,7 +159,7 @@ TEST_F(TransformHierarchyTest, SetAsFirstSibling)
               (std::vector<Transform*>{c->GetTransformPtr(), a->GetTransformPtr(), b->GetTransformPtr()}));
     // Sibling order rechecks activation like a parent change; no children-changed message.
     EXPECT_EQ(Heard(), (Lines{"C OnTransformChanged 128", "C OnTransformParentChanged"}));
-    p->GetTransformPtr()->SetAsFirstSibling();  // a root: nothing
+    p->GetTransformPtr()->SetAsFirstSibling(); // a root: nothing
     EXPECT_EQ(Heard().size(), 2u);
 }
 
@@ -240,10 +240,10 @@ TEST_F(TransformHierarchyTest, CheckConsistencyRepairsValuesAndLinks)
     t->SetLocalPositionWithoutNotification(Vector3f(std::numeric_limits<float>::infinity(), 1, 2));
     t->SetLocalRotationWithoutNotification(Quaternionf(0, 0, 0, std::numeric_limits<float>::quiet_NaN()));
     auto& children = t->GetChildrenInternal();
-    children.push_back(a->GetTransformPtr());                 // a twice
-    children.push_back(b->GetTransformPtr());                 // b belongs to O
-    children.push_back(TransformLink::FromInstanceID(987654)); // cannot be loaded
-    children.push_back(TransformLink::FromInstanceID(p->GetInstanceID()));  // not a Transform
+    children.push_back(a->GetTransformPtr());                              // a twice
+    children.push_back(b->GetTransformPtr());                              // b belongs to O
+    children.push_back(TransformLink::FromInstanceID(987654));             // cannot be loaded
+    children.push_back(TransformLink::FromInstanceID(p->GetInstanceID())); // not a Transform
     children.push_back(a->GetTransformPtr());
     LogCapture capture;
     t->CheckConsistency();
@@ -302,8 +302,8 @@ TEST_F(TransformHierarchyTest, SerializedFormAndLazyLinks)
     for (const TypeTree& node : tree.m_Children)
         names.push_back(node.m_Name + ":" + node.m_Type);
     EXPECT_EQ(names, (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_LocalRotation:Quaternionf",
-                                               "m_LocalPosition:Vector3f", "m_LocalScale:Vector3f",
-                                               "m_Children:vector", "m_Father:PPtr<Transform>"}));
+                                               "m_LocalPosition:Vector3f", "m_LocalScale:Vector3f", "m_Children:vector",
+                                               "m_Father:PPtr<Transform>"}));
     const TypeTree* data = TypeTree::FindChildByPath(tree, "m_Children.Array.data");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->m_Type, "PPtr<Transform>");

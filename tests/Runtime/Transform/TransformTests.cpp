@@ -24,11 +24,16 @@ class TransformTest : public TransformTestBase
 
 TEST(TransformScaleKindTest, ClassifyScale)
 {
-    struct Case { Vector3f scale; int kind; };
+    struct Case
+    {
+        Vector3f scale;
+        int kind;
+    };
     const Case cases[] = {
-        {Vector3f(1, 1, 1), 0},           {Vector3f(1.00005f, 1, 0.99995f), 0}, {Vector3f(2, 2, 2), 1},
-        {Vector3f(-2, -2, -2), 6},        {Vector3f(1, 2, 3), 2},              {Vector3f(-1, 2, 3), 6},
-        {Vector3f(-1, -1, 1), 2},         {Vector3f(0, 0, 0), 1},
+        {Vector3f(1, 1, 1), 0},   {Vector3f(1.00005f, 1, 0.99995f), 0},
+        {Vector3f(2, 2, 2), 1},   {Vector3f(-2, -2, -2), 6},
+        {Vector3f(1, 2, 3), 2},   {Vector3f(-1, 2, 3), 6},
+        {Vector3f(-1, -1, 1), 2}, {Vector3f(0, 0, 0), 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Transform::ClassifyScale(c.scale), c.kind) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
@@ -162,7 +167,11 @@ TEST_F(TransformTest, SettersNotifyWithTheirMasksAndChildrenHearTheAncestorBit)
     MakeObject("C", parent->GetTransformPtr(), true);
     Transform* p = parent->GetTransformPtr();
     ASSERT_TRUE(p->GetTransformChangedWanted());
-    struct Case { std::function<void()> set; int mask; };
+    struct Case
+    {
+        std::function<void()> set;
+        int mask;
+    };
     const Case cases[] = {
         {[&] { p->SetLocalPosition(p->GetLocalPosition()); }, 1},
         {[&] { p->SetPosition(Vector3f(1, 0, 0)); }, 1},

@@ -67,7 +67,7 @@ TEST(BackRefList, AttachingAnAttachedNodeMovesIt)
     EXPECT_EQ(n1.list, &b);
     EXPECT_EQ(n1.index, 0);
     ExpectConsistent({&a, &b}, {&n1, &n2});
-    b.AddNode(n1);  // the same list again: still one entry
+    b.AddNode(n1); // the same list again: still one entry
     EXPECT_EQ(b.GetCount(), 1u);
 }
 
@@ -83,9 +83,9 @@ TEST(BackRefList, RemovingTheLastEntryOnlyShrinks)
     EXPECT_EQ(n1.index, 0);
     EXPECT_EQ(n2.list, nullptr);
     EXPECT_EQ(n2.index, -1);
-    n2.Clear();  // detached: nothing happens
+    n2.Clear(); // detached: nothing happens
     EXPECT_EQ(a.GetCount(), 1u);
-    a.RemoveIndex(5);  // past the count: ignored
+    a.RemoveIndex(5); // past the count: ignored
     a.RemoveIndex(-1);
     EXPECT_EQ(a.GetCount(), 1u);
 }
@@ -147,7 +147,8 @@ TEST(BackRefList, RandomOperationsAndDestructionOrder)
             lists.push_back(std::make_unique<BackRefList>(FakeOwner(i)));
         for (int i = 0; i < 10; ++i)
             nodes.push_back(std::make_unique<BackRefNode>(FakeOwner(100 + i)));
-        auto check = [&] {
+        auto check = [&]
+        {
             std::vector<BackRefList*> liveLists;
             std::vector<BackRefNode*> liveNodes;
             for (auto& p : lists)

@@ -35,7 +35,7 @@ void FeedInPieces(FileStream& stream, const std::vector<uint8_t>& region, size_t
     for (size_t at = 0; at < region.size(); at += piece)
         stream.Process(region.data() + at, std::min(piece, region.size() - at));
 }
-}  // namespace
+} // namespace
 
 TEST(CompressedFileStream, LzmaHeaderOfTwelveBytesIsTooShortThirteenIsEnough)
 {
@@ -68,14 +68,16 @@ TEST(CompressedFileStream, DamagedLzmaTable)
     std::vector<Case> cases;
     {
         std::vector<uint8_t> badProps = good;
-        badProps[0] = 0xFF;  // lc/lp/pb beyond the SDK's range
-        cases.push_back({"properties byte", badProps, "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4, props: ff"});
+        badProps[0] = 0xFF; // lc/lp/pb beyond the SDK's range
+        cases.push_back(
+            {"properties byte", badProps, "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4, props: ff"});
     }
     {
         std::vector<uint8_t> hugeDictionary = good;
         hugeDictionary[1] = hugeDictionary[2] = hugeDictionary[3] = hugeDictionary[4] = 0xFF;
         hugeDictionary[5] = hugeDictionary[6] = hugeDictionary[7] = hugeDictionary[8] = 0xFF;
-        cases.push_back({"4 GiB dictionary and size", hugeDictionary, "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4"});
+        cases.push_back({"4 GiB dictionary and size", hugeDictionary,
+                         "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4"});
     }
     {
         std::vector<uint8_t> garbage = good;
@@ -166,7 +168,8 @@ TEST(FileStreamDirectory, EmptyAndDamagedDirectories)
 
 TEST(FileStreamDirectory, FileListHoldsExactlyTheFilesThatArrived)
 {
-    std::vector<WebArchiveWriterFile> files = {{"one", Pattern(3000, 1)}, {"two", Pattern(20000, 2)}, {"three", Pattern(9000, 3)}};
+    std::vector<WebArchiveWriterFile> files = {
+        {"one", Pattern(3000, 1)}, {"two", Pattern(20000, 2)}, {"three", Pattern(9000, 3)}};
     std::vector<uint32_t> offsets;
     std::vector<uint8_t> data = BuildWebArchiveDataStream(files, &offsets);
     UncompressedFileStream stream;
@@ -194,7 +197,8 @@ TEST(FileStreamDirectory, FileListHoldsExactlyTheFilesThatArrived)
 
 TEST(FileStreamCrc, ZeroNeverChecksWrongOneReportsBothValues)
 {
-    std::vector<WebArchiveWriterFile> files = {{"a", Pattern(150000, 4)}, {"b", Pattern(10, 5)}, {"c", Pattern(60000, 6)}};
+    std::vector<WebArchiveWriterFile> files = {
+        {"a", Pattern(150000, 4)}, {"b", Pattern(10, 5)}, {"c", Pattern(60000, 6)}};
     std::vector<uint8_t> data = BuildWebArchiveDataStream(files);
     uint32_t right = ComputeWebArchiveContentCrc(files);
     for (uint32_t expected : {0u, right, 0xABCDEF12u})
@@ -207,7 +211,10 @@ TEST(FileStreamCrc, ZeroNeverChecksWrongOneReportsBothValues)
         if (expected == 0xABCDEF12u)
         {
             char text[160];
-            std::snprintf(text, sizeof(text), "CRC Mismatch. Provided abcdef12, calculated %x from downloaded data. Will not load AssetBundle", right);
+            std::snprintf(
+                text, sizeof(text),
+                "CRC Mismatch. Provided abcdef12, calculated %x from downloaded data. Will not load AssetBundle",
+                right);
             EXPECT_EQ(stream.m_Error, text);
         }
         else
@@ -238,7 +245,7 @@ TEST(UncompressedFileStream, AFileWhoseBytesWereDroppedIsNeverListed)
     UncompressedFileStream stream;
     stream.m_ExpectedSize = 200000;
     std::vector<uint8_t> first(100000, 7);
-    const uint8_t directory[] = {0, 0, 0, 1, 'f', 0, 0, 0, 0, 13, 0, 0x03, 0x0D, 0x33};  // offset 13, size 199987
+    const uint8_t directory[] = {0, 0, 0, 1, 'f', 0, 0, 0, 0, 13, 0, 0x03, 0x0D, 0x33}; // offset 13, size 199987
     std::copy(std::begin(directory), std::end(directory), first.begin());
     std::vector<uint8_t> second(150000, 8);
     stream.Process(first.data(), first.size());

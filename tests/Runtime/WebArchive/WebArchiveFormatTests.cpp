@@ -44,10 +44,21 @@ int Parse(const std::vector<uint8_t>& bytes, WebArchiveHeader* out = nullptr)
 Bytes Version3Header(uint32_t headerSize = 49)
 {
     Bytes b;
-    b.Text("VornaWeb").Word(3).Text("a").Text("b").Word(7).Word(headerSize).Word(1).Word(1).Word(11).Word(1000).Word(5000).Word(0);
+    b.Text("VornaWeb")
+        .Word(3)
+        .Text("a")
+        .Text("b")
+        .Word(7)
+        .Word(headerSize)
+        .Word(1)
+        .Word(1)
+        .Word(11)
+        .Word(1000)
+        .Word(5000)
+        .Word(0);
     return b;
 }
-}  // namespace
+} // namespace
 
 TEST(WebArchiveHeader, HandWrittenHeaderParsesEveryField)
 {
@@ -76,7 +87,9 @@ TEST(WebArchiveHeader, EveryShorterPrefixNeedsMoreData)
     {
         std::vector<uint8_t> prefix(b.data.begin(), b.data.begin() + n);
         WebArchiveHeader header;
-        EXPECT_EQ(ParseWebArchiveHeader(header, prefix.data(), prefix.data() + prefix.size()), kWebArchiveHeaderNeedMoreData) << n;
+        EXPECT_EQ(ParseWebArchiveHeader(header, prefix.data(), prefix.data() + prefix.size()),
+                  kWebArchiveHeaderNeedMoreData)
+            << n;
         EXPECT_FALSE(header.complete);
     }
 }
@@ -94,10 +107,27 @@ TEST(WebArchiveHeader, ResultTable)
     cases.push_back({"VornaRaw and 3 bytes", Bytes().Text("VornaRaw").Raw({0, 0, 0}).data, 1});
     cases.push_back({"eight other letters", Bytes().Text("VornaZip").Raw({0, 0, 0, 1}).data, 2});
     cases.push_back({"short signature", Bytes().Text("Vorna").data, 2});
-    cases.push_back({"levels needed above count", Bytes().Text("VornaRaw").Word(1).Text("").Text("").Word(0).Word(30).Word(3).Word(2).Word(0).Word(1).Word(0).Word(2).data, 2});
+    cases.push_back({"levels needed above count",
+                     Bytes()
+                         .Text("VornaRaw")
+                         .Word(1)
+                         .Text("")
+                         .Text("")
+                         .Word(0)
+                         .Word(30)
+                         .Word(3)
+                         .Word(2)
+                         .Word(0)
+                         .Word(1)
+                         .Word(0)
+                         .Word(2)
+                         .data,
+                     2});
     cases.push_back({"header size beyond the bytes", Version3Header(50).data, 1});
     // A huge level count is only believed once its bytes are there.
-    cases.push_back({"level count beyond the bytes", Bytes().Text("VornaRaw").Word(1).Text("").Text("").Word(0).Word(30).Word(0).Word(0x7FFFFFFF).data, 1});
+    cases.push_back({"level count beyond the bytes",
+                     Bytes().Text("VornaRaw").Word(1).Text("").Text("").Word(0).Word(30).Word(0).Word(0x7FFFFFFF).data,
+                     1});
     for (const Case& c : cases)
         EXPECT_EQ(Parse(c.bytes), c.expected) << c.what;
 }

@@ -26,7 +26,8 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed)
 
 std::vector<WebArchiveWriterFile> SampleFiles()
 {
-    return {{"CAB-main", Pattern(250000, 1)}, {"CAB-main.resS", Pattern(40000, 2)}, {"extra/data.bin", Pattern(123457, 3)}};
+    return {
+        {"CAB-main", Pattern(250000, 1)}, {"CAB-main.resS", Pattern(40000, 2)}, {"extra/data.bin", Pattern(123457, 3)}};
 }
 
 // Waits (bounded) until the condition holds, updating the streams as the frame loop would.
@@ -46,7 +47,10 @@ bool WaitFor(const std::function<bool()>& condition, double seconds = 20)
 struct StreamHolder
 {
     WebArchiveStream* stream;
-    StreamHolder(const std::string& cacheName = "", uint32_t crc = 0) : stream(new WebArchiveStream(cacheName, 0, crc)) { stream->Retain(); }
+    StreamHolder(const std::string& cacheName = "", uint32_t crc = 0) : stream(new WebArchiveStream(cacheName, 0, crc))
+    {
+        stream->Retain();
+    }
     ~StreamHolder() { stream->Release(); }
     WebArchiveStream* operator->() const { return stream; }
 };
@@ -74,7 +78,7 @@ void ExpectFiles(WebArchiveStream& stream, const std::vector<WebArchiveWriterFil
         EXPECT_EQ(bytes, files[i].bytes) << entry.name;
     }
 }
-}  // namespace
+} // namespace
 
 class WebArchiveStreamTest : public ::testing::Test
 {
@@ -102,7 +106,8 @@ TEST_F(WebArchiveStreamTest, ReadsWholeAndInSmallPieces)
             stream->WaitAndUpdate();
             EXPECT_TRUE(stream->IsFinished());
             ExpectFiles(*stream.stream, files);
-            EXPECT_EQ(stream->GetFileStream()->GetKind(), compressed ? kCompressedFileStreamMemory : kUncompressedFileStreamMemory);
+            EXPECT_EQ(stream->GetFileStream()->GetKind(),
+                      compressed ? kCompressedFileStreamMemory : kUncompressedFileStreamMemory);
         }
     EXPECT_LE(WebArchiveStream::GetPooledChunkCount(), 4u);
 }
@@ -198,7 +203,8 @@ TEST_F(WebArchiveStreamTest, WithCrcNotDoneUntilFinishedAndMismatchFails)
         stream->Feed(archive.data(), archive.size(), true);
         ASSERT_TRUE(WaitFor([&] { return stream->IsDone(); }));
         EXPECT_TRUE(stream->IsFailed());
-        EXPECT_EQ(stream->GetError().rfind("CRC Mismatch. Provided 12345678, calculated ", 0), 0u) << stream->GetError();
+        EXPECT_EQ(stream->GetError().rfind("CRC Mismatch. Provided 12345678, calculated ", 0), 0u)
+            << stream->GetError();
     }
 }
 
@@ -234,21 +240,25 @@ TEST_F(WebArchiveStreamTest, DamagedArchivesFailCleanly)
         std::string error;
     };
     std::vector<Case> cases;
-    cases.push_back({"not an archive", std::vector<uint8_t>(1000, 'z'), "Invalid Vorna Web File (Can't parse header)."});
-    cases.push_back({"truncated header", std::vector<uint8_t>(raw.begin(), raw.begin() + 20), "Invalid Vorna Web File (Can't parse header)."});
+    cases.push_back(
+        {"not an archive", std::vector<uint8_t>(1000, 'z'), "Invalid Vorna Web File (Can't parse header)."});
+    cases.push_back({"truncated header", std::vector<uint8_t>(raw.begin(), raw.begin() + 20),
+                     "Invalid Vorna Web File (Can't parse header)."});
     cases.push_back({"stored archive short", std::vector<uint8_t>(raw.begin(), raw.end() - 10), "Bad file length."});
     {
         std::vector<uint8_t> longer = raw;
         longer.insert(longer.end(), 5000, 0);
         cases.push_back({"stored archive long", longer, "Bad file length."});
     }
-    cases.push_back({"compressed archive truncated", std::vector<uint8_t>(lzma.begin(), lzma.end() - 100), "Bad file length."});
+    cases.push_back(
+        {"compressed archive truncated", std::vector<uint8_t>(lzma.begin(), lzma.end() - 100), "Bad file length."});
     cases.push_back({"LZMA header cut", std::vector<uint8_t>(lzma.begin(), lzma.begin() + lzmaStart + 5),
                      "Invalid Vorna Web File (LZMA header to short, got 5, needed 13)."});
     {
         std::vector<uint8_t> props = lzma;
         props[lzmaStart] = 0xE1;
-        cases.push_back({"LZMA properties", props, "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4, props: e1"});
+        cases.push_back(
+            {"LZMA properties", props, "Invalid Vorna Web File (Couldn't Decode LZMA Header, Error 4, props: e1"});
     }
     {
         std::vector<uint8_t> garbage = lzma;
@@ -291,20 +301,20 @@ TEST_F(WebArchiveStreamTest, ReleasedWhileDownloadingStopsTheWorker)
 // A stored archive written out byte by byte: the reader must agree with this, not only with the writer.
 TEST_F(WebArchiveStreamTest, HandWrittenStoredArchive)
 {
-    const std::vector<uint8_t> archive = {
-        'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0,  // signature
-        0, 0, 0, 3,                                 // format version
-        0, 0,                                       // two empty texts
-        0, 0, 0, 0,                                 // uninterpreted word
-        0, 0, 0, 47,                                // header size
-        0, 0, 0, 1, 0, 0, 0, 1,                     // levels needed, level count
-        0, 0, 0, 0, 0, 0, 0, 21,                    // level: stored value, end
-        0, 0, 0, 68,                                // file size
-        0, 0, 0, 0,                                 // extra word
-        0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0, 0, 3,  // directory
-        'x', 'y', 'z'};
+    const std::vector<uint8_t> archive = {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, // signature
+                                          0,   0,   0,   3,                          // format version
+                                          0,   0,                                    // two empty texts
+                                          0,   0,   0,   0,                          // uninterpreted word
+                                          0,   0,   0,   47,                         // header size
+                                          0,   0,   0,   1,   0,   0,   0,   1,      // levels needed, level count
+                                          0,   0,   0,   0,   0,   0,   0,   21,     // level: stored value, end
+                                          0,   0,   0,   68,                         // file size
+                                          0,   0,   0,   0,                          // extra word
+                                          0,   0,   0,   1,   'C', 'A', 'B', '-', 'a',
+                                          0,   0,   0,   0,   18,  0,   0,   0,   3, // directory
+                                          'x', 'y', 'z'};
     ASSERT_EQ(archive.size(), 68u);
-    StreamHolder stream("", 0xEB8EBA67);  // CRC-32 of "xyz"
+    StreamHolder stream("", 0xEB8EBA67); // CRC-32 of "xyz"
     FeedInPieces(*stream.stream, archive, 5);
     ASSERT_TRUE(WaitFor([&] { return stream->IsDone(); }));
     stream->WaitAndUpdate();
@@ -326,17 +336,17 @@ TEST_F(WebArchiveStreamTest, StoredArchiveOfVersionOneHasNoLengthAndFails)
 
 TEST_F(WebArchiveStreamTest, AnEmptyLevelTableEndsWithTheDirectoryError)
 {
-    const std::vector<uint8_t> archive = {
-        'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0,  // signature
-        0, 0, 0, 3,                                 // format version
-        0, 0,                                       // two empty texts
-        0, 0, 0, 0,                                 // uninterpreted word
-        0, 0, 0, 39,                                // header size
-        0, 0, 0, 0, 0, 0, 0, 0,                     // levels needed, level count: none
-        0, 0, 0, 60,                                // file size
-        0, 0, 0, 0,                                 // extra word
-        0, 0, 0, 1, 'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0, 0, 3,  // directory
-        'x', 'y', 'z'};
+    const std::vector<uint8_t> archive = {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, // signature
+                                          0,   0,   0,   3,                          // format version
+                                          0,   0,                                    // two empty texts
+                                          0,   0,   0,   0,                          // uninterpreted word
+                                          0,   0,   0,   39,                         // header size
+                                          0,   0,   0,   0,   0,   0,   0,   0,      // levels needed, level count: none
+                                          0,   0,   0,   60,                         // file size
+                                          0,   0,   0,   0,                          // extra word
+                                          0,   0,   0,   1,   'C', 'A', 'B', '-', 'a',
+                                          0,   0,   0,   0,   18,  0,   0,   0,   3, // directory
+                                          'x', 'y', 'z'};
     ASSERT_EQ(archive.size(), 60u);
     StreamHolder stream;
     FeedInPieces(*stream.stream, archive, 7);

@@ -15,14 +15,17 @@
 
 using namespace zentu::os;
 
-namespace {
+namespace
+{
 
 // Sets or unsets variables for one test and restores them after it.
-class EnvGuard {
+class EnvGuard
+{
 public:
     explicit EnvGuard(std::initializer_list<const char*> names)
     {
-        for (const char* n : names) {
+        for (const char* n : names)
+        {
             const char* v = std::getenv(n);
             m_Saved.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
         }
@@ -59,26 +62,27 @@ TEST(OsEnvironment, VariablesAndFacts)
 TEST(OsEnvironment, LocaleName)
 {
     EnvGuard guard({"LC_ALL", "LANG"});
-    struct Case {
+    struct Case
+    {
         const char* lcAll;
         const char* lang;
         const char* name;
     };
     const Case cases[] = {
-        {nullptr, "C", ""},
-        {nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
-        {"de_DE", "en_GB", "de_DE"},
-        {"bad name", nullptr, ""},
+        {nullptr, "C", ""},          {nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
+        {"de_DE", "en_GB", "de_DE"}, {"bad name", nullptr, ""},
         {"a/b", nullptr, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         c.lcAll ? ::setenv("LC_ALL", c.lcAll, 1) : ::unsetenv("LC_ALL");
         c.lang ? ::setenv("LANG", c.lang, 1) : ::unsetenv("LANG");
         EXPECT_EQ(ZentuOsLocaleName(), c.name) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
     }
 }
 
-namespace {
+namespace
+{
 
 // Runs in a child, so the once-read cache starts empty.
 [[noreturn]] void CheckHome()
@@ -94,10 +98,7 @@ namespace {
 
 } // namespace
 
-TEST(OsEnvironmentDeath, HomeDirectoryFallsBackToSlash)
-{
-    EXPECT_EXIT(CheckHome(), ::testing::ExitedWithCode(0), "");
-}
+TEST(OsEnvironmentDeath, HomeDirectoryFallsBackToSlash) { EXPECT_EXIT(CheckHome(), ::testing::ExitedWithCode(0), ""); }
 
 // The build puts a copy of zlib in a folder on the test's run path, named only libzentutestlib.dylib.
 TEST(OsLibrary, CandidatesAndTheDllSuffix)
@@ -143,7 +144,8 @@ TEST(OsTime, ClocksAndTicks)
     EXPECT_LT(t1 - t0, 5000u);
 }
 
-namespace {
+namespace
+{
 
 // Runs in a child, so the zone can be set without touching the other tests.
 [[noreturn]] void CheckTimeZones(bool withBerlin)
@@ -153,14 +155,15 @@ namespace {
     int64_t data[4] = {7, 7, 7, 7};
     std::string names[2];
     bool ok = ZentuOsTimeZoneData(2020, data, names);
-    bool noDaylight = ok && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 0 && names[0] == "UTC" &&
-                      names[1] == "UTC";
+    bool noDaylight =
+        ok && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 0 && names[0] == "UTC" && names[1] == "UTC";
     int64_t later[4] = {7, 7, 7, 7};
     std::string laterNames[2];
     ZentuOsTimeZoneData(2040, later, laterNames);
     bool onlyNames = later[0] == 7 && later[3] == 7 && laterNames[0] == "UTC" && laterNames[1] == "UTC";
     bool transitions = true;
-    if (withBerlin) {
+    if (withBerlin)
+    {
         ::setenv("TZ", "Europe/Berlin", 1);
         ::tzset();
         int64_t berlin[4] = {};

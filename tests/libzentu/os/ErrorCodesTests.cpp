@@ -15,7 +15,8 @@ using namespace zentu::os;
 
 TEST(ErrorText, TableEntriesAndMissingCodes)
 {
-    struct Case {
+    struct Case
+    {
         int code;
         const char* text;
     } cases[] = {
@@ -39,7 +40,8 @@ TEST(ErrorText, TableEntriesAndMissingCodes)
 
 TEST(ErrnoMapping, SocketFileAndPathCodes)
 {
-    struct Case {
+    struct Case
+    {
         int error;
         int socketCode;
         int fileCode;
@@ -64,7 +66,8 @@ TEST(ErrnoMapping, SocketFileAndPathCodes)
         {ENOTEMPTY, 10107, 145},
         {EDOM, 10107, 31},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(ZentuOsSocketErrorFromErrno(c.error), c.socketCode) << c.error;
         EXPECT_EQ(ZentuOsFileErrorFromErrno(c.error), c.fileCode) << c.error;
     }

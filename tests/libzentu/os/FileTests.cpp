@@ -10,9 +10,11 @@
 
 using namespace zentu::os;
 
-namespace {
+namespace
+{
 
-class OsFiles : public ::testing::Test {
+class OsFiles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -35,7 +37,8 @@ protected:
 TEST_F(OsFiles, ShareModesBetweenOpensOfOneFile)
 {
     Write("f", "data");
-    struct Case {
+    struct Case
+    {
         int access1, share1, access2, share2;
         bool allowed;
     };
@@ -47,17 +50,21 @@ TEST_F(OsFiles, ShareModesBetweenOpensOfOneFile)
         {kAccessRead, kShareReadWrite, kAccessReadWrite, kShareWrite, false}, // first reads, second refuses readers
         {kAccessReadWrite, kShareReadWrite, kAccessRead, kShareReadWrite, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ErrorCode error = kErrorSuccess;
         FileHandle* first = ZentuOsFileOpen(Path("f"), kOpen, c.access1, c.share1, 0, &error);
         ASSERT_NE(first, kInvalidFileHandle);
         FileHandle* second = ZentuOsFileOpen(Path("f"), kOpen, c.access2, c.share2, 0, &error);
-        if (c.allowed) {
+        if (c.allowed)
+        {
             EXPECT_NE(second, kInvalidFileHandle);
             EXPECT_EQ(error, kErrorSuccess);
             if (second != kInvalidFileHandle)
                 ZentuOsFileClose(second, &error);
-        } else {
+        }
+        else
+        {
             EXPECT_EQ(second, kInvalidFileHandle);
             EXPECT_EQ(error, kErrorSharingViolation);
         }

@@ -15,7 +15,8 @@
 using namespace zentu::os;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+namespace
+{
 
 long ElapsedMs(Clock::time_point start)
 {
@@ -26,7 +27,8 @@ long ElapsedMs(Clock::time_point start)
 template <typename F>
 bool Eventually(F condition)
 {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i)
+    {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -37,7 +39,8 @@ bool Eventually(F condition)
 std::atomic<int> gApcRuns{0};
 void CountApc(void*) { gApcRuns.fetch_add(1); }
 
-struct Interrupted : std::runtime_error {
+struct Interrupted : std::runtime_error
+{
     Interrupted() : std::runtime_error("interrupted") {}
 };
 void ThrowApc(void*) { throw Interrupted(); }
@@ -72,10 +75,12 @@ TEST(Event, AutoResetReleasesExactlyOneWaiter)
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 2; ++i)
-        waiters.emplace_back([&] {
-            if (event.Wait(400, false) == kWaitSuccess)
-                released.fetch_add(1);
-        });
+        waiters.emplace_back(
+            [&]
+            {
+                if (event.Wait(400, false) == kWaitSuccess)
+                    released.fetch_add(1);
+            });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     event.Set();
     for (auto& t : waiters)
@@ -90,10 +95,12 @@ TEST(Event, ManualResetReleasesAllAndStaysSet)
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i)
-        waiters.emplace_back([&] {
-            if (event.Wait(2000, false) == kWaitSuccess)
-                released.fetch_add(1);
-        });
+        waiters.emplace_back(
+            [&]
+            {
+                if (event.Wait(2000, false) == kWaitSuccess)
+                    released.fetch_add(1);
+            });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     event.Set();
     for (auto& t : waiters)
@@ -126,10 +133,12 @@ TEST(Semaphore, OnePostOfThreeReleasesThreeWaiters)
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 3; ++i)
-        waiters.emplace_back([&] {
-            if (semaphore.Wait(2000, false) == kWaitSuccess)
-                released.fetch_add(1);
-        });
+        waiters.emplace_back(
+            [&]
+            {
+                if (semaphore.Wait(2000, false) == kWaitSuccess)
+                    released.fetch_add(1);
+            });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(semaphore.Post(3));
     for (auto& t : waiters)
@@ -144,12 +153,16 @@ TEST(Mutex, RecursiveForOwnerOnly)
     mutex.Lock();
     mutex.Lock();
     std::atomic<bool> taken{false};
-    auto tryFromOther = [&] {
-        std::thread([&] {
-            taken = mutex.TryLock(0);
-            if (taken)
-                mutex.Unlock();
-        }).join();
+    auto tryFromOther = [&]
+    {
+        std::thread(
+            [&]
+            {
+                taken = mutex.TryLock(0);
+                if (taken)
+                    mutex.Unlock();
+            })
+            .join();
     };
     tryFromOther();
     EXPECT_FALSE(taken.load());
@@ -168,10 +181,13 @@ TEST(Mutex, InitiallyOwnedAndTimedTryLock)
     std::thread([&] { taken = mutex.TryLock(20); }).join();
     EXPECT_FALSE(taken.load());
     mutex.Unlock();
-    std::thread([&] {
-        taken = mutex.TryLock(1000);
-        mutex.Unlock();
-    }).join();
+    std::thread(
+        [&]
+        {
+            taken = mutex.TryLock(1000);
+            mutex.Unlock();
+        })
+        .join();
     EXPECT_TRUE(taken.load());
 }
 
@@ -181,18 +197,24 @@ TEST(Wait, QueuedCallbacksRunInOrderAtTheNextInterruptibleWait)
     std::atomic<bool> go{false};
     std::vector<int> order;
     Event done(true, false);
-    std::thread worker([&] {
-        target = ZentuOsThreadGetOrCreateCurrent();
-        while (!go)
-            std::this_thread::yield();
-        ZentuOsSleep(20, true);
-        done.Set();
-    });
+    std::thread worker(
+        [&]
+        {
+            target = ZentuOsThreadGetOrCreateCurrent();
+            while (!go)
+                std::this_thread::yield();
+            ZentuOsSleep(20, true);
+            done.Set();
+        });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     static std::vector<int>* gOrder;
     gOrder = &order;
-    ZentuOsThreadQueueUserApc(target, [](void* a) { gOrder->push_back(static_cast<int>(reinterpret_cast<intptr_t>(a))); }, reinterpret_cast<void*>(1));
-    ZentuOsThreadQueueUserApc(target, [](void* a) { gOrder->push_back(static_cast<int>(reinterpret_cast<intptr_t>(a))); }, reinterpret_cast<void*>(2));
+    ZentuOsThreadQueueUserApc(
+        target, [](void* a) { gOrder->push_back(static_cast<int>(reinterpret_cast<intptr_t>(a))); },
+        reinterpret_cast<void*>(1));
+    ZentuOsThreadQueueUserApc(
+        target, [](void* a) { gOrder->push_back(static_cast<int>(reinterpret_cast<intptr_t>(a))); },
+        reinterpret_cast<void*>(2));
     go = true;
     EXPECT_EQ(done.Wait(2000, false), kWaitSuccess);
     worker.join();
@@ -204,12 +226,14 @@ TEST(Wait, CallbackOnThreadThatNeverWaitsInterruptiblyNeverRuns)
     gApcRuns = 0;
     std::atomic<Thread*> target{nullptr};
     std::atomic<bool> queued{false};
-    std::thread worker([&] {
-        target = ZentuOsThreadGetOrCreateCurrent();
-        while (!queued)
-            std::this_thread::yield();
-        ZentuOsSleep(10, false);
-    });
+    std::thread worker(
+        [&]
+        {
+            target = ZentuOsThreadGetOrCreateCurrent();
+            while (!queued)
+                std::this_thread::yield();
+            ZentuOsSleep(10, false);
+        });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     ZentuOsThreadQueueUserApc(target, CountApc, nullptr);
     queued = true;
@@ -226,16 +250,21 @@ TEST(Sleep, ReturnsTimeoutAndAnInterruptionEndsItEarly)
     std::atomic<Thread*> target{nullptr};
     std::atomic<bool> interrupted{false};
     std::atomic<long> sleptMs{0};
-    std::thread sleeper([&] {
-        target = ZentuOsThreadGetOrCreateCurrent();
-        auto begin = Clock::now();
-        try {
-            ZentuOsSleep(5000, true);
-        } catch (const Interrupted&) {
-            interrupted = true;
-        }
-        sleptMs = ElapsedMs(begin);
-    });
+    std::thread sleeper(
+        [&]
+        {
+            target = ZentuOsThreadGetOrCreateCurrent();
+            auto begin = Clock::now();
+            try
+            {
+                ZentuOsSleep(5000, true);
+            }
+            catch (const Interrupted&)
+            {
+                interrupted = true;
+            }
+            sleptMs = ElapsedMs(begin);
+        });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ZentuOsThreadQueueUserApc(target, ThrowApc, nullptr);
@@ -255,10 +284,12 @@ TEST(Poll, TimeoutConversionAndResult)
     start = Clock::now();
     EXPECT_EQ(ZentuOsPoll(&entry, 1, 20000), 0);
     EXPECT_GE(ElapsedMs(start), 19);
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(write(fds[1], "x", 1), 1);
-    });
+    std::thread writer(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(write(fds[1], "x", 1), 1);
+        });
     EXPECT_EQ(ZentuOsPoll(&entry, 1, -5), 1) << "a negative time-out waits without limit";
     writer.join();
     EXPECT_TRUE(entry.revents & POLLIN);
@@ -273,11 +304,13 @@ TEST(FastMutex, IsRecursive)
     mutex.Lock();
     mutex.Unlock();
     std::atomic<bool> entered{false};
-    std::thread other([&] {
-        mutex.Lock();
-        entered = true;
-        mutex.Unlock();
-    });
+    std::thread other(
+        [&]
+        {
+            mutex.Lock();
+            entered = true;
+            mutex.Unlock();
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(entered.load());
     mutex.Unlock();

@@ -11,7 +11,8 @@
 
 using namespace zentu::os;
 
-namespace {
+namespace
+{
 
 size_t StackSizeOfCallingThread()
 {
@@ -23,7 +24,8 @@ size_t StackSizeOfCallingThread()
     return size;
 }
 
-struct RunRecord {
+struct RunRecord
+{
     std::atomic<size_t> stackSize{0};
     std::atomic<int> stateInRoutine{-1};
     std::atomic<bool> finishedBeforeCleanup{false};
@@ -57,11 +59,13 @@ void Cleanup(void* p)
 
 TEST(OsThread, StackSizesFinishedEventAndCleanup)
 {
-    struct Case {
+    struct Case
+    {
         size_t requested;
         size_t expected;
     } cases[] = {{256 * 1024, 256 * 1024}, {0, 0x100000}}; // small first: glibc reuses a cached larger stack
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         RunRecord record;
         Thread thread;
         record.thread = &thread;
@@ -88,18 +92,20 @@ TEST(OsThread, NamingAnotherThreadChangesNothingAndCutsAtCharacters)
     std::atomic<Thread*> other{nullptr};
     std::atomic<bool> named{false};
     char nameSeen[32] = {};
-    std::thread worker([&] {
-        pthread_setname_np(pthread_self(), "worker");
-        other = ZentuOsThreadGetOrCreateCurrent();
-        while (!named)
-            std::this_thread::yield();
-        pthread_getname_np(pthread_self(), nameSeen, sizeof nameSeen);
-        // Fourteen ASCII bytes then a two-byte character: the cut drops the whole character.
-        other.load()->SetName("abcdefghijklmn\xc3\xa9xyz");
-        char cut[32] = {};
-        pthread_getname_np(pthread_self(), cut, sizeof cut);
-        EXPECT_STREQ(cut, "abcdefghijklmn");
-    });
+    std::thread worker(
+        [&]
+        {
+            pthread_setname_np(pthread_self(), "worker");
+            other = ZentuOsThreadGetOrCreateCurrent();
+            while (!named)
+                std::this_thread::yield();
+            pthread_getname_np(pthread_self(), nameSeen, sizeof nameSeen);
+            // Fourteen ASCII bytes then a two-byte character: the cut drops the whole character.
+            other.load()->SetName("abcdefghijklmn\xc3\xa9xyz");
+            char cut[32] = {};
+            pthread_getname_np(pthread_self(), cut, sizeof cut);
+            EXPECT_STREQ(cut, "abcdefghijklmn");
+        });
     while (!other)
         std::this_thread::yield();
     other.load()->SetName("renamed");
@@ -114,16 +120,19 @@ TEST(OsThread, ForeignThreadsGetAStateZeroObject)
     Thread* again = nullptr;
     Thread* afterDetach = reinterpret_cast<Thread*>(1);
     pthread_t id{};
-    std::thread([&] {
-        EXPECT_EQ(ZentuOsThreadGetCurrent(), nullptr);
-        seen = ZentuOsThreadGetOrCreateCurrent();
-        again = ZentuOsThreadGetOrCreateCurrent();
-        id = pthread_self();
-        EXPECT_TRUE(pthread_equal(seen->Id(), id));
-        EXPECT_TRUE(pthread_equal(ZentuOsCurrentThreadId(), id));
-        ZentuOsThreadDetachCurrent();
-        afterDetach = ZentuOsThreadGetCurrent();
-    }).join();
+    std::thread(
+        [&]
+        {
+            EXPECT_EQ(ZentuOsThreadGetCurrent(), nullptr);
+            seen = ZentuOsThreadGetOrCreateCurrent();
+            again = ZentuOsThreadGetOrCreateCurrent();
+            id = pthread_self();
+            EXPECT_TRUE(pthread_equal(seen->Id(), id));
+            EXPECT_TRUE(pthread_equal(ZentuOsCurrentThreadId(), id));
+            ZentuOsThreadDetachCurrent();
+            afterDetach = ZentuOsThreadGetCurrent();
+        })
+        .join();
     EXPECT_EQ(seen, again);
     EXPECT_EQ(seen->m_State.load(), Thread::kStateCreated);
     EXPECT_EQ(seen->GetStackSize(), kDefaultThreadStackSize);
@@ -145,13 +154,15 @@ TEST(ThreadLocal, ValuesArePerThread)
 
 TEST(Backtrace, OrderAndEarlyStop)
 {
-    struct Walk {
+    struct Walk
+    {
         int visits = 0;
         int limit;
         void* first = nullptr;
         void* last = nullptr;
     };
-    auto visit = [](void* address, void* user) {
+    auto visit = [](void* address, void* user)
+    {
         auto* walk = static_cast<Walk*>(user);
         if (!walk->first)
             walk->first = address;

@@ -14,20 +14,18 @@ using namespace zentu::utils;
 
 TEST(Path, SplitAndJoin)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* directory;
         const char* file;
     };
     const Case cases[] = {
-        {"", "", "."},
-        {"name", ".", "name"},
-        {"/name", "/", "name"},
-        {"a/b/c", "a/b", "c"},
-        {"a/b/", "a/b", ""},
-        {"/", "/", ""},
+        {"", "", "."},         {"name", ".", "name"}, {"/name", "/", "name"},
+        {"a/b/c", "a/b", "c"}, {"a/b/", "a/b", ""},   {"/", "/", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(ZentuPathGetDirectoryName(c.path), c.directory) << c.path;
         EXPECT_EQ(ZentuPathGetFileName(c.path), c.file) << c.path;
     }
@@ -65,16 +63,16 @@ TEST(Strings, CaseInsensitiveEquality)
 
 TEST(CaseTable, TellingRowsAndExceptions)
 {
-    struct Case {
+    struct Case
+    {
         char16_t unit;
         char16_t lower;
     };
     const Case cases[] = {
-        {u'A', u'a'},   {u'z', u'z'},   {0x00C0, 0x00E0}, {0x03A3, 0x03C3}, {0x24B6, 0x24D0}, {0xFF21, 0xFF41},
-        {0x0130, 0x0130}, {0x01C5, 0x01C5}, {0x01C8, 0x01C8}, {0x01CB, 0x01CB}, {0x01F2, 0x01F2},
-        {0x0220, 0x0220}, {0x023A, 0x023A}, {0x0370, 0x0370}, {0x03CF, 0x03CF},
-        {0x10A0, 0x10D0}, {0x10C5, 0x10F5}, {0x0410, 0x0430}, {0x0100, 0x0101}, {0x24CF, 0x24E9},
-        {0x2C00, 0x2C00}, {0xFF3A, 0xFF5A}, {0xFF41, 0xFF41}, {0xFFFF, 0xFFFF},
+        {u'A', u'a'},     {u'z', u'z'},     {0x00C0, 0x00E0}, {0x03A3, 0x03C3}, {0x24B6, 0x24D0}, {0xFF21, 0xFF41},
+        {0x0130, 0x0130}, {0x01C5, 0x01C5}, {0x01C8, 0x01C8}, {0x01CB, 0x01CB}, {0x01F2, 0x01F2}, {0x0220, 0x0220},
+        {0x023A, 0x023A}, {0x0370, 0x0370}, {0x03CF, 0x03CF}, {0x10A0, 0x10D0}, {0x10C5, 0x10F5}, {0x0410, 0x0430},
+        {0x0100, 0x0101}, {0x24CF, 0x24E9}, {0x2C00, 0x2C00}, {0xFF3A, 0xFF5A}, {0xFF41, 0xFF41}, {0xFFFF, 0xFFFF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(ZentuCharToLower(c.unit)), static_cast<int>(c.lower)) << std::hex << int(c.unit);
@@ -82,7 +80,8 @@ TEST(CaseTable, TellingRowsAndExceptions)
 
 TEST(Unicode, DecodingWithoutValidation)
 {
-    struct Case {
+    struct Case
+    {
         std::string bytes;
         uint32_t codePoint;
         size_t advance;
@@ -94,12 +93,13 @@ TEST(Unicode, DecodingWithoutValidation)
         {"\xE2\x82\xAC", 0x20AC, 3},
         {"\xF0\x9F\x98\x80", 0x1F600, 4},
         {"\xFF", 0xFF, 1},
-        {"\xC0\x80", 0, 2},             // over-long forms decode like any other
-        {"\xED\xB0\x80", 0xDC00, 3},    // so do surrogates
-        {"\xE2\x82", 0xE2, 1},          // cut short by the end: the lead byte alone
+        {"\xC0\x80", 0, 2},          // over-long forms decode like any other
+        {"\xED\xB0\x80", 0xDC00, 3}, // so do surrogates
+        {"\xE2\x82", 0xE2, 1},       // cut short by the end: the lead byte alone
         {"\xF0\x9F", 0xF0, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const char* pos = c.bytes.data();
         EXPECT_EQ(ZentuUtf8DecodeNext(pos, c.bytes.data() + c.bytes.size()), c.codePoint) << c.bytes;
         EXPECT_EQ(static_cast<size_t>(pos - c.bytes.data()), c.advance) << c.bytes;
@@ -131,16 +131,29 @@ TEST(Unicode, ConversionBothWays)
 TEST(Wildcard, CompileAndMatch)
 {
     EXPECT_EQ(ZentuWildcardCompile("a**b"), "a*b");
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* pattern;
         bool match;
     };
     const Case cases[] = {
-        {"ab", "a*b", true},  {"axxb", "a*b", true}, {"abx", "a*b", false}, {"a", "?", true},
-        {"", "?", false},     {"ab", "a?", true},    {"a", "a?", false},    {"anything", "*", true},
-        {"", "*", true},      {"file.txt", "*.txt", true}, {"file.TXT", "*.txt", false}, {"abcbd", "a*b*d", true},
-        {"x.y.z", "*.*", true}, {"noext", "*.*", false}, {"", "", true}, {"a", "", false},
+        {"ab", "a*b", true},
+        {"axxb", "a*b", true},
+        {"abx", "a*b", false},
+        {"a", "?", true},
+        {"", "?", false},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"anything", "*", true},
+        {"", "*", true},
+        {"file.txt", "*.txt", true},
+        {"file.TXT", "*.txt", false},
+        {"abcbd", "a*b*d", true},
+        {"x.y.z", "*.*", true},
+        {"noext", "*.*", false},
+        {"", "", true},
+        {"a", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZentuWildcardMatch(c.name, ZentuWildcardCompile(c.pattern)), c.match) << c.name << " " << c.pattern;
@@ -168,7 +181,8 @@ TEST(MemoryPool, RegionsAndRounding)
     EXPECT_THROW(small.AllocateZeroed(SIZE_MAX / 2, 4), std::bad_alloc);
 }
 
-namespace {
+namespace
+{
 
 int s_Calls = 0;
 void* s_Argument = nullptr;

@@ -18,9 +18,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class ArrayClassTest : public testing::Test {
+class ArrayClassTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
@@ -32,9 +34,11 @@ ManagedClass* Generic(const char* name) { return ZentuClassFromName(nullptr, "Sy
 ManagedClass* InterfaceOver(ManagedClass* arrayClass, ManagedClass* definition, ManagedClass* argument)
 {
     ZentuClassInit(arrayClass);
-    for (uint16_t i = 0; i < arrayClass->interfaceOffsetsCount; ++i) {
+    for (uint16_t i = 0; i < arrayClass->interfaceOffsetsCount; ++i)
+    {
         ManagedClass* candidate = arrayClass->interfaceOffsets[i].interfaceType;
-        if (candidate && candidate->genericClass && ZentuClassFromTypeDefinitionIndex(candidate->genericClass->typeDefinitionIndex) == definition &&
+        if (candidate && candidate->genericClass &&
+            ZentuClassFromTypeDefinitionIndex(candidate->genericClass->typeDefinitionIndex) == definition &&
             ZentuClassFromType(candidate->genericClass->context.classInst->typeArgv[0]) == argument)
             return candidate;
     }
@@ -48,11 +52,15 @@ uint32_t SlotOf(ManagedClass* definition, const char* name)
     return method ? method->slot : 0;
 }
 
-template <typename F> ManagedObject* Caught(F f)
+template <typename F>
+ManagedObject* Caught(F f)
 {
-    try {
+    try
+    {
         f();
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         return wrapper.ex;
     }
     return nullptr;
@@ -66,7 +74,8 @@ TEST_F(ArrayClassTest, OneClassPerElementAndRankWithItsName)
     ManagedClass* bounded = ZentuClassGetBoundedArrayClass(int32, 1, true);
     EXPECT_NE(bounded, ZentuClassGetArrayClass(int32, 1));
     EXPECT_EQ(bounded, ZentuClassGetBoundedArrayClass(int32, 1, true));
-    struct Case {
+    struct Case
+    {
         ManagedClass* klass;
         const char* name;
         uint8_t kind;
@@ -76,7 +85,8 @@ TEST_F(ArrayClassTest, OneClassPerElementAndRankWithItsName)
         {ZentuClassGetArrayClass(int32, 2), "Int32[,]", kZentuTypeArray},
         {ZentuClassGetArrayClass(int32, 3), "Int32[,,]", kZentuTypeArray},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_STREQ(c.klass->name, c.name);
         EXPECT_STREQ(c.klass->namespaze, "System");
         EXPECT_EQ(ZentuTypeGetKind(c.klass->byvalType), c.kind) << c.name;
@@ -89,20 +99,27 @@ TEST_F(ArrayClassTest, OneClassPerElementAndRankWithItsName)
 
 TEST_F(ArrayClassTest, CastClassesMapUnsignedAndEnumElements)
 {
-    struct Case {
+    struct Case
+    {
         ManagedClass* element;
         ManagedClass* cast;
     } cases[] = {
-        {Core("UInt32"), Core("Int32")},   {Core("SByte"), Core("Byte")},    {Core("UInt16"), Core("Int16")},
-        {Core("UInt64"), Core("Int64")},   {Core("IntPtr"), Core("Int64")},  {Core("String"), Core("String")},
+        {Core("UInt32"), Core("Int32")},
+        {Core("SByte"), Core("Byte")},
+        {Core("UInt16"), Core("Int16")},
+        {Core("UInt64"), Core("Int64")},
+        {Core("IntPtr"), Core("Int64")},
+        {Core("String"), Core("String")},
         {ZentuTypeFromIndex(kType_Fixture_Colour), Core("Int16")},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ManagedClass* array = ZentuClassGetArrayClass(c.element, 1);
         ZentuClassInit(array);
         EXPECT_EQ(array->castClass, c.cast) << c.element->name;
     }
-    EXPECT_TRUE(ZentuClassIsAssignableFrom(ZentuClassGetArrayClass(Core("Int32"), 1), ZentuClassGetArrayClass(Core("UInt32"), 1)));
+    EXPECT_TRUE(ZentuClassIsAssignableFrom(ZentuClassGetArrayClass(Core("Int32"), 1),
+                                           ZentuClassGetArrayClass(Core("UInt32"), 1)));
 }
 
 TEST_F(ArrayClassTest, StringArrayImplementsTheInterfacesOfEveryAncestor)
@@ -115,7 +132,8 @@ TEST_F(ArrayClassTest, StringArrayImplementsTheInterfacesOfEveryAncestor)
     EXPECT_EQ(ancestry.back(), Core("Object"));
     EXPECT_EQ(strings->interfacesCount, 3);
     for (const char* definition : {"IList`1", "ICollection`1", "IEnumerable`1"})
-        for (ManagedClass* argument : {Core("String"), Core("Object")}) {
+        for (ManagedClass* argument : {Core("String"), Core("Object")})
+        {
             ManagedClass* instance = InterfaceOver(strings, Generic(definition), argument);
             ASSERT_NE(instance, nullptr) << definition << " of " << argument->name;
             EXPECT_TRUE(ZentuClassIsAssignableFrom(instance, strings)) << definition << " of " << argument->name;
@@ -135,7 +153,8 @@ TEST_F(ArrayClassTest, MadeMethodsPerRank)
     ASSERT_EQ(cube->methodCount, 5);
     const char* names[] = {".ctor", ".ctor", "Set", "Address", "Get"};
     const uint8_t counts[] = {3, 6, 4, 3, 3};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i)
+    {
         EXPECT_STREQ(cube->methods[i]->name, names[i]);
         EXPECT_EQ(cube->methods[i]->parametersCount, counts[i]) << i;
         EXPECT_EQ(cube->methods[i]->slot, 0xFFFF);
@@ -168,7 +187,8 @@ TEST_F(ArrayClassTest, MadeMethodsPerRank)
         perAncestor += InterfaceOver(ints, Generic(definition), Core("Int32"))->methodCount;
     ASSERT_EQ(ints->vtableCount, array->vtableCount + ancestors * perAncestor);
     size_t filled = 0;
-    for (uint16_t slot = array->vtableCount; slot < ints->vtableCount; ++slot) {
+    for (uint16_t slot = array->vtableCount; slot < ints->vtableCount; ++slot)
+    {
         if (!ints->vtable[slot])
             continue;
         ++filled;
@@ -196,9 +216,11 @@ TEST_F(ArrayClassTest, AnInterfaceMethodWithoutAnArrayBodyRaises)
     entry = kept;
     ASSERT_NE(raised, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(raised), "ExecutionEngineException");
-    const std::string message = zentu::utils::ZentuUtf16ToUtf8(reinterpret_cast<ZentuException*>(raised)->message->chars,
-                                                               reinterpret_cast<ZentuException*>(raised)->message->length);
-    EXPECT_NE(message.find("::GetEnumerator' for which no ahead of time (AOT) code was generated."), std::string::npos) << message;
+    const std::string message =
+        zentu::utils::ZentuUtf16ToUtf8(reinterpret_cast<ZentuException*>(raised)->message->chars,
+                                       reinterpret_cast<ZentuException*>(raised)->message->length);
+    EXPECT_NE(message.find("::GetEnumerator' for which no ahead of time (AOT) code was generated."), std::string::npos)
+        << message;
 }
 
 TEST_F(ArrayClassTest, ListInterfaceMethodsRunOnTheArray)
@@ -210,31 +232,42 @@ TEST_F(ArrayClassTest, ListInterfaceMethodsRunOnTheArray)
     elements[1] = reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString("b"));
     auto* object = reinterpret_cast<ManagedObject*>(array);
 
-    for (ManagedClass* argument : {Core("String"), Core("Object")}) {
+    for (ManagedClass* argument : {Core("String"), Core("Object")})
+    {
         SCOPED_TRACE(argument->name);
         ManagedClass* list = InterfaceOver(strings, Generic("IList`1"), argument);
         ASSERT_NE(list, nullptr);
         int32_t index = 1;
         void* args[] = {&index};
-        ZentuDispatch getItem = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "get_Item"), list, object);
+        ZentuDispatch getItem =
+            ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "get_Item"), list, object);
         EXPECT_STREQ(getItem.method->name, "System.Collections.Generic.IList`1.get_Item");
         ManagedObject* exception = nullptr;
         EXPECT_EQ(ZentuRuntimeInvoke(getItem.method, getItem.instance, args, &exception), elements[1]);
         EXPECT_EQ(exception, nullptr);
 
         void* findArgs[] = {elements[1]};
-        ZentuDispatch indexOf = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "IndexOf"), list, object);
-        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, findArgs, nullptr))), 1);
+        ZentuDispatch indexOf =
+            ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "IndexOf"), list, object);
+        EXPECT_EQ(
+            *static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, findArgs, nullptr))),
+            1);
         // An equal string that is another object is found through its Equals, as List finds it.
         void* equalArgs[] = {ZentuStringNewFromCString("b")};
-        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, equalArgs, nullptr))), 1);
-        ZentuDispatch contains = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "Contains"),
-                                                                     InterfaceOver(strings, Generic("ICollection`1"), argument), object);
-        EXPECT_TRUE(*static_cast<bool*>(ZentuUnbox(ZentuRuntimeInvoke(contains.method, contains.instance, equalArgs, nullptr))));
+        EXPECT_EQ(*static_cast<int32_t*>(
+                      ZentuUnbox(ZentuRuntimeInvoke(indexOf.method, indexOf.instance, equalArgs, nullptr))),
+                  1);
+        ZentuDispatch contains =
+            ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "Contains"),
+                                                InterfaceOver(strings, Generic("ICollection`1"), argument), object);
+        EXPECT_TRUE(*static_cast<bool*>(
+            ZentuUnbox(ZentuRuntimeInvoke(contains.method, contains.instance, equalArgs, nullptr))));
 
         ManagedClass* collection = InterfaceOver(strings, Generic("ICollection`1"), argument);
-        ZentuDispatch count = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "get_Count"), collection, object);
-        EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(count.method, count.instance, nullptr, nullptr))), 3);
+        ZentuDispatch count =
+            ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "get_Count"), collection, object);
+        EXPECT_EQ(
+            *static_cast<int32_t*>(ZentuUnbox(ZentuRuntimeInvoke(count.method, count.instance, nullptr, nullptr))), 3);
 
         int32_t past = 3;
         void* pastArgs[] = {&past};
@@ -245,7 +278,8 @@ TEST_F(ArrayClassTest, ListInterfaceMethodsRunOnTheArray)
 
     // Through IList<object> a string array still refuses an element that is not a string.
     ManagedClass* objects = InterfaceOver(strings, Generic("IList`1"), Core("Object"));
-    ZentuDispatch setItem = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "set_Item"), objects, object);
+    ZentuDispatch setItem =
+        ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("IList`1"), "set_Item"), objects, object);
     int32_t index = 2;
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
     void* setArgs[] = {&index, dog};
@@ -269,10 +303,12 @@ TEST_F(ArrayClassTest, ValueArraysRunTheExactInstantiation)
     void* setArgs[] = {&index, &value};
     ZentuRuntimeInvoke(setItem.method, setItem.instance, setArgs, nullptr);
     EXPECT_EQ(values[2], 99);
-    ZentuDispatch contains = ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "Contains"),
-                                                                 InterfaceOver(ints, Generic("ICollection`1"), Core("Int32")), object);
+    ZentuDispatch contains =
+        ZentuObjectGetInterfaceMethodBySlot(SlotOf(Generic("ICollection`1"), "Contains"),
+                                            InterfaceOver(ints, Generic("ICollection`1"), Core("Int32")), object);
     void* findArgs[] = {&value};
-    EXPECT_TRUE(*static_cast<bool*>(ZentuUnbox(ZentuRuntimeInvoke(contains.method, contains.instance, findArgs, nullptr))));
+    EXPECT_TRUE(
+        *static_cast<bool*>(ZentuUnbox(ZentuRuntimeInvoke(contains.method, contains.instance, findArgs, nullptr))));
     EXPECT_TRUE(contains.method->bits & 2u);
 }
 

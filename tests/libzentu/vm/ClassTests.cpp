@@ -24,9 +24,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class ClassTest : public testing::Test {
+class ClassTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
@@ -48,14 +50,16 @@ const ZentuMethod* OwnMethod(ManagedClass* klass, const char* name)
 TEST_F(ClassTest, LayoutRuleMatchesGeneratedStructsForEveryClass)
 {
     int checked = 0;
-    for (int32_t index = 0; index < ZentuMetadataGetTypeDefinitionCount(); ++index) {
+    for (int32_t index = 0; index < ZentuMetadataGetTypeDefinitionCount(); ++index)
+    {
         ManagedClass* klass = ZentuClassFromTypeDefinitionIndex(index);
         if (klass->bits & kClassGenericDefinition)
             continue;
         ZentuClassInit(klass);
         std::vector<const ZentuType*> types;
         std::vector<int32_t> expected;
-        for (uint16_t i = 0; i < klass->fieldCount; ++i) {
+        for (uint16_t i = 0; i < klass->fieldCount; ++i)
+        {
             const ZentuField& field = klass->fields[i];
             if (ZentuTypeGetAttrs(field.type) & 0x50)
                 continue;
@@ -68,8 +72,8 @@ TEST_F(ClassTest, LayoutRuleMatchesGeneratedStructsForEveryClass)
         std::vector<int32_t> offsets(types.size());
         ZentuFieldLayout layout{offsets.data(), 0, 0, 0};
         uint32_t parentAlignment = !parent ? 8 : (klass->bits & kClassValueType) ? 1 : parent->minimumAlignment;
-        ZentuLayoutFieldOffsets(parent ? parent->instanceSize : 16, parent ? parent->actualSize : 16, parentAlignment, types.data(),
-                                static_cast<uint32_t>(types.size()), &layout);
+        ZentuLayoutFieldOffsets(parent ? parent->instanceSize : 16, parent ? parent->actualSize : 16, parentAlignment,
+                                types.data(), static_cast<uint32_t>(types.size()), &layout);
         EXPECT_EQ(offsets, expected) << klass->namespaze << "." << klass->name;
         EXPECT_EQ(layout.size, klass->instanceSize) << klass->namespaze << "." << klass->name;
         EXPECT_EQ(klass->actualSize, layout.actualSize);
@@ -86,8 +90,10 @@ TEST_F(ClassTest, GenericInstancesAreLaidOutByTheRuntime)
     EXPECT_EQ(boxInt->instanceSize, sizeof(Fixture_Box_1_Int32_t));
     EXPECT_EQ(boxString->instanceSize, sizeof(Fixture_Box_1_String_t));
     ASSERT_NE(ZentuClassGetFieldFromName(boxInt, "m_Value"), nullptr);
-    EXPECT_EQ(ZentuClassGetFieldFromName(boxInt, "m_Value")->offset, static_cast<int32_t>(offsetof(Fixture_Box_1_Int32_t, m_Value)));
-    EXPECT_EQ(ZentuTypeGetKind(ZentuClassGetFieldFromName(boxInt, "m_Value")->type), kZentuTypeI4) << "the field type is inflated";
+    EXPECT_EQ(ZentuClassGetFieldFromName(boxInt, "m_Value")->offset,
+              static_cast<int32_t>(offsetof(Fixture_Box_1_Int32_t, m_Value)));
+    EXPECT_EQ(ZentuTypeGetKind(ZentuClassGetFieldFromName(boxInt, "m_Value")->type), kZentuTypeI4)
+        << "the field type is inflated";
     EXPECT_FALSE(boxInt->bits & kClassHasReferences);
     EXPECT_TRUE(boxString->bits & kClassHasReferences);
     EXPECT_NE(boxString->gcDescriptor, 0u);
@@ -109,7 +115,8 @@ TEST_F(ClassTest, VTablesAndInterfaceOffsetsFollowTheGeneratedSlots)
     EXPECT_EQ(animal->vtable[kSlot_Fixture_Animal_Feed_Int32], OwnMethod(animal, "Feed"));
     EXPECT_EQ(ZentuClassGetInterfaceOffset(animal, feeder), kInterfaceOffset_Fixture_Animal_Fixture_IFeeder);
     EXPECT_EQ(ZentuClassGetInterfaceOffset(dog, feeder), kInterfaceOffset_Fixture_Dog_Fixture_IFeeder);
-    EXPECT_EQ(dog->vtable[kInterfaceOffset_Fixture_Dog_Fixture_IFeeder + kSlot_Fixture_IFeeder_Feed_Int32], OwnMethod(dog, "Feed"));
+    EXPECT_EQ(dog->vtable[kInterfaceOffset_Fixture_Dog_Fixture_IFeeder + kSlot_Fixture_IFeeder_Feed_Int32],
+              OwnMethod(dog, "Feed"));
     EXPECT_EQ(ZentuClassGetInterfaceOffset(ZentuTypeFromIndex(kType_Fixture_Plain), feeder), -1);
     // The type hierarchy: root first, the class last.
     ASSERT_EQ(dog->typeHierarchyDepth, 3);
@@ -125,7 +132,8 @@ TEST_F(ClassTest, VTablesAndInterfaceOffsetsFollowTheGeneratedSlots)
 
 TEST_F(ClassTest, CollectorDescriptorsMarkExactlyTheReferenceSlots)
 {
-    struct Case {
+    struct Case
+    {
         int32_t type;
         std::vector<size_t> slots;
     };
@@ -135,11 +143,13 @@ TEST_F(ClassTest, CollectorDescriptorsMarkExactlyTheReferenceSlots)
         {kType_Fixture_Dog, {offsetof(Fixture_Dog_t, m_Name) / 8}},
         {kType_Fixture_PairHolder, {(offsetof(Fixture_PairHolder_t, m_Pair) + offsetof(Fixture_Pair_t, m_First)) / 8}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ManagedClass* klass = ZentuTypeFromIndex(c.type);
         uintptr_t bitmap = 0;
         size_t highest = 0;
-        for (size_t slot : c.slots) {
+        for (size_t slot : c.slots)
+        {
             bitmap |= uintptr_t{1} << slot;
             highest = std::max(highest, slot);
         }
@@ -172,13 +182,15 @@ TEST_F(ClassTest, AssignabilityTable)
     ManagedClass* point = ZentuTypeFromIndex(kType_Fixture_Point);
     ManagedClass* colour = ZentuTypeFromIndex(kType_Fixture_Colour);
     ManagedClass* nullableInt = nullptr;
-    for (uint32_t i = 0; i < ZentuMetadataGetMetadataRegistration()->genericClassesCount; ++i) {
+    for (uint32_t i = 0; i < ZentuMetadataGetMetadataRegistration()->genericClassesCount; ++i)
+    {
         ManagedClass* klass = ZentuGenericClassGetClass(ZentuMetadataGetMetadataRegistration()->genericClasses[i]);
         if (ZentuClassIsNullable(klass))
             nullableInt = klass;
     }
     ASSERT_NE(nullableInt, nullptr);
-    struct Case {
+    struct Case
+    {
         ManagedClass* target;
         ManagedClass* candidate;
         bool expected;
@@ -208,7 +220,8 @@ TEST_F(ClassTest, AssignabilityTable)
         {nullableInt, single, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ZentuIsAssignableFrom(c.target, c.candidate), c.expected) << c.target->name << " <- " << c.candidate->name;
+        EXPECT_EQ(ZentuIsAssignableFrom(c.target, c.candidate), c.expected)
+            << c.target->name << " <- " << c.candidate->name;
 
     EXPECT_TRUE(ZentuClassIsSubclassOf(dog, animal, false));
     EXPECT_FALSE(ZentuClassIsSubclassOf(animal, dog, false));
@@ -281,7 +294,8 @@ TEST_F(ClassTest, MemberLookupsSearchTheClassThenItsBases)
     ManagedClass* nested = ZentuClassGetNestedTypes(animal, &iter);
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(nested->declaringType, animal);
-    EXPECT_EQ(ZentuClassFromName(animal->image, "Fixture", nested->name), nullptr) << "nested types are not in the name table";
+    EXPECT_EQ(ZentuClassFromName(animal->image, "Fixture", nested->name), nullptr)
+        << "nested types are not in the name table";
     ManagedClass* marker = ZentuTypeFromIndex(kType_Fixture_MarkerAttribute);
     EXPECT_TRUE(ZentuClassHasAttribute(animal, marker));
     EXPECT_FALSE(ZentuClassHasAttribute(dog, marker));
@@ -300,7 +314,8 @@ TEST_F(ClassTest, AssembliesImagesAndNames)
     EXPECT_EQ(ZentuAssemblyLoad("mscorlib.DLL"), nullptr);
     EXPECT_EQ(ZentuAssemblyGetByExactName("mscorlib.dll"), nullptr);
     EXPECT_EQ(ZentuGetCorlibImage(), ZentuAssemblyGetImage(corlib));
-    EXPECT_EQ(ZentuAssemblyGetDisplayName(ZentuAssemblyLoad("Fixture")), "Fixture, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
+    EXPECT_EQ(ZentuAssemblyGetDisplayName(ZentuAssemblyLoad("Fixture")),
+              "Fixture, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null");
     EXPECT_EQ(ZentuAssemblyGetDisplayName(corlib), "mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
 
     const ZentuImage* fixture = ZentuAssemblyGetImage(ZentuAssemblyLoad("Fixture"));
@@ -347,7 +362,8 @@ TEST_F(ClassTest, TypesFromParsedNames)
     ManagedClass* dog = ZentuTypeFromIndex(kType_Fixture_Dog);
     EXPECT_EQ(ZentuTypeFromTypeName(Name("Fixture", "Dog", "Fixture"), false, false), dog->byvalType);
     EXPECT_EQ(ZentuTypeFromTypeName(Name("fixture", "dog", "Fixture"), false, true), dog->byvalType) << "ignoring case";
-    EXPECT_EQ(ZentuTypeFromTypeName(Name("Fixture", "Dog"), false, false), nullptr) << "not in the calling image or the core library";
+    EXPECT_EQ(ZentuTypeFromTypeName(Name("Fixture", "Dog"), false, false), nullptr)
+        << "not in the calling image or the core library";
     EXPECT_EQ(ZentuTypeFromTypeName(Name("System", "String"), false, false), Core("String")->byvalType);
     EXPECT_EQ(ZentuTypeFromTypeName(Name("Fixture", "Dog", "Missing"), false, false), nullptr);
 
@@ -357,31 +373,40 @@ TEST_F(ClassTest, TypesFromParsedNames)
     modified.modifiers = {-1, 0};
     EXPECT_EQ(ZentuTypeFromTypeName(modified, false, false), ZentuClassGetPointerClass(Core("Int32"))->thisArgType);
     modified.modifiers = {-2, 1};
-    EXPECT_EQ(ZentuTypeFromTypeName(modified, false, false), ZentuClassGetBoundedArrayClass(Core("Int32"), 1, true)->byvalType);
+    EXPECT_EQ(ZentuTypeFromTypeName(modified, false, false),
+              ZentuClassGetBoundedArrayClass(Core("Int32"), 1, true)->byvalType);
 
     ZentuTypeNameParseInfo box = Name("Fixture", "Box`1", "Fixture");
     box.genericArguments.push_back(Name("System", "Int32"));
-    EXPECT_EQ(ZentuClassFromType(ZentuTypeFromTypeName(box, false, false)), ZentuTypeFromIndex(kType_Fixture_Box_1_Int32));
+    EXPECT_EQ(ZentuClassFromType(ZentuTypeFromTypeName(box, false, false)),
+              ZentuTypeFromIndex(kType_Fixture_Box_1_Int32));
     box.genericArguments[0] = Name("Fixture", "Dog", "Fixture");
     ManagedClass* boxDog = ZentuClassFromType(ZentuTypeFromTypeName(box, false, false));
     ASSERT_NE(boxDog, nullptr);
-    EXPECT_EQ(boxDog->instanceSize, sizeof(Fixture_Box_1_Object_t)) << "an instance the program never named, laid out at run time";
+    EXPECT_EQ(boxDog->instanceSize, sizeof(Fixture_Box_1_Object_t))
+        << "an instance the program never named, laid out at run time";
     EXPECT_EQ(ZentuClassGetFieldFromName(boxDog, "m_Value")->type->data.typeDefinitionIndex, kTypeDef_Fixture_Dog);
     box.genericArguments[0] = Name("System", "Missing");
     EXPECT_EQ(ZentuTypeFromTypeName(box, false, false), nullptr);
 
     ZentuTypeNameParseInfo wrongArity = box;
     wrongArity.genericArguments = {Name("System", "Int32"), Name("System", "Int32")};
-    try {
+    try
+    {
         ZentuTypeFromTypeName(wrongArity, false, false);
         ADD_FAILURE() << "no exception";
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         EXPECT_STREQ(wrapper.ex->klass->name, "ArgumentException");
     }
-    try {
+    try
+    {
         ZentuTypeFromTypeName(Name("System", "Missing"), true, false);
         ADD_FAILURE() << "no exception";
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         EXPECT_STREQ(wrapper.ex->klass->name, "TypeLoadException");
     }
 }

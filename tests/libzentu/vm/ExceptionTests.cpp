@@ -15,9 +15,11 @@
 
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
-class ExceptionTest : public testing::Test {
+class ExceptionTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
@@ -32,11 +34,15 @@ ZentuException* AsException(ManagedObject* object) { return reinterpret_cast<Zen
 ManagedClass* Core(const char* namespaze, const char* name) { return ZentuClassFromName(nullptr, namespaze, name); }
 
 // Catches by managed class, the way a native boundary inspects the wrapper it caught.
-template <typename F> ManagedObject* CatchAs(ManagedClass* klass, F f)
+template <typename F>
+ManagedObject* CatchAs(ManagedClass* klass, F f)
 {
-    try {
+    try
+    {
         f();
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         if (ZentuClassIsAssignableFrom(klass, wrapper.ex->klass))
             return wrapper.ex;
         throw;
@@ -48,9 +54,8 @@ TEST_F(ExceptionTest, RaisedInNativeCodeAndCaughtByClassWithMessageAndInner)
 {
     ManagedClass* systemException = Core("System", "SystemException");
     ManagedObject* inner = ZentuExceptionNewInvalidOperation("inner text");
-    ManagedObject* caught = CatchAs(systemException, [&] {
-        ZentuRaiseException(ZentuExceptionNewTypeInitialization("outer text", inner));
-    });
+    ManagedObject* caught = CatchAs(systemException, [&]
+                                    { ZentuRaiseException(ZentuExceptionNewTypeInitialization("outer text", inner)); });
     ASSERT_NE(caught, nullptr);
     EXPECT_STREQ(caught->klass->name, "TypeInitializationException");
     EXPECT_EQ(Text(AsException(caught)->message), "outer text");
@@ -78,7 +83,8 @@ TEST_F(ExceptionTest, RaisingTwiceKeepsTheFirstTrace)
 
 TEST_F(ExceptionTest, FactoriesMakeTheirClassesWithTheirTexts)
 {
-    struct Case {
+    struct Case
+    {
         ManagedObject* exception;
         const char* namespaze;
         const char* name;
@@ -97,12 +103,15 @@ TEST_F(ExceptionTest, FactoriesMakeTheirClassesWithTheirTexts)
         {ZentuExceptionNewSynchronizationLock("lock"), "System.Threading", "SynchronizationLockException", "lock"},
         {ZentuExceptionNewTarget("target"), "System.Reflection", "TargetException", "target"},
         {ZentuExceptionNewExecutionEngine("ee"), "System", "ExecutionEngineException", "ee"},
-        {ZentuExceptionFromNameMessage(nullptr, "System", "DivideByZeroException", "div"), "System", "DivideByZeroException", "div"},
+        {ZentuExceptionFromNameMessage(nullptr, "System", "DivideByZeroException", "div"), "System",
+         "DivideByZeroException", "div"},
         {ZentuExceptionNewMaximumGenericDepth(), "System", "NotSupportedException",
-         "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic or array types which "
+         "ZENTU encountered a managed type which it cannot convert ahead-of-time. The type uses generic or array types "
+         "which "
          "are nested beyond the maximum depth which can be converted."},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ASSERT_NE(c.exception, nullptr) << c.name;
         EXPECT_EQ(c.exception->klass, Core(c.namespaze, c.name));
         EXPECT_EQ(Text(AsException(c.exception)->message), c.message ? c.message : "<null>") << c.name;
@@ -127,12 +136,16 @@ TEST_F(ExceptionTest, MessagesOfCastsAndUnsupportedInternalCalls)
     EXPECT_EQ(ZentuExceptionFormatInvalidCastMessage(nullptr, dog), "");
     EXPECT_EQ(ZentuExceptionFormatInvalidCastMessage(dog, nullptr), "");
     const char* reason = "All String constructors should be redirected to String.CreateString.";
-    ManagedObject* caught = CatchAs(Core("System", "NotSupportedException"), [&] {
-        ZentuRaiseUnsupportedInternalCall("libzentu/icalls/mscorlib/System/String", 12, "String", "RedirectToCreateString", reason);
-    });
+    ManagedObject* caught = CatchAs(Core("System", "NotSupportedException"),
+                                    [&]
+                                    {
+                                        ZentuRaiseUnsupportedInternalCall("libzentu/icalls/mscorlib/System/String", 12,
+                                                                          "String", "RedirectToCreateString", reason);
+                                    });
     ASSERT_NE(caught, nullptr);
     EXPECT_EQ(Text(AsException(caught)->message),
-              "libzentu/icalls/mscorlib/System/String(12) : Unsupported internal call for ZENTU:String::RedirectToCreateString - "
+              "libzentu/icalls/mscorlib/System/String(12) : Unsupported internal call for "
+              "ZENTU:String::RedirectToCreateString - "
               "\"All String constructors should be redirected to String.CreateString.\"");
 }
 
@@ -149,7 +162,8 @@ TEST(InternalCallRegistryTest, ResolvesByFullSignatureWithTheFallbackAtTheParent
     ZentuRegisterInternalCall("VornaEngine.Debug::Log", b);
     ZentuRegisterInternalCall("VornaEngine.Time::get_time()", a);
     ZentuRegisterInternalCall("VornaEngine.Time::get_time()", c);
-    struct Case {
+    struct Case
+    {
         const char* name;
         ZentuMethodPointer expected;
     };
@@ -172,7 +186,8 @@ TEST(InternalCallRegistryTest, ResolvesByFullSignatureWithTheFallbackAtTheParent
 
 TEST(DomainNameTest, FriendlyNameIsThePartBehindTheLastSlash)
 {
-    struct Case {
+    struct Case
+    {
         const char* domainName;
         const char* friendlyName;
     };

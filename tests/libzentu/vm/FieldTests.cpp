@@ -20,9 +20,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class FieldTest : public testing::Test {
+class FieldTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
     ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
@@ -37,7 +39,8 @@ std::string Text(ManagedObject* s)
 
 TEST_F(FieldTest, KindsOfFields)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool instance;
         bool normalStatic;
@@ -48,7 +51,8 @@ TEST_F(FieldTest, KindsOfFields)
         {"MaxLegs", false, false, false},
         {"Kingdom", false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ZentuField* field = Field(animal, c.name);
         ASSERT_NE(field, nullptr) << c.name;
         EXPECT_EQ(ZentuFieldIsInstance(field), c.instance) << c.name;
@@ -105,9 +109,12 @@ TEST_F(FieldTest, LiteralAndStaticValues)
     ManagedClass* selfReading = ZentuTypeFromIndex(kType_Fixture_SelfReading);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ZentuFieldGetValueObject(Field(selfReading, "s_Value"), nullptr))), 7);
     std::string raised;
-    try {
+    try
+    {
         ZentuFieldGetValueObject(Field(ZentuTypeFromIndex(kType_Fixture_Faulty), "s_Value"), nullptr);
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         raised = ZentuExceptionGetClassName(wrapper.ex);
     }
     EXPECT_EQ(raised, "TypeInitializationException");
@@ -137,7 +144,8 @@ TEST_F(FieldTest, AttributesAndParameterDefaults)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(FieldTest, RecordAccessors)
 {
@@ -180,7 +188,8 @@ TEST_F(FieldTest, TypePredicates)
     pointByRef.attrs |= kZentuTypeByRefBit;
     ZentuType colourByRef = *colour->byvalType;
     colourByRef.attrs |= kZentuTypeByRefBit;
-    struct Case {
+    struct Case
+    {
         const char* what;
         const ZentuType* type;
         bool isStruct;
@@ -195,7 +204,8 @@ TEST_F(FieldTest, TypePredicates)
         {"reference generic instance", boxOfInt->byvalType, false, false, true},
         {"typed reference", &typedRef, true, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         EXPECT_EQ(ZentuTypeIsStruct(c.type), c.isStruct) << c.what;
         EXPECT_EQ(ZentuTypeIsEnum(c.type), c.isEnum) << c.what;
         EXPECT_EQ(ZentuTypeIsReference(c.type), c.isReference) << c.what;
@@ -228,14 +238,16 @@ TEST_F(FieldTest, PropertyIndexParameters)
     const ZentuParameter animalKey[] = {{"index", 0, 0, 0, animal->byvalType}};
     const ZentuParameter dogKey[] = {{"index", 0, 0, 0, dog->byvalType}};
     const ZentuParameter dogRefKey[] = {{"index", 0, 0, 0, &dogByRef}};
-    auto method = [](const ZentuParameter* parameters, uint8_t count) {
+    auto method = [](const ZentuParameter* parameters, uint8_t count)
+    {
         ZentuMethod m{};
         m.parameters = parameters;
         m.parametersCount = count;
         return m;
     };
-    const ZentuMethod setter = method(animalAndValue, 2), animalGetter = method(animalKey, 1), dogGetter = method(dogKey, 1),
-                      dogRefGetter = method(dogRefKey, 1), plainGetter = method(nullptr, 0);
+    const ZentuMethod setter = method(animalAndValue, 2), animalGetter = method(animalKey, 1),
+                      dogGetter = method(dogKey, 1), dogRefGetter = method(dogRefKey, 1),
+                      plainGetter = method(nullptr, 0);
     const ZentuProperty setOnly{animal, "Item", nullptr, &setter, 0, 0};
     const ZentuProperty getAnimal{animal, "Item", &animalGetter, nullptr, 0, 0};
     const ZentuProperty getDog{animal, "Item", &dogGetter, nullptr, 0, 0};
@@ -251,7 +263,8 @@ TEST_F(FieldTest, PropertyIndexParameters)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 TEST_F(FieldTest, SequentialLayoutAfterAParent)
 {
@@ -268,19 +281,18 @@ TEST_F(FieldTest, SequentialLayoutAfterAParent)
     EXPECT_EQ(layout.size, 32u);
     EXPECT_EQ(layout.alignment, 8u);
 
-    struct Case {
+    struct Case
+    {
         uint32_t attrs;
         uint32_t size;
         uint32_t alignment;
     } cases[] = {
-        {ZentuTypeAttrWord(kZentuTypeBoolean), 1, 1},
-        {ZentuTypeAttrWord(kZentuTypeChar), 2, 2},
-        {ZentuTypeAttrWord(kZentuTypeR4), 4, 4},
-        {ZentuTypeAttrWord(kZentuTypeR8), 8, 8},
-        {ZentuTypeAttrWord(kZentuTypeVoid), 0, 0},
-        {ZentuTypeAttrWord(kZentuTypeU1, 0, true), 8, 8},
+        {ZentuTypeAttrWord(kZentuTypeBoolean), 1, 1}, {ZentuTypeAttrWord(kZentuTypeChar), 2, 2},
+        {ZentuTypeAttrWord(kZentuTypeR4), 4, 4},      {ZentuTypeAttrWord(kZentuTypeR8), 8, 8},
+        {ZentuTypeAttrWord(kZentuTypeVoid), 0, 0},    {ZentuTypeAttrWord(kZentuTypeU1, 0, true), 8, 8},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const ZentuType type{{}, c.attrs};
         uint32_t size = 99, alignment = 99;
         ZentuTypeGetSizeAndAlignment(&type, &size, &alignment);
@@ -291,7 +303,8 @@ TEST_F(FieldTest, SequentialLayoutAfterAParent)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Fields of kinds the first fixture classes lack: a static set by its class constructor, a native-sized
 // integer, a thread-static and two literals.
@@ -347,7 +360,8 @@ TEST_F(FieldTest, NativeIntegerStaticThreadStaticAndLiteralFields)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The attribute tests of fields and methods take the exact class; the set test of reflection also
 // takes subclasses and, for an interface, any class implementing it.

@@ -9,7 +9,8 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/RuntimeSettings.h"
 
-namespace zentu::test {
+namespace zentu::test
+{
 
 void StartFixtureRuntime()
 {

@@ -7,12 +7,14 @@
 
 #include "libzentu/vm/Registration.h"
 
-namespace zentu::gen {
+namespace zentu::gen
+{
 extern const zentu::vm::CodeRegistration kZentuCodeRegistration;
 extern const zentu::vm::MetadataRegistration kZentuMetadataRegistration;
 } // namespace zentu::gen
 
-namespace zentu::test {
+namespace zentu::test
+{
 
 // Registration (the start-up callbacks), the metadata read and the literal cache, as start-up runs them.
 void StartFixtureRuntime();

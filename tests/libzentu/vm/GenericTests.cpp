@@ -17,9 +17,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class GenericTest : public testing::Test {
+class GenericTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 
@@ -57,8 +59,10 @@ TEST_F(GenericTest, InflatingAnInstanceOverAParameterSharesTheGenericClass)
     EXPECT_EQ(first->data.genericClass, second->data.genericClass);
     // It is the registration's Box<int>.
     EXPECT_TRUE(ZentuTypeEquals(first, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32)));
-    EXPECT_EQ(first->data.genericClass, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32)->data.genericClass);
-    EXPECT_EQ(ZentuGenericClassGetClass(first->data.genericClass), ZentuGenericClassGetClass(second->data.genericClass));
+    EXPECT_EQ(first->data.genericClass,
+              ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32)->data.genericClass);
+    EXPECT_EQ(ZentuGenericClassGetClass(first->data.genericClass),
+              ZentuGenericClassGetClass(second->data.genericClass));
 }
 
 TEST_F(GenericTest, ParametersInflateByKindAndContext)
@@ -80,8 +84,10 @@ TEST_F(GenericTest, ParametersInflateByKindAndContext)
     EXPECT_FALSE(ZentuTypeEquals(&a, &b));
 
     ManagedClass* int32 = ZentuClassFromType(int32Type);
-    EXPECT_FALSE(ZentuTypeEquals(ZentuClassGetArrayClass(int32, 2)->byvalType, ZentuClassGetArrayClass(int32, 3)->byvalType));
-    EXPECT_TRUE(ZentuTypeEquals(ZentuClassGetArrayClass(int32, 2)->byvalType, ZentuClassGetArrayClass(int32, 2)->byvalType));
+    EXPECT_FALSE(
+        ZentuTypeEquals(ZentuClassGetArrayClass(int32, 2)->byvalType, ZentuClassGetArrayClass(int32, 3)->byvalType));
+    EXPECT_TRUE(
+        ZentuTypeEquals(ZentuClassGetArrayClass(int32, 2)->byvalType, ZentuClassGetArrayClass(int32, 2)->byvalType));
 
     // Kinds outside the signature set are equal to nothing, themselves included.
     ZentuType end{};
@@ -97,11 +103,13 @@ TEST_F(GenericTest, InstanceClassesAndTheirMethods)
     EXPECT_EQ(ZentuGenericClassGetClass(boxOfInt->genericClass), boxOfInt);
     EXPECT_EQ(ZentuGenericClassGetDefinition(boxOfInt->genericClass), boxDefinition);
 
-    struct Case {
+    struct Case
+    {
         ManagedClass* klass;
         const ZentuType* returnType;
     } cases[] = {{boxOfInt, int32Type}, {boxOfString, stringType}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const ZentuMethod* get = ZentuClassGetMethodFromName(c.klass, "Get", 0, 0);
         ASSERT_NE(get, nullptr);
         EXPECT_EQ(get->klass, c.klass);
@@ -117,7 +125,8 @@ TEST_F(GenericTest, InstanceClassesAndTheirMethods)
     EXPECT_NE(stringGet, objectGet);
     EXPECT_EQ(stringGet->methodPointer, objectGet->methodPointer);
     EXPECT_EQ(stringGet->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get));
-    EXPECT_EQ(ZentuClassGetMethodFromName(boxOfInt, "Get", 0, 0)->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Int32_Get));
+    EXPECT_EQ(ZentuClassGetMethodFromName(boxOfInt, "Get", 0, 0)->methodPointer,
+              reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Int32_Get));
 }
 
 TEST_F(GenericTest, GenericMethodInstancesAreMadeOnce)
@@ -137,9 +146,12 @@ TEST_F(GenericTest, AGenericClassWithoutADefinitionRaisesNotSupported)
 {
     ZentuGenericClass broken{-1, {ZentuGenericInstIntern({int32Type}), nullptr}, nullptr};
     std::string message;
-    try {
+    try
+    {
         ZentuGenericClassGetClass(&broken);
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         message = ZentuExceptionGetClassName(wrapper.ex);
     }
     EXPECT_EQ(message, "NotSupportedException");
@@ -157,7 +169,8 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     EXPECT_NE(walkerDefinition->genericContainerIndex, bagDefinition->genericContainerIndex);
     const ZentuGenericContainer* container = ZentuMetadataGetGenericContainer(walkerDefinition->genericContainerIndex);
     ASSERT_EQ(container->typeArgc, 1);
-    EXPECT_STREQ(ZentuMetadataGetString(ZentuMetadataGetGenericParameter(container->genericParameterStart)->nameIndex), "T");
+    EXPECT_STREQ(ZentuMetadataGetString(ZentuMetadataGetGenericParameter(container->genericParameterStart)->nameIndex),
+                 "T");
 
     ManagedClass* walkerOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32);
     ManagedClass* walkerOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_String);
@@ -166,8 +179,10 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     EXPECT_STREQ(walkerOfInt->name, "Walker");
     EXPECT_EQ(walkerOfInt->declaringType, bagDefinition);
     // The class argument list is the outer's: the registration's record is the one ZentuGenericClassGet finds.
-    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({int32Type})), walkerOfInt->genericClass);
-    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({stringType})), walkerOfString->genericClass);
+    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({int32Type})),
+              walkerOfInt->genericClass);
+    EXPECT_EQ(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1_Walker, ZentuGenericInstIntern({stringType})),
+              walkerOfString->genericClass);
 
     // Members: Bag<T> becomes Bag<int>, T becomes int; the laid-out offsets are the generated struct's.
     ZentuField* bag = ZentuClassGetFieldFromName(walkerOfInt, "m_Bag");
@@ -176,7 +191,8 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
     ASSERT_NE(last, nullptr);
     ASSERT_EQ(ZentuTypeGetKind(bag->type), kZentuTypeGenericInst);
     EXPECT_EQ(bag->type->data.genericClass->typeDefinitionIndex, kTypeDef_Fixture_Bag_1);
-    EXPECT_TRUE(ZentuGenericInstEquals(bag->type->data.genericClass->context.classInst, ZentuGenericInstIntern({int32Type})));
+    EXPECT_TRUE(
+        ZentuGenericInstEquals(bag->type->data.genericClass->context.classInst, ZentuGenericInstIntern({int32Type})));
     EXPECT_TRUE(ZentuTypeEquals(last->type, int32Type));
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof" // the generated structs derive from the object header
@@ -196,9 +212,11 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
 
     // Names: the declaring class is written without its arguments, the instance's go after the nested name.
     const std::string intName = ZentuTypeGetName(int32Type, kTypeNameFormatAssemblyQualified);
-    const std::string dogName = ZentuTypeGetName(ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Dog)->byvalType, kTypeNameFormatAssemblyQualified);
+    const std::string dogName = ZentuTypeGetName(ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Dog)->byvalType,
+                                                 kTypeNameFormatAssemblyQualified);
     const std::string fixtureAssembly = dogName.substr(std::strlen("Fixture.Dog"));
-    const struct {
+    const struct
+    {
         const ZentuType* type;
         TypeNameFormat format;
         std::string name;
@@ -206,7 +224,8 @@ TEST_F(GenericTest, NestedClassesOfGenericClassesCarryTheOuterArguments)
         {walkerOfInt->byvalType, kTypeNameFormatIL, "Fixture.Bag.Walker<System.Int32>"},
         {walkerOfInt->byvalType, kTypeNameFormatReflection, "Fixture.Bag`1+Walker[System.Int32]"},
         {walkerOfInt->byvalType, kTypeNameFormatFullName, "Fixture.Bag`1+Walker[[" + intName + "]]"},
-        {walkerOfInt->byvalType, kTypeNameFormatAssemblyQualified, "Fixture.Bag`1+Walker[[" + intName + "]]" + fixtureAssembly},
+        {walkerOfInt->byvalType, kTypeNameFormatAssemblyQualified,
+         "Fixture.Bag`1+Walker[[" + intName + "]]" + fixtureAssembly},
         {walkerOfString->thisArgType, kTypeNameFormatIL, "Fixture.Bag.Walker<System.String>&"},
         {walkerDefinition->byvalType, kTypeNameFormatIL, "Fixture.Bag.Walker<T>"},
         {walkerDefinition->byvalType, kTypeNameFormatReflection, "Fixture.Bag`1+Walker[T]"},
@@ -244,13 +263,16 @@ TEST_F(GenericTest, AGenericMethodSharedOverReferencesReadsItsOwnContext)
     const ZentuMethod* dogEcho = ZentuMethodGetRgctxMethod(ofDog, 2);
     EXPECT_NE(dogEcho, echo);
     EXPECT_TRUE(ZentuTypeEquals(dogEcho->returnType, dogClass->byvalType));
-    EXPECT_EQ(dogEcho, ZentuGenericMethodGetMethod(ZentuGetGenericMethod(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Picker_Echo_T), nullptr,
-                                                                         ZentuGenericInstIntern({dogClass->byvalType}))));
+    EXPECT_EQ(dogEcho, ZentuGenericMethodGetMethod(
+                           ZentuGetGenericMethod(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Picker_Echo_T), nullptr,
+                                                 ZentuGenericInstIntern({dogClass->byvalType}))));
     // A method of a generic class instance: Bag<T>.MakeWalker over the caller's T.
     const ZentuMethod* makeWalker = ZentuMethodGetRgctxMethod(ofString, 3);
     ASSERT_NE(makeWalker->klass->genericClass, nullptr);
-    EXPECT_EQ(makeWalker->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1, ZentuGenericInstIntern({stringType}))));
-    EXPECT_TRUE(ZentuTypeEquals(makeWalker->returnType, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Bag_1_Walker_String)));
+    EXPECT_EQ(makeWalker->klass, ZentuGenericClassGetClass(ZentuGenericClassGet(kTypeDef_Fixture_Bag_1,
+                                                                                ZentuGenericInstIntern({stringType}))));
+    EXPECT_TRUE(
+        ZentuTypeEquals(makeWalker->returnType, ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Bag_1_Walker_String)));
 
     // The definition record lists four entries; a method that declares none has -1 / 0 and no context.
     const ZentuMethodDefinition* definition = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
@@ -275,7 +297,8 @@ TEST_F(GenericTest, RuntimeGenericContextsInflateByKindAndIndex)
     void** data = ZentuInflateRgctx(definition->rgctxStartIndex, 2, &overInt);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data[0], ZentuClassFromType(int32Type));
-    EXPECT_TRUE(ZentuTypeEquals(static_cast<const ZentuType*>(data[1]), ZentuClassGetArrayClass(ZentuClassFromType(int32Type), 1)->byvalType));
+    EXPECT_TRUE(ZentuTypeEquals(static_cast<const ZentuType*>(data[1]),
+                                ZentuClassGetArrayClass(ZentuClassFromType(int32Type), 1)->byvalType));
     // The type entries of Bag<T>'s definition as well.
     const ZentuTypeDefinition* bag = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Bag_1);
     EXPECT_EQ(bag->rgctxCount, 3);
@@ -287,12 +310,15 @@ TEST_F(GenericTest, GenericInstanceClassesHaveTheirTypesContext)
 {
     ManagedClass* bagOfInt = ZentuTypeFromIndex(kType_Fixture_Bag_1_Int32);
     ManagedClass* bagOfString = ZentuTypeFromIndex(kType_Fixture_Bag_1_String);
-    const struct {
+    const struct
+    {
         ManagedClass* bag;
         const ZentuType* argument;
         int32_t walkerType;
-    } cases[] = {{bagOfInt, int32Type, kType_Fixture_Bag_1_Walker_Int32}, {bagOfString, stringType, kType_Fixture_Bag_1_Walker_String}};
-    for (const auto& c : cases) {
+    } cases[] = {{bagOfInt, int32Type, kType_Fixture_Bag_1_Walker_Int32},
+                 {bagOfString, stringType, kType_Fixture_Bag_1_Walker_String}};
+    for (const auto& c : cases)
+    {
         ASSERT_NE(c.bag->rgctxData, nullptr);
         EXPECT_EQ(ZentuClassGetRgctxClass(c.bag, 0), ZentuClassFromType(c.argument));
         const ZentuType* array = ZentuClassGetRgctxType(c.bag, 1);
@@ -309,11 +335,14 @@ TEST_F(GenericTest, GenericInstanceClassesHaveTheirTypesContext)
 TEST_F(GenericTest, ReadingAContextEntryWrongIsAFault)
 {
     const ZentuMethod* ofString = ZentuMethodFromToken(kToken_Fixture_Picker_ClassOf_String);
-    EXPECT_DEATH(ZentuMethodGetRgctxClass(ofString, 4), "zentu: runtime generic context entry index 4 is outside its table of 4");
-    EXPECT_DEATH(ZentuMethodGetRgctxType(ofString, 0), "zentu: runtime generic context entry 0 is of kind 2, read as kind 1");
+    EXPECT_DEATH(ZentuMethodGetRgctxClass(ofString, 4),
+                 "zentu: runtime generic context entry index 4 is outside its table of 4");
+    EXPECT_DEATH(ZentuMethodGetRgctxType(ofString, 0),
+                 "zentu: runtime generic context entry 0 is of kind 2, read as kind 1");
     EXPECT_DEATH(ZentuMethodGetRgctxType(ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String), 0),
                  "runtime generic context entry index 0 is outside its table of 0");
-    EXPECT_DEATH(ZentuClassGetRgctxClass(ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32), 0), "outside its table of 0");
+    EXPECT_DEATH(ZentuClassGetRgctxClass(ZentuTypeFromIndex(kType_Fixture_Bag_1_Walker_Int32), 0),
+                 "outside its table of 0");
 }
 
 TEST_F(GenericTest, GenericContainersKnowTheirOwnerAndParameters)
@@ -331,7 +360,8 @@ TEST_F(GenericTest, GenericContainersKnowTheirOwnerAndParameters)
     const ZentuMethodDefinition* classOf = ZentuMetadataGetMethodDefinition(kMethod_Fixture_Picker_ClassOf);
     const ZentuGenericContainer* methodContainer = ZentuMetadataGetGenericContainer(classOf->genericContainerIndex);
     EXPECT_NE(methodContainer->isMethod, 0);
-    EXPECT_EQ(ZentuGenericContainerGetOwnerClass(methodContainer), ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Picker));
+    EXPECT_EQ(ZentuGenericContainerGetOwnerClass(methodContainer),
+              ZentuClassFromTypeDefinitionIndex(kTypeDef_Fixture_Picker));
 }
 
 TEST_F(GenericTest, AGenericMethodOfAnInstanceClassStaysAGenericDefinition)

@@ -25,24 +25,33 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class InvokeTest : public testing::Test {
+class InvokeTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
 
-std::string Text(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>"); }
+std::string Text(ManagedString* s)
+{
+    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+}
 ZentuException* AsException(ManagedObject* object) { return reinterpret_cast<ZentuException*>(object); }
 ManagedClass* Fixture(int32_t typeIndex) { return ZentuTypeFromIndex(typeIndex); }
 const ZentuMethod* Method(uint32_t token) { return ZentuMethodFromToken(token); }
 void* Data(ManagedObject* object) { return reinterpret_cast<uint8_t*>(object) + sizeof(ManagedObject); }
 
-template <typename F> ManagedObject* Caught(F f)
+template <typename F>
+ManagedObject* Caught(F f)
 {
-    try {
+    try
+    {
         f();
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         return wrapper.ex;
     }
     return nullptr;
@@ -52,7 +61,8 @@ TEST_F(InvokeTest, VirtualAndInterfaceDispatchFollowTheVtables)
 {
     ManagedObject* dog = ZentuObjectNew(Fixture(kType_Fixture_Dog));
     ManagedClass* feeder = Fixture(kType_Fixture_IFeeder);
-    struct Case {
+    struct Case
+    {
         const char* what;
         const ZentuMethod* declared;
         const ZentuMethod* expected;
@@ -60,7 +70,8 @@ TEST_F(InvokeTest, VirtualAndInterfaceDispatchFollowTheVtables)
         {"abstract Speak", Method(kToken_Fixture_Animal_Speak), Method(kToken_Fixture_Dog_Speak)},
         {"virtual Feed", Method(kToken_Fixture_Animal_Feed_Int32), Method(kToken_Fixture_Dog_Feed_Int32)},
         {"interface Feed", Method(kToken_Fixture_IFeeder_Feed_Int32), Method(kToken_Fixture_Dog_Feed_Int32)},
-        {"non-virtual Add", Method(kToken_Fixture_Animal_Add_Int32_Int32), Method(kToken_Fixture_Animal_Add_Int32_Int32)},
+        {"non-virtual Add", Method(kToken_Fixture_Animal_Add_Int32_Int32),
+         Method(kToken_Fixture_Animal_Add_Int32_Int32)},
         {"Object.ToString", Method(kToken_System_Object_ToString), Method(kToken_System_Object_ToString)},
         // Virtual and final: returned as is, never looked up in the object's vtable.
         {"final Counter.Feed", Method(kToken_Fixture_Counter_Feed_Int32), Method(kToken_Fixture_Counter_Feed_Int32)},
@@ -74,9 +85,10 @@ TEST_F(InvokeTest, VirtualAndInterfaceDispatchFollowTheVtables)
     EXPECT_EQ(bySlot.instance, dog);
     ZentuDispatch byInterface = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed_Int32, feeder, dog);
     EXPECT_EQ(byInterface.method, Method(kToken_Fixture_Dog_Feed_Int32));
-    EXPECT_EQ(reinterpret_cast<int32_t (*)(ManagedObject*, int32_t, const ZentuMethod*)>(byInterface.method->methodPointer)(
-                  static_cast<ManagedObject*>(byInterface.instance), 21, byInterface.method),
-              42);
+    EXPECT_EQ(
+        reinterpret_cast<int32_t (*)(ManagedObject*, int32_t, const ZentuMethod*)>(byInterface.method->methodPointer)(
+            static_cast<ManagedObject*>(byInterface.instance), 21, byInterface.method),
+        42);
 }
 
 TEST_F(InvokeTest, InterfaceDispatchOnAClassWithoutTheInterfaceRaisesInvalidCast)
@@ -101,7 +113,8 @@ TEST_F(InvokeTest, DispatchOnABoxedStructPassesTheValueAddress)
     EXPECT_EQ(zentu::test::gCounterThis, Data(boxed));
     EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(text)), "Hello, fixture");
 
-    ZentuDispatch feed = ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed_Int32, Fixture(kType_Fixture_IFeeder), boxed);
+    ZentuDispatch feed =
+        ZentuObjectGetInterfaceMethodBySlot(kSlot_Fixture_IFeeder_Feed_Int32, Fixture(kType_Fixture_IFeeder), boxed);
     int32_t amount = 3;
     void* args[] = {&amount};
     ManagedObject* result = ZentuRuntimeInvoke(feed.method, feed.instance, args, nullptr);
@@ -140,12 +153,14 @@ TEST_F(InvokeTest, ConvertArgsPassesZeroForNullValuesAndConstructsObjects)
     ManagedObject* exception = nullptr;
     int32_t five = 5;
     ManagedObject* args[] = {nullptr, ZentuBox(ZentuClassFromName(nullptr, "System", "Int32"), &five)};
-    ManagedObject* sum = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, args, 2, &exception);
+    ManagedObject* sum =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, args, 2, &exception);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(sum)), 5);
 
     // A constructor without an instance allocates the object and returns it.
-    ManagedObject* dog = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Dog_ctor), nullptr, nullptr, 0, &exception);
+    ManagedObject* dog =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Dog_ctor), nullptr, nullptr, 0, &exception);
     ASSERT_NE(dog, nullptr);
     EXPECT_EQ(dog->klass, Fixture(kType_Fixture_Dog));
     EXPECT_EQ(reinterpret_cast<Fixture_Dog_t*>(dog)->m_Legs, 4);
@@ -155,7 +170,8 @@ TEST_F(InvokeTest, ConvertArgsPassesZeroForNullValuesAndConstructsObjects)
     auto** elements = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(array, sizeof(ManagedObject*), 0));
     elements[0] = args[1];
     elements[1] = args[1];
-    ManagedObject* ten = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, array, &exception);
+    ManagedObject* ten =
+        ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, array, &exception);
     EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(ten)), 10);
 }
 
@@ -200,7 +216,8 @@ TEST_F(InvokeTest, FailedStaticConstructorRaisesOnEveryAccessWithTheFirstFailure
     EXPECT_EQ(Text(inner->message), "faulty initializer");
     // Never finished, so generated code keeps calling in; each later access raises again.
     EXPECT_EQ(klass->cctorFinished, 0);
-    for (int access = 0; access < 2; ++access) {
+    for (int access = 0; access < 2; ++access)
+    {
         ZentuGcCollect();
         ManagedObject* again = Caught([&] { ZentuRunClassConstructor(klass); });
         ASSERT_NE(again, nullptr);
@@ -239,8 +256,9 @@ TEST_F(InvokeTest, UnhandledExceptionEventCallsTheDomainsHandler)
     target.methodPointer = reinterpret_cast<ZentuMethodPointer>(&RecordUnhandled);
     target.name = "RecordUnhandled";
     ManagedObject* handler = ZentuObjectNew(ZentuClassFromName(nullptr, "System", "UnhandledExceptionEventHandler"));
-    System_UnhandledExceptionEventHandler_ctor_Object_IntPtr(reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler), nullptr,
-                                               reinterpret_cast<intptr_t>(&target), nullptr);
+    System_UnhandledExceptionEventHandler_ctor_Object_IntPtr(
+        reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler), nullptr,
+        reinterpret_cast<intptr_t>(&target), nullptr);
     reinterpret_cast<System_AppDomain_t*>(appDomain)->UnhandledException =
         reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(handler);
 
@@ -266,12 +284,15 @@ TEST_F(InvokeTest, UnhandledExceptionEventCallsTheDomainsHandler)
 
 TEST_F(InvokeTest, TypeNamesInEachFormat)
 {
-    const std::string corlib = ", " + ZentuAssemblyGetDisplayName(ZentuMetadataGetAssemblyDefinition(ZentuGetCorlibImage()->assemblyIndex));
+    const std::string corlib =
+        ", " + ZentuAssemblyGetDisplayName(ZentuMetadataGetAssemblyDefinition(ZentuGetCorlibImage()->assemblyIndex));
     EXPECT_EQ(corlib, ", mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
-    const std::string fixture = ", " + ZentuAssemblyGetDisplayName(ZentuMetadataGetAssemblyDefinition(Fixture(kType_Fixture_Dog)->image->assemblyIndex));
+    const std::string fixture = ", " + ZentuAssemblyGetDisplayName(ZentuMetadataGetAssemblyDefinition(
+                                           Fixture(kType_Fixture_Dog)->image->assemblyIndex));
     const ZentuType* intArray = ZentuClassGetArrayClass(ZentuClassFromName(nullptr, "System", "Int32"), 1)->byvalType;
     const ZentuType* intMatrix = ZentuClassGetArrayClass(ZentuClassFromName(nullptr, "System", "Int32"), 2)->byvalType;
-    struct Case {
+    struct Case
+    {
         const ZentuType* type;
         std::string il;
         std::string reflection;
@@ -279,17 +300,21 @@ TEST_F(InvokeTest, TypeNamesInEachFormat)
         std::string assemblyQualified;
     } cases[] = {
         {Fixture(kType_Fixture_Dog)->byvalType, "Fixture.Dog", "Fixture.Dog", "Fixture.Dog", "Fixture.Dog" + fixture},
-        {Fixture(kType_Fixture_Dog)->thisArgType, "Fixture.Dog&", "Fixture.Dog&", "Fixture.Dog&", "Fixture.Dog&" + fixture},
+        {Fixture(kType_Fixture_Dog)->thisArgType, "Fixture.Dog&", "Fixture.Dog&", "Fixture.Dog&",
+         "Fixture.Dog&" + fixture},
         {Fixture(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, "Fixture.Animal.<Walk>c__Iterator0",
-         "Fixture.Animal+<Walk>c__Iterator0", "Fixture.Animal+<Walk>c__Iterator0", "Fixture.Animal+<Walk>c__Iterator0" + fixture},
-        {ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32), "Fixture.Box<System.Int32>", "Fixture.Box`1[System.Int32]",
-         "Fixture.Box`1[[System.Int32" + corlib + "]]", ""},
-        {Fixture(kType_Fixture_Box_1)->byvalType, "Fixture.Box<T>", "Fixture.Box`1[T]", "Fixture.Box`1", "Fixture.Box`1" + fixture},
+         "Fixture.Animal+<Walk>c__Iterator0", "Fixture.Animal+<Walk>c__Iterator0",
+         "Fixture.Animal+<Walk>c__Iterator0" + fixture},
+        {ZentuMetadataGetTypeFromTypeIndex(kType_Fixture_Box_1_Int32), "Fixture.Box<System.Int32>",
+         "Fixture.Box`1[System.Int32]", "Fixture.Box`1[[System.Int32" + corlib + "]]", ""},
+        {Fixture(kType_Fixture_Box_1)->byvalType, "Fixture.Box<T>", "Fixture.Box`1[T]", "Fixture.Box`1",
+         "Fixture.Box`1" + fixture},
         {intArray, "System.Int32[]", "System.Int32[]", "System.Int32[]", "System.Int32[]" + corlib},
         {intMatrix, "System.Int32[,]", "System.Int32[,]", "System.Int32[,]", "System.Int32[,]" + corlib},
     };
     cases[3].assemblyQualified = cases[3].fullName + fixture;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.fullName);
         EXPECT_EQ(ZentuTypeGetName(c.type, kTypeNameFormatIL), c.il);
         EXPECT_EQ(ZentuTypeGetName(c.type, kTypeNameFormatReflection), c.reflection);
@@ -301,19 +326,24 @@ TEST_F(InvokeTest, TypeNamesInEachFormat)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A second thread that finds the run under way waits for it, and gets the failure too.
 TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
 {
     ManagedClass* klass = ZentuTypeFromIndex(kType_Fixture_SlowFaulty);
-    auto attempt = [klass](std::string* result) {
+    auto attempt = [klass](std::string* result)
+    {
         int stackBase = 0;
         ZentuGcRegisterThread(&stackBase);
-        try {
+        try
+        {
             ZentuRunClassConstructor(klass);
             *result = "returned";
-        } catch (const ZentuExceptionWrapper& wrapper) {
+        }
+        catch (const ZentuExceptionWrapper& wrapper)
+        {
             *result = ZentuExceptionGetClassName(wrapper.ex);
             *result += ": ";
             *result += Text(AsException(wrapper.ex)->message);
@@ -339,18 +369,21 @@ TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
     zentu::test::gSlowCctorRelease.store(true);
     runner.join();
     waiter.join();
-    const std::string expected = "TypeInitializationException: The type initializer for 'Fixture.SlowFaulty' threw an exception.";
+    const std::string expected =
+        "TypeInitializationException: The type initializer for 'Fixture.SlowFaulty' threw an exception.";
     EXPECT_EQ(first, expected);
     EXPECT_EQ(second, expected);
 }
 
 } // namespace
 
-namespace zentu::test {
+namespace zentu::test
+{
 extern int32_t gPointerTable[4];
 } // namespace zentu::test
 
-namespace {
+namespace
+{
 
 // A returned pointer comes back as a "Pointer" object: the value, then the return type's type object.
 TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
@@ -361,7 +394,8 @@ TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
     ManagedClass* int32 = ZentuClassFromName(nullptr, "System", "Int32");
     ManagedObject* exception = nullptr;
     ManagedObject* wrappers[2] = {};
-    for (int32_t index : {2, 3}) {
+    for (int32_t index : {2, 3})
+    {
         ManagedObject* args[] = {ZentuBox(int32, &index)};
         ManagedObject* wrapper = ZentuRuntimeInvokeConvertArgs(address, nullptr, args, 1, &exception);
         EXPECT_EQ(exception, nullptr);
@@ -396,11 +430,13 @@ TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
 
 } // namespace
 
-namespace zentu::test {
+namespace zentu::test
+{
 extern std::string gCctorOrder;
 } // namespace zentu::test
 
-namespace {
+namespace
+{
 
 // Virtual and interface dispatch through generic instances, as a table: the object's class, the
 // method named at the call site, and the result the dispatched code gives.
@@ -420,27 +456,37 @@ TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
     ManagedObject* strings = ZentuObjectNew(makerString);
     reinterpret_cast<Fixture_Maker_1_String_t*>(strings)->m_Seed = seed;
 
-    auto method = [](ManagedClass* klass, const char* name) {
+    auto method = [](ManagedClass* klass, const char* name)
+    {
         const ZentuMethod* m = ZentuClassGetMethodFromName(klass, name, 0, 0);
         EXPECT_NE(m, nullptr) << klass->name << "::" << name;
         return m;
     };
-    struct Case {
+    struct Case
+    {
         const char* what;
         ManagedObject* object;
         const ZentuMethod* declared;
         ZentuMethodPointer code;
         int32_t result; // for string results: -1, the seed itself
     } cases[] = {
-        {"Maker<int>.Make on Maker<int>", plainInt, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
-        {"Maker<int>.Make on IntMaker", derived, method(makerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
-        {"IMaker<int>.Make on Maker<int>", plainInt, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
-        {"IMaker<int>.Make on IntMaker", derived, method(iMakerInt, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
-        {"inherited Rank on IntMaker", derived, method(makerInt, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Rank), 1},
-        {"IMaker<string>.Make, shared code", strings, method(iMakerString, "Make"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Make), -1},
-        {"Maker<string>.Rank, shared code", strings, method(makerString, "Rank"), reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Rank), 2},
+        {"Maker<int>.Make on Maker<int>", plainInt, method(makerInt, "Make"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
+        {"Maker<int>.Make on IntMaker", derived, method(makerInt, "Make"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
+        {"IMaker<int>.Make on Maker<int>", plainInt, method(iMakerInt, "Make"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Make), 5},
+        {"IMaker<int>.Make on IntMaker", derived, method(iMakerInt, "Make"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_IntMaker_Make), 40},
+        {"inherited Rank on IntMaker", derived, method(makerInt, "Rank"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Int32_Rank), 1},
+        {"IMaker<string>.Make, shared code", strings, method(iMakerString, "Make"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Make), -1},
+        {"Maker<string>.Rank, shared code", strings, method(makerString, "Rank"),
+         reinterpret_cast<ZentuMethodPointer>(&Fixture_Maker_1_Object_Rank), 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.declared, nullptr);
         const ZentuMethod* target = ZentuObjectGetVirtualMethod(c.object, c.declared);
@@ -462,7 +508,8 @@ TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
     }
     // An instance over another argument is another interface: Maker<string> does not implement IMaker<int>.
     EXPECT_EQ(ZentuObjectGetVirtualMethod(strings, method(iMakerInt, "Make")), nullptr);
-    ManagedObject* refused = Caught([&] { ZentuObjectGetInterfaceMethodBySlot(method(iMakerInt, "Make")->slot, iMakerInt, strings); });
+    ManagedObject* refused =
+        Caught([&] { ZentuObjectGetInterfaceMethodBySlot(method(iMakerInt, "Make")->slot, iMakerInt, strings); });
     ASSERT_NE(refused, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(refused), "InvalidCastException");
 }
@@ -491,7 +538,8 @@ TEST_F(InvokeTest, StaticConstructorsRunInTheOrderTheirClassesAreTouched)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 ManagedObject* BoxInt(int32_t value) { return ZentuBox(ZentuClassFromName(nullptr, "System", "Int32"), &value); }
 int32_t IntOf(ManagedObject* boxed) { return *static_cast<int32_t*>(ZentuUnbox(boxed)); }
@@ -505,51 +553,67 @@ TEST_F(InvokeTest, ConvertArgsByKindOfParameter)
     // argument is replaced by a new box, stored back into the argument objects.
     ManagedObject* counter = BoxInt(4);
     ManagedObject* bumpArgs[] = {counter};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, bumpArgs, 1, &exception)), 5);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, bumpArgs,
+                                                  1, &exception)),
+              5);
     EXPECT_EQ(bumpArgs[0], counter);
     EXPECT_EQ(IntOf(counter), 5);
     ManagedObject* nullBump[] = {nullptr};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, nullBump, 1, &exception)), 1);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Bump_Int32Ref), nullptr, nullBump,
+                                                  1, &exception)),
+              1);
     ASSERT_NE(nullBump[0], nullptr);
     EXPECT_EQ(IntOf(nullBump[0]), 1);
 
     // A reference by reference: the slot in the argument objects is written.
     ManagedObject* replaceArgs[] = {reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString("before"))};
-    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Replace_StringRef), nullptr, replaceArgs, 1, &exception), nullptr);
+    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Replace_StringRef), nullptr,
+                                            replaceArgs, 1, &exception),
+              nullptr);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(Text(reinterpret_cast<ManagedString*>(replaceArgs[0])), "Hello, fixture");
 
     // A nullable by value: a boxed value has a value, null has none.
     ManagedObject* someArgs[] = {BoxInt(9)};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32), nullptr, someArgs, 1, &exception)), 9);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32),
+                                                  nullptr, someArgs, 1, &exception)),
+              9);
     ManagedObject* noneArgs[] = {nullptr};
-    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32), nullptr, noneArgs, 1, &exception)), -1);
+    EXPECT_EQ(IntOf(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_OrMinus_System_Nullable_1_Int32),
+                                                  nullptr, noneArgs, 1, &exception)),
+              -1);
 
     // A nullable by reference: the temporary is boxed back into the slot (a boxed value, not a nullable).
     ManagedObject* fillArgs[] = {nullptr};
-    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr, fillArgs, 1, &exception);
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr,
+                                  fillArgs, 1, &exception);
     ASSERT_NE(fillArgs[0], nullptr);
     EXPECT_STREQ(fillArgs[0]->klass->name, "Int32");
     EXPECT_EQ(IntOf(fillArgs[0]), 7);
-    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr, fillArgs, 1, &exception);
+    ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Fill_System_Nullable_1_Int32Ref), nullptr,
+                                  fillArgs, 1, &exception);
     EXPECT_EQ(IntOf(fillArgs[0]), 14);
 
     // A struct by value: its box's data, or zeros for null.
     Fixture_Point_t point{1.5f, 2.0f};
     ManagedObject* pointArgs[] = {ZentuBox(Fixture(kType_Fixture_Point), &point)};
-    ManagedObject* length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point), nullptr, pointArgs, 1, &exception);
+    ManagedObject* length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point),
+                                                          nullptr, pointArgs, 1, &exception);
     EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 3.5f);
     pointArgs[0] = nullptr;
-    length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point), nullptr, pointArgs, 1, &exception);
+    length = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_ArgumentKinds_Measure_Fixture_Point), nullptr,
+                                           pointArgs, 1, &exception);
     EXPECT_EQ(*static_cast<float*>(ZentuUnbox(length)), 0.0f);
 
     // Fewer arguments than parameters are refused before any call (the invoker would read past them).
-    ManagedObject* wrongCount = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, someArgs, 1, &exception);
+    ManagedObject* wrongCount =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, someArgs, 1, &exception);
     EXPECT_EQ(wrongCount, nullptr);
     ASSERT_NE(exception, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(exception), "ArgumentException");
     EXPECT_EQ(Text(AsException(exception)->message), "Parameter count mismatch.");
-    EXPECT_EQ(ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, nullptr, &exception), nullptr);
+    EXPECT_EQ(ZentuRuntimeInvokeArray(Method(kToken_Fixture_Animal_Add_Int32_Int32), nullptr, nullptr, &exception),
+              nullptr);
     EXPECT_NE(exception, nullptr);
     // A null array is no arguments: right for a method without parameters.
     ManagedObject* dog = ZentuRuntimeInvokeArray(Method(kToken_Fixture_Dog_ctor), nullptr, nullptr, &exception);
@@ -564,20 +628,23 @@ TEST_F(InvokeTest, ConvertArgsConstructors)
 {
     ManagedObject* exception = nullptr;
     ManagedObject* args[] = {BoxInt(5)};
-    ManagedObject* tally = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), nullptr, args, 1, &exception);
+    ManagedObject* tally =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), nullptr, args, 1, &exception);
     ASSERT_NE(tally, nullptr);
     EXPECT_EQ(tally->klass, Fixture(kType_Fixture_Tally));
     EXPECT_EQ(static_cast<Fixture_Tally_t*>(Data(tally))->m_Count, 105);
 
     Fixture_Tally_t inPlace{0};
-    ManagedObject* boxed = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), &inPlace, args, 1, &exception);
+    ManagedObject* boxed =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Tally_ctor_Int32), &inPlace, args, 1, &exception);
     EXPECT_EQ(inPlace.m_Count, 105);
     ASSERT_NE(boxed, nullptr);
     EXPECT_NE(Data(boxed), static_cast<void*>(&inPlace));
     EXPECT_EQ(static_cast<Fixture_Tally_t*>(Data(boxed))->m_Count, 105);
 
     ManagedObject* refusing[] = {BoxInt(-3)};
-    ManagedObject* refuser = ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), nullptr, refusing, 1, &exception);
+    ManagedObject* refuser =
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), nullptr, refusing, 1, &exception);
     ASSERT_NE(refuser, nullptr);
     EXPECT_EQ(reinterpret_cast<Fixture_Refuser_t*>(refuser)->m_Code, -3);
     ASSERT_NE(exception, nullptr);
@@ -586,7 +653,9 @@ TEST_F(InvokeTest, ConvertArgsConstructors)
     // On a given instance a class's constructor gives that instance.
     ManagedObject* existing = ZentuObjectNew(Fixture(kType_Fixture_Refuser));
     ManagedObject* accepting[] = {BoxInt(8)};
-    EXPECT_EQ(ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), existing, accepting, 1, &exception), existing);
+    EXPECT_EQ(
+        ZentuRuntimeInvokeConvertArgs(Method(kToken_Fixture_Refuser_ctor_Int32), existing, accepting, 1, &exception),
+        existing);
     EXPECT_EQ(exception, nullptr);
     EXPECT_EQ(reinterpret_cast<Fixture_Refuser_t*>(existing)->m_Code, 8);
 
@@ -599,7 +668,8 @@ TEST_F(InvokeTest, ConvertArgsConstructors)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The instance a nullable's method was called with, as the invoker received it.
 System_Nullable_1_Int32_t gSeenNullable;

@@ -18,9 +18,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class MetadataCache : public ::testing::Test {
+class MetadataCache : public ::testing::Test
+{
 protected:
     void SetUp() override { zentu::test::StartFixtureRuntime(); }
 };
@@ -117,7 +119,9 @@ TEST_F(MetadataCache, GenericInstancesFindExactAndSharedCode)
     EXPECT_EQ(pick->methodPointer, reinterpret_cast<ZentuMethodPointer>(&Fixture_Util_Pick_T_T_SByte_Object));
     EXPECT_NE(ZentuMethodGetGenericContext(pick), nullptr);
     EXPECT_EQ(ZentuMethodGetGenericContext(pick)->methodInst->typeArgc, 1u);
-    EXPECT_EQ(ZentuMethodGetGenericContainer(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick_T_T_SByte))->typeArgc, 1);
+    EXPECT_EQ(
+        ZentuMethodGetGenericContainer(ZentuMethodFromDefinitionIndex(kMethod_Fixture_Util_Pick_T_T_SByte))->typeArgc,
+        1);
 
     ManagedClass* boxInt = ZentuTypeFromIndex(kType_Fixture_Box_1_Int32);
     EXPECT_EQ(boxInt, ZentuTypeFromIndex(kType_Fixture_Box_1_Int32));
@@ -126,7 +130,8 @@ TEST_F(MetadataCache, GenericInstancesFindExactAndSharedCode)
 
 TEST_F(MetadataCache, ArgumentListsAndGenericMethodsAreInterned)
 {
-    const ZentuType* i4 = ZentuMetadataGetTypeFromTypeIndex(ZentuMetadataGetFieldDefinition(kField_Fixture_Animal_m_Legs)->typeIndex);
+    const ZentuType* i4 =
+        ZentuMetadataGetTypeFromTypeIndex(ZentuMetadataGetFieldDefinition(kField_Fixture_Animal_m_Legs)->typeIndex);
     ZentuType copy = *i4;
     const ZentuGenericInst* a = ZentuGenericInstIntern({i4});
     const ZentuGenericInst* b = ZentuGenericInstIntern({&copy});
@@ -151,7 +156,8 @@ TEST_F(MetadataCache, FieldsTakeTheirOffsetsFromTheRegistration)
     const ZentuField* count = FieldNamed(animal, "s_Count");
     EXPECT_EQ(ZentuTypeGetAttrs(count->type) & 0x10, 0x10);
     EXPECT_NE(animal->staticFields, nullptr);
-    EXPECT_EQ(ZentuGetFieldOffset(kField_Fixture_Animal_m_Position), static_cast<int32_t>(offsetof(Fixture_Animal_t, m_Position)));
+    EXPECT_EQ(ZentuGetFieldOffset(kField_Fixture_Animal_m_Position),
+              static_cast<int32_t>(offsetof(Fixture_Animal_t, m_Position)));
 }
 
 TEST_F(MetadataCache, StringLiteralsAreMadeOnceEach)
@@ -176,7 +182,9 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
     size_t available = 0;
     const uint8_t* data = ZentuMetadataGetDefaultValueData(max->dataIndex, &available);
     int64_t value = 0;
-    ASSERT_EQ(ZentuBlobReadConstant(ZentuTypeGetKind(ZentuMetadataGetTypeFromTypeIndex(max->typeIndex)), data, available, &value), 0);
+    ASSERT_EQ(ZentuBlobReadConstant(ZentuTypeGetKind(ZentuMetadataGetTypeFromTypeIndex(max->typeIndex)), data,
+                                    available, &value),
+              0);
     EXPECT_EQ(value, 8);
 
     const ZentuDefaultValue* kingdom = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Animal_Kingdom);
@@ -202,7 +210,8 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
 TEST_F(MetadataCache, CustomAttributesAreMadeOnceAndIndexZeroIsNone)
 {
     // Index 0 answers before the cache exists and does not create it.
-    if (!ZentuCustomAttributeCacheCreated()) {
+    if (!ZentuCustomAttributeCacheCreated())
+    {
         EXPECT_EQ(ZentuGetCustomAttributes(0), nullptr);
         EXPECT_FALSE(ZentuCustomAttributeCacheCreated());
     }
@@ -225,7 +234,8 @@ TEST_F(MetadataCache, VTableAndInterfaceOffsetsFollowTheDeclarations)
     const ZentuTypeDefinition* dog = ZentuMetadataGetTypeDefinition(kTypeDef_Fixture_Dog);
     ASSERT_GT(dog->vtableCount, kSlot_Fixture_Dog_Feed_Int32);
     EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Speak), kToken_Fixture_Dog_Speak);
-    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Feed_Int32), kToken_Fixture_Dog_Feed_Int32);
+    EXPECT_EQ(ZentuMetadataGetVTableMethodToken(dog->vtableStart + kSlot_Fixture_Dog_Feed_Int32),
+              kToken_Fixture_Dog_Feed_Int32);
     ASSERT_EQ(dog->interfaceOffsetsCount, 1);
     const ZentuInterfaceOffsetPair* pair = ZentuMetadataGetInterfaceOffset(dog->interfaceOffsetsStart);
     EXPECT_EQ(pair->interfaceTypeIndex, kType_Fixture_IFeeder);
@@ -263,7 +273,8 @@ TEST_F(MetadataCache, GeneratedIteratorAndInternalCallBodies)
     ASSERT_NE(it, nullptr);
     EXPECT_EQ(it->steps, 2);
     EXPECT_EQ(it->m_This, animal);
-    for (int32_t step : {1, 2}) {
+    for (int32_t step : {1, 2})
+    {
         EXPECT_TRUE(Fixture_Animal_U3CWalkU3Ec_Iterator0_MoveNext(it, nullptr));
         ManagedObject* current = Fixture_Animal_U3CWalkU3Ec_Iterator0_get_Current(it, nullptr);
         ASSERT_NE(current, nullptr);

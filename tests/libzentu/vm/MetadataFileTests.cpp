@@ -17,7 +17,8 @@
 
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
 uint32_t Word(const std::vector<uint8_t>& f, uint32_t at)
 {
@@ -35,7 +36,8 @@ bool Open(const std::vector<uint8_t>& bytes, std::string* error)
                      &zentu::gen::kZentuMetadataRegistration, error);
 }
 
-struct Corruption {
+struct Corruption
+{
     const char* what;
     std::function<void(std::vector<uint8_t>&)> damage;
     std::string message; // a part of the error text
@@ -50,7 +52,8 @@ TEST(MetadataFile, TheGeneratedFileOpensAndCountsItsTables)
     MetadataFile file;
     std::string error;
     ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), &zentu::gen::kZentuCodeRegistration,
-                          &zentu::gen::kZentuMetadataRegistration, &error)) << error;
+                          &zentu::gen::kZentuMetadataRegistration, &error))
+        << error;
     EXPECT_EQ(file.Count(kTableAssemblies), 2u);
     EXPECT_EQ(file.Count(kTableImages), 2u);
     EXPECT_EQ(file.BuildHash(), zentu::gen::kZentuMetadataRegistration.buildHash);
@@ -67,68 +70,102 @@ TEST(MetadataFile, DamagedFilesAreRefusedWithTheirFault)
         {"truncated header", [](auto& f) { f.resize(100); }, "shorter than its 192-byte header"},
         {"empty file", [](auto& f) { f.clear(); }, "the file is 0 bytes"},
         {"other build", [](auto& f) { SetWord(f, 0, Word(f, 0) ^ 1); }, "the file is stale"},
-        {"table past the end", [](auto& f) { SetWord(f, kMetadataTables[kTableMethods].offsetWord, static_cast<uint32_t>(f.size())); },
+        {"table past the end",
+         [](auto& f) { SetWord(f, kMetadataTables[kTableMethods].offsetWord, static_cast<uint32_t>(f.size())); },
          "table 'methods' (offset"},
         {"size wraps past 4 GiB", [](auto& f) { SetWord(f, kMetadataTables[kTableStrings].sizeWord, 0xfffffff0u); },
          "table 'string heap'"},
-        {"count of records too large", [](auto& f) { SetWord(f, kMetadataTables[kTableFieldDefaultValues].sizeWord, 0x7fffffffu); },
+        {"count of records too large",
+         [](auto& f) { SetWord(f, kMetadataTables[kTableFieldDefaultValues].sizeWord, 0x7fffffffu); },
          "table 'field default values'"},
-        {"misaligned table", [](auto& f) { SetWord(f, kMetadataTables[kTableFields].offsetWord, TableOffset(f, kTableFields) + 1); },
+        {"misaligned table",
+         [](auto& f) { SetWord(f, kMetadataTables[kTableFields].offsetWord, TableOffset(f, kTableFields) + 1); },
          "not 4-byte aligned"},
-        {"table over the header", [](auto& f) { SetWord(f, kMetadataTables[kTableFields].offsetWord, 8); }, "overlaps the header"},
+        {"table over the header", [](auto& f) { SetWord(f, kMetadataTables[kTableFields].offsetWord, 8); },
+         "overlaps the header"},
         {"string heap without its NUL",
          [](auto& f) { f[TableOffset(f, kTableStrings) + Word(f, kMetadataTables[kTableStrings].sizeWord) - 1] = 'x'; },
          "does not end with a NUL"},
         {"type name outside the heap", [](auto& f) { SetWord(f, TableOffset(f, kTableTypeDefinitions), 0x00ffffffu); },
          "type definition 0: name"},
-        {"type parent outside the types", [](auto& f) { SetWord(f, TableOffset(f, kTableTypeDefinitions) + 24, 999999u); },
+        {"type parent outside the types",
+         [](auto& f) { SetWord(f, TableOffset(f, kTableTypeDefinitions) + 24, 999999u); },
          "type definition 0: index 999999"},
-        {"field range outside the fields", [](auto& f) {
+        {"field range outside the fields",
+         [](auto& f)
+         {
              uint32_t at = TableOffset(f, kTableTypeDefinitions) + 108 * 1;
              SetWord(f, at + 56, 0x7ffffff0u);
              uint16_t n = 3;
              std::memcpy(f.data() + at + 92, &n, 2);
-         }, "type definition 1: range"},
-        {"method declared by another type", [](auto& f) { SetWord(f, TableOffset(f, kTableMethods) + 4, 3); }, "declared by type definition 3"},
-        {"parameter range outside", [](auto& f) {
+         },
+         "type definition 1: range"},
+        {"method declared by another type", [](auto& f) { SetWord(f, TableOffset(f, kTableMethods) + 4, 3); },
+         "declared by type definition 3"},
+        {"parameter range outside",
+         [](auto& f)
+         {
              uint32_t at = TableOffset(f, kTableMethods);
              SetWord(f, at + 12, 0x40000000u);
              uint16_t n = 2;
              std::memcpy(f.data() + at + 54, &n, 2);
-         }, "method 0: range"},
-        {"method code index outside", [](auto& f) { SetWord(f, TableOffset(f, kTableMethods) + 24, 77777u); }, "method 0: index 77777"},
-        {"literal past its data", [](auto& f) { SetWord(f, TableOffset(f, kTableStringLiterals), 1000000u); }, "string literal 0: 1000000 bytes"},
-        {"negative literal length", [](auto& f) { SetWord(f, TableOffset(f, kTableStringLiterals), 0xffffffffu); }, "string literal 0: -1 bytes"},
-        {"image types outside", [](auto& f) { SetWord(f, TableOffset(f, kTableImages) + 20 + 12, 5000u); }, "image 1: range"},
-        {"assembly image outside", [](auto& f) { SetWord(f, TableOffset(f, kTableAssemblies), 7u); }, "assembly 0: index 7"},
-        {"vtable token outside", [](auto& f) { SetWord(f, TableOffset(f, kTableVTableMethods), 0x7ffffff0u); }, "vtable method 0"},
-        {"default value data outside", [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 8, 1u << 30); },
+         },
+         "method 0: range"},
+        {"method code index outside", [](auto& f) { SetWord(f, TableOffset(f, kTableMethods) + 24, 77777u); },
+         "method 0: index 77777"},
+        {"literal past its data", [](auto& f) { SetWord(f, TableOffset(f, kTableStringLiterals), 1000000u); },
+         "string literal 0: 1000000 bytes"},
+        {"negative literal length", [](auto& f) { SetWord(f, TableOffset(f, kTableStringLiterals), 0xffffffffu); },
+         "string literal 0: -1 bytes"},
+        {"image types outside", [](auto& f) { SetWord(f, TableOffset(f, kTableImages) + 20 + 12, 5000u); },
+         "image 1: range"},
+        {"assembly image outside", [](auto& f) { SetWord(f, TableOffset(f, kTableAssemblies), 7u); },
+         "assembly 0: index 7"},
+        {"vtable token outside", [](auto& f) { SetWord(f, TableOffset(f, kTableVTableMethods), 0x7ffffff0u); },
+         "vtable method 0"},
+        {"default value data outside",
+         [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 8, 1u << 30); },
          "field default value 0: index"},
-        {"nested type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableNestedTypes), 4444u); }, "nested type 0: index 4444"},
+        {"nested type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableNestedTypes), 4444u); },
+         "nested type 0: index 4444"},
         // Generic context entries: the ranges of types and methods, and each entry's index and kind.
-        {"method context past its entries", [](auto& f) {
+        {"method context past its entries",
+         [](auto& f)
+         {
              SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_ClassOf + 36,
                      Word(f, kMetadataTables[kTableGenericContextEntries].sizeWord) / 8 - 1);
-         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_ClassOf) + ": range"},
-        {"negative method context count", [](auto& f) {
-             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_Echo_T + 40, 0xffffffffu);
-         }, "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_Echo_T) + ": range"},
-        {"type context before its entries", [](auto& f) {
-             SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 32, 0xfffffffeu);
-         }, "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range -2+3"},
-        {"type context with a count past the entries", [](auto& f) {
-             SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 36, 1000u);
-         }, "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range"},
+         },
+         "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_ClassOf) + ": range"},
+        {"negative method context count",
+         [](auto& f) {
+             SetWord(f, TableOffset(f, kTableMethods) + 56 * zentu::gen::kMethod_Fixture_Picker_Echo_T + 40,
+                     0xffffffffu);
+         },
+         "method " + std::to_string(zentu::gen::kMethod_Fixture_Picker_Echo_T) + ": range"},
+        {"type context before its entries",
+         [](auto& f) {
+             SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 32,
+                     0xfffffffeu);
+         },
+         "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range -2+3"},
+        {"type context with a count past the entries",
+         [](auto& f)
+         { SetWord(f, TableOffset(f, kTableTypeDefinitions) + 108 * zentu::gen::kTypeDef_Fixture_Bag_1 + 36, 1000u); },
+         "type definition " + std::to_string(zentu::gen::kTypeDef_Fixture_Bag_1) + ": range"},
         {"context type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableGenericContextEntries) + 4, 999999u); },
          "generic context entry 0: index 999999"},
-        {"context method entry outside", [](auto& f) {
+        {"context method entry outside",
+         [](auto& f)
+         {
              SetWord(f, TableOffset(f, kTableGenericContextEntries), 3);
              SetWord(f, TableOffset(f, kTableGenericContextEntries) + 4, 0x7fffffffu);
-         }, "generic context entry 0: index 2147483647"},
+         },
+         "generic context entry 0: index 2147483647"},
         {"context entry of no kind", [](auto& f) { SetWord(f, TableOffset(f, kTableGenericContextEntries), 7); },
          "generic context entry 0: unknown kind 7"},
     };
-    for (const Corruption& c : cases) {
+    for (const Corruption& c : cases)
+    {
         std::vector<uint8_t> bytes = good;
         c.damage(bytes);
         std::string error;
@@ -144,10 +181,12 @@ TEST(MetadataFile, RandomDamageGivesAVerdict)
     const std::vector<uint8_t> good = zentu::test::ReadFixtureMetadata();
     std::mt19937 random(20261215);
     int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 3000; ++round)
+    {
         std::vector<uint8_t> bytes = good;
         int flips = 1 + static_cast<int>(random() % 4);
-        for (int i = 0; i < flips; ++i) {
+        for (int i = 0; i < flips; ++i)
+        {
             bool header = random() % 2;
             size_t at = header ? random() % kMetadataHeaderSize : random() % bytes.size();
             bytes[at] = static_cast<uint8_t>(random());
@@ -155,7 +194,8 @@ TEST(MetadataFile, RandomDamageGivesAVerdict)
         if (random() % 8 == 0)
             bytes.resize(random() % bytes.size());
         std::string error;
-        if (!Open(bytes, &error)) {
+        if (!Open(bytes, &error))
+        {
             ++refused;
             EXPECT_FALSE(error.empty());
         }
@@ -171,7 +211,8 @@ TEST(MetadataFile, AnAssemblyTableBelowOneRecordHoldsNoAssemblies)
     MetadataFile file;
     std::string error;
     ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), &zentu::gen::kZentuCodeRegistration,
-                          &zentu::gen::kZentuMetadataRegistration, &error)) << error;
+                          &zentu::gen::kZentuMetadataRegistration, &error))
+        << error;
     EXPECT_EQ(file.Count(kTableAssemblies), 0u);
 }
 
@@ -184,7 +225,8 @@ TEST(MetadataFile, PackingCodes)
     EXPECT_EQ(ZentuTypeDefinitionPackingSize(9u << 5), 0);
 }
 
-namespace {
+namespace
+{
 
 // Start-up in a child process, on a data folder holding the given bytes (or no file).
 void StartOn(const std::vector<uint8_t>* bytes)
@@ -192,7 +234,8 @@ void StartOn(const std::vector<uint8_t>* bytes)
     char pattern[] = "/tmp/zentu-metadata-XXXXXX";
     std::string dir = ::mkdtemp(pattern);
     std::filesystem::create_directories(dir + "/Metadata");
-    if (bytes) {
+    if (bytes)
+    {
         std::ofstream out(dir + "/Metadata/global-metadata.dat", std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
     }
@@ -209,17 +252,20 @@ TEST(MetadataFileDeath, StartUpRefusesAStaleFile)
 {
     std::vector<uint8_t> bytes = zentu::test::ReadFixtureMetadata();
     SetWord(bytes, 4, Word(bytes, 4) + 1);
-    EXPECT_EXIT(StartOn(&bytes), ::testing::ExitedWithCode(1),
-                "zentu: cannot start: the metadata file .*global-metadata.dat is damaged or stale: the file's build hash "
-                "0x[0-9a-f]+ does not match the compiled code's 0x[0-9a-f]+: the file is stale");
+    EXPECT_EXIT(
+        StartOn(&bytes), ::testing::ExitedWithCode(1),
+        "zentu: cannot start: the metadata file .*global-metadata.dat is damaged or stale: the file's build hash "
+        "0x[0-9a-f]+ does not match the compiled code's 0x[0-9a-f]+: the file is stale");
 }
 
 TEST(MetadataFileDeath, StartUpRefusesADamagedOrMissingFile)
 {
     std::vector<uint8_t> bytes = zentu::test::ReadFixtureMetadata();
     bytes.resize(bytes.size() / 2);
-    EXPECT_EXIT(StartOn(&bytes), ::testing::ExitedWithCode(1), "is damaged or stale: table '.*' .* lies outside the file");
-    EXPECT_EXIT(StartOn(nullptr), ::testing::ExitedWithCode(1), "the metadata file .*global-metadata.dat is missing or cannot be read");
+    EXPECT_EXIT(StartOn(&bytes), ::testing::ExitedWithCode(1),
+                "is damaged or stale: table '.*' .* lies outside the file");
+    EXPECT_EXIT(StartOn(nullptr), ::testing::ExitedWithCode(1),
+                "the metadata file .*global-metadata.dat is missing or cannot be read");
     std::vector<uint8_t> good = zentu::test::ReadFixtureMetadata();
     EXPECT_EXIT(StartOn(&good), ::testing::ExitedWithCode(0), "");
 }

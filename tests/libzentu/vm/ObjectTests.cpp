@@ -15,9 +15,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class ObjectTest : public testing::Test {
+class ObjectTest : public testing::Test
+{
 protected:
     void SetUp() override { zentu::test::StartFixtureRuntime(); }
 };
@@ -31,9 +33,12 @@ std::string MessageOf(ManagedObject* exception)
 template <typename F>
 ManagedObject* CaughtException(F f)
 {
-    try {
+    try
+    {
         f();
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         return wrapper.ex;
     }
     return nullptr;
@@ -215,7 +220,8 @@ TEST_F(ObjectTest, StringsLayoutAndHash)
     ManagedObject* negative = CaughtException([] { ZentuStringNewSize(-1); });
     ASSERT_NE(negative, nullptr);
     EXPECT_STREQ(ZentuExceptionGetClassName(negative), "OutOfMemoryException");
-    EXPECT_NE(CaughtException([] { ZentuStringNewSize(0x7fffffff); }), nullptr) << "4 GiB of units is past the block limit";
+    EXPECT_NE(CaughtException([] { ZentuStringNewSize(0x7fffffff); }), nullptr)
+        << "4 GiB of units is past the block limit";
 }
 
 TEST_F(ObjectTest, FinalizerRegistrationRejectsNull)

@@ -20,17 +20,22 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-class ReflectionTest : public testing::Test {
+class ReflectionTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
 
-template <typename T> T Word(ManagedObject* object, int index)
+template <typename T>
+T Word(ManagedObject* object, int index)
 {
     T value;
-    std::memcpy(&value, reinterpret_cast<uint8_t*>(object) + sizeof(ManagedObject) + static_cast<size_t>(index) * sizeof(void*), sizeof value);
+    std::memcpy(&value,
+                reinterpret_cast<uint8_t*>(object) + sizeof(ManagedObject) + static_cast<size_t>(index) * sizeof(void*),
+                sizeof value);
     return value;
 }
 
@@ -69,7 +74,8 @@ TEST_F(ReflectionTest, FieldObjectsPerFieldAndReflectedClass)
 
 TEST_F(ReflectionTest, MethodObjectKinds)
 {
-    struct Case {
+    struct Case
+    {
         const ZentuMethod* method;
         const char* className;
     } cases[] = {
@@ -78,10 +84,13 @@ TEST_F(ReflectionTest, MethodObjectKinds)
         {ZentuClassGetStaticConstructor(ZentuTypeFromIndex(kType_Fixture_Animal)), "MonoCMethod"},
         {ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String), "MonoGenericMethod"},
         {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_Fixture_Box_1_Int32), "Get", 0, 0), "MonoGenericMethod"},
-        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1_Int32), ".ctor", 0, 0), "MonoGenericCMethod"},
+        {ZentuClassGetMethodFromName(ZentuTypeFromIndex(kType_System_Collections_Generic_List_1_Int32), ".ctor", 0, 0),
+         "MonoGenericCMethod"},
     };
-    for (const Case& c : cases) {
-        if (!c.method) {
+    for (const Case& c : cases)
+    {
+        if (!c.method)
+        {
             ADD_FAILURE() << c.className << ": no method";
             continue;
         }
@@ -94,9 +103,11 @@ TEST_F(ReflectionTest, MethodObjectKinds)
     }
     // A plain method reflected through a subclass is another object; an inflated one ignores the class.
     const ZentuMethod* feed = ZentuMethodFromToken(kToken_Fixture_Animal_Feed_Int32);
-    EXPECT_NE(ZentuReflectionGetMethodObject(feed, ZentuTypeFromIndex(kType_Fixture_Dog)), ZentuReflectionGetMethodObject(feed, nullptr));
+    EXPECT_NE(ZentuReflectionGetMethodObject(feed, ZentuTypeFromIndex(kType_Fixture_Dog)),
+              ZentuReflectionGetMethodObject(feed, nullptr));
     const ZentuMethod* pick = ZentuMethodFromToken(kToken_Fixture_Util_Pick_T_T_SByte_String);
-    EXPECT_EQ(ZentuReflectionGetMethodObject(pick, ZentuTypeFromIndex(kType_Fixture_Dog)), ZentuReflectionGetMethodObject(pick, nullptr));
+    EXPECT_EQ(ZentuReflectionGetMethodObject(pick, ZentuTypeFromIndex(kType_Fixture_Dog)),
+              ZentuReflectionGetMethodObject(pick, nullptr));
 }
 
 TEST_F(ReflectionTest, CustomAttributeSets)
@@ -112,9 +123,11 @@ TEST_F(ReflectionTest, CustomAttributeSets)
 
 } // namespace
 
-namespace {
+namespace
+{
 
-template <typename T> const T* Member(const T* records, uint16_t count, const char* name)
+template <typename T>
+const T* Member(const T* records, uint16_t count, const char* name)
 {
     for (uint16_t i = 0; i < count; ++i)
         if (std::strcmp(records[i].name, name) == 0)
@@ -132,7 +145,8 @@ TEST_F(ReflectionTest, ModulePropertyAndEventObjects)
     EXPECT_EQ(ZentuReflectionGetModuleObject(image), module);
     EXPECT_STREQ(module->klass->name, "Module");
     EXPECT_EQ(Word<const ZentuImage*>(module, 0), image);
-    EXPECT_EQ(Word<ManagedObject*>(module, 1), ZentuReflectionGetAssemblyObject(ZentuMetadataGetAssemblyDefinition(image->assemblyIndex)));
+    EXPECT_EQ(Word<ManagedObject*>(module, 1),
+              ZentuReflectionGetAssemblyObject(ZentuMetadataGetAssemblyDefinition(image->assemblyIndex)));
     auto* fqname = Word<ManagedString*>(module, 2);
     auto* name = Word<ManagedString*>(module, 3);
     ASSERT_NE(fqname, nullptr);
@@ -173,20 +187,24 @@ TEST_F(ReflectionTest, ParameterObjects)
     // Cached under the reflected class as passed: the declaring class named explicitly is another entry.
     EXPECT_NE(ZentuReflectionGetParameterObjects(add, animal), parameters);
     ManagedObject* member = ZentuReflectionGetMethodObject(add, nullptr);
-    for (int32_t j = 0; j < 2; ++j) {
+    for (int32_t j = 0; j < 2; ++j)
+    {
         ManagedObject* info = *static_cast<ManagedObject**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
         ASSERT_NE(info, nullptr);
         EXPECT_STREQ(info->klass->name, "ParameterInfo");
         auto* fields = reinterpret_cast<System_Reflection_ParameterInfo_t*>(info);
-        EXPECT_EQ(reinterpret_cast<ManagedObject*>(fields->ClassImpl), ZentuReflectionGetTypeObject(add->parameters[j].type));
+        EXPECT_EQ(reinterpret_cast<ManagedObject*>(fields->ClassImpl),
+                  ZentuReflectionGetTypeObject(add->parameters[j].type));
         EXPECT_EQ(reinterpret_cast<ManagedObject*>(fields->MemberImpl), member);
         EXPECT_EQ(fields->PositionImpl, j);
         EXPECT_EQ(fields->AttrsImpl, ZentuTypeGetAttrs(add->parameters[j].type));
         EXPECT_EQ(ZentuStringGetLength(fields->NameImpl), 1);
     }
     // b = 2 is boxed; a has no default and gets the "DBNull" value.
-    auto* a = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
-    auto* b = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 1));
+    auto* a =
+        *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 0));
+    auto* b =
+        *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), 1));
     ASSERT_NE(a->DefaultValueImpl, nullptr);
     EXPECT_STREQ(reinterpret_cast<ManagedObject*>(a->DefaultValueImpl)->klass->name, "DBNull");
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(a->DefaultValueImpl), ZentuReflectionGetMissingOrDBNull(0));
@@ -206,18 +224,23 @@ TEST_F(ReflectionTest, CustomAttributeInfoOfReflectionObjects)
 {
     ManagedClass* animal = ZentuTypeFromIndex(kType_Fixture_Animal);
     ManagedClass* marker = ZentuTypeFromIndex(kType_Fixture_MarkerAttribute);
-    const ZentuCustomAttributeSet* typeSet = ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetTypeObject(animal->byvalType));
+    const ZentuCustomAttributeSet* typeSet =
+        ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetTypeObject(animal->byvalType));
     EXPECT_EQ(typeSet, ZentuClassGetCustomAttributeSet(animal));
     EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(typeSet, marker));
     // A base class of the attribute's class counts too.
     ASSERT_NE(marker->parent, nullptr);
     EXPECT_TRUE(ZentuCustomAttributeSetHasAttribute(typeSet, marker->parent));
-    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetTypeObject(ZentuTypeFromIndex(kType_Fixture_Holder)->byvalType)), nullptr);
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(
+                  ZentuReflectionGetTypeObject(ZentuTypeFromIndex(kType_Fixture_Holder)->byvalType)),
+              nullptr);
 
     ZentuField* legs = ZentuClassGetFieldFromName(animal, "m_Legs");
-    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetFieldObject(animal, legs)), ZentuFieldGetCustomAttributeSet(legs));
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetFieldObject(animal, legs)),
+              ZentuFieldGetCustomAttributeSet(legs));
     const ZentuMethod* speak = ZentuMethodFromToken(kToken_Fixture_Dog_Speak);
-    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetMethodObject(speak, nullptr)), ZentuMethodGetCustomAttributeSet(speak));
+    EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(ZentuReflectionGetMethodObject(speak, nullptr)),
+              ZentuMethodGetCustomAttributeSet(speak));
     // An object of a class outside the core library uses its own class's set.
     ManagedObject* dog = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Dog));
     EXPECT_EQ(ZentuReflectionGetCustomAttributeInfo(dog), ZentuClassGetCustomAttributeSet(dog->klass));
@@ -235,24 +258,30 @@ TEST_F(ReflectionTest, CustomAttributeInfoOfReflectionObjects)
 
 } // namespace
 
-namespace {
+namespace
+{
 
-std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>"); }
+std::string Utf8(ManagedString* s)
+{
+    return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string("<null>");
+}
 
 TEST_F(ReflectionTest, MissingAndDBNullAreTheValuesOfTheirClasses)
 {
     ManagedClass* missingClass = ZentuTypeFromIndex(kType_System_Reflection_Missing);
     ManagedClass* dbNullClass = ZentuTypeFromIndex(kType_System_DBNull);
-    struct Case {
+    struct Case
+    {
         uint16_t attributes;
         ManagedClass* klass;
     } cases[] = {
         {0x10, missingClass},          // optional
         {0x10 | 0x1000, missingClass}, // optional with a default flag
         {0, dbNullClass},
-        {0x2, dbNullClass},            // out
+        {0x2, dbNullClass}, // out
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ManagedObject* value = ZentuReflectionGetMissingOrDBNull(c.attributes);
         ASSERT_NE(value, nullptr) << c.attributes;
         EXPECT_EQ(value->klass, c.klass) << c.attributes;
@@ -291,8 +320,10 @@ TEST_F(ReflectionTest, AnOptionalParameterWithoutADefaultGetsMissing)
     ManagedArray* parameters = ZentuReflectionGetParameterObjects(optionals, nullptr);
     ASSERT_NE(parameters, nullptr);
     const char* expected[] = {"Missing", "DBNull"};
-    for (int32_t j = 0; j < 2; ++j) {
-        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+    for (int32_t j = 0; j < 2; ++j)
+    {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(
+            ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
         ASSERT_NE(info, nullptr);
         auto* value = reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
         ASSERT_NE(value, nullptr) << j;
@@ -331,8 +362,10 @@ TEST_F(ReflectionTest, ParametersWithoutDefaultsGetMissingOrDBNull)
     ASSERT_NE(parameters, nullptr);
     ASSERT_EQ(ZentuArrayGetLength(parameters), 3u);
     const char* expected[] = {"Missing", "Missing", "DBNull"};
-    for (int32_t j = 0; j < 3; ++j) {
-        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+    for (int32_t j = 0; j < 3; ++j)
+    {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(
+            ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
         ASSERT_NE(info, nullptr);
         auto* value = reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
         ASSERT_NE(value, nullptr) << j;
@@ -344,18 +377,22 @@ TEST_F(ReflectionTest, ParametersWithoutDefaultsGetMissingOrDBNull)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Defaults of a string, null and an enum: a string object, null (a null default is not DBNull) and a
 // boxed enum value.
 TEST_F(ReflectionTest, ParameterDefaultsOfEachKind)
 {
-    const ZentuMethod* defaults = ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Defaults_String_Object_Fixture_Colour);
+    const ZentuMethod* defaults =
+        ZentuMethodFromToken(kToken_Fixture_ArgumentKinds_Defaults_String_Object_Fixture_Colour);
     ASSERT_NE(defaults, nullptr);
     ManagedArray* parameters = ZentuReflectionGetParameterObjects(defaults, nullptr);
     ASSERT_EQ(ZentuArrayGetLength(parameters), 3u);
-    auto value = [&](int32_t j) {
-        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
+    auto value = [&](int32_t j)
+    {
+        auto* info = *static_cast<System_Reflection_ParameterInfo_t**>(
+            ZentuArrayGetElementAddress(parameters, sizeof(void*), j));
         return reinterpret_cast<ManagedObject*>(info->DefaultValueImpl);
     };
     EXPECT_EQ(Utf8(reinterpret_cast<ManagedString*>(value(0))), "you");

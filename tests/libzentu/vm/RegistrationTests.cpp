@@ -16,7 +16,8 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
 // Taken by a static initialiser of this file, before main and before any test ran start-up.
 const size_t s_CallbacksBeforeMain = zentu::utils::ZentuStartupCallbackCount();
@@ -42,7 +43,8 @@ TEST(Registration, TablesCarryTheGeneratedCode)
     ASSERT_GE(speak->methodIndex, 0);
     EXPECT_EQ(c.methodPointers[speak->methodIndex], reinterpret_cast<ZentuMethodPointer>(&Fixture_Dog_Speak));
     EXPECT_EQ(m.fieldOffsets[kField_Fixture_Animal_m_Name], static_cast<int32_t>(offsetof(Fixture_Animal_t, m_Name)));
-    EXPECT_EQ(m.fieldOffsets[kField_Fixture_Animal_s_Count], static_cast<int32_t>(offsetof(Fixture_Animal_StaticFields, s_Count)));
+    EXPECT_EQ(m.fieldOffsets[kField_Fixture_Animal_s_Count],
+              static_cast<int32_t>(offsetof(Fixture_Animal_StaticFields, s_Count)));
     EXPECT_EQ(m.fieldOffsets[kField_Fixture_Point_y], 16 + static_cast<int32_t>(offsetof(Fixture_Point_t, y)));
     EXPECT_EQ(m.typeDefinitionsSizes[kTypeDef_Fixture_Dog].instanceSize, sizeof(Fixture_Dog_t));
     EXPECT_EQ(m.typeDefinitionsSizes[kTypeDef_Fixture_Point].instanceSize, 16 + sizeof(Fixture_Point_t));
@@ -66,15 +68,19 @@ TEST(Registration, CodeAddressListHoldsMethodsAndGenericCode)
 {
     zentu::test::StartFixtureRuntime();
     bool speak = false, shared = false;
-    for (const ZentuCodeAddress& a : ZentuMetadataGetCodeAddresses()) {
-        speak |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Dog_Speak) && a.methodDefinitionIndex == kMethod_Fixture_Dog_Speak;
-        shared |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get) && a.methodDefinitionIndex == kMethod_Fixture_Box_1_Get;
+    for (const ZentuCodeAddress& a : ZentuMetadataGetCodeAddresses())
+    {
+        speak |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Dog_Speak) &&
+                 a.methodDefinitionIndex == kMethod_Fixture_Dog_Speak;
+        shared |= a.pointer == reinterpret_cast<ZentuMethodPointer>(&Fixture_Box_1_Object_Get) &&
+                  a.methodDefinitionIndex == kMethod_Fixture_Box_1_Get;
     }
     EXPECT_TRUE(speak);
     EXPECT_TRUE(shared);
 }
 
-namespace {
+namespace
+{
 
 // In a child: the fixture's tables again, with the invoker table cut short below a generic entry's index.
 [[noreturn]] void StartWithInvokerCount(uint32_t count)
@@ -84,7 +90,8 @@ namespace {
     ZentuMetadataCacheResetForTests();
     ZentuMetadataCacheRegister(&code, &kZentuMetadataRegistration);
     std::string error;
-    if (!ZentuReadMetadataHeader(&error)) {
+    if (!ZentuReadMetadataHeader(&error))
+    {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(2);
     }
@@ -100,13 +107,16 @@ TEST(RegistrationDeath, AGenericEntryWithAnInvokerPastTheTableHasNoInvoker)
     zentu::test::StartFixtureRuntime();
     int32_t highestDefinitionInvoker = -1;
     for (int32_t m = 0; m < ZentuMetadataGetMethodCount(); ++m)
-        highestDefinitionInvoker = std::max(highestDefinitionInvoker, ZentuMetadataGetMethodDefinition(m)->invokerIndex);
+        highestDefinitionInvoker =
+            std::max(highestDefinitionInvoker, ZentuMetadataGetMethodDefinition(m)->invokerIndex);
     int32_t pickInvoker = -1;
     const MetadataRegistration& m = kZentuMetadataRegistration;
     for (uint32_t i = 0; i < m.genericMethodTableCount; ++i)
-        if (m.methodSpecs[m.genericMethodTable[i].methodSpecIndex].methodDefinitionIndex == kMethod_Fixture_Util_Pick_T_T_SByte)
+        if (m.methodSpecs[m.genericMethodTable[i].methodSpecIndex].methodDefinitionIndex ==
+            kMethod_Fixture_Util_Pick_T_T_SByte)
             pickInvoker = m.genericMethodTable[i].invokerIndex;
     if (pickInvoker <= highestDefinitionInvoker)
         GTEST_SKIP() << "the fixture's generic entry shares an invoker with a method definition";
-    EXPECT_EXIT(StartWithInvokerCount(static_cast<uint32_t>(highestDefinitionInvoker + 1)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(StartWithInvokerCount(static_cast<uint32_t>(highestDefinitionInvoker + 1)),
+                ::testing::ExitedWithCode(0), "");
 }

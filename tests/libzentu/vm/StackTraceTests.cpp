@@ -18,9 +18,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-struct Range {
+struct Range
+{
     uint64_t start;
     uint32_t length;
 };
@@ -30,7 +32,8 @@ std::vector<uint8_t> SymbolMapBytes(const std::vector<Range>& ranges, int32_t co
 {
     std::vector<uint8_t> bytes(4 + 12 * ranges.size());
     std::memcpy(bytes.data(), &count, 4);
-    for (size_t i = 0; i < ranges.size(); ++i) {
+    for (size_t i = 0; i < ranges.size(); ++i)
+    {
         std::memcpy(&bytes[4 + 12 * i], &ranges[i].start, 8);
         std::memcpy(&bytes[12 + 12 * i], &ranges[i].length, 4);
     }
@@ -45,7 +48,8 @@ std::vector<ZentuMethodPointerPair> RealTable()
     return pairs;
 }
 
-class StackTraceTest : public testing::Test {
+class StackTraceTest : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
     // Every test leaves the real table in place and no map.
@@ -72,11 +76,13 @@ TEST_F(StackTraceTest, WithoutASymbolMapTheTableAloneIsUsed)
 {
     UseSyntheticTable(0);
     ZentuSymbolMapSetForTests(nullptr, 0, 0);
-    struct Case {
+    struct Case
+    {
         uintptr_t address;
         const ZentuMethod* expected;
     } cases[] = {
-        {0x0fff, nullptr}, {0x1000, speak}, {0x1fff, speak}, {0x2000, feed}, // low bits cleared: 0x2002 keys as 0x2000
+        {0x0fff, nullptr}, {0x1000, speak},   {0x1fff, speak},
+        {0x2000, feed}, // low bits cleared: 0x2002 keys as 0x2000
         {0x2fff, feed},    {0x3000, nullptr}, {0x9000, nullptr},
     };
     for (const Case& c : cases)
@@ -89,12 +95,13 @@ TEST_F(StackTraceTest, WithASymbolMapRangesGiveTheMethods)
     const std::vector<uint8_t> map = SymbolMapBytes({{0x1000, 0x100}, {0x2000, 0x100}, {0x3000, 0x100}}, 3);
     ZentuSymbolMapSetForTests(map.data(), map.size(), kSlide);
     EXPECT_EQ(ZentuSymbolMapGetRangeCount(), 3);
-    struct Case {
+    struct Case
+    {
         uintptr_t address;
         const ZentuMethod* expected;
     } cases[] = {
-        {kSlide + 0x1050, speak},  {kSlide + 0x1f00, feed},    {kSlide + 0x2000, feed}, {kSlide + 0x3050, add},
-        {kSlide + 0x3100, nullptr}, {kSlide - 1, nullptr},      {kSlide + 0x0500, speak},
+        {kSlide + 0x1050, speak},   {kSlide + 0x1f00, feed}, {kSlide + 0x2000, feed},  {kSlide + 0x3050, add},
+        {kSlide + 0x3100, nullptr}, {kSlide - 1, nullptr},   {kSlide + 0x0500, speak},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ZentuMethodFromReturnAddress(c.address), c.expected) << std::hex << c.address;
@@ -103,7 +110,8 @@ TEST_F(StackTraceTest, WithASymbolMapRangesGiveTheMethods)
 TEST_F(StackTraceTest, ShortOrDamagedMapsReadOnlyTheRangesTheyHold)
 {
     UseSyntheticTable(kSlide);
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<uint8_t> bytes;
         int32_t usable;
@@ -118,7 +126,8 @@ TEST_F(StackTraceTest, ShortOrDamagedMapsReadOnlyTheRangesTheyHold)
     };
     cases[5].bytes = SymbolMapBytes({{0x1000, 0x100}, {0x2000, 0x100}}, 2);
     cases[5].bytes.resize(cases[5].bytes.size() - 3);
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         ZentuSymbolMapSetForTests(c.bytes.data(), c.bytes.size(), kSlide);
         EXPECT_EQ(ZentuSymbolMapGetRangeCount(), c.usable);
@@ -142,7 +151,8 @@ TEST_F(StackTraceTest, RuntimeFramesAloneGiveAnEmptyTraceAndTheCoreImage)
 TEST_F(StackTraceTest, TraceFromManagedCodeNamesItsMethods)
 {
     const ZentuMethod* capture = ZentuMethodFromToken(kToken_Fixture_Tracer_Capture_Int32);
-    auto run = [&] {
+    auto run = [&]
+    {
         zentu::test::gTraceInnermost = nullptr;
         int32_t depth = 3;
         void* args[] = {&depth};
@@ -161,7 +171,8 @@ TEST_F(StackTraceTest, TraceFromManagedCodeNamesItsMethods)
     std::vector<ZentuMethodPointerPair> table = RealTable();
     std::sort(table.begin(), table.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
     std::vector<Range> ranges;
-    for (size_t i = 0; i < table.size(); ++i) {
+    for (size_t i = 0; i < table.size(); ++i)
+    {
         if (i + 1 < table.size() && table[i + 1].start == table[i].start)
             continue;
         const uintptr_t end = i + 1 < table.size() ? table[i + 1].start : table[i].start + 0x1000;

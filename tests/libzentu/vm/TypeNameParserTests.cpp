@@ -19,9 +19,11 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-bool Parse(const std::string& text, ZentuTypeNameParseInfo* info, bool acceptTrailing = false, std::string* error = nullptr)
+bool Parse(const std::string& text, ZentuTypeNameParseInfo* info, bool acceptTrailing = false,
+           std::string* error = nullptr)
 {
     ZentuTypeNameParser parser;
     ZentuTypeNameParserInit(&parser, info, text, acceptTrailing);
@@ -33,7 +35,8 @@ bool Parse(const std::string& text, ZentuTypeNameParseInfo* info, bool acceptTra
 
 TEST(TypeNameParser, TableOfTexts)
 {
-    struct Case {
+    struct Case
+    {
         std::string text;
         bool ok;
         std::string namespaze;
@@ -62,7 +65,8 @@ TEST(TypeNameParser, TableOfTexts)
         {"", false, "", "", {}, 0},
         {"A\\.B.C", true, "A\\.B", "C", {}, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         ZentuTypeNameParseInfo info;
         ASSERT_EQ(Parse(c.text, &info), c.ok);
@@ -93,7 +97,8 @@ TEST(TypeNameParser, NestedNamesBracketedArgumentsAndAssemblies)
     ASSERT_TRUE(Parse("Foo, Bar, Version=1.2.3.4, Culture=neutral, PublicKeyToken=null", &qualified));
     EXPECT_EQ(qualified.assembly.name, "Bar");
     EXPECT_EQ(qualified.assembly.culture, "neutral");
-    EXPECT_EQ((std::vector<int>{qualified.assembly.major, qualified.assembly.minor, qualified.assembly.build, qualified.assembly.revision}),
+    EXPECT_EQ((std::vector<int>{qualified.assembly.major, qualified.assembly.minor, qualified.assembly.build,
+                                qualified.assembly.revision}),
               (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(std::string(qualified.assembly.publicKeyToken), "");
 
@@ -112,7 +117,8 @@ TEST(TypeNameParser, NestedNamesBracketedArgumentsAndAssemblies)
 
 TEST(TypeNameParser, RefusesNamesNestedTooDeeply)
 {
-    auto nested = [](int depth) {
+    auto nested = [](int depth)
+    {
         std::string text;
         for (int i = 0; i < depth; ++i)
             text += "G`1[";
@@ -158,7 +164,8 @@ TEST(TypeNameParser, GenericAritiesAreBoundedByTheText)
     EXPECT_EQ(closed.genericArguments.size(), 2u);
 }
 
-class TypeNameRoundTrip : public testing::Test {
+class TypeNameRoundTrip : public testing::Test
+{
 protected:
     static void SetUpTestSuite() { zentu::test::StartFixtureRuntime(); }
 };
@@ -176,7 +183,8 @@ TEST_F(TypeNameRoundTrip, WrittenNamesParseBackToTheSameType)
         ZentuClassGetArrayClass(int32, 2)->byvalType,
     };
     // Assembly-qualified: a bare full name is looked up in the calling image, here the core library's.
-    for (const ZentuType* type : types) {
+    for (const ZentuType* type : types)
+    {
         const std::string text = ZentuTypeGetName(type, kTypeNameFormatAssemblyQualified);
         SCOPED_TRACE(text);
         ZentuTypeNameParseInfo info;
@@ -201,12 +209,14 @@ TEST_F(TypeNameRoundTrip, AddsTheCallersAssemblyOnlyToUnqualifiedNames)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // A bare assembly name with its properties, as the assembly-load call gives it.
 TEST(TypeNameParser, AssemblyNamesWithProperties)
 {
-    struct Case {
+    struct Case
+    {
         std::string text;
         bool ok;
         std::string name;
@@ -216,8 +226,13 @@ TEST(TypeNameParser, AssemblyNamesWithProperties)
         std::string publicKey;
     } cases[] = {
         {"mscorlib", true, "mscorlib", {0, 0, 0, 0}, "", "", ""},
-        {"  Fixture, Version=1.2.3.4, Culture=neutral, PublicKeyToken=7cec85d7bea7798e", true, "Fixture", {1, 2, 3, 4}, "neutral",
-         "7cec85d7bea7798e", ""},
+        {"  Fixture, Version=1.2.3.4, Culture=neutral, PublicKeyToken=7cec85d7bea7798e",
+         true,
+         "Fixture",
+         {1, 2, 3, 4},
+         "neutral",
+         "7cec85d7bea7798e",
+         ""},
         {"A, PublicKey=0024000004, PublicKeyToken=null", true, "A", {0, 0, 0, 0}, "", "", "0024000004"},
         // A token of another length stops the list: the culture after it is not read.
         {"A, PublicKeyToken=abc, Culture=en", true, "A", {0, 0, 0, 0}, "", "", ""},
@@ -229,13 +244,15 @@ TEST(TypeNameParser, AssemblyNamesWithProperties)
         {"", false, "", {}, "", "", ""},
         {"   ", false, "", {}, "", "", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         ZentuTypeNameParseInfo info;
         ZentuTypeNameParser parser;
         ZentuTypeNameParserInit(&parser, &info, c.text, false);
         ASSERT_EQ(ZentuTypeNameParseAssemblyName(&parser), c.ok);
-        if (!c.ok) {
+        if (!c.ok)
+        {
             EXPECT_EQ(parser.error, "the assembly name is empty");
             continue;
         }
@@ -260,22 +277,27 @@ TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
     ASSERT_TRUE(Parse("System.Collections.Generic.Dictionary`2[[System.String],[System.Int32]]", &dictionaryName));
     const ZentuType* dictionary = ZentuTypeFromTypeName(dictionaryName, false, false);
     ASSERT_NE(dictionary, nullptr);
-    const ZentuType* dictionaryDefinition = ZentuClassFromName(nullptr, "System.Collections.Generic", "Dictionary`2")->byvalType;
+    const ZentuType* dictionaryDefinition =
+        ZentuClassFromName(nullptr, "System.Collections.Generic", "Dictionary`2")->byvalType;
     const ZentuType* list = ZentuMetadataGetTypeFromTypeIndex(kType_System_Collections_Generic_List_1_Int32);
 
-    struct Case {
+    struct Case
+    {
         const ZentuType* type;
         TypeNameFormat format;
         std::string text;
         bool parsesBack;
     } cases[] = {
         {dictionary, kTypeNameFormatIL, "System.Collections.Generic.Dictionary<System.String,System.Int32>", false},
-        {dictionary, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[System.String,System.Int32]", true},
-        {dictionary, kTypeNameFormatFullName, "System.Collections.Generic.Dictionary`2[[System.String, " + d + "],[System.Int32, " + d + "]]", true},
+        {dictionary, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[System.String,System.Int32]",
+         true},
+        {dictionary, kTypeNameFormatFullName,
+         "System.Collections.Generic.Dictionary`2[[System.String, " + d + "],[System.Int32, " + d + "]]", true},
         {dictionary, kTypeNameFormatAssemblyQualified,
          "System.Collections.Generic.Dictionary`2[[System.String, " + d + "],[System.Int32, " + d + "]], " + d, true},
         {dictionaryDefinition, kTypeNameFormatIL, "System.Collections.Generic.Dictionary<TKey,TValue>", false},
-        {dictionaryDefinition, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[TKey,TValue]", false},
+        {dictionaryDefinition, kTypeNameFormatReflection, "System.Collections.Generic.Dictionary`2[TKey,TValue]",
+         false},
         {dictionaryDefinition, kTypeNameFormatFullName, "System.Collections.Generic.Dictionary`2", true},
         {dictionaryDefinition, kTypeNameFormatAssemblyQualified, "System.Collections.Generic.Dictionary`2, " + d, true},
         {list, kTypeNameFormatReflection, "System.Collections.Generic.List`1[System.Int32]", true},
@@ -285,11 +307,15 @@ TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)
         {ZentuClassGetPointerClass(int32)->byvalType, kTypeNameFormatAssemblyQualified, "System.Int32*, " + d, true},
         {ZentuClassGetArrayClass(string, 1)->byvalType, kTypeNameFormatIL, "System.String[]", true},
         {ZentuClassGetBoundedArrayClass(string, 1, true)->byvalType, kTypeNameFormatFullName, "System.String[*]", true},
-        {ZentuClassGetArrayClass(string, 3)->byvalType, kTypeNameFormatAssemblyQualified, "System.String[,,], " + d, true},
-        {ZentuClassGetArrayClass(ZentuClassGetArrayClass(int32, 2), 1)->byvalType, kTypeNameFormatReflection, "System.Int32[,][]", true},
-        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, kTypeNameFormatIL, "Fixture.Animal.<Walk>c__Iterator0", false},
+        {ZentuClassGetArrayClass(string, 3)->byvalType, kTypeNameFormatAssemblyQualified, "System.String[,,], " + d,
+         true},
+        {ZentuClassGetArrayClass(ZentuClassGetArrayClass(int32, 2), 1)->byvalType, kTypeNameFormatReflection,
+         "System.Int32[,][]", true},
+        {ZentuTypeFromIndex(kType_Fixture_Animal_U3CWalkU3Ec_Iterator0)->byvalType, kTypeNameFormatIL,
+         "Fixture.Animal.<Walk>c__Iterator0", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         const std::string written = ZentuTypeGetName(c.type, c.format);
         EXPECT_EQ(written, c.text);

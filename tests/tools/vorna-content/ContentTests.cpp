@@ -105,10 +105,11 @@ TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
 TEST_F(ContentBuilderTest, WritesObjectsWithTheirLocalIDsAndReferences)
 {
     std::string error;
-    ASSERT_TRUE(Build("file shared\n object 2 PreloadData Level\n  asset 7\n  asset 1 other\n object 7 PreloadData Leaf\n"
-                      "file other\n object 1 PreloadData Far\n"
-                      "file Library/vorna default resources\n",
-                      error))
+    ASSERT_TRUE(
+        Build("file shared\n object 2 PreloadData Level\n  asset 7\n  asset 1 other\n object 7 PreloadData Leaf\n"
+              "file other\n object 1 PreloadData Far\n"
+              "file Library/vorna default resources\n",
+              error))
         << error;
     EXPECT_TRUE(FileExists(JoinPath(m_Folder, "vorna default resources")));
     std::vector<uint8_t> bytes(static_cast<size_t>(FileSizeAtPath(JoinPath(m_Folder, "shared"))));
@@ -125,7 +126,7 @@ TEST_F(ContentBuilderTest, WritesObjectsWithTheirLocalIDsAndReferences)
     EXPECT_EQ(file.GetExternal(0).pathName, "other");
     // "Level": the name, then two references: (0, 7) in this file and (1, 1) in the first external.
     const std::vector<uint8_t> expected = {5, 0, 0, 0, 'L', 'e', 'v', 'e', 'l', 0, 0, 0, 2, 0, 0, 0,
-                                           0, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+                                           0, 0, 0, 0, 7,   0,   0,   0,   1,   0, 0, 0, 1, 0, 0, 0};
     bool found = false;
     for (size_t i = 0; i + expected.size() <= bytes.size() && !found; ++i)
         found = std::equal(expected.begin(), expected.end(), bytes.begin() + i);
@@ -190,11 +191,9 @@ TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
         {"mainData", 13, Bytes().Words({0x3CA3D70Au, 0x3EAAAAABu, kOne}).bytes},
         // Transform of "Title Logo": m_GameObject (0, 8); rotation (0, 0, 0, 1); position 0; scale 1;
         // no children; m_Father (0, 7).
-        {"mainData", 9,
-         Bytes().Words({0, 8, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 0, 0, 7}).bytes},
+        {"mainData", 9, Bytes().Words({0, 8, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 0, 0, 7}).bytes},
         // Transform of "Title Root": one child (0, 9), no father.
-        {"mainData", 7,
-         Bytes().Words({0, 6, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 1, 0, 9, 0, 0}).bytes},
+        {"mainData", 7, Bytes().Words({0, 6, 0, 0, 0, kOne, 0, 0, 0, kOne, kOne, kOne, 1, 0, 9, 0, 0}).bytes},
         // PreloadData: m_Name, then the count of asset references and the references.
         {"sharedassets1.assets", 1, Bytes().Text("").Words({0}).bytes},
         {"sharedassets1.assets", 2, Bytes().Text("Battle Assets").Words({0}).bytes},
@@ -211,7 +210,8 @@ TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
     SerializedFile file;
     ResourceImageGroup images;
     ASSERT_TRUE(file.InitializeRead(JoinPath(m_Folder, "mainData"), images, 4096, 2, 0, 0));
-    for (const auto& [localID, classID] : std::vector<std::pair<int, int>>{{1, 129}, {2, 13}, {3, 141}, {4, 30}, {5, 47}})
+    for (const auto& [localID, classID] :
+         std::vector<std::pair<int, int>>{{1, 129}, {2, 13}, {3, 141}, {4, 30}, {5, 47}})
         EXPECT_EQ(file.GetClassID(localID), classID) << localID;
     SerializedFile shared;
     ASSERT_TRUE(shared.InitializeRead(JoinPath(m_Folder, "sharedassets0.assets"), images, 4096, 2, 0, 0));

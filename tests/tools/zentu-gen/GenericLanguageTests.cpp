@@ -9,9 +9,11 @@
 using namespace zentu::gen;
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
-struct Output {
+struct Output
+{
     bool ok = false;
     std::string error;
     GeneratorOutput out;
@@ -24,7 +26,10 @@ struct Output {
         static const std::string none;
         return none;
     }
-    bool Has(const std::string& file, const std::string& text) const { return File(file).find(text) != std::string::npos; }
+    bool Has(const std::string& file, const std::string& text) const
+    {
+        return File(file).find(text) != std::string::npos;
+    }
 
     // Records of the metadata file, read through the header.
     template <typename T>
@@ -81,22 +86,22 @@ Output Generated(const std::string& text)
     return o;
 }
 
-const char* kNested =
-    "namespace N {\n"
-    "  public interface IGet<T> { T Get(); }\n"
-    "  public class List<T> {\n"
-    "    public T[] items;\n"
-    "    public Enumerator GetEnumerator();\n"
-    "    public struct Enumerator : IGet<T> { public List<T> list; public int index; public T current; public T Get(); public bool MoveNext(); }\n"
-    "    public class Pair<U> { public T first; public U second; public Enumerator walker; }\n"
-    "    public Pair<string> MakePair();\n"
-    "  }\n"
-    "  public class User { public List<int>.Enumerator e; public List<int>.Pair<string> p; }\n"
-    "  instance List<int>.Enumerator;\n"
-    "  instance List<string>.Enumerator;\n"
-    "  instance N.List<int>.Pair<string>;\n"
-    "  instance List<int>;\n"
-    "}\n";
+const char* kNested = "namespace N {\n"
+                      "  public interface IGet<T> { T Get(); }\n"
+                      "  public class List<T> {\n"
+                      "    public T[] items;\n"
+                      "    public Enumerator GetEnumerator();\n"
+                      "    public struct Enumerator : IGet<T> { public List<T> list; public int index; public T "
+                      "current; public T Get(); public bool MoveNext(); }\n"
+                      "    public class Pair<U> { public T first; public U second; public Enumerator walker; }\n"
+                      "    public Pair<string> MakePair();\n"
+                      "  }\n"
+                      "  public class User { public List<int>.Enumerator e; public List<int>.Pair<string> p; }\n"
+                      "  instance List<int>.Enumerator;\n"
+                      "  instance List<string>.Enumerator;\n"
+                      "  instance N.List<int>.Pair<string>;\n"
+                      "  instance List<int>;\n"
+                      "}\n";
 
 } // namespace
 
@@ -105,18 +110,22 @@ TEST(GenericLanguage, NestedTypesOfGenericTypesCarryTheOuterParameters)
     Output o = Generated(kNested);
     ASSERT_TRUE(o.ok) << o.error;
     // Closed instances: structs and bodies named from the nested type's C++ name and the arguments.
-    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Enumerator_Int32_t {\n    N_List_1_Int32_t* list;\n    int32_t index;\n    int32_t current;\n};"))
+    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Enumerator_Int32_t {\n    N_List_1_Int32_t* list;\n    int32_t "
+                                 "index;\n    int32_t current;\n};"))
         << o.File("A.gen.h");
-    EXPECT_TRUE(o.Has("A.gen.h", "bool N_List_1_Enumerator_Int32_MoveNext(N_List_1_Enumerator_Int32_t* self, const zentu::vm::ZentuMethod* method);"));
+    EXPECT_TRUE(o.Has("A.gen.h", "bool N_List_1_Enumerator_Int32_MoveNext(N_List_1_Enumerator_Int32_t* self, const "
+                                 "zentu::vm::ZentuMethod* method);"));
     EXPECT_TRUE(o.Has("A.gen.h", "int32_t N_List_1_Enumerator_Int32_Get(N_List_1_Enumerator_Int32_t* self,"));
     // List<string>.Enumerator runs the code shared over object.
-    EXPECT_TRUE(o.Has("A.gen.h", "zentu::vm::ManagedObject* N_List_1_Enumerator_Object_Get(N_List_1_Enumerator_Object_t* self,"));
+    EXPECT_TRUE(o.Has("A.gen.h",
+                      "zentu::vm::ManagedObject* N_List_1_Enumerator_Object_Get(N_List_1_Enumerator_Object_t* self,"));
     EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr uint32_t kToken_N_List_1_Enumerator_String_MoveNext = 0x8"));
     EXPECT_TRUE(o.Has("A.gen.h", "inline constexpr int32_t kType_N_List_1_Enumerator_Int32 = "));
     // Inside List<T>, Enumerator is List<T>.Enumerator; from the sibling Pair<U> too, over Pair's T.
     EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Enumerator_Int32_t N_List_1_Int32_GetEnumerator(N_List_1_Int32_t* self,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "struct N_List_1_Pair_1_Int32_String_t : zentu::vm::ManagedObject {\n    int32_t first;\n"
-                                 "    zentu::vm::ManagedString* second;\n    N_List_1_Enumerator_Int32_t walker;\n};"));
+    EXPECT_TRUE(o.Has("A.gen.h",
+                      "struct N_List_1_Pair_1_Int32_String_t : zentu::vm::ManagedObject {\n    int32_t first;\n"
+                      "    zentu::vm::ManagedString* second;\n    N_List_1_Enumerator_Int32_t walker;\n};"));
     EXPECT_TRUE(o.Has("A.gen.h", "N_List_1_Pair_1_Int32_String_t* N_List_1_Int32_MakePair(N_List_1_Int32_t* self,"));
     EXPECT_TRUE(o.Has("A.gen.h", "struct N_User_t : zentu::vm::ManagedObject {\n    N_List_1_Enumerator_Int32_t e;\n"
                                  "    N_List_1_Pair_1_Int32_String_t* p;\n};"));
@@ -131,16 +140,19 @@ TEST(GenericLanguage, NestedTypesOfGenericTypesCarryTheOuterParameters)
     EXPECT_NE(enumerator.genericContainerIndex, list.genericContainerIndex);
     auto containers = o.Table<ZentuGenericContainer>(kTableGenericContainers);
     auto params = o.Table<ZentuGenericParameter>(kTableGenericParameters);
-    struct Expect {
+    struct Expect
+    {
         ZentuTypeDefinition def;
         std::vector<std::string> names;
     } cases[] = {{list, {"T"}}, {enumerator, {"T"}}, {pair, {"T", "U"}}};
-    for (const Expect& c : cases) {
+    for (const Expect& c : cases)
+    {
         ASSERT_GE(c.def.genericContainerIndex, 0);
         const ZentuGenericContainer& container = containers[c.def.genericContainerIndex];
         EXPECT_EQ(container.isMethod, 0);
         ASSERT_EQ(container.typeArgc, static_cast<int32_t>(c.names.size()));
-        for (size_t i = 0; i < c.names.size(); ++i) {
+        for (size_t i = 0; i < c.names.size(); ++i)
+        {
             const ZentuGenericParameter& p = params[container.genericParameterStart + static_cast<int32_t>(i)];
             EXPECT_EQ(o.String(p.nameIndex), c.names[i]);
             EXPECT_EQ(p.ownerIndex, c.def.genericContainerIndex);
@@ -155,22 +167,31 @@ TEST(GenericLanguage, NestedTypesOfGenericTypesCarryTheOuterParameters)
 
 TEST(GenericLanguage, NestedTypeErrors)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* error;
     } cases[] = {
-        {"class G<T> { class N<T> { } }", "a.decl:2: error: generic parameter 'T' of 'G`1/N`1' has the name of a parameter of 'G`1'"},
-        {"class G<T> { class N { } }\nclass X { G.N f; }", "a.decl:3: error: generic type 'G`1' used without its arguments"},
+        {"class G<T> { class N<T> { } }",
+         "a.decl:2: error: generic parameter 'T' of 'G`1/N`1' has the name of a parameter of 'G`1'"},
+        {"class G<T> { class N { } }\nclass X { G.N f; }",
+         "a.decl:3: error: generic type 'G`1' used without its arguments"},
         {"class G<T> { class N { } }\nclass X { G<int>.M f; }", "a.decl:3: error: type 'G`1' has no nested type 'M'"},
-        {"class G<T> { class N { } }\nclass X { G<int>.N<int> f; }", "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
-        {"class G<T> { class N<U> { } }\nclass X { G<int>.N f; }", "a.decl:3: error: type 'G`1' has no nested type 'N'"},
-        {"class G<T> { class N { } }\ninstance G<int>.N<int>;", "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
+        {"class G<T> { class N { } }\nclass X { G<int>.N<int> f; }",
+         "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
+        {"class G<T> { class N<U> { } }\nclass X { G<int>.N f; }",
+         "a.decl:3: error: type 'G`1' has no nested type 'N'"},
+        {"class G<T> { class N { } }\ninstance G<int>.N<int>;",
+         "a.decl:3: error: type 'G`1' has no nested type 'N' with 1 argument(s)"},
         {"class G<T> { class N { } }\ninstance G<T>.N;", "a.decl:3: error: unknown type 'T'"},
         {"class G<T> { enum E { A } }", "a.decl:2: error: enum 'G`1/E' cannot be nested in a generic type"},
-        {"class G<T> { iterator object M(); }", "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
-        {"class X { static iterator object M<T>(); }", "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
+        {"class G<T> { iterator object M(); }",
+         "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
+        {"class X { static iterator object M<T>(); }",
+         "a.decl:2: error: iterator method 'M' cannot be generic or belong to a generic type"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Output o = Generated(c.text);
         EXPECT_FALSE(o.ok) << c.text;
         EXPECT_EQ(o.error, c.error) << c.text;
@@ -179,31 +200,35 @@ TEST(GenericLanguage, NestedTypeErrors)
 
 TEST(GenericLanguage, ContextEntriesOfGenericTypesAndMethods)
 {
-    Output o = Generated("namespace N {\n"
-                         "  public class Box<T> context(class T, type Box<T>[]) { public T Get(); public class Inner { } }\n"
-                         "  public class Sub<T> : Box<T> context(method Box<T>.Get) { }\n"
-                         "  public class U {\n"
-                         "    public static T Pick<T>(T a) context(class T, type T[], method U.Echo<T>, method Box<T>.Get);\n"
-                         "    public static T Echo<T>(T a);\n"
-                         "    public static void Plain();\n"
-                         "  }\n"
-                         "}\n");
+    Output o =
+        Generated("namespace N {\n"
+                  "  public class Box<T> context(class T, type Box<T>[]) { public T Get(); public class Inner { } }\n"
+                  "  public class Sub<T> : Box<T> context(method Box<T>.Get) { }\n"
+                  "  public class U {\n"
+                  "    public static T Pick<T>(T a) context(class T, type T[], method U.Echo<T>, method Box<T>.Get);\n"
+                  "    public static T Echo<T>(T a);\n"
+                  "    public static void Plain();\n"
+                  "  }\n"
+                  "}\n");
     ASSERT_TRUE(o.ok) << o.error;
     auto entries = o.Table<ZentuRgctxDefinition>(kTableGenericContextEntries);
     ASSERT_EQ(entries.size(), 7u);
     ZentuTypeDefinition box = o.Type("Box`1");
     ZentuTypeDefinition sub = o.Type("Sub`1");
     ZentuMethodDefinition pick = o.Method(o.TypeIndex("U"), "Pick");
-    struct Owner {
+    struct Owner
+    {
         int32_t start, count;
         std::vector<int32_t> kinds;
     } owners[] = {{box.rgctxStartIndex, box.rgctxCount, {2, 1}},
                   {sub.rgctxStartIndex, sub.rgctxCount, {3}},
                   {pick.rgctxStartIndex, pick.rgctxCount, {2, 1, 3, 3}}};
-    for (const Owner& owner : owners) {
+    for (const Owner& owner : owners)
+    {
         ASSERT_EQ(owner.count, static_cast<int32_t>(owner.kinds.size()));
         ASSERT_GE(owner.start, 0);
-        for (size_t i = 0; i < owner.kinds.size(); ++i) {
+        for (size_t i = 0; i < owner.kinds.size(); ++i)
+        {
             EXPECT_EQ(entries[owner.start + i].kind, owner.kinds[i]);
             EXPECT_GE(entries[owner.start + i].index, 0);
         }
@@ -214,11 +239,13 @@ TEST(GenericLanguage, ContextEntriesOfGenericTypesAndMethods)
     // Box<T>.Get in Sub<T> and in Pick<T> are over different parameters.
     EXPECT_NE(entries[sub.rgctxStartIndex].index, entries[pick.rgctxStartIndex + 3].index);
     // Without a context: -1 and 0.
-    for (const ZentuTypeDefinition& t : {o.Type("U"), o.Type("Inner")}) {
+    for (const ZentuTypeDefinition& t : {o.Type("U"), o.Type("Inner")})
+    {
         EXPECT_EQ(t.rgctxStartIndex, -1);
         EXPECT_EQ(t.rgctxCount, 0);
     }
-    for (const char* name : {"Echo", "Plain"}) {
+    for (const char* name : {"Echo", "Plain"})
+    {
         ZentuMethodDefinition m = o.Method(o.TypeIndex("U"), name);
         EXPECT_EQ(m.rgctxStartIndex, -1);
         EXPECT_EQ(m.rgctxCount, 0);
@@ -234,7 +261,8 @@ TEST(GenericLanguage, ContextMethodCyclesThatCannotGrowAreAccepted)
         "class X { static void M<T>() context(method X.N<T[]>); static void N<U>() context(method X.M<int>); }",
         "class G<A> { public static void S<B>() context(method G<B>.S<A>); }",
     };
-    for (const char* text : programs) {
+    for (const char* text : programs)
+    {
         Output o = Generated(text);
         EXPECT_TRUE(o.ok) << text << ": " << o.error;
     }
@@ -242,21 +270,29 @@ TEST(GenericLanguage, ContextMethodCyclesThatCannotGrowAreAccepted)
 
 TEST(GenericLanguage, ContextErrors)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* error;
     } cases[] = {
-        {"class X context(class int) { }", "a.decl:2: error: type 'X' is not generic; only generic types and methods have a context"},
-        {"class X { static void M() context(class int); }", "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
-        {"class G<T> { void M() context(class T); }", "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
-        {"class X { static void M<T>() context(thing T); }", "a.decl:2: error: a context entry is 'type', 'class' or 'method', found 'thing'"},
+        {"class X context(class int) { }",
+         "a.decl:2: error: type 'X' is not generic; only generic types and methods have a context"},
+        {"class X { static void M() context(class int); }",
+         "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
+        {"class G<T> { void M() context(class T); }",
+         "a.decl:2: error: method 'M' is not generic; list the entries its code needs on its type"},
+        {"class X { static void M<T>() context(thing T); }",
+         "a.decl:2: error: a context entry is 'type', 'class' or 'method', found 'thing'"},
         {"class X { static void M<T>() context(); }", "a.decl:2: error: a context lists at least one entry"},
         {"class X { static void M<T>() context(class T class T); }", "a.decl:2: error: expected ',' but found 'class'"},
-        {"class X { static void M<T>() context(method X); }", "a.decl:2: error: a context method names its type, a '.', then the method"},
-        {"class X { static void M<T>() context(method X.N<T>); }", "a.decl:2: error: type 'X' has no generic method 'N' with 1 type argument(s)"},
+        {"class X { static void M<T>() context(method X); }",
+         "a.decl:2: error: a context method names its type, a '.', then the method"},
+        {"class X { static void M<T>() context(method X.N<T>); }",
+         "a.decl:2: error: type 'X' has no generic method 'N' with 1 type argument(s)"},
         {"class X { static void M<T>() context(method X.P); static void P(); }",
          "a.decl:2: error: a context method is a generic method or a method of a generic type instance ('P')"},
-        {"class G<T> { void A(); }\nclass X { static void M<T>() context(method G<T>.B); }", "a.decl:3: error: type 'G`1' has no method 'B'"},
+        {"class G<T> { void A(); }\nclass X { static void M<T>() context(method G<T>.B); }",
+         "a.decl:3: error: type 'G`1' has no method 'B'"},
         {"class X { static void M<T>() context(method X.N<T>); static void N<A>(int a); static void N<A>(); }",
          "a.decl:2: error: generic method 'N' is overloaded; instances of it are not supported"},
         {"class X { static void M<T>() context(class U); }", "a.decl:2: error: unknown type 'U'"},
@@ -264,35 +300,37 @@ TEST(GenericLanguage, ContextErrors)
         // Making M<T> would make M<T[]>, then M<T[][]>, ...
         {"class X { static void M<T>() context(method X.M<T[]>); }",
          "a.decl:2: error: the context of 'X.M' names generic method instances whose arguments grow without end"},
-        {"class G<A> { }\nclass X {\n static void M<T>() context(method X.N<G<T>>);\n static void N<U>() context(class U, method X.M<U>);\n}",
+        {"class G<A> { }\nclass X {\n static void M<T>() context(method X.N<G<T>>);\n static void N<U>() context(class "
+         "U, method X.M<U>);\n}",
          "a.decl:4: error: the context of 'X.M' names generic method instances whose arguments grow without end"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Output o = Generated(c.text);
         EXPECT_FALSE(o.ok) << c.text;
         EXPECT_EQ(o.error, c.error) << c.text;
     }
 }
 
-namespace {
+namespace
+{
 
-const char* kExplicit =
-    "namespace N {\n"
-    "  public interface IBag<T> { void Add(T item); bool IsReadOnly { get; } }\n"
-    "  public struct Pair<A, B> { public A a; public B b; }\n"
-    "  public class Outer<T> { public interface IInner<U> { void Put(T t, U u); } }\n"
-    "  public class Set<T> : IBag<T>, IBag<int>, IBag<Pair<T, int>>, Outer<T>.IInner<string> {\n"
-    "    public bool Add(T item);\n"
-    "    void N.IBag<T>.Add(T item);\n"             // wins over the public Add of the same parameters
-    "    void IBag<int>.Add(int item);\n"           // a closed instance
-    "    public void Add(Pair<T, int> item);\n"     // IBag<Pair<T, int>>.Add is this one
-    "    public bool IsReadOnly { get; }\n"
-    "    bool IBag<T>.IsReadOnly { get; }\n"        // an explicit property
-    "    void Outer<T>.IInner<string>.Put(T t, string u);\n"
-    "    public T Pick<U>(U u);\n"                 // a generic method's own parameters still parse
-    "  }\n"
-    "  instance Set<float>;\n"
-    "}\n";
+const char* kExplicit = "namespace N {\n"
+                        "  public interface IBag<T> { void Add(T item); bool IsReadOnly { get; } }\n"
+                        "  public struct Pair<A, B> { public A a; public B b; }\n"
+                        "  public class Outer<T> { public interface IInner<U> { void Put(T t, U u); } }\n"
+                        "  public class Set<T> : IBag<T>, IBag<int>, IBag<Pair<T, int>>, Outer<T>.IInner<string> {\n"
+                        "    public bool Add(T item);\n"
+                        "    void N.IBag<T>.Add(T item);\n"         // wins over the public Add of the same parameters
+                        "    void IBag<int>.Add(int item);\n"       // a closed instance
+                        "    public void Add(Pair<T, int> item);\n" // IBag<Pair<T, int>>.Add is this one
+                        "    public bool IsReadOnly { get; }\n"
+                        "    bool IBag<T>.IsReadOnly { get; }\n" // an explicit property
+                        "    void Outer<T>.IInner<string>.Put(T t, string u);\n"
+                        "    public T Pick<U>(U u);\n" // a generic method's own parameters still parse
+                        "  }\n"
+                        "  instance Set<float>;\n"
+                        "}\n";
 
 } // namespace
 
@@ -308,7 +346,8 @@ TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
     ZentuMethodDefinition put = o.Method(setIndex, "N.Outer<T>.IInner<System.String>.Put");
     ZentuMethodDefinition publicReadOnly = o.Method(setIndex, "get_IsReadOnly");
     // Explicit implementations are private, virtual, final and new slots.
-    for (const ZentuMethodDefinition& m : {bagAdd, intAdd, readOnly, put}) {
+    for (const ZentuMethodDefinition& m : {bagAdd, intAdd, readOnly, put})
+    {
         EXPECT_EQ(m.flags & 0x7, 1);
         EXPECT_EQ(m.flags & 0x160, 0x160);
     }
@@ -316,12 +355,14 @@ TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
     bool property = false;
     for (const auto& p : o.Table<ZentuPropertyDefinition>(kTableProperties))
         if (o.String(p.nameIndex) == "N.IBag<T>.IsReadOnly")
-            property = p.get >= 0 && o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + p.get].token == readOnly.token;
+            property = p.get >= 0 &&
+                       o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + p.get].token == readOnly.token;
     EXPECT_TRUE(property);
 
     // Each interface instance's slots hold its own explicit implementations; the others go by name.
     auto vtable = o.Table<uint32_t>(kTableVTableMethods);
-    auto slot = [&](const char* offsetName, int within) {
+    auto slot = [&](const char* offsetName, int within)
+    {
         std::string key = std::string("inline constexpr int32_t kInterfaceOffset_N_Set_1_") + offsetName + " = ";
         size_t at = o.File("A.gen.h").find(key);
         EXPECT_NE(at, std::string::npos) << key;
@@ -335,40 +376,52 @@ TEST(GenericLanguage, ExplicitImplementationsOfGenericInterfaces)
     EXPECT_EQ(slot("N_IBag_1_Int32", 0), entry(intAdd));
     EXPECT_EQ(slot("N_IBag_1_Int32", 1), entry(publicReadOnly));
     // Add(Pair<T, int>), the class's fourth method.
-    EXPECT_EQ(slot("N_IBag_1_N_Pair_2_T_Int32", 0), entry(o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + 3]));
+    EXPECT_EQ(slot("N_IBag_1_N_Pair_2_T_Int32", 0),
+              entry(o.Table<ZentuMethodDefinition>(kTableMethods)[set.methodStart + 3]));
     EXPECT_EQ(slot("N_Outer_1_IInner_1_T_String", 0), entry(put));
 
     // C++ names: the managed name with '.' as '_' and '<', '>' as U3C, U3E.
     EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_IBagU3CTU3E_Add_T(N_Set_1_Single_t* self, float item_,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_IBagU3CSystem_Int32U3E_Add_Int32(N_Set_1_Single_t* self, int32_t item_,"));
+    EXPECT_TRUE(o.Has("A.gen.h",
+                      "void N_Set_1_Single_N_IBagU3CSystem_Int32U3E_Add_Int32(N_Set_1_Single_t* self, int32_t item_,"));
     EXPECT_TRUE(o.Has("A.gen.h", "bool N_Set_1_Single_N_IBagU3CTU3E_get_IsReadOnly(N_Set_1_Single_t* self,"));
-    EXPECT_TRUE(o.Has("A.gen.h", "void N_Set_1_Single_N_OuterU3CTU3E_IInnerU3CSystem_StringU3E_Put_T_String(N_Set_1_Single_t* self,"));
+    EXPECT_TRUE(
+        o.Has("A.gen.h",
+              "void N_Set_1_Single_N_OuterU3CTU3E_IInnerU3CSystem_StringU3E_Put_T_String(N_Set_1_Single_t* self,"));
 }
 
 TEST(GenericLanguage, ExplicitImplementationErrors)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* error;
     } cases[] = {
-        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<int>.Add(int a);\n}",
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<int>.Add(int "
+         "a);\n}",
          "a.decl:5: error: 'S`1' does not implement interface 'IB<System.Int32>'"},
-        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<T>.Remove(T a);\n}",
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<T>.Remove(T "
+         "a);\n}",
          "a.decl:5: error: interface 'IB<T>' has no method 'Remove' with these parameters"},
         {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n void IB<T>.Add(int a);\n}",
          "a.decl:5: error: interface 'IB<T>' has no method 'Add' with these parameters"},
-        {"interface IB<T> { bool Full { get; } }\nclass S<T> : IB<T> {\n public bool Full { get; }\n bool IB<T>.Empty { get; }\n}",
+        {"interface IB<T> { bool Full { get; } }\nclass S<T> : IB<T> {\n public bool Full { get; }\n bool IB<T>.Empty "
+         "{ get; }\n}",
          "a.decl:5: error: interface 'IB<T>' has no method 'get_Empty' with these parameters"},
         {"class G<T> { }\nclass S<T> : G<T> {\n void G<T>.Add(T a);\n}", "a.decl:4: error: 'G<T>' is not an interface"},
         {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n int IB<T>.f;\n}",
          "a.decl:5: error: only a method or a property can name an interface ('IB.f')"},
-        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n static void IB<T>.Add(T a);\n}",
+        {"interface IB<T> { void Add(T a); }\nclass S<T> : IB<T> {\n public void Add(T a);\n static void IB<T>.Add(T "
+         "a);\n}",
          "a.decl:5: error: explicit implementation 'IB<T>.Add' cannot be static, abstract or override"},
-        {"interface IB<T> { void Add(T a); }\nclass B : IB<int> { public void Add(int a); }\nclass D : B, IB<int> {\n void IB<int>.Add(int a);\n}",
+        {"interface IB<T> { void Add(T a); }\nclass B : IB<int> { public void Add(int a); }\nclass D : B, IB<int> {\n "
+         "void IB<int>.Add(int a);\n}",
          "a.decl:5: error: 'D' does not implement interface 'IB<System.Int32>' itself (its base class does)"},
-        {"interface IA { void M(); }\nclass X {\n void IA.M();\n}", "a.decl:4: error: 'X' does not implement interface 'IA'"},
+        {"interface IA { void M(); }\nclass X {\n void IA.M();\n}",
+         "a.decl:4: error: 'X' does not implement interface 'IA'"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Output o = Generated(c.text);
         EXPECT_FALSE(o.ok) << c.text;
         EXPECT_EQ(o.error, c.error) << c.text;

@@ -7,9 +7,11 @@
 
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
-struct Result {
+struct Result
+{
     bool ok;
     std::string error;
     GeneratorOutput output;
@@ -31,7 +33,8 @@ Result Generated(const std::string& text, const std::string& expected = "")
 
 const char* kHeader = "assembly A;\n";
 
-struct BadCase {
+struct BadCase
+{
     const char* text; // follows "assembly A;" on line 1
     const char* error;
 };
@@ -46,11 +49,14 @@ TEST(Language, BadDeclarationsNameFileAndLine)
         {"\nclass X { Y f; }", "a.decl:3: error: unknown type 'Y'"},
         {"class X { public public int f; }", "a.decl:2: error: modifier 'public' given twice"},
         {"class X { int f; int f; }", "a.decl:2: error: field 'f' declared twice in 'X'"},
-        {"class X { void M(); void M(); }", "a.decl:2: error: method 'M' declared twice with the same parameters in 'X'"},
+        {"class X { void M(); void M(); }",
+         "a.decl:2: error: method 'M' declared twice with the same parameters in 'X'"},
         {"class X { }\nclass X { }", "a.decl:3: error: type 'X' declared twice"},
-        {"class X { override void M(); }", "a.decl:2: error: 'X.M' is marked override but there is no virtual method to override"},
+        {"class X { override void M(); }",
+         "a.decl:2: error: 'X.M' is marked override but there is no virtual method to override"},
         {"class X { abstract void M(); }", "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
-        {"class X { static virtual void M(); }", "a.decl:2: error: static method 'M' cannot be virtual, override or abstract"},
+        {"class X { static virtual void M(); }",
+         "a.decl:2: error: static method 'M' cannot be virtual, override or abstract"},
         {"interface I { void M(); }\nclass X : I { }", "a.decl:3: error: 'X' does not implement 'I.M'"},
         {"struct S { }\nclass X : S { }", "a.decl:3: error: 'X' cannot derive from 'S'"},
         {"sealed class B { }\nclass X : B { }", "a.decl:3: error: 'X' cannot derive from sealed type 'B'"},
@@ -72,30 +78,39 @@ TEST(Language, BadDeclarationsNameFileAndLine)
          "a.decl:3: error: attribute 'MarkAttribute' has no constructor for 1 argument(s) of these kinds"},
         {"struct S { S s; }", "a.decl:2: error: value type 'S' contains itself"},
         {"struct S { .ctor(); }", "a.decl:2: error: a struct cannot declare a parameterless constructor"},
-        {"class X { iterator int M(); }", "a.decl:2: error: iterator method 'M' returns IEnumerator, IEnumerable or object"},
-        {"class X { iterator object M(ref int a); }", "a.decl:2: error: iterator method 'M' cannot take ref or out parameters"},
-        {"class X { internalcall abstract void M(); }", "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
+        {"class X { iterator int M(); }",
+         "a.decl:2: error: iterator method 'M' returns IEnumerator, IEnumerable or object"},
+        {"class X { iterator object M(ref int a); }",
+         "a.decl:2: error: iterator method 'M' cannot take ref or out parameters"},
+        {"class X { internalcall abstract void M(); }",
+         "a.decl:2: error: abstract method 'M' in type 'X', which is not abstract"},
         {"instance X;", "a.decl:2: error: an instance names a generic type with its arguments"},
         {"class G<T> { }\ninstance G<T>;", "a.decl:3: error: unknown type 'T'"},
-        {"class U { static void M<T>(); }\ninstance method U.N<int>;", "a.decl:3: error: type 'U' has no generic method 'N' with 1 type argument(s)"},
+        {"class U { static void M<T>(); }\ninstance method U.N<int>;",
+         "a.decl:3: error: type 'U' has no generic method 'N' with 1 type argument(s)"},
         {"literal L = 5;", "a.decl:2: error: a literal is a string in quotes"},
         {"literal L = \"a\";\nliteral L = \"b\";", "a.decl:3: error: literal 'L' declared twice"},
         {"class X { string s = \"open; }", "a.decl:2: error: string not closed"},
         {"class X { } #", "a.decl:2: error: unexpected character '#'"},
         {"/* never closed", "a.decl:2: error: comment not closed"},
-        {"class X { int P { get; get; } }", "a.decl:2: error: a property holds 'get;' and 'set;' once each, found 'get'"},
+        {"class X { int P { get; get; } }",
+         "a.decl:2: error: a property holds 'get;' and 'set;' once each, found 'get'"},
         {"class X { sealed void M(); }", "a.decl:2: error: only an override can be sealed ('M')"},
         {"class B { virtual void M(); }\nclass C : B { sealed override void M(); }\nclass D : C { override void M(); }",
          "a.decl:4: error: 'D.M' overrides a sealed method"},
-        {"abstract class B { abstract void M(); }\nclass C : B { }", "a.decl:3: error: 'C' does not implement abstract method 'B.M'"},
+        {"abstract class B { abstract void M(); }\nclass C : B { }",
+         "a.decl:3: error: 'C' does not implement abstract method 'B.M'"},
         {"class X { int I.f; }", "a.decl:2: error: only a method or a property can name an interface ('I.f')"},
         {"namespace P { class T { } }\nnamespace Q { class T { } }\nusing P;\nusing Q;\nclass X { T f; }",
          "a.decl:6: error: type 'T' is ambiguous: it names 'P.T' and another type through the 'using' lines"},
-        {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }", "a.decl:4: error: unknown type 'T'"},
+        {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }",
+         "a.decl:4: error: unknown type 'T'"},
         {"class A { class B { } }\nclass A_B { }", "a.decl:3: error: type 'A_B' has the C++ name 'A_B' of type 'A/B'"},
-        {"class A { void B_C(); }\nclass A_B { void C(); }", "a.decl:3: error: method 'A_B.C' has the C++ name 'A_B_C' of 'A.B_C'"},
+        {"class A { void B_C(); }\nclass A_B { void C(); }",
+         "a.decl:3: error: method 'A_B.C' has the C++ name 'A_B_C' of 'A.B_C'"},
     };
-    for (const BadCase& c : cases) {
+    for (const BadCase& c : cases)
+    {
         Result r = Generated(std::string(kHeader) + c.text);
         EXPECT_FALSE(r.ok) << c.text;
         EXPECT_EQ(r.error, c.error) << c.text;
@@ -116,23 +131,26 @@ TEST(Language, ErrorsNameTheFileTheyAreIn)
 {
     GeneratorOutput out;
     std::string error;
-    EXPECT_FALSE(Generate({{"first.decl", "assembly A;\nclass X { }\n"}, {"second.decl", "assembly A;\n\nclass Y : Z { }\n"}}, "", out, error));
+    EXPECT_FALSE(
+        Generate({{"first.decl", "assembly A;\nclass X { }\n"}, {"second.decl", "assembly A;\n\nclass Y : Z { }\n"}},
+                 "", out, error));
     EXPECT_EQ(error, "second.decl:3: error: unknown type 'Z'");
 }
 
 TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
 {
-    Result r = Generated(std::string(kHeader) +
-                   "namespace N {\n"
-                   "  literal Hello = \"hi\";\n"
-                   "  public interface I { int M(int a); }\n"
-                   "  public class B : I { public virtual int M(int a); public int V { get; } }\n"
-                   "  public class C : B { public override int M(int a); internalcall static void Native(ref int x); }\n"
-                   "  public enum E : byte { A = 1, B }\n"
-                   "  public struct S { public double d; public E e; }\n"
-                   "  public class G<T> { public T v; public T Get(); }\n"
-                   "  instance G<S>;\n"
-                   "}\n");
+    Result r =
+        Generated(std::string(kHeader) +
+                  "namespace N {\n"
+                  "  literal Hello = \"hi\";\n"
+                  "  public interface I { int M(int a); }\n"
+                  "  public class B : I { public virtual int M(int a); public int V { get; } }\n"
+                  "  public class C : B { public override int M(int a); internalcall static void Native(ref int x); }\n"
+                  "  public enum E : byte { A = 1, B }\n"
+                  "  public struct S { public double d; public E e; }\n"
+                  "  public class G<T> { public T v; public T Get(); }\n"
+                  "  instance G<S>;\n"
+                  "}\n");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.output.assemblies, std::vector<std::string>{"A"});
     const std::string* header = r.File("A.gen.h");
@@ -142,8 +160,10 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
     EXPECT_NE(header->find("struct N_G_1_N_S_t : zentu::vm::ManagedObject {\n    N_S_t v;\n};"), std::string::npos);
     EXPECT_NE(header->find("inline constexpr uint16_t kSlot_N_C_M_Int32 = 0;"), std::string::npos);
     EXPECT_NE(header->find("inline constexpr int32_t kInterfaceOffset_N_B_N_I = 1;"), std::string::npos);
-    EXPECT_NE(header->find("int32_t N_C_M_Int32(N_C_t* self, int32_t a_, const zentu::vm::ZentuMethod* method);"), std::string::npos);
-    EXPECT_NE(header->find("N_S_t N_G_1_N_S_Get(N_G_1_N_S_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(header->find("int32_t N_C_M_Int32(N_C_t* self, int32_t a_, const zentu::vm::ZentuMethod* method);"),
+              std::string::npos);
+    EXPECT_NE(header->find("N_S_t N_G_1_N_S_Get(N_G_1_N_S_t* self, const zentu::vm::ZentuMethod* method);"),
+              std::string::npos);
     EXPECT_NE(header->find("inline constexpr int32_t kLiteral_N_Hello = 0;"), std::string::npos);
     const std::string* methods = r.File("Methods.gen.cpp");
     ASSERT_NE(methods, nullptr);
@@ -172,13 +192,15 @@ TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)
 // every declared name for the start-up list of missing natives.
 TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
 {
-    const std::string text = std::string(kHeader) +
-                             "namespace N { class C { internalcall static int Twice(int a); internalcall void Move(ref float x); }\n"
-                             "class D { internalcall static void Free(); } }";
+    const std::string text =
+        std::string(kHeader) +
+        "namespace N { class C { internalcall static int Twice(int a); internalcall void Move(ref float x); }\n"
+        "class D { internalcall static void Free(); } }";
     GeneratorOutput out;
     std::string error;
     ASSERT_TRUE(Generate({{"a.decl", text}}, "", out, error, {{"Natives", {"N.C"}}})) << error;
-    auto file = [&](const std::string& name) -> std::string {
+    auto file = [&](const std::string& name) -> std::string
+    {
         for (auto& f : out.files)
             if (f.name == name)
                 return f.text;
@@ -189,9 +211,12 @@ TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
     EXPECT_NE(natives.find("void N_C_Move_SingleRef(N_C_t* self, float* x_);"), std::string::npos);
     EXPECT_NE(natives.find("void N_D_Free();"), std::string::npos);
     const std::string table = file("Natives.natives.gen.cpp");
-    EXPECT_NE(table.find("{\"N.C::Twice(System.Int32)\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<int32_t (*)(int32_t)>(&zentu::icall::N_C_Twice_Int32))},"),
+    EXPECT_NE(
+        table.find("{\"N.C::Twice(System.Int32)\", reinterpret_cast<zentu::vm::ZentuMethodPointer>(static_cast<int32_t "
+                   "(*)(int32_t)>(&zentu::icall::N_C_Twice_Int32))},"),
+        std::string::npos);
+    EXPECT_NE(table.find("static_cast<void (*)(N_C_t*, float*)>(&zentu::icall::N_C_Move_SingleRef)"),
               std::string::npos);
-    EXPECT_NE(table.find("static_cast<void (*)(N_C_t*, float*)>(&zentu::icall::N_C_Move_SingleRef)"), std::string::npos);
     EXPECT_EQ(table.find("N_D_Free"), std::string::npos); // D is in no module: listed at start-up if unregistered
     const std::string registration = file("Registration.gen.cpp");
     EXPECT_NE(registration.find("\"N.D::Free()\","), std::string::npos);
@@ -206,14 +231,16 @@ TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
 // Adding an overload renames no existing method, its constants or its call helpers.
 TEST(Language, AnAddedOverloadRenamesNoExistingCaller)
 {
-    Result before = Generated(std::string(kHeader) + "class X { static int M(int a); int N(); virtual void V(int a); }");
-    Result after = Generated(std::string(kHeader) +
-                             "class X { static int M(int a); static int M(string s); int N(); int N(int a); virtual void V(int a); virtual void V(); }");
+    Result before =
+        Generated(std::string(kHeader) + "class X { static int M(int a); int N(); virtual void V(int a); }");
+    Result after = Generated(std::string(kHeader) + "class X { static int M(int a); static int M(string s); int N(); "
+                                                    "int N(int a); virtual void V(int a); virtual void V(); }");
     ASSERT_TRUE(before.ok) << before.error;
     ASSERT_TRUE(after.ok) << after.error;
-    for (const char* name : {"int32_t X_M_Int32(int32_t a_,", "int32_t X_N(X_t* self,", "void X_V_Int32(X_t* self, int32_t a_,",
-                             "kToken_X_M_Int32 =", "kSlot_X_V_Int32 =", "int32_t Call_X_M_Int32(int32_t a_)",
-                             "void CallVirtual_X_V_Int32(X_t* self, int32_t a_)"}) {
+    for (const char* name : {"int32_t X_M_Int32(int32_t a_,", "int32_t X_N(X_t* self,",
+                             "void X_V_Int32(X_t* self, int32_t a_,", "kToken_X_M_Int32 =", "kSlot_X_V_Int32 =",
+                             "int32_t Call_X_M_Int32(int32_t a_)", "void CallVirtual_X_V_Int32(X_t* self, int32_t a_)"})
+    {
         EXPECT_NE(before.File("A.gen.h")->find(name), std::string::npos) << name;
         EXPECT_NE(after.File("A.gen.h")->find(name), std::string::npos) << name;
     }
@@ -222,7 +249,8 @@ TEST(Language, AnAddedOverloadRenamesNoExistingCaller)
 
 TEST(Language, MethodNamesCarryTheirParameterTypes)
 {
-    Result r = Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
+    Result r =
+        Generated(std::string(kHeader) + "class X { static void M(int a); static void M(string s); static void M(); }");
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     EXPECT_NE(h.find("void X_M_Int32(int32_t a_,"), std::string::npos);
@@ -232,51 +260,58 @@ TEST(Language, MethodNamesCarryTheirParameterTypes)
 
 TEST(Language, UsingLinesNameOtherNamespaces)
 {
-    Result r = Generated(std::string(kHeader) +
-                         "namespace Lib.Core { public class Thing { } public class Box<T> { } }\n"
-                         "using Lib.Core;\n"
-                         "namespace App { public class User { public Thing t; public Box<Thing> b; } instance Box<int>; }\n");
+    Result r =
+        Generated(std::string(kHeader) +
+                  "namespace Lib.Core { public class Thing { } public class Box<T> { } }\n"
+                  "using Lib.Core;\n"
+                  "namespace App { public class User { public Thing t; public Box<Thing> b; } instance Box<int>; }\n");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_NE(r.File("A.gen.h")->find("    Lib_Core_Thing_t* t;"), std::string::npos);
 }
 
 TEST(Language, ExplicitInterfaceImplementationsTakeTheInterfaceSlot)
 {
-    Result r = Generated(std::string(kHeader) +
-                         "namespace N {\n"
-                         "  interface IA { object Get(); }\n"
-                         "  interface IB : IA { string Get(); }\n"
-                         "  class C : IB { public string Get(); object N.IA.Get(); }\n"
-                         "}\n");
+    Result r = Generated(std::string(kHeader) + "namespace N {\n"
+                                                "  interface IA { object Get(); }\n"
+                                                "  interface IB : IA { string Get(); }\n"
+                                                "  class C : IB { public string Get(); object N.IA.Get(); }\n"
+                                                "}\n");
     ASSERT_TRUE(r.ok) << r.error;
     const std::string& h = *r.File("A.gen.h");
     // IB comes first (slot 1), then IA (slot 2), held by the explicit implementation.
     EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IB = 1;"), std::string::npos) << h;
     EXPECT_NE(h.find("inline constexpr int32_t kInterfaceOffset_N_C_N_IA = 2;"), std::string::npos);
-    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* self, const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_NE(h.find("zentu::vm::ManagedObject* N_C_N_IA_Get(N_C_t* self, const zentu::vm::ZentuMethod* method);"),
+              std::string::npos);
 }
 
 TEST(Language, ALaterAssemblyUsesAnEarlierOne)
 {
     GeneratorOutput out;
     std::string error;
-    ASSERT_TRUE(Generate({{"a.decl", "assembly A;\nnamespace P { public class Base { public virtual void M(); } }\n"},
-                          {"b.decl", "assembly B;\nnamespace Q { public class D : P.Base { public override void M(); } }\n"}},
-                         "A,B", out, error))
+    ASSERT_TRUE(
+        Generate({{"a.decl", "assembly A;\nnamespace P { public class Base { public virtual void M(); } }\n"},
+                  {"b.decl", "assembly B;\nnamespace Q { public class D : P.Base { public override void M(); } }\n"}},
+                 "A,B", out, error))
         << error;
     ASSERT_EQ(out.files[1].name, "B.gen.h");
     EXPECT_NE(out.files[1].text.find("#include \"A.gen.h\""), std::string::npos);
     EXPECT_NE(out.files[1].text.find("struct Q_D_t : P_Base_t {"), std::string::npos);
     // An earlier assembly cannot see a later one.
-    EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nclass X : Y { }\n"}, {"b.decl", "assembly B;\nclass Y { }\n"}}, "", out, error));
+    EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nclass X : Y { }\n"}, {"b.decl", "assembly B;\nclass Y { }\n"}}, "",
+                          out, error));
     EXPECT_EQ(error, "a.decl:2: error: unknown type 'Y'");
     // An instance asked for by both assemblies is declared once.
     ASSERT_TRUE(Generate({{"a.decl", "assembly A;\npublic class G<T> { public T Get(); }\ninstance G<int>;\n"},
-                          {"b.decl", "assembly B;\ninstance G<int>;\n"}}, "", out, error)) << error;
+                          {"b.decl", "assembly B;\ninstance G<int>;\n"}},
+                         "", out, error))
+        << error;
     size_t first = out.files[0].text.find("kToken_G_1_Int32_Get");
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(out.files[1].text.find("kToken_G_1_Int32_Get"), std::string::npos);
     // Literal constants share one namespace across the program's headers.
-    EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "", out, error));
+    EXPECT_FALSE(
+        Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "",
+                 out, error));
     EXPECT_EQ(error, "b.decl:2: error: literal 'L' has the C++ name 'kLiteral_L' of literal 'L'");
 }

@@ -6,17 +6,20 @@
 
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
 const char* kProgram =
     "assembly mscorlib;\n"
     "namespace System {\n"
-    "    public class Object { public .ctor(); public virtual string ToString(); public virtual bool Equals(object o); protected virtual void Finalize(); }\n"
+    "    public class Object { public .ctor(); public virtual string ToString(); public virtual bool Equals(object o); "
+    "protected virtual void Finalize(); }\n"
     "    public abstract class ValueType { public override bool Equals(object o); }\n"
     "    public abstract class Enum : ValueType { }\n"
     "    public abstract class Delegate { }\n"
     "    public abstract class MulticastDelegate : Delegate { }\n"
-    "    public sealed class String { public int m_stringLength; public char m_firstChar; public int Length { get; } }\n"
+    "    public sealed class String { public int m_stringLength; public char m_firstChar; public int Length { get; } "
+    "}\n"
     "    public struct Int32 { public int m_value; }\n"
     "    public struct Boolean { public bool m_value; }\n"
     "    public interface IDisposable { void Dispose(); }\n"
@@ -98,9 +101,12 @@ TEST(Program, CollectionsAndGameTypesGenerate)
     // Shared code for reference arguments, exact code for value arguments.
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Object("), std::string::npos);
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Int32("), std::string::npos);
-    EXPECT_NE(game.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* self, int32_t item_,"), std::string::npos);
+    EXPECT_NE(game.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
+                        "self, int32_t item_,"),
+              std::string::npos);
     EXPECT_NE(game.find("inline constexpr uint16_t kSlot_Game_Boss_Update = 3;"), std::string::npos);
     const std::string& corlib = FileText(out, "mscorlib.gen.h");
-    EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"), std::string::npos);
+    EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"),
+              std::string::npos);
     EXPECT_NE(FileText(out, "Layout.gen.cpp").find("-1,"), std::string::npos); // the thread-static field
 }

@@ -56,21 +56,33 @@ struct RefusalCase
 TEST_F(AddComponentTest, EveryRefusalLeavesTheGameObjectUnchanged)
 {
     const RefusalCase cases[] = {
-        {"conflict with an existing component", {4, 212}, 102,
+        {"conflict with an existing component",
+         {4, 212},
+         102,
          "Can't add component 'MeshRenderer' to Crate because it conflicts with the existing 'SpriteRenderer' "
          "derived component!"},
-        {"second of a kind", {4, 54}, 54,
+        {"second of a kind",
+         {4, 54},
+         54,
          "Can't add component 'Rigidbody' to Crate because such a component is already added to the game object!"},
-        {"transform under a rect transform", {224}, 4,
+        {"transform under a rect transform",
+         {224},
+         4,
          "Can't add component 'Transform' to Crate because such a component is already added to the game object!"},
-        {"abstract requirement", {4}, 169,
+        {"abstract requirement",
+         {4},
+         169,
          "Adding component failed. Add required component of type 'AudioListener' or 'AudioSource' to the game "
          "object 'Crate' first."},
-        {"abstract class", {4}, 56,
+        {"abstract class",
+         {4},
+         56,
          "Cannot add component of type 'Collider' because it is abstract. Add component of type that is derived "
          "from 'Collider' instead."},
         {"not a component", {4}, 1, "Can't add component because 'GameObject' is not derived from Component."},
-        {"conflict with the 3D side", {4, 65}, 233,
+        {"conflict with the 3D side",
+         {4, 65},
+         233,
          "Can't add component 'HingeJoint2D' to Crate because it conflicts with the existing 'BoxCollider' "
          "derived component!"},
     };
@@ -117,7 +129,7 @@ TEST_F(AddComponentTest, SeveralOfAKindOnlyForMultipleAllowedClasses)
 
     GameObject* joints = Make({4});
     EXPECT_NE(AddComponent(*joints, 233, nullptr, &error), nullptr);
-    EXPECT_NE(AddComponent(*joints, 233, nullptr, &error), nullptr);  // the body is there already
+    EXPECT_NE(AddComponent(*joints, 233, nullptr, &error), nullptr); // the body is there already
     EXPECT_EQ(ComponentClassIDs(*joints), (IDs{4, 50, 233, 233}));
     EXPECT_EQ(error, "");
 }
@@ -144,11 +156,17 @@ TEST_F(AddComponentTest, ScriptStatusRefusals)
         const char* message;
     };
     const StatusCase cases[] = {
-        {-3, true, "Can't add script behaviour Walker. The scripts file name does not match the name of the class defined in the script!"},
-        {-2, true, "Can't add script behaviour Walker because it is an editor script. To attach a script it needs to be outside the 'Editor' folder."},
+        {-3, true,
+         "Can't add script behaviour Walker. The scripts file name does not match the name of the class defined in the "
+         "script!"},
+        {-2, true,
+         "Can't add script behaviour Walker because it is an editor script. To attach a script it needs to be outside "
+         "the 'Editor' folder."},
         {-5, false, "Can't add script behaviour Walker. The script can't be an interface!"},
         {-4, false, "Can't add script behaviour Walker. The script class can't be abstract!"},
-        {-1, false, "Script Walker has not finished compilation yet. Please wait until compilation of the script has finished and try again."},
+        {-1, false,
+         "Script Walker has not finished compilation yet. Please wait until compilation of the script has finished and "
+         "try again."},
         {-6, false, "Can't add script behaviour Walker. Generic MonoBehaviours are not supported!"},
         {1, false, "Can't add script behaviour Walker. The script needs to derive from MonoBehaviour!"},
         {-2, false, "Can't add script behaviour Walker. The script needs to derive from MonoBehaviour!"},

@@ -26,7 +26,10 @@ constexpr FixtureClass Concrete(int base, const char* name)
 {
     return FixtureClass{ID, base, name, false, ProduceObject<Fixture<ID>>};
 }
-constexpr FixtureClass Abstract(int id, int base, const char* name) { return FixtureClass{id, base, name, true, nullptr}; }
+constexpr FixtureClass Abstract(int id, int base, const char* name)
+{
+    return FixtureClass{id, base, name, true, nullptr};
+}
 
 // Bases come before the classes derived from them.
 const FixtureClass kFixtureClasses[] = {
@@ -147,8 +150,8 @@ GameObject* MakeGameObject(const char* name, std::initializer_list<int> classIDs
         gameObject->Activate();
     for (int classID : classIDs)
     {
-        Component* component = static_cast<Component*>(
-            CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        Component* component =
+            static_cast<Component*>(CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         component->Reset();
         gameObject->AddComponentInternal(component);
     }

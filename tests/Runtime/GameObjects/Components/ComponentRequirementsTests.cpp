@@ -18,18 +18,18 @@ struct ListCase
 TEST(ComponentRequirements, ListsMatchTheDeclaredRulesWidenedOverTheClassTree)
 {
     const ListCase cases[] = {
-        {233, {4, 50}, {54, 56, 57, 75}},  // HingeJoint2D through Joint2D
-        {102, {4, 23}, {}},                // TextMesh
-        {161, {4, 160}, {}},               // ClothRenderer through Renderer and its own rule
-        {163, {4, 137}, {}},               // SkinnedCloth through Cloth and its own rule
-        {61, {4}, {54, 56, 57, 75}},       // BoxCollider2D through Collider2D
-        {143, {4}, {50, 53, 230}},         // CharacterController through Collider
-        {212, {4}, {23, 33}},              // SpriteRenderer
-        {23, {4}, {212}},                  // MeshRenderer through Renderer
-        {54, {4}, {50, 53, 230}},          // Rigidbody
-        {59, {54}, {50, 53, 230}},         // HingeJoint through Joint
-        {169, {180}, {}},                  // AudioLowPassFilter
-        {229, {4, 50}, {54, 56, 57, 75}},  // the abstract AnchoredJoint2D too
+        {233, {4, 50}, {54, 56, 57, 75}}, // HingeJoint2D through Joint2D
+        {102, {4, 23}, {}},               // TextMesh
+        {161, {4, 160}, {}},              // ClothRenderer through Renderer and its own rule
+        {163, {4, 137}, {}},              // SkinnedCloth through Cloth and its own rule
+        {61, {4}, {54, 56, 57, 75}},      // BoxCollider2D through Collider2D
+        {143, {4}, {50, 53, 230}},        // CharacterController through Collider
+        {212, {4}, {23, 33}},             // SpriteRenderer
+        {23, {4}, {212}},                 // MeshRenderer through Renderer
+        {54, {4}, {50, 53, 230}},         // Rigidbody
+        {59, {54}, {50, 53, 230}},        // HingeJoint through Joint
+        {169, {180}, {}},                 // AudioLowPassFilter
+        {229, {4, 50}, {54, 56, 57, 75}}, // the abstract AnchoredJoint2D too
         {4, {}, {}},
         {224, {}, {}},
         {114, {}, {}},
@@ -44,7 +44,7 @@ TEST(ComponentRequirements, ListsMatchTheDeclaredRulesWidenedOverTheClassTree)
 TEST(ComponentRequirements, MultipleAllowedIsExactMembership)
 {
     EXPECT_TRUE(AllowsMultipleComponents(233));
-    EXPECT_FALSE(AllowsMultipleComponents(229));  // although 233 derives from it
+    EXPECT_FALSE(AllowsMultipleComponents(229)); // although 233 derives from it
     EXPECT_TRUE(AllowsMultipleComponents(65));
     EXPECT_TRUE(AllowsMultipleComponents(82));
     EXPECT_TRUE(AllowsMultipleComponents(114));
@@ -58,7 +58,7 @@ TEST(ComponentRequirements, QueriesAddEmptyEntriesAndASecondBuildChangesNothing)
     BuildComponentRequirements();
     const IDs before = GetRequiredComponentClasses(233);
     const size_t entries = GetComponentRequirementEntryCountForTests();
-    EXPECT_TRUE(GetRequiredComponentClasses(200).empty());  // no class has 200
+    EXPECT_TRUE(GetRequiredComponentClasses(200).empty()); // no class has 200
     EXPECT_EQ(GetComponentRequirementEntryCountForTests(), entries + 1);
     EXPECT_TRUE(GetRequiredComponentClasses(200).empty());
     EXPECT_EQ(GetComponentRequirementEntryCountForTests(), entries + 1);

@@ -62,17 +62,21 @@ struct DependencyCase
     const char* what;
     std::initializer_list<int> components;
     int removedIndex;
-    const char* message;  // null: allowed
+    const char* message; // null: allowed
 };
 
 TEST_F(DestroyTest, DependencyCheck)
 {
     const DependencyCase cases[] = {
-        {"transform", {4, 54}, 0,
+        {"transform",
+         {4, 54},
+         0,
          "Can't destroy Transform component of 'Crate'. If you want to destroy the game object, please call "
          "'Destroy' on the game object instead. Destroying the transform component is not allowed."},
         {"body under a joint", {4, 50, 233}, 1, "Can't remove Rigidbody2D because HingeJoint2D depends on it"},
-        {"body under two joints", {4, 50, 233, 233}, 1,
+        {"body under two joints",
+         {4, 50, 233, 233},
+         1,
          "Can't remove Rigidbody2D because HingeJoint2D, HingeJoint2D depends on it"},
         {"one of two sources", {4, 82, 82, 166}, 1, nullptr},
         {"the only source: the filter names AudioBehaviour", {4, 82, 166}, 1, nullptr},
@@ -200,7 +204,8 @@ TEST_F(DestroyTest, DestroyingTwiceAndWhileActivating)
     // A component destroyed while its GameObject deactivates.
     GameObject* other = Make({4, 54, 65});
     auto* collider = static_cast<FixtureComponent*>(other->GetComponentPtrAtIndex(2));
-    collider->onDeactivate = [other](FixtureComponent&) {
+    collider->onDeactivate = [other](FixtureComponent&)
+    {
         DestroyObjectImmediate(other->GetComponentPtrAtIndex(1), false);
         DestroyObjectImmediate(other, false);
     };
@@ -223,7 +228,8 @@ TEST_F(DestroyTest, ParentDestroyedWhileAChildActivatesKeepsTheChildAsARoot)
     grandChild->GetTransformPtr()->SetParent(child->GetTransformPtr());
     auto* body = static_cast<FixtureComponent*>(child->GetComponentPtrAtIndex(1));
     const int32_t parentID = parent->GetInstanceID();
-    body->onDeactivate = [parent](FixtureComponent& self) {
+    body->onDeactivate = [parent](FixtureComponent& self)
+    {
         self.onDeactivate = nullptr;
         DestroyObjectImmediate(parent, false);
     };
@@ -234,7 +240,7 @@ TEST_F(DestroyTest, ParentDestroyedWhileAChildActivatesKeepsTheChildAsARoot)
     EXPECT_TRUE(Alive(grandChild->GetInstanceID()));
     EXPECT_EQ(child->GetTransformPtr()->GetParent(), nullptr);
     EXPECT_EQ(grandChild->GetTransformPtr()->GetParent(), child->GetTransformPtr());
-    EXPECT_GE(capture.Count(kActivating), 2);  // marking and collecting passes
+    EXPECT_GE(capture.Count(kActivating), 2); // marking and collecting passes
 }
 
 TEST_F(DestroyTest, OtherObjectsAndAssetBundles)

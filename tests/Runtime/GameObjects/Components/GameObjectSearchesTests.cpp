@@ -81,7 +81,8 @@ TEST_F(SearchTest, BroadcastGoesInIdOrderAndSkipsWhatHandlersDestroyOrCreate)
     GameObject* newer = Make("newer", {4, 75});
     (void)inactive;
     const int32_t olderID = older->GetInstanceID();
-    BroadcastHandler() = [this, older, newer](FixtureComponent& component) {
+    BroadcastHandler() = [this, older, newer](FixtureComponent& component)
+    {
         if (component.GetGameObjectPtr() != newer)
             return;
         DestroyObjectImmediate(older, false);
@@ -107,7 +108,7 @@ TEST_F(SearchTest, ComponentsInParentsAndChildren)
     grandChild->GetTransformPtr()->SetParent(child->GetTransformPtr());
 
     EXPECT_EQ(FindComponentExactClassIDInParents(*grandChild, 65), child->GetComponentPtrAtIndex(1));
-    EXPECT_EQ(FindComponentExactClassIDInParents(*grandChild, 56), nullptr);  // no derived matches
+    EXPECT_EQ(FindComponentExactClassIDInParents(*grandChild, 56), nullptr); // no derived matches
     EXPECT_EQ(FindComponentExactClassIDInParents(*root, 54), nullptr);
 
     std::vector<Object*> found;

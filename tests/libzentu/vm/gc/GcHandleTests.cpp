@@ -11,7 +11,8 @@
 using namespace zentu::vm;
 using namespace zentu::gen;
 
-namespace {
+namespace
+{
 
 ManagedObject* NewPlain()
 {
@@ -35,7 +36,8 @@ TEST(GcHandle, FirstHandleOfEachKindIsSlotZero)
     EXPECT_EQ(pinned, 4u);
     EXPECT_EQ(ZentuGcHandleGetTargetHandle(object, 0, 4), 0u);
     EXPECT_EQ(ZentuGcHandleGetTargetHandle(object, 0, -2), 0u);
-    for (uint32_t handle : {weak, tracking, normal, pinned}) {
+    for (uint32_t handle : {weak, tracking, normal, pinned})
+    {
         EXPECT_EQ(ZentuGcHandleGetTarget(handle), object);
         ZentuGcHandleFree(handle);
         EXPECT_EQ(ZentuGcHandleGetTarget(handle), nullptr);
@@ -44,17 +46,20 @@ TEST(GcHandle, FirstHandleOfEachKindIsSlotZero)
 
 TEST(GcHandle, GrowthAndTheHintAfterIt)
 {
-    for (int32_t kind : {kGcHandleNormal, kGcHandleWeak}) {
+    for (int32_t kind : {kGcHandleNormal, kGcHandleWeak})
+    {
         ManagedObject* object = NewPlain();
         // Weak handles alone do not keep the object; a normal one (another table) does.
         uint32_t keep = kind == kGcHandleWeak ? ZentuGcHandleNew(object, false) : 0;
         std::vector<uint32_t> handles;
-        for (uint32_t i = 0; i < 32; ++i) {
+        for (uint32_t i = 0; i < 32; ++i)
+        {
             handles.push_back(ZentuGcHandleGetTargetHandle(object, 0, kind));
             EXPECT_EQ(handles.back(), i * 8 + static_cast<uint32_t>(kind) + 1);
         }
         uint32_t grown = ZentuGcHandleGetTargetHandle(object, 0, kind);
-        EXPECT_EQ(grown, 32u * 8 + static_cast<uint32_t>(kind) + 1) << "the 33rd handle grows the table and takes slot 32";
+        EXPECT_EQ(grown, 32u * 8 + static_cast<uint32_t>(kind) + 1)
+            << "the 33rd handle grows the table and takes slot 32";
         for (uint32_t handle : handles)
             EXPECT_EQ(ZentuGcHandleGetTarget(handle), object) << "entries moved with the growth";
         ZentuGcHandleFree(handles[5]);

@@ -23,11 +23,13 @@ using namespace zentu::gen;
 // Reachable only from this global: the collector scans the program's data and bss.
 Fixture_Holder_t* gGlobalHolder = nullptr;
 
-namespace {
+namespace
+{
 
 constexpr int kBatch = 100;
 
-class GcTest : public testing::Test {
+class GcTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -47,11 +49,13 @@ __attribute__((noinline)) void ClearStack()
 __attribute__((noinline)) std::vector<uint32_t> WeaklyHeldObjects(int32_t typeIndex, int32_t id)
 {
     std::vector<uint32_t> handles;
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < kBatch; ++i)
+    {
         ManagedObject* object = ZentuObjectNew(ZentuTypeFromIndex(typeIndex));
         if (typeIndex == kType_Fixture_Finalizable)
             reinterpret_cast<Fixture_Finalizable_t*>(object)->m_Id = id;
-        handles.push_back(ZentuGcHandleGetTargetHandle(object, 0, i % 2 ? kGcHandleWeak : kGcHandleWeakTrackResurrection));
+        handles.push_back(
+            ZentuGcHandleGetTargetHandle(object, 0, i % 2 ? kGcHandleWeak : kGcHandleWeakTrackResurrection));
     }
     return handles;
 }
@@ -74,7 +78,8 @@ void CollectTwice()
 template <typename F>
 bool Eventually(F condition)
 {
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 5000; ++i)
+    {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -91,7 +96,8 @@ TEST_F(GcTest, UnreferencedObjectsAreCollectedAndTheirWeakHandlesReadNull)
     CollectTwice();
     // Conservative stack scanning may keep a stray one; most must go.
     EXPECT_LT(CountLive(handles), kBatch / 10);
-    for (uint32_t handle : handles) {
+    for (uint32_t handle : handles)
+    {
         ZentuGcHandleFree(handle);
         ZentuGcHandleFree(handle);
         EXPECT_EQ(ZentuGcHandleGetTarget(handle), nullptr);
@@ -118,7 +124,8 @@ __attribute__((noinline)) std::vector<uint32_t> StrongHandlesTo(const std::vecto
 TEST_F(GcTest, ObjectsReferencedFromCppGlobalsAndStrongHandlesSurvive)
 {
     uint32_t weakToString = StoreInGlobal();
-    uint32_t weakToHolder = ZentuGcHandleGetTargetHandle(reinterpret_cast<ManagedObject*>(gGlobalHolder), 0, kGcHandleWeak);
+    uint32_t weakToHolder =
+        ZentuGcHandleGetTargetHandle(reinterpret_cast<ManagedObject*>(gGlobalHolder), 0, kGcHandleWeak);
     std::vector<uint32_t> weakToStrong = WeaklyHeldObjects(kType_Fixture_Plain, 0);
     std::vector<uint32_t> strong = StrongHandlesTo(weakToStrong);
     CollectTwice();
@@ -152,7 +159,8 @@ TEST_F(GcTest, WeakHandlesToNullRetargetingAndInvalidValues)
     EXPECT_EQ(ZentuGcHandleGetTargetHandle(object, normal, -1), normal) << "a free slot is left alone";
     EXPECT_EQ(ZentuGcHandleGetTarget(normal), nullptr);
 
-    for (uint32_t invalid : {0u, 5u, 6u, 7u, 13u, 0xFFFFFFFFu}) {
+    for (uint32_t invalid : {0u, 5u, 6u, 7u, 13u, 0xFFFFFFFFu})
+    {
         EXPECT_EQ(ZentuGcHandleGetTarget(invalid), nullptr) << invalid;
         ZentuGcHandleFree(invalid);
         EXPECT_EQ(ZentuGcHandleGetTargetHandle(object, invalid, -1), invalid);
@@ -171,9 +179,12 @@ __attribute__((noinline)) void RaiseOverflow(uint32_t* weak)
 // Collects while the exception is caught; the only reference is the one the wrapper keeps.
 __attribute__((noinline)) bool SurvivesWhileCaught(uint32_t* weak)
 {
-    try {
+    try
+    {
         RaiseOverflow(weak);
-    } catch (const ZentuExceptionWrapper& wrapper) {
+    }
+    catch (const ZentuExceptionWrapper& wrapper)
+    {
         uintptr_t hidden = ~reinterpret_cast<uintptr_t>(wrapper.ex);
         CollectTwice();
         return reinterpret_cast<uintptr_t>(ZentuGcHandleGetTarget(*weak)) == ~hidden;
@@ -196,7 +207,8 @@ TEST_F(GcTest, ExceptionInFlightStaysReachable)
 __attribute__((noinline)) std::vector<uint32_t> TypedHolders(std::vector<uint32_t>* weakToStrings)
 {
     std::vector<uint32_t> holders;
-    for (int i = 0; i < kBatch; ++i) {
+    for (int i = 0; i < kBatch; ++i)
+    {
         auto* holder = reinterpret_cast<Fixture_Holder_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Holder)));
         holder->m_Value = i;
         holder->m_Ref = reinterpret_cast<ManagedObject*>(ZentuStringNewFromCString("typed"));
@@ -210,7 +222,8 @@ TEST_F(GcTest, TypedAllocationScansTheWordsItsDescriptorNames)
 {
     ManagedClass* holderClass = ZentuTypeFromIndex(kType_Fixture_Holder);
     Fixture_Holder_t probe{};
-    ASSERT_EQ(reinterpret_cast<uint8_t*>(&probe.m_Ref) - reinterpret_cast<uint8_t*>(&probe), 2 * static_cast<ptrdiff_t>(sizeof(void*)));
+    ASSERT_EQ(reinterpret_cast<uint8_t*>(&probe.m_Ref) - reinterpret_cast<uint8_t*>(&probe),
+              2 * static_cast<ptrdiff_t>(sizeof(void*)));
     uintptr_t bitmap = uintptr_t{1} << 2;
     uintptr_t saved = holderClass->gcDescriptor;
     holderClass->gcDescriptor = ZentuGcMakeDescriptor(&bitmap, sizeof(Fixture_Holder_t) / sizeof(void*));
@@ -219,7 +232,8 @@ TEST_F(GcTest, TypedAllocationScansTheWordsItsDescriptorNames)
     std::vector<uint32_t> holders = TypedHolders(&weakToStrings);
     CollectTwice();
     EXPECT_EQ(CountLive(weakToStrings), kBatch) << "each string is reached through its holder's descriptor";
-    for (uint32_t handle : holders) {
+    for (uint32_t handle : holders)
+    {
         auto* holder = reinterpret_cast<Fixture_Holder_t*>(ZentuGcHandleGetTarget(handle));
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(reinterpret_cast<ManagedObject*>(holder)->klass, holderClass);
@@ -245,15 +259,17 @@ TEST_F(GcTest, StopTheWorldSuspendsRegisteredThreads)
     std::atomic<uint64_t> counter{0};
     std::atomic<bool> stop{false};
     std::atomic<bool> registered{false};
-    std::thread spinner([&] {
-        int base;
-        ASSERT_TRUE(ZentuGcRegisterThread(&base));
-        EXPECT_TRUE(ZentuGcRegisterThread(&base)) << "already registered counts as registered";
-        registered = true;
-        while (!stop)
-            counter.fetch_add(1, std::memory_order_relaxed);
-        EXPECT_TRUE(ZentuGcUnregisterThread());
-    });
+    std::thread spinner(
+        [&]
+        {
+            int base;
+            ASSERT_TRUE(ZentuGcRegisterThread(&base));
+            EXPECT_TRUE(ZentuGcRegisterThread(&base)) << "already registered counts as registered";
+            registered = true;
+            while (!stop)
+                counter.fetch_add(1, std::memory_order_relaxed);
+            EXPECT_TRUE(ZentuGcUnregisterThread());
+        });
     ASSERT_TRUE(Eventually([&] { return registered.load() && counter.load() > 0; }));
     ZentuGcStopWorld();
     uint64_t before = counter.load();

@@ -20,7 +20,8 @@
 
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
 // Runs before start-up: the directory queries with and without settings.
 TEST(RuntimeStartup, DirectoriesBeforeStartUp)
@@ -38,7 +39,8 @@ TEST(RuntimeStartup, DirectoriesBeforeStartUp)
     EXPECT_STREQ(ZentuGetFrameworkVersion(), "");
 }
 
-class StartedRuntime : public testing::Test {
+class StartedRuntime : public testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
@@ -59,7 +61,8 @@ TEST_F(StartedRuntime, EveryCoreClassIsFound)
     EXPECT_EQ(core.corlib, ZentuGetCorlibImage());
     EXPECT_EQ(ZentuCoreClassCount(), 63);
     const ManagedClass* const* members = &core.objectClass;
-    for (int i = 0; i < ZentuCoreClassCount(); ++i) {
+    for (int i = 0; i < ZentuCoreClassCount(); ++i)
+    {
         const char* namespaze = nullptr;
         const char* name = nullptr;
         ZentuCoreClassName(i, &namespaze, &name);
@@ -81,27 +84,32 @@ TEST_F(StartedRuntime, ClassesAreMadeAndInitialisedOnceUnderConcurrentUse)
     std::vector<int> incomplete(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([&, t] {
-            ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
-            for (int32_t step = 0; step < count; ++step) {
-                // A stride of 1 visits every index whatever the count; the threads start at different places.
-                int32_t index = (step + t * 13) % count;
-                ManagedClass* klass = ZentuClassFromTypeDefinitionIndex(index);
-                if (!(ZentuClassLoadBits(klass) & kClassGenericDefinition)) {
-                    ZentuClassInit(klass);
-                    if (!klass->typeHierarchy || !klass->vtable || !klass->fields)
-                        ++incomplete[t];
-                    ManagedClass* array = ZentuClassGetArrayClass(klass, 1);
-                    if (ZentuClassGetArrayClass(klass, 1) != array)
-                        ++incomplete[t];
+        threads.emplace_back(
+            [&, t]
+            {
+                ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
+                for (int32_t step = 0; step < count; ++step)
+                {
+                    // A stride of 1 visits every index whatever the count; the threads start at different places.
+                    int32_t index = (step + t * 13) % count;
+                    ManagedClass* klass = ZentuClassFromTypeDefinitionIndex(index);
+                    if (!(ZentuClassLoadBits(klass) & kClassGenericDefinition))
+                    {
+                        ZentuClassInit(klass);
+                        if (!klass->typeHierarchy || !klass->vtable || !klass->fields)
+                            ++incomplete[t];
+                        ManagedClass* array = ZentuClassGetArrayClass(klass, 1);
+                        if (ZentuClassGetArrayClass(klass, 1) != array)
+                            ++incomplete[t];
+                    }
+                    seen[static_cast<size_t>(t)][static_cast<size_t>(index)] = klass;
                 }
-                seen[static_cast<size_t>(t)][static_cast<size_t>(index)] = klass;
-            }
-            ZentuThreadDetach(thread);
-        });
+                ZentuThreadDetach(thread);
+            });
     for (std::thread& thread : threads)
         thread.join();
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < kThreads; ++t)
+    {
         EXPECT_EQ(seen[static_cast<size_t>(t)], seen[0]) << "thread " << t;
         EXPECT_EQ(incomplete[static_cast<size_t>(t)], 0) << "thread " << t;
     }
@@ -117,7 +125,8 @@ TEST_F(StartedRuntime, TheDomainAndTheMainThread)
     ASSERT_NE(domain->setup, nullptr);
     EXPECT_EQ(domain->domain->klass, ZentuGetCoreClasses().appDomainClass);
     EXPECT_EQ(domain->setup->klass, ZentuGetCoreClasses().appDomainSetupClass);
-    EXPECT_EQ(reinterpret_cast<System_AppDomain_t*>(domain->domain)->_mono_app_domain, reinterpret_cast<intptr_t>(domain));
+    EXPECT_EQ(reinterpret_cast<System_AppDomain_t*>(domain->domain)->_mono_app_domain,
+              reinterpret_cast<intptr_t>(domain));
 
     ManagedThread* thread = ZentuThreadCurrent();
     ASSERT_NE(thread, nullptr);

@@ -14,9 +14,11 @@
 
 using namespace zentu::vm;
 
-namespace {
+namespace
+{
 
-class ThreadTest : public testing::Test {
+class ThreadTest : public testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -28,7 +30,8 @@ protected:
 template <typename F>
 bool Eventually(F condition)
 {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 2000; ++i)
+    {
         if (condition())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -47,11 +50,14 @@ TEST_F(ThreadTest, LastErrorReadsZeroBeforeAndAfterItsIndex)
     ZentuLastErrorInitialize();
     EXPECT_EQ(ZentuLastErrorGet(), 0u);
     uint32_t fresh = 1;
-    std::thread([&] {
-        ManagedThread* thread = ZentuThreadAttach(nullptr);
-        fresh = ZentuLastErrorGet();
-        ZentuThreadDetach(thread);
-    }).join();
+    std::thread(
+        [&]
+        {
+            ManagedThread* thread = ZentuThreadAttach(nullptr);
+            fresh = ZentuLastErrorGet();
+            ZentuThreadDetach(thread);
+        })
+        .join();
     EXPECT_EQ(fresh, 0u);
 }
 
@@ -68,15 +74,18 @@ TEST_F(ThreadTest, AttachIsIdempotentAndDetachRemoves)
     ManagedThread* other = nullptr;
     ManagedThread* afterDetach = reinterpret_cast<ManagedThread*>(1);
     bool listedWhileAttached = false;
-    std::thread([&] {
-        other = ZentuThreadAttach(nullptr);
-        listedWhileAttached = ZentuThreadIsAttached(other);
-        EXPECT_EQ(ZentuThreadAttach(nullptr), other);
-        EXPECT_EQ(ZentuThreadGetAttachedCount(), count + 1) << "attaching twice lists once";
-        ZentuThreadDetach(other);
-        afterDetach = ZentuThreadCurrent();
-        EXPECT_EQ(zentu::os::ZentuOsThreadGetCurrent(), nullptr);
-    }).join();
+    std::thread(
+        [&]
+        {
+            other = ZentuThreadAttach(nullptr);
+            listedWhileAttached = ZentuThreadIsAttached(other);
+            EXPECT_EQ(ZentuThreadAttach(nullptr), other);
+            EXPECT_EQ(ZentuThreadGetAttachedCount(), count + 1) << "attaching twice lists once";
+            ZentuThreadDetach(other);
+            afterDetach = ZentuThreadCurrent();
+            EXPECT_EQ(zentu::os::ZentuOsThreadGetCurrent(), nullptr);
+        })
+        .join();
     EXPECT_NE(other, main);
     EXPECT_TRUE(listedWhileAttached);
     EXPECT_EQ(afterDetach, nullptr);
@@ -95,18 +104,21 @@ TEST_F(ThreadTest, ThreadStaticBlocksForAttachedAndLaterThreads)
     std::atomic<int32_t> index{-1};
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
-        threads.emplace_back([&] {
-            ManagedThread* thread = ZentuThreadAttach(nullptr);
-            attached.fetch_add(1);
-            while (!reserved)
-                std::this_thread::yield();
-            auto* block = static_cast<int64_t*>(ZentuThreadGetStaticData(index));
-            if (block && *block == 0 && block != ZentuThreadGetStaticData(index - 1)) {
-                *block = reinterpret_cast<intptr_t>(thread);
-                sawBlock.fetch_add(1);
-            }
-            ZentuThreadDetach(thread);
-        });
+        threads.emplace_back(
+            [&]
+            {
+                ManagedThread* thread = ZentuThreadAttach(nullptr);
+                attached.fetch_add(1);
+                while (!reserved)
+                    std::this_thread::yield();
+                auto* block = static_cast<int64_t*>(ZentuThreadGetStaticData(index));
+                if (block && *block == 0 && block != ZentuThreadGetStaticData(index - 1))
+                {
+                    *block = reinterpret_cast<intptr_t>(thread);
+                    sawBlock.fetch_add(1);
+                }
+                ZentuThreadDetach(thread);
+            });
     ASSERT_TRUE(Eventually([&] { return attached.load() == kThreads; }));
     int32_t first = ZentuThreadAllocStaticData(16);
     index = ZentuThreadAllocStaticData(8);
@@ -119,11 +131,14 @@ TEST_F(ThreadTest, ThreadStaticBlocksForAttachedAndLaterThreads)
     void* mainBlock = ZentuThreadGetStaticData(index);
     ASSERT_NE(mainBlock, nullptr);
     void* laterBlock = nullptr;
-    std::thread([&] {
-        ManagedThread* thread = ZentuThreadAttach(nullptr);
-        laterBlock = ZentuThreadGetStaticData(index);
-        ZentuThreadDetach(thread);
-    }).join();
+    std::thread(
+        [&]
+        {
+            ManagedThread* thread = ZentuThreadAttach(nullptr);
+            laterBlock = ZentuThreadGetStaticData(index);
+            ZentuThreadDetach(thread);
+        })
+        .join();
     EXPECT_NE(laterBlock, nullptr) << "a thread attached later gets the block at set-up";
     EXPECT_NE(laterBlock, mainBlock);
 }
@@ -132,7 +147,8 @@ TEST_F(ThreadTest, StateFlags)
 {
     ManagedThread* thread = ZentuThreadAttach(nullptr);
     ZentuThreadSetState(thread, kThreadStateBackground | kThreadStateStopped);
-    EXPECT_EQ(ZentuThreadGetState(thread) & (kThreadStateBackground | kThreadStateStopped), kThreadStateBackground | kThreadStateStopped);
+    EXPECT_EQ(ZentuThreadGetState(thread) & (kThreadStateBackground | kThreadStateStopped),
+              kThreadStateBackground | kThreadStateStopped);
     ZentuThreadClearState(thread, kThreadStateStopped);
     EXPECT_EQ(ZentuThreadGetState(thread) & (kThreadStateBackground | kThreadStateStopped), kThreadStateBackground);
     ZentuThreadClearState(thread, kThreadStateBackground);
@@ -147,29 +163,37 @@ TEST_F(ThreadTest, InterruptionWaitsForAnInterruptibleWaitInWaitSleepJoin)
     std::atomic<int32_t> pendingAfterRunning{0};
     std::atomic<int32_t> pendingAfterWait{1};
     std::atomic<int32_t> stateAfterWait{-1};
-    std::thread worker([&] {
-        ManagedThread* thread = ZentuThreadAttach(nullptr);
-        target = thread;
-        while (!requested)
-            std::this_thread::yield();
-        // Running (no wait-sleep-join flag): the interruption stays pending.
-        try {
-            zentu::os::ZentuOsSleep(1, true);
-        } catch (const ZentuExceptionWrapper&) {
-            raisedWhileRunning = true;
-        }
-        pendingAfterRunning = thread->interruptionRequested;
-        ZentuThreadRequestInterrupt(thread);
-        ZentuThreadSetState(thread, kThreadStateWaitSleepJoin);
-        try {
-            zentu::os::ZentuOsSleep(5000, true);
-        } catch (const ZentuExceptionWrapper& wrapper) {
-            raisedInWait = std::string(ZentuExceptionGetClassName(wrapper.ex)) == "ThreadInterruptedException";
-        }
-        pendingAfterWait = thread->interruptionRequested;
-        stateAfterWait = ZentuThreadGetState(thread);
-        ZentuThreadDetach(thread);
-    });
+    std::thread worker(
+        [&]
+        {
+            ManagedThread* thread = ZentuThreadAttach(nullptr);
+            target = thread;
+            while (!requested)
+                std::this_thread::yield();
+            // Running (no wait-sleep-join flag): the interruption stays pending.
+            try
+            {
+                zentu::os::ZentuOsSleep(1, true);
+            }
+            catch (const ZentuExceptionWrapper&)
+            {
+                raisedWhileRunning = true;
+            }
+            pendingAfterRunning = thread->interruptionRequested;
+            ZentuThreadRequestInterrupt(thread);
+            ZentuThreadSetState(thread, kThreadStateWaitSleepJoin);
+            try
+            {
+                zentu::os::ZentuOsSleep(5000, true);
+            }
+            catch (const ZentuExceptionWrapper& wrapper)
+            {
+                raisedInWait = std::string(ZentuExceptionGetClassName(wrapper.ex)) == "ThreadInterruptedException";
+            }
+            pendingAfterWait = thread->interruptionRequested;
+            stateAfterWait = ZentuThreadGetState(thread);
+            ZentuThreadDetach(thread);
+        });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     ZentuThreadRequestInterrupt(target);
     requested = true;
@@ -186,17 +210,22 @@ TEST_F(ThreadTest, AnInterruptionWakesAThreadBlockedInAWait)
     std::atomic<ManagedThread*> target{nullptr};
     std::atomic<bool> raised{false};
     zentu::os::Event never(true, false);
-    std::thread worker([&] {
-        ManagedThread* thread = ZentuThreadAttach(nullptr);
-        ZentuThreadSetState(thread, kThreadStateWaitSleepJoin);
-        target = thread;
-        try {
-            never.Wait(5000, true);
-        } catch (const ZentuExceptionWrapper&) {
-            raised = true;
-        }
-        ZentuThreadDetach(thread);
-    });
+    std::thread worker(
+        [&]
+        {
+            ManagedThread* thread = ZentuThreadAttach(nullptr);
+            ZentuThreadSetState(thread, kThreadStateWaitSleepJoin);
+            target = thread;
+            try
+            {
+                never.Wait(5000, true);
+            }
+            catch (const ZentuExceptionWrapper&)
+            {
+                raised = true;
+            }
+            ZentuThreadDetach(thread);
+        });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     auto start = std::chrono::steady_clock::now();
