@@ -1,7 +1,7 @@
 // Reduced forms of the shell classes the application controller drives (display manager and connections, the
 // main view and its GLES surface, keyboard delegate, movie player, view hierarchy), each reduced to
-// what the controller and the frame loop rely on. Defined by the link-time stand-in VornaShellPiecesStandIn
-// (StandIns/ShellPieces); listed in docs/stand-ins.md.
+// what the controller and the frame loop rely on. Defined by the link-time stand-in VornaShellViewsStandIn
+// (StandIns/ShellViews); listed in docs/stand-ins.md.
 #pragma once
 
 #include <memory>

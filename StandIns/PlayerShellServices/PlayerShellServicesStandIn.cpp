@@ -1,4 +1,4 @@
-// Stand-in for the shell's later pieces: the GPU is supported; the clean-up's calls are noted in the call
+// Stand-in for the shell's later views and services: the GPU is supported; the clean-up's calls are noted in the call
 // trace; the rest does nothing.
 #include "StandIns/CallTrace/StandInCallTrace.h"
 #include "StandIns/PlayerShellServices/PlayerShellServicesStandInControl.h"

@@ -1,6 +1,6 @@
 // Stand-in until the bridge defines MonoBehaviour (a Component of ClassID 114, single inheritance, so one
 // address): the component itself is handed on as the behaviour pointer.
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

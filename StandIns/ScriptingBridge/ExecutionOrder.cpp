@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 // The stand-in's record behind a ScriptingLivenessContext*.
 struct StandInLivenessContext

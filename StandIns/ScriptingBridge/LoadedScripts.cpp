@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

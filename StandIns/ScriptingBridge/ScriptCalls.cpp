@@ -1,7 +1,7 @@
 // Stand-in for the bridge's script calls and collector: there are no scripts, so no mouse event or queued
 // message reaches one; a collection is noted in the call trace.
 #include "StandIns/CallTrace/StandInCallTrace.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

@@ -1,6 +1,6 @@
 // The stand-in scripting bridge's table, installed by the executable or test that links it.
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/Component.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

@@ -3,7 +3,7 @@
 #include <atomic>
 
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInParts.h"
+#include "StandIns/ScriptingBridge/ScriptingBridgeStandInState.h"
 
 namespace ScriptingBridgeStandIn
 {

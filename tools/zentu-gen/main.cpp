@@ -56,12 +56,12 @@ int main(int argc, char** argv)
         std::string arg = argv[i];
         if (arg == "--native-module" && i + 1 < argc)
         {
-            std::string spec = argv[++i];
-            size_t eq = spec.find('=');
+            std::string moduleArgument = argv[++i];
+            size_t eq = moduleArgument.find('=');
             if (eq == std::string::npos || eq == 0)
                 return Usage();
-            zentu::gen::NativeModule module{spec.substr(0, eq), {}};
-            std::stringstream types(spec.substr(eq + 1));
+            zentu::gen::NativeModule module{moduleArgument.substr(0, eq), {}};
+            std::stringstream types(moduleArgument.substr(eq + 1));
             for (std::string type; std::getline(types, type, ',');)
                 if (!type.empty())
                     module.types.push_back(type);

@@ -25,7 +25,7 @@ Category {
       Program "vp" {
         SubProgram "opengl " { Keywords { "A_ON" "B_ON" } Bind "vertex" Vertex
           Matrix 0 [_Object2World] Vector 4 [_Color] Float 5 [_F] VectorInt 6 [_I] 3
-          ConstBuffer "UnityPerDraw" 64 Matrix 0 [glstate_matrix_mvp] BindCB "UnityPerDraw" 0
+          ConstBuffer "VornaPerDraw" 64 Matrix 0 [glstate_matrix_mvp] BindCB "VornaPerDraw" 0
           SetBuffer 1 [_Buf] SetTexture 0 [_MainTex] 2D 0 SetTexture [_Cube] CUBE
           "!!GLSL void main() {}" }
         SubProgram "gles " { "gles text" }
