@@ -72,6 +72,12 @@ function(vorna_link_global_new target)
   endif()
 endfunction()
 
+# Test code is compiled with -Og in place of -O2: the tests' own sources are mostly GoogleTest macro expansions,
+# which -O2 spends about twice the time on for no gain; the modules under test keep the build's optimisation.
+function(vorna_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+endfunction()
+
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout. Its main
 # (tests/support/TestMain.cpp) installs the STANDINS before the tests run; GTest::gtest_main in DEPS is dropped.
@@ -86,6 +92,7 @@ function(vorna_test)
                                           Threads::Threads)
   vorna_link_stand_ins(${T_NAME} ${T_STANDINS})
   vorna_link_global_new(${T_NAME})
+  vorna_test_compile_options(${T_NAME})
   # The scripting runtime keeps process-lifetime records by design (the collector's own blocks, the
   # thread records of threads it did not start); leak detection would fail every test that makes them.
   # The engine modules' tests run with the main thread's allocators set up, as the player runs (the

@@ -25,8 +25,12 @@ TEST_P(FuzzCorpus, EverySeedRunsThroughTheTarget)
     EXPECT_EQ(target.function(nullptr, 0), 0);
     for (const FuzzInput& seed : seeds)
         for (size_t cut : {size_t{1}, seed.bytes.size() / 2, seed.bytes.size() - 1})
+        {
             if (cut < seed.bytes.size())
+            {
                 EXPECT_EQ(target.function(seed.bytes.data(), cut), 0) << seed.name << " cut at " << cut;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(FuzzTargetList()),
