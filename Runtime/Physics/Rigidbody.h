@@ -8,20 +8,12 @@
 #include <memory>
 
 #include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/RootMotionData.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 class NxActor;
-
-// The animator's root-motion record (message parameter 100006): the body that applies it sets consumed.
-struct RootMotionData
-{
-    Vector3f deltaPosition;
-    Quaternionf targetRotation;
-    float gravityWeight = 0.0f;
-    uint8_t consumed = 0;
-};
 
 class Rigidbody : public Component
 {

@@ -12,7 +12,9 @@
 #include "Runtime/Physics2D/ClampValue.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Joint2D.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -23,6 +25,11 @@ constexpr float kRadiansToDegrees = 57.29578f;
 void TransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody2D*>(receiver)->TransformChanged(data.GetInt());
+}
+
+void RootMotionMessage(void* receiver, int, MessageData& data)
+{
+    static_cast<Rigidbody2D*>(receiver)->ApplyRootMotion(*static_cast<RootMotionData*>(data.GetPointer()));
 }
 
 Transform* TransformOf(Component& component)
@@ -102,6 +109,7 @@ Rigidbody2D::~Rigidbody2D()
 void Rigidbody2D::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+    RegisterMessageHandler(kClassID, kAnimatorMoveBuiltin, &RootMotionMessage, kMessageDataRootMotion);
 }
 
 void Rigidbody2D::Reset()
@@ -405,6 +413,46 @@ void Rigidbody2D::AddForce(const Vector2f& force)
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !m_Body->IsAwake())
         return;
     m_Body->ApplyForceToCenter(b2Vec2(force.x, force.y), false);
+}
+
+void Rigidbody2D::ApplyRootMotion(RootMotionData& record)
+{
+    if (m_Body == nullptr || record.consumed != 0)
+        return;
+    const float angle = ZAngleOf(record.targetRotation);
+    if (m_Body->GetType() == b2_kinematicBody)
+    {
+        const b2Vec2 position = m_Body->GetPosition();
+        m_Body->SetTransform(b2Vec2(position.x + record.deltaPosition.x, position.y + record.deltaPosition.y), angle);
+    }
+    else if (m_Body->GetType() == b2_dynamicBody)
+    {
+        const float weight = record.gravityWeight;
+        if (m_GravityScale > 0.0f)
+        {
+            // Only the weight's share of gravity keeps acting.
+            const Physics2DSettings* settings = GetPhysics2DSettings();
+            const Vector2f gravity = settings != nullptr ? settings->m_Gravity : Vector2f(0.0f, -9.81f);
+            AddForce(gravity * (-(1.0f - weight) * m_GravityScale * m_Mass));
+        }
+        // In the Transform's frame: the animation's velocity, with the body's own vertical velocity blended in.
+        Transform* transform = TransformOf(*this);
+        const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
+        const Quaternionf inverse = Conjugate(rotation);
+        const TimeManager* time = GetTimeManagerPtr();
+        const float inverseStep = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+        const b2Vec2 velocity = m_Body->GetLinearVelocity();
+        const Vector3f animation = RotateVectorByQuat(inverse, record.deltaPosition * inverseStep);
+        const Vector3f body = RotateVectorByQuat(inverse, Vector3f(velocity.x, velocity.y, 0.0f));
+        const Vector3f local(animation.x, weight * body.y + (1.0f - weight) * animation.y, animation.z);
+        const Vector3f world = RotateVectorByQuat(rotation, local);
+        m_Body->SetLinearVelocity(b2Vec2(world.x, world.y));
+        if (world.x != 0.0f || world.y != 0.0f)
+            WakeBody(*m_Body);
+        MoveRotation(angle);
+    }
+    WakeBody(*m_Body);
+    record.consumed = 1;
 }
 
 void Rigidbody2D::MoveRotation(float angle)

@@ -8,6 +8,7 @@
 
 #include "Platform/Physics2D/Box2DAdapter.h"
 #include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/RootMotionData.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
@@ -104,7 +105,7 @@ public:
     void SetFixedAngle(bool fixedAngle);
     void SetSleepingMode(uint8_t mode);
     void SetCollisionDetection(uint8_t mode);
-    void SetInterpolation(uint8_t mode) { m_Interpolate = mode <= kExtrapolate ? mode : kNoInterpolation; }
+    void SetInterpolation(uint8_t mode) { m_Interpolate = mode <= kExtrapolate ? mode : uint8_t{kNoInterpolation}; }
 
     Vector2f GetVelocity() const;
     void SetVelocity(const Vector2f& velocity);
@@ -123,6 +124,10 @@ public:
 
     // "OnTransformChanged" with its change mask.
     void TransformChanged(int mask);
+    // "OnAnimatorMoveBuiltin": a kinematic body is placed at its position plus the delta, turned to the
+    // record's z angle; a dynamic body keeps the gravity weight's share of gravity and of its own vertical
+    // velocity, takes the rest of the motion as velocity and turns within one step. Marks the record consumed.
+    void ApplyRootMotion(RootMotionData& record);
 
     b2Body* GetBody() const { return m_Body; }
     bool HasPendingRotationMove() const { return m_RotationMovePending; }

@@ -159,7 +159,9 @@ TEST_F(Physics2DQueryTest, OverlapPointByTable)
         const int count = GetPhysics2DManager()->OverlapPointAll(Vector2f(c.x, c.y), c.mask, found, -kInf, kInf);
         ASSERT_EQ(count, c.expected < 0 ? 0 : 1);
         if (c.expected >= 0)
+        {
             EXPECT_EQ(found[0], colliders[c.expected]);
+        }
     }
 }
 

@@ -334,3 +334,85 @@ TEST_F(Rigidbody2DTest, InvalidPoseIsResetBeforeWriteBack)
     EXPECT_FLOAT_EQ(body->GetVelocity().x, 0.0f);
 }
 } // namespace
+
+namespace
+{
+void SendRootMotion(GameObject& go, RootMotionData& motion)
+{
+    MessageData data;
+    data.SetPointer(kMessageDataRootMotion, &motion);
+    go.SendNativeMessage(kAnimatorMoveBuiltin, data);
+}
+
+Quaternionf AboutZ(float angle) { return Quaternionf(0, 0, std::sin(angle / 2), std::cos(angle / 2)); }
+} // namespace
+
+// A kinematic body is placed at its position plus the delta and turned to the record's z angle, once: the
+// record is consumed, so a second delivery (or a second body) leaves it where it is.
+TEST_F(Rigidbody2DTest, RootMotionPlacesAKinematicBodyOnce)
+{
+    GameObject* go = Make(Vector3f(1.0f, 2.0f, 0.0f));
+    Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+    body->SetIsKinematic(true);
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(0.5f, -0.25f, 4.0f);
+    motion.targetRotation = AboutZ(1.5707963f);
+    SendRootMotion(*go, motion);
+    EXPECT_EQ(motion.consumed, 1);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_NEAR(body->GetBody()->GetPosition().y, 1.75f, 1e-5f);
+    EXPECT_NEAR(body->GetBody()->GetAngle(), 1.5707963f, 1e-5f);
+    SendRootMotion(*go, motion);
+    EXPECT_NEAR(body->GetBody()->GetPosition().x, 1.5f, 1e-5f);
+}
+
+// A dynamic body takes the motion as velocity in the Transform's frame: along local x the animation's
+// velocity (delta times the inverse frame time k), along local y the gravity weight w of its own velocity
+// and 1 - w of the animation's. Worked by hand for a delta of (0.1, 0.5), a velocity of (0, -3), w = 0.25:
+// unrotated (0.1k, -0.75 + 0.375k); turned 90 degrees the delta is (0.5k, -0.1k) locally and the velocity
+// (-3, 0), so local (0.5k, 0.75 (-0.1k)), which is world (0.075k, 0.5k): the body's own velocity, now along
+// local x, is dropped.
+TEST_F(Rigidbody2DTest, RootMotionGivesADynamicBodyItsVelocityInTheTransformFrame)
+{
+    const float k = GetTimeManager().GetInvDeltaTime();
+    ASSERT_GT(k, 0.0f);
+    struct Case
+    {
+        float transformAngle;
+        float expectedX, expectedY;
+    };
+    const Case cases[] = {{0.0f, 0.1f * k, -0.75f + 0.375f * k}, {1.5707963f, 0.075f * k, 0.5f * k}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.transformAngle);
+        GameObject* go = Make(Vector3f(0.0f, 5.0f, 0.0f));
+        go->GetTransform().SetRotation(AboutZ(c.transformAngle));
+        Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+        body->SetVelocity(Vector2f(0.0f, -3.0f));
+        RootMotionData motion;
+        motion.deltaPosition = Vector3f(0.1f, 0.5f, 0.0f);
+        motion.gravityWeight = 0.25f;
+        SendRootMotion(*go, motion);
+        EXPECT_EQ(motion.consumed, 1);
+        EXPECT_NEAR(body->GetVelocity().x, c.expectedX, 1e-4f);
+        EXPECT_NEAR(body->GetVelocity().y, c.expectedY, 1e-4f);
+        EXPECT_TRUE(body->HasPendingRotationMove()); // turning to the record's angle (0) within one step
+    }
+}
+
+// Only the gravity weight's share of gravity acts in the step after root motion: with w = 0.25, mass 2 and
+// gravity (0, -10) the counter-force is (0, 15), so the vertical velocity changes by -2.5 dt, not -10 dt.
+TEST_F(Rigidbody2DTest, RootMotionLeavesOnlyTheWeightedShareOfGravity)
+{
+    GameObject* go = Make(Vector3f(0.0f, 5.0f, 0.0f));
+    Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+    body->SetMass(2.0f);
+    body->SetVelocity(Vector2f(0.0f, -3.0f));
+    RootMotionData motion;
+    motion.gravityWeight = 0.25f;
+    SendRootMotion(*go, motion);
+    const float before = body->GetVelocity().y; // w (-3) with no animated motion: -0.75
+    EXPECT_NEAR(before, -0.75f, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR(body->GetVelocity().y, before - 2.5f * kStep, 1e-4f);
+}
