@@ -82,6 +82,16 @@ public:
 
     void FindIndexForSampling(const Cache& cache, float time, int& lhs, int& rhs) const;
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const;
+    // The cubic of the segment from key i to key i + 1, time measured from key i: d + u (c + u (b + u a)).
+    void CalculateSegmentCoefficients(int i, T& a, T& b, T& c, T& d) const
+    {
+        Cache cache;
+        CalculateCacheData(cache, i, i + 1, 0.0f);
+        a = cache.a;
+        b = cache.b;
+        c = cache.c;
+        d = cache.d;
+    }
     void ResetEvaluationCache();
 
     // (first key time, last key time); (+infinity, -infinity) without keys.

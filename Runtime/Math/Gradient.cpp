@@ -65,6 +65,43 @@ uint32_t Clamp(uint32_t v, uint32_t lo, uint32_t hi)
 }
 } // namespace
 
+ColorRGBA32 GradientNEW::Evaluate16(float x) const
+{
+    // NaN counts as 0.
+    if (!(x >= 0.0f))
+        x = 0.0f;
+    const uint32_t time = x > 1.0f ? 65535u : uint32_t(x * 65535.0f + 0.5f);
+    const uint32_t nc = m_NumColorKeys < kMaxKeys ? m_NumColorKeys : uint32_t(kMaxKeys);
+    const uint32_t na = m_NumAlphaKeys < kMaxKeys ? m_NumAlphaKeys : uint32_t(kMaxKeys);
+
+    ColorRGBA32 result(255, 255, 255, 255);
+    if (nc >= 2)
+    {
+        const uint32_t t = Clamp(time, m_ColorTimes[0], m_ColorTimes[nc - 1]);
+        uint32_t i = 1;
+        while (i + 1 < nc && m_ColorTimes[i] < t)
+            ++i;
+        const int f = int(SpanWeight(t, m_ColorTimes[i - 1], m_ColorTimes[i]));
+        // Per channel, with arithmetic shifts: the same bits as blending two channels per word.
+        auto blend = [f](int k0, int k1) { return uint8_t(k0 + (((k1 - k0) * f) >> 8)); };
+        const ColorRGBA32& k0 = m_Keys[i - 1];
+        const ColorRGBA32& k1 = m_Keys[i];
+        result = ColorRGBA32(blend(k0.r, k1.r), blend(k0.g, k1.g), blend(k0.b, k1.b), blend(k0.a, k1.a));
+    }
+    if (na >= 2)
+    {
+        const uint32_t t = Clamp(time, m_AlphaTimes[0], m_AlphaTimes[na - 1]);
+        uint32_t j = 1;
+        while (j + 1 < na && m_AlphaTimes[j] < t)
+            ++j;
+        const int f = int(SpanWeight(t, m_AlphaTimes[j - 1], m_AlphaTimes[j]));
+        const int a0 = m_Keys[j - 1].a;
+        const int a1 = m_Keys[j].a;
+        result.a = uint8_t(a0 - ((f * (a0 - a1) + 255) >> 8));
+    }
+    return result;
+}
+
 void OptimizedGradient::FromGradient(const GradientNEW& gradient, OptimizedGradient& out)
 {
     // Counts beyond the slots are never read, whatever the gradient holds.

@@ -27,6 +27,13 @@ public:
     // lowers counts above 8 to 8.
     void RepairKeyCounts();
 
+    // The colour at x (clamped to 0..1, as a 16-bit time) by integer blending of the keys around it: each
+    // channel k0 + ((k1 - k0) f >> 8) with a weight f of 0..256 and arithmetic shifts; then the alpha keys'
+    // a0 - ((f (a0 - a1) + 255) >> 8), which equals a0 + ((f (a1 - a0)) >> 8), the form the random blend of
+    // two gradients is written in. Fewer than two colour keys give opaque white, fewer than two alpha keys
+    // keep the colour's alpha.
+    ColorRGBA32 Evaluate16(float x) const;
+
     // Colour key i is the R, G, B of slot i; alpha key i is the A of slot i.
     ColorRGBA32 m_Keys[kMaxKeys];
     uint16_t m_ColorTimes[kMaxKeys]; // 0 = time 0, 65535 = time 1
