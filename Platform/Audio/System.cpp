@@ -435,7 +435,30 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     }
     else
     {
-        std::ifstream file(nameOrData, std::ios::binary);
+        // A FMOD_UNICODE name is UTF-16, ended by a zero unit.
+        std::string path;
+        if (mode & FMOD_UNICODE)
+        {
+            const auto* units = reinterpret_cast<const uint16_t*>(nameOrData);
+            for (size_t i = 0; units[i] != 0; ++i)
+            {
+                uint32_t c = units[i];
+                if (c >= 0xD800 && c < 0xDC00 && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+                    c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                if (c < 0x80)
+                    path += char(c);
+                else if (c < 0x800)
+                    path += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                else if (c < 0x10000)
+                    path += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+                else
+                    path += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                             char(0x80 | (c & 0x3F))};
+            }
+        }
+        else
+            path = nameOrData;
+        std::ifstream file(path, std::ios::binary);
         if (!file)
             return FMOD_ERR_FILE_NOTFOUND;
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

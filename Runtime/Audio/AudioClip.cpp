@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -74,6 +77,21 @@ void AudioClip::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_UseHardware, "m_UseHardware");
     transfer.Align();
     transfer.Transfer(m_Stream, "m_Stream");
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer>)
+    {
+        // Streamed from the file's resource image: its size and offset there, the bytes stay in the file.
+        const ResourceImage* image =
+            transfer.GetCursor().GetResourceImageGroup().resourceImages[kStreamingResourceImage];
+        if (m_Stream == 2 && image != nullptr)
+        {
+            uint32_t size = 0, offset = 0;
+            transfer.Transfer(size, "size");
+            transfer.Transfer(offset, "offset");
+            m_AudioData.clear();
+            SetStreamResource(image->GetPath(), offset, size);
+            return;
+        }
+    }
     transfer.Transfer(m_AudioData, "m_AudioData", kAlignBytesFlag);
 }
 
@@ -84,11 +102,27 @@ void AudioClip::AwakeAfterLoad(int awakeMode)
         LoadSound();
 }
 
+void AudioClip::AwakeOnLoadingThread()
+{
+    NamedObject::AwakeOnLoadingThread();
+    LoadSound();
+}
+
+void AudioClip::ReloadAfterReset()
+{
+    if (!m_AudioData.empty())
+        LoadSound();
+    else if (PersistentManager* persistent = GetPersistentManager())
+        persistent->ReloadFromDisk(this);
+}
+
 unsigned AudioClip::GetSoundMode() const
 {
     unsigned mode =
         FMOD_LOOP_NORMAL | FMOD_SOFTWARE | FMOD_MPEGSEARCH | FMOD_3D_CUSTOMROLLOFF | (m_3D ? FMOD_3D : FMOD_2D);
-    if (m_Stream != 1 && m_Stream != 2)
+    if (!m_StreamPath.empty())
+        mode |= FMOD_CREATESTREAM;
+    else if (m_Stream != 1 && m_Stream != 2)
         mode |= FMOD_OPENMEMORY;
     else
         mode |= FMOD_OPENMEMORY | (IsCompressedSampleType(m_Type) ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESTREAM);
@@ -100,7 +134,7 @@ unsigned AudioClip::GetSoundMode() const
 FMOD::Sound* AudioClip::CreateClipSound(bool freeBytes)
 {
     AudioManager* manager = GetAudioManager();
-    if (manager == nullptr || m_AudioData.empty())
+    if (manager == nullptr || (m_AudioData.empty() && m_StreamPath.empty()))
         return nullptr;
     FMOD_CREATESOUNDEXINFO info{};
     info.cbsize = sizeof(info);
@@ -111,6 +145,12 @@ FMOD::Sound* AudioClip::CreateClipSound(bool freeBytes)
     info.numchannels = m_Channels;
     info.userdata = this;
     const unsigned mode = GetSoundMode();
+    if (!m_StreamPath.empty())
+    {
+        info.length = m_StreamSize;
+        info.fileoffset = m_StreamOffset;
+        return manager->CreateSound(m_StreamPath.c_str(), mode, &info, m_UseHardware);
+    }
     FMOD::Sound* sound =
         manager->CreateSound(reinterpret_cast<const char*>(m_AudioData.data()), mode, &info, m_UseHardware);
     // Decoded into the kit: it holds the only copy now.
@@ -178,7 +218,37 @@ bool AudioClip::LoadSound()
     return true;
 }
 
-FMOD::Channel* AudioClip::CreateChannel()
+FMOD::Channel* AudioClip::PlayStreamInstance(AudioManager& manager)
+{
+    // One stream per playback: the first instance not playing or paused is taken over.
+    for (auto& instance : m_StreamInstances)
+    {
+        bool playing = false, paused = false;
+        if (instance.second != nullptr && ((instance.second->isPlaying(&playing) == FMOD_OK && playing) ||
+                                           (instance.second->getPaused(&paused) == FMOD_OK && paused)))
+            continue;
+        m_Sound = instance.first;
+        // A source still holding the old channel forgets it.
+        if (AudioSourceBase* previous = AudioSourceBase::FromChannel(instance.second))
+            previous->ChannelEnded(instance.second);
+        instance.second = manager.PlaySound(m_Sound, true);
+        if (instance.second != nullptr)
+            return instance.second;
+    }
+    // Every instance busy: a new stream joins them.
+    FMOD::Sound* sound = CreateClipSound(false);
+    if (sound == nullptr)
+        return nullptr;
+    m_Sound = sound;
+    FMOD::Channel* channel = manager.PlaySound(sound, true);
+    if (channel != nullptr)
+        m_StreamInstances.push_back({sound, channel});
+    else
+        m_StreamInstances.push_back({sound, nullptr});
+    return channel;
+}
+
+FMOD::Channel* AudioClip::CreateChannel(AudioSourceBase* source)
 {
     AudioManager* manager = GetAudioManager();
     if (manager == nullptr)
@@ -187,31 +257,7 @@ FMOD::Channel* AudioClip::CreateChannel()
     if ((GetSoundMode() & FMOD_CREATESTREAM) == 0)
         channel = manager->PlaySound(m_Sound, true);
     else if (!m_UseHardware)
-    {
-        // One stream per playback: the first instance not playing or paused plays again.
-        for (auto& instance : m_StreamInstances)
-        {
-            bool busy = false, paused = false;
-            if (instance.second != nullptr && (instance.second->isPlaying(&busy) == FMOD_OK && busy ||
-                                               instance.second->getPaused(&paused) == FMOD_OK && paused))
-                continue;
-            m_Sound = instance.first;
-            channel = manager->PlaySound(m_Sound, true);
-            instance.second = channel;
-            break;
-        }
-        if (channel == nullptr && !m_StreamInstances.empty())
-        {
-            // Every instance busy: a new stream joins them.
-            if (FMOD::Sound* sound = CreateClipSound(false))
-            {
-                m_StreamInstances.push_back({sound, nullptr});
-                m_Sound = sound;
-                channel = manager->PlaySound(sound, true);
-                m_StreamInstances.back().second = channel;
-            }
-        }
-    }
+        channel = PlayStreamInstance(*manager);
     else
     {
         if (m_Sound != nullptr)
@@ -220,7 +266,11 @@ FMOD::Channel* AudioClip::CreateChannel()
         channel = manager->PlaySound(m_Sound, true);
     }
     if (channel != nullptr)
+    {
         channel->setMode(m_3D ? FMOD_3D : FMOD_2D);
+        if (source != nullptr)
+            channel->setUserData(source);
+    }
     return channel;
 }
 

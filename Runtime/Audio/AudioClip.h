@@ -15,6 +15,8 @@ class Sound;
 class Channel;
 } // namespace FMOD
 struct FMOD_CREATESOUNDEXINFO;
+class AudioManager;
+class AudioSourceBase;
 
 class AudioClip : public NamedObject
 {
@@ -26,6 +28,8 @@ public:
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     void AwakeAfterLoad(int awakeMode) override;
+    // Loading-thread half of the load: the sound is made there.
+    void AwakeOnLoadingThread() override;
     static void RegisterClass();
 
     template <class TransferFunction>
@@ -33,8 +37,10 @@ public:
 
     bool LoadSound();
     void ReleaseSounds();
-    // A new paused channel for a source, or null.
-    FMOD::Channel* CreateChannel();
+    // A new paused channel for a source (may be null), or null.
+    FMOD::Channel* CreateChannel(AudioSourceBase* source = nullptr);
+    // After an audio reset: a clip that holds its bytes loads again, any other is read again from its file.
+    void ReloadAfterReset();
     void Set3D(bool is3D);
     bool Is3D() const { return m_3D; }
     bool InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int stream, int type,
@@ -50,6 +56,16 @@ public:
     int GetLoadState() const { return m_LoadState; }
     FMOD::Sound* GetSound() const { return m_Sound; }
     const std::vector<uint8_t>& GetAudioData() const { return m_AudioData; }
+    // A clip of load type 2 read from a file with a streamed resource image: where its bytes are.
+    const std::string& GetStreamPath() const { return m_StreamPath; }
+    uint32_t GetStreamOffset() const { return m_StreamOffset; }
+    uint32_t GetStreamSize() const { return m_StreamSize; }
+    void SetStreamResource(const std::string& path, uint32_t offset, uint32_t size)
+    {
+        m_StreamPath = path;
+        m_StreamOffset = offset;
+        m_StreamSize = size;
+    }
 
     // The kit's mode bits for this clip's sound.
     unsigned GetSoundMode() const;
@@ -64,6 +80,7 @@ public:
 
 private:
     FMOD::Sound* CreateClipSound(bool freeBytes);
+    FMOD::Channel* PlayStreamInstance(AudioManager& manager);
     void ReadSoundInfo();
 
     int m_Frequency = 0;
@@ -72,6 +89,9 @@ private:
     FMOD::Sound* m_Sound = nullptr;
     std::vector<std::pair<FMOD::Sound*, FMOD::Channel*>> m_StreamInstances;
     int m_LoadState = 3;
+    std::string m_StreamPath;
+    uint32_t m_StreamOffset = 0;
+    uint32_t m_StreamSize = 0;
 };
 
 void RegisterClass_AudioClip();

@@ -16,6 +16,8 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Audio/AudioTestClasses.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -42,6 +44,9 @@ public:
         RegisterClass_AudioEchoFilter();
         RegisterClass_AudioHighPassFilter();
         RegisterClass_AudioLowPassFilter();
+        RegisterClass_AudioReverbFilter();
+        RegisterClass_Transform();
+        RegisterAudioTestClasses();
         InitializeClasses();
         CallClassInitCallbacks();
         CallClassPostInitCallbacks();
