@@ -403,7 +403,9 @@ public:
 
 private:
     friend class System;
+    friend struct SystemImpl;
     Reverb() = default;
+    SystemImpl* sys_ = nullptr;
     FMOD_REVERB_PROPERTIES props_{};
     FMOD_VECTOR position_{};
     float min_ = 0, max_ = 0;
