@@ -475,6 +475,44 @@ FMOD_RESULT System::mixNullOutput(float* out, unsigned int frames)
 
 // Sounds.
 
+namespace
+{
+constexpr size_t kMaxCallbackFileBytes = size_t(512) << 20; // a bound against a damaged reported size
+
+// Reads a whole file through the caller's file callbacks: until the end, or until the data stops being
+// ready (what has arrived is decoded; nothing at all is "not ready").
+FMOD_RESULT ReadThroughCallbacks(const char* name, const FMOD_CREATESOUNDEXINFO& exinfo,
+                                 std::vector<unsigned char>& bytes)
+{
+    unsigned size = 0;
+    void* handle = nullptr;
+    void* user = exinfo.userdata;
+    FMOD_RESULT result = exinfo.useropen(name, 0, &size, &handle, &user);
+    if (result != FMOD_OK)
+        return result;
+    const unsigned chunk = exinfo.decodebuffersize != 0 ? std::min(exinfo.decodebuffersize, 1u << 20) : 16384u;
+    for (;;)
+    {
+        const size_t at = bytes.size();
+        if (at >= kMaxCallbackFileBytes || (size != 0 && at >= size))
+            break;
+        bytes.resize(at + chunk);
+        unsigned got = 0;
+        result = exinfo.userread(handle, bytes.data() + at, chunk, &got, user);
+        bytes.resize(at + std::min(got, chunk));
+        if (result != FMOD_OK || got < chunk)
+            break;
+    }
+    if (exinfo.userclose)
+        exinfo.userclose(handle, user);
+    if (result == FMOD_ERR_NOTREADY && bytes.empty())
+        return FMOD_ERR_NOTREADY;
+    if (result != FMOD_OK && result != FMOD_ERR_FILE_EOF && result != FMOD_ERR_NOTREADY)
+        return result;
+    return bytes.empty() ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+} // namespace
+
 FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound)
 {
     if (!sound)
@@ -488,6 +526,13 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     FMOD_RESULT result;
     if (mode & FMOD_OPENUSER)
         result = DecodeSound(nullptr, 0, mode, exinfo, *data);
+    else if (exinfo && exinfo->useropen && exinfo->userread)
+    {
+        std::vector<unsigned char> bytes;
+        result = ReadThroughCallbacks(nameOrData, *exinfo, bytes);
+        if (result == FMOD_OK)
+            result = DecodeSound(bytes.data(), bytes.size(), mode, exinfo, *data);
+    }
     else if (!nameOrData)
         return FMOD_ERR_INVALID_PARAM;
     else if (mode & (FMOD_OPENMEMORY | FMOD_OPENMEMORY_POINT))

@@ -170,6 +170,13 @@ typedef FMOD_RESULT (*FMOD_SOUND_PCMSETPOSCALLBACK)(FMOD::Sound* sound, int subs
                                                     unsigned int postype);
 typedef FMOD_RESULT (*FMOD_SYSTEM_CALLBACK)(FMOD::System* system, int type, void* data1, void* data2);
 typedef float (*FMOD_3D_ROLLOFFCALLBACK)(FMOD::Channel* channel, float distance);
+// File callbacks of a sound read through the caller (extended info useropen ... userseek).
+typedef FMOD_RESULT (*FMOD_FILE_OPENCALLBACK)(const char* name, int unicode, unsigned int* filesize, void** handle,
+                                              void** userdata);
+typedef FMOD_RESULT (*FMOD_FILE_CLOSECALLBACK)(void* handle, void* userdata);
+typedef FMOD_RESULT (*FMOD_FILE_READCALLBACK)(void* handle, void* buffer, unsigned int sizebytes,
+                                              unsigned int* bytesread, void* userdata);
+typedef FMOD_RESULT (*FMOD_FILE_SEEKCALLBACK)(void* handle, unsigned int pos, void* userdata);
 typedef void* (*FMOD_MEMORY_ALLOCCALLBACK)(unsigned int size, unsigned int type, const char* source);
 typedef void* (*FMOD_MEMORY_REALLOCCALLBACK)(void* ptr, unsigned int size, unsigned int type, const char* source);
 typedef void (*FMOD_MEMORY_FREECALLBACK)(void* ptr, unsigned int type, const char* source);
@@ -203,7 +210,8 @@ struct FMOD_DSP_DESCRIPTION
 
 // Extended sound information (cbsize first). The fields the kit reads: length (bytes of an OPENMEMORY
 // block; the length of an OPENUSER sound in PCM bytes), fileoffset, numchannels, defaultfrequency, format,
-// decodebuffersize, pcmreadcallback, pcmsetposcallback, userdata, suggestedsoundtype.
+// decodebuffersize, pcmreadcallback, pcmsetposcallback, userdata, suggestedsoundtype, and the file callbacks
+// (useropen ... userseek: the sound's bytes are read through them, the name handed to useropen as it is).
 struct FMOD_CREATESOUNDEXINFO
 {
     int cbsize;
@@ -225,10 +233,10 @@ struct FMOD_CREATESOUNDEXINFO
     int maxpolyphony;
     void* userdata;
     FMOD_SOUND_TYPE suggestedsoundtype;
-    void* useropen;
-    void* userclose;
-    void* userread;
-    void* userseek;
+    FMOD_FILE_OPENCALLBACK useropen;
+    FMOD_FILE_CLOSECALLBACK userclose;
+    FMOD_FILE_READCALLBACK userread;
+    FMOD_FILE_SEEKCALLBACK userseek;
     int speakermap;
     void* initialsoundgroup;
     unsigned int initialseekposition;

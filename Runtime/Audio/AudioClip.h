@@ -17,6 +17,7 @@ class Channel;
 struct FMOD_CREATESOUNDEXINFO;
 class AudioManager;
 class AudioSourceBase;
+class WWW;
 
 class AudioClip : public NamedObject
 {
@@ -44,7 +45,13 @@ public:
     void Set3D(bool is3D);
     bool Is3D() const { return m_3D; }
     bool InitFromMemory(const uint8_t* bytes, size_t size, bool is3D, bool useHardware, int stream, int type,
-                        int format);
+                        int format, bool fromDownload = false);
+    // Binds the clip to a download (type 0: from the URL's extension); false, with a message, for a type that
+    // cannot be told, a streamed tracker module, or Ogg Vorbis. The clip holds a reference to the download.
+    bool InitFromWWW(WWW* download, bool stream, bool compressed, int type);
+    // True unless the clip waits for its download; a waiting clip tries to load again.
+    bool ReadyToPlay();
+    WWW* GetDownload() const { return m_Download; }
 
     float GetLengthSeconds() const;
     unsigned GetSampleCount() const;
@@ -89,6 +96,10 @@ private:
     FMOD::Sound* m_Sound = nullptr;
     std::vector<std::pair<FMOD::Sound*, FMOD::Channel*>> m_StreamInstances;
     int m_LoadState = 3;
+    WWW* m_Download = nullptr; // a reference held; the download points back
+    bool m_FromDownload = false;
+    bool m_DownloadStream = false;
+    bool m_DownloadCompressed = false;
     std::string m_StreamPath;
     uint32_t m_StreamOffset = 0;
     uint32_t m_StreamSize = 0;
@@ -100,3 +111,12 @@ void RegisterClass_AudioClip();
 int GetAudioTypeFromExtension(const std::string& extension);
 // True when the URL's extension names a known type other than Ogg Vorbis.
 bool IsAudioURLTypeSupported(const std::string& url);
+// The lower-case text after the last "." that follows the last "/" of a URL (empty without one).
+std::string GetURLExtension(const std::string& url);
+
+// The kit's file callbacks for a sound read from a download (the name is the WWW). They run on the kit's
+// threads and read the received bytes under the download's partial-data lock.
+int WWWFileOpen(const char* name, int unicode, unsigned int* fileSize, void** handle, void** userData);
+int WWWFileClose(void* handle, void* userData);
+int WWWFileRead(void* handle, void* buffer, unsigned int sizeBytes, unsigned int* bytesRead, void* userData);
+int WWWFileSeek(void* handle, unsigned int position, void* userData);

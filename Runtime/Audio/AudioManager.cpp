@@ -10,7 +10,9 @@
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/CommandLine.h"
+#include "Runtime/Core/PathNames.h"
 #include "Runtime/Core/UTF8.h"
+#include "Runtime/Network/WWW.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -26,6 +28,16 @@
 namespace
 {
 FMOD_VECTOR ToFMOD(const Vector3f& v) { return {v.x, v.y, v.z}; }
+
+// A clip made at run time: a runtime instance id, reset.
+AudioClip* NewClip()
+{
+    auto* clip = static_cast<AudioClip*>(
+        CreateObjectOfClass(AudioClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    clip->Reset();
+    return clip;
+}
+void DestroyClip(AudioClip* clip) { DeleteObject(clip); }
 
 // The module the engine calls through its audio slot.
 class AudioModuleImpl : public AudioModule
@@ -53,6 +65,32 @@ public:
             c = char(std::tolower(static_cast<unsigned char>(c)));
         const int type = GetAudioTypeFromExtension(lower);
         return type != 0 && type != FMOD_SOUND_TYPE_OGGVORBIS;
+    }
+    AudioClip* CreateAudioClipFromWWW(WWW& download, bool is3D, bool stream, bool compressed, int type) override
+    {
+        AudioClip* clip = NewClip();
+        clip->Set3D(is3D);
+        if (!clip->InitFromWWW(&download, stream, compressed, type))
+        {
+            DestroyClip(clip);
+            return nullptr;
+        }
+        return clip;
+    }
+    AudioClip* CreateAudioClipFromWWWData(WWW& download) override
+    {
+        AudioClip* clip = NewClip();
+        clip->SetName(LastPathComponent(download.GetUrl()).c_str());
+        download.LockPartialData();
+        const bool loaded = clip->InitFromMemory(download.GetPartialData(), download.GetPartialSize(), false, false, 1,
+                                                 FMOD_SOUND_TYPE_OGGVORBIS, FMOD_SOUND_FORMAT_PCM16, false);
+        download.UnlockPartialData();
+        if (!loaded)
+        {
+            DestroyClip(clip);
+            return nullptr;
+        }
+        return clip;
     }
     void ReloadAudioSettings(int awakeMode) override
     {
@@ -526,6 +564,40 @@ FMOD::Sound* AudioManager::CreateSound(const char* pathOrData, unsigned int mode
         exinfo->suggestedsoundtype = FMOD_SOUND_TYPE_MPEG;
         result = m_FMODSystem->createSound(name, mode, exinfo, &sound);
     }
+    return FinishSound(result, sound);
+}
+
+FMOD::Sound* AudioManager::CreateSoundFromWWW(WWW* download, bool is3D, int type, int format, int frequency,
+                                              int channels, bool stream, bool compressed)
+{
+    if (m_FMODSystem == nullptr || download == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = sizeof(info);
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = FMOD_SOUND_TYPE(type);
+    info.format = FMOD_SOUND_FORMAT(format);
+    info.defaultfrequency = frequency;
+    info.numchannels = channels;
+    info.useropen = &WWWFileOpen;
+    info.userclose = &WWWFileClose;
+    info.userread = &WWWFileRead;
+    info.userseek = &WWWFileSeek;
+    info.userdata = download;
+    unsigned mode = FMOD_SOFTWARE | FMOD_LOOP_NORMAL | FMOD_3D_CUSTOMROLLOFF | (is3D ? FMOD_3D : FMOD_2D);
+    mode |= type == FMOD_SOUND_TYPE_MPEG ? FMOD_MPEGSEARCH : FMOD_IGNORETAGS;
+    if (type == FMOD_SOUND_TYPE_RAW)
+        mode |= FMOD_OPENRAW;
+    if (stream)
+        mode |= FMOD_CREATESTREAM;
+    else
+    {
+        mode |= compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
+        if (type == FMOD_SOUND_TYPE_MPEG)
+            mode |= FMOD_ACCURATETIME;
+    }
+    FMOD::Sound* sound = nullptr;
+    const FMOD_RESULT result = m_FMODSystem->createSound(reinterpret_cast<const char*>(download), mode, &info, &sound);
     return FinishSound(result, sound);
 }
 

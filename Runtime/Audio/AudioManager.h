@@ -19,6 +19,7 @@ class ChannelGroup;
 struct FMOD_CREATESOUNDEXINFO;
 struct Vector3f;
 class GameObject;
+class WWW;
 class AudioScriptBufferManager;
 
 class AudioManager : public GlobalGameManager
@@ -49,6 +50,9 @@ public:
 
     FMOD::Sound* CreateSound(const char* pathOrData, unsigned int mode, FMOD_CREATESOUNDEXINFO* exinfo,
                              bool useHardware);
+    // A sound read from a download through the clip's download file callbacks; null without a system.
+    FMOD::Sound* CreateSoundFromWWW(WWW* download, bool is3D, int type, int format, int frequency, int channels,
+                                    bool stream, bool compressed);
     FMOD::Channel* PlaySound(FMOD::Sound* sound, bool paused);
     void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                                const Vector3f& up);
