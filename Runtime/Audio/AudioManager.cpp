@@ -22,6 +22,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -294,10 +295,16 @@ bool AudioManager::SetupOutput()
     if (!CheckResult(result, "FMOD failed to set speaker mode ... "))
         return false;
     const bool profile = CommandLineHasFlag("fmodprofiler");
+    const PlayerSettings* settings = GetPlayerSettings();
+    const bool overrideMusic = settings != nullptr && settings->overrideIPodMusic;
+    const bool recording = settings != nullptr && settings->prepareIOSForRecording;
+    m_DriverData.audioSessionCategory = recording ? 4 : overrideMusic ? 2 : 1;
+    m_DriverData.forceSpeakerOutput = 0;
+    m_DriverData.mixWithOthers = overrideMusic ? 0 : 1;
     if (m_DSPBufferSize != 0 && !CheckResult(m_FMODSystem->setDSPBufferSize(unsigned(m_DSPBufferSize), 4),
                                              "FMOD failed to set DSP Buffer size ... "))
         return false;
-    return CheckResult(m_FMODSystem->init(100, profile ? FMOD_INIT_ENABLE_PROFILE : FMOD_INIT_NORMAL, nullptr),
+    return CheckResult(m_FMODSystem->init(100, profile ? FMOD_INIT_ENABLE_PROFILE : FMOD_INIT_NORMAL, &m_DriverData),
                        "FMOD failed to initialize ... ");
 }
 

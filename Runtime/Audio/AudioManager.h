@@ -22,6 +22,16 @@ class GameObject;
 class WWW;
 class AudioScriptBufferManager;
 
+// The driver data handed to the kit's init: the audio-session category (4 prepared for recording, else 2
+// when the game overrides other applications' music, else 1), the force-speaker byte and the
+// mix-with-other-applications byte.
+struct AudioDriverData
+{
+    uint32_t audioSessionCategory = 1;
+    uint8_t forceSpeakerOutput = 0;
+    uint8_t mixWithOthers = 1;
+};
+
 class AudioManager : public GlobalGameManager
 {
 public:
@@ -89,6 +99,7 @@ public:
     FMOD::ChannelGroup* GetChannelGroupNoFXIgnoreVolume() const { return m_NoFXIgnoreVolume; }
     FMOD::ChannelGroup* GetChannelGroupNoFXUseVolume() const { return m_NoFXUseVolume; }
     int GetEffectiveSpeakerMode() const { return m_EffectiveSpeakerMode; }
+    const AudioDriverData& GetDriverData() const { return m_DriverData; }
 
     // The kit's text and code of the last failed call made through the manager (any thread).
     std::string GetLastError() const;
@@ -123,6 +134,7 @@ private:
     int m_EffectiveSpeakerMode = 2;
     int m_DriverCaps = 0;
     int m_ControlPanelSpeakerMode = 2;
+    AudioDriverData m_DriverData;
     uint64_t m_AccumulatedPauseTicks = 0;
     uint64_t m_PauseStartTicks = 0;
     mutable std::mutex m_ErrorLock;

@@ -16,6 +16,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Audio/AudioTestClasses.h"
 #include "tests/support/LogCapture.h"
@@ -45,6 +46,7 @@ public:
         RegisterClass_AudioHighPassFilter();
         RegisterClass_AudioLowPassFilter();
         RegisterClass_AudioReverbFilter();
+        RegisterClass_PlayerSettings();
         RegisterClass_Transform();
         RegisterAudioTestClasses();
         InitializeClasses();
@@ -208,5 +210,32 @@ TEST_F(AudioManagerTest, MissingFileGivesNoSoundAndRecordsTheError)
     EXPECT_EQ(manager->CreateSound("/nonexistent/clip.ogg", FMOD_DEFAULT, nullptr, false), nullptr);
     EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FILE_NOTFOUND);
     EXPECT_EQ(manager->PlaySound(nullptr, false), nullptr);
+}
+// The driver data follows the player settings: recording wins over overriding other applications' music.
+TEST_F(AudioManagerTest, DriverDataFollowsThePlayerSettings)
+{
+    EXPECT_EQ(manager->GetDriverData().audioSessionCategory, 1u); // no player settings
+    EXPECT_EQ(manager->GetDriverData().mixWithOthers, 1);
+    auto* settings = static_cast<PlayerSettings*>(
+        CreateObjectOfClass(PlayerSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    SetManagerInTable(kPlayerSettings, settings);
+    struct Case
+    {
+        bool overrideMusic, recording;
+        uint32_t category;
+        uint8_t mix;
+    };
+    for (const Case& c :
+         {Case{false, false, 1, 1}, Case{true, false, 2, 0}, Case{true, true, 4, 0}, Case{false, true, 4, 1}})
+    {
+        settings->overrideIPodMusic = c.overrideMusic;
+        settings->prepareIOSForRecording = c.recording;
+        manager->ReloadAudioSystem();
+        EXPECT_EQ(manager->GetDriverData().audioSessionCategory, c.category);
+        EXPECT_EQ(manager->GetDriverData().forceSpeakerOutput, 0);
+        EXPECT_EQ(manager->GetDriverData().mixWithOthers, c.mix);
+    }
+    SetManagerInTable(kPlayerSettings, nullptr);
+    DestroyObjectImmediate(settings, true);
 }
 } // namespace
