@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Platform/Audio/KitTestSupport.h"
 
 namespace
 {
@@ -37,16 +38,7 @@ protected:
     }
     FMOD::Sound* Raw(const std::vector<float>& pcm, FMOD_MODE extra = 0)
     {
-        FMOD_CREATESOUNDEXINFO ex{};
-        ex.cbsize = sizeof(ex);
-        ex.length = unsigned(pcm.size() * sizeof(float));
-        ex.numchannels = 1;
-        ex.defaultfrequency = 48000;
-        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        FMOD::Sound* sound = nullptr;
-        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(pcm.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | extra,
-                                      &ex, &sound),
-                  FMOD_OK);
+        FMOD::Sound* sound = RawFloatSound(system, pcm, 1, 48000, extra);
         sounds.push_back(sound);
         return sound;
     }

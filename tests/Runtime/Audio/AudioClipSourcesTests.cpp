@@ -23,6 +23,7 @@
 #include "Runtime/Network/WWW.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/MemoryCache.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -32,30 +33,13 @@ void Put32(std::vector<uint8_t>& b, uint32_t v)
     for (int i = 0; i < 4; ++i)
         b.push_back(uint8_t(v >> (8 * i)));
 }
-void Put16(std::vector<uint8_t>& b, uint16_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-// A mono 16-bit WAV at 8000 Hz of `frames` frames, sample i = 100 i.
+// A mono 16-bit WAV at 8000 Hz of `frames` frames, sample i = 50 i.
 std::vector<uint8_t> RampWav(uint32_t frames = 400)
 {
-    std::vector<uint8_t> b;
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    Put32(b, 36 + frames * 2);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(b, 16);
-    Put16(b, 1);
-    Put16(b, 1);
-    Put32(b, 8000);
-    Put32(b, 16000);
-    Put16(b, 2);
-    Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    Put32(b, frames * 2);
+    std::vector<int16_t> samples(frames);
     for (uint32_t i = 0; i < frames; ++i)
-        Put16(b, uint16_t(int16_t(i * 50)));
-    return b;
+        samples[i] = int16_t(i * 50);
+    return MonoWav16(8000, samples);
 }
 
 // A download whose bytes the test hands over piece by piece.
@@ -84,35 +68,10 @@ private:
     std::string m_Url;
 };
 
-class AudioClipSourcesTest : public testing::Test
+class AudioClipSourcesTest : public NoSoundAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-    }
-    void TearDown() override
-    {
-        for (AudioClip* clip : clips)
-            DestroyObjectImmediate(clip, true);
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-    }
-    AudioClip* NewClip()
-    {
-        auto* clip = static_cast<AudioClip*>(
-            CreateObjectOfClass(AudioClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->Reset();
-        clips.push_back(clip);
-        return clip;
-    }
-    AudioManager* manager = nullptr;
-    std::vector<AudioClip*> clips;
+    AudioClip* NewClip() { return Make<AudioClip>(); }
 };
 
 TEST_F(AudioClipSourcesTest, BindingRefusesTypesItCannotPlayWithTheirMessages)
@@ -148,7 +107,7 @@ TEST_F(AudioClipSourcesTest, BindingRefusesTypesItCannotPlayWithTheirMessages)
             EXPECT_EQ(download.references, 2);
             EXPECT_EQ(download.GetAudioClip(), clip);
             // Destroying the clip drops the reference and the back pointer.
-            clips.pop_back();
+            objects.pop_back();
             DestroyObjectImmediate(clip, true);
             EXPECT_EQ(download.references, 1);
             EXPECT_EQ(download.GetAudioClip(), nullptr);
@@ -382,7 +341,7 @@ TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
     download.done = true;
     AudioClip* clip = module->CreateAudioClipFromWWW(download, false, false, false, 0);
     ASSERT_NE(clip, nullptr);
-    clips.push_back(clip);
+    objects.push_back(clip);
     EXPECT_LT(clip->GetInstanceID(), 0); // a runtime object
     EXPECT_FALSE(clip->Is3D());
     EXPECT_EQ(clip->GetSampleCount(), 400u);
@@ -395,7 +354,7 @@ TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
     // are not Ogg, but the decoder reads what they are.
     AudioClip* fromData = module->CreateAudioClipFromWWWData(download);
     ASSERT_NE(fromData, nullptr);
-    clips.push_back(fromData);
+    objects.push_back(fromData);
     EXPECT_EQ(fromData->GetName(), std::string("ramp.wav"));
     EXPECT_EQ(fromData->m_Stream, 1);
     EXPECT_EQ(fromData->GetAudioData().size(), download.bytes.size());

@@ -12,46 +12,20 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Serialize/MemoryCache.h"
 
 namespace
 {
-class AudioFilterTest : public testing::Test
+class AudioFilterTest : public NoSoundAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-    }
-    void TearDown() override
-    {
-        for (Object* filter : filters)
-            DestroyObjectImmediate(filter, true);
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* filter =
-            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        filter->Reset();
-        filters.push_back(filter);
-        return filter;
-    }
     static float Parameter(FMOD::DSP* dsp, int index)
     {
         float value = -1;
         EXPECT_EQ(dsp->getParameter(index, &value, nullptr, 0), FMOD_OK);
         return value;
     }
-    AudioManager* manager = nullptr;
-    std::vector<Object*> filters;
 };
 
 TEST_F(AudioFilterTest, EchoDelayClampsAsASignedValue)

@@ -18,7 +18,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Transform/Transform.h"
-#include "tests/Runtime/Audio/AudioTestClasses.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -62,37 +62,14 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new AudioEnvironment), true);
 
-class AudioManagerTest : public testing::Test
+class AudioManagerTest : public NoSoundAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        manager->m_Volume = 0.5f;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-        ASSERT_NE(manager->GetFMODSystem(), nullptr);
-    }
-    void TearDown() override
-    {
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-    }
+    void Configure(AudioManager& m) override { m.m_Volume = 0.5f; }
     // One frame of a constant-1 mono sound played in `group`.
     float MixOneIn(FMOD::ChannelGroup* group)
     {
-        std::vector<float> ones(16, 1.0f);
-        FMOD_CREATESOUNDEXINFO ex{};
-        ex.cbsize = sizeof(ex);
-        ex.length = unsigned(ones.size() * sizeof(float));
-        ex.numchannels = 1;
-        ex.defaultfrequency = 48000;
-        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        FMOD::Sound* sound = manager->CreateSound(reinterpret_cast<const char*>(ones.data()),
-                                                  FMOD_OPENMEMORY | FMOD_OPENRAW, &ex, false);
+        FMOD::Sound* sound = RawFloatSound(*manager, std::vector<float>(16, 1.0f));
         EXPECT_NE(sound, nullptr);
         FMOD::Channel* channel = manager->PlaySound(sound, true);
         EXPECT_NE(channel, nullptr);
@@ -103,7 +80,6 @@ protected:
         sound->release();
         return out[0];
     }
-    AudioManager* manager = nullptr;
 };
 
 TEST_F(AudioManagerTest, StartsOnTheNoSoundOutputWithItsGroupTree)

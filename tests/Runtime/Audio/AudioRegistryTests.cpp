@@ -15,7 +15,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Transform/Transform.h"
-#include "tests/Runtime/Audio/AudioTestClasses.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 
 std::vector<std::string>& AudioTestCalls()
 {
@@ -119,53 +119,32 @@ void RegisterAudioTestClasses()
 
 namespace
 {
-class AudioRegistryTest : public testing::Test
+class AudioRegistryTest : public NoSoundAudioTest
 {
 protected:
     void SetUp() override
     {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-        ASSERT_NE(manager->GetFMODSystem(), nullptr);
+        NoSoundAudioTest::SetUp();
         AudioTestCalls().clear();
     }
     void TearDown() override
     {
-        for (Object* object : objects)
-            DestroyObjectImmediate(object, true);
         if (sound != nullptr)
             sound->release();
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
+        NoSoundAudioTest::TearDown();
     }
     template <class T>
     T* Make(const char* name)
     {
-        auto* object =
-            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        T* object = NoSoundAudioTest::Make<T>();
         object->name = name;
-        objects.push_back(object);
         return object;
     }
     // A paused channel of a one-second silent sound, its user data the source.
     FMOD::Channel* PausedChannel(TestSource& source)
     {
         if (sound == nullptr)
-        {
-            std::vector<float> silence(48000, 0.0f);
-            FMOD_CREATESOUNDEXINFO ex{};
-            ex.cbsize = sizeof(ex);
-            ex.length = unsigned(silence.size() * sizeof(float));
-            ex.numchannels = 1;
-            ex.defaultfrequency = 48000;
-            ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-            sound = manager->CreateSound(reinterpret_cast<const char*>(silence.data()), FMOD_OPENMEMORY | FMOD_OPENRAW,
-                                         &ex, false);
-        }
+            sound = RawFloatSound(*manager, std::vector<float>(48000, 0.0f));
         FMOD::Channel* channel = manager->PlaySound(sound, true);
         channel->setUserData(static_cast<AudioSourceBase*>(&source));
         source.channel = channel;
@@ -183,9 +162,7 @@ protected:
         channel->getPaused(&paused);
         return paused;
     }
-    AudioManager* manager = nullptr;
     FMOD::Sound* sound = nullptr;
-    std::vector<Object*> objects;
 };
 
 using Calls = std::vector<std::string>;
@@ -347,7 +324,7 @@ TEST_F(AudioRegistryTest, VelocityModeIsFixedUnderARigidbody)
     GameObject& parent = CreateGameObjectWithComponents("body", {"Transform", "Rigidbody"});
     GameObject& child = CreateGameObjectWithComponents("child", {"Transform"});
     GameObject& alone = CreateGameObjectWithComponents("alone", {"Transform"});
-    objects.insert(objects.end(), {&child, &parent, &alone});
+    objects.insert(objects.end(), {&parent, &alone}); // the child goes with its parent
     child.GetTransform().SetParent(parent.GetTransformPtr());
     EXPECT_EQ(AudioManager::GetVelocityUpdateMode(parent), 1);
     EXPECT_EQ(AudioManager::GetVelocityUpdateMode(child), 1);
@@ -365,16 +342,7 @@ TEST_F(AudioRegistryTest, RolloffCallbackAsksTheChannelsSource)
     EXPECT_FLOAT_EQ(RolloffCallback(nullptr, 3.0f), 0.0f);
 
     // Through the mixer: a constant 1 at distance 3 straight ahead plays at 1 / (1 + 3) on both sides.
-    std::vector<float> ones(64, 1.0f);
-    FMOD_CREATESOUNDEXINFO ex{};
-    ex.cbsize = sizeof(ex);
-    ex.length = unsigned(ones.size() * sizeof(float));
-    ex.numchannels = 1;
-    ex.defaultfrequency = 48000;
-    ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-    FMOD::Sound* loud =
-        manager->CreateSound(reinterpret_cast<const char*>(ones.data()),
-                             FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_3D | FMOD_3D_CUSTOMROLLOFF, &ex, false);
+    FMOD::Sound* loud = RawFloatSound(*manager, std::vector<float>(64, 1.0f), FMOD_3D | FMOD_3D_CUSTOMROLLOFF);
     ASSERT_NE(loud, nullptr);
     FMOD::Channel* played = manager->PlaySound(loud, true);
     played->setUserData(static_cast<AudioSourceBase*>(source));
