@@ -27,28 +27,43 @@ struct ChannelRef
 };
 bool Resolve(const Channel* handle, ChannelRef& ref)
 {
-    std::lock_guard<std::mutex> l(gSystemsLock);
-    for (SystemImpl* sys : gSystems)
+    // The systems' list lock is never held while a system's lock is taken: the mixer holds its system's lock
+    // when it calls the roll-off callback, which may resolve a channel.
+    SystemImpl* found = nullptr;
+    size_t cell = 0;
     {
-        if (!sys->cells || sys->slots.empty())
-            continue;
-        const Channel* first = sys->cells.get();
-        const size_t count = size_t(kGenerations) * sys->slots.size();
-        if (handle < first || handle >= first + count)
-            continue;
-        const size_t cell = size_t(handle - first);
-        const unsigned index = unsigned(cell % sys->slots.size());
-        const unsigned generation = unsigned(cell / sys->slots.size());
-        ref.guard = std::unique_lock<std::recursive_mutex>(sys->lock);
-        Slot& slot = sys->slots[index];
-        if (!slot.used || slot.generation % kGenerations != generation)
-            return false;
-        ref.sys = sys;
-        ref.slot = &slot;
-        ref.index = index;
-        return true;
+        std::lock_guard<std::mutex> l(gSystemsLock);
+        for (SystemImpl* sys : gSystems)
+        {
+            if (!sys->cells || sys->slots.empty())
+                continue;
+            const Channel* first = sys->cells.get();
+            const size_t count = size_t(kGenerations) * sys->slots.size();
+            if (handle < first || handle >= first + count)
+                continue;
+            found = sys;
+            cell = size_t(handle - first);
+            break;
+        }
     }
-    return false;
+    if (found == nullptr)
+        return false;
+    ref.guard = std::unique_lock<std::recursive_mutex>(found->lock);
+    // The cell array may have been remade meanwhile (a close and a new init): check again under the lock.
+    const Channel* first = found->cells ? found->cells.get() : nullptr;
+    if (first == nullptr || found->slots.empty() || handle < first ||
+        handle >= first + size_t(kGenerations) * found->slots.size())
+        return false;
+    cell = size_t(handle - first);
+    const unsigned index = unsigned(cell % found->slots.size());
+    const unsigned generation = unsigned(cell / found->slots.size());
+    Slot& slot = found->slots[index];
+    if (!slot.used || slot.generation % kGenerations != generation)
+        return false;
+    ref.sys = found;
+    ref.slot = &slot;
+    ref.index = index;
+    return true;
 }
 
 float Length(const FMOD_VECTOR& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
