@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ class AudioClipSourcesTest : public NoSoundAudioTest
 {
 protected:
     AudioClip* NewClip() { return Make<AudioClip>(); }
+    // A download that outlives the test's clips (they hold references to it until they are destroyed).
+    FakeWWW& Download(const char* url) { return downloads.emplace_back(url); }
+    std::deque<FakeWWW> downloads; // destroyed after TearDown destroyed the clips
 };
 
 TEST_F(AudioClipSourcesTest, BindingRefusesTypesItCannotPlayWithTheirMessages)
@@ -125,7 +129,7 @@ TEST_F(AudioClipSourcesTest, BindingRefusesTypesItCannotPlayWithTheirMessages)
 // A download that has not finished is not ready; once done, ReadyToPlay makes the sound from its bytes.
 TEST_F(AudioClipSourcesTest, ClipWaitsForItsDownload)
 {
-    FakeWWW download("http://host/ramp.wav");
+    FakeWWW& download = Download("http://host/ramp.wav");
     const std::vector<uint8_t> wav = RampWav();
     download.bytes.assign(wav.begin(), wav.begin() + 20);
     AudioClip* clip = NewClip();
@@ -149,7 +153,7 @@ TEST_F(AudioClipSourcesTest, ClipWaitsForItsDownload)
 // A streamed download plays what has arrived, a new sound for every playback.
 TEST_F(AudioClipSourcesTest, StreamedDownloadPlaysWhatHasArrived)
 {
-    FakeWWW download("http://host/ramp.wav");
+    FakeWWW& download = Download("http://host/ramp.wav");
     const std::vector<uint8_t> wav = RampWav(400);
     download.bytes.assign(wav.begin(), wav.begin() + 44 + 200 * 2);
     download.progress = 0.5f;
@@ -336,7 +340,7 @@ TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
 {
     AudioModule* module = GetAudioModule();
     ASSERT_NE(module, nullptr);
-    FakeWWW download("http://host/path/ramp.wav");
+    FakeWWW& download = Download("http://host/path/ramp.wav");
     download.bytes = RampWav();
     download.done = true;
     AudioClip* clip = module->CreateAudioClipFromWWW(download, false, false, false, 0);
@@ -345,7 +349,7 @@ TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
     EXPECT_LT(clip->GetInstanceID(), 0); // a runtime object
     EXPECT_FALSE(clip->Is3D());
     EXPECT_EQ(clip->GetSampleCount(), 400u);
-    FakeWWW ogg("http://host/path/music.ogg");
+    FakeWWW& ogg = Download("http://host/path/music.ogg");
     LogCapture log;
     EXPECT_EQ(module->CreateAudioClipFromWWW(ogg, true, false, false, 0), nullptr);
     EXPECT_EQ(log.Lines().size(), 1u);
@@ -358,7 +362,7 @@ TEST_F(AudioClipSourcesTest, ModuleMakesClipsFromDownloads)
     EXPECT_EQ(fromData->GetName(), std::string("ramp.wav"));
     EXPECT_EQ(fromData->m_Stream, 1);
     EXPECT_EQ(fromData->GetAudioData().size(), download.bytes.size());
-    FakeWWW junk("http://host/junk.ogg");
+    FakeWWW& junk = Download("http://host/junk.ogg");
     junk.bytes = {1, 2, 3};
     EXPECT_EQ(module->CreateAudioClipFromWWWData(junk), nullptr);
 }
