@@ -304,7 +304,8 @@ FMOD_RESULT DecodeSound(const unsigned char* bytes, size_t size, FMOD_MODE mode,
     }
     if (!bytes || size == 0)
         return FMOD_ERR_FILE_EOF;
-    if (LooksLikeMpeg(bytes, size) || (ex && ex->suggestedsoundtype == FMOD_SOUND_TYPE_MPEG))
+    if (LooksLikeMpeg(bytes, size) || (ex && (ex->suggestedsoundtype == FMOD_SOUND_TYPE_MPEG ||
+                                              ex->suggestedsoundtype == FMOD_SOUND_TYPE_AUDIOQUEUE)))
         return DecodeMpeg(bytes, size, out);
     FMOD_RESULT r = DecodeSndfile(bytes, size, out);
     if (r == FMOD_OK)

@@ -21,8 +21,8 @@ const ParamRange kLowpass[] = {{10, 22000, 5000}, {1, 10, 1}};
 const ParamRange kHighpass[] = {{10, 22000, 5000}, {1, 10, 1}};
 const ParamRange kEcho[] = {{10, 5000, 500}, {0, 1, 0.5f}, {0, 16, 0}, {0, 1, 1}, {0, 1, 1}};
 const ParamRange kDistortion[] = {{0, 1, 0.5f}};
-const ParamRange kChorus[] = {{0, 1, 0.5f}, {0, 1, 0.5f},  {0, 1, 0.5f}, {0, 1, 0.5f},
-                              {0, 100, 40}, {0, 20, 0.8f}, {0, 1, 0.03f}};
+const ParamRange kChorus[] = {{0, 1, 0.5f},    {0, 1, 0.5f},  {0, 1, 0.5f}, {0, 1, 0.5f},
+                              {0.1f, 100, 40}, {0, 20, 0.8f}, {0, 1, 0.03f}};
 const ParamRange kReverb[] = {{-10000, 0, 0},   {-10000, 0, -10000},    {-10000, 0, 0},   {0.1f, 20, 1},
                               {0.1f, 2, 0.5f},  {-10000, 1000, -10000}, {0, 0.3f, 0.02f}, {-10000, 2000, 0},
                               {0, 0.1f, 0.04f}, {0, 100, 100},          {0, 100, 100},    {20, 20000, 5000},
@@ -105,6 +105,47 @@ void Echo(DSP::Data& d, const float* in, float* out, unsigned frames, int channe
     }
 }
 
+// Chorus: out = dry x + the sum over three taps of wet_k x(t - d_k), each tap's delay swinging around `delay`
+// ms by depth: d_k = delay (1 + depth sin(2 pi rate t + k pi / 2)); taps read the line with linear interpolation.
+void Chorus(DSP::Data& d, const float* in, float* out, unsigned frames, int channels)
+{
+    const unsigned lineFrames = unsigned(100.0 * 2.0 * kOutputRate / 1000.0) + 4;
+    if (d.delayFrames != lineFrames || d.delayChannels != channels)
+    {
+        d.delay.assign(size_t(lineFrames) * channels, 0.0f);
+        d.delayFrames = lineFrames;
+        d.delayChannels = channels;
+        d.delayPos = 0;
+    }
+    const float dry = d.params[0];
+    const float wet[3] = {d.params[1], d.params[2], d.params[3]};
+    const double delayFrames = double(d.params[4]) * kOutputRate / 1000.0;
+    const double rate = d.params[5], depth = d.params[6];
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        const double t = double(d.framesRun + i) / kOutputRate;
+        for (int ch = 0; ch < channels; ++ch)
+            d.delay[d.delayPos * channels + ch] = in[size_t(i) * channels + ch];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            double sum = double(dry) * in[size_t(i) * channels + ch];
+            for (int k = 0; k < 3; ++k)
+            {
+                const double back = delayFrames * (1.0 + depth * std::sin(2.0 * kPi * rate * t + k * kPi / 2.0));
+                const double at = double(d.delayPos) - back + lineFrames;
+                const size_t i0 = size_t(at) % lineFrames, i1 = (i0 + 1) % lineFrames;
+                const double frac = at - std::floor(at);
+                const double x0 = d.delay[i0 * channels + ch], x1 = d.delay[i1 * channels + ch];
+                // Reading forward of the newest sample would wrap into the oldest: a tap of zero delay reads x.
+                sum += wet[k] * (back <= 0.0 ? double(in[size_t(i) * channels + ch]) : x0 + (x1 - x0) * frac);
+            }
+            out[size_t(i) * channels + ch] = float(sum);
+        }
+        d.delayPos = (d.delayPos + 1) % lineFrames;
+    }
+    d.framesRun += frames;
+}
+
 // Soft clipper: y = (1 + k) x / (1 + k |x|) with k = 2 level / (1 - level).
 void Distortion(const DSP::Data& d, const float* in, float* out, unsigned frames, int channels)
 {
@@ -139,11 +180,136 @@ void RunDSP(DSP::Data& d, DSP* unit, const float* in, float* out, unsigned frame
     case FMOD_DSP_TYPE_DISTORTION:
         Distortion(d, in, out, frames, channels);
         return;
+    case FMOD_DSP_TYPE_CHORUS:
+        Chorus(d, in, out, frames, channels);
+        return;
+    case FMOD_DSP_TYPE_SFXREVERB:
+    {
+        ReverbParams p;
+        std::memcpy(&p, d.params, sizeof(p));
+        RunReverb(d.reverb, p, in, out, frames, channels);
+        return;
+    }
     default:
-        // Chorus, SFX reverb and the other types keep their parameters and pass the signal through.
+        // The other types keep their parameters and pass the signal through.
         if (in != out)
             std::copy(in, in + size_t(frames) * channels, out);
         return;
+    }
+}
+
+// ---- SFX reverb
+
+namespace
+{
+
+// -10000 mB and below is silence.
+double Gain(float millibels) { return millibels <= -10000.0f ? 0.0 : std::pow(10.0, double(millibels) / 2000.0); }
+
+// The coefficient a of y = (1 - a) x + a y' whose gain at `frequency` is `gain` (0 < gain <= 1).
+double OnePoleFor(double gain, double frequency)
+{
+    if (gain >= 1.0 || frequency <= 0.0)
+        return 0.0;
+    gain = std::max(gain, 1e-4);
+    const double c = std::cos(2.0 * kPi * std::min(frequency, kOutputRate * 0.49) / kOutputRate);
+    const double g2 = gain * gain;
+    const double A = g2 - 1.0, B = 2.0 - 2.0 * g2 * c;
+    const double root = std::sqrt(std::max(0.0, B * B - 4.0 * A * A));
+    const double a = (-B + root) / (2.0 * A);
+    return std::clamp(a, 0.0, 0.9999);
+}
+} // namespace
+
+DSP::Data::Data() = default;
+DSP::Data::~Data() = default;
+
+ReverbParams ReverbParamsOf(const FMOD_REVERB_PROPERTIES& r, float dryLevel)
+{
+    return ReverbParams{dryLevel,        float(r.Room),        float(r.RoomHF),    r.DecayTime,
+                        r.DecayHFRatio,  float(r.Reflections), r.ReflectionsDelay, float(r.Reverb),
+                        r.ReverbDelay,   r.Diffusion,          r.Density,          r.HFReference,
+                        float(r.RoomLF), r.LFReference};
+}
+
+// out = dry x + early + late. The wet input is room x, shaped by a one-pole low-pass whose gain at the HF
+// reference is RoomHF and a low shelf of gain RoomLF below the LF reference. Early: one tap of gain
+// Reflections after ReflectionsDelay. Late: the wet input after ReflectionsDelay + ReverbDelay into four
+// parallel combs (lengths scaled by density, feedback for a 60 dB decay over DecayTime, high frequencies
+// damped below a ratio of 1), averaged, then two all-pass diffusers (0.7 x diffusion), at gain Reverb.
+void RunReverb(std::unique_ptr<ReverbState>& state, const ReverbParams& p, const float* in, float* out, unsigned frames,
+               int channels)
+{
+    channels = std::min(channels, kMaxReverbChannels);
+    if (!state || state->channels != channels)
+    {
+        state = std::make_unique<ReverbState>();
+        state->channels = channels;
+        state->pre.assign(size_t(kPreDelayFrames) * channels, 0.0f);
+        for (int k = 0; k < 4; ++k)
+            state->combs[k].assign(size_t(kCombFrames[k]) * channels, 0.0f);
+        for (int k = 0; k < 2; ++k)
+            state->allpasses[k].assign(size_t(kAllpassFrames[k]) * channels, 0.0f);
+    }
+    ReverbState& st = *state;
+    const double dry = Gain(p.dryLevel), room = Gain(p.room), early = Gain(p.reflections), late = Gain(p.reverb);
+    const double hfA = OnePoleFor(Gain(p.roomHF), p.hfReference);
+    const double lfGain = Gain(p.roomLF);
+    const double lfA = std::exp(-2.0 * kPi * std::max(1.0f, p.lfReference) / kOutputRate);
+    const unsigned earlyAt = std::min(kPreDelayFrames - 1, unsigned(std::lround(p.reflectionsDelay * kOutputRate)));
+    const unsigned lateAt =
+        std::min(kPreDelayFrames - 1, unsigned(std::lround((p.reflectionsDelay + p.reverbDelay) * kOutputRate)));
+    const double densityScale = 0.6 + 0.4 * std::clamp(double(p.density), 0.0, 100.0) / 100.0;
+    unsigned combLength[4];
+    double feedback[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        combLength[k] = std::max(1u, unsigned(kCombFrames[k] * densityScale));
+        feedback[k] = std::pow(10.0, -3.0 * combLength[k] / (std::max(0.1f, p.decayTime) * double(kOutputRate)));
+    }
+    const double dampCoefficient = p.decayHFRatio >= 1.0f ? 0.0 : (1.0 - std::max(0.1f, p.decayHFRatio)) * 0.5;
+    const double diffusion = 0.7 * std::clamp(double(p.diffusion), 0.0, 100.0) / 100.0;
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const double x = in[size_t(i) * channels + ch];
+            // The wet input: room gain, the HF one-pole, the LF shelf.
+            double w = room * x;
+            st.hf[ch] = (1.0 - hfA) * w + hfA * st.hf[ch];
+            w = st.hf[ch];
+            st.lf[ch] = (1.0 - lfA) * w + lfA * st.lf[ch];
+            w += (lfGain - 1.0) * st.lf[ch];
+            st.pre[st.prePos * channels + ch] = float(w);
+            auto back = [&](unsigned n)
+            { return st.pre[((st.prePos + kPreDelayFrames - n) % kPreDelayFrames) * channels + ch]; };
+            const double e = early * back(earlyAt);
+            const double lateIn = back(lateAt);
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k)
+            {
+                float& cell = st.combs[k][(st.combPos[k] % combLength[k]) * channels + ch];
+                const double y = cell;
+                st.damp[k][ch] = (1.0 - dampCoefficient) * y + dampCoefficient * st.damp[k][ch];
+                cell = float(lateIn + feedback[k] * st.damp[k][ch]);
+                sum += y;
+            }
+            double v = sum / 4.0;
+            for (int k = 0; k < 2; ++k)
+            {
+                float& cell = st.allpasses[k][st.allpassPos[k] * channels + ch];
+                const double delayed = cell;
+                const double y = -diffusion * v + delayed;
+                cell = float(v + diffusion * y);
+                v = y;
+            }
+            out[size_t(i) * channels + ch] = float(dry * x + e + late * v);
+        }
+        st.prePos = (st.prePos + 1) % kPreDelayFrames;
+        for (int k = 0; k < 4; ++k)
+            st.combPos[k] = (st.combPos[k] + 1) % combLength[k];
+        for (int k = 0; k < 2; ++k)
+            st.allpassPos[k] = (st.allpassPos[k] + 1) % kAllpassFrames[k];
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,51 @@ constexpr int kOutputChannels = 2;
 constexpr unsigned kGenerations = 4096;  // handle generations per slot before a handle value repeats
 constexpr unsigned kWaveHistory = 16384; // frames of output kept per channel for wave data and spectra
 
+// Kit memory types, as the memory callbacks receive them.
+enum KitMemoryType : unsigned
+{
+    kMemoryNormal = 0,
+    kMemoryStreamFile = 1,
+    kMemoryStreamDecode = 2,
+    kMemorySample = 4,
+    kMemoryDSPBuffer = 8,
+};
+// Allocates through the callbacks given to Memory_Initialize (the C++ heap without them). Each block
+// remembers the free callback it was made with, so a block outlives a later change of callbacks.
+void* KitAllocate(size_t size, unsigned type);
+void KitFree(void* block, unsigned type);
+
+template <class T>
+struct KitAllocator
+{
+    using value_type = T;
+    unsigned type = kMemoryNormal;
+    KitAllocator() = default;
+    explicit KitAllocator(unsigned memoryType) : type(memoryType) {}
+    template <class U>
+    KitAllocator(const KitAllocator<U>& other) : type(other.type)
+    {
+    }
+    T* allocate(size_t n)
+    {
+        void* block = KitAllocate(n * sizeof(T), type);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) { KitFree(block, type); }
+    template <class U>
+    bool operator==(const KitAllocator<U>& other) const
+    {
+        return type == other.type;
+    }
+};
+using KitFloats = std::vector<float, KitAllocator<float>>;
+
 struct Sound::Data
 {
     SystemImpl* sys = nullptr;
-    std::vector<float> pcm; // interleaved
+    KitFloats pcm{KitAllocator<float>(kMemorySample)}; // interleaved
     int channels = 1;
     float frequency = 44100.0f;
     FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
@@ -42,11 +84,49 @@ struct DSP::Data
     ChannelGroup* owner = nullptr; // the group whose chain holds the unit
     // Filter state.
     double x1[8] = {}, x2[8] = {}, y1[8] = {}, y2[8] = {};
-    std::vector<float> delay; // echo line, interleaved
+    KitFloats delay{KitAllocator<float>(kMemoryDSPBuffer)}; // echo and chorus line, interleaved
     size_t delayPos = 0;
     int delayChannels = 0;
     unsigned delayFrames = 0;
+    uint64_t framesRun = 0;                     // chorus modulation phase
+    std::unique_ptr<struct ReverbState> reverb; // SFX reverb state, made on first use
+    Data();
+    ~Data();
 };
+
+constexpr unsigned kCombFrames[4] = {1687, 1601, 2053, 2251};
+constexpr unsigned kAllpassFrames[2] = {556, 441};
+constexpr unsigned kPreDelayFrames = unsigned(0.4 * kOutputRate) + 2; // reflections (0.3 s) + reverb (0.1 s)
+constexpr int kMaxReverbChannels = 8;
+
+// The SFX reverb's lines: the wet input's history, four combs and two all-passes, interleaved by channel.
+struct ReverbState
+{
+    int channels = 0;
+    KitFloats pre{KitAllocator<float>(kMemoryDSPBuffer)}; // wet input history, kPreDelayFrames x channels
+    size_t prePos = 0;
+    KitFloats combs[4] = {
+        KitFloats(KitAllocator<float>(kMemoryDSPBuffer)), KitFloats(KitAllocator<float>(kMemoryDSPBuffer)),
+        KitFloats(KitAllocator<float>(kMemoryDSPBuffer)), KitFloats(KitAllocator<float>(kMemoryDSPBuffer))};
+    size_t combPos[4] = {};
+    KitFloats allpasses[2] = {KitFloats(KitAllocator<float>(kMemoryDSPBuffer)),
+                              KitFloats(KitAllocator<float>(kMemoryDSPBuffer))};
+    size_t allpassPos[2] = {};
+    double damp[4][kMaxReverbChannels] = {};
+    double hf[kMaxReverbChannels] = {}, lf[kMaxReverbChannels] = {};
+};
+
+// The SFX reverb's parameters, in the unit's parameter order (levels in millibels, times in seconds).
+struct ReverbParams
+{
+    float dryLevel, room, roomHF, decayTime, decayHFRatio, reflections, reflectionsDelay, reverb, reverbDelay,
+        diffusion, density, hfReference, roomLF, lfReference;
+};
+// Runs the SFX reverb on a block; `state` holds its lines and is made or resized as needed.
+void RunReverb(std::unique_ptr<ReverbState>& state, const ReverbParams& p, const float* in, float* out, unsigned frames,
+               int channels);
+// The kit's reverb record as SFX reverb parameters; the dry level is given.
+ReverbParams ReverbParamsOf(const FMOD_REVERB_PROPERTIES& properties, float dryLevel);
 
 struct ChannelGroup::Data
 {
@@ -75,6 +155,10 @@ struct Slot
     uint64_t start = 0, end = UINT64_MAX;
     FMOD_VECTOR pos3d{}, vel3d{};
     float minDistance = 1.0f, maxDistance = 10000.0f, panLevel = 1.0f;
+    float coneInside = 360.0f, coneOutside = 360.0f, coneOutsideVolume = 1.0f;
+    FMOD_VECTOR coneOrientation{0, 0, 1};
+    float spread = 0.0f, dopplerLevel = 1.0f;
+    float reverbSend = 1.0f; // gain of the channel's send to the 3D reverbs (its Room level)
     std::vector<float> wave; // ring of kWaveHistory stereo frames
     size_t waveAt = 0;
 };
@@ -100,13 +184,22 @@ struct SystemImpl
     std::vector<Slot> slots;
     std::unique_ptr<Channel[]> cells; // kGenerations x slots handle cells
     std::vector<float> scratch;
+    int outputChannels = kOutputChannels; // of the output, by speaker mode; the mix itself is stereo
+    std::vector<Reverb*> reverbs;
+    std::vector<float> reverbBus; // the channels' sends of the current block, stereo
+    std::unique_ptr<struct ReverbState> reverbState;
+    ~SystemImpl();
 
     Channel* handleOf(unsigned slot) const
     {
         return &cells[size_t(slots[slot].generation % kGenerations) * slots.size() + slot];
     }
     void endSlot(unsigned slot);
+    // Mixes `frames` frames into `out` with outputChannels channels per frame.
     void mix(float* out, unsigned frames);
+    void mixStereo(float* out, unsigned frames);
+    // The listener's weight of the nearest 3D reverb, and that reverb (null when none reaches it).
+    Reverb* reverbAtListener(float& weight) const;
     void mixGroup(ChannelGroup* group, float* out, unsigned frames);
     void renderSlot(unsigned slot, float* out, unsigned frames);
 };

@@ -27,28 +27,43 @@ struct ChannelRef
 };
 bool Resolve(const Channel* handle, ChannelRef& ref)
 {
-    std::lock_guard<std::mutex> l(gSystemsLock);
-    for (SystemImpl* sys : gSystems)
+    // The systems' list lock is never held while a system's lock is taken: the mixer holds its system's lock
+    // when it calls the roll-off callback, which may resolve a channel.
+    SystemImpl* found = nullptr;
+    size_t cell = 0;
     {
-        if (!sys->cells || sys->slots.empty())
-            continue;
-        const Channel* first = sys->cells.get();
-        const size_t count = size_t(kGenerations) * sys->slots.size();
-        if (handle < first || handle >= first + count)
-            continue;
-        const size_t cell = size_t(handle - first);
-        const unsigned index = unsigned(cell % sys->slots.size());
-        const unsigned generation = unsigned(cell / sys->slots.size());
-        ref.guard = std::unique_lock<std::recursive_mutex>(sys->lock);
-        Slot& slot = sys->slots[index];
-        if (!slot.used || slot.generation % kGenerations != generation)
-            return false;
-        ref.sys = sys;
-        ref.slot = &slot;
-        ref.index = index;
-        return true;
+        std::lock_guard<std::mutex> l(gSystemsLock);
+        for (SystemImpl* sys : gSystems)
+        {
+            if (!sys->cells || sys->slots.empty())
+                continue;
+            const Channel* first = sys->cells.get();
+            const size_t count = size_t(kGenerations) * sys->slots.size();
+            if (handle < first || handle >= first + count)
+                continue;
+            found = sys;
+            cell = size_t(handle - first);
+            break;
+        }
     }
-    return false;
+    if (found == nullptr)
+        return false;
+    ref.guard = std::unique_lock<std::recursive_mutex>(found->lock);
+    // The cell array may have been remade meanwhile (a close and a new init): check again under the lock.
+    const Channel* first = found->cells ? found->cells.get() : nullptr;
+    if (first == nullptr || found->slots.empty() || handle < first ||
+        handle >= first + size_t(kGenerations) * found->slots.size())
+        return false;
+    cell = size_t(handle - first);
+    const unsigned index = unsigned(cell % found->slots.size());
+    const unsigned generation = unsigned(cell / found->slots.size());
+    Slot& slot = found->slots[index];
+    if (!slot.used || slot.generation % kGenerations != generation)
+        return false;
+    ref.sys = found;
+    ref.slot = &slot;
+    ref.index = index;
+    return true;
 }
 
 float Length(const FMOD_VECTOR& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -69,7 +84,7 @@ void SDLMix(void* user, Uint8* stream, int len)
 {
     auto* sys = static_cast<SystemImpl*>(user);
     std::lock_guard<std::recursive_mutex> l(sys->lock);
-    sys->mix(reinterpret_cast<float*>(stream), unsigned(len / (sizeof(float) * kOutputChannels)));
+    sys->mix(reinterpret_cast<float*>(stream), unsigned(len / (sizeof(float) * size_t(sys->outputChannels))));
 }
 } // namespace
 
@@ -117,10 +132,65 @@ const char* FMOD_ErrorString(FMOD_RESULT result)
 
 namespace FMOD
 {
-FMOD_RESULT Memory_Initialize(void*, int, FMOD_MEMORY_ALLOCCALLBACK, FMOD_MEMORY_REALLOCCALLBACK,
-                              FMOD_MEMORY_FREECALLBACK, unsigned int)
+namespace
 {
-    // The mixer allocates through the C++ heap; the callbacks are accepted and not called.
+struct MemoryCallbacks
+{
+    FMOD_MEMORY_ALLOCCALLBACK alloc = nullptr;
+    FMOD_MEMORY_FREECALLBACK free = nullptr;
+    unsigned types = 0xFFFFFFFFu;
+};
+std::mutex gMemoryLock;
+MemoryCallbacks gMemory;
+
+// Each block starts with a 16-byte header naming the free callback it was made with (null: the C++ heap).
+constexpr size_t kBlockHeader = 16;
+struct BlockHeader
+{
+    FMOD_MEMORY_FREECALLBACK free;
+};
+static_assert(sizeof(BlockHeader) <= kBlockHeader, "block header");
+} // namespace
+
+void* KitAllocate(size_t size, unsigned type)
+{
+    MemoryCallbacks callbacks;
+    {
+        std::lock_guard<std::mutex> l(gMemoryLock);
+        callbacks = gMemory;
+    }
+    if (size > 0xFFFFFFFFu - kBlockHeader)
+        return nullptr;
+    const bool routed = callbacks.alloc != nullptr && (callbacks.types & type) == type;
+    void* raw = routed ? callbacks.alloc(unsigned(size + kBlockHeader), type, "") : std::malloc(size + kBlockHeader);
+    if (raw == nullptr)
+        return nullptr;
+    static_cast<BlockHeader*>(raw)->free = routed ? callbacks.free : nullptr;
+    return static_cast<unsigned char*>(raw) + kBlockHeader;
+}
+
+void KitFree(void* block, unsigned type)
+{
+    if (block == nullptr)
+        return;
+    void* raw = static_cast<unsigned char*>(block) - kBlockHeader;
+    if (FMOD_MEMORY_FREECALLBACK release = static_cast<BlockHeader*>(raw)->free)
+        release(raw, type, "");
+    else
+        std::free(raw);
+}
+
+// The kit's sample data and DSP buffers go through the callbacks; the rest of its bookkeeping stays on the
+// C++ heap. The reallocation callback is not needed: buffers grow by allocate, copy and free.
+FMOD_RESULT Memory_Initialize(void* pool, int poolLength, FMOD_MEMORY_ALLOCCALLBACK alloc, FMOD_MEMORY_REALLOCCALLBACK,
+                              FMOD_MEMORY_FREECALLBACK free, unsigned int types)
+{
+    if (pool != nullptr || poolLength != 0)
+        return FMOD_ERR_UNSUPPORTED;
+    if ((alloc == nullptr) != (free == nullptr))
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::mutex> l(gMemoryLock);
+    gMemory = MemoryCallbacks{alloc, free, types};
     return FMOD_OK;
 }
 
@@ -241,7 +311,10 @@ FMOD_RESULT System::getSoftwareFormat(int* rate, FMOD_SOUND_FORMAT* format, int*
     if (format)
         *format = FMOD_SOUND_FORMAT_PCMFLOAT;
     if (out)
-        *out = kOutputChannels;
+    {
+        std::lock_guard<std::recursive_mutex> l(impl->lock);
+        *out = impl->outputChannels;
+    }
     if (in)
         *in = 6;
     if (resampler)
@@ -267,6 +340,9 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
     impl->master = master;
     impl->groups.push_back(master);
     impl->clock = 0;
+    // The output's channel count by speaker mode; the mix is stereo and fills the front pair.
+    static const int kChannelsOfMode[] = {2, 1, 2, 4, 5, 6, 8, 2};
+    impl->outputChannels = kChannelsOfMode[impl->speakerMode];
     impl->initialised = true;
     impl->sdl = false;
     // Autodetect is the SDL device under the SDL host back end (VORNA_PLATFORM=sdl), else the null output.
@@ -279,7 +355,7 @@ FMOD_RESULT System::init(int maxchannels, unsigned int, void*)
             SDL_AudioSpec want{}, have{};
             want.freq = kOutputRate;
             want.format = AUDIO_F32SYS;
-            want.channels = kOutputChannels;
+            want.channels = Uint8(impl->outputChannels);
             want.samples = Uint16(impl->blockLength);
             want.callback = SDLMix;
             want.userdata = impl;
@@ -405,7 +481,7 @@ FMOD_RESULT System::mixNullOutput(float* out, unsigned int frames)
     std::vector<float> discard;
     if (!out)
     {
-        discard.resize(size_t(frames) * kOutputChannels);
+        discard.resize(size_t(frames) * size_t(impl->outputChannels));
         out = discard.data();
     }
     impl->mix(out, frames);
@@ -413,6 +489,44 @@ FMOD_RESULT System::mixNullOutput(float* out, unsigned int frames)
 }
 
 // Sounds.
+
+namespace
+{
+constexpr size_t kMaxCallbackFileBytes = size_t(512) << 20; // a bound against a damaged reported size
+
+// Reads a whole file through the caller's file callbacks: until the end, or until the data stops being
+// ready (what has arrived is decoded; nothing at all is "not ready").
+FMOD_RESULT ReadThroughCallbacks(const char* name, const FMOD_CREATESOUNDEXINFO& exinfo,
+                                 std::vector<unsigned char>& bytes)
+{
+    unsigned size = 0;
+    void* handle = nullptr;
+    void* user = exinfo.userdata;
+    FMOD_RESULT result = exinfo.useropen(name, 0, &size, &handle, &user);
+    if (result != FMOD_OK)
+        return result;
+    const unsigned chunk = exinfo.decodebuffersize != 0 ? std::min(exinfo.decodebuffersize, 1u << 20) : 16384u;
+    for (;;)
+    {
+        const size_t at = bytes.size();
+        if (at >= kMaxCallbackFileBytes || (size != 0 && at >= size))
+            break;
+        bytes.resize(at + chunk);
+        unsigned got = 0;
+        result = exinfo.userread(handle, bytes.data() + at, chunk, &got, user);
+        bytes.resize(at + std::min(got, chunk));
+        if (result != FMOD_OK || got < chunk)
+            break;
+    }
+    if (exinfo.userclose)
+        exinfo.userclose(handle, user);
+    if (result == FMOD_ERR_NOTREADY && bytes.empty())
+        return FMOD_ERR_NOTREADY;
+    if (result != FMOD_OK && result != FMOD_ERR_FILE_EOF && result != FMOD_ERR_NOTREADY)
+        return result;
+    return bytes.empty() ? FMOD_ERR_FILE_EOF : FMOD_OK;
+}
+} // namespace
 
 FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound)
 {
@@ -422,9 +536,18 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     std::unique_ptr<Sound::Data> data(new Sound::Data);
     data->sys = impl;
     data->mode = mode;
+    if (mode & FMOD_CREATESTREAM)
+        data->pcm = KitFloats(KitAllocator<float>(kMemoryStreamDecode));
     FMOD_RESULT result;
     if (mode & FMOD_OPENUSER)
         result = DecodeSound(nullptr, 0, mode, exinfo, *data);
+    else if (exinfo && exinfo->useropen && exinfo->userread)
+    {
+        std::vector<unsigned char> bytes;
+        result = ReadThroughCallbacks(nameOrData, *exinfo, bytes);
+        if (result == FMOD_OK)
+            result = DecodeSound(bytes.data(), bytes.size(), mode, exinfo, *data);
+    }
     else if (!nameOrData)
         return FMOD_ERR_INVALID_PARAM;
     else if (mode & (FMOD_OPENMEMORY | FMOD_OPENMEMORY_POINT))
@@ -435,7 +558,30 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
     }
     else
     {
-        std::ifstream file(nameOrData, std::ios::binary);
+        // A FMOD_UNICODE name is UTF-16, ended by a zero unit.
+        std::string path;
+        if (mode & FMOD_UNICODE)
+        {
+            const auto* units = reinterpret_cast<const uint16_t*>(nameOrData);
+            for (size_t i = 0; units[i] != 0; ++i)
+            {
+                uint32_t c = units[i];
+                if (c >= 0xD800 && c < 0xDC00 && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+                    c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                if (c < 0x80)
+                    path += char(c);
+                else if (c < 0x800)
+                    path += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                else if (c < 0x10000)
+                    path += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+                else
+                    path += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+                             char(0x80 | (c & 0x3F))};
+            }
+        }
+        else
+            path = nameOrData;
+        std::ifstream file(path, std::ios::binary);
         if (!file)
             return FMOD_ERR_FILE_NOTFOUND;
         std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -665,16 +811,27 @@ FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, void*)
     return FMOD_OK;
 }
 
-// Reverbs: the properties are kept; the mixer applies no room reverb.
+// Reverbs: 3D reverbs in the mix. The listener hears the one that reaches it most (full within its minimum
+// distance, fading to nothing at its maximum), fed by the channels' sends.
 FMOD_RESULT System::createReverb(Reverb** reverb)
 {
     if (!reverb)
         return FMOD_ERR_INVALID_PARAM;
-    *reverb = new Reverb;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    Reverb* r = new Reverb;
+    r->sys_ = impl;
+    r->props_ = FMOD_REVERB_PROPERTIES{0,      -1,  1.0f,   -10000, -10000, 0,       1.0f,   1.0f, 1.0f, -2602,
+                                       0.007f, 200, 0.011f, 0.25f,  0.0f,   5000.0f, 250.0f, 0.0f, 0.0f, 0x33f};
+    impl->reverbs.push_back(r);
+    *reverb = r;
     return FMOD_OK;
 }
 FMOD_RESULT Reverb::release()
 {
+    {
+        std::lock_guard<std::recursive_mutex> l(sys_->lock);
+        sys_->reverbs.erase(std::remove(sys_->reverbs.begin(), sys_->reverbs.end(), this), sys_->reverbs.end());
+    }
     delete this;
     return FMOD_OK;
 }
@@ -682,6 +839,7 @@ FMOD_RESULT Reverb::set3DAttributes(const FMOD_VECTOR* position, float mindistan
 {
     if (mindistance < 0 || maxdistance < mindistance)
         return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(sys_->lock);
     if (position)
         position_ = *position;
     min_ = mindistance;
@@ -692,6 +850,7 @@ FMOD_RESULT Reverb::setProperties(const FMOD_REVERB_PROPERTIES* properties)
 {
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(sys_->lock);
     props_ = *properties;
     return FMOD_OK;
 }
@@ -699,13 +858,48 @@ FMOD_RESULT Reverb::getProperties(FMOD_REVERB_PROPERTIES* properties)
 {
     if (!properties)
         return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(sys_->lock);
     *properties = props_;
     return FMOD_OK;
 }
 FMOD_RESULT Reverb::setActive(bool active)
 {
+    std::lock_guard<std::recursive_mutex> l(sys_->lock);
     active_ = active;
     return FMOD_OK;
+}
+
+SystemImpl::~SystemImpl()
+{
+    for (Reverb* r : reverbs)
+        r->sys_ = nullptr;
+}
+
+Reverb* SystemImpl::reverbAtListener(float& weight) const
+{
+    Reverb* best = nullptr;
+    weight = 0.0f;
+    for (Reverb* r : reverbs)
+    {
+        if (!r->active_)
+            continue;
+        const FMOD_VECTOR d{listenerPos.x - r->position_.x, listenerPos.y - r->position_.y,
+                            listenerPos.z - r->position_.z};
+        const float distance = Length(d);
+        float w;
+        if (distance <= r->min_)
+            w = 1.0f;
+        else if (distance >= r->max_)
+            w = 0.0f;
+        else
+            w = (r->max_ - distance) / (r->max_ - r->min_);
+        if (w > weight)
+        {
+            weight = w;
+            best = r;
+        }
+    }
+    return best;
 }
 
 // Playing.
@@ -795,6 +989,31 @@ void SystemImpl::endSlot(unsigned index)
 
 void SystemImpl::mix(float* out, unsigned frames)
 {
+    if (outputChannels == kOutputChannels)
+    {
+        mixStereo(out, frames);
+        return;
+    }
+    // Mixed in stereo, then mono as the mean of the pair, or the pair on the front speakers of a wider output.
+    std::vector<float> stereo(size_t(frames) * kOutputChannels);
+    mixStereo(stereo.data(), frames);
+    const size_t width = size_t(outputChannels);
+    for (unsigned i = 0; i < frames; ++i)
+    {
+        float* frame = out + i * width;
+        if (width == 1)
+            frame[0] = 0.5f * (stereo[i * 2] + stereo[i * 2 + 1]);
+        else
+        {
+            std::fill(frame, frame + width, 0.0f);
+            frame[0] = stereo[i * 2];
+            frame[1] = stereo[i * 2 + 1];
+        }
+    }
+}
+
+void SystemImpl::mixStereo(float* out, unsigned frames)
+{
     if (!master)
     {
         std::fill(out, out + size_t(frames) * kOutputChannels, 0.0f);
@@ -804,9 +1023,20 @@ void SystemImpl::mix(float* out, unsigned frames)
     while (frames > 0)
     {
         const unsigned n = std::min(frames, blockLength);
+        const size_t count = size_t(n) * kOutputChannels;
+        reverbBus.assign(count, 0.0f);
         mixGroup(master, out, n);
+        float weight = 0.0f;
+        if (Reverb* reverb = reverbAtListener(weight))
+        {
+            std::vector<float> wet(count);
+            RunReverb(reverbState, ReverbParamsOf(reverb->props_, -10000.0f), reverbBus.data(), wet.data(), n,
+                      kOutputChannels);
+            for (size_t i = 0; i < count; ++i)
+                out[i] += weight * wet[i];
+        }
         clock += n;
-        out += size_t(n) * kOutputChannels;
+        out += count;
         frames -= n;
     }
 }
@@ -830,9 +1060,19 @@ void SystemImpl::mixGroup(ChannelGroup* group, float* out, unsigned frames)
         if ((slot.group ? slot.group : master) != group)
             continue;
         std::fill(part.begin(), part.end(), 0.0f);
+        const float send = slot.reverbSend;
         renderSlot(i, part.data(), frames);
         for (size_t k = 0; k < count; ++k)
             out[k] += part[k];
+        // The reverb send, after the volumes of the groups above (their units do not act on it).
+        if (send > 0.0f && !reverbs.empty())
+        {
+            float path = send;
+            for (ChannelGroup* g = group; g; g = g->d->parent)
+                path *= g->d->volume;
+            for (size_t k = 0; k < count; ++k)
+                reverbBus[k] += part[k] * path;
+        }
     }
     for (DSP* dsp : std::vector<DSP*>(group->d->dsps))
         if (dsp->d->active && !dsp->d->bypass)
@@ -864,8 +1104,9 @@ void SystemImpl::renderSlot(unsigned index, float* out, unsigned frames)
         endsHere = true;
     }
 
-    // Gains: volume, 3D attenuation, pan.
+    // Gains: volume, 3D attenuation, cone, pan; the doppler shift of the pitch.
     float gain = slot.mute ? 0.0f : slot.volume;
+    float dopplerFactor = 1.0f;
     float pan = slot.pan;
     if (slot.mode & FMOD_3D)
     {
@@ -890,6 +1131,38 @@ void SystemImpl::renderSlot(unsigned index, float* out, unsigned frames)
                                   : slot.minDistance / (slot.minDistance + rolloffScale * (d - slot.minDistance));
         }
         gain *= std::clamp(attenuation, 0.0f, 1.0f);
+        // Cone: full inside half the inside angle, the outside volume beyond half the outside angle, linear
+        // between, by the angle between the cone's orientation and the direction to the listener.
+        if ((slot.coneInside < 360.0f || slot.coneOutside < 360.0f) && distance > 1e-6f)
+        {
+            const FMOD_VECTOR& o = slot.coneOrientation;
+            const float olen = Length(o);
+            if (olen > 1e-6f)
+            {
+                const float cosine = -(rel.x * o.x + rel.y * o.y + rel.z * o.z) / (distance * olen);
+                const float angle = float(std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 180.0 / 3.14159265358979323846);
+                const float inside = slot.coneInside * 0.5f, outside = std::max(inside, slot.coneOutside * 0.5f);
+                float cone;
+                if (angle <= inside)
+                    cone = 1.0f;
+                else if (angle >= outside)
+                    cone = slot.coneOutsideVolume;
+                else
+                    cone = 1.0f + (slot.coneOutsideVolume - 1.0f) * (angle - inside) / (outside - inside);
+                gain *= cone;
+            }
+        }
+        // Doppler: (c - listener speed toward... ) over (c - source speed), speeds along source-to-listener.
+        if (distance > 1e-6f && doppler > 0.0f && slot.dopplerLevel > 0.0f)
+        {
+            const float c = 340.0f * distanceFactor;
+            const float k = doppler * slot.dopplerLevel;
+            const FMOD_VECTOR u{-rel.x / distance, -rel.y / distance, -rel.z / distance};
+            const FMOD_VECTOR lv = (slot.mode & FMOD_3D_HEADRELATIVE) ? FMOD_VECTOR{0, 0, 0} : listenerVel;
+            const float vs = std::min(k * (slot.vel3d.x * u.x + slot.vel3d.y * u.y + slot.vel3d.z * u.z), 0.99f * c);
+            const float vl = std::min(k * (lv.x * u.x + lv.y * u.y + lv.z * u.z), c);
+            dopplerFactor = (c - vl) / (c - vs);
+        }
         float pan3d = 0.0f;
         if (distance > 1e-6f)
         {
@@ -904,6 +1177,8 @@ void SystemImpl::renderSlot(unsigned index, float* out, unsigned frames)
                     right = {right.x / len, right.y / len, right.z / len};
             }
             pan3d = (rel.x * right.x + rel.y * right.y + rel.z * right.z) / distance;
+            // Spread narrows the direction toward the centre: 360 degrees play the sound everywhere.
+            pan3d *= 1.0f - std::clamp(slot.spread, 0.0f, 360.0f) / 360.0f;
         }
         pan = pan * (1.0f - slot.panLevel) + pan3d * slot.panLevel;
     }
@@ -927,7 +1202,7 @@ void SystemImpl::renderSlot(unsigned index, float* out, unsigned frames)
         const unsigned length = s.frames();
         const int channels = s.channels;
         const bool loop = (slot.mode & (FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI)) != 0;
-        const double step = double(slot.frequency) / kOutputRate;
+        const double step = double(slot.frequency) * dopplerFactor / kOutputRate;
         auto at = [&](unsigned frame, int c) -> float
         {
             if (frame >= length)
@@ -1123,8 +1398,12 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, unsigned int type)
 }
 FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* prop)
 {
+    if (!prop)
+        return FMOD_ERR_INVALID_PARAM;
     VORNA_CHANNEL(ref);
-    return prop ? FMOD_OK : FMOD_ERR_INVALID_PARAM;
+    // The send level in millibels; -10000 sends nothing.
+    ref.slot->reverbSend = prop->Room <= -10000 ? 0.0f : std::pow(10.0f, float(std::min(prop->Room, 1000)) / 2000.0f);
+    return FMOD_OK;
 }
 FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
 {
@@ -1150,19 +1429,31 @@ FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
     ref.slot->maxDistance = maxdistance;
     return FMOD_OK;
 }
-FMOD_RESULT Channel::set3DConeSettings(float, float, float)
+FMOD_RESULT Channel::set3DConeSettings(float insideangle, float outsideangle, float outsidevolume)
 {
+    if (insideangle < 0 || insideangle > 360 || outsideangle < insideangle || outsideangle > 360 || outsidevolume < 0 ||
+        outsidevolume > 1)
+        return FMOD_ERR_INVALID_PARAM;
     VORNA_CHANNEL(ref);
+    ref.slot->coneInside = insideangle;
+    ref.slot->coneOutside = outsideangle;
+    ref.slot->coneOutsideVolume = outsidevolume;
     return FMOD_OK;
 }
-FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR*)
+FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR* orientation)
 {
+    if (!orientation)
+        return FMOD_ERR_INVALID_PARAM;
     VORNA_CHANNEL(ref);
+    ref.slot->coneOrientation = *orientation;
     return FMOD_OK;
 }
-FMOD_RESULT Channel::set3DSpread(float)
+FMOD_RESULT Channel::set3DSpread(float angle)
 {
+    if (angle < 0 || angle > 360)
+        return FMOD_ERR_INVALID_PARAM;
     VORNA_CHANNEL(ref);
+    ref.slot->spread = angle;
     return FMOD_OK;
 }
 FMOD_RESULT Channel::set3DPanLevel(float level)
@@ -1173,9 +1464,10 @@ FMOD_RESULT Channel::set3DPanLevel(float level)
 }
 FMOD_RESULT Channel::set3DDopplerLevel(float level)
 {
-    if (level < 0)
+    if (level < 0 || level > 5)
         return FMOD_ERR_INVALID_PARAM;
     VORNA_CHANNEL(ref);
+    ref.slot->dopplerLevel = level;
     return FMOD_OK;
 }
 FMOD_RESULT Channel::getCurrentSound(Sound** sound)

@@ -54,6 +54,8 @@ enum : unsigned int
     FMOD_3D_WORLDRELATIVE = 0x80000,
     FMOD_3D_LOGROLLOFF = 0x100000,
     FMOD_3D_LINEARROLLOFF = 0x200000,
+    FMOD_UNICODE = 0x1000000,
+    FMOD_IGNORETAGS = 0x2000000,
     FMOD_3D_CUSTOMROLLOFF = 0x4000000,
     FMOD_OPENMEMORY_POINT = 0x10000000,
 };
@@ -89,6 +91,8 @@ enum FMOD_SOUND_TYPE : int
     FMOD_SOUND_TYPE_USER = 19,
     FMOD_SOUND_TYPE_WAV = 20,
     FMOD_SOUND_TYPE_XM = 21,
+    FMOD_SOUND_TYPE_XMA = 22,
+    FMOD_SOUND_TYPE_AUDIOQUEUE = 24, // decoded as MPEG here
 };
 enum FMOD_SOUND_FORMAT : int
 {
@@ -166,6 +170,13 @@ typedef FMOD_RESULT (*FMOD_SOUND_PCMSETPOSCALLBACK)(FMOD::Sound* sound, int subs
                                                     unsigned int postype);
 typedef FMOD_RESULT (*FMOD_SYSTEM_CALLBACK)(FMOD::System* system, int type, void* data1, void* data2);
 typedef float (*FMOD_3D_ROLLOFFCALLBACK)(FMOD::Channel* channel, float distance);
+// File callbacks of a sound read through the caller (extended info useropen ... userseek).
+typedef FMOD_RESULT (*FMOD_FILE_OPENCALLBACK)(const char* name, int unicode, unsigned int* filesize, void** handle,
+                                              void** userdata);
+typedef FMOD_RESULT (*FMOD_FILE_CLOSECALLBACK)(void* handle, void* userdata);
+typedef FMOD_RESULT (*FMOD_FILE_READCALLBACK)(void* handle, void* buffer, unsigned int sizebytes,
+                                              unsigned int* bytesread, void* userdata);
+typedef FMOD_RESULT (*FMOD_FILE_SEEKCALLBACK)(void* handle, unsigned int pos, void* userdata);
 typedef void* (*FMOD_MEMORY_ALLOCCALLBACK)(unsigned int size, unsigned int type, const char* source);
 typedef void* (*FMOD_MEMORY_REALLOCCALLBACK)(void* ptr, unsigned int size, unsigned int type, const char* source);
 typedef void (*FMOD_MEMORY_FREECALLBACK)(void* ptr, unsigned int type, const char* source);
@@ -199,7 +210,8 @@ struct FMOD_DSP_DESCRIPTION
 
 // Extended sound information (cbsize first). The fields the kit reads: length (bytes of an OPENMEMORY
 // block; the length of an OPENUSER sound in PCM bytes), fileoffset, numchannels, defaultfrequency, format,
-// decodebuffersize, pcmreadcallback, pcmsetposcallback, userdata, suggestedsoundtype.
+// decodebuffersize, pcmreadcallback, pcmsetposcallback, userdata, suggestedsoundtype, and the file callbacks
+// (useropen ... userseek: the sound's bytes are read through them, the name handed to useropen as it is).
 struct FMOD_CREATESOUNDEXINFO
 {
     int cbsize;
@@ -221,10 +233,10 @@ struct FMOD_CREATESOUNDEXINFO
     int maxpolyphony;
     void* userdata;
     FMOD_SOUND_TYPE suggestedsoundtype;
-    void* useropen;
-    void* userclose;
-    void* userread;
-    void* userseek;
+    FMOD_FILE_OPENCALLBACK useropen;
+    FMOD_FILE_CLOSECALLBACK userclose;
+    FMOD_FILE_READCALLBACK userread;
+    FMOD_FILE_SEEKCALLBACK userseek;
     int speakermap;
     void* initialsoundgroup;
     unsigned int initialseekposition;
@@ -399,7 +411,9 @@ public:
 
 private:
     friend class System;
+    friend struct SystemImpl;
     Reverb() = default;
+    SystemImpl* sys_ = nullptr;
     FMOD_REVERB_PROPERTIES props_{};
     FMOD_VECTOR position_{};
     float min_ = 0, max_ = 0;

@@ -1,9 +1,12 @@
 #include "Runtime/Audio/AudioFilter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/ReverbPresets.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
@@ -13,7 +16,68 @@
 namespace
 {
 void Clamp(float& value, float low, float high) { value = std::clamp(value, low, high); }
+
+// The stored form of an animation curve (type-tree version 2): the keys, then the wrap modes.
+struct StoredKeyframe
+{
+    float time = 0, value = 0, inSlope = 0, outSlope = 0;
+    static const char* GetTypeString() { return "Keyframe"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(inSlope, "inSlope");
+        transfer.Transfer(outSlope, "outSlope");
+    }
+};
+struct StoredCurve
+{
+    std::vector<StoredKeyframe> m_Curve;
+    int32_t m_PreInfinity = 2, m_PostInfinity = 2;
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(m_Curve, "m_Curve", 1);
+        transfer.Transfer(m_PreInfinity, "m_PreInfinity", 1);
+        transfer.Transfer(m_PostInfinity, "m_PostInfinity", 1);
+    }
+};
+
+template <class TransferFunction>
+void TransferCurve(TransferFunction& transfer, AnimationCurve& curve, const char* name)
+{
+    StoredCurve stored;
+    for (int i = 0; i < curve.GetKeyCount(); ++i)
+    {
+        const Keyframe& key = curve.GetKey(i);
+        stored.m_Curve.push_back({key.time, key.value, key.inSlope, key.outSlope});
+    }
+    stored.m_PreInfinity = curve.GetPreInfinity();
+    stored.m_PostInfinity = curve.GetPostInfinity();
+    transfer.Transfer(stored, name);
+    AnimationCurve read;
+    for (const StoredKeyframe& key : stored.m_Curve)
+    {
+        Keyframe k(key.time, key.value);
+        k.inSlope = key.inSlope;
+        k.outSlope = key.outSlope;
+        read.AddKey(k);
+    }
+    read.SetPreInfinity(stored.m_PreInfinity);
+    read.SetPostInfinity(stored.m_PostInfinity);
+    curve = read;
+}
 } // namespace
+
+void ReleaseFilterDSPsOfGameObject(GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+        if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
+            static_cast<AudioFilter*>(gameObject.GetComponentPtrAtIndex(i))->ReleaseDSP();
+}
 
 // ---- AudioFilter
 
@@ -207,6 +271,7 @@ void AudioLowPassFilter::Transfer(TransferFunction& transfer)
     transfer.SetVersion(3);
     transfer.Transfer(m_CutoffFrequency, "m_CutoffFrequency");
     transfer.Transfer(m_LowpassResonanceQ, "m_LowpassResonanceQ");
+    TransferCurve(transfer, lowpassLevelCustomCurve, "lowpassLevelCustomCurve");
 }
 void AudioLowPassFilter::Reset()
 {
@@ -231,6 +296,96 @@ int AudioLowPassFilter::GetParameters(Parameter* out) const
     return 2;
 }
 
+// ---- SFX reverb
+
+template <class TransferFunction>
+void AudioReverbFilter::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.Transfer(m_DryLevel, "m_DryLevel");
+    transfer.Transfer(m_Room, "m_Room");
+    transfer.Transfer(m_RoomHF, "m_RoomHF");
+    transfer.Transfer(m_RoomRolloff, "m_RoomRolloff");
+    transfer.Transfer(m_DecayTime, "m_DecayTime");
+    transfer.Transfer(m_DecayHFRatio, "m_DecayHFRatio");
+    transfer.Transfer(m_ReflectionsLevel, "m_ReflectionsLevel");
+    transfer.Transfer(m_ReverbLevel, "m_ReverbLevel");
+    transfer.Transfer(m_ReverbDelay, "m_ReverbDelay");
+    transfer.Transfer(m_Diffusion, "m_Diffusion");
+    transfer.Transfer(m_Density, "m_Density");
+    transfer.Transfer(m_HFReference, "m_HFReference");
+    transfer.Transfer(m_RoomLF, "m_RoomLF");
+    transfer.Transfer(m_LFReference, "m_LFReference");
+    transfer.Transfer(m_ReflectionsDelay, "m_ReflectionsDelay");
+    transfer.Transfer(m_ReverbPreset, "m_ReverbPreset");
+}
+void AudioReverbFilter::Reset()
+{
+    AudioFilter::Reset();
+    m_DryLevel = m_Room = m_RoomHF = 0.0f;
+    m_RoomRolloff = 10.0f;
+    m_DecayTime = 1.0f;
+    m_DecayHFRatio = 0.5f;
+    m_ReflectionsLevel = -10000.0f;
+    m_ReverbLevel = 0.0f;
+    m_ReverbDelay = 0.04f;
+    m_Diffusion = m_Density = 100.0f;
+    m_HFReference = 5000.0f;
+    m_RoomLF = 0.0f;
+    m_LFReference = 250.0f;
+    m_ReflectionsDelay = 0.0f;
+    m_ReverbPreset = kUserPreset;
+}
+void AudioReverbFilter::CheckConsistency()
+{
+    AudioFilter::CheckConsistency();
+    for (float* level : {&m_DryLevel, &m_Room, &m_RoomHF, &m_RoomLF})
+        Clamp(*level, -10000.0f, 0.0f);
+    Clamp(m_RoomRolloff, 0.0f, 10.0f);
+    Clamp(m_DecayTime, 0.1f, 20.0f);
+    Clamp(m_DecayHFRatio, 0.1f, 2.0f);
+    Clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
+    Clamp(m_ReverbLevel, -10000.0f, 2000.0f);
+    Clamp(m_ReverbDelay, 0.0f, 0.1f);
+    Clamp(m_Diffusion, 0.0f, 100.0f);
+    Clamp(m_Density, 0.0f, 100.0f);
+    Clamp(m_HFReference, 20.0f, 20000.0f);
+    Clamp(m_LFReference, 20.0f, 10000.0f);
+}
+void AudioReverbFilter::ApplyPreset()
+{
+    if (!IsReverbPreset(m_ReverbPreset))
+        return;
+    const FMOD_REVERB_PROPERTIES& row = GetReverbPreset(m_ReverbPreset);
+    m_Room = float(row.Room);
+    m_RoomHF = float(row.RoomHF);
+    m_RoomLF = float(row.RoomLF);
+    m_DecayTime = row.DecayTime;
+    m_DecayHFRatio = row.DecayHFRatio;
+    m_ReflectionsLevel = float(row.Reflections);
+    m_ReverbLevel = float(row.Reverb);
+    m_ReverbDelay = row.ReverbDelay;
+    m_HFReference = row.HFReference;
+    m_LFReference = row.LFReference;
+    m_Diffusion = row.Diffusion;
+    m_Density = row.Density;
+}
+void AudioReverbFilter::Update()
+{
+    ApplyPreset();
+    AudioFilter::Update();
+}
+int AudioReverbFilter::GetParameters(Parameter* out) const
+{
+    const Parameter all[] = {{m_DryLevel, 0},         {m_Room, 1},         {m_RoomHF, 2},
+                             {m_DecayTime, 3},        {m_DecayHFRatio, 4}, {m_ReflectionsLevel, 5},
+                             {m_ReflectionsDelay, 6}, {m_ReverbLevel, 7},  {m_ReverbDelay, 8},
+                             {m_Diffusion, 9},        {m_Density, 10},     {m_HFReference, 11},
+                             {m_RoomLF, 12},          {m_LFReference, 13}};
+    std::copy(std::begin(all), std::end(all), out);
+    return int(std::size(all));
+}
+
 VORNA_REGISTER_CLASS(AudioBehaviour, Behaviour, kAbstract)
 VORNA_REGISTER_CLASS(AudioFilter, Behaviour, kAbstract)
 VORNA_REGISTER_CLASS(AudioChorusFilter, AudioFilter, kConcrete)
@@ -238,9 +393,11 @@ VORNA_REGISTER_CLASS(AudioDistortionFilter, AudioFilter, kConcrete)
 VORNA_REGISTER_CLASS(AudioEchoFilter, AudioFilter, kConcrete)
 VORNA_REGISTER_CLASS(AudioHighPassFilter, AudioFilter, kConcrete)
 VORNA_REGISTER_CLASS(AudioLowPassFilter, AudioFilter, kConcrete)
+VORNA_REGISTER_CLASS(AudioReverbFilter, AudioFilter, kConcrete)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioChorusFilter)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioDistortionFilter)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioEchoFilter)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioHighPassFilter)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioLowPassFilter)
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(AudioReverbFilter)

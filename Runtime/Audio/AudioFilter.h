@@ -158,6 +158,39 @@ protected:
     int GetParameters(Parameter* out) const override;
 };
 
+class AudioReverbFilter : public AudioFilter
+{
+public:
+    static constexpr int kClassID = 164;
+    static constexpr int kUserPreset = 27;
+    AudioReverbFilter(MemoryLabel label, ObjectCreationMode mode) : AudioFilter(label, mode, 17) {}
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void Reset() override;
+    void CheckConsistency() override;
+    // Applies the preset to the fields, then pushes parameters 0 to 13.
+    void Update() override;
+    static void RegisterClass();
+    // A preset of 0 to 26 overwrites the room, decay, reflection, reverb, reference, diffusion and density
+    // fields from its row; the dry level, room roll-off and reflections delay keep their own values.
+    void ApplyPreset();
+
+    float m_DryLevel = 0.0f, m_Room = 0.0f, m_RoomHF = 0.0f, m_RoomRolloff = 10.0f, m_DecayTime = 1.0f,
+          m_DecayHFRatio = 0.5f, m_ReflectionsLevel = -10000.0f, m_ReverbLevel = 0.0f, m_ReverbDelay = 0.04f,
+          m_Diffusion = 100.0f, m_Density = 100.0f, m_HFReference = 5000.0f, m_RoomLF = 0.0f, m_LFReference = 250.0f,
+          m_ReflectionsDelay = 0.0f;
+    int m_ReverbPreset = kUserPreset;
+
+protected:
+    int GetParameters(Parameter* out) const override;
+};
+
+// Releases the units of every built-in filter on the game object (audio shutdown, for listeners).
+class GameObject;
+void ReleaseFilterDSPsOfGameObject(GameObject& gameObject);
+
 void RegisterClass_AudioBehaviour();
 void RegisterClass_AudioFilter();
 void RegisterClass_AudioChorusFilter();
@@ -165,3 +198,4 @@ void RegisterClass_AudioDistortionFilter();
 void RegisterClass_AudioEchoFilter();
 void RegisterClass_AudioHighPassFilter();
 void RegisterClass_AudioLowPassFilter();
+void RegisterClass_AudioReverbFilter();

@@ -9,6 +9,8 @@ namespace FMOD
 {
 class DSP;
 }
+class AudioClip;
+class WWW;
 
 // The operations the engine calls on the module in the audio slot.
 class AudioModule : public IAudio
@@ -21,6 +23,14 @@ public:
     virtual void UpdateVideoTextures() = 0;
     // At a level load.
     virtual void SuspendVideoTextures() = 0;
+    // A new clip bound to a download (type 0: from the URL), or null (the clip is destroyed again).
+    virtual AudioClip* CreateAudioClipFromWWW(WWW& download, bool is3D, bool stream, bool compressed, int type)
+    {
+        return nullptr;
+    }
+    // A new clip holding a copy of the download's bytes as compressed Ogg Vorbis, named after the URL's
+    // last component, or null.
+    virtual AudioClip* CreateAudioClipFromWWWData(WWW& download) { return nullptr; }
     // True for a file extension (no dot, any case) of a known audio type other than Ogg Vorbis.
     virtual bool IsFormatSupported(const char* extension) { return false; }
     // The audio manager's load completion again, with the awake mode.

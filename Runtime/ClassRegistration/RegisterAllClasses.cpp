@@ -52,12 +52,13 @@ void RegisterAllClasses()
     RegisterClass_AudioManager();
     RegisterClass_AudioClip();
     RegisterClass_AudioBehaviour();
-    RegisterClass_AudioFilter();
+    RegisterClass_AudioReverbFilter();
     RegisterClass_AudioHighPassFilter();
     RegisterClass_AudioChorusFilter();
     RegisterClass_AudioEchoFilter();
     RegisterClass_AudioLowPassFilter();
     RegisterClass_AudioDistortionFilter();
+    RegisterClass_AudioFilter();
     RegisterClass_Collider();
     RegisterClass_AnimationClip();
     RegisterClass_TagManager();

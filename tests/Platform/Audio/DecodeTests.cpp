@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <cstdio>
+#include <algorithm>
+#include <iterator>
 
 #include "Platform/Audio/fmod.h"
 
@@ -241,5 +244,103 @@ TEST_F(Decode, DamagedOrMissingInputIsAnErrorNotACrash)
               FMOD_ERR_FORMAT);
     ex.length = 0;
     EXPECT_EQ(system->createSound(garbage, FMOD_OPENMEMORY, &ex, &sound), FMOD_ERR_INVALID_PARAM);
+}
+// A file the caller serves through file callbacks: whole, in pieces, not ready yet, damaged, or refused.
+struct ServedFile
+{
+    std::vector<unsigned char> bytes;
+    size_t available = 0; // what has "arrived"
+    unsigned reportedSize = 0;
+    FMOD_RESULT openResult = FMOD_OK;
+    size_t at = 0;
+    int closes = 0;
+};
+FMOD_RESULT ServedOpen(const char* name, int, unsigned* size, void** handle, void** user)
+{
+    auto* file = reinterpret_cast<ServedFile*>(const_cast<char*>(name));
+    if (file->openResult != FMOD_OK)
+        return file->openResult;
+    *size = file->reportedSize;
+    *handle = file;
+    *user = file;
+    file->at = 0;
+    return FMOD_OK;
+}
+FMOD_RESULT ServedClose(void*, void* user)
+{
+    ++static_cast<ServedFile*>(user)->closes;
+    return FMOD_OK;
+}
+FMOD_RESULT ServedRead(void*, void* buffer, unsigned size, unsigned* got, void* user)
+{
+    auto* file = static_cast<ServedFile*>(user);
+    if (file->at >= file->available)
+    {
+        *got = 0;
+        return file->available < file->bytes.size() ? FMOD_ERR_NOTREADY : FMOD_ERR_FILE_EOF;
+    }
+    const size_t n = std::min<size_t>(size, file->available - file->at);
+    std::memcpy(buffer, file->bytes.data() + file->at, n);
+    file->at += n;
+    *got = unsigned(n);
+    return n < size ? (file->available < file->bytes.size() ? FMOD_ERR_NOTREADY : FMOD_ERR_FILE_EOF) : FMOD_OK;
+}
+
+TEST_F(Decode, SoundsReadThroughFileCallbacks)
+{
+    const std::string path = testing::TempDir() + "served.wav";
+    ASSERT_TRUE(WriteSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4000));
+    std::ifstream in(path, std::ios::binary);
+    ServedFile file;
+    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    FMOD_CREATESOUNDEXINFO ex{};
+    ex.cbsize = sizeof(ex);
+    ex.useropen = ServedOpen;
+    ex.userclose = ServedClose;
+    ex.userread = ServedRead;
+    ex.decodebuffersize = 1000;
+    const char* name = reinterpret_cast<const char*>(&file);
+    struct Case
+    {
+        size_t available;
+        unsigned reported;
+        FMOD_RESULT open;
+        FMOD_RESULT result;
+        unsigned frames;
+    };
+    const size_t half = 44 + 2000 * 4; // header + 2000 stereo 16-bit frames
+    const Case cases[] = {
+        {file.bytes.size(), unsigned(file.bytes.size()), FMOD_OK, FMOD_OK, 4000}, // whole
+        {file.bytes.size(), 0xFFFFFFFFu, FMOD_OK, FMOD_OK, 4000},                 // a size too large: read to the end
+        {half, 0xFFFFFFFFu, FMOD_OK, FMOD_OK, 2000},                              // what has arrived
+        {0, 0, FMOD_OK, FMOD_ERR_NOTREADY, 0},                                    // nothing yet
+        {file.bytes.size(), 0, FMOD_ERR_FILE_NOTFOUND, FMOD_ERR_FILE_NOTFOUND, 0},
+    };
+    for (const Case& c : cases)
+    {
+        file.available = c.available;
+        file.reportedSize = c.reported;
+        file.openResult = c.open;
+        file.closes = 0;
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(system->createSound(name, FMOD_DEFAULT, &ex, &sound), c.result) << c.available;
+        if (c.result == FMOD_OK)
+        {
+            ASSERT_NE(sound, nullptr);
+            EXPECT_EQ(sound->frames(), c.frames);
+            EXPECT_NEAR(sound->samples()[2 * 100], 0.5 * std::sin(2 * kPi * 440 * 100 / 22050.0), 1e-3);
+            sound->release();
+        }
+        else
+            EXPECT_EQ(sound, nullptr);
+        EXPECT_EQ(file.closes, c.open == FMOD_OK ? 1 : 0);
+    }
+    // Damaged bytes through the callbacks are a format error.
+    ServedFile junk;
+    junk.bytes.assign(300, 0x5A);
+    junk.available = junk.bytes.size();
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(&junk), FMOD_DEFAULT, &ex, &sound), FMOD_ERR_FORMAT);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Platform/Audio/KitTestSupport.h"
 
 namespace
 {
@@ -129,17 +130,8 @@ TEST_F(Dsp, GroupChainRunsOnTheGroupMix)
     ASSERT_EQ(system->createChannelGroup("fx", &group), FMOD_OK);
     FMOD::DSP* dsp = Make(FMOD_DSP_TYPE_DISTORTION);
     ASSERT_EQ(group->addDSP(dsp, nullptr), FMOD_OK);
-    std::vector<float> half(64, 0.5f);
-    FMOD_CREATESOUNDEXINFO ex{};
-    ex.cbsize = sizeof(ex);
-    ex.length = unsigned(half.size() * sizeof(float));
-    ex.numchannels = 1;
-    ex.defaultfrequency = 48000;
-    ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-    FMOD::Sound* sound = nullptr;
-    ASSERT_EQ(
-        system->createSound(reinterpret_cast<const char*>(half.data()), FMOD_OPENMEMORY | FMOD_OPENRAW, &ex, &sound),
-        FMOD_OK);
+    FMOD::Sound* sound = RawFloatSound(system, std::vector<float>(64, 0.5f));
+    ASSERT_NE(sound, nullptr);
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(system->playSound(-1, sound, true, &channel), FMOD_OK);
     channel->setChannelGroup(group);

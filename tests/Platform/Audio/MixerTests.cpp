@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Platform/Audio/KitTestSupport.h"
 
 namespace
 {
@@ -30,16 +31,7 @@ protected:
     // A raw float sound from samples.
     FMOD::Sound* Raw(const std::vector<float>& pcm, int channels, int rate, FMOD_MODE extra = 0)
     {
-        FMOD_CREATESOUNDEXINFO ex{};
-        ex.cbsize = sizeof(ex);
-        ex.length = unsigned(pcm.size() * sizeof(float));
-        ex.numchannels = channels;
-        ex.defaultfrequency = rate;
-        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        FMOD::Sound* sound = nullptr;
-        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(pcm.data()),
-                                      FMOD_OPENMEMORY | FMOD_OPENRAW | FMOD_SOFTWARE | extra, &ex, &sound),
-                  FMOD_OK);
+        FMOD::Sound* sound = RawFloatSound(system, pcm, channels, rate, extra);
         sounds.push_back(sound);
         return sound;
     }

@@ -13,73 +13,25 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 
 namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(uint8_t(v >> (8 * i)));
-}
-void Put16(std::vector<uint8_t>& b, uint16_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-
 // A mono 16-bit WAV at 8000 Hz: 800 frames of a 1000 Hz sine at half scale.
 std::vector<uint8_t> SineWav()
 {
-    const uint32_t frames = 800;
-    std::vector<uint8_t> b;
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    Put32(b, 36 + frames * 2);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(b, 16);
-    Put16(b, 1);     // PCM
-    Put16(b, 1);     // mono
-    Put32(b, 8000);  // rate
-    Put32(b, 16000); // bytes per second
-    Put16(b, 2);
-    Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    Put32(b, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put16(b, uint16_t(int16_t(std::lround(16384 * std::sin(2 * kPi * 1000 * i / 8000.0)))));
-    return b;
+    std::vector<int16_t> samples(800);
+    for (uint32_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lround(16384 * std::sin(2 * kPi * 1000 * i / 8000.0)));
+    return MonoWav16(8000, samples);
 }
 
-class AudioClipTest : public testing::Test
+class AudioClipTest : public NoSoundAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-    }
-    void TearDown() override
-    {
-        for (AudioClip* clip : clips)
-            DestroyObjectImmediate(clip, true);
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-    }
-    AudioClip* NewClip()
-    {
-        auto* clip = static_cast<AudioClip*>(
-            CreateObjectOfClass(AudioClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        clip->Reset();
-        clips.push_back(clip);
-        return clip;
-    }
-    AudioManager* manager = nullptr;
-    std::vector<AudioClip*> clips;
+    AudioClip* NewClip() { return Make<AudioClip>(); }
 };
 
 TEST_F(AudioClipTest, DecodedClipReportsItsSoundAndDropsItsBytes)

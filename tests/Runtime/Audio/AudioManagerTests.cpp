@@ -16,6 +16,9 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -42,6 +45,10 @@ public:
         RegisterClass_AudioEchoFilter();
         RegisterClass_AudioHighPassFilter();
         RegisterClass_AudioLowPassFilter();
+        RegisterClass_AudioReverbFilter();
+        RegisterClass_PlayerSettings();
+        RegisterClass_Transform();
+        RegisterAudioTestClasses();
         InitializeClasses();
         CallClassInitCallbacks();
         CallClassPostInitCallbacks();
@@ -55,37 +62,14 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new AudioEnvironment), true);
 
-class AudioManagerTest : public testing::Test
+class AudioManagerTest : public NoSoundAudioTest
 {
 protected:
-    void SetUp() override
-    {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true;
-        manager->m_Volume = 0.5f;
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-        ASSERT_NE(manager->GetFMODSystem(), nullptr);
-    }
-    void TearDown() override
-    {
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-    }
+    void Configure(AudioManager& m) override { m.m_Volume = 0.5f; }
     // One frame of a constant-1 mono sound played in `group`.
     float MixOneIn(FMOD::ChannelGroup* group)
     {
-        std::vector<float> ones(16, 1.0f);
-        FMOD_CREATESOUNDEXINFO ex{};
-        ex.cbsize = sizeof(ex);
-        ex.length = unsigned(ones.size() * sizeof(float));
-        ex.numchannels = 1;
-        ex.defaultfrequency = 48000;
-        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        FMOD::Sound* sound = manager->CreateSound(reinterpret_cast<const char*>(ones.data()),
-                                                  FMOD_OPENMEMORY | FMOD_OPENRAW, &ex, false);
+        FMOD::Sound* sound = RawFloatSound(*manager, std::vector<float>(16, 1.0f));
         EXPECT_NE(sound, nullptr);
         FMOD::Channel* channel = manager->PlaySound(sound, true);
         EXPECT_NE(channel, nullptr);
@@ -96,7 +80,6 @@ protected:
         sound->release();
         return out[0];
     }
-    AudioManager* manager = nullptr;
 };
 
 TEST_F(AudioManagerTest, StartsOnTheNoSoundOutputWithItsGroupTree)
@@ -203,5 +186,32 @@ TEST_F(AudioManagerTest, MissingFileGivesNoSoundAndRecordsTheError)
     EXPECT_EQ(manager->CreateSound("/nonexistent/clip.ogg", FMOD_DEFAULT, nullptr, false), nullptr);
     EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FILE_NOTFOUND);
     EXPECT_EQ(manager->PlaySound(nullptr, false), nullptr);
+}
+// The driver data follows the player settings: recording wins over overriding other applications' music.
+TEST_F(AudioManagerTest, DriverDataFollowsThePlayerSettings)
+{
+    EXPECT_EQ(manager->GetDriverData().audioSessionCategory, 1u); // no player settings
+    EXPECT_EQ(manager->GetDriverData().mixWithOthers, 1);
+    auto* settings = static_cast<PlayerSettings*>(
+        CreateObjectOfClass(PlayerSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    SetManagerInTable(kPlayerSettings, settings);
+    struct Case
+    {
+        bool overrideMusic, recording;
+        uint32_t category;
+        uint8_t mix;
+    };
+    for (const Case& c :
+         {Case{false, false, 1, 1}, Case{true, false, 2, 0}, Case{true, true, 4, 0}, Case{false, true, 4, 1}})
+    {
+        settings->overrideIPodMusic = c.overrideMusic;
+        settings->prepareIOSForRecording = c.recording;
+        manager->ReloadAudioSystem();
+        EXPECT_EQ(manager->GetDriverData().audioSessionCategory, c.category);
+        EXPECT_EQ(manager->GetDriverData().forceSpeakerOutput, 0);
+        EXPECT_EQ(manager->GetDriverData().mixWithOthers, c.mix);
+    }
+    SetManagerInTable(kPlayerSettings, nullptr);
+    DestroyObjectImmediate(settings, true);
 }
 } // namespace

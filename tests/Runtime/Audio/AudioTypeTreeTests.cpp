@@ -57,8 +57,15 @@ TEST(AudioTypeTrees, FieldsInFileOrder)
           "m_WetMix3:float", "m_Delay:float", "m_Rate:float", "m_Depth:float"},
          1},
         {AudioLowPassFilter::kClassID,
-         {"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_CutoffFrequency:float", "m_LowpassResonanceQ:float"},
+         {"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_CutoffFrequency:float", "m_LowpassResonanceQ:float",
+          "lowpassLevelCustomCurve:AnimationCurve"},
          3},
+        {AudioReverbFilter::kClassID,
+         {"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_DryLevel:float", "m_Room:float", "m_RoomHF:float",
+          "m_RoomRolloff:float", "m_DecayTime:float", "m_DecayHFRatio:float", "m_ReflectionsLevel:float",
+          "m_ReverbLevel:float", "m_ReverbDelay:float", "m_Diffusion:float", "m_Density:float", "m_HFReference:float",
+          "m_RoomLF:float", "m_LFReference:float", "m_ReflectionsDelay:float", "m_ReverbPreset:int"},
+         1},
     };
     for (const Case& c : cases)
     {
@@ -67,7 +74,26 @@ TEST(AudioTypeTrees, FieldsInFileOrder)
         EXPECT_EQ(FieldNames(*object, tree), c.fields) << c.classID;
         EXPECT_EQ(tree.m_Version, c.version) << c.classID;
         if (c.classID == AudioManager::kClassID)
+        {
             EXPECT_EQ(TypeTree::FindChildByPath(tree, "m_Volume")->m_MetaFlag, 2048);
+        }
+        if (c.classID == AudioLowPassFilter::kClassID)
+        {
+            // The curve: version 2, its keys as a vector of Keyframe, then the two wrap modes.
+            const TypeTree* curve = TypeTree::FindChildByPath(tree, "lowpassLevelCustomCurve");
+            ASSERT_NE(curve, nullptr);
+            EXPECT_EQ(curve->m_Version, 2);
+            std::vector<std::string> names;
+            for (const TypeTree& child : curve->m_Children)
+                names.push_back(child.m_Name + ":" + child.m_Type + ":" + std::to_string(child.m_MetaFlag));
+            EXPECT_EQ(names,
+                      (std::vector<std::string>{"m_Curve:vector:1", "m_PreInfinity:int:1", "m_PostInfinity:int:1"}));
+            const TypeTree* key = TypeTree::FindChildByPath(tree, "lowpassLevelCustomCurve.m_Curve.Array.data");
+            ASSERT_NE(key, nullptr);
+            EXPECT_EQ(key->m_Type, "Keyframe");
+            ASSERT_EQ(key->m_Children.size(), 4u);
+            EXPECT_EQ(key->m_Children.back().m_Name, "outSlope");
+        }
         DestroyObjectImmediate(object, true);
     }
 }
