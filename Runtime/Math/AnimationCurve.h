@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "Runtime/Math/KeyframeArray.h"
+#include "Runtime/Memory/GrowableArray.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -103,8 +103,8 @@ public:
     int GetKeyCount() const { return int(m_Curve.size()); }
     const KeyframeType& GetKey(int index) const { return m_Curve[uint64_t(index)]; }
     // Changing keys directly requires ResetEvaluationCache afterwards.
-    KeyframeArray<KeyframeType>& GetKeys() { return m_Curve; }
-    const KeyframeArray<KeyframeType>& GetKeys() const { return m_Curve; }
+    GrowableArray<KeyframeType>& GetKeys() { return m_Curve; }
+    const GrowableArray<KeyframeType>& GetKeys() const { return m_Curve; }
 
     int GetPreInfinity() const { return m_PreInfinity; }
     int GetPostInfinity() const { return m_PostInfinity; }
@@ -127,7 +127,7 @@ private:
 
     Cache m_Cache;
     Cache m_ClampCache;
-    KeyframeArray<KeyframeType> m_Curve;
+    GrowableArray<KeyframeType> m_Curve;
     int32_t m_PreInfinity;  // InternalWrapMode for times before the first key
     int32_t m_PostInfinity; // InternalWrapMode for times after the last key
 };

@@ -8,7 +8,7 @@
 
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector3.h"
-#include "Runtime/Utilities/GrowableArray.h"
+#include "Runtime/Memory/GrowableArray.h"
 
 class GameObject;
 

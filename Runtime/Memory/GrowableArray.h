@@ -2,7 +2,7 @@
 // top bit marks storage the array does not own (a view into someone else's block, never freed). Storage is
 // aligned to 16 bytes or the element's alignment, whichever is larger, so particle and vertex streams can be
 // read with vector loads. Growth keeps the contents; new elements are left uninitialised unless a fill value
-// is given.
+// is given. A failed allocation (the allocator reports it) leaves the array as it was.
 #pragma once
 
 #include <algorithm>
@@ -48,27 +48,40 @@ public:
     void reserve(uint64_t n)
     {
         if (n > capacity())
-            Reallocate(n);
+            Reallocate(n, true);
     }
     // New elements are not initialised.
     void resize_uninitialized(uint64_t n)
     {
-        if (n > capacity())
-            Reallocate(std::max(n, capacity() * 2));
+        if (n > capacity() && !Reallocate(std::max(n, capacity() * 2), true))
+            return;
         m_Size = n;
     }
     void resize_initialized(uint64_t n, const T& value)
     {
         const uint64_t old = m_Size;
         resize_uninitialized(n);
-        for (uint64_t i = old; i < n; ++i)
+        for (uint64_t i = old; i < m_Size; ++i)
             m_Data[i] = value;
     }
-    void push_back(const T& value)
+    void push_back(const T& value) { InsertRange(end(), &value, &value + 1); }
+    // Grows the capacity to the larger of twice the old one and the new size when needed, moves the
+    // elements from position up and copies [first, last) into the gap; first..last must not point into this
+    // array. The first inserted element, or null when the memory could not be had (nothing inserted).
+    T* InsertRange(T* position, const T* first, const T* last)
     {
-        if (m_Size == capacity())
-            Reallocate(std::max<uint64_t>(capacity() * 2, 4));
-        m_Data[m_Size++] = value;
+        const uint64_t index = uint64_t(position - m_Data);
+        const uint64_t count = uint64_t(last - first);
+        const uint64_t newSize = m_Size + count;
+        if (newSize > capacity() && !Reallocate(std::max(capacity() * 2, newSize), true))
+            return nullptr;
+        if (count > 0)
+        {
+            std::memmove(m_Data + index + count, m_Data + index, size_t(m_Size - index) * sizeof(T));
+            std::memcpy(m_Data + index, first, size_t(count) * sizeof(T));
+        }
+        m_Size = newSize;
+        return m_Data + index;
     }
     void clear() { m_Size = 0; }
     // Empties the array and frees what it owns.
@@ -79,19 +92,14 @@ public:
         m_Size = 0;
         m_Capacity = 0;
     }
-    // Replaces the contents with a copy of [first, last).
+    // Replaces the contents with a copy of [first, last), which must not point into this array.
     void Assign(const T* first, const T* last)
     {
         const uint64_t n = uint64_t(last - first);
-        if (n > capacity() || !owns_data())
-        {
-            FreeOwned();
-            m_Data = nullptr;
-            m_Capacity = 0;
-            Reallocate(n);
-        }
+        if ((n > capacity() || !owns_data()) && !Reallocate(n, false))
+            return;
         if (n != 0)
-            std::memmove(m_Data, first, size_t(n) * sizeof(T));
+            std::memcpy(m_Data, first, size_t(n) * sizeof(T));
         m_Size = n;
     }
     // Makes the array a view of n elements at p that it never frees (what it owned is freed first).
@@ -111,17 +119,24 @@ public:
     }
 
 private:
-    void Reallocate(uint64_t n)
+    // Exactly n elements of owned storage; false (the array unchanged) when the allocation fails.
+    bool Reallocate(uint64_t n, bool keepContents)
     {
-        T* fresh =
-            n != 0 ? static_cast<T*>(AllocateMemory(size_t(n) * sizeof(T), kAlignment, m_Label, 0, __FILE__, __LINE__))
-                   : nullptr;
-        if (m_Size != 0 && fresh != nullptr)
-            std::memcpy(fresh, m_Data, size_t(std::min(m_Size, n)) * sizeof(T));
+        T* fresh = nullptr;
+        if (n != 0)
+        {
+            fresh = static_cast<T*>(AllocateMemory(size_t(n) * sizeof(T), kAlignment, m_Label, 0, __FILE__, __LINE__));
+            if (fresh == nullptr)
+                return false;
+        }
+        const uint64_t kept = keepContents ? std::min(m_Size, n) : 0;
+        if (kept != 0)
+            std::memcpy(fresh, m_Data, size_t(kept) * sizeof(T));
         FreeOwned();
         m_Data = fresh;
         m_Capacity = n;
-        m_Size = std::min(m_Size, n);
+        m_Size = kept;
+        return true;
     }
     void FreeOwned()
     {
