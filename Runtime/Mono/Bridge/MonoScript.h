@@ -52,6 +52,12 @@ public:
     // "Namespace.ClassName", or the class name alone in the empty namespace.
     std::string GetFullClassName() const;
 
+    // Stores the text, the names, hash 0 and the flag, then registers the script with the mono manager.
+    void Init(const std::string& scriptText, const std::string& className, const std::string& nameSpace,
+              const std::string& assemblyName, bool isEditorScript);
+    // Init with an empty text, the class's names and its image name + ".dll".
+    void InitFromClass(ScriptingClassRecord klass);
+
     int32_t m_ExecutionOrder = 0;
     uint32_t m_PropertiesHash = 0;
     std::string m_ClassName;
@@ -64,3 +70,7 @@ private:
 };
 
 void RegisterClass_MonoScript();
+
+// A script asset made at run time for a class no known script names: a new instance id, Reset,
+// InitFromClass and a wake-up with mode 4.
+MonoScript* CreateMonoScriptForClass(ScriptingClassRecord klass);

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "libzentu/vm/Api.h"
 
@@ -15,10 +16,19 @@ using namespace zentu::vm;
 namespace
 {
 
-ScriptingManager* gScriptingManager = nullptr;
 constexpr int kMonoBehaviourClassID = 114;
 
 } // namespace
+
+ScriptingManager::ScriptingManager(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode)
+{
+    SetManagerInTable(kMonoManager, this);
+}
+
+ScriptingObjectPtr ScriptingManager::CreateInstance(ScriptingClassRecord klass) const
+{
+    return klass != nullptr ? ZentuApiObjectNew(klass) : nullptr;
+}
 
 MonoScriptCache* ScriptingManager::FindScriptCache(int32_t hash) const
 {
@@ -101,19 +111,18 @@ int ScriptingManager::ClassIDForExactScriptingClass(ScriptingClassRecord klass) 
     return found != m_ClassToClassID.end() && found->first == klass ? found->second : -1;
 }
 
-ScriptingManager* GetScriptingManagerPtr() { return gScriptingManager; }
+ScriptingManager* GetScriptingManagerPtr() { return static_cast<ScriptingManager*>(GetManagerFromTable(kMonoManager)); }
 
 ScriptingManager& GetScriptingManager()
 {
-    if (gScriptingManager == nullptr)
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
     {
         LogToConsoleError("scripting manager: used before it exists\n");
         std::abort();
     }
-    return *gScriptingManager;
+    return *manager;
 }
-
-void SetScriptingManager(ScriptingManager* manager) { gScriptingManager = manager; }
 
 int ClassIDForScriptingClass(ScriptingClassRecord klass)
 {

@@ -1,25 +1,26 @@
-// The scripting manager's state: the common scripting classes and the registry of script method caches,
-// and the map from managed classes to native class ids. One manager is current at a time
-// (SetScriptingManager); the global manager that will own it fills it after the script assemblies load.
+// The scripting manager: the global manager of slot 5 (the mono manager derives from it) holding the
+// set of known script assets, the common scripting classes, the registry of script method caches and the
+// maps between native class ids and managed classes. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "Runtime/Managers/GameManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 
 class MonoScriptCache;
 
-class ScriptingManager
+class ScriptingManager : public GlobalGameManager
 {
 public:
-    ScriptingManager() = default;
+    // Stores itself in manager slot 5; the destructor empties the slot again.
+    ScriptingManager(MemoryLabel label, ObjectCreationMode mode);
     // Does not release the caches: their users do.
-    virtual ~ScriptingManager() = default;
-    ScriptingManager(const ScriptingManager&) = delete;
-    ScriptingManager& operator=(const ScriptingManager&) = delete;
+    ~ScriptingManager() override = default;
 
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
     const CommonScriptingClasses& GetCommonClasses() const { return m_CommonClasses; }
@@ -44,6 +45,12 @@ public:
     ScriptingClassRecord GetScriptingClassForClassID(int classID) const;
     // The class id whose own managed class it is, -1 otherwise.
     int ClassIDForExactScriptingClass(ScriptingClassRecord klass) const;
+    // A new object of the class, no constructor run; null for a null class.
+    ScriptingObjectPtr CreateInstance(ScriptingClassRecord klass) const;
+
+protected:
+    // Instance ids of the known script assets, ascending.
+    std::set<int32_t> m_Scripts;
 
 private:
     CommonScriptingClasses m_CommonClasses;
@@ -53,10 +60,9 @@ private:
     int32_t m_InstanceID = 0;
 };
 
-// The current manager; null before one is set.
+// The manager in slot 5; null before one exists.
 ScriptingManager* GetScriptingManagerPtr();
 ScriptingManager& GetScriptingManager();
-void SetScriptingManager(ScriptingManager* manager);
 
 // The native class id a managed class stands for, -1 when none: a script class (deriving from
 // MonoBehaviour or ScriptableObject) maps to 114, an engine class to its own id, walking up the bases.

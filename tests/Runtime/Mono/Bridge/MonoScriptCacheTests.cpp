@@ -37,9 +37,7 @@ protected:
     {
         StartedScriptingRuntime::SetUp();
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetScriptingManager(&m_Manager);
     }
-    void TearDown() override { SetScriptingManager(nullptr); }
 
     static ScriptingClassRecord Script(const char* name) { return ScriptingFindClass("", "Scripts", name); }
     // The class declaring the slot's method, "" for an empty slot.
@@ -49,7 +47,7 @@ protected:
         return method.IsNull() ? "" : ZentuApiClassGetName(ZentuApiMethodGetClass(method.method));
     }
 
-    ScriptingManager m_Manager;
+    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
 };
 
 TEST_F(MonoScriptCacheTest, ClassesAreClassifiedAndInvalidOnesGetNoMethods)

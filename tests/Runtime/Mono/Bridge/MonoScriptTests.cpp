@@ -26,13 +26,11 @@ protected:
         StartedScriptingRuntime::SetUp();
         LogCapture quiet;
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetScriptingManager(&m_Manager);
         ClassRegistryBuilder().Engine({RegisterClass_NamedObject, RegisterClass_MonoScript}).Build();
     }
     void TearDown() override
     {
         ClassRegistryBuilder::Teardown();
-        SetScriptingManager(nullptr);
     }
     static MonoScript* NewScript(const char* nameSpace, const char* name)
     {
@@ -43,7 +41,7 @@ protected:
         script->m_AssemblyName = "ScriptFixtures.dll";
         return script;
     }
-    ScriptingManager m_Manager;
+    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
 };
 
 // Name "m", order -5, hash 0x11223344, "Mover", "Scripts", "A", editor flag 1; the text is not stored.

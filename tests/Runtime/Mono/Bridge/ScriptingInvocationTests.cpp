@@ -25,13 +25,11 @@ protected:
         StartedScriptingRuntime::SetUp();
         LogCapture quiet; // the fixture's engine library lacks most common classes
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetScriptingManager(&m_Manager);
         m_Class = ScriptingFindClass("", "Scripts", "Caller");
         ASSERT_NE(m_Class, nullptr);
     }
-    void TearDown() override { SetScriptingManager(nullptr); }
 
-    ScriptingManager m_Manager;
+    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
     ScriptingClassRecord m_Class = nullptr;
 };
 

@@ -20,7 +20,6 @@ protected:
         StartedScriptingRuntime::SetUp();
         LogCapture quiet;
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetScriptingManager(&m_Manager);
         InitializeObjectRegistries();
         struct Native
         {
@@ -41,11 +40,10 @@ protected:
     {
         CleanupClasses();
         CleanupObjectRegistries();
-        SetScriptingManager(nullptr);
     }
     static ScriptingClassRecord Engine(const char* name) { return ScriptingFindClass("", "VornaEngine", name); }
 
-    ScriptingManager m_Manager;
+    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
 };
 
 TEST_F(ScriptingManagerTest, NativeClassesMapToTheirOwnOrNearestAncestorsManagedClass)

@@ -25,21 +25,19 @@ protected:
         Thread::InitMainThreadID();
         LogCapture quiet;
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetScriptingManager(&m_Manager);
         SetTrace("Scripts.Mover:Update ()");
         SetLogRewriteHook(ExtractStackTraceLogHook);
     }
     void TearDown() override
     {
         SetLogRewriteHook(nullptr);
-        SetScriptingManager(nullptr);
     }
     static void SetTrace(const char* text)
     {
         Statics_VornaEngine_StackTraceUtility()->s_Trace = text ? zentu::vm::ZentuApiStringNew(text) : nullptr;
     }
 
-    ScriptingManager m_Manager;
+    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
 };
 
 TEST_F(ScriptingStackTraceTest, MainThreadEntriesGetTheScriptTraceWithTheirOrigin)
