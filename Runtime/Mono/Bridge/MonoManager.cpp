@@ -58,10 +58,12 @@ MonoScript* MonoManager::FindScriptByClassName(const std::string& className)
 MonoScript* MonoManager::FindScriptByFullName(const std::string& className, const std::string& nameSpace,
                                               const std::string& assemblyName)
 {
-    return FindScript([&](const MonoScript& script) {
-        return script.m_ClassName == className && script.m_Namespace == nameSpace &&
-               script.m_AssemblyName == assemblyName;
-    });
+    return FindScript(
+        [&](const MonoScript& script)
+        {
+            return script.m_ClassName == className && script.m_Namespace == nameSpace &&
+                   script.m_AssemblyName == assemblyName;
+        });
 }
 
 MonoScript* MonoManager::FindScriptForClass(ScriptingClassRecord klass)

@@ -62,9 +62,8 @@ protected:
 };
 
 // Scripts {5, 7}; names "A.dll" and "".
-const std::vector<uint8_t> kStoredManager = {2, 0, 0,   0,   5,   0,   0,   0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0,
-                                             0, 0, 2,   0,   0,   0,   5,   0, 0, 0, 'A', '.', 'd', 'l', 'l', 0, 0,
-                                             0, 0, 0,   0,   0};
+const std::vector<uint8_t> kStoredManager = {2, 0, 0, 0, 5, 0, 0, 0, 0,   0,   0,   0,   7,   0, 0, 0, 0, 0, 0, 0,
+                                             2, 0, 0, 0, 5, 0, 0, 0, 'A', '.', 'd', 'l', 'l', 0, 0, 0, 0, 0, 0, 0};
 
 TEST_F(MonoManagerTest, IsTheManagerOfSlotFive)
 {

@@ -1,0 +1,482 @@
+// The script component: its script and managed instance, its transfer and its life cycle (Awake, OnEnable,
+// the deferred Start, the per-frame messages, OnDisable and OnDestroy).
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/WordFormatting.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/MonoScriptCache.h"
+#include "Runtime/Mono/Bridge/ScriptingInvocation.h"
+#include "libzentu/vm/Api.h"
+
+using namespace zentu::vm;
+
+namespace
+{
+
+constexpr int kDelayedStartModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+constexpr float kDueAtOnce = -10.0f;
+
+void DelayedStartCallback(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallDelayedStart(); }
+
+std::string FullName(ScriptingClassRecord klass)
+{
+    std::string nameSpace = ZentuApiClassGetNamespace(klass);
+    return nameSpace.empty() ? ZentuApiClassGetName(klass) : nameSpace + "." + ZentuApiClassGetName(klass);
+}
+
+} // namespace
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    // Objects may be deleted off the main thread: the wrapper binding is guarded by the creation lock.
+    LockObjectCreation();
+    ReleaseInstance();
+    UnlockObjectCreation();
+    UnlinkFromUpdateLists();
+}
+
+void MonoBehaviour::ReleaseInstance()
+{
+    if (GetCachedScriptingObject() != nullptr)
+        SetCachedScriptingObject(nullptr);
+    m_Methods = nullptr;
+    if (m_ScriptCache != nullptr)
+    {
+        m_ScriptCache->Release();
+        m_ScriptCache = nullptr;
+    }
+}
+
+int MonoBehaviour::CleanupOnMainThread()
+{
+    UnlinkFromUpdateLists();
+    if (m_ScriptCache != nullptr)
+    {
+        m_ScriptCache->Release();
+        m_ScriptCache = nullptr;
+        m_Methods = nullptr;
+    }
+    Behaviour::CleanupOnMainThread();
+    return 1;
+}
+
+// ---- Script and instance ----
+
+MonoScript* MonoBehaviour::GetScript() const
+{
+    Object* object = PPtrBase::Dereference(m_Script);
+    return object != nullptr && object->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(object)
+                                                                            : nullptr;
+}
+
+void MonoBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr existing)
+{
+    if (scriptInstanceID == m_Script)
+    {
+        CheckScriptPresent();
+        return;
+    }
+    m_Script = scriptInstanceID;
+    MonoScript* script = GetScript();
+    RebuildInstance(script != nullptr ? script->GetClass() : nullptr, existing);
+}
+
+void MonoBehaviour::CheckScriptPresent()
+{
+    if ((m_ScriptCache == nullptr || m_ScriptCache->GetClass() == nullptr) && IsPlayMode())
+        LogMessage("The referenced script on this Behaviour is missing!", 0, "", 0, LogModeWarning, GetInstanceID());
+}
+
+void MonoBehaviour::RebuildInstance(ScriptingClassRecord klass, ScriptingObjectPtr existing)
+{
+    const bool added = IsAddedToManager();
+    if (added)
+        RemoveFromManager();
+    Object* script = FindOrLoadObjectFromAnyThread(m_Script);
+    SetupScriptInstance(
+        klass, existing,
+        script != nullptr && script->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(script) : nullptr);
+    if (added)
+        AddToManager();
+}
+
+void MonoBehaviour::SetupScriptInstance(ScriptingClassRecord klass, ScriptingObjectPtr existing, MonoScript* script)
+{
+    (void)script;
+    ReleaseInstance();
+    m_ScriptCache = BuildScriptMethodCache(klass, GetInstanceID());
+    m_ScriptCache->Retain();
+    const int status = m_ScriptCache->GetStatus();
+    if (!IsValidScriptStatus(status))
+    {
+        if (IsPlayMode())
+            LogMessage(ScriptStatusMessage(status, GetScriptFullClassName()).c_str(), 0, "", 0, LogModeWarning,
+                       GetInstanceID());
+        return;
+    }
+    m_Methods = m_ScriptCache;
+    if (existing != nullptr)
+    {
+        BindManagedWrapper(*this, existing);
+        return;
+    }
+    ScriptingObjectPtr instance = GetScriptingManager().CreateInstance(klass);
+    if (instance != nullptr)
+    {
+        BindManagedWrapper(*this, instance);
+        ScriptingObjectPtr exception = nullptr;
+        ScriptingRunDefaultConstructorCatch(instance, &exception);
+        if (exception != nullptr)
+            LogManagedException(exception, ScriptingObjectGetInstanceID(instance));
+    }
+    else if (IsPlayMode())
+    {
+        LogMessage(
+            FormatString("The script behaviour '%s' could not be instantiated!", GetScriptFullClassName().c_str())
+                .c_str(),
+            0, "", 0, LogModeWarning, GetInstanceID());
+    }
+}
+
+void MonoBehaviour::SetScriptClass(ScriptingClassRecord klass, ScriptingObjectPtr existing)
+{
+    if (klass == nullptr)
+    {
+        CheckScriptPresent();
+        return;
+    }
+    MonoManager* manager = GetMonoManagerPtr();
+    if (MonoScript* script = manager != nullptr ? manager->FindScriptForClass(klass) : nullptr)
+    {
+        const int status = script->GetScriptStatus();
+        if (status != 0 && status != 1 && status != 2)
+        {
+            ErrorString(FormatString(
+                "Instance of %s couldn't be created. The the script class needs to derive from ScriptableObject.",
+                ZentuApiClassGetName(klass)));
+        }
+        else if (script->GetClass() != nullptr)
+        {
+            SetScript(script->GetInstanceID(), existing);
+            return;
+        }
+        else
+        {
+            ErrorString(
+                FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                             ZentuApiClassGetName(klass)));
+        }
+    }
+    RebuildInstance(klass, existing);
+}
+
+void MonoBehaviour::CopyScriptFrom(MonoBehaviour& source)
+{
+    if (source.GetScript() != nullptr)
+        SetScript(source.m_Script, nullptr);
+    else
+        SetScriptClass(source.GetScriptClass(), nullptr);
+}
+
+void MonoBehaviour::RunCreationSteps()
+{
+    Reset();
+    ResetFromContext();
+    AwakeAfterLoad(4);
+}
+
+ScriptingClassRecord MonoBehaviour::GetScriptClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+}
+
+std::string MonoBehaviour::GetScriptClassName() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetScriptClassName();
+    ScriptingClassRecord klass = GetScriptClass();
+    return klass != nullptr ? ZentuApiClassGetName(klass) : std::string();
+}
+
+std::string MonoBehaviour::GetScriptFullClassName() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetFullClassName();
+    ScriptingClassRecord klass = GetScriptClass();
+    return klass != nullptr ? FullName(klass) : std::string();
+}
+
+int MonoBehaviour::GetScriptStatus() const { return m_ScriptCache != nullptr ? m_ScriptCache->GetStatus() : -1; }
+
+int MonoBehaviour::GetExecutionOrder() const
+{
+    MonoScript* script = GetScript();
+    return script != nullptr ? script->m_ExecutionOrder : 0;
+}
+
+ScriptingMethod MonoBehaviour::GetMethod(int slot) const
+{
+    return m_Methods != nullptr ? m_Methods->GetMethod(slot) : ScriptingMethod{};
+}
+
+// ---- Names and context ----
+
+const char* MonoBehaviour::GetName() const
+{
+    return GetGameObjectPtr() != nullptr ? Behaviour::GetName() : m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GetGameObjectPtr() != nullptr)
+        Behaviour::SetName(name);
+    else
+        m_Name = name != nullptr ? name : "";
+}
+
+void MonoBehaviour::ResetFromContext()
+{
+    // The player is always in play mode, where Reset is never called.
+    if (GetInstance() == nullptr || IsPlayMode())
+        return;
+    ScriptingMethod reset = m_Methods != nullptr ? m_Methods->FindMethodByName("Reset") : ScriptingMethod{};
+    if (!reset.IsNull())
+        CallMethodLogged(reset);
+}
+
+// ---- Calls ----
+
+bool MonoBehaviour::CallMethodLogged(const ScriptingMethod& method)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = instance;
+    invocation.objectInstanceIDContextForException = ScriptingObjectGetInstanceID(instance);
+    ScriptingObjectPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+bool MonoBehaviour::InvokeSlot(int slot)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingInvocationNoArgs invocation(GetMethod(slot));
+    invocation.object = instance;
+    invocation.objectInstanceIDContextForException = GetInstanceID();
+    invocation.InvokeNoExceptionOut();
+    return IsManagedInstanceBound(instance);
+}
+
+void MonoBehaviour::CallAwake()
+{
+    m_DidAwake = 1;
+    ScriptingMethod awake = GetMethod(kScriptAwake);
+    if (awake.IsNull())
+        return;
+    ScriptingObjectPtr instance = GetInstance();
+    const bool clean = CallMethodLogged(awake);
+    if (!clean && IsManagedInstanceBound(instance))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::CallDelayedStart()
+{
+    if (m_DidStart)
+        return;
+    m_DidStart = 1;
+    ScriptingObjectPtr instance = GetInstance();
+    for (int slot : {kScriptCoroutineMain, kScriptCoroutineStart})
+    {
+        if (!IsManagedInstanceBound(instance) || GetMethod(slot).IsNull())
+            continue;
+        // An enumerator that Start or Main returns would run as a coroutine; coroutines are not built
+        // yet, so it is only made.
+        if (!InvokeSlot(slot))
+            return;
+    }
+}
+
+void MonoBehaviour::CallUpdateMethod(int slot)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    CallDelayedStart();
+    if (!IsManagedInstanceBound(instance) || GetMethod(slot).IsNull() || !IsGameObjectActive())
+        return;
+    InvokeSlot(slot);
+}
+
+bool MonoBehaviour::CallDisableBeforeUnload()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (GetScript() == nullptr || instance == nullptr)
+        return true;
+    if (GetScriptStatus() != kScriptStatusScriptableObject)
+        return IsManagedInstanceBound(instance);
+    for (int slot : {kScriptOnDisable, kScriptOnDisableInternal})
+        if (IsManagedInstanceBound(instance) && !GetMethod(slot).IsNull())
+            CallMethodLogged(GetMethod(slot));
+    return IsManagedInstanceBound(instance);
+}
+
+// ---- Life cycle ----
+
+void MonoBehaviour::AwakeAfterLoad(int awakeMode)
+{
+    if (GameObject* gameObject = GetGameObjectPtr())
+        gameObject->UpdateWantedNotifications();
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+    {
+        Behaviour::AwakeAfterLoad(awakeMode);
+        return;
+    }
+    const bool active = IsGameObjectActive();
+    if ((awakeMode & 16) != 0 && active && !GetMethod(kScriptOnDidApplyAnimationProperties).IsNull())
+        if (!InvokeSlot(kScriptOnDidApplyAnimationProperties))
+            return;
+    if (m_Enabled && active)
+    {
+        Behaviour::AwakeAfterLoad(awakeMode);
+        return;
+    }
+    const bool wake = !m_DidAwake && active;
+    const bool scriptable = !m_DidAwake && GetScriptStatus() == kScriptStatusScriptableObject;
+    if (wake || scriptable)
+    {
+        CallAwake();
+        if (!IsManagedInstanceBound(instance))
+            return;
+    }
+    if (scriptable && !GetMethod(kScriptOnEnable).IsNull())
+    {
+        CallMethodLogged(GetMethod(kScriptOnEnable));
+        if (!IsManagedInstanceBound(instance))
+            return;
+    }
+    Behaviour::AwakeAfterLoad(awakeMode);
+}
+
+void MonoBehaviour::LinkToUpdateLists()
+{
+    const int order = GetExecutionOrder();
+    if (!GetMethod(kScriptUpdate).IsNull())
+        GetBehaviourManager().LinkBehaviour(m_UpdateNode, order);
+    if (!GetMethod(kScriptFixedUpdate).IsNull())
+        GetFixedBehaviourManager().LinkBehaviour(m_FixedUpdateNode, order);
+    if (!GetMethod(kScriptLateUpdate).IsNull())
+        GetLateBehaviourManager().LinkBehaviour(m_LateUpdateNode, order);
+}
+
+void MonoBehaviour::UnlinkFromUpdateLists()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+}
+
+void MonoBehaviour::AddToManager()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (!GetMethod(kScriptCoroutineStart).IsNull() || !GetMethod(kScriptCoroutineMain).IsNull())
+        GetDelayedCallManager().Schedule(DelayedStartCallback, GetInstanceID(), nullptr, nullptr, kDelayedStartModes,
+                                         kDueAtOnce, 0.0f);
+    LinkToUpdateLists();
+    if (!m_DidAwake)
+    {
+        CallAwake();
+        if (!IsManagedInstanceBound(instance) || !m_Enabled)
+            return;
+    }
+    if (!GetMethod(kScriptOnEnable).IsNull() && IsGameObjectActive())
+        InvokeSlot(kScriptOnEnable);
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    UnlinkFromUpdateLists();
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    for (int slot : {kScriptOnDisable, kScriptOnDisableInternal})
+        if (IsManagedInstanceBound(instance) && !GetMethod(slot).IsNull() && m_DidAwake)
+            CallMethodLogged(GetMethod(slot));
+    if (IsManagedInstanceBound(instance) &&
+        (!GetMethod(kScriptCoroutineStart).IsNull() || !GetMethod(kScriptCoroutineMain).IsNull()))
+        GetDelayedCallManager().Cancel(GetInstanceID(), DelayedStartCallback, nullptr, nullptr);
+}
+
+void MonoBehaviour::Deactivate(DeactivateOperation operation)
+{
+    // Stopping the component's coroutines comes here for every kind but 1, once coroutines exist.
+    Behaviour::Deactivate(operation);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_IsDestroying)
+    {
+        ErrorString("DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_IsDestroying = 1;
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || !m_DidAwake)
+        return;
+    if (GetScriptStatus() == kScriptStatusScriptableObject)
+        for (int slot : {kScriptOnDisable, kScriptOnDisableInternal})
+            if (IsManagedInstanceBound(instance) && !GetMethod(slot).IsNull())
+                CallMethodLogged(GetMethod(slot));
+    if (IsManagedInstanceBound(instance) && !GetMethod(kScriptOnDestroy).IsNull())
+        CallMethodLogged(GetMethod(kScriptOnDestroy));
+}
+
+int32_t MonoBehaviour::GetWantedNotifications() const
+{
+    if (GetInstance() == nullptr)
+        return 0;
+    const std::vector<MessageIdentifier*>& messages = MessageIdentifier::GetRegisteredMessageIdentifiers();
+    auto has = [&](const char* name)
+    {
+        for (size_t j = 0; j < messages.size(); ++j)
+            if (std::strcmp(messages[j]->messageName, name) == 0)
+                return !GetMethod(kScriptBuiltInMessageCount + static_cast<int>(j)).IsNull();
+        return false;
+    };
+    int32_t mask = 0;
+    if (has("OnCollisionStay"))
+        mask |= 1;
+    if (has("OnCollisionEnter") || has("OnCollisionExit"))
+        mask |= 2;
+    if (has("OnWillRenderObject"))
+        mask |= 16;
+    if (has("OnAnimatorMove"))
+        mask |= 64;
+    if (has("OnAnimatorIK"))
+        mask |= 128;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D"))
+        mask |= 256;
+    return mask;
+}
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
+VORNA_REGISTER_CLASS(MonoBehaviour, Behaviour, kConcrete)

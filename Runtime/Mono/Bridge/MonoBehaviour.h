@@ -1,0 +1,129 @@
+// MonoBehaviour (ClassID 114, under Behaviour): the component that carries one instance of a managed script
+// class, shares the class's method cache and turns the engine's events into the script's messages.
+// Main thread only, except the destructor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class MonoScript;
+class MonoScriptCache;
+
+class MonoBehaviour : public Behaviour
+{
+public:
+    static constexpr int kClassID = 114;
+    MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
+    // Releases the managed instance and the cache under the object-creation lock.
+    ~MonoBehaviour() override;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static void RegisterClass();
+
+    int CleanupOnMainThread() override;
+    // Runs user code (Awake, OnEnable, OnDidApplyAnimationProperties).
+    void AwakeAfterLoad(int awakeMode) override;
+    void ResetFromContext() override;
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+    bool IsScriptBacked() const override { return true; }
+    int32_t GetWantedNotifications() const override;
+    // Runs user code (OnDisable, OnDisableINTERNAL, OnDestroy).
+    void WillDestroyComponent() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void Update() override { CallUpdateMethod(0); }
+    void FixedUpdate() override { CallUpdateMethod(2); }
+    void LateUpdate() override { CallUpdateMethod(1); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // ---- The script and the managed instance; each runs user code (the script's constructor) ----
+    // The same id only checks that the script is there; another rebuilds the instance.
+    void SetScript(int32_t scriptInstanceID, ScriptingObjectPtr existing);
+    void CheckScriptPresent();
+    void RebuildInstance(ScriptingClassRecord klass, ScriptingObjectPtr existing);
+    void SetupScriptInstance(ScriptingClassRecord klass, ScriptingObjectPtr existing, MonoScript* script);
+    // From a class: the known script of the class when there is one, else the class alone.
+    void SetScriptClass(ScriptingClassRecord klass, ScriptingObjectPtr existing);
+    void CopyScriptFrom(MonoBehaviour& source);
+    // Reset, ResetFromContext, then a wake-up with mode 4.
+    void RunCreationSteps();
+
+    int32_t GetScriptInstanceID() const { return m_Script; }
+    MonoScript* GetScript() const;
+    ScriptingClassRecord GetScriptClass() const;
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    // The cache's status, -1 without a cache.
+    int GetScriptStatus() const;
+    // m_ExecutionOrder of the script, 0 when it does not load.
+    int GetExecutionOrder() const;
+    ScriptingObjectPtr GetInstance() const { return static_cast<ScriptingObjectPtr>(GetCachedScriptingObject()); }
+    // The method-table slot; null without an instance or past the table.
+    ScriptingMethod GetMethod(int slot) const;
+
+    // ---- Calls of the life cycle; each runs user code that may destroy this component ----
+    // True when the call threw nothing.
+    bool CallMethodLogged(const ScriptingMethod& method);
+    void CallAwake();
+    void CallDelayedStart();
+    void CallUpdateMethod(int slot);
+    void CallOnRenderObject() { CallUpdateMethod(6); }
+    // True without an instance or script, else whether the instance is still bound.
+    bool CallDisableBeforeUnload();
+
+    bool IsDestroying() const { return m_IsDestroying != 0; }
+    bool GetDidAwake() const { return m_DidAwake != 0; }
+    bool GetDidStart() const { return m_DidStart != 0; }
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+
+private:
+    void ReleaseInstance();
+    void LinkToUpdateLists();
+    void UnlinkFromUpdateLists();
+    // Runs the slot's method as a plain invocation with this component's id; false when the instance is
+    // no longer bound afterwards (this component may be gone then).
+    bool InvokeSlot(int slot);
+
+    int32_t m_Script = 0;
+    std::string m_Name;
+    // One reference held; null until an instance is set up.
+    MonoScriptCache* m_ScriptCache = nullptr;
+    // The cache whose table the messages use; null while there is no instance.
+    const MonoScriptCache* m_Methods = nullptr;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    uint8_t m_DidAwake = 0;
+    uint8_t m_DidStart = 0;
+    uint8_t m_UseGUILayout = 1;
+    uint8_t m_IsDestroying = 0;
+};
+
+void RegisterClass_MonoBehaviour();
+
+// Whether the managed object still refers to its native object (script code may have destroyed it).
+inline bool IsManagedInstanceBound(ScriptingObjectPtr instance)
+{
+    return instance != nullptr && ScriptingObjectGetCachedPtr(instance) != nullptr;
+}
+
+template <class TransferFunction>
+void MonoBehaviour::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    PPtr<MonoScript> script(m_Script);
+    transfer.Transfer(script, "m_Script");
+    transfer.Transfer(m_Name, "m_Name", 1);
+    transfer.Align();
+    if (transfer.IsReading() || (transfer.IsRemapping() && script.GetInstanceID() != m_Script))
+        SetScript(script.GetInstanceID(), nullptr);
+}

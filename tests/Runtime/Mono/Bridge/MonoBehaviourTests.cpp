@@ -1,0 +1,294 @@
+// The script component on the started runtime: binding a script and making its managed instance, the
+// stored form (hand-written bytes), and the life cycle over frames run in the player loop's order (the
+// deferred Start, the per-frame messages, disabling, destruction, throwing scripts).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Host/SystemInfo.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+#include "libzentu/vm/Api.h"
+#include "tests/Runtime/Mono/fixtures/ScriptCallRecord.h"
+#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
+
+namespace
+{
+
+double gNow = 100.0;
+double VirtualClock() { return gNow; }
+
+using Calls = std::vector<std::string>;
+
+class MonoBehaviourTest : public StartedScriptingRuntime
+{
+protected:
+    void SetUp() override
+    {
+        StartedScriptingRuntime::SetUp();
+        Thread::InitMainThreadID();
+        InstallMonoScriptingBridge();
+        HostSetMonotonicClockSource(&VirtualClock);
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                        RegisterClass_Behaviour, RegisterClass_DelayedCallManager, RegisterClass_NamedObject,
+                        RegisterClass_MonoScript, RegisterClass_MonoManager, RegisterClass_MonoBehaviour});
+        builder.InitializeClassesOnly();
+        GetGlobalManagerTable().InitClassIDs();
+        LogCapture quiet;
+        CreateMessageHandler();
+        ClassRegistryBuilder::RunClassCallbacks();
+        BuildMessageTables();
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Delayed = static_cast<DelayedCallManager*>(
+            CreateObjectOfClass(DelayedCallManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kTimeManager, m_Time);
+        SetManagerInTable(kDelayedCallManager, m_Delayed);
+        m_Time->AdvanceFrame();
+        m_Time->AdvanceFrame();
+        m_Manager = static_cast<MonoManager*>(
+            CreateObjectOfClass(MonoManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "ScriptFixtures.dll"};
+        m_Manager->AwakeAfterLoad(0);
+        ScriptCallRecord().clear();
+    }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+                DestroyGameObjectHierarchy(*gameObject);
+        for (MonoScript* script : m_Scripts)
+            DeleteObject(script);
+        DeleteObject(m_Manager);
+        DeleteObject(m_Delayed);
+        DeleteObject(m_Time);
+        ClassRegistryBuilder::Teardown();
+        HostSetMonotonicClockSource(nullptr);
+    }
+
+    MonoScript* Script(const char* className)
+    {
+        auto* script = static_cast<MonoScript*>(
+            CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        script->Init("", className, "Scripts", "ScriptFixtures.dll", false);
+        script->AwakeAfterLoad(0);
+        m_Scripts.push_back(script);
+        return script;
+    }
+    GameObject& NewGameObject(bool active = true)
+    {
+        auto* gameObject = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName("holder");
+        gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        if (active)
+            gameObject->Activate();
+        std::string error;
+        AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr, nullptr, &error);
+        m_GameObjects.push_back(gameObject);
+        return *gameObject;
+    }
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* className)
+    {
+        MonoScript* script = Script(className);
+        std::string error;
+        Component* component = AddComponentUnchecked(gameObject, MonoBehaviour::kClassID,
+                                                     MonoScriptGetScriptClass(*script), script, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<MonoBehaviour*>(component);
+    }
+    // One frame in the player loop's order, with one fixed step; returns the script calls it made.
+    Calls Frame()
+    {
+        ScriptCallRecord().clear();
+        m_Delayed->Update(kRunStartupFrame);
+        GetFixedBehaviourManager().Update();
+        m_Delayed->Update(kRunFixedFrameRate);
+        GetBehaviourManager().Update();
+        m_Delayed->Update(kRunDynamicFrameRate);
+        GetLateBehaviourManager().Update();
+        m_Delayed->Update(kRunDynamicFrameRate);
+        gNow += 0.02;
+        m_Time->AdvanceFrame();
+        Calls calls = ScriptCallRecord();
+        ScriptCallRecord().clear();
+        return calls;
+    }
+    static Calls TakeCalls()
+    {
+        Calls calls = ScriptCallRecord();
+        ScriptCallRecord().clear();
+        return calls;
+    }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Delayed = nullptr;
+    MonoManager* m_Manager = nullptr;
+    std::vector<MonoScript*> m_Scripts;
+    std::vector<GameObject*> m_GameObjects;
+};
+
+TEST_F(MonoBehaviourTest, AScriptBindsItsClassAndAManagedInstance)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "LifeCycle");
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetScriptClass(), ScriptingFindClass("", "Scripts", "LifeCycle"));
+    EXPECT_EQ(behaviour->GetScriptStatus(), 0);
+    EXPECT_EQ(behaviour->GetScriptFullClassName(), "Scripts.LifeCycle");
+    ScriptingObjectPtr instance = behaviour->GetInstance();
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(instance), behaviour);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(instance), behaviour->GetInstanceID());
+    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(instance), behaviour->GetScriptClass());
+    EXPECT_TRUE(behaviour->IsScriptBacked());
+    EXPECT_EQ(GetScriptExecutionOrderOfObject(behaviour), 0);
+
+    // Destroying the component unbinds the managed object.
+    DestroyObjectImmediate(behaviour, false);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(instance), nullptr);
+}
+
+TEST_F(MonoBehaviourTest, RunsItsLifeCycleOverFrames)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "LifeCycle");
+    EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.Awake", "LifeCycle.OnEnable"}));
+    const Calls frame = {"LifeCycle.FixedUpdate", "LifeCycle.Update", "LifeCycle.LateUpdate"};
+    Calls first = {"LifeCycle.Start"};
+    first.insert(first.end(), frame.begin(), frame.end());
+    EXPECT_EQ(Frame(), first);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(), frame) << "frame " << i + 2;
+
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.OnDisable"}));
+    EXPECT_EQ(Frame(), Calls{});
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.OnEnable"}));
+    EXPECT_EQ(Frame(), frame);
+
+    DestroyGameObjectHierarchy(holder);
+    EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.OnDisable", "LifeCycle.OnDestroy"}));
+    EXPECT_EQ(Frame(), Calls{});
+}
+
+TEST_F(MonoBehaviourTest, ADisabledComponentAwakesAtLoadAndStartsOnlyOnceEnabled)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "StartOnly");
+    behaviour->SetEnabled(false);
+    EXPECT_EQ(Frame(), Calls{}) << "disabled before its first frame: no Start yet";
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(Frame(), (Calls{"StartOnly.Start"}));
+    behaviour->SetEnabled(false);
+    behaviour->SetEnabled(true);
+    EXPECT_EQ(Frame(), Calls{}) << "Start runs once";
+}
+
+TEST_F(MonoBehaviourTest, AnInactiveGameObjectDefersAwakeUntilActivation)
+{
+    GameObject& holder = NewGameObject(false);
+    MonoBehaviour* behaviour = AddScript(holder, "LifeCycle");
+    EXPECT_EQ(TakeCalls(), Calls{});
+    EXPECT_FALSE(behaviour->GetDidAwake());
+    EXPECT_EQ(Frame(), Calls{});
+    holder.Activate();
+    EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.Awake", "LifeCycle.OnEnable"}));
+    EXPECT_EQ(Frame().front(), "LifeCycle.Start");
+    // Destroying a component whose Awake never ran gives it no OnDestroy.
+    GameObject& sleeper = NewGameObject(false);
+    MonoBehaviour* never = AddScript(sleeper, "LifeCycle");
+    DestroyObjectImmediate(never, false);
+    EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+TEST_F(MonoBehaviourTest, AnAwakeThatThrowsDisablesTheComponent)
+{
+    GameObject& holder = NewGameObject();
+    LogCapture log;
+    MonoBehaviour* behaviour = AddScript(holder, "AwakeThrower");
+    EXPECT_EQ(TakeCalls(), (Calls{"AwakeThrower.Awake", "AwakeThrower.OnDisable"}));
+    EXPECT_FALSE(behaviour->GetEnabled());
+    EXPECT_TRUE(log.Contains("[helper] thrown in Awake")) << log.Text();
+    EXPECT_EQ(Frame(), Calls{}) << "the pending Start was cancelled";
+}
+
+TEST_F(MonoBehaviourTest, AnUpdateThatThrowsIsLoggedEachFrameAndTheFrameGoesOn)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "UpdateThrower");
+    LogCapture log;
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        EXPECT_EQ(Frame(), (Calls{"UpdateThrower.Update", "UpdateThrower.LateUpdate"})) << "frame " << frame;
+        EXPECT_EQ(log.Count("[helper] thrown in Update\ntrace of ArgumentException \n"
+                            "(Filename: currently not available on zentu Line: -1)"),
+                  frame)
+            << log.Text();
+    }
+    EXPECT_TRUE(behaviour->GetEnabled());
+}
+
+TEST_F(MonoBehaviourTest, AMissingScriptWarnsAndLeavesNoInstance)
+{
+    GameObject& holder = NewGameObject();
+    MonoScript* script = Script("NoSuchClass");
+    LogCapture log;
+    std::string error;
+    auto* behaviour =
+        static_cast<MonoBehaviour*>(AddComponentUnchecked(holder, MonoBehaviour::kClassID, nullptr, script, &error));
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(behaviour->GetScriptStatus(), -7);
+    const char* const kMissing = "The referenced script on this Behaviour is missing!\n \n(Filename:  Line: 0)";
+    EXPECT_EQ(log.Count(kMissing), 1) << log.Text();
+    EXPECT_EQ(Frame(), Calls{});
+    // Setting the same script again rebuilds nothing and only checks that it is there.
+    log.Clear();
+    behaviour->SetScript(script->GetInstanceID(), nullptr);
+    EXPECT_EQ(log.Count(kMissing), 1) << log.Text();
+    EXPECT_EQ(behaviour->GetScriptStatus(), -7);
+}
+
+TEST_F(MonoBehaviourTest, StoresTheScriptReferenceAndTheName)
+{
+    MonoScript* script = Script("LifeCycle");
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    const int32_t id = script->GetInstanceID();
+    const auto b = [](int32_t v, int shift) { return static_cast<uint8_t>(static_cast<uint32_t>(v) >> shift); };
+    // m_GameObject (0, 0), m_Enabled 1 + padding, m_Script (id, 0), m_Name "so" + padding.
+    const std::vector<uint8_t> bytes = {0,         0,         0, 0, 0, 0, 0, 0, 1, 0, 0,   0,   b(id, 0), b(id, 8),
+                                        b(id, 16), b(id, 24), 0, 0, 0, 0, 2, 0, 0, 0, 's', 'o', 0,        0};
+    ReadObjectBytes(*behaviour, bytes);
+    EXPECT_EQ(behaviour->GetScriptInstanceID(), id);
+    EXPECT_STREQ(behaviour->GetName(), "so");
+    EXPECT_EQ(behaviour->GetScriptClass(), script->GetClass()) << "reading the reference binds the script";
+    EXPECT_NE(behaviour->GetInstance(), nullptr);
+    EXPECT_EQ(WriteObjectBytes(*behaviour), bytes);
+    DeleteObject(behaviour);
+}
+
+} // namespace
