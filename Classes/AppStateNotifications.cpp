@@ -33,7 +33,7 @@ void DeliverPendingAppEvents()
     for (const Row& row : kRows)
     {
         if (PendingAppEvents.*row.flag)
-            ScriptingInvocationNoArgs(row.className, row.methodName).InvokeNoExceptionOut();
+            ShellInvokeScriptMethod(row.className, row.methodName);
         PendingAppEvents.*row.flag = 0;
     }
 }

@@ -26,20 +26,9 @@ void PlayerLoop(bool batchMode, bool performRendering);
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const* arguments, int argumentCount,
                           const char* configuration);
 
-// A call of a cached common script method without arguments; a thrown managed exception is logged.
-class ScriptingInvocationNoArgs
-{
-public:
-    ScriptingInvocationNoArgs(const char* className, const char* methodName)
-        : m_ClassName(className), m_MethodName(methodName)
-    {
-    }
-    void InvokeNoExceptionOut();
-
-private:
-    const char* m_ClassName;
-    const char* m_MethodName;
-};
+// A call of the static parameterless script method of the engine script library's class (namespace
+// "VornaEngine"); a thrown managed exception is logged; a missing method is not called.
+void ShellInvokeScriptMethod(const char* className, const char* methodName);
 // `Display.RecreateDisplayList` with the screens the engine may use (an array of screen pointers).
 void ScriptingRecreateDisplayList(const std::vector<void*>& screens);
 

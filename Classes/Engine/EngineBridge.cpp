@@ -1,6 +1,7 @@
 // The shell's engine services in the player executable: the player's own start-up, loop and screen
-// manager, a recording graphics device until a back end exists, and the services of subsystems not built
-// yet (scripting runtime, scripting calls, shell input, received notifications) as stand-ins.
+// manager, the scripting runtime and bridge, a recording graphics device until a back end exists, and the
+// services of subsystems not built yet (the display list call, shell input, received notifications) as
+// stand-ins.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,6 +12,10 @@
 #include "Classes/VornaAppController.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/Bridge/ScriptingInvocation.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartupServices.h"
@@ -49,8 +54,8 @@ void InstallShellServicesForEngine()
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
-// Stand-in for the scripting bridge's runtime start-up: the runtime cannot start without its metadata
-// file, so its absence is a start-up failure; nothing else of the runtime is started here.
+// The scripting bridge's start-up: its service table, then the runtime on the managed folder's metadata
+// file (a missing file is a start-up failure, reported before the runtime would map it).
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
 {
     const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
@@ -60,10 +65,17 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
         fprintf(stderr, "zentu: cannot start: no metadata file %s\n", metadata.c_str());
         return false;
     }
-    return true;
+    InstallMonoScriptingBridge();
+    static const char* const kArguments[] = {""};
+    return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
 }
 
-void ScriptingInvocationNoArgs::InvokeNoExceptionOut() {}
+void ShellInvokeScriptMethod(const char* className, const char* methodName)
+{
+    ScriptingMethod method = FindScriptingMethod("VornaEngine.dll", "VornaEngine", className, methodName);
+    if (!method.IsNull())
+        ScriptingInvocationNoArgs(method).InvokeNoExceptionOut();
+}
 void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
 
 // No back end exists yet: the recording device stands for one, keeping only its call counts.

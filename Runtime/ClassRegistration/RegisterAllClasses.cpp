@@ -18,6 +18,10 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/TagManager.h"
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Physics/Collider.h"
@@ -76,6 +80,10 @@ void RegisterAllClasses()
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
+    RegisterClass_MonoBehaviour();
+    RegisterClass_MonoScript();
+    RegisterClass_MonoManager();
+    RegisterClass_TextAsset();
     RegisterPhysics2DClasses();
     CallModuleClassRegistrations();
 }

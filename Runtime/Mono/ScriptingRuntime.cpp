@@ -48,6 +48,8 @@ bool StartScriptingRuntime(const char* configFolder, const char* dataFolder, int
     return true;
 }
 
+bool ScriptingRuntimeIsStarted() { return ZentuRuntimeIsStarted(); }
+
 void ScriptingAddInternalCall(const char* name, ZentuMethodPointer function)
 {
     ZentuApiAddInternalCall(name, function);

@@ -44,6 +44,8 @@ bool ScriptingMethodMatchesFilter(const zentu::vm::ZentuMethod* method, int filt
 // runtime and starts it with the domain "ZENTU Root Domain". Returns true.
 bool StartScriptingRuntime(const char* configFolder, const char* dataFolder, int argc, const char* const* argv);
 void ScriptingAddInternalCall(const char* name, zentu::vm::ZentuMethodPointer function);
+// True once StartScriptingRuntime has started the runtime in this process.
+bool ScriptingRuntimeIsStarted();
 
 // ---- The two engine fields of a managed wrapper: instance id at byte 16, native pointer at byte 24 ----
 int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper);

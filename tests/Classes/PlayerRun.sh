@@ -7,8 +7,7 @@ player="$1" data="$2" work="$3" case="$4"
 bundle="$work/$case"
 rm -rf "$bundle" && mkdir -p "$bundle/Data/Managed/Metadata" || exit 2
 cp -R "$data/." "$bundle/Data/" || exit 2
-# The scripting runtime's start-up is a stand-in that only needs its metadata file to exist.
-: > "$bundle/Data/Managed/Metadata/global-metadata.dat"
+# The data folder carries the managed program's metadata file, on which the player starts the runtime.
 expect_status=0
 expect=()
 expect_pattern=()
@@ -22,6 +21,11 @@ case "$case" in
     rm -f "$bundle/Data/Managed/Metadata/global-metadata.dat"
     expect_status=1
     expect=("   ZENTU intialization failed")
+    ;;
+  damaged-metadata)
+    head -c 100 /dev/urandom > "$bundle/Data/Managed/Metadata/global-metadata.dat"
+    expect_status=1
+    expect=("is damaged or stale: the file is 100 bytes, shorter than its 192-byte header")
     ;;
   no-maindata)
     rm -f "$bundle/Data/mainData"

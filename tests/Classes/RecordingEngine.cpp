@@ -115,9 +115,9 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const* argument
     return Succeeds("ScriptingRuntimeInit");
 }
 
-void ScriptingInvocationNoArgs::InvokeNoExceptionOut()
+void ShellInvokeScriptMethod(const char* className, const char* methodName)
 {
-    const std::string call = std::string(m_ClassName) + "." + m_MethodName;
+    const std::string call = std::string(className) + "." + methodName;
     Note(call);
     if (gScriptCallHook != nullptr)
         gScriptCallHook(call.c_str());

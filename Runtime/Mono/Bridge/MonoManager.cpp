@@ -22,11 +22,20 @@ int MonoManager::GetAssemblyIndex(ScriptingImagePtr image) { return ScriptingGet
 void MonoManager::AwakeAfterLoad(int awakeMode)
 {
     ScriptingManager::AwakeAfterLoad(awakeMode);
+    // Processes that never start the runtime (the content builder, engine tests on the stand-in bridge)
+    // load a mono manager as data only.
+    if (!ScriptingRuntimeIsStarted())
+        return;
     LoadAssemblies();
-    // An engine script library without the catcher simply has none to register.
-    ScriptingInvocation catcher("VornaEngine.dll", "VornaEngine", "UnhandledExceptionHandler", "RegisterUECatcher");
-    catcher.InvokeChecked();
-    LookupCommonScriptingClasses(GetCommonClasses());
+    // A program without script assemblies (the class library alone) has no engine script library whose
+    // classes could be looked up: each look-up would only log its miss.
+    if (!m_AssemblyNames.empty())
+    {
+        // An engine script library without the catcher simply has none to register.
+        ScriptingInvocation catcher("VornaEngine.dll", "VornaEngine", "UnhandledExceptionHandler", "RegisterUECatcher");
+        catcher.InvokeChecked();
+        LookupCommonScriptingClasses(GetCommonClasses());
+    }
     RebuildClassIDToScriptingClass();
     SetLogRewriteHook(ExtractStackTraceLogHook);
 }

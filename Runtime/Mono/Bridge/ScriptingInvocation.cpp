@@ -144,19 +144,25 @@ void ScriptingArguments::AddStructPointer(void* address) { AddPointer(address, k
 
 void ScriptingArguments::TruncateToParameterCount(const ScriptingMethod& method)
 {
+    if (method.IsNull())
+        return;
     const int parameters = static_cast<int>(ZentuApiMethodGetParamCount(method.method));
     if (parameters < m_Count)
         m_Count = parameters;
 }
 
+// A missing method matches no argument list, so a checked invocation of it calls nothing.
 bool ScriptingArguments::MatchesParameterCount(const ScriptingMethod& method) const
 {
-    return static_cast<int>(ZentuApiMethodGetParamCount(method.method)) == m_Count;
+    return !method.IsNull() && static_cast<int>(ZentuApiMethodGetParamCount(method.method)) == m_Count;
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(void** arguments, ScriptingObjectPtr* exceptionOut)
 {
     *exceptionOut = nullptr;
+    // A method that was not found is not called (the runtime's invoke needs a method record).
+    if (method.IsNull())
+        return nullptr;
     ManagedObject* result = ZentuRuntimeInvoke(method.method, object, arguments, exceptionOut);
     if (*exceptionOut == nullptr)
         return result;

@@ -78,6 +78,16 @@ TEST_F(ScriptingInvocationTest, CountsAreCheckedTruncatedAndCappedAtTen)
     EXPECT_EQ(count.arguments.GetCount(), 0);
     EXPECT_TRUE(count.Check());
 
+    // A method that is not there fails the check and is never called, checked or not.
+    ScriptingInvocation missing(m_Class, "NoSuchMethod");
+    EXPECT_TRUE(missing.method.IsNull());
+    EXPECT_FALSE(missing.Check());
+    EXPECT_EQ(missing.InvokeChecked(), nullptr);
+    missing.TruncateArguments();
+    ScriptingObjectPtr thrown = nullptr;
+    EXPECT_EQ(missing.Invoke(&thrown), nullptr);
+    EXPECT_EQ(thrown, nullptr);
+
     ScriptingArguments block;
     LogCapture log;
     for (int i = 0; i < 11; ++i)
