@@ -12,6 +12,9 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
@@ -202,6 +205,50 @@ private:
             if (!ParseInt(idText, 1, INT32_MAX, localID))
                 return false;
             static_cast<PreloadData&>(object).m_Assets.emplace_back(InstanceID(file, static_cast<int32_t>(localID)));
+            return true;
+        }
+        case MonoManager::kClassID:
+        {
+            // "assembly <file name>" in load order; "script <local id>" adds a script of this file to the set.
+            MonoManager& manager = static_cast<MonoManager&>(object);
+            if (key == "assembly")
+            {
+                manager.GetAssemblyNames().push_back(value);
+                return true;
+            }
+            Object* script = key == "script" ? Find(path, value) : nullptr;
+            if (script == nullptr || !script->IsDerivedFrom(MonoScript::kClassID))
+                return false;
+            manager.RegisterScript(static_cast<MonoScript&>(*script));
+            return true;
+        }
+        case MonoScript::kClassID:
+        {
+            MonoScript& script = static_cast<MonoScript&>(object);
+            if (key == "className")
+                script.m_ClassName = value;
+            else if (key == "namespace")
+                script.m_Namespace = value;
+            else if (key == "assembly")
+                script.m_AssemblyName = value;
+            else if (key == "executionOrder" && ParseInt(value, INT32_MIN, INT32_MAX, number))
+                script.m_ExecutionOrder = static_cast<int32_t>(number);
+            else
+                return false;
+            return true;
+        }
+        case MonoBehaviour::kClassID:
+        {
+            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(object);
+            Object* target = key == "enabled" ? nullptr : Find(path, value);
+            if (key == "gameObject" && target != nullptr && target->IsDerivedFrom(GameObject::kClassID))
+                static_cast<GameObject*>(target)->AddComponentEntry(&behaviour);
+            else if (key == "script" && target != nullptr && target->IsDerivedFrom(MonoScript::kClassID))
+                behaviour.SetScriptReference(target->GetInstanceID());
+            else if (key == "enabled" && ParseInt(value, 0, 1, number))
+                behaviour.SetEnabled(number != 0);
+            else
+                return false;
             return true;
         }
         default:

@@ -57,6 +57,8 @@ public:
     void RunCreationSteps();
 
     int32_t GetScriptInstanceID() const { return m_Script; }
+    // Stores the reference without binding a class (data written by tools, where no script runs).
+    void SetScriptReference(int32_t scriptInstanceID) { m_Script = scriptInstanceID; }
     MonoScript* GetScript() const;
     ScriptingClassRecord GetScriptClass() const;
     std::string GetScriptClassName() const;
