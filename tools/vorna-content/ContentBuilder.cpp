@@ -207,6 +207,15 @@ private:
             static_cast<PreloadData&>(object).m_Assets.emplace_back(InstanceID(file, static_cast<int32_t>(localID)));
             return true;
         }
+        case GameObject::kClassID:
+            // "active 1": set before the declared components attach (their lines come later), so the
+            // activation wakes nothing here; the loaded game object is active.
+            if (key == "active" && ParseInt(value, 0, 1, number))
+            {
+                static_cast<GameObject&>(object).SetActive(number != 0);
+                return true;
+            }
+            return false;
         case MonoManager::kClassID:
         {
             // "assembly <file name>" in load order; "script <local id>" adds a script of this file to the set.
