@@ -1,4 +1,5 @@
-// Thread attachment table: nesting, foreign detaches, a full table, the main-thread scope, method filters.
+// Thread attachment table on the started runtime, through the bridge's own table: nesting, foreign
+// detaches, a full table, the main-thread scope; and the method filters.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,9 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Mono/ScriptingMethodFilter.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Mono/ScriptingThreadAttachment.h"
+#include "libzentu/vm/Api.h"
+#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 
 namespace
 {
@@ -42,28 +46,40 @@ void OnOtherThread(F body)
     worker.join();
 }
 
-TEST(ScriptingThreadAttachment, NestedAttachAttachesOnce)
+// Whether the calling thread is attached to the runtime (has a current managed thread).
+bool RuntimeAttached() { return zentu::vm::ZentuApiThreadCurrent() != nullptr; }
+
+class ScriptingThreadAttachment : public StartedScriptingRuntime
 {
-    const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
+protected:
+    void SetUp() override
+    {
+        StartedScriptingRuntime::SetUp();
+        Thread::InitMainThreadID();
+        InstallMonoScriptingBridge();
+    }
+};
+
+TEST_F(ScriptingThreadAttachment, NestedAttachAttachesOnce)
+{
     OnOtherThread(
         [&]
         {
             const ThreadID self = Thread::CurrentThreadID();
+            EXPECT_FALSE(RuntimeAttached());
             EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
+            EXPECT_TRUE(RuntimeAttached());
             EXPECT_TRUE(pthread_equal(AttachCurrentThreadToScripting(ScriptingDomainGet()), self));
-            EXPECT_EQ(GetScriptingRuntimeStandInCounts().attaches, before.attaches + 1);
             EXPECT_TRUE(DetachCurrentThreadFromScripting());
-            EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches) << "still attached, count 1";
+            EXPECT_TRUE(RuntimeAttached()) << "still attached, count 1";
             EXPECT_TRUE(DetachCurrentThreadFromScripting());
-            EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + 1);
+            EXPECT_FALSE(RuntimeAttached());
             EXPECT_FALSE(DetachCurrentThreadFromScripting());
         });
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().badDetaches, before.badDetaches);
 }
 
-TEST(ScriptingThreadAttachment, DetachWithoutAttachChangesNothing)
+TEST_F(ScriptingThreadAttachment, DetachWithoutAttachChangesNothing)
 {
-    const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
     Gate attached, release;
     std::thread holder(
         [&]
@@ -71,19 +87,18 @@ TEST(ScriptingThreadAttachment, DetachWithoutAttachChangesNothing)
             AttachCurrentThreadToScripting(ScriptingDomainGet());
             attached.Open();
             release.Wait();
+            EXPECT_TRUE(RuntimeAttached()) << "another thread's detach left this thread attached";
             EXPECT_TRUE(DetachCurrentThreadFromScripting()) << "another thread's detach did not take this entry";
+            EXPECT_FALSE(RuntimeAttached());
         });
     ASSERT_TRUE(attached.Wait());
     OnOtherThread([] { EXPECT_FALSE(DetachCurrentThreadFromScripting()); });
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches);
     release.Open();
     holder.join();
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + 1);
 }
 
-TEST(ScriptingThreadAttachment, FifthThreadIsNotAttached)
+TEST_F(ScriptingThreadAttachment, FifthThreadIsNotAttached)
 {
-    const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
     std::vector<std::thread> holders;
     Gate release;
     std::vector<std::unique_ptr<Gate>> ready;
@@ -96,6 +111,7 @@ TEST(ScriptingThreadAttachment, FifthThreadIsNotAttached)
             {
                 ScopedThreadAttach scope(ScriptingDomainGet());
                 EXPECT_TRUE(scope.IsAttached());
+                EXPECT_TRUE(RuntimeAttached());
                 gate->Open();
                 release.Wait();
             });
@@ -110,37 +126,36 @@ TEST(ScriptingThreadAttachment, FifthThreadIsNotAttached)
             {
                 ScopedThreadAttach scope(ScriptingDomainGet());
                 EXPECT_FALSE(scope.IsAttached());
+                EXPECT_FALSE(RuntimeAttached());
             }
             EXPECT_FALSE(DetachCurrentThreadFromScripting());
         });
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().attaches, before.attaches + kScriptingThreadTableSize);
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches);
 
     release.Open();
     for (std::thread& t : holders)
         t.join();
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().detaches, before.detaches + kScriptingThreadTableSize);
-    // The freed entries take new threads again.
+    // The freed entries take new threads again; the scope's end detaches.
     OnOtherThread(
         []
         {
-            ScopedThreadAttach scope(ScriptingDomainGet());
-            EXPECT_TRUE(scope.IsAttached());
+            {
+                ScopedThreadAttach scope(ScriptingDomainGet());
+                EXPECT_TRUE(scope.IsAttached());
+                EXPECT_TRUE(RuntimeAttached());
+            }
+            EXPECT_FALSE(RuntimeAttached());
         });
-    EXPECT_EQ(GetScriptingRuntimeStandInCounts().badDetaches, before.badDetaches);
 }
 
-TEST(ScriptingThreadAttachment, ScopeOnTheMainThreadDoesNothing)
+TEST_F(ScriptingThreadAttachment, ScopeOnTheMainThreadDoesNothing)
 {
     ASSERT_TRUE(Thread::CurrentThreadIsMainThread());
-    const ScriptingRuntimeStandInCounts before = GetScriptingRuntimeStandInCounts();
+    ASSERT_TRUE(RuntimeAttached()) << "the runtime's start-up attached the main thread";
     {
         ScopedThreadAttach scope(ScriptingDomainGet());
         EXPECT_FALSE(scope.IsAttached());
     }
-    const ScriptingRuntimeStandInCounts after = GetScriptingRuntimeStandInCounts();
-    EXPECT_EQ(after.attaches, before.attaches);
-    EXPECT_EQ(after.detaches, before.detaches);
+    EXPECT_TRUE(RuntimeAttached()) << "the scope's end did not detach the main thread";
 }
 
 TEST(ScriptingMethodFilter, Table)
