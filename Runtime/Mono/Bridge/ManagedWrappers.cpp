@@ -102,9 +102,9 @@ const void* ScriptingGetListItemsField(ScriptingClassRecord klass)
 {
     if (!ScriptingIsGenericList(klass))
         return nullptr;
-    void* iterator = nullptr;
-    ZentuApiClassGetFields(klass, &iterator);
-    return ZentuApiClassGetFields(klass, &iterator);
+    // By name: this class library declares the element array first, so "the second field" would be the
+    // size.
+    return ZentuApiClassGetFieldFromName(klass, "_items");
 }
 
 std::string FormatUnsupportedEnumFieldMessage(const void* field)

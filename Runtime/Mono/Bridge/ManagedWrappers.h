@@ -28,7 +28,7 @@ void ScriptingRunDefaultConstructorCatch(ScriptingObjectPtr object, ScriptingObj
 // The same, logging an exception with instance id 0; nothing for null.
 void ScriptingRunDefaultConstructorLogged(ScriptingObjectPtr object);
 
-// The core library's List`1 and its element array (the second field the class enumerates).
+// The core library's List`1 and its element array field ("_items"; null for other classes).
 bool ScriptingIsGenericList(ScriptingClassRecord klass);
 const void* ScriptingGetListItemsField(ScriptingClassRecord klass);
 // "Unsupported enum type '%s' used for field '%s' in class '%s'" of the field.

@@ -15,6 +15,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
@@ -86,11 +87,12 @@ protected:
         HostSetMonotonicClockSource(nullptr);
     }
 
-    MonoScript* Script(const char* className)
+    MonoScript* Script(const char* className, int executionOrder = 0)
     {
         auto* script = static_cast<MonoScript*>(
             CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         script->Init("", className, "Scripts", "ScriptFixtures.dll", false);
+        script->m_ExecutionOrder = executionOrder;
         script->AwakeAfterLoad(0);
         m_Scripts.push_back(script);
         return script;
@@ -109,9 +111,9 @@ protected:
         m_GameObjects.push_back(gameObject);
         return *gameObject;
     }
-    MonoBehaviour* AddScript(GameObject& gameObject, const char* className)
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* className, int executionOrder = 0)
     {
-        MonoScript* script = Script(className);
+        MonoScript* script = Script(className, executionOrder);
         std::string error;
         Component* component = AddComponentUnchecked(gameObject, MonoBehaviour::kClassID,
                                                      MonoScriptGetScriptClass(*script), script, &error);
@@ -289,6 +291,167 @@ TEST_F(MonoBehaviourTest, StoresTheScriptReferenceAndTheName)
     EXPECT_NE(behaviour->GetInstance(), nullptr);
     EXPECT_EQ(WriteObjectBytes(*behaviour), bytes);
     DeleteObject(behaviour);
+}
+
+TEST_F(MonoBehaviourTest, UpdateListsFollowTheScriptsExecutionOrder)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* late = AddScript(holder, "LifeCycle", 5);
+    AddScript(holder, "UpdateThrower", -5);
+    EXPECT_EQ(GetScriptExecutionOrderOfObject(late), 5);
+    EXPECT_EQ(GetScriptExecutionOrderOfObject(&holder), 0);
+    EXPECT_EQ(GetScriptExecutionOrderOfObject(nullptr), 0);
+    Frame();
+    LogCapture quiet;
+    EXPECT_EQ(Frame(), (Calls{"LifeCycle.FixedUpdate", "UpdateThrower.Update", "LifeCycle.Update",
+                              "UpdateThrower.LateUpdate", "LifeCycle.LateUpdate"}));
+}
+
+TEST_F(MonoBehaviourTest, ScriptsMadeFromAClass)
+{
+    auto make = []
+    {
+        return static_cast<MonoBehaviour*>(
+            CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    };
+    // A class with a known script takes that script.
+    MonoScript* script = Script("LifeCycle");
+    MonoBehaviour* known = make();
+    known->SetScriptClass(script->GetClass(), nullptr);
+    EXPECT_EQ(known->GetScriptInstanceID(), script->GetInstanceID());
+    EXPECT_NE(known->GetInstance(), nullptr);
+
+    // A class without one is set up from the class alone.
+    ScriptingClassRecord startOnly = ScriptingFindClass("", "Scripts", "StartOnly");
+    MonoBehaviour* unknown = make();
+    unknown->SetScriptClass(startOnly, nullptr);
+    EXPECT_EQ(unknown->GetScriptInstanceID(), 0);
+    EXPECT_EQ(unknown->GetScriptClass(), startOnly);
+    EXPECT_EQ(unknown->GetScriptFullClassName(), "Scripts.StartOnly");
+    EXPECT_NE(unknown->GetInstance(), nullptr);
+
+    // A known script whose class derives from neither script base: the error, then no instance.
+    MonoScript* plain = Script("Plain");
+    LogCapture log;
+    MonoBehaviour* refused = make();
+    refused->SetScriptClass(plain->GetClass(), nullptr);
+    EXPECT_EQ(log.Count("Instance of Plain couldn't be created. The the script class needs to derive from "
+                        "ScriptableObject.\n \n(Filename:  Line: 0)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(log.Count("The class named 'Scripts.Plain' is not derived from MonoBehaviour or ScriptableObject!"), 1)
+        << log.Text();
+    EXPECT_EQ(refused->GetInstance(), nullptr);
+
+    // Copying takes the source's script, or its class when it has none.
+    MonoBehaviour* copy = make();
+    copy->CopyScriptFrom(*known);
+    EXPECT_EQ(copy->GetScriptInstanceID(), script->GetInstanceID());
+    MonoBehaviour* classCopy = make();
+    classCopy->CopyScriptFrom(*unknown);
+    EXPECT_EQ(classCopy->GetScriptClass(), startOnly);
+    for (MonoBehaviour* behaviour : {known, unknown, refused, copy, classCopy})
+        DeleteObject(behaviour);
+}
+
+TEST_F(MonoBehaviourTest, TheBridgeTableAnswersFromTheManagerScriptsAndComponents)
+{
+    MonoScript* script = Script("LifeCycle");
+    script->m_PropertiesHash = 0x1234;
+    uint32_t hash = 0;
+    std::string fullName;
+    EXPECT_TRUE(
+        MonoManagerFindLoadedScriptPropertiesHash("LifeCycle", "Scripts", "ScriptFixtures.dll", hash, fullName));
+    EXPECT_EQ(hash, 0x1234u);
+    EXPECT_EQ(fullName, "Scripts.LifeCycle");
+    EXPECT_FALSE(MonoManagerFindLoadedScriptPropertiesHash("LifeCycle", "Scripts", "Other.dll", hash, fullName));
+    EXPECT_EQ(MonoManagerFindScriptByClassName("LifeCycle"), script);
+    EXPECT_EQ(MonoManagerFindScriptForClass(MonoScriptGetScriptClass(*script)), script);
+    EXPECT_EQ(MonoScriptGetClassStatus(*script), 0);
+
+    const CommonScriptingClasses& classes = m_Manager->GetCommonClasses();
+    EXPECT_EQ(reinterpret_cast<ScriptingClassRecord>(MonoManagerGetClassForClassID(0)), classes.object);
+    EXPECT_EQ(reinterpret_cast<ScriptingClassRecord>(MonoManagerGetClassForClassID(MonoBehaviour::kClassID)),
+              classes.monoBehaviour);
+    EXPECT_TRUE(ScriptingClassIsSubclassOf(MonoScriptGetScriptClass(*script), MonoManagerGetClassForClassID(0)));
+    EXPECT_EQ(ScriptingClassGetName(MonoScriptGetScriptClass(*script)), "LifeCycle");
+    EXPECT_EQ(ScriptingClassGetNamespace(MonoScriptGetScriptClass(*script)), "Scripts");
+
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "Caller");
+    EXPECT_EQ(MonoBehaviourGetScriptClassName(*behaviour), "Caller");
+    EXPECT_EQ(MonoBehaviourGetScriptFullClassName(*behaviour), "Scripts.Caller");
+    EXPECT_EQ(MonoBehaviourGetScriptInstanceID(*behaviour), behaviour->GetScriptInstanceID());
+    EXPECT_EQ(ScriptingObjectGetClass(behaviour->GetInstance()), MonoBehaviourGetScriptClass(*behaviour));
+    EXPECT_EQ(ScriptingObjectGetInstanceID(behaviour->GetInstance()), behaviour->GetInstanceID());
+    EXPECT_EQ(ScriptBehaviourFromComponent(behaviour), behaviour);
+    EXPECT_FALSE(MonoBehaviourIsWillDestroy(*behaviour));
+    EXPECT_EQ(ScriptingStringToUTF8(zentu::vm::ZentuApiStringNew("na\xC3\xAFve")), "na\xC3\xAFve");
+    EXPECT_EQ(ScriptingStringToUTF8(static_cast<void*>(nullptr)), "");
+}
+
+TEST_F(MonoBehaviourTest, EngineObjectsGetOneWrapperOfTheirNearestManagedClass)
+{
+    GameObject& holder = NewGameObject();
+    Transform* transform = holder.GetTransformPtr();
+    ScriptingObjectPtr wrapper = GetOrCreateManagedWrapper(transform);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(wrapper), ScriptingFindClass("", "VornaEngine", "Transform"));
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(wrapper), transform);
+    EXPECT_EQ(ScriptingObjectGetInstanceID(wrapper), transform->GetInstanceID());
+    EXPECT_EQ(GetOrCreateManagedWrapper(transform), wrapper);
+    EXPECT_EQ(InstanceIDToManagedObject(transform->GetInstanceID()), wrapper);
+    EXPECT_EQ(InstanceIDToManagedObjectForTransfer(transform->GetInstanceID(), 0x800000), wrapper);
+    EXPECT_EQ(InstanceIDToManagedObjectForTransfer(0, 0x800000), nullptr);
+    EXPECT_EQ(GetOrCreateManagedWrapper(nullptr), nullptr);
+    // The game object has no managed class of its own in the fixture: it takes Object's.
+    ScriptingObjectPtr object = NewManagedObjectForClassID(GameObject::kClassID);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(object), ScriptingFindClass("", "VornaEngine", "Object"));
+    // A script component without an instance has no wrapper.
+    auto* bare = static_cast<MonoBehaviour*>(
+        CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    EXPECT_EQ(GetOrCreateManagedWrapper(bare), nullptr);
+    DeleteObject(bare);
+    // The core library's list and its element array.
+    ScriptingClassRecord list = ScriptingFindClass("", "System.Collections.Generic", "List`1");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ScriptingIsGenericList(list));
+    EXPECT_FALSE(ScriptingIsGenericList(ScriptingFindClass("", "VornaEngine", "Object")));
+    EXPECT_EQ(ScriptingGetListItemsField(ScriptingFindClass("", "VornaEngine", "Object")), nullptr);
+    ASSERT_NE(ScriptingGetListItemsField(list), nullptr);
+    EXPECT_STREQ(
+        zentu::vm::ZentuApiFieldGetName(static_cast<const zentu::vm::ZentuField*>(ScriptingGetListItemsField(list))),
+        "_items");
+    // The message of an enum field whose underlying type the serialization does not take.
+    ScriptingClassRecord tuned = ScriptingFindClass("", "Scripts", "Tuned");
+    ASSERT_NE(tuned, nullptr);
+    EXPECT_EQ(FormatUnsupportedEnumFieldMessage(zentu::vm::ZentuApiClassGetFieldFromName(tuned, "m_Wide")),
+              "Unsupported enum type 'Int64' used for field 'm_Wide' in class 'Tuned'");
+}
+
+TEST_F(MonoBehaviourTest, AScriptableObjectAwakesAtCreationAndIsDisabledWhenDestroyed)
+{
+    MonoScript* script = Script("Profile");
+    auto* profile = static_cast<MonoBehaviour*>(
+        CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    profile->SetScript(script->GetInstanceID(), nullptr);
+    EXPECT_EQ(profile->GetScriptStatus(), 1);
+    profile->RunCreationSteps();
+    EXPECT_EQ(TakeCalls(), (Calls{"Profile.Awake", "Profile.OnEnable"}));
+    EXPECT_TRUE(profile->CallDisableBeforeUnload());
+    EXPECT_EQ(TakeCalls(), (Calls{"Profile.OnDisable"}));
+
+    profile->WillDestroyComponent();
+    EXPECT_EQ(TakeCalls(), (Calls{"Profile.OnDisable", "Profile.OnDestroy"}));
+    LogCapture log;
+    profile->WillDestroyComponent();
+    EXPECT_EQ(log.Count("DestroyImmediate should not be called on the same game object when destroying a "
+                        "MonoBehaviour\n \n(Filename:  Line: 0)"),
+              1)
+        << log.Text();
+    EXPECT_EQ(TakeCalls(), Calls{});
+    DeleteObject(profile);
 }
 
 } // namespace
