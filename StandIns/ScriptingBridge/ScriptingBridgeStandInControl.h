@@ -1,6 +1,6 @@
-// Control of the stand-in scripting bridge (target VornaScriptingBridgeStandIn), for tests and the player:
+// Control of the stand-in scripting bridge (target VornaScriptingBridgeStandIn), for the engine modules' tests:
 // its install function, and the records it keeps in place of managed classes, script assets, script
-// components, wrappers, strings, static roots, loaded script hashes and execution orders.
+// components, wrappers, strings, static roots, and loaded script hashes.
 #pragma once
 
 #include <cstdint>
@@ -100,12 +100,9 @@ struct ScriptingRuntimeStandInCounts
 };
 ScriptingRuntimeStandInCounts GetScriptingRuntimeStandInCounts();
 
-// ---- Loaded scripts and execution orders ----
+// ---- Loaded scripts ----
 
 // Declares a loaded script class with its properties hash; Clear forgets them all.
 void SetLoadedScriptForAssetBundles(const std::string& className, const std::string& nameSpace,
                                     const std::string& assemblyName, uint32_t hash);
 void ClearLoadedScriptsForAssetBundles();
-// The execution order of the behaviour with the instance id (default 0); Clear forgets them all.
-void SetScriptExecutionOrderStandIn(int instanceID, int order);
-void ClearScriptExecutionOrderStandIn();

@@ -2,17 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Serialize/PostLoadQueue.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "SerializeTestClasses.h"
 
 class PostLoadQueueTest : public SerializeFixture
 {
 protected:
-    void TearDown() override
-    {
-        ClearScriptExecutionOrderStandIn();
-        SerializeFixture::TearDown();
-    }
     std::vector<int> AwokenIDs() const
     {
         std::vector<int> ids;
@@ -55,24 +49,20 @@ TEST_F(PostLoadQueueTest, AwakesByClassGroupThenInstanceID)
         EXPECT_TRUE(queue.GetList(i).empty());
 }
 
-TEST_F(PostLoadQueueTest, ScriptExecutionOrder)
+// Script components of one execution order (the order itself is the bridge's, tested in
+// tests/Runtime/Mono/Bridge) awake from the highest instance id down.
+TEST_F(PostLoadQueueTest, ScriptOrderTiesGoFromTheHighestInstanceID)
 {
-    TestScript* early = Create<TestScript>(20);
-    TestScript* normal = Create<TestScript>(10);
-    TestScript* tieLow = Create<TestScript>(30);
-    TestScript* tieHigh = Create<TestScript>(40);
-    SetScriptExecutionOrderStandIn(20, -100);
-    SetScriptExecutionOrderStandIn(30, 50);
-    SetScriptExecutionOrderStandIn(40, 50);
+    TestScript* second = Create<TestScript>(20);
+    TestScript* first = Create<TestScript>(10);
     PostLoadQueue queue(VORNA_MEMLABEL(Serialization));
-    for (Object* object : std::vector<Object*>{tieLow, normal, tieHigh, early})
+    for (Object* object : std::vector<Object*>{second, first})
         queue.Add(object);
     queue.AwakeAllInScriptOrder(3);
-    EXPECT_EQ(AwokenIDs(), (std::vector<int>{20, 10, 40, 30}));
-
+    EXPECT_EQ(AwokenIDs(), (std::vector<int>{20, 10}));
     AwakeLog().clear();
     queue.AwakeAll(3);
-    EXPECT_EQ(AwokenIDs(), (std::vector<int>{10, 20, 30, 40}));
+    EXPECT_EQ(AwokenIDs(), (std::vector<int>{10, 20}));
 }
 
 TEST_F(PostLoadQueueTest, DestroyedObjectsAreSkippedAndLoadingThreadObjectsRegister)

@@ -21,6 +21,7 @@
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -452,6 +453,34 @@ TEST_F(MonoBehaviourTest, AScriptableObjectAwakesAtCreationAndIsDisabledWhenDest
         << log.Text();
     EXPECT_EQ(TakeCalls(), Calls{});
     DeleteObject(profile);
+}
+
+TEST_F(MonoBehaviourTest, ThePostLoadQueueAwakesScriptComponentsInExecutionOrder)
+{
+    GameObject& holder = NewGameObject();
+    auto bound = [&](const char* className, int order, bool attach)
+    {
+        MonoScript* script = Script(className, order);
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        if (attach)
+            holder.AddComponentEntry(behaviour); // as loading attaches it: no wake-up yet
+        behaviour->SetScript(script->GetInstanceID(), nullptr);
+        return behaviour;
+    };
+    MonoBehaviour* normal = bound("LifeCycle", 0, true);
+    MonoBehaviour* late = bound("Profile", 50, false);
+    MonoBehaviour* early = bound("AwakeThrower", -100, true);
+    PostLoadQueue queue(VORNA_MEMLABEL(Serialization));
+    for (Object* object : std::vector<Object*>{late, normal, early})
+        queue.Add(object);
+    EXPECT_EQ(TakeCalls(), Calls{}) << "nothing awakes before the queue runs";
+    EXPECT_EQ(GetScriptExecutionOrderOfObject(early), -100);
+    LogCapture quiet; // AwakeThrower's exception
+    queue.AwakeAllInScriptOrder(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(TakeCalls(), (Calls{"AwakeThrower.Awake", "AwakeThrower.OnDisable", "LifeCycle.Awake",
+                                  "LifeCycle.OnEnable", "Profile.Awake", "Profile.OnEnable"}));
+    DeleteObject(late);
 }
 
 } // namespace
