@@ -483,4 +483,14 @@ TEST_F(MonoBehaviourTest, ThePostLoadQueueAwakesScriptComponentsInExecutionOrder
     DeleteObject(late);
 }
 
+TEST_F(MonoBehaviourTest, TheGameObjectIsToldWhichNativeMessagesTheScriptWants)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* notified = AddScript(holder, "Notified");
+    EXPECT_EQ(notified->GetWantedNotifications(), 16 | 64);
+    EXPECT_EQ(holder.GetWantedNotifications() & (16 | 64), 16 | 64);
+    MonoBehaviour* plain = AddScript(holder, "StartOnly");
+    EXPECT_EQ(plain->GetWantedNotifications(), 0);
+}
+
 } // namespace

@@ -28,10 +28,7 @@ protected:
         LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
         ClassRegistryBuilder().Engine({RegisterClass_NamedObject, RegisterClass_MonoScript}).Build();
     }
-    void TearDown() override
-    {
-        ClassRegistryBuilder::Teardown();
-    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
     static MonoScript* NewScript(const char* nameSpace, const char* name)
     {
         auto* script = static_cast<MonoScript*>(

@@ -28,10 +28,7 @@ protected:
         SetTrace("Scripts.Mover:Update ()");
         SetLogRewriteHook(ExtractStackTraceLogHook);
     }
-    void TearDown() override
-    {
-        SetLogRewriteHook(nullptr);
-    }
+    void TearDown() override { SetLogRewriteHook(nullptr); }
     static void SetTrace(const char* text)
     {
         Statics_VornaEngine_StackTraceUtility()->s_Trace = text ? zentu::vm::ZentuApiStringNew(text) : nullptr;
