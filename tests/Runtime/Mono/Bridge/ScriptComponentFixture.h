@@ -1,0 +1,152 @@
+// The fixture of the script component's tests on the started runtime: the engine classes of game objects,
+// behaviours and scripts, time and delayed-call managers on a virtual clock, a mono manager over the
+// fixture's assemblies and the bridge's own table; helpers to make scripts, game objects and frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/Host/SystemInfo.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Mono/fixtures/ScriptCallRecord.h"
+#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/LogCapture.h"
+
+// The virtual clock's reading in seconds.
+inline double& Now()
+{
+    static double now = 100.0;
+    return now;
+}
+inline double VirtualClock() { return Now(); }
+
+using Calls = std::vector<std::string>;
+
+class ScriptComponentTest : public StartedScriptingRuntime
+{
+protected:
+    void SetUp() override
+    {
+        StartedScriptingRuntime::SetUp();
+        Thread::InitMainThreadID();
+        InstallMonoScriptingBridge();
+        HostSetMonotonicClockSource(&VirtualClock);
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                        RegisterClass_Behaviour, RegisterClass_DelayedCallManager, RegisterClass_NamedObject,
+                        RegisterClass_MonoScript, RegisterClass_MonoManager, RegisterClass_MonoBehaviour});
+        builder.InitializeClassesOnly();
+        GetGlobalManagerTable().InitClassIDs();
+        LogCapture quiet;
+        CreateMessageHandler();
+        ClassRegistryBuilder::RunClassCallbacks();
+        BuildMessageTables();
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Delayed = static_cast<DelayedCallManager*>(
+            CreateObjectOfClass(DelayedCallManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        SetManagerInTable(kTimeManager, m_Time);
+        SetManagerInTable(kDelayedCallManager, m_Delayed);
+        m_Time->AdvanceFrame();
+        m_Time->AdvanceFrame();
+        m_Manager = static_cast<MonoManager*>(
+            CreateObjectOfClass(MonoManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "ScriptFixtures.dll"};
+        m_Manager->AwakeAfterLoad(0);
+        ScriptCallRecord().clear();
+    }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+                DestroyGameObjectHierarchy(*gameObject);
+        for (MonoScript* script : m_Scripts)
+            DeleteObject(script);
+        DeleteObject(m_Manager);
+        DeleteObject(m_Delayed);
+        DeleteObject(m_Time);
+        ClassRegistryBuilder::Teardown();
+        HostSetMonotonicClockSource(nullptr);
+    }
+
+    MonoScript* Script(const char* className, int executionOrder = 0)
+    {
+        auto* script = static_cast<MonoScript*>(
+            CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        script->Init("", className, "Scripts", "ScriptFixtures.dll", false);
+        script->m_ExecutionOrder = executionOrder;
+        script->AwakeAfterLoad(0);
+        m_Scripts.push_back(script);
+        return script;
+    }
+    GameObject& NewGameObject(bool active = true)
+    {
+        auto* gameObject = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        gameObject->Reset();
+        gameObject->SetName("holder");
+        gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        if (active)
+            gameObject->Activate();
+        std::string error;
+        AddComponentUnchecked(*gameObject, Transform::kClassID, nullptr, nullptr, &error);
+        m_GameObjects.push_back(gameObject);
+        return *gameObject;
+    }
+    MonoBehaviour* AddScript(GameObject& gameObject, const char* className, int executionOrder = 0)
+    {
+        MonoScript* script = Script(className, executionOrder);
+        std::string error;
+        Component* component = AddComponentUnchecked(gameObject, MonoBehaviour::kClassID,
+                                                     MonoScriptGetScriptClass(*script), script, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return static_cast<MonoBehaviour*>(component);
+    }
+    // One frame in the player loop's order, with one fixed step; returns the script calls it made.
+    Calls Frame()
+    {
+        ScriptCallRecord().clear();
+        m_Delayed->Update(kRunStartupFrame);
+        GetFixedBehaviourManager().Update();
+        m_Delayed->Update(kRunFixedFrameRate);
+        GetBehaviourManager().Update();
+        m_Delayed->Update(kRunDynamicFrameRate);
+        GetLateBehaviourManager().Update();
+        m_Delayed->Update(kRunDynamicFrameRate);
+        Now() += 0.02;
+        m_Time->AdvanceFrame();
+        Calls calls = ScriptCallRecord();
+        ScriptCallRecord().clear();
+        return calls;
+    }
+    static Calls TakeCalls()
+    {
+        Calls calls = ScriptCallRecord();
+        ScriptCallRecord().clear();
+        return calls;
+    }
+
+    TimeManager* m_Time = nullptr;
+    DelayedCallManager* m_Delayed = nullptr;
+    MonoManager* m_Manager = nullptr;
+    std::vector<MonoScript*> m_Scripts;
+    std::vector<GameObject*> m_GameObjects;
+};
