@@ -9,6 +9,7 @@
 
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ObjectBytes.h"
@@ -359,6 +360,43 @@ TEST_F(MonoBehaviourTest, TheGameObjectIsToldWhichNativeMessagesTheScriptWants)
     EXPECT_EQ(holder.GetWantedNotifications() & (16 | 64), 16 | 64);
     MonoBehaviour* plain = AddScript(holder, "StartOnly");
     EXPECT_EQ(plain->GetWantedNotifications(), 0);
+}
+
+// The stored shapes of the script component and the mono manager, as their type trees name them.
+TEST_F(MonoBehaviourTest, TypeTreesOfTheComponentAndTheManager)
+{
+    auto fields = [](Object& object)
+    {
+        TypeTree root;
+        GenerateTypeTree(object, root);
+        std::vector<std::string> names{root.m_Type};
+        for (const TypeTree& child : root.m_Children)
+            names.push_back(child.m_Name + ":" + child.m_Type);
+        return names;
+    };
+    auto* behaviour = static_cast<MonoBehaviour*>(
+        CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    EXPECT_EQ(fields(*behaviour),
+              (std::vector<std::string>{"MonoBehaviour", "m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8",
+                                        "m_Script:PPtr<MonoScript>", "m_Name:string"}));
+    TypeTree root;
+    GenerateTypeTree(*behaviour, root);
+    for (const char* path : {"m_Script.m_FileID", "m_Script.m_PathID"})
+    {
+        const TypeTree* id = TypeTree::FindChildByPath(root, path);
+        ASSERT_NE(id, nullptr) << path;
+        EXPECT_EQ(id->m_Type, "int") << path;
+        EXPECT_EQ(id->m_ByteSize, 4) << path;
+    }
+    DeleteObject(behaviour);
+
+    EXPECT_EQ(fields(*m_Manager), (std::vector<std::string>{"MonoManager", "m_Scripts:set", "m_AssemblyNames:vector"}));
+    TypeTree manager;
+    GenerateTypeTree(*m_Manager, manager);
+    EXPECT_EQ(manager.m_Version, 2);
+    const TypeTree* element = TypeTree::FindChildByPath(manager, "m_Scripts.Array.data");
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->m_Type, "PPtr<MonoScript>");
 }
 
 } // namespace
