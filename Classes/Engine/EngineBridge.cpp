@@ -9,6 +9,7 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
+#include "Classes/Vorna/WWWConnection.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/Player/PlayerInput.h"
@@ -45,6 +46,7 @@ void InstallShellServicesForEngine()
     services.rendererChoice = &SelectedRenderingAPI;
     SetGfxShellServices(services);
     SetPreferenceSyncFunction(&SyncPreferenceStore);
+    InstallWWWConnectionServices();
 }
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }

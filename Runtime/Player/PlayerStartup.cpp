@@ -34,6 +34,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Shaders/ShaderServices.h"
@@ -149,6 +150,7 @@ void PlayerMainThreadCleanup()
 
 void InstallPlayerEngineFunctions()
 {
+    InstallNetworkWebStreamServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {
