@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
+#include "Classes/HardwareStats/HardwareStats.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
@@ -47,6 +49,9 @@ void InstallShellServicesForEngine()
     SetGfxShellServices(services);
     SetPreferenceSyncFunction(&SyncPreferenceStore);
     InstallWWWConnectionServices();
+    InstallHardwareStatsServices();
+    if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
+        SetHardwareStatsEndpoint(endpoint);
 }
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }

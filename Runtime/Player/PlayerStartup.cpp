@@ -42,6 +42,7 @@
 #include "Runtime/Substance/SubstanceServices.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Player/PlayerStartupServices.h"
+#include "Classes/HardwareStats/HardwareStatsServices.h"
 #include "Classes/PlayerShellServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
