@@ -11,6 +11,7 @@
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
 #include "Classes/HardwareStats/HardwareStats.h"
+#include "Classes/Notifications/NotificationRecords.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
@@ -158,7 +159,7 @@ void LoadGameControllerSupport() {}
 
 void RecordLocalNotification(const HostLocalNotification&) {}
 void RecordRemoteNotification(const HostDictionary&) {}
-void RecordDeviceToken(const std::vector<unsigned char>&) {}
-void RecordRegistrationError(const std::string&) {}
+void RecordDeviceToken(const std::vector<unsigned char>& token) { SetDeviceToken(token); }
+void RecordRegistrationError(const std::string& description) { SetRegistrationError(description); }
 
 void EngineResetForTesting() {}
