@@ -13,19 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (tolower((unsigned char)a[i]) != tolower((unsigned char)b[i]))
-            return false;
-    return true;
-}
-
 bool SendAll(int socket, const char* data, size_t length)
 {
     while (length > 0)
@@ -100,10 +91,26 @@ bool ReadRequest(int socket, LoopbackHttpRequest& request)
 }
 } // namespace
 
+LoopbackHttpReply LoopbackReply(int status, const std::string& reason, const std::string& body)
+{
+    LoopbackHttpReply reply;
+    reply.status = status;
+    reply.reason = reason;
+    reply.body = body;
+    return reply;
+}
+
+LoopbackHttpReply LoopbackHeldReply(const std::string& body, size_t holdAfter)
+{
+    LoopbackHttpReply reply = LoopbackReply(200, "OK", body);
+    reply.holdAfter = holdAfter;
+    return reply;
+}
+
 std::string LoopbackHttpRequest::Header(const std::string& name) const
 {
     for (const auto& header : headers)
-        if (EqualsIgnoringCase(header.first, name))
+        if (strcasecmp(header.first.c_str(), name.c_str()) == 0)
             return header.second;
     return std::string();
 }
@@ -111,7 +118,7 @@ std::string LoopbackHttpRequest::Header(const std::string& name) const
 bool LoopbackHttpRequest::HasHeader(const std::string& name) const
 {
     for (const auto& header : headers)
-        if (EqualsIgnoringCase(header.first, name))
+        if (strcasecmp(header.first.c_str(), name.c_str()) == 0)
             return true;
     return false;
 }

@@ -42,6 +42,11 @@ struct LoopbackHttpReply
     size_t holdAfter = std::string::npos;
 };
 
+// A reply of that status, reason and body.
+LoopbackHttpReply LoopbackReply(int status, const std::string& reason, const std::string& body);
+// A 200 reply that sends `holdAfter` bytes of the body, then holds the connection (see holdAfter).
+LoopbackHttpReply LoopbackHeldReply(const std::string& body, size_t holdAfter);
+
 class LoopbackHttpServer
 {
 public:

@@ -110,15 +110,6 @@ std::string Bytes(VornaWWWConnectionDelegate* delegate)
     return bytes != nullptr ? std::string(bytes, WWWConnectionGetLength(delegate)) : std::string();
 }
 
-LoopbackHttpReply Reply(int status, const std::string& reason, const std::string& body)
-{
-    LoopbackHttpReply reply;
-    reply.status = status;
-    reply.reason = reason;
-    reply.body = body;
-    return reply;
-}
-
 TEST_F(WWWConnectionTest, UserAndPasswordLeaveTheURLAndAnswerOneChallenge)
 {
     LoopbackHttpServer server(
@@ -126,8 +117,8 @@ TEST_F(WWWConnectionTest, UserAndPasswordLeaveTheURLAndAnswerOneChallenge)
         {
             // "u:p" in Base64.
             if (request.Header("Authorization") == "Basic dTpw")
-                return Reply(200, "OK", "secret");
-            LoopbackHttpReply reply = Reply(401, "Unauthorized", "");
+                return LoopbackReply(200, "OK", "secret");
+            LoopbackHttpReply reply = LoopbackReply(401, "Unauthorized", "");
             reply.headers.push_back({"WWW-Authenticate", "Basic realm=\"r\""});
             return reply;
         });
@@ -153,7 +144,7 @@ TEST_F(WWWConnectionTest, WrongCredentialsAreAnsweredOnceAndEmptyPasswordNotAtAl
     LoopbackHttpServer server(
         [](const LoopbackHttpRequest&)
         {
-            LoopbackHttpReply reply = Reply(401, "Unauthorized", "no");
+            LoopbackHttpReply reply = LoopbackReply(401, "Unauthorized", "no");
             reply.headers.push_back({"WWW-Authenticate", "Basic realm=\"r\""});
             return reply;
         });
@@ -177,7 +168,7 @@ TEST_F(WWWConnectionTest, StatusOutsideTwoHundredsFailsThenStillReportsTheRespon
     LoopbackHttpServer server(
         [](const LoopbackHttpRequest&)
         {
-            LoopbackHttpReply reply = Reply(404, "Not Found", "missing page");
+            LoopbackHttpReply reply = LoopbackReply(404, "Not Found", "missing page");
             reply.headers.push_back({"X-A", "1"});
             reply.headers.push_back({"X-A", "2"});
             return reply;
@@ -198,13 +189,8 @@ TEST_F(WWWConnectionTest, StatusOutsideTwoHundredsFailsThenStillReportsTheRespon
 
 TEST_F(WWWConnectionTest, AbortTakesEffectAfterTheNextChunk)
 {
-    LoopbackHttpServer server(
-        [](const LoopbackHttpRequest&)
-        {
-            LoopbackHttpReply reply = Reply(200, "OK", std::string(4000, 'x'));
-            reply.holdAfter = 1000;
-            return reply;
-        });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&)
+                              { return LoopbackHeldReply(std::string(4000, 'x'), 1000); });
     RecordingOwner owner;
     owner.abortOnFirstData = true;
     VornaWWWConnectionDelegate* delegate = Get(owner, server.Url("/big"));
@@ -217,7 +203,8 @@ TEST_F(WWWConnectionTest, AbortTakesEffectAfterTheNextChunk)
 
 TEST_F(WWWConnectionTest, PostSendsACopyOfTheBodyAndItsOwnContentLength)
 {
-    LoopbackHttpServer server([](const LoopbackHttpRequest& request) { return Reply(200, "OK", request.body); });
+    LoopbackHttpServer server([](const LoopbackHttpRequest& request)
+                              { return LoopbackReply(200, "OK", request.body); });
     RecordingOwner owner;
     std::string body = "a=1&b=two";
     const HostDictionary headers = {{"Content-Length", "999"}, {"Content-Type", "application/x-www-form-urlencoded"}};
@@ -253,13 +240,7 @@ TEST_F(WWWConnectionTest, AFileURLGivesNoHeaderTextAndNoExpectedLength)
 
 TEST_F(WWWConnectionTest, DestroyingARunningTransferEndsItWithoutACallback)
 {
-    LoopbackHttpServer server(
-        [](const LoopbackHttpRequest&)
-        {
-            LoopbackHttpReply reply = Reply(200, "OK", std::string(100, 'x'));
-            reply.holdAfter = 10;
-            return reply;
-        });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackHeldReply(std::string(100, 'x'), 10); });
     RecordingOwner owner;
     VornaWWWConnectionDelegate* delegate = WWWConnectionStartGet(&owner, {}, server.Url("/").c_str());
     ASSERT_TRUE(PumpHttpUntil([&] { return !owner.calls.empty(); }));

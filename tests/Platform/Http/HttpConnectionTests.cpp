@@ -144,13 +144,7 @@ TEST(HttpConnectionTest, ABodyBeyondTheBoundFails)
 
 TEST(HttpConnectionTest, AServerThatGoesQuietTimesOut)
 {
-    LoopbackHttpServer server(
-        [](const LoopbackHttpRequest&)
-        {
-            LoopbackHttpReply reply = Body(std::string(100, 's'));
-            reply.holdAfter = 10;
-            return reply;
-        });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackHeldReply(std::string(100, 's'), 10); });
     HostHttpRequest request = Get(server.Url("/slow"));
     request.idleTimeoutSeconds = 0.3;
     auto transfer = RunTransfer(request);
@@ -246,13 +240,7 @@ TEST(HttpConnectionTest, HeadersWithLineBreaksAndOtherMethodsAreRefused)
 
 TEST(HttpConnectionTest, CancelStopsEveryCallback)
 {
-    LoopbackHttpServer server(
-        [](const LoopbackHttpRequest&)
-        {
-            LoopbackHttpReply reply = Body(std::string(100, 'x'));
-            reply.holdAfter = 10;
-            return reply;
-        });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackHeldReply(std::string(100, 'x'), 10); });
     Recorder recorder;
     auto connection = HostHttpConnection::Start(Get(server.Url("/")), &recorder);
     ASSERT_TRUE(PumpHttpUntil([&] { return !recorder.calls.empty(); }));

@@ -89,15 +89,6 @@ bool Finish(const Download& download, double seconds = 10.0)
     return finished;
 }
 
-LoopbackHttpReply Text(int status, const std::string& reason, const std::string& body)
-{
-    LoopbackHttpReply reply;
-    reply.status = status;
-    reply.reason = reason;
-    reply.body = body;
-    return reply;
-}
-
 class WWWTest : public ::testing::Test
 {
 protected:
@@ -109,7 +100,7 @@ TEST_F(WWWTest, GetSendsTheVersionHeaderAndTheCallersHeadersAndReadsTheReply)
     LoopbackHttpServer server(
         [](const LoopbackHttpRequest&)
         {
-            LoopbackHttpReply reply = Text(200, "OK", "hello there");
+            LoopbackHttpReply reply = LoopbackReply(200, "OK", "hello there");
             reply.headers.push_back({"Set-Thing", "a b"});
             return reply;
         });
@@ -136,7 +127,7 @@ TEST_F(WWWTest, GetSendsTheVersionHeaderAndTheCallersHeadersAndReadsTheReply)
 TEST_F(WWWTest, PostSendsTheBodyAndABodyOfNoLengthMakesAGet)
 {
     LoopbackHttpServer server([](const LoopbackHttpRequest& request)
-                              { return Text(200, "OK", request.method + ":" + request.body); });
+                              { return LoopbackReply(200, "OK", request.method + ":" + request.body); });
     const std::string form = "name=a+b&score=12";
     Download post(WWW::Create(server.Url("/post").c_str(), form.data(), (int32_t)form.size(),
                               {{"Content-Type", "application/x-www-form-urlencoded"}}, false, 0, 0));
@@ -157,7 +148,10 @@ TEST_F(WWWTest, StatusFailuresEndOnceWithTheStatusAndReason)
 {
     LoopbackHttpServer server(
         [](const LoopbackHttpRequest& request)
-        { return request.target == "/missing" ? Text(404, "Not Found", "gone") : Text(500, "Boom", "broken"); });
+        {
+            return request.target == "/missing" ? LoopbackReply(404, "Not Found", "gone")
+                                                : LoopbackReply(500, "Boom", "broken");
+        });
     struct Case
     {
         const char* path;
@@ -183,17 +177,17 @@ TEST_F(WWWTest, RedirectsAreFollowedAndCredentialsDroppedOnACrossHostOne)
         {
             if (request.target == "/local")
             {
-                LoopbackHttpReply reply = Text(301, "Moved", "");
+                LoopbackHttpReply reply = LoopbackReply(301, "Moved", "");
                 reply.headers.push_back({"Location", "/final"});
                 return reply;
             }
             if (request.target == "/elsewhere")
             {
-                LoopbackHttpReply reply = Text(302, "Found", "");
+                LoopbackHttpReply reply = LoopbackReply(302, "Found", "");
                 reply.headers.push_back({"Location", self->OtherHostUrl("/final")});
                 return reply;
             }
-            return Text(200, "OK", "final " + request.Header("Authorization"));
+            return LoopbackReply(200, "OK", "final " + request.Header("Authorization"));
         });
     self = &server;
     Download local(Get(server.Url("/local"), {{"Authorization", "Bearer kept"}}));
@@ -210,7 +204,7 @@ TEST_F(WWWTest, ACutOffBodyAndAQuietServerEndOnceWithTheirErrors)
     LoopbackHttpServer server(
         [](const LoopbackHttpRequest& request)
         {
-            LoopbackHttpReply reply = Text(200, "OK", std::string(10000, 'z'));
+            LoopbackHttpReply reply = LoopbackReply(200, "OK", std::string(10000, 'z'));
             if (request.target == "/cut")
                 reply.cutAfter = 4000;
             else
@@ -231,13 +225,8 @@ TEST_F(WWWTest, ACutOffBodyAndAQuietServerEndOnceWithTheirErrors)
 
 TEST_F(WWWTest, CancelMidDownloadEndsAtOnceWithAnErrorAndNothingAfter)
 {
-    LoopbackHttpServer server(
-        [](const LoopbackHttpRequest&)
-        {
-            LoopbackHttpReply reply = Text(200, "OK", std::string(10000, 'c'));
-            reply.holdAfter = 2000;
-            return reply;
-        });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&)
+                              { return LoopbackHeldReply(std::string(10000, 'c'), 2000); });
     Download download(Get(server.Url("/long")));
     ASSERT_TRUE(PumpHttpUntil([&] { return download->GetSize() > 0; }));
     EXPECT_FALSE(download->IsFinished());
@@ -269,7 +258,7 @@ TEST_F(WWWTest, AnArchiveSplitAcrossChunksIsJudgedWhenItsHeaderIsCompleteAndStre
     LoopbackHttpServer server(
         [&](const LoopbackHttpRequest&)
         {
-            LoopbackHttpReply reply = Text(200, "OK", std::string(archive.begin(), archive.end()));
+            LoopbackHttpReply reply = LoopbackReply(200, "OK", std::string(archive.begin(), archive.end()));
             reply.chunked = true;
             reply.chunkSize = 10; // the header arrives over several data callbacks
             return reply;
@@ -286,7 +275,7 @@ TEST_F(WWWTest, AnArchiveSplitAcrossChunksIsJudgedWhenItsHeaderIsCompleteAndStre
 
 TEST_F(WWWTest, PlainDataIsJudgedNoArchive)
 {
-    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return Text(200, "OK", "{\"json\":true}"); });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", "{\"json\":true}"); });
     Download download(Get(server.Url("/data")));
     ASSERT_TRUE(Finish(download));
     EXPECT_EQ(download->GetStream(), nullptr);
@@ -316,7 +305,7 @@ void CountCleanup(void*) { ++gCleanups; }
 
 TEST_F(WWWTest, CallWhenDoneRunsOnceFromTheFramesAfterItAndHoldsAReference)
 {
-    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return Text(200, "OK", "x"); });
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", "x"); });
     TimeManager& time = *NetworkEnvironment::time;
     DelayedCallManager& calls = *NetworkEnvironment::delayed;
     // Any live engine object stands for the waiting script component.
