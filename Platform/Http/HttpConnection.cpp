@@ -238,6 +238,14 @@ void Deliver(ActiveEntry entry)
         delegate->HttpDidFail(connection, error);
         return;
     }
+    // Upload progress comes first: the body was sent before the reply to it arrived.
+    if (impl->uploadChanged)
+    {
+        impl->uploadChanged = false;
+        delegate->HttpDidSendBodyData(connection, impl->uploadWritten, impl->uploadExpected);
+        if (!IsActiveEntry(entry.serial))
+            return;
+    }
     const bool ok = impl->done && impl->result == CURLE_OK;
     if (!impl->responseDelivered && (!impl->pending.empty() || ok))
     {
@@ -255,13 +263,6 @@ void Deliver(ActiveEntry entry)
             response.headers = impl->receivedHeaders;
         }
         delegate->HttpDidReceiveResponse(connection, response);
-        if (!IsActiveEntry(entry.serial))
-            return;
-    }
-    if (impl->uploadChanged)
-    {
-        impl->uploadChanged = false;
-        delegate->HttpDidSendBodyData(connection, impl->uploadWritten, impl->uploadExpected);
         if (!IsActiveEntry(entry.serial))
             return;
     }

@@ -2,6 +2,7 @@
 // headers, abort, POST bodies, file URLs and the class-name settings, against the loopback server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -221,6 +222,24 @@ TEST_F(WWWConnectionTest, PostSendsACopyOfTheBodyAndItsOwnContentLength)
     EXPECT_EQ(requests[0].body, "a=1&b=two");
     EXPECT_EQ(Bytes(owner.delegate), "a=1&b=two");
     EXPECT_EQ(owner.calls.back(), "Finished");
+}
+
+TEST_F(WWWConnectionTest, UploadProgressOfALargeBodyComesBeforeTheResponse)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest& request)
+                              { return LoopbackReply(200, "OK", std::to_string(request.body.size())); });
+    RecordingOwner owner;
+    const std::string body(300000, 'u');
+    owner.delegate =
+        WWWConnectionStartPost(&owner, {}, server.Url("/upload").c_str(), body.data(), (uint32_t)body.size());
+    delegates.push_back(owner.delegate);
+    ASSERT_TRUE(Settle(owner));
+    EXPECT_EQ(Bytes(owner.delegate), "300000");
+    ASSERT_GE(owner.calls.size(), 4u);
+    EXPECT_EQ(owner.calls[0], "BodySent");
+    EXPECT_EQ(owner.calls.back(), "Finished");
+    const auto response = std::find(owner.calls.begin(), owner.calls.end(), "ResponseReceived");
+    EXPECT_EQ(std::find(response, owner.calls.end(), "BodySent"), owner.calls.end());
 }
 
 TEST_F(WWWConnectionTest, AFileURLGivesNoHeaderTextAndNoExpectedLength)
