@@ -36,6 +36,10 @@ struct HostHttpConnection::Impl
     SteadyClock::time_point lastActivity;
     bool done = false;
     CURLcode result = CURLE_OK;
+    // curl's own text of the failure, for telling a damaged reply from a lost connection.
+    char curlError[CURL_ERROR_SIZE] = {};
+    // A connection to the server was made (so a protocol failure is the reply's).
+    bool connected = false;
 
     bool responseDelivered = false;
 
@@ -170,14 +174,19 @@ std::string DescribeFailure(const HostHttpConnection::Impl& impl)
         return "A server with the specified hostname could not be found.";
     case CURLE_COULDNT_CONNECT:
         return "Could not connect to the server.";
-    case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
+        if (strstr(impl.curlError, "chunk") != nullptr)
+            return "The server's reply could not be read.";
+        return "The network connection was lost.";
+    case CURLE_PARTIAL_FILE:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
         return "The network connection was lost.";
     case CURLE_TOO_MANY_REDIRECTS:
         return "too many HTTP redirects";
     case CURLE_UNSUPPORTED_PROTOCOL:
+        // Also curl's answer to a reply that is no HTTP at all.
+        return impl.connected ? "The server's reply could not be read." : "unsupported URL";
     case CURLE_URL_MALFORMAT:
         return "unsupported URL";
     case CURLE_FILE_COULDNT_READ_FILE:
@@ -307,6 +316,9 @@ bool RunCurl()
             {
                 entry.impl->done = true;
                 entry.impl->result = message->data.result;
+                curl_off_t connectTime = 0;
+                curl_easy_getinfo(entry.impl->easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+                entry.impl->connected = connectTime > 0 && entry.impl->isHTTP;
             }
     }
     const auto now = SteadyClock::now();
@@ -384,6 +396,7 @@ std::unique_ptr<HostHttpConnection> HostHttpConnection::Start(const HostHttpRequ
             curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
         }
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, impl->curlError);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, impl.get());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);

@@ -233,6 +233,13 @@ void LoopbackHttpServer::Serve(int socket)
         m_Requests.push_back(request);
     }
     const LoopbackHttpReply reply = m_Handler(request);
+    if (!reply.raw.empty())
+    {
+        SendText(socket, reply.raw);
+        shutdown(socket, SHUT_RDWR);
+        close(socket);
+        return;
+    }
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reply.reason + "\r\n";
     for (const auto& header : reply.headers)
         head += header.first + ": " + header.second + "\r\n";

@@ -40,6 +40,8 @@ struct LoopbackHttpReply
     size_t cutAfter = std::string::npos;
     // Sends this many body bytes, then holds the connection open until the server is stopped or released.
     size_t holdAfter = std::string::npos;
+    // When not empty, sent as the whole reply instead of the above (damaged replies).
+    std::string raw;
 };
 
 // A reply of that status, reason and body.

@@ -132,6 +132,39 @@ TEST(HttpConnectionTest, ACutOffBodyFailsAsALostConnection)
     }
 }
 
+TEST(HttpConnectionTest, DamagedRepliesFailWithAClearError)
+{
+    LoopbackHttpServer server(
+        [](const LoopbackHttpRequest& request)
+        {
+            LoopbackHttpReply reply;
+            if (request.target == "/garbage")
+                reply.raw = "NOT HTTP AT ALL\r\n\r\n";
+            else if (request.target == "/bad-chunk")
+                reply.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n";
+            else if (request.target == "/bad-status")
+                reply.raw = "HTTP/1.1 twohundred OK\r\nContent-Length: 0\r\n\r\n";
+            else
+                reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n";
+            return reply;
+        });
+    struct Case
+    {
+        const char* path;
+        const char* error;
+    };
+    const char* kUnreadable = "The server's reply could not be read.";
+    for (const Case& c : {Case{"/garbage", kUnreadable}, Case{"/bad-chunk", kUnreadable},
+                          Case{"/bad-status", kUnreadable}, Case{"/headers-cut", "The network connection was lost."}})
+    {
+        SCOPED_TRACE(c.path);
+        auto transfer = RunTransfer(Get(server.Url(c.path)));
+        EXPECT_EQ(transfer->recorder.calls.back(), "fail");
+        EXPECT_EQ(transfer->recorder.ends, 1);
+        EXPECT_EQ(transfer->recorder.error, c.error);
+    }
+}
+
 TEST(HttpConnectionTest, ABodyBeyondTheBoundFails)
 {
     LoopbackHttpServer server([](const LoopbackHttpRequest&) { return Body(std::string(3000, 'b')); });
