@@ -162,6 +162,7 @@ void VornaWWWConnectionDelegate::cleanup()
     _connection.reset();
     _hasResponseHeader = false;
     _responseHeader.clear();
+    std::lock_guard<std::recursive_mutex> lock(_dataLock);
     std::vector<uint8_t>().swap(_data);
     _hasData = false;
 }
@@ -207,12 +208,15 @@ void VornaWWWConnectionDelegate::HttpDidReceiveResponse(HostHttpConnection& conn
 
 void VornaWWWConnectionDelegate::HttpDidReceiveData(HostHttpConnection& connection, const uint8_t* bytes, size_t length)
 {
-    if (!_hasData)
     {
-        _data.reserve(_estimatedLength != 0 ? (size_t)_estimatedLength : 1024);
-        _hasData = true;
+        std::lock_guard<std::recursive_mutex> lock(_dataLock);
+        if (!_hasData)
+        {
+            _data.reserve(_estimatedLength != 0 ? (size_t)_estimatedLength : 1024);
+            _hasData = true;
+        }
+        _data.insert(_data.end(), bytes, bytes + length);
     }
-    _data.insert(_data.end(), bytes, bytes + length);
     WWWOwnerDataReceived(_udata, (int32_t)_data.size(), (int32_t)_estimatedLength);
     if (shouldAbort)
         connection.Cancel();
@@ -266,6 +270,10 @@ const char* WWWConnectionGetURL(VornaWWWConnectionDelegate* delegate) { return d
 
 void WWWConnectionRequestAbort(VornaWWWConnectionDelegate* delegate) { delegate->shouldAbort = true; }
 
+void WWWConnectionLockData(VornaWWWConnectionDelegate* delegate) { delegate->lockData(); }
+
+void WWWConnectionUnlockData(VornaWWWConnectionDelegate* delegate) { delegate->unlockData(); }
+
 namespace
 {
 VornaWWWConnectionDelegate* AsDelegate(void* connection)
@@ -283,6 +291,8 @@ const WWWConnectionServices kWWWConnectionServices = {
     [](void* connection) { return WWWConnectionGetLength(AsDelegate(connection)); },
     [](void* connection) { return WWWConnectionGetURL(AsDelegate(connection)); },
     [](void* connection) { WWWConnectionRequestAbort(AsDelegate(connection)); },
+    [](void* connection) { WWWConnectionLockData(AsDelegate(connection)); },
+    [](void* connection) { WWWConnectionUnlockData(AsDelegate(connection)); },
 };
 } // namespace
 

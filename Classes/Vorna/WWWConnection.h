@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,10 @@ public:
     const std::string& url() const { return _url; }
     const std::string& user() const { return _user; }
     const std::string& password() const { return _password; }
-    // Null before the first bytes.
+    // Null before the first bytes. Other threads read the bytes only under lockData/unlockData.
     const std::vector<uint8_t>* data() const { return _hasData ? &_data : nullptr; }
+    void lockData() { _dataLock.lock(); }
+    void unlockData() { _dataLock.unlock(); }
     void* udata() const { return _udata; }
     void setUdata(void* udata) { _udata = udata; }
     bool shouldAbort = false;
@@ -79,6 +82,8 @@ private:
     bool _hasResponseHeader = false;
     int _status = 200;
     uint64_t _estimatedLength = 0;
+    // Guards _data and _hasData against readers on other threads (audio streaming from a download).
+    std::recursive_mutex _dataLock;
     std::vector<uint8_t> _data;
     bool _hasData = false;
     bool _validURL = true;
@@ -125,6 +130,8 @@ uint32_t WWWConnectionGetLength(VornaWWWConnectionDelegate* delegate);
 // Valid while the delegate lives.
 const char* WWWConnectionGetURL(VornaWWWConnectionDelegate* delegate);
 void WWWConnectionRequestAbort(VornaWWWConnectionDelegate* delegate);
+void WWWConnectionLockData(VornaWWWConnectionDelegate* delegate);
+void WWWConnectionUnlockData(VornaWWWConnectionDelegate* delegate);
 
 // Installs the bridge's table for the engine's download objects (start-up, main thread).
 void InstallWWWConnectionServices();

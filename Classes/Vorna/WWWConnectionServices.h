@@ -23,6 +23,9 @@ struct WWWConnectionServices
     uint32_t (*GetLength)(void* connection);
     const char* (*GetURL)(void* connection);
     void (*RequestAbort)(void* connection);
+    // Around reads of the bytes from other threads: the bridge appends under the same lock.
+    void (*LockData)(void* connection);
+    void (*UnlockData)(void* connection);
 };
 
 inline void InstallWWWConnectionServicesTable(const WWWConnectionServices* table)

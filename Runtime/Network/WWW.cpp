@@ -71,7 +71,7 @@ void WWW::SetThreadPriority(int priority)
         m_Stream->GetThread().SetPriority(priority);
 }
 
-bool WWW::IsDone() { return m_Stream != nullptr ? m_Stream->IsDone() : IsTransferDone(); }
+bool WWW::IsDone() const { return m_Stream != nullptr ? m_Stream->IsDone() : IsTransferDone(); }
 
 uint32_t WWW::GetStreamExpectedLength()
 {
@@ -82,13 +82,13 @@ void WWW::FeedWebStream(bool final)
 {
     if (!m_HeaderJudged)
     {
-        BeginPartialRead();
+        LockPartialData();
         const uint8_t* data = GetPartialData();
-        const int32_t size = GetPartialSize();
+        const int32_t size = (int32_t)GetPartialSize();
         WebArchiveHeader header;
         const int result = data != nullptr && size > 0 ? ParseWebArchiveHeader(header, data, data + size)
                                                        : kWebArchiveHeaderNeedMoreData;
-        EndPartialRead();
+        UnlockPartialData();
         if (result == kWebArchiveHeaderInvalid)
             m_HeaderJudged = true;
         else if (result == kWebArchiveHeaderComplete)
@@ -103,13 +103,13 @@ void WWW::FeedWebStream(bool final)
     }
     if (m_Stream != nullptr)
     {
-        BeginPartialRead();
-        const int32_t size = GetPartialSize();
+        LockPartialData();
+        const int32_t size = (int32_t)GetPartialSize();
         const uint8_t* data = GetPartialData();
         if (size > m_BytesFed || final)
             m_Stream->Feed(data != nullptr ? data + m_BytesFed : nullptr, (size_t)(size - m_BytesFed), final);
         m_BytesFed = size;
-        EndPartialRead();
+        UnlockPartialData();
     }
 }
 
@@ -178,18 +178,21 @@ iPhoneWWW::iPhoneWWW(const char* url, const void* body, int32_t length, const WW
         m_Delegate = bridge.StartPost(this, headers, url, body, (uint32_t)length);
     else
         m_Delegate = bridge.StartGet(this, headers, url);
+    m_Url = bridge.GetURL(m_Delegate);
 }
 
 iPhoneWWW::~iPhoneWWW() { GetWWWConnectionServices().Destroy(m_Delegate); }
 
-const uint8_t* iPhoneWWW::GetData()
+const uint8_t* iPhoneWWW::GetPartialData() const
 {
     return static_cast<const uint8_t*>(GetWWWConnectionServices().GetBytes(m_Delegate));
 }
 
-int32_t iPhoneWWW::GetSize() { return (int32_t)GetWWWConnectionServices().GetLength(m_Delegate); }
+size_t iPhoneWWW::GetPartialSize() const { return GetWWWConnectionServices().GetLength(m_Delegate); }
 
-const char* iPhoneWWW::GetUrl() { return GetWWWConnectionServices().GetURL(m_Delegate); }
+void iPhoneWWW::LockPartialData() { GetWWWConnectionServices().LockData(m_Delegate); }
+
+void iPhoneWWW::UnlockPartialData() { GetWWWConnectionServices().UnlockData(m_Delegate); }
 
 // Ends the download at once with the error "cancelled" instead of leaving it pending until the transfer
 // would have reported something (a cancelled transfer reports nothing more); a stream is told the data end.
@@ -205,7 +208,7 @@ void iPhoneWWW::Cancel()
         WWW::FeedWebStream(true);
 }
 
-float iPhoneWWW::GetProgress()
+float iPhoneWWW::GetProgress() const
 {
     if (m_Done)
         return 1.0f;

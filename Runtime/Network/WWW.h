@@ -1,14 +1,17 @@
 // WWW: the engine's reference-counted download object (one GET, or POST with a body), with its bytes,
 // progress, time left, error text and response headers; a download whose bytes are a web archive also
 // feeds them, as they arrive, into a WebArchiveStream. iPhoneWWW is the implementation over the shell's
-// HTTP connection bridge (Classes/Vorna/WWWConnectionServices.h). Main thread, except Retain and Release.
+// HTTP connection bridge (Classes/Vorna/WWWConnectionServices.h). Main thread, except Retain and Release
+// and the received bytes under the partial-data lock (any thread).
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
+class AudioClip;
 class Object;
 class WebArchiveStream;
 
@@ -26,38 +29,44 @@ public:
                        int32_t version, uint32_t checksum);
 
     // Atomic; any thread. The last Release deletes the download.
-    void Retain();
-    void Release();
+    virtual void Retain();
+    virtual void Release();
     int32_t GetReferenceCount() const { return m_ReferenceCount.load(); }
 
-    virtual const uint8_t* GetData() = 0;
-    virtual const uint8_t* GetPartialData() = 0;
-    virtual int32_t GetSize() = 0;
-    virtual int32_t GetPartialSize() = 0;
-    virtual double GetETA() = 0;
-    virtual void BeginPartialRead() = 0;
-    virtual void EndPartialRead() = 0;
-    virtual void Cancel() = 0;
-    virtual float GetProgress() = 0;
-    virtual float GetUploadProgress() = 0;
+    // What every download answers, the modules that consume downloads included (audio clips read the bytes
+    // received so far from the sound kit's thread, between LockPartialData and UnlockPartialData).
+    // The URL is the one sent: without user and password.
+    virtual const std::string& GetUrl() const = 0;
+    // With a web-archive stream, whether it is done; otherwise whether the transfer is.
+    virtual bool IsDone() const;
+    // 0 to 1: 1 when done, 0 while the expected length is not known.
+    virtual float GetProgress() const = 0;
+    virtual void LockPartialData() = 0;
+    virtual void UnlockPartialData() = 0;
+    // Valid under the partial-data lock.
+    virtual const uint8_t* GetPartialData() const = 0;
+    virtual size_t GetPartialSize() const = 0;
+
+    // The rest has answers of the base, so a download that only hands over bytes needs no more.
+    virtual const uint8_t* GetData() { return GetPartialData(); }
+    virtual int32_t GetSize() { return (int32_t)GetPartialSize(); }
+    virtual double GetETA() { return 0.0; }
+    virtual void Cancel() {}
+    virtual float GetUploadProgress() { return 1.0f; }
     // Null when there is no error.
     virtual const char* GetError();
     virtual void SetError(const std::string& error);
-    virtual const char* GetUrl() = 0;
     virtual std::string GetResponseHeaders();
-    virtual bool IsFinished() = 0;
-    virtual bool WaitForStream() = 0;
+    virtual bool IsFinished() { return IsTransferDone(); }
+    virtual bool WaitForStream() { return false; }
     virtual int GetAccessPolicy() { return 1; }
     // 1 a web download, 2 a cached one.
-    virtual int GetKind() = 0;
+    virtual int GetKind() { return 1; }
     virtual WebArchiveStream* GetStream() { return m_Stream; }
     virtual bool UsesCache();
     virtual void SetThreadPriority(int priority);
-    virtual ~WWW();
-    virtual bool IsTransferDone() = 0;
+    virtual bool IsTransferDone() const { return false; }
 
-    // With a web-archive stream, whether it is done; otherwise whether the transfer is.
-    bool IsDone();
     // The total length the web-archive header announces once parsed, else 0.
     uint32_t GetStreamExpectedLength();
 
@@ -68,8 +77,14 @@ public:
     static void CallWhenDone(WWW* download, DoneCallback callback, Object* object, void* userData,
                              CleanupCallback cleanup);
 
+    // The clip streaming from this download, or null; set and cleared by the clip.
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
+
 protected:
+    WWW() : WWW(false, 0, 0) {}
     WWW(bool cached, int32_t version, uint32_t checksum);
+    virtual ~WWW();
     // Recognises a web archive at the start of the data and feeds its stream the bytes not yet fed.
     void FeedWebStream(bool final);
 
@@ -83,6 +98,9 @@ protected:
     int32_t m_ThreadPriority = 2;
     std::string m_HeaderText;
     std::atomic<int32_t> m_ReferenceCount{1};
+
+private:
+    AudioClip* m_AudioClip = nullptr;
 };
 
 // Seconds left: the bytes still expected over the rate so far, counting at least 0.1 s since the start.
@@ -93,25 +111,23 @@ class iPhoneWWW : public WWW
 public:
     iPhoneWWW(const char* url, const void* body, int32_t length, const WWWHeaders& headers, bool cached,
               int32_t version, uint32_t checksum);
-    ~iPhoneWWW() override;
 
-    const uint8_t* GetData() override;
-    const uint8_t* GetPartialData() override { return GetData(); }
-    int32_t GetSize() override;
-    int32_t GetPartialSize() override { return GetSize(); }
+    const std::string& GetUrl() const override { return m_Url; }
+    float GetProgress() const override;
+    // The bridge appends received bytes under the same lock.
+    void LockPartialData() override;
+    void UnlockPartialData() override;
+    const uint8_t* GetPartialData() const override;
+    size_t GetPartialSize() const override;
     double GetETA() override { return m_Done ? 0.0 : m_EstimatedTimeLeft; }
-    void BeginPartialRead() override {}
-    void EndPartialRead() override {}
     void Cancel() override;
-    float GetProgress() override;
     float GetUploadProgress() override { return m_ResponseReceived ? 1.0f : (float)m_UploadProgress; }
     const char* GetError() override;
-    const char* GetUrl() override;
     std::string GetResponseHeaders() override { return m_ResponseHeaders; }
     bool IsFinished() override { return m_Done; }
     bool WaitForStream() override;
     int GetKind() override { return 1; }
-    bool IsTransferDone() override { return m_Done; }
+    bool IsTransferDone() const override { return m_Done; }
     virtual void FeedWebStream(bool final) { WWW::FeedWebStream(final); }
     virtual uint32_t GetExpectedLength();
 
@@ -123,9 +139,13 @@ public:
     void OnFinished();
     void OnBodySent(uint32_t written, uint32_t expected);
 
+protected:
+    ~iPhoneWWW() override;
+
 private:
     // Owned; destroyed with the download.
     void* m_Delegate = nullptr;
+    std::string m_Url;
     std::string m_ResponseHeaders;
     std::string m_OwnError;
     double m_StartTime = 0.0;

@@ -4,6 +4,7 @@
 // done callback from the delayed calls.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,7 +117,7 @@ TEST_F(WWWTest, GetSendsTheVersionHeaderAndTheCallersHeadersAndReadsTheReply)
     EXPECT_EQ(download->GetUploadProgress(), 1.0f);
     EXPECT_EQ(download->GetETA(), 0.0);
     EXPECT_EQ(download->GetKind(), 1);
-    EXPECT_EQ(std::string(download->GetUrl()), server.Url("/greet"));
+    EXPECT_EQ(download->GetUrl(), server.Url("/greet"));
     const std::vector<LoopbackHttpRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
@@ -241,6 +242,52 @@ TEST_F(WWWTest, CancelMidDownloadEndsAtOnceWithAnErrorAndNothingAfter)
     EXPECT_EQ(download.Error(), "cancelled");
     download->Cancel(); // a finished download ignores it
     EXPECT_EQ(download.Error(), "cancelled");
+}
+
+TEST_F(WWWTest, AnotherThreadReadsTheBytesUnderThePartialDataLockWhileTheyArrive)
+{
+    std::string body(400000, 'r');
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = (char)('a' + i % 26);
+    LoopbackHttpServer server(
+        [&](const LoopbackHttpRequest&)
+        {
+            LoopbackHttpReply reply = LoopbackReply(200, "OK", body);
+            reply.chunked = true;
+            reply.chunkSize = 4096;
+            return reply;
+        });
+    Download download(Get(server.Url("/stream")));
+    std::atomic<bool> stop{false};
+    std::string lastSeen;
+    std::thread reader(
+        [&]
+        {
+            while (!stop.load())
+            {
+                download->LockPartialData();
+                const uint8_t* bytes = download->GetPartialData();
+                const size_t size = download->GetPartialSize();
+                if (bytes != nullptr)
+                    lastSeen.assign((const char*)bytes, size);
+                download->UnlockPartialData();
+            }
+        });
+    const bool finished = Finish(download);
+    stop.store(true);
+    reader.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(download.Bytes(), body);
+    EXPECT_EQ(lastSeen, body.substr(0, lastSeen.size()));
+}
+
+TEST_F(WWWTest, TheURLReadByOtherModulesHasNoCredentials)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", "x"); });
+    const std::string url = "http://user:secret@127.0.0.1:" + std::to_string(server.Port()) + "/clip.wav";
+    Download download(Get(url));
+    EXPECT_EQ(download->GetUrl(), server.Url("/clip.wav"));
+    ASSERT_TRUE(Finish(download));
 }
 
 TEST_F(WWWTest, AFileURLGetsNoVersionHeaderAndNoExpectedLength)
