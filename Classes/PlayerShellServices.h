@@ -1,6 +1,6 @@
-// What the engine's player asks of the application shell beyond the renderer choice and the preference
-// synchronisation: the GPU check, the hardware report, the on-screen keyboard, the screenshot thread, the
-// shell's input, its cursor record and log observers. The shell installs the table; until it has those
+// What the engine's player asks of the application shell beyond the renderer choice, the preference
+// synchronisation and the hardware report (Classes/HardwareStats/HardwareStatsServices.h): the GPU check,
+// the on-screen keyboard, the screenshot thread, the shell's input, its cursor record and log observers. The shell installs the table; until it has those
 // pieces, executables link VornaPlayerShellServicesStandIn. Main thread only.
 #pragma once
 
@@ -13,8 +13,6 @@ struct PlayerShellServices
     static constexpr const char* kServiceName = "player shell services";
 
     std::string (*GpuNotSupportedReason)();
-    void (*SendHardwareStats)();
-    void (*ReleaseHardwareStatsRequest)();
     void (*HideOnScreenKeyboardIfShown)();
     void (*HideOnScreenKeyboard)();
     void (*JoinScreenshotThread)();
@@ -31,8 +29,6 @@ inline const PlayerShellServices& GetPlayerShellServices() { return ServiceTable
 
 // A non-empty reason when the GPU is not supported.
 inline std::string GpuNotSupportedReason() { return GetPlayerShellServices().GpuNotSupportedReason(); }
-inline void SendHardwareStats() { GetPlayerShellServices().SendHardwareStats(); }
-inline void ReleaseHardwareStatsRequest() { GetPlayerShellServices().ReleaseHardwareStatsRequest(); }
 inline void HideOnScreenKeyboardIfShown() { GetPlayerShellServices().HideOnScreenKeyboardIfShown(); }
 inline void HideOnScreenKeyboard() { GetPlayerShellServices().HideOnScreenKeyboard(); }
 inline void JoinScreenshotThread() { GetPlayerShellServices().JoinScreenshotThread(); }

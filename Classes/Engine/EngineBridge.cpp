@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
+#include "Classes/HardwareStats/HardwareStats.h"
+#include "Classes/Notifications/NotificationRecords.h"
+#include "Classes/Vorna/WWWConnection.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
@@ -50,6 +54,10 @@ void InstallShellServicesForEngine()
     services.rendererChoice = &SelectedRenderingAPI;
     SetGfxShellServices(services);
     SetPreferenceSyncFunction(&SyncPreferenceStore);
+    InstallWWWConnectionServices();
+    InstallHardwareStatsServices();
+    if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
+        SetHardwareStatsEndpoint(endpoint);
 }
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
@@ -163,7 +171,7 @@ void LoadGameControllerSupport() {}
 
 void RecordLocalNotification(const HostLocalNotification&) {}
 void RecordRemoteNotification(const HostDictionary&) {}
-void RecordDeviceToken(const std::vector<unsigned char>&) {}
-void RecordRegistrationError(const std::string&) {}
+void RecordDeviceToken(const std::vector<unsigned char>& token) { SetDeviceToken(token); }
+void RecordRegistrationError(const std::string& description) { SetRegistrationError(description); }
 
 void EngineResetForTesting() {}

@@ -1,5 +1,5 @@
 // What the player loop asks of the web streams (downloads in progress). The network module installs the
-// table; until it exists, executables link VornaWebStreamServicesStandIn. Main thread only.
+// table (InstallNetworkWebStreamServices, Runtime/Network/NetworkModule.h). Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"

@@ -21,6 +21,7 @@
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Network/WebStreamServices.h"
+#include "Runtime/Player/ScriptMessageQueue.h"
 #include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Shaders/ShaderServices.h"
 #include "Runtime/Social/SocialServices.h"
@@ -297,7 +298,7 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
         SkinnedMeshRendererUpdateAll();
     }
     Step("ScriptMessages");
-    DeliverQueuedScriptMessages();
+    SendMessage(GetScriptMessageQueue());
     Step("UpdateManager");
     GetUpdateManager().Update();
     if (performRendering && DeviceIsValid())

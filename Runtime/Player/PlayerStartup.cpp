@@ -34,6 +34,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Shaders/ShaderServices.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Substance/SubstanceServices.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Player/PlayerStartupServices.h"
+#include "Classes/HardwareStats/HardwareStatsServices.h"
 #include "Classes/PlayerShellServices.h"
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
@@ -149,6 +151,7 @@ void PlayerMainThreadCleanup()
 
 void InstallPlayerEngineFunctions()
 {
+    InstallNetworkWebStreamServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {

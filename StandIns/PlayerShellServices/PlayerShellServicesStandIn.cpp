@@ -10,10 +10,6 @@ namespace
 
 std::string GpuNotSupportedReason() { return std::string(); }
 
-void SendHardwareStats() {}
-
-void ReleaseHardwareStatsRequest() {}
-
 void HideOnScreenKeyboardIfShown() {}
 
 void HideOnScreenKeyboard() { NoteStandInCall("HideOnScreenKeyboard"); }
@@ -30,8 +26,6 @@ PlayerShellServices MakeTable()
 {
     PlayerShellServices table{};
     table.GpuNotSupportedReason = GpuNotSupportedReason;
-    table.SendHardwareStats = SendHardwareStats;
-    table.ReleaseHardwareStatsRequest = ReleaseHardwareStatsRequest;
     table.HideOnScreenKeyboardIfShown = HideOnScreenKeyboardIfShown;
     table.HideOnScreenKeyboard = HideOnScreenKeyboard;
     table.JoinScreenshotThread = JoinScreenshotThread;

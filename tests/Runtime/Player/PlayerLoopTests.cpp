@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Physics2D/Physics2DHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override
     {
         gSteps.clear();
+        InstallNetworkWebStreamServices();
         gPresented.clear();
         gVirtualNow = 100.0;
         HostSetMonotonicClockSource(&VirtualClock);

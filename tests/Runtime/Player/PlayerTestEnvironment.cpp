@@ -1,15 +1,18 @@
-// The classes the player's tests create (time manager, build and player settings) and the behaviour
+// The classes the player's tests create (game objects, time manager, build and player settings) and the behaviour
 // managers the loop runs, registered once for the whole test program.
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/GameObjectTestSupport.h"
 
 namespace
 {
@@ -18,10 +21,12 @@ class PlayerEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        ClassRegistryBuilder()
-            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
-                     RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager})
-            .InitializeClassesOnly();
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                        RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager});
+        // Game objects for the script messages' receivers.
+        FinishWithMessageTables(builder);
         Behaviour::CreateManagers();
     }
     void TearDown() override
