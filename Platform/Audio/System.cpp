@@ -456,6 +456,22 @@ FMOD_RESULT System::set3DListenerAttributes(int listener, const FMOD_VECTOR* pos
         impl->listenerUp = *up;
     return FMOD_OK;
 }
+FMOD_RESULT System::get3DListenerAttributes(int listener, FMOD_VECTOR* pos, FMOD_VECTOR* vel, FMOD_VECTOR* forward,
+                                            FMOD_VECTOR* up)
+{
+    if (listener != 0)
+        return FMOD_ERR_INVALID_PARAM;
+    std::lock_guard<std::recursive_mutex> l(impl->lock);
+    if (pos)
+        *pos = impl->listenerPos;
+    if (vel)
+        *vel = impl->listenerVel;
+    if (forward)
+        *forward = impl->listenerForward;
+    if (up)
+        *up = impl->listenerUp;
+    return FMOD_OK;
+}
 FMOD_RESULT System::update()
 {
     std::lock_guard<std::recursive_mutex> l(impl->lock);

@@ -442,6 +442,8 @@ public:
     FMOD_RESULT set3DSettings(float dopplerscale, float distancefactor, float rolloffscale);
     FMOD_RESULT set3DListenerAttributes(int listener, const FMOD_VECTOR* pos, const FMOD_VECTOR* vel,
                                         const FMOD_VECTOR* forward, const FMOD_VECTOR* up);
+    FMOD_RESULT get3DListenerAttributes(int listener, FMOD_VECTOR* pos, FMOD_VECTOR* vel, FMOD_VECTOR* forward,
+                                        FMOD_VECTOR* up);
     FMOD_RESULT update();
     FMOD_RESULT getDSPClock(unsigned int* hi, unsigned int* lo);
     FMOD_RESULT createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, Sound** sound);

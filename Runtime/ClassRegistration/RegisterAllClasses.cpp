@@ -6,6 +6,7 @@
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
@@ -54,6 +55,7 @@ void RegisterAllClasses()
     RegisterClass_Rigidbody();
     RegisterClass_PhysicsManager();
     RegisterClass_AudioManager();
+    RegisterClass_AudioListener();
     RegisterClass_AudioClip();
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioReverbFilter();
