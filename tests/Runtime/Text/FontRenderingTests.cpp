@@ -513,3 +513,37 @@ TEST_F(FontRenderingTest, HugeSizesAreRefusedBeforeRendering)
     EXPECT_EQ(glyph.advance, 0.0f);
     EXPECT_FALSE(font->RenderGlyph(u'A', -5, 0, glyph));
 }
+
+TEST_F(FontRenderingTest, TheDefaultFontServesWhenNoFaceIsFoundAndElseTheGlyphIsEmpty)
+{
+    const std::string folder = ::testing::TempDir() + "vorna-no-fonts";
+    std::filesystem::create_directories(folder);
+    SetPlatformFontFolders({folder});
+    static Font* defaultFont = nullptr;
+    defaultFont = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
+    SetDefaultFontProvider([] { return defaultFont; });
+
+    Font* font = MakeDynamicFont("", {"No Such Family"}, 16);
+    font->m_CharacterSpacing = 2;
+    ASSERT_TRUE(Request(*font, u"K\uFFFE"));
+    // "DejaVu Sans", one of the fallback names, is found in the default font's faces.
+    const CharacterInfo* found = Record(*font, u'K');
+    ASSERT_NE(found, nullptr);
+    ExpectSameGlyph(m_Reference.Smooth(kDejaVuSans, u'K', 16), ReadBack(*font, TexturePixels(*font), *found));
+    // No face has U+FFFE: an empty glyph with no advance, taking only its spacing.
+    const CharacterInfo* empty = Record(*font, 0xFFFE);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->width, 0.0f);
+    EXPECT_EQ(empty->vert, Rectf());
+    EXPECT_EQ(font->GetUsedRectangles().back().width, 2);
+    EXPECT_EQ(font->GetUsedRectangles().back().height, 2);
+    // Recorded, so it is not rendered again.
+    EXPECT_TRUE(font->IsGlyphInTexture(0xFFFE, 0, 0));
+
+    SetDefaultFontProvider(nullptr);
+    RenderedGlyph glyph;
+    EXPECT_FALSE(font->RenderGlyph(u'Q', 16, 0, glyph));
+    EXPECT_EQ(glyph.advance, 0.0f);
+    SetPlatformFontFolders({VORNA_TEST_SYSTEM_FONT_FOLDER});
+    std::filesystem::remove_all(folder);
+}
