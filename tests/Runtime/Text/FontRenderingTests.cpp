@@ -114,6 +114,17 @@ private:
     std::map<int32_t, Stored> m_Textures;
 };
 
+// "A" to "Z", then "a" to "z" when asked for.
+std::u16string Letters(bool withLowerCase)
+{
+    std::u16string text;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        text += c;
+    for (char16_t c = u'a'; withLowerCase && c <= u'z'; ++c)
+        text += c;
+    return text;
+}
+
 std::vector<uint16_t> Utf16(const std::u16string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
 
 class FontRenderingTest : public FontTestBase
@@ -288,11 +299,7 @@ TEST_F(FontRenderingTest, PackingStartsInTheFirstBlockCornerAndFillsCandidatesIn
 TEST_F(FontRenderingTest, OverflowGrowsTheTextureUntilTheTextFits)
 {
     Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
-    std::u16string text;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        text += c;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        text += c;
+    const std::u16string text = Letters(true);
     ASSERT_TRUE(Request(*font, text, 64));
     EXPECT_GT(font->GetTextureWidth() * font->GetTextureHeight(), 256u * 256u);
     for (char16_t c : text)
@@ -312,13 +319,8 @@ TEST_F(FontRenderingTest, AFullTextureDropsGlyphsNotUsedThisFrame)
 {
     Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
     // One new character at a time, each after the earlier glyphs became last frame's, until one no longer fits.
-    std::u16string codes;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        codes += c;
-    for (char16_t c = u'a'; c <= u'z'; ++c)
-        codes += c;
     char16_t last = 0;
-    for (char16_t c : codes)
+    for (char16_t c : Letters(true))
     {
         for (CharacterInfo& info : font->m_CharacterRects)
             info.lastUsedFrame = GetFontFrameCounter() - 1;
@@ -348,11 +350,8 @@ TEST_F(FontRenderingTest, TextureCannotGrowPastTheDeviceLimit)
 {
     gGraphicsCaps.maxTextureSize = 512;
     Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
-    std::u16string text;
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-        text += c;
     LogCapture log;
-    EXPECT_FALSE(Request(*font, text, 200));
+    EXPECT_FALSE(Request(*font, Letters(false), 200));
     EXPECT_EQ(log.Count("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
                         "a single texture. Try using less text or a smaller font size."),
               1);
