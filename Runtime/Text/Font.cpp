@@ -59,6 +59,14 @@ void Font::Reset()
     m_ConvertCase = 0;
 }
 
+void Font::CheckConsistency()
+{
+    NamedObject::CheckConsistency();
+    // Rectangles are sized from these: values from damaged data must not overflow them.
+    m_CharacterSpacing = std::clamp(m_CharacterSpacing, 0, kMaxCharacterSpacing);
+    m_CharacterPadding = std::clamp(m_CharacterPadding, 0, kMaxCharacterSpacing);
+}
+
 int32_t Font::CharacterToIndex(uint32_t character) const
 {
     int32_t code = static_cast<int32_t>(character);

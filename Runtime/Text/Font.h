@@ -157,10 +157,14 @@ public:
     int VirtualGetClassID() const override { return kClassID; }
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;
+    // Spacing and padding are kept within 0 to kMaxCharacterSpacing.
+    void CheckConsistency() override;
     VORNA_DECLARE_OBJECT_TRANSFERS
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    static constexpr int32_t kMaxCharacterSpacing = 1024;
 
     static void RegisterClass();
     // Class start-up and shut-down: the font lookup containers and the FreeType library.
@@ -343,8 +347,9 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Align();
     float fontSize = static_cast<float>(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", 1);
+    // Truncated; a damaged value that no Int32 holds (NaN included) becomes 0.
     if (transfer.IsReading())
-        m_FontSize = static_cast<int32_t>(fontSize);
+        m_FontSize = fontSize > -2147483648.0f && fontSize < 2147483648.0f ? static_cast<int32_t>(fontSize) : 0;
     transfer.Transfer(m_Ascent, "m_Ascent", 1);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", 1);
     TransferAlignedStrings(transfer, m_FontNames, "m_FontNames", 1);

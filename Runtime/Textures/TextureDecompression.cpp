@@ -3,6 +3,7 @@
 #include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "Runtime/Log/Log.h"
 
@@ -199,13 +200,7 @@ void DecodeEacAlpha(uint64_t block, BlockTexels& out)
 
 bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
-int Log2(uint32_t v)
-{
-    int k = 0;
-    while ((1u << (k + 1)) <= v)
-        ++k;
-    return k;
-}
+int Log2(uint32_t v) { return static_cast<int>(std::bit_width(v)) - 1; }
 
 // Index of block (bx, by): their low bits interleaved (by's in the even bits), the larger one's rest above.
 uint32_t TwiddleBlockIndex(uint32_t bx, uint32_t by, uint32_t blocksX, uint32_t blocksY)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/Text/FontTestSupport.h"
@@ -301,4 +302,26 @@ TEST_F(FontTest, TypeTreeNamesTheFieldsInOrder)
                                             "m_FontRenderingMode"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(tree.m_Type, "Font");
+}
+
+TEST_F(FontTest, DamagedSizesAndSpacingsAreBroughtIntoRange)
+{
+    Font* source = Make<Font>();
+    source->m_CharacterSpacing = -5;
+    source->m_CharacterPadding = 1 << 30;
+    source->m_FontSize = 12;
+    std::vector<uint8_t> bytes = WriteObjectBytes(*source);
+    // m_FontSize is the float after the font data's count and its alignment: 5 fields from the end.
+    const size_t sizeAt = bytes.size() - 4 /*mode*/ - 4 /*fallbacks*/ - 4 /*names*/ - 4 /*style*/ - 4 /*ascent*/ - 4;
+    float stored = 0.0f;
+    std::memcpy(&stored, bytes.data() + sizeAt, 4);
+    ASSERT_EQ(stored, 12.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(bytes.data() + sizeAt, &nan, 4);
+    Font* font = Make<Font>();
+    ReadObjectBytes(*font, bytes);
+    font->CheckConsistency();
+    EXPECT_EQ(font->m_FontSize, 0);
+    EXPECT_EQ(font->m_CharacterSpacing, 0);
+    EXPECT_EQ(font->m_CharacterPadding, Font::kMaxCharacterSpacing);
 }
