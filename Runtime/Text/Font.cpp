@@ -236,6 +236,8 @@ void Font::ApplyLegacyPixelScale()
 void Font::AwakeAfterLoad(int awakeMode)
 {
     NamedObject::AwakeAfterLoad(awakeMode);
+    // The loader has no consistency step yet, so the settings are brought into range here.
+    CheckConsistency();
     if (m_PixelScale < 0.0f)
         ApplyLegacyPixelScale();
     RebuildCharacterLookup();

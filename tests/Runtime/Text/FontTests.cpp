@@ -320,7 +320,7 @@ TEST_F(FontTest, DamagedSizesAndSpacingsAreBroughtIntoRange)
     std::memcpy(bytes.data() + sizeAt, &nan, 4);
     Font* font = Make<Font>();
     ReadObjectBytes(*font, bytes);
-    font->CheckConsistency();
+    font->AwakeAfterLoad(kDidLoadFromDisk);
     EXPECT_EQ(font->m_FontSize, 0);
     EXPECT_EQ(font->m_CharacterSpacing, 0);
     EXPECT_EQ(font->m_CharacterPadding, Font::kMaxCharacterSpacing);
