@@ -3,6 +3,7 @@
 #include "Runtime/Text/Font.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Log/Log.h"
@@ -179,9 +180,10 @@ void Font::InsertIntoCharacterLookup(const CharacterInfo& entry)
 {
     // The record is the entry's position in m_CharacterRects when it is one of them.
     size_t record = SIZE_MAX;
-    if (!m_CharacterRects.empty() && &entry >= m_CharacterRects.data() &&
-        &entry < m_CharacterRects.data() + m_CharacterRects.size())
-        record = static_cast<size_t>(&entry - m_CharacterRects.data());
+    const std::less<const CharacterInfo*> before;
+    const CharacterInfo* first = m_CharacterRects.data();
+    if (!m_CharacterRects.empty() && !before(&entry, first) && before(&entry, first + m_CharacterRects.size()))
+        record = static_cast<size_t>(&entry - first);
     if (entry.index < 256 && entry.size == 0 && entry.style == 0)
     {
         m_DirectLookup[entry.index] = LookupEntry{entry, record};

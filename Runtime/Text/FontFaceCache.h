@@ -49,6 +49,9 @@ private:
     {
         FontFace face = nullptr;
         std::shared_ptr<const std::vector<char>> memory;
+        // The library the face belongs to; a library that was shut down has closed its faces already.
+        uint32_t libraryGeneration = 0;
     };
+    static void Close(const Entry& entry);
     std::map<FontFaceKey, Entry> m_Faces;
 };

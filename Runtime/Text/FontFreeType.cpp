@@ -25,6 +25,8 @@ constexpr int32_t kMaxFacesPerFile = 4096;
 
 FT_Library gLibrary = nullptr;
 bool gLibraryStarted = false;
+// Counts the libraries started, so that faces of one that was shut down are never closed again.
+uint32_t gLibraryGeneration = 0;
 FT_Bitmap gSharedBitmap;
 bool gSharedBitmapUsed = false;
 std::unique_ptr<InstalledFontFaces> gInstalledFaces;
@@ -95,32 +97,40 @@ const FT_MemoryRec_& GetFontMemoryTemplate() { return kFontMemoryTemplate; }
 bool FontFaceCache::Find(const FontFaceKey& key, FontFace& face) const
 {
     auto entry = m_Faces.find(key);
-    if (entry == m_Faces.end())
+    // A face of a library that was shut down is gone with it.
+    if (entry == m_Faces.end() || entry->second.libraryGeneration != gLibraryGeneration)
         return false;
     face = entry->second.face;
     return true;
 }
 
+void FontFaceCache::Close(const Entry& entry)
+{
+    if (entry.face != nullptr && gLibrary != nullptr && entry.libraryGeneration == gLibraryGeneration)
+        FT_Done_Face(entry.face);
+}
+
 void FontFaceCache::Insert(const FontFaceKey& key, FontFace face, std::shared_ptr<const std::vector<char>> memory)
 {
     Entry& entry = m_Faces[key];
-    if (entry.face != nullptr && entry.face != face)
-        FT_Done_Face(entry.face);
+    if (entry.face != face)
+        Close(entry);
     entry.face = face;
     entry.memory = std::move(memory);
+    entry.libraryGeneration = gLibraryGeneration;
 }
 
 void FontFaceCache::Clear()
 {
     for (auto& [key, entry] : m_Faces)
-        if (entry.face != nullptr)
-            FT_Done_Face(entry.face);
+        Close(entry);
     m_Faces.clear();
 }
 
 void Font::InitializeClass()
 {
     InitializeFontLookup();
+    ++gLibraryGeneration;
     if (vorna::FT_Init_FreeType(&gLibrary, kFontMemoryTemplate) != 0)
     {
         gLibrary = nullptr;

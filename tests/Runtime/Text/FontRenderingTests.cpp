@@ -546,3 +546,17 @@ TEST_F(FontRenderingTest, TheDefaultFontServesWhenNoFaceIsFoundAndElseTheGlyphIs
     SetPlatformFontFolders({VORNA_TEST_SYSTEM_FONT_FOLDER});
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(FontRenderingTest, FacesOfALibraryThatWasShutDownAreNeitherUsedNorClosedAgain)
+{
+    Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
+    Font::CleanupClass();
+    Font::InitializeClass();
+    FontFace face = nullptr;
+    EXPECT_FALSE(font->GetFaceCache().Find({"DejaVu Sans", 0}, face));
+    // The glyph comes from a face opened again through the registry; deleting the font later closes only that.
+    RenderedGlyph glyph;
+    EXPECT_TRUE(font->RenderGlyph(u'A', 16, 0, glyph));
+    EXPECT_TRUE(font->GetFaceCache().Find({"DejaVu Sans", 0}, face));
+    EXPECT_NE(face, nullptr);
+}
