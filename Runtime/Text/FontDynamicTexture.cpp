@@ -52,7 +52,8 @@ bool Font::ClearDynamicTexture()
     m_CharacterRects.clear();
     RebuildCharacterLookup();
     const uint32_t limit = static_cast<uint32_t>(std::clamp(gGraphicsCaps.maxTextureSize, 0, 4096));
-    if (m_TexWidth > limit || m_TexHeight > limit)
+    // A texture of no size could never grow: a device that reports none gets the same failure.
+    if (m_TexWidth > limit || m_TexHeight > limit || m_TexWidth == 0 || m_TexHeight == 0)
     {
         ErrorString("Failed to generate dynamic font texture, because all the needed characters do not fit onto a "
                     "single texture. Try using less text or a smaller font size.",
@@ -107,6 +108,9 @@ bool Font::RectangleFits(int32_t x, int32_t y, int32_t width, int32_t height) co
 
 bool Font::PlaceRectangle(int32_t width, int32_t height, int32_t& x, int32_t& y)
 {
+    // A texture cut back to no size (a device reporting no texture size) has no blocks.
+    if (m_BlockSize == 0)
+        return false;
     for (;;)
     {
         for (auto candidate = m_ScanPosition; candidate != m_Candidates.end(); ++candidate)

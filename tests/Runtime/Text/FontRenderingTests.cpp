@@ -560,3 +560,14 @@ TEST_F(FontRenderingTest, FacesOfALibraryThatWasShutDownAreNeitherUsedNorClosedA
     EXPECT_TRUE(font->GetFaceCache().Find({"DejaVu Sans", 0}, face));
     EXPECT_NE(face, nullptr);
 }
+
+TEST_F(FontRenderingTest, ADeviceWithoutTextureSizeFailsEveryRequest)
+{
+    gGraphicsCaps.maxTextureSize = 0;
+    LogCapture log;
+    Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
+    EXPECT_FALSE(Request(*font, u"abc"));
+    EXPECT_FALSE(Request(*font, u"abc"));
+    EXPECT_EQ(font->GetTextureWidth(), 0u);
+    EXPECT_GE(log.Count("Failed to generate dynamic font texture"), 2);
+}
