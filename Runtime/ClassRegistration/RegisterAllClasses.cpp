@@ -36,6 +36,7 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -73,6 +74,7 @@ void RegisterAllClasses()
     RegisterClass_NamedObject();
     RegisterClass_PhysicMaterial();
     RegisterClass_Texture();
+    RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
     RegisterClass_GraphicsSettings();

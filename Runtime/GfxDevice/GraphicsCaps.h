@@ -133,6 +133,9 @@ struct GraphicsCaps
     bool allowUniformBufferSkinning = false;
     bool noPooledDynamicBuffers = false;
     bool isMaliEmulator = false;
+    // Read only by the dynamic font texture: write glyphs into the texture's pixel data and upload it again
+    // instead of sending each glyph to the device texture.
+    bool updateFontTextureOnCpu = false;
 
     // The reason the device is not supported; always empty here.
     std::string CheckGPUSupported() const { return std::string(); }

@@ -1,7 +1,9 @@
-// ETC2 and EAC block decoding as the OpenGL ES 3.0 formats define them.
+// PVRTC decoding (2 and 4 bits per pixel, bilinear colours over a wrapping 2 x 2 block window), and ETC2
+// and EAC block decoding as the OpenGL ES 3.0 formats define them.
 #include "Runtime/Textures/TextureDecompression.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "Runtime/Log/Log.h"
 
@@ -193,11 +195,204 @@ void DecodeEacAlpha(uint64_t block, BlockTexels& out)
         out[(i & 3) * 4 + (i >> 2)][3] = Clamp255(base + modifiers[idx] * multiplier);
     }
 }
+
+// ---- PVRTC ----
+
+bool IsPowerOfTwo(int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
+
+int Log2(uint32_t v) { return static_cast<int>(std::bit_width(v)) - 1; }
+
+// Index of block (bx, by): their low bits interleaved (by's in the even bits), the larger one's rest above.
+uint32_t TwiddleBlockIndex(uint32_t bx, uint32_t by, uint32_t blocksX, uint32_t blocksY)
+{
+    const int k = Log2(std::min(blocksX, blocksY));
+    uint32_t index = 0;
+    for (int bit = 0; bit < k; ++bit)
+        index |= ((by >> bit) & 1u) << (2 * bit) | ((bx >> bit) & 1u) << (2 * bit + 1);
+    const uint32_t rest = blocksX > blocksY ? bx >> k : by >> k;
+    return index | rest << (2 * k);
+}
+
+uint32_t ReadLittleEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Colour A (low half of the colour word, bit 0 being the mode flag) or B (high half): 5-bit R, G, B, 4-bit alpha.
+void UnpackPvrtcColor(uint32_t c, bool colorA, int (&out)[4])
+{
+    if (c & 0x8000)
+    {
+        out[0] = (c >> 10) & 31;
+        out[1] = (c >> 5) & 31;
+        out[2] = c & 31;
+        if (colorA)
+            out[2] |= out[2] >> 4;
+        out[3] = 15;
+    }
+    else
+    {
+        out[0] = ((c >> 7) & 0x1E) | ((c >> 11) & 1);
+        out[1] = ((c >> 3) & 0x1E) | ((c >> 7) & 1);
+        out[2] = (c << 1) & 0x1E;
+        out[2] |= out[2] >> (colorA ? 3 : 4);
+        out[3] = (c >> 11) & 0x0E;
+    }
+}
+
+struct PvrtcImage
+{
+    const uint8_t* blocks;
+    uint32_t width, height, blocksX, blocksY;
+    bool twoBit;
+
+    const uint8_t* Block(uint32_t bx, uint32_t by) const
+    {
+        return blocks + size_t(TwiddleBlockIndex(bx, by, blocksX, blocksY)) * 8;
+    }
+    uint32_t BlockWidth() const { return twoBit ? 8 : 4; }
+
+    // The modulation value stored for pixel (x, y) and its block's mode flag. In a 2 bpp mode-1 block only
+    // pixels whose row + column is even hold a value; `stored` is false for the others.
+    int Modulation(uint32_t x, uint32_t y, bool& modeFlag, bool& stored) const
+    {
+        const uint8_t* block = Block(x / BlockWidth(), y / 4);
+        const uint32_t modulation = ReadLittleEndian32(block);
+        modeFlag = (ReadLittleEndian32(block + 4) & 1) != 0;
+        stored = true;
+        const uint32_t column = x % BlockWidth(), row = y % 4;
+        if (!twoBit)
+            return (modulation >> (2 * (row * 4 + column))) & 3;
+        if (!modeFlag)
+            return (modulation >> (row * 8 + column)) & 1 ? 3 : 0;
+        if ((row + column) & 1)
+        {
+            stored = false;
+            return 0;
+        }
+        return (modulation >> (2 * (row * 4 + column / 2))) & 3;
+    }
+
+    int StoredWeight(uint32_t x, uint32_t y) const
+    {
+        static const int kWeights[4] = {0, 3, 5, 8};
+        bool modeFlag = false, stored = false;
+        return kWeights[Modulation(x & (width - 1), y & (height - 1), modeFlag, stored)];
+    }
+};
+
+// The four blocks around a pixel, unpacked: [P, Q, R, S][colour A, B][channel].
+struct PvrtcWindow
+{
+    uint32_t bx0 = UINT32_MAX, by0 = UINT32_MAX;
+    int colors[4][2][4];
+};
+
+bool DecompressPvrtc(TextureFormat format, int32_t width, int32_t height, const uint8_t* source, size_t sourceSize,
+                     int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
+{
+    if (width < 1 || height < 1 || destinationWidth < 1 || destinationHeight < 1)
+        return true;
+    // The window wraps with masks, and the block order needs square powers of two: other sizes cannot be read.
+    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height))
+    {
+        ErrorString("PVRTC texture size is not a power of two");
+        return false;
+    }
+    const bool twoBit = format == kTexFormatPVRTC_RGB2 || format == kTexFormatPVRTC_RGBA2;
+    PvrtcImage image{source, uint32_t(width), uint32_t(height), 0, std::max(2u, uint32_t(height) / 4), twoBit};
+    image.blocksX = std::max(2u, uint32_t(width) / image.BlockWidth());
+    if (source == nullptr || sourceSize / 8 / image.blocksX < image.blocksY)
+    {
+        ErrorString("Compressed texture data is shorter than its size");
+        return false;
+    }
+    // Rows and columns outside the destination are not written: its width is the row length.
+    const uint32_t rows = std::min(uint32_t(height), uint32_t(destinationHeight));
+    const uint32_t columns = std::min(uint32_t(width), uint32_t(destinationWidth));
+    const uint32_t widthMask = image.width - 1, heightMask = image.height - 1;
+    const int uShift = twoBit ? 4 : 2;
+    PvrtcWindow window;
+    for (uint32_t y = 0; y < rows; ++y)
+        for (uint32_t x = 0; x < columns; ++x)
+        {
+            const uint32_t by0 = ((y - 2) & heightMask) / 4;
+            const uint32_t bx0 = ((x - uShift) & widthMask) / image.BlockWidth();
+            if (bx0 != window.bx0 || by0 != window.by0)
+            {
+                window.bx0 = bx0;
+                window.by0 = by0;
+                const uint32_t bx1 = (bx0 + 1) & (image.blocksX - 1), by1 = (by0 + 1) & (image.blocksY - 1);
+                const uint32_t corners[4][2] = {{bx0, by0}, {bx1, by0}, {bx0, by1}, {bx1, by1}};
+                for (int i = 0; i < 4; ++i)
+                {
+                    const uint32_t colorWord = ReadLittleEndian32(image.Block(corners[i][0], corners[i][1]) + 4);
+                    UnpackPvrtcColor(colorWord & 0xFFFE, true, window.colors[i][0]);
+                    UnpackPvrtcColor(colorWord >> 16, false, window.colors[i][1]);
+                }
+            }
+            const int u = static_cast<int>((x - uShift) & (twoBit ? 7 : 3));
+            const int v = static_cast<int>((y - 2) & 3);
+            int endpoints[2][4];
+            for (int ab = 0; ab < 2; ++ab)
+                for (int channel = 0; channel < 4; ++channel)
+                {
+                    const int p = window.colors[0][ab][channel], q = window.colors[1][ab][channel];
+                    const int r = window.colors[2][ab][channel], s = window.colors[3][ab][channel];
+                    const int scale = twoBit ? 8 : 4;
+                    const int d = scale * p + u * (q - p);
+                    int e = 4 * d + (scale * r + u * (s - r) - d) * v;
+                    if (channel < 3)
+                    {
+                        e >>= twoBit ? 2 : 1;
+                        e += e >> 5;
+                    }
+                    else
+                    {
+                        if (twoBit)
+                            e >>= 1;
+                        e += e >> 4;
+                    }
+                    endpoints[ab][channel] = e;
+                }
+            bool modeFlag = false, stored = false;
+            const int value = image.Modulation(x, y, modeFlag, stored);
+            int weight = 0;
+            bool punchThrough = false;
+            if (!twoBit)
+            {
+                static const int kWeights[2][4] = {{0, 3, 5, 8}, {0, 4, 4, 8}};
+                weight = kWeights[modeFlag][value];
+                punchThrough = modeFlag && value == 2;
+            }
+            else if (stored)
+            {
+                static const int kWeights[4] = {0, 3, 5, 8};
+                weight = kWeights[value];
+            }
+            else
+                weight = (image.StoredWeight(x, y - 1) + image.StoredWeight(x, y + 1) + image.StoredWeight(x - 1, y) +
+                          image.StoredWeight(x + 1, y) + 2) /
+                         4;
+            uint8_t* out = destination + (size_t(y) * size_t(destinationWidth) + x) * 4;
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                const int a = endpoints[0][channel], b = endpoints[1][channel];
+                out[channel] = static_cast<uint8_t>((8 * a + (b - a) * weight) >> 3);
+            }
+            if (punchThrough)
+                out[3] = 0;
+        }
+    return true;
+}
 } // namespace
 
 bool DecompressTextureData(TextureFormat format, int32_t width, int32_t height, const uint8_t* source,
                            size_t sourceSize, int32_t destinationWidth, int32_t destinationHeight, uint8_t* destination)
 {
+    if (format >= kTexFormatPVRTC_RGB2 && format <= kTexFormatPVRTC_RGBA4)
+        return DecompressPvrtc(format, width, height, source, sourceSize, destinationWidth, destinationHeight,
+                               destination);
     if (format != kTexFormatETC2_RGB && format != kTexFormatETC2_RGBA1 && format != kTexFormatETC2_RGBA8)
         return false;
     if (width < 1 || height < 1 || destinationWidth < 1 || destinationHeight < 1)

@@ -7,6 +7,9 @@
 
 #include "Runtime/Textures/TextureFormat.h"
 
+// PVRTC 2 bpp (30, 31) and 4 bpp (32, 33), RGB and RGBA decoded alike: width x height pixels of a
+// power-of-two image, written in rows of destinationWidth pixels; pixels outside destinationWidth x
+// destinationHeight are not written. A size that is not a power of two fails with an error.
 // ETC2 RGB (45), ETC2 with punch-through alpha (46) and ETC2 RGBA with EAC alpha (47): decodes the
 // ceil(width / 4) x ceil(height / 4) blocks in row-major order and writes only the pixels inside
 // destinationWidth x destinationHeight. A source shorter than its blocks fails with an error and nothing is

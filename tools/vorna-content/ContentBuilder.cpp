@@ -24,6 +24,8 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontLookup.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -130,6 +132,32 @@ private:
         return true;
     }
 
+    // "dynamic 1", "fontSize <n>", "fontName <family>", "fontFile <path below the system font folder>".
+    static bool SetFontValue(Font& font, const std::string& key, const std::string& value)
+    {
+        long long number = 0;
+        if (key == "dynamic" && ParseInt(value, 0, 1, number))
+            font.m_ConvertCase = number != 0 ? Font::kDynamicConvertCase : 0;
+        else if (key == "fontSize" && ParseInt(value, 0, 4096, number))
+            font.m_FontSize = static_cast<int32_t>(number);
+        else if (key == "fontName" && !value.empty())
+            font.m_FontNames.push_back(value);
+        else if (key == "fontFile")
+        {
+            // Only files of the curated folder: no absolute paths, no way up out of it.
+            if (value.empty() || value[0] == '/' || value.find("..") != std::string::npos ||
+                GetPlatformFontFolders().empty())
+                return false;
+            std::string bytes;
+            if (!ReadTextFile(bytes, JoinPath(GetPlatformFontFolders().front(), value)) || bytes.empty())
+                return false;
+            font.m_FontData.assign(bytes.begin(), bytes.end());
+        }
+        else
+            return false;
+        return true;
+    }
+
     bool SetValue(Made& made, Object& object, const std::string& key, const std::string& value)
     {
         long long number = 0;
@@ -193,6 +221,8 @@ private:
             }
             return false;
         }
+        case Font::kClassID:
+            return SetFontValue(static_cast<Font&>(object), key, value);
         case PreloadData::kClassID:
         {
             // "asset <local id> [file]": an object of this file or of another declared file.

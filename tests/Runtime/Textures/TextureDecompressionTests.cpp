@@ -149,3 +149,166 @@ TEST(EtcDecode, ShortStreamsAndOtherFormatsAreRefused)
     EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_EQ(out, std::vector<uint8_t>(8 * 8 * 4, 0xCD));
 }
+
+// ---- PVRTC ----
+
+namespace
+{
+// One 8-byte block: the modulation word, then the colour word (colour A low, B high), little-endian.
+void AppendPvrtcBlock(std::vector<uint8_t>& data, uint32_t modulation, uint32_t colorA, uint32_t colorB)
+{
+    const uint32_t colorWord = colorB << 16 | colorA;
+    for (uint32_t w : {modulation, colorWord})
+        for (int s = 0; s < 32; s += 8)
+            data.push_back(static_cast<uint8_t>(w >> s));
+}
+
+std::vector<Rgba> DecodeImage(TextureFormat format, int width, int height, const std::vector<uint8_t>& data)
+{
+    std::vector<uint8_t> out(size_t(width) * height * 4, 0xCD);
+    EXPECT_TRUE(DecompressTextureData(format, width, height, data.data(), data.size(), width, height, out.data()));
+    std::vector<Rgba> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = {out[i * 4], out[i * 4 + 1], out[i * 4 + 2], out[i * 4 + 3]};
+    return pixels;
+}
+
+// Opaque colour A: R 31, G 0, B 20 (widened to 21; bit 0 is the mode flag) -> (255, 0, 173, 255) once
+// interpolated from four equal blocks. Opaque colour B: R 0, G 31, B 31 -> (0, 255, 255, 255).
+const uint32_t kOpaqueRedA = 0x8000 | 31 << 10 | 20;
+const uint32_t kOpaqueCyanB = 0x8000 | 31 << 5 | 31;
+const Rgba kRedA{255, 0, 173, 255}, kCyanB{0, 255, 255, 255};
+// (8A + (B - A) w) >> 3 per channel for w = 3, 4, 5.
+const Rgba kWeight3{159, 95, 203, 255}, kWeight4{127, 127, 214, 255}, kWeight5{95, 159, 224, 255};
+} // namespace
+
+TEST(PvrtcDecompressionTest, FourBitModulationWeightsTheTwoColours)
+{
+    // A 4 x 4 image still has 2 x 2 blocks; all alike, each pixel's value is its column (0xE4 per row).
+    for (TextureFormat format : {kTexFormatPVRTC_RGB4, kTexFormatPVRTC_RGBA4})
+    {
+        std::vector<uint8_t> data;
+        for (int i = 0; i < 4; ++i)
+            AppendPvrtcBlock(data, 0xE4E4E4E4u, kOpaqueRedA, kOpaqueCyanB);
+        const std::vector<Rgba> pixels = DecodeImage(format, 4, 4, data);
+        for (int y = 0; y < 4; ++y)
+        {
+            EXPECT_EQ(pixels[y * 4 + 0], kRedA);
+            EXPECT_EQ(pixels[y * 4 + 1], kWeight3);
+            EXPECT_EQ(pixels[y * 4 + 2], kWeight5);
+            EXPECT_EQ(pixels[y * 4 + 3], kCyanB);
+        }
+    }
+}
+
+TEST(PvrtcDecompressionTest, ModeFlagSelectsPunchThroughForValueTwo)
+{
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4; ++i)
+        AppendPvrtcBlock(data, 0xE4E4E4E4u, kOpaqueRedA | 1, kOpaqueCyanB);
+    const std::vector<Rgba> pixels = DecodeImage(kTexFormatPVRTC_RGBA4, 4, 4, data);
+    EXPECT_EQ(pixels[0], kRedA);
+    EXPECT_EQ(pixels[1], kWeight4);
+    const Rgba clear{127, 127, 214, 0};
+    EXPECT_EQ(pixels[2], clear);
+    EXPECT_EQ(pixels[3], kCyanB);
+}
+
+TEST(PvrtcDecompressionTest, ColoursAreInterpolatedBetweenBlocksAndWrapAround)
+{
+    // 8 x 8, 4 bpp: blocks at twiddled indices 0 (0,0), 1 (0,1), 2 (1,0), 3 (1,1). Modulation 0: colour A only.
+    // Block (0,0): translucent A = alpha 5, R 12, G 3, B 6 -> 5-bit R 25, G 6, B 27, alpha 10.
+    // Block (1,0): opaque A = R 10, G 20, B 0.
+    const uint32_t translucent = 5 << 12 | 12 << 8 | 3 << 4 | 6 << 1;
+    const uint32_t opaque = 0x8000 | 10 << 10 | 20 << 5;
+    std::vector<uint8_t> data;
+    AppendPvrtcBlock(data, 0, translucent, 0);
+    AppendPvrtcBlock(data, 0, translucent, 0);
+    AppendPvrtcBlock(data, 0, opaque, 0);
+    AppendPvrtcBlock(data, 0, opaque, 0);
+    const std::vector<Rgba> pixels = DecodeImage(kTexFormatPVRTC_RGB4, 8, 8, data);
+    // (2, 2) lies on block (0,0)'s centre: 16P, halved, widened.
+    const Rgba centre{206, 49, 222, 170};
+    EXPECT_EQ(pixels[2 * 8 + 2], centre);
+    // (4, 2) is half way to block (1,0): 8P + 8Q.
+    const Rgba between{144, 107, 111, 212};
+    EXPECT_EQ(pixels[2 * 8 + 4], between);
+    // (0, 2) is half way from block (1,0) round the left edge to block (0,0).
+    EXPECT_EQ(pixels[2 * 8 + 0], between);
+    // (6, 2) lies on block (1,0)'s centre.
+    const Rgba opaqueCentre{82, 165, 0, 255};
+    EXPECT_EQ(pixels[2 * 8 + 6], opaqueCentre);
+}
+
+TEST(PvrtcDecompressionTest, TwoBitBlocksAreReadInTwiddledOrder)
+{
+    // 16 x 8, 2 bpp: 2 x 2 blocks of 8 x 4 pixels. Colours alike everywhere; one modulation bit per pixel.
+    const uint32_t modulations[4] = {0,            // index 0: block (0,0)
+                                     0xFFFFFFFFu,  // index 1: block (0,1), all B
+                                     0x000000FFu,  // index 2: block (1,0), its first row B
+                                     0x80000000u}; // index 3: block (1,1), its last pixel B
+    for (TextureFormat format : {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2})
+    {
+        std::vector<uint8_t> data;
+        for (uint32_t modulation : modulations)
+            AppendPvrtcBlock(data, modulation, kOpaqueRedA, kOpaqueCyanB);
+        const std::vector<Rgba> pixels = DecodeImage(format, 16, 8, data);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool b = (y >= 4 && x < 8) || (y == 0 && x >= 8) || (x == 15 && y == 7);
+                EXPECT_EQ(pixels[y * 16 + x], b ? kCyanB : kRedA) << x << ", " << y;
+            }
+    }
+}
+
+TEST(PvrtcDecompressionTest, TwoBitModeOneAveragesTheUnstoredPixelsFromTheirNeighbours)
+{
+    // Every block in mode 1: the even pixels of rows 0 and 2 hold 3 (weight 8), those of rows 1 and 3 hold 0.
+    // Each odd pixel has two neighbours of weight 8 and two of weight 0 (across block edges and round the
+    // image): (8 + 8 + 0 + 0 + 2) / 4 = 4.
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4; ++i)
+        AppendPvrtcBlock(data, 0x00FF00FFu, kOpaqueRedA | 1, kOpaqueCyanB);
+    const std::vector<Rgba> pixels = DecodeImage(kTexFormatPVRTC_RGBA2, 16, 8, data);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const Rgba expected = (x + y) % 2 != 0 ? kWeight4 : (y % 2 == 0 ? kCyanB : kRedA);
+            EXPECT_EQ(pixels[y * 16 + x], expected) << x << ", " << y;
+        }
+}
+
+TEST(PvrtcDecompressionTest, ShortStreamsAndOddSizesAreRefused)
+{
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4; ++i)
+        AppendPvrtcBlock(data, 0, kOpaqueRedA, kOpaqueCyanB);
+    std::vector<uint8_t> out(16 * 4 * 4, 0xCD);
+    {
+        LogCapture log;
+        EXPECT_FALSE(DecompressTextureData(kTexFormatPVRTC_RGB4, 4, 4, data.data(), 31, 4, 4, out.data()));
+        EXPECT_EQ(log.Count("Compressed texture data is shorter than its size"), 1);
+        // 16 x 4 at 2 bpp needs 2 x 2 blocks too; 8 x 16 at 4 bpp needs 2 x 4.
+        EXPECT_FALSE(DecompressTextureData(kTexFormatPVRTC_RGBA4, 8, 16, data.data(), data.size(), 8, 16, out.data()));
+        EXPECT_EQ(log.Count("Compressed texture data is shorter than its size"), 2);
+        EXPECT_FALSE(DecompressTextureData(kTexFormatPVRTC_RGB4, 6, 4, data.data(), data.size(), 6, 4, out.data()));
+        EXPECT_EQ(log.Count("PVRTC texture size is not a power of two"), 1);
+    }
+    EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0xCD));
+    EXPECT_TRUE(DecompressTextureData(kTexFormatPVRTC_RGB4, 4, 0, data.data(), data.size(), 4, 4, out.data()));
+    EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0xCD));
+}
+
+TEST(PvrtcDecompressionTest, PixelsOutsideTheDestinationAreNotWritten)
+{
+    std::vector<uint8_t> data;
+    for (int i = 0; i < 4; ++i)
+        AppendPvrtcBlock(data, 0xFFFFFFFFu, kOpaqueRedA, kOpaqueCyanB);
+    // A 2-pixel-wide destination of 3 rows: only 2 x 3 pixels of the 4 x 4 image, in rows of 2.
+    std::vector<uint8_t> out(2 * 3 * 4 + 4, 0xCD);
+    EXPECT_TRUE(DecompressTextureData(kTexFormatPVRTC_RGB4, 4, 4, data.data(), data.size(), 2, 3, out.data()));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ((Rgba{out[i * 4], out[i * 4 + 1], out[i * 4 + 2], out[i * 4 + 3]}), kCyanB);
+    EXPECT_EQ(out[24], 0xCD);
+}
