@@ -477,7 +477,9 @@ TEST_F(FontRenderingTest, DamagedFontDataIsRefusedAndGivesEmptyGlyphs)
         LogCapture log;
         font->AwakeAfterLoad(0);
         if (data.size() < 4096 || data[0] == '\x5A')
+        {
             EXPECT_EQ(log.Count("Failed to load font from memory"), 1);
+        }
         // Whatever opened renders what it can; nothing reads past the data.
         EXPECT_TRUE(Request(*font, u"Hello \u4E2D"));
     }
