@@ -229,11 +229,16 @@ int PiecewiseCubicCurve::FindSegment(float t) const
     return -1;
 }
 
-void PiecewiseCubicCurve::Integrate()
+void PiecewiseCubicCurve::ComputeIntegralOffsets()
 {
     integralOffsets[0] = 0.0f;
     for (int i = 0; i + 1 < segmentCount; ++i)
         integralOffsets[i + 1] = integralOffsets[i] + coefficients[i].IntegralOver(endTimes[i] - SegmentStart(i));
+}
+
+void PiecewiseCubicCurve::Integrate()
+{
+    ComputeIntegralOffsets();
     for (int i = 0; i < segmentCount; ++i)
         ToIntegral(coefficients[i]);
 }
@@ -248,9 +253,7 @@ float PiecewiseCubicCurve::EvaluateIntegral(float t) const
 
 void PiecewiseCubicCurve::DoubleIntegrate()
 {
-    integralOffsets[0] = 0.0f;
-    for (int i = 0; i + 1 < segmentCount; ++i)
-        integralOffsets[i + 1] = integralOffsets[i] + coefficients[i].IntegralOver(endTimes[i] - SegmentStart(i));
+    ComputeIntegralOffsets();
     for (int i = 0; i < segmentCount; ++i)
         ToDoubleIntegral(coefficients[i]);
     doubleIntegralOffsets[0] = 0.0f;

@@ -82,6 +82,10 @@ struct PiecewiseCubicCurve
     float EvaluateIntegral(float t) const;
     void DoubleIntegrate();
     float EvaluateDoubleIntegral(float t) const;
+
+private:
+    // Each piece's integral from 0 to its start, from the unconverted coefficients.
+    void ComputeIntegralOffsets();
 };
 
 // The real roots of a t^3 + b t^2 + c t + d (a quadratic or linear one when a, then b, is about 0); the
