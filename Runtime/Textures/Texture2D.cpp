@@ -1,12 +1,16 @@
 // Texture2D: creation, upload and image views of its data.
 #include "Runtime/Textures/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Textures/ImageView.h"
+#include "Runtime/Textures/TextureDecompression.h"
+#include "Runtime/Textures/TextureSettings.h"
 
 Texture2D::Texture2D(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
 
@@ -100,3 +104,88 @@ void Texture2D::UploadToGfxDevice()
 }
 
 VORNA_REGISTER_CLASS(Texture2D, Texture, kConcrete)
+
+bool Texture2D::CheckReadable() const
+{
+    if (!m_Data.empty())
+        return true;
+    const std::string name = GetName();
+    if (m_IsReadable)
+        ErrorString("Texture '" + name + "' has no data", GetInstanceID());
+    else
+        ErrorString("Texture '" + name +
+                        "' is not readable, the texture memory can not be accessed from scripts. You can make the "
+                        "texture readable in the Texture Import Settings.",
+                    GetInstanceID());
+    return false;
+}
+
+void Texture2D::SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t arrayLength,
+                          const ColorRGBAf* colors, int32_t mipLevel, int32_t image)
+{
+    if (width == 0 || height == 0 || !CheckReadable())
+        return;
+    if (mipLevel < 0 || mipLevel >= CountMipmaps())
+    {
+        ErrorString("Invalid mip level", GetInstanceID());
+        return;
+    }
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorString("SetPixels called on an undefined image (valid values are 0 - " + std::to_string(m_ImageCount - 1),
+                    GetInstanceID());
+        return;
+    }
+    const int32_t levelWidth = std::max(1, m_Width >> mipLevel);
+    const int32_t levelHeight = std::max(1, m_Height >> mipLevel);
+    SetImagePixels(m_Data.data() + size_t(image) * size_t(m_CompleteImageSize), levelWidth, levelHeight,
+                   m_TextureFormat, x, y, width, height, arrayLength, colors);
+}
+
+ColorRGBAf Texture2D::GetPixelBilinear(int32_t image, float u, float v) const
+{
+    const ColorRGBAf white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!CheckReadable())
+        return white;
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorString("GetPixelBilinear called on an undefined image (valid values are 0 - " +
+                        std::to_string(m_ImageCount - 1),
+                    GetInstanceID());
+        return white;
+    }
+    return GetImagePixelBilinear(m_Data.data() + size_t(image) * size_t(m_CompleteImageSize), m_Width, m_Height,
+                                 m_TextureFormat, m_TextureSettings.m_WrapMode == kTexWrapClamp, u, v);
+}
+
+bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* destination)
+{
+    ImageView level;
+    if (GetImageView(level, 0, mipLevel))
+    {
+        ImageView target(level.GetWidth(), level.GetHeight(), level.GetWidth() * 4, kTexFormatRGBA32, destination);
+        target.BlitImage(level);
+        return true;
+    }
+    if (m_Data.empty() || !IsCompressedTextureFormat(m_TextureFormat) || mipLevel < 0 || mipLevel >= CountMipmaps())
+        return false;
+    const int32_t minimum = GetMinimumCompressedSize(m_TextureFormat);
+    const int32_t width = std::max(std::max(1, m_Width >> mipLevel), minimum);
+    const int32_t height = std::max(std::max(1, m_Height >> mipLevel), minimum);
+    // A size that is not a multiple of the block size decodes into a block-aligned image first.
+    const int32_t alignedWidth = (width + minimum - 1) / minimum * minimum;
+    const int32_t alignedHeight = (height + minimum - 1) / minimum * minimum;
+    const uint8_t* source = m_Data.data();
+    const size_t sourceSize = size_t(m_CompleteImageSize);
+    if (alignedWidth == width && alignedHeight == height)
+        return DecompressTextureData(m_TextureFormat, width, height, source, sourceSize, width, height,
+                                     reinterpret_cast<uint8_t*>(destination));
+    std::vector<uint8_t> decoded(size_t(alignedWidth) * size_t(alignedHeight) * 4);
+    if (!DecompressTextureData(m_TextureFormat, alignedWidth, alignedHeight, source, sourceSize, alignedWidth,
+                               alignedHeight, decoded.data()))
+        return false;
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(destination + size_t(row) * size_t(width), decoded.data() + size_t(row) * size_t(alignedWidth) * 4,
+                    size_t(width) * 4);
+    return true;
+}

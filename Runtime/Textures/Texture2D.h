@@ -1,12 +1,14 @@
-// Texture2D (ClassID 28): an image texture held as CPU data and uploaded to the graphics device. So far
-// only what the dynamic font texture needs: creation at a size and format, readability, the keep-on-device
-// flag, upload of the data, and image views of it. No serialized form, mip chain rebuild or device-size
-// padding yet, so the class is not on the built-in class list. Main thread.
+// Texture2D (ClassID 28): an image texture held as CPU data and uploaded to the graphics device. So far:
+// creation at a size and format, readability, the keep-on-device flag, upload of the data, image views of
+// it, and pixel access (SetPixels, GetPixelBilinear, GetPixels32). No serialized form, mip chain rebuild,
+// device-size padding or read-back from the render target yet, so the class is not on the built-in class
+// list. Main thread.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "Runtime/Math/Color.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Textures/TextureFormat.h"
 
@@ -45,6 +47,21 @@ public:
     // False without data or for a compressed format.
     bool GetImageView(ImageView& view, int32_t image = 0, int32_t mipLevel = 0);
 
+    // Pixel access for scripts, sprites and terrain. CheckReadable: true when the texture has data, else
+    // logs why not ("has no data" for a readable texture, the import-settings text otherwise).
+    bool CheckReadable() const;
+    // Writes a rectangle of colours into a level of an image's CPU data; the device copy changes at the next
+    // upload. Nothing for an empty rectangle or unreadable data.
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t arrayLength, const ColorRGBAf* colors,
+                   int32_t mipLevel, int32_t image);
+    // A bilinear sample of level 0, clamped at the edges in clamp wrap mode, else repeating; white when the
+    // data cannot be read.
+    ColorRGBAf GetPixelBilinear(int32_t image, float u, float v) const;
+    // A level of image 0 as 32-bit pixels (R in the lowest byte). Compressed levels are decoded, widened to
+    // the format's minimum block size: the destination holds max(level, minimum) pixels each way. False
+    // without data or when the level cannot be decoded.
+    bool GetPixels32(int32_t mipLevel, ColorRGBA32* destination);
+
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
@@ -53,6 +70,8 @@ public:
     bool GetKeepDeviceCopy() const { return m_KeepDeviceCopy; }
     void SetKeepDeviceCopy(bool keep) { m_KeepDeviceCopy = keep; }
     const std::vector<uint8_t>& GetImageData() const { return m_Data; }
+    // The CPU data of every image, for writers of whole images (decoders, procedural fills); null without data.
+    uint8_t* GetRawImageData() { return m_Data.empty() ? nullptr : m_Data.data(); }
 
 private:
     std::vector<uint8_t> m_Data;

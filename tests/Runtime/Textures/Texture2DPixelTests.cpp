@@ -1,0 +1,108 @@
+// Texture2D's pixel access: readability messages, writing rectangles of colours, bilinear samples in both
+// wrap modes, and whole levels as 32-bit pixels (compressed ones decoded and widened to a block).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TextureSettings.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+struct TestTexture2D : Texture2D
+{
+    TestTexture2D() : Texture2D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+};
+} // namespace
+
+TEST(Texture2DPixels, UnreadableTexturesSayWhy)
+{
+    TestTexture2D texture;
+    texture.SetName("brick");
+    {
+        LogCapture log;
+        EXPECT_FALSE(texture.CheckReadable());
+        EXPECT_EQ(log.Count("Texture 'brick' has no data"), 1);
+    }
+    texture.SetIsReadable(false);
+    LogCapture log;
+    EXPECT_FALSE(texture.CheckReadable());
+    EXPECT_EQ(log.Count("Texture 'brick' is not readable, the texture memory can not be accessed from scripts. You "
+                        "can make the texture readable in the Texture Import Settings."),
+              1);
+    EXPECT_EQ(texture.GetPixelBilinear(0, 0.5f, 0.5f).r, 1.0f); // white when unreadable
+}
+
+TEST(Texture2DPixels, SetPixelsWritesTheImageAndRefusesBadLevelsAndImages)
+{
+    TestTexture2D texture;
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 2, 0));
+    const ColorRGBAf colors[2] = {ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f), ColorRGBAf(0.0f, 0.0f, 1.0f, 0.2f)};
+    texture.SetPixels(0, 1, 2, 1, 2, colors, 0, 1); // the top row of the second image
+    const uint8_t* second = texture.GetImageData().data() + 16;
+    EXPECT_EQ(std::vector<uint8_t>(second + 8, second + 16),
+              (std::vector<uint8_t>{255, 128, 0, 255, 0, 0, 255, 51})); // 0.5 x 255 + 0.5 and 0.2 x 255 + 0.5
+    EXPECT_EQ(texture.GetImageData()[0], 0xCD);                         // the first image is untouched
+    LogCapture log;
+    texture.SetPixels(0, 0, 1, 1, 1, colors, 1, 0);
+    texture.SetPixels(0, 0, 1, 1, 1, colors, 0, 2);
+    EXPECT_EQ(log.Count("Invalid mip level"), 1);
+    EXPECT_EQ(log.Count("SetPixels called on an undefined image (valid values are 0 - 1"), 1);
+}
+
+// A 2 x 2 image: at (0.25, 0.25) the mean of all four texels; at u = 0.9 (x = 1.8) the right neighbour is
+// past the edge: clamp reads column 1 again, repeat wraps to column 0.
+TEST(Texture2DPixels, BilinearSamplesFollowTheWrapMode)
+{
+    TestTexture2D texture;
+    ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
+    const ColorRGBAf colors[4] = {ColorRGBAf(0, 0, 0, 1), ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1),
+                                  ColorRGBAf(1, 1, 0, 1)};
+    texture.SetPixels(0, 0, 2, 2, 4, colors, 0, 0);
+    ColorRGBAf c = texture.GetPixelBilinear(0, 0.25f, 0.25f);
+    EXPECT_NEAR(c.r, 0.5f, 1e-6f);
+    EXPECT_NEAR(c.g, 0.5f, 1e-6f);
+    texture.GetSettings().m_WrapMode = kTexWrapClamp;
+    EXPECT_NEAR(texture.GetPixelBilinear(0, 0.9f, 0.0f).r, 1.0f, 1e-6f);
+    texture.GetSettings().m_WrapMode = kTexWrapRepeat;
+    EXPECT_NEAR(texture.GetPixelBilinear(0, 0.9f, 0.0f).r, 0.2f, 1e-5f); // 1 x 0.2 + 0 x 0.8
+}
+
+TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
+{
+    TestTexture2D rgb;
+    ASSERT_TRUE(rgb.InitTexture(2, 1, kTexFormatRGB24, 0, 1, 0));
+    const uint8_t bytes[6] = {10, 20, 30, 40, 50, 60};
+    std::memcpy(rgb.GetRawImageData(), bytes, 6);
+    ColorRGBA32 out[2];
+    ASSERT_TRUE(rgb.GetPixels32(0, out));
+    EXPECT_EQ(out[1].AsUInt32(), 0xFF3C3228u); // (40, 50, 60, 255)
+
+    // ETC2 blocks of zeros: individual mode, base colour 0, table 0, every index 0 (+2): grey 2 everywhere.
+    // A 2 x 2 level widens to one 4 x 4 block; an 8 x 8 level decodes as it is.
+    for (int size : {2, 8})
+    {
+        SCOPED_TRACE(size);
+        TestTexture2D etc;
+        ASSERT_TRUE(etc.InitTexture(size, size, 45, 0, 1, 0));
+        std::memset(etc.GetRawImageData(), 0, etc.GetImageData().size());
+        const int widened = size < 4 ? 4 : size;
+        std::vector<ColorRGBA32> pixels(size_t(widened * widened), ColorRGBA32(9, 9, 9, 9));
+        ASSERT_TRUE(etc.GetPixels32(0, pixels.data()));
+        for (const ColorRGBA32& p : pixels)
+            ASSERT_EQ(p.AsUInt32(), 0xFF020202u);
+    }
+    // 6 x 6 holds 18 bytes (4 bits a texel), less than the 2 x 2 blocks a block-aligned decode reads: refused.
+    TestTexture2D short6;
+    ASSERT_TRUE(short6.InitTexture(6, 6, 45, 0, 1, 0));
+    std::vector<ColorRGBA32> six(36);
+    {
+        LogCapture log;
+        EXPECT_FALSE(short6.GetPixels32(0, six.data()));
+        EXPECT_EQ(log.Count("Compressed texture data is shorter than its size"), 1);
+    }
+    TestTexture2D empty;
+    EXPECT_FALSE(empty.GetPixels32(0, out));
+}
