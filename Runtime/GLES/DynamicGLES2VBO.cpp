@@ -20,24 +20,6 @@ std::unique_ptr<DynamicBufferRing> MakeRing(GLenum target, size_t size, int coun
 {
     return std::make_unique<DynamicBufferRing>(target, size, count, mapMode);
 }
-
-uint32_t TopologyOfRenderMode(uint32_t mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip:
-        return kPrimitiveTriangleStrip;
-    case kDrawIndexedLines:
-        return kPrimitiveLines;
-    case kDrawIndexedPoints:
-        return kPrimitivePoints;
-    default:
-        return kPrimitiveTriangles;
-    }
-}
-
-bool ModeHasIndices(uint32_t mode) { return mode != kDrawTriangleStrip && mode != kDrawQuads; }
 } // namespace
 
 DynamicGLES2VBO::DynamicGLES2VBO()
@@ -141,7 +123,7 @@ bool DynamicGLES2VBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, u
             return false;
     }
 
-    if (maxIndices > 0 && ModeHasIndices(renderMode))
+    if (maxIndices > 0 && ChunkModeHasIndicesGLES(renderMode))
     {
         const size_t indexBytes = AlignDown1024(size_t(maxIndices) * 2 + 1023);
         m_ReservedIndexBytes = indexBytes;
@@ -175,7 +157,7 @@ void DynamicGLES2VBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     if (m_CurrentIndexRing != nullptr)
         m_CurrentIndexRing->Unlock(size_t(actualIndices) * 2);
 
-    const bool drawable = actualVertices > 0 && (!ModeHasIndices(m_RenderMode) || actualIndices > 0);
+    const bool drawable = actualVertices > 0 && (!ChunkModeHasIndicesGLES(m_RenderMode) || actualIndices > 0);
     if (!drawable)
     {
         m_LastChunkChannelMask = 0;
@@ -199,17 +181,7 @@ void DynamicGLES2VBO::BuildQuadIndexBuffer()
     {
         m_QuadIndices = static_cast<uint16_t*>(
             VORNA_MALLOC_ALIGNED(VORNA_MEMLABEL(GfxDevice), size_t(kDynamicGLES2MaxQuads) * 6 * 2, 32));
-        for (uint32_t k = 0; k < kDynamicGLES2MaxQuads; ++k)
-        {
-            uint16_t* quad = m_QuadIndices + k * 6;
-            const uint16_t first = uint16_t(4 * k);
-            quad[0] = uint16_t(first + 1);
-            quad[1] = uint16_t(first + 2);
-            quad[2] = first;
-            quad[3] = uint16_t(first + 2);
-            quad[4] = uint16_t(first + 3);
-            quad[5] = first;
-        }
+        FillQuadIndicesGLES(m_QuadIndices, kDynamicGLES2MaxQuads);
     }
     const size_t bytes = size_t(kDynamicGLES2MaxQuads) * 6 * 2;
     glGenBuffers(1, &m_QuadIndexBuffer);
@@ -238,7 +210,7 @@ void DynamicGLES2VBO::DrawChunk(const VertexChannelBindings& bindings)
             source.dimensions[c] = uint8_t(VertexChannelDimension(c));
         }
 
-    const uint32_t topology = TopologyOfRenderMode(m_RenderMode);
+    const uint32_t topology = GetChunkTopologyGLES(m_RenderMode);
     if (m_RenderMode == kDrawTriangleStrip)
     {
         DrawArraysGLES(kGLESApi20, bindings, source, topology, vertices);

@@ -18,24 +18,6 @@ const GLbitfield kChunkMapAccess =
 
 int32_t AlignUp64(int64_t size) { return int32_t((size + 63) & ~int64_t(63)); }
 
-uint32_t TopologyOfRenderMode(uint32_t mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip:
-        return kPrimitiveTriangleStrip;
-    case kDrawIndexedLines:
-        return kPrimitiveLines;
-    case kDrawIndexedPoints:
-        return kPrimitivePoints;
-    default:
-        return kPrimitiveTriangles;
-    }
-}
-
-bool ModeHasIndices(uint32_t mode) { return mode != kDrawTriangleStrip && mode != kDrawQuads; }
-
 // A pooled buffer of the kind mapped for writing; null (and nothing held) when the map fails.
 DataBufferGLES30* AcquireMapped(int32_t size, int32_t kind, void** out)
 {
@@ -90,7 +72,7 @@ bool DynamicGLES3VBO::AcquireChunk(uint32_t channelMask, uint32_t maxVertices, u
         *outIndices = nullptr;
 
     const uint32_t vertices = maxVertices != 0 ? maxVertices : 8;
-    const uint32_t indices = ModeHasIndices(renderMode) ? maxIndices : 0;
+    const uint32_t indices = ChunkModeHasIndicesGLES(renderMode) ? maxIndices : 0;
     const int32_t vertexBytes = AlignUp64(int64_t(vertices) * m_Stride);
     const int32_t indexBytes = AlignUp64(int64_t(indices) * 2);
     m_ReservedVertexBytes = vertexBytes;
@@ -193,7 +175,7 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelBindings& bindings)
             at += uintptr_t(VertexChannelByteSize(c));
         }
 
-    const uint32_t topology = TopologyOfRenderMode(m_RenderMode);
+    const uint32_t topology = GetChunkTopologyGLES(m_RenderMode);
     const uint32_t vertices = uint32_t(m_VertexCount);
     if (m_RenderMode == kDrawTriangleStrip)
         DrawArraysGLES(kGLESApi30, bindings, source, topology, vertices);
@@ -213,17 +195,7 @@ void DynamicGLES3VBO::DrawChunk(const VertexChannelBindings& bindings)
             if (m_QuadIndexBuffer == nullptr)
                 m_QuadIndexBuffer = pool.AcquireDataBuffer(bytes, kDataBufferStaticIndex);
             std::vector<uint16_t> pattern(size_t(quads) * 6);
-            for (uint32_t k = 0; k < quads; ++k)
-            {
-                uint16_t* quad = pattern.data() + k * 6;
-                const uint16_t first = uint16_t(4 * k);
-                quad[0] = uint16_t(first + 1);
-                quad[1] = uint16_t(first + 2);
-                quad[2] = first;
-                quad[3] = uint16_t(first + 2);
-                quad[4] = uint16_t(first + 3);
-                quad[5] = first;
-            }
+            FillQuadIndicesGLES(pattern.data(), quads);
             m_QuadIndexBuffer->Allocate(bytes, pattern.data());
         }
         DrawIndexedGLES(kGLESApi30, bindings, source, topology, m_QuadIndexBuffer->GetBuffer(), nullptr, quads * 6,

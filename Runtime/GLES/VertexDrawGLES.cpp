@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Log/Log.h"
 
@@ -130,6 +131,41 @@ GLenum GetGLESTopologyMode(uint32_t topology)
 int32_t GetGLESPrimitiveCount(uint32_t n, uint32_t topology)
 {
     return std::max(0, GetPrimitiveCount(int(n), int(topology)));
+}
+
+uint32_t GetChunkTopologyGLES(uint32_t renderMode)
+{
+    switch (renderMode)
+    {
+    case kDrawTriangleStrip:
+    case kDrawIndexedTriangleStrip:
+        return kPrimitiveTriangleStrip;
+    case kDrawIndexedLines:
+        return kPrimitiveLines;
+    case kDrawIndexedPoints:
+        return kPrimitivePoints;
+    default:
+        return kPrimitiveTriangles;
+    }
+}
+
+bool ChunkModeHasIndicesGLES(uint32_t renderMode)
+{
+    return renderMode != kDrawTriangleStrip && renderMode != kDrawQuads;
+}
+
+void FillQuadIndicesGLES(uint16_t* out, uint32_t quads)
+{
+    for (uint32_t k = 0; k < quads; ++k, out += 6)
+    {
+        const uint16_t first = uint16_t(4 * k);
+        out[0] = uint16_t(first + 1);
+        out[1] = uint16_t(first + 2);
+        out[2] = first;
+        out[3] = uint16_t(first + 2);
+        out[4] = uint16_t(first + 3);
+        out[5] = first;
+    }
 }
 
 void SetupVertexAttribsGLES(GLESApi api, const VertexChannelBindings& bindings, const GLESVertexSource& source)

@@ -48,6 +48,13 @@ GLenum GetGLESTopologyMode(uint32_t topology);
 // Primitives drawn by n indices or vertices; an incomplete strip counts 0.
 int32_t GetGLESPrimitiveCount(uint32_t n, uint32_t topology);
 
+// Topology of a dynamic chunk's render mode (strips, lines, points; everything else triangles), and whether
+// the mode draws from indices (all but the plain strip and the quads).
+uint32_t GetChunkTopologyGLES(uint32_t renderMode);
+bool ChunkModeHasIndicesGLES(uint32_t renderMode);
+// Writes the shared quad index pattern: quad k (first vertex 4k) as 4k+1, 4k+2, 4k, 4k+2, 4k+3, 4k.
+void FillQuadIndicesGLES(uint16_t* out, uint32_t quads);
+
 // Enables, points and disables the attribute arrays for the bindings. A bound target whose channel the
 // source lacks is left disabled (it would read beyond the data).
 void SetupVertexAttribsGLES(GLESApi api, const VertexChannelBindings& bindings, const GLESVertexSource& source);
