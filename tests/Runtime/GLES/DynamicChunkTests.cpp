@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "Runtime/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GLES/DynamicGLES3VBO.h"
@@ -270,4 +271,34 @@ TEST_F(DynamicGLES3Chunk, TheQuadIndexBufferGrowsToTheLargestQuadCount)
         EXPECT_EQ(dynamic.GetQuadIndexBuffer()->GetSize(), bytes) << quads;
     }
     EXPECT_EQ(Pixel(8, 8), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+}
+
+TEST_F(DynamicGLES3Chunk, BuffersMoveToAnotherThreadOnlyWithTheContext)
+{
+    // The render thread's side: the context is released here, made current there, and given back after.
+    DynamicGLES3VBO dynamic;
+    gGraphicsCaps.useMappedTransformFeedbackBuffers = true;
+    ASSERT_TRUE(GlesContext::SetCurrent(nullptr));
+    std::array<uint8_t, 4> seen = {};
+    std::thread renderThread(
+        [&]
+        {
+            ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+            for (int frame = 0; frame < 3; ++frame)
+            {
+                void* vertices = nullptr;
+                ASSERT_TRUE(dynamic.AcquireChunk(kChunkMask, 64, 0, kDrawQuads, &vertices, nullptr));
+                WriteQuad(static_cast<ChunkVertex*>(vertices), -1, -1, 1, 1, 0, 128, 255);
+                dynamic.ReleaseChunk(4, 0);
+                dynamic.DrawChunk(m_Bindings);
+                GetBufferManagerGLES30().OnBufferManagerFrame();
+            }
+            seen = Pixel(8, 8);
+            GlesContext::SetCurrent(nullptr);
+        });
+    renderThread.join();
+    ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+    EXPECT_EQ(seen, (std::array<uint8_t, 4>{0, 128, 255, 255}));
+    EXPECT_EQ(Pixel(8, 8), (std::array<uint8_t, 4>{0, 128, 255, 255}));
+    EXPECT_EQ(Counters().drawCalls, 3);
 }
