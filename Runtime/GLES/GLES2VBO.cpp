@@ -122,7 +122,6 @@ void GLES2VBO::FillVertexBuffers(bool respecify)
     }
     if (respecify)
         m_VertexBufferStorage = m_DataSize;
-    // Names made before (a buffer that turned dynamic) that never had storage now have it.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 

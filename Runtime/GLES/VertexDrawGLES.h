@@ -63,7 +63,8 @@ void ResetVertexAttribCacheGLES(GLESApi api, int32_t maxVertexAttribs);
 uint32_t GetEnabledVertexAttribMaskGLES(GLESApi api);
 
 // One indexed draw: colour-present flag, topology record, BeforeDrawCall, attributes, the index buffer
-// (0 = indices in client memory at `indices`), glDrawElements, statistics. `statVertices` is counted.
+// (0 = indices in client memory at `indices`), glDrawElements, statistics. `statVertices` is counted; for
+// quads, `indexCount` is that of the converted triangles (GL draws them as triangles).
 void DrawIndexedGLES(GLESApi api, const VertexChannelBindings& bindings, const GLESVertexSource& source,
                      uint32_t topology, GLuint indexBuffer, const void* indices, uint32_t indexCount,
                      uint32_t statVertices);
