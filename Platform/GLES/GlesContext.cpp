@@ -42,6 +42,13 @@ EGLDisplay SharedDisplay(std::string* error)
 }
 }
 
+void* GlesGetProcAddress(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return nullptr;
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
 unsigned GlesCheckError(const char* file, int line)
 {
     const GLenum error = glGetError();

@@ -63,6 +63,10 @@ private:
     std::map<unsigned, GlesDrawable*> m_Drawables;
 };
 
+// Looks a GL or EGL entry point up by name (eglGetProcAddress); null when the driver has none. The
+// driver may answer a dispatch stub for a name it does not implement: callers test the extension too.
+void* GlesGetProcAddress(const char* name);
+
 // "OpenGLES error 0x%04X in %s:%i\n" for a pending GL error; answers the error (0 for none).
 unsigned GlesCheckError(const char* file, int line);
 #define GLES_CHK(expression)                                                                                           \

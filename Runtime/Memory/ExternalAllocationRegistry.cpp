@@ -62,6 +62,15 @@ void UnregisterExternalAllocation(void* address)
         gExternalAllocations->erase(address);
 }
 
+size_t GetExternalAllocationSize(void* address)
+{
+    std::lock_guard<std::recursive_mutex> lock(RegistryMutex());
+    if (gExternalAllocations == nullptr)
+        return 0;
+    auto found = gExternalAllocations->find(address);
+    return found != gExternalAllocations->end() ? size_t(found->second.size) : 0;
+}
+
 size_t GetExternalAllocationCount()
 {
     std::lock_guard<std::recursive_mutex> lock(RegistryMutex());

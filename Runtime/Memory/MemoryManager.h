@@ -29,6 +29,8 @@ void operator delete(void* block, MemoryLabel label, int alignment, const char* 
 // Ordered registry of memory held outside the allocators (for example by the graphics driver).
 void RegisterExternalAllocation(void* address, size_t size, void* owner, const char* file, int line);
 void UnregisterExternalAllocation(void* address);
+// Bytes registered for the address; 0 when it is not registered.
+size_t GetExternalAllocationSize(void* address);
 
 #define VORNA_MALLOC(label, size) AllocateMemory((size), 16, (label), 0, "", __LINE__)
 #define VORNA_MALLOC_ALIGNED(label, size, align) AllocateMemory((size), (align), (label), 0, "", __LINE__)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // -1 unset; bits 30-31 the kind (0 interned, 1 built-in vector, 2 built-in matrix, 3 built-in texture),
 // bits 0-29 the index within the kind.
@@ -16,6 +17,21 @@ struct FastPropertyName
     // CleanupFastPropertyNames.
     const char* GetName() const;
     bool IsValid() const { return index != -1; }
+
+    // Stored as its name, never as the handle: a record with one string "name", aligned to 4 bytes after.
+    // Reading interns the name again.
+    static std::string GetTypeString() { return "FastPropertyName"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        std::string name;
+        if (!transfer.IsReading())
+            name = GetName();
+        transfer.Transfer(name, "name");
+        transfer.Align();
+        if (transfer.IsReading())
+            Init(name.c_str());
+    }
 
     friend bool operator==(FastPropertyName a, FastPropertyName b) { return a.index == b.index; }
     friend bool operator!=(FastPropertyName a, FastPropertyName b) { return a.index != b.index; }

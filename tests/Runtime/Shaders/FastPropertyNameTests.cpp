@@ -1,9 +1,15 @@
 // Interned shader property names: built-in handles by table and index, sequential user handles, names back
-// from handles, the 28-bit name hash.
+// from handles, the 28-bit name hash, the stored form.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
+#include "Runtime/Serialize/BinaryTransfer.h"
+#include "Runtime/Serialize/CacheReader.h"
+#include "Runtime/Serialize/MemoryCache.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
 namespace
@@ -95,4 +101,65 @@ TEST(FastPropertyName, CleanupForgetsNamesButKeepsTheCounter)
     const int32_t after = Intern("_FpnBeforeCleanup");
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(uint32_t(Intern("_Time")), 0x4000003Fu); // the built-in lists are built again
+}
+
+namespace
+{
+std::vector<uint8_t> WriteName(FastPropertyName name)
+{
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter writer(bytes);
+    BinaryWriteTransfer write;
+    write.GetCursor().Init(&writer);
+    name.Transfer(write);
+    EXPECT_TRUE(write.GetCursor().CompleteWriting());
+    return bytes;
+}
+
+FastPropertyName ReadName(const std::vector<uint8_t>& bytes)
+{
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer read;
+    read.GetCursor().Init(&reader, 0, bytes.size());
+    FastPropertyName name;
+    name.Transfer(read);
+    EXPECT_EQ(read.GetCursor().End(), bytes.size());
+    return name;
+}
+} // namespace
+
+TEST(FastPropertyName, IsStoredAsItsNameAndInternedAgainWhenRead)
+{
+    FastPropertyName time;
+    time.Init("_Time");
+    const std::vector<uint8_t> timeBytes = WriteName(time);
+    // Length, the bytes, zero padding to a multiple of 4; never the handle 0x4000003F.
+    EXPECT_EQ(timeBytes, (std::vector<uint8_t>{5, 0, 0, 0, '_', 'T', 'i', 'm', 'e', 0, 0, 0}));
+    EXPECT_EQ(ReadName(timeBytes).index, int32_t(0x4000003F));
+
+    // A name seen first in a file is interned when read, and then stable.
+    const std::vector<uint8_t> stored = {8, 0, 0, 0, '_', 'S', 't', 'o', 'r', 'e', 'd', 'X'};
+    const FastPropertyName first = ReadName(stored);
+    EXPECT_EQ(first.index & 0xC0000000, 0);
+    EXPECT_STREQ(first.GetName(), "_StoredX");
+    EXPECT_EQ(ReadName(stored), first);
+    EXPECT_EQ(WriteName(first), stored);
+
+    // An unset handle is written under its placeholder name.
+    const std::vector<uint8_t> unset = WriteName(FastPropertyName());
+    EXPECT_EQ(unset.size(), 4u + 12u);
+    EXPECT_EQ(std::string(unset.begin() + 4, unset.end()), std::string("<noninit>\0\0\0", 12));
+}
+
+TEST(FastPropertyName, TypeTreeIsARecordOfOneString)
+{
+    FastPropertyName name;
+    TypeTree tree;
+    TypeTreeTransfer transfer(tree, 0, &name, sizeof(name));
+    transfer.Transfer(name, "m_Name");
+    EXPECT_EQ(tree.m_Type, "FastPropertyName");
+    ASSERT_EQ(tree.m_Children.size(), 1u);
+    EXPECT_EQ(tree.m_Children.front().m_Name, "name");
+    EXPECT_EQ(tree.m_Children.front().m_Type, "string");
+    EXPECT_NE(tree.m_Children.front().m_MetaFlag & kAlignBytesFlag, 0);
 }
