@@ -66,7 +66,9 @@ TEST_F(GLES2VBOTest, SmallDynamicDataStaysInClientMemoryUnlessThreaded)
         EXPECT_EQ(vbo.GetVertexUsage(), GLenum(GL_STREAM_DRAW));
         EXPECT_NE(vbo.GetVertexBufferName(2), 0u);
         if (c.usesBuffer)
+        {
             EXPECT_EQ(GetRegisteredGpuMemory(vbo.GetVertexBufferName(1)), size_t(c.vertices) * 16);
+        }
         // Either way the quads draw.
         ClearTarget();
         IndexUploadData indices;
@@ -98,7 +100,9 @@ TEST_F(GLES2VBOTest, SmallDynamicIndicesStayInClientMemory)
         EXPECT_EQ(vbo.NeedsSourceIndices(), !usesBuffer);
         EXPECT_EQ(vbo.GetIndexUsage(), GLenum(GL_STREAM_DRAW));
         if (usesBuffer)
+        {
             EXPECT_EQ(GetRegisteredGpuMemory(vbo.GetIndexBufferName()), size_t(count) * 2);
+        }
     }
 }
 
