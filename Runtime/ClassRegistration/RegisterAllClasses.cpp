@@ -23,6 +23,7 @@
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
+#include "Runtime/ShaderAssets/CGProgram.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Physics/Collider.h"
@@ -88,6 +89,7 @@ void RegisterAllClasses()
     RegisterClass_MonoScript();
     RegisterClass_MonoManager();
     RegisterClass_TextAsset();
+    RegisterClass_CGProgram();
     RegisterPhysics2DClasses();
     CallModuleClassRegistrations();
 }
