@@ -230,5 +230,13 @@ struct DeviceRasterState;
 
 struct PresentOptions;
 struct GPUSkinningInfo;
-struct ImageReference;
+// Pixels a device writes into (read-backs): the fields of the textures module's ImageView, rows bottom first.
+struct ImageReference
+{
+    int32_t format = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t rowBytes = 0;
+    uint8_t* pixels = nullptr;
+};
 class GfxDisplayList;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Textures/ImageBlitter.h"
 #include "Runtime/Textures/TextureFormat.h"
@@ -39,6 +40,8 @@ public:
     void FlipY();
 
     BlitSurface ToSurface() const;
+    // The view as the graphics device takes it for read-backs.
+    ImageReference ToReference() const { return ImageReference{m_Format, m_Width, m_Height, m_RowBytes, m_Image}; }
 
     static const int32_t kClearColorAndAlpha = 3;
 

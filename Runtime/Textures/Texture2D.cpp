@@ -189,3 +189,63 @@ bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* destination)
                     size_t(width) * 4);
     return true;
 }
+
+void Texture2D::ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                           int32_t destY, bool flipVertically, bool recalculateMipMaps)
+{
+    if (destX < 0 || destY < 0 || destX >= GetDataWidth() || destY >= GetDataHeight())
+    {
+        ErrorString("Trying to read pixels out of bounds", GetInstanceID());
+        return;
+    }
+    if (width < 0 || height < 0)
+    {
+        ErrorString("Negative read pixels rectangle width|height", GetInstanceID());
+        return;
+    }
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame() && device.GetActiveRenderTexture() == nullptr)
+        ErrorString("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.",
+                    GetInstanceID());
+    if (image < 0 || image >= m_ImageCount)
+    {
+        ErrorString("ReadPixels called on undefined image " + std::to_string(image) + " (valid values are 0 - " +
+                        std::to_string(m_ImageCount - 1),
+                    GetInstanceID());
+        return;
+    }
+    const int32_t renderer = device.GetRenderer();
+    const bool alphaAllowed = renderer == 8 || renderer == 11 || renderer == 16;
+    if (m_TextureFormat != kTexFormatRGB24 && m_TextureFormat != kTexFormatARGB32 &&
+        !(alphaAllowed && m_TextureFormat == kTexFormatAlpha8))
+    {
+        ErrorString("Unsupported image format - the texture needs to be ARGB32 or RGB24", GetInstanceID());
+        return;
+    }
+    ImageView view;
+    if (!GetImageView(view, image, 0))
+    {
+        ErrorString("Unable to retrieve image reference", GetInstanceID());
+        return;
+    }
+    // The back buffer's window rectangle starts at the origin: no render manager offsets it here.
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    width = std::max(0, std::min(width, GetDataWidth() - destX));
+    height = std::max(0, std::min(height, GetDataHeight() - destY));
+    ImageReference target = view.ToReference();
+    device.ReadbackImage(target, x, y, width, height, destX, destY);
+    if (flipVertically)
+        view.GetRect(destX, destY, width, height).FlipY();
+    (void)recalculateMipMaps; // no mip chains yet
+}

@@ -1,8 +1,8 @@
 // Texture2D (ClassID 28): an image texture held as CPU data and uploaded to the graphics device. So far:
 // creation at a size and format, readability, the keep-on-device flag, upload of the data, image views of
-// it, and pixel access (SetPixels, GetPixelBilinear, GetPixels32). No serialized form, mip chain rebuild,
-// device-size padding or read-back from the render target yet, so the class is not on the built-in class
-// list. Main thread.
+// it, pixel access (SetPixels, GetPixelBilinear, GetPixels32) and read-backs of the render target
+// (ReadPixels). No serialized form, mip chain rebuild or device-size padding yet, so the class is not on the
+// built-in class list. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -61,6 +61,11 @@ public:
     // the format's minimum block size: the destination holds max(level, minimum) pixels each way. False
     // without data or when the level cannot be decoded.
     bool GetPixels32(int32_t mipLevel, ColorRGBA32* destination);
+    // Copies a rectangle of the current render target into an image's CPU data at (destX, destY), clipped to
+    // both; optionally flipped. Formats RGB24 and ARGB32, and Alpha8 on OpenGL ES and Metal devices. Nothing is
+    // uploaded.
+    void ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX, int32_t destY,
+                    bool flipVertically, bool recalculateMipMaps);
 
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
     bool IsReadable() const { return m_IsReadable; }

@@ -1,10 +1,13 @@
 // Texture2D's pixel access: readability messages, writing rectangles of colours, bilinear samples in both
-// wrap modes, and whole levels as 32-bit pixels (compressed ones decoded and widened to a block).
+// wrap modes, whole levels as 32-bit pixels (compressed ones decoded and widened to a block), and read-backs
+// of the render target clipped into the texture.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TextureSettings.h"
 #include "tests/support/LogCapture.h"
@@ -105,4 +108,57 @@ TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
     }
     TestTexture2D empty;
     EXPECT_FALSE(empty.GetPixels32(0, out));
+}
+
+// The read-back rectangle is clipped to the texture from the destination corner and to the screen's left
+// and bottom edges: 64 columns at destX 32 of a 64-wide texture read 32; x = -10 reads from 0, 10 fewer.
+TEST(Texture2DPixels, ReadPixelsClipsTheRectangleAndChecksTheFormat)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.SetInsideFrame(true);
+    TestTexture2D texture;
+    ASSERT_TRUE(texture.InitTexture(64, 64, kTexFormatRGB24, 0, 1, 0));
+    struct Case
+    {
+        int32_t x, y, w, h, destX, destY;
+        const char* recorded;
+    };
+    const Case cases[] = {
+        {0, 0, 64, 64, 32, 0, "0, 0, 32, 64, 32, 0"},
+        {-10, 0, 20, 5, 0, 10, "0, 0, 10, 5, 0, 10"},
+        {5, -3, 8, 8, 60, 60, "5, 0, 4, 4, 60, 60"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.recorded);
+        device.ClearCalls();
+        texture.ReadPixels(0, c.x, c.y, c.w, c.h, c.destX, c.destY, false, false);
+        const RecordedCall* call = device.FindLastCall("ReadbackImage");
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->arguments, c.recorded);
+    }
+    {
+        LogCapture log;
+        device.ClearCalls();
+        texture.ReadPixels(0, 0, 0, 4, 4, 64, 0, false, false);
+        texture.ReadPixels(0, 0, 0, -1, 4, 0, 0, false, false);
+        texture.ReadPixels(1, 0, 0, 4, 4, 0, 0, false, false);
+        EXPECT_EQ(log.Count("Trying to read pixels out of bounds"), 1);
+        EXPECT_EQ(log.Count("Negative read pixels rectangle width|height"), 1);
+        EXPECT_EQ(log.Count("ReadPixels called on undefined image 1 (valid values are 0 - 0"), 1);
+        EXPECT_EQ(device.FindLastCall("ReadbackImage"), nullptr);
+    }
+    TestTexture2D rgba;
+    ASSERT_TRUE(rgba.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 0));
+    {
+        LogCapture log;
+        device.SetInsideFrame(false); // outside the frame: said, and the read goes on for a valid texture
+        rgba.ReadPixels(0, 0, 0, 4, 4, 0, 0, false, false);
+        EXPECT_EQ(log.Count("ReadPixels was called to read pixels from system frame buffer, while not inside drawing "
+                            "frame."),
+                  1);
+        EXPECT_EQ(log.Count("Unsupported image format - the texture needs to be ARGB32 or RGB24"), 1);
+    }
+    SetGfxDevice(nullptr);
 }
