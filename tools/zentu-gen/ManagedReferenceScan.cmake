@@ -45,5 +45,7 @@ foreach(root IN LISTS roots)
   endforeach()
 endforeach()
 if(findings)
-  message(FATAL_ERROR "${findings}")
+  # Printed as it is: an error message would be wrapped at the terminal width, splitting long paths.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${findings}")
+  message(FATAL_ERROR "managed references the collector cannot see (listed above)")
 endif()
