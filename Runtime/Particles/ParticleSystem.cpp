@@ -9,6 +9,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -616,6 +617,27 @@ void ParticleSystem::UpdateAll()
 {
     PrepareAllForUpdate();
     CompleteAllUpdates();
+}
+
+namespace
+{
+// The legacy emitters are not part of the engine yet: their update has nothing to do.
+void UpdateLegacyParticleEmitters() {}
+
+void UpdateAfterLevelLoad()
+{
+    ParticleSystem::UpdateAll();
+    UpdateLegacyParticleEmitters();
+}
+
+void PrepareFrameUpdate() { ParticleSystem::PrepareAllForUpdate(); }
+} // namespace
+
+void InstallParticleSystemServices()
+{
+    static const ParticleServices kServices{&UpdateAfterLevelLoad, &PrepareFrameUpdate,
+                                            &ParticleSystem::CompleteAllUpdates, &UpdateLegacyParticleEmitters};
+    InstallParticleServices(&kServices);
 }
 
 VORNA_REGISTER_CLASS(ParticleSystem, Component, kConcrete)
