@@ -34,6 +34,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        if (transfer.IsRemapping())
+            return;
         transfer.Transfer(maxGradient, "maxGradient");
         transfer.Transfer(minGradient, "minGradient");
         transfer.Transfer(minColor, "minColor");

@@ -156,6 +156,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        if (transfer.IsRemapping())
+            return;
         transfer.Transfer(scalar, "scalar");
         TransferAnimationCurve(transfer, maxCurve, "maxCurve");
         TransferAnimationCurve(transfer, minCurve, "minCurve");

@@ -50,6 +50,42 @@ float FixedDeltaTime()
 }
 } // namespace
 
+bool CalculateSpaceConversionMatrix(bool moduleIsLocal, bool systemIsLocal, const ParticleSystemRuntimeState& state,
+                                    Matrix4x4f& toSimulation)
+{
+    if (moduleIsLocal == systemIsLocal)
+    {
+        toSimulation.SetIdentity();
+        return false;
+    }
+    toSimulation = moduleIsLocal ? state.localToWorld : state.worldToLocal;
+    return true;
+}
+
+bool CalculateSpaceConversionMatrices(bool moduleIsLocal, bool systemIsLocal, const ParticleSystemRuntimeState& state,
+                                      Matrix4x4f& toSimulation, Matrix4x4f& fromSimulation)
+{
+    if (!CalculateSpaceConversionMatrix(moduleIsLocal, systemIsLocal, state, toSimulation))
+    {
+        fromSimulation.SetIdentity();
+        return false;
+    }
+    fromSimulation = moduleIsLocal ? state.worldToLocal : state.localToWorld;
+    return true;
+}
+
+void GetParticleWorldPositionAndVelocity(const ParticleSystemSettings& settings,
+                                         const ParticleSystemRuntimeState& state, const ParticleBuffer& buffer,
+                                         uint64_t i, Vector3f& position, Vector3f& velocity)
+{
+    position = buffer.position[i];
+    velocity = buffer.velocity[i] + buffer.animatedVelocity[i];
+    if (!settings.moveWithTransform)
+        return;
+    position = state.localToWorld.MultiplyPoint3(position);
+    velocity = state.localToWorld.MultiplyVector3(velocity);
+}
+
 void ParticleSystemSettings::CheckConsistency()
 {
     lengthInSec = std::clamp(lengthInSec, 0.1f, 100000.0f);
@@ -199,6 +235,7 @@ void ParticleSystem::Clear(bool updateFlag)
     SyncJobs();
     m_Buffers[0].SetCount(0);
     m_Buffers[1].SetCount(0);
+    m_State->emissionRecords.clear();
     if (m_State->stopEmitting)
     {
         m_State->playing = false;
@@ -228,6 +265,7 @@ void ParticleSystem::Simulate(float t, bool restart)
 {
     SyncJobs();
     ParticleSystemRuntimeState& state = *m_State;
+    bool replay = false;
     if (restart)
     {
         ResetSeeds();
@@ -250,12 +288,13 @@ void ParticleSystem::Simulate(float t, bool restart)
             return;
         }
         t = start;
+        replay = IsProcedural();
     }
     else
         state.playing = true;
     state.deferSubEmitterEvents = false;
     PrepareForUpdate(t, true);
-    Update(m_Buffers[0], true, 0, t);
+    Update(m_Buffers[0], true, replay, 0, t);
     FinishUpdate();
     state.playing = false;
     state.restartOnPlay = false;
@@ -348,7 +387,7 @@ void ParticleSystem::MergeStagingParticles()
     staging.SetCount(0);
 }
 
-void ParticleSystem::Update(ParticleBuffer& buffer, bool fixedSteps, int64_t raycastBudget, float elapsed)
+void ParticleSystem::Update(ParticleBuffer& buffer, bool fixedSteps, bool replay, int64_t raycastBudget, float elapsed)
 {
     ParticleSystemRuntimeState& state = *m_State;
     const ParticleSystemSettings& settings = *m_Settings;
@@ -370,12 +409,14 @@ void ParticleSystem::Update(ParticleBuffer& buffer, bool fixedSteps, int64_t ray
                                        state.emitterVelocity, state.timeInCycle, t1, s, settings.lengthInSec);
             Emit(buffer, continuous, total, t1, s, 0);
         }
-        StepSimulation(buffer, 0, step);
+        StepSimulation(buffer, 0, replay, step);
+        if (replay)
+            ReplayEmissions();
     }
     UpdateBounds(buffer);
 }
 
-void ParticleSystem::StepSimulation(ParticleBuffer& buffer, uint64_t first, float step)
+void ParticleSystem::StepSimulation(ParticleBuffer& buffer, uint64_t first, bool replay, float step)
 {
     ParticleSystemRuntimeState& state = *m_State;
     const ParticleSystemSettings& settings = *m_Settings;
@@ -400,18 +441,79 @@ void ParticleSystem::StepSimulation(ParticleBuffer& buffer, uint64_t first, floa
             state.restartOnPlay = true;
             state.stopEmitting = true;
         }
-        UpdateModules(buffer, first, buffer.GetCount(), step);
-        IntegrateAndKill(buffer, first, step);
+        if (replay)
+            for (EmissionRecord& record : state.emissionRecords)
+                record.age += step;
+        else
+        {
+            UpdateModules(buffer, first, buffer.GetCount(), step);
+            IntegrateAndKill(buffer, first, step);
+        }
         if (emissionModule.m_Type != 1 && !state.stopEmitting)
         {
             uint32_t total = 0, continuous = 0;
             if (emissionModule.enabled)
                 CalculateEmissionCount(state.emissionAccumulator, total, continuous, emissionModule,
                                        state.emitterVelocity, t0, t1, step, settings.lengthInSec);
-            Emit(buffer, continuous, total, t1, step, steps - n - 1);
+            if (replay)
+                RecordEmission(continuous, total, t1, step);
+            else
+                Emit(buffer, continuous, total, t1, step, steps - n - 1);
         }
         state.accumulatedTime -= step;
         MergeStagingParticles();
+    }
+}
+
+void ParticleSystem::RecordEmission(uint32_t continuous, uint32_t total, float t1, float dt)
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    uint64_t used = 0;
+    for (const EmissionRecord& record : state.emissionRecords)
+        used += record.count;
+    const uint64_t allowed = std::min(uint64_t(std::max(initialModule.maxNumParticles, 0)), total + used);
+    if (allowed <= used)
+        return;
+    EmissionRecord record;
+    record.time = t1;
+    record.fraction = state.emissionAccumulator.fraction;
+    record.spacing = state.emissionAccumulator.invCount * dt;
+    record.count = uint32_t(allowed - used);
+    record.continuous = continuous;
+    state.emissionRecords.push_back(record);
+}
+
+void ParticleSystem::ReplayEmissions()
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    const ParticleSystemSettings& settings = *m_Settings;
+    ParticleBuffer& buffer = m_Buffers[0];
+    buffer.SetCount(0);
+    const Vector3f g = initialModule.GetGravity(settings, state);
+    std::vector<EmissionRecord>& records = state.emissionRecords;
+    for (size_t r = 0; r < records.size();)
+    {
+        const EmissionRecord& record = records[r];
+        const uint64_t c0 = buffer.GetCount();
+        initialModule.StartFromRecord(settings, state, buffer, record);
+        const float x = record.time / settings.lengthInSec;
+        for (uint64_t i = c0; i < buffer.GetCount(); ++i)
+        {
+            const uint64_t l = i - c0;
+            const float v = initialModule.startSpeed.Evaluate(x, ParticleRandom01(buffer.randomSeed[i], 0x96AA4DE3u));
+            buffer.velocity[i] = buffer.velocity[i] * v;
+            const float u =
+                l < record.continuous ? record.age + (float(l) + record.fraction) * record.spacing : record.age;
+            buffer.position[i] = buffer.position[i] + buffer.velocity[i] * u + g * (0.5f * u * u);
+            buffer.velocity[i] = buffer.velocity[i] + g * u;
+        }
+        if (buffer.GetCount() == c0)
+        {
+            records[r] = records.back();
+            records.pop_back();
+        }
+        else
+            ++r;
     }
 }
 
@@ -526,10 +628,23 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
     state.boundsMax = hi + Vector3f(margin, margin, margin);
 }
 
+void ParticleSystem::EvaluateRenderData(const ParticleBuffer& buffer, ParticleRenderData& out, uint64_t first,
+                                        uint64_t end) const
+{
+    for (uint64_t i = first; i < end; ++i)
+    {
+        out.colors[i] = buffer.color[i];
+        out.sizes[i] = buffer.size[i];
+    }
+    if (out.frames != nullptr)
+        for (uint64_t i = first; i < end; ++i)
+            out.frames[i] = 0.0f;
+}
+
 void* ParticleSystem::UpdateJob(void* system)
 {
     auto* self = static_cast<ParticleSystem*>(system);
-    self->Update(self->m_Buffers[0], false, self->m_RaycastBudget, self->m_FrameDeltaTime);
+    self->Update(self->m_Buffers[0], false, false, self->m_RaycastBudget, self->m_FrameDeltaTime);
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -62,10 +63,25 @@ struct ParticleSystemRuntimeState
     Vector3f boundsMax = Vector3f(0, 0, 0);
     float timeInCycle = 0.0f;
     EmissionAccumulator emissionAccumulator;
+    std::vector<EmissionRecord> emissionRecords; // emissions kept for rebuilding in closed form
 
     // One step of the cycle clock: wraps once when looping, else stops at the cycle's end.
     void AdvanceTime(const ParticleSystemSettings& settings, float step);
 };
+
+// The matrix that takes a module's vectors into simulation space when the two spaces differ: localToWorld
+// for a local module in a world simulation, worldToLocal for a world module in a local one; true then.
+// When the spaces agree: the identity and false.
+bool CalculateSpaceConversionMatrix(bool moduleIsLocal, bool systemIsLocal, const ParticleSystemRuntimeState& state,
+                                    Matrix4x4f& toSimulation);
+// Both directions at once: module to simulation space and back.
+bool CalculateSpaceConversionMatrices(bool moduleIsLocal, bool systemIsLocal, const ParticleSystemRuntimeState& state,
+                                      Matrix4x4f& toSimulation, Matrix4x4f& fromSimulation);
+// Particle i's world position and velocity (velocity + animatedVelocity): through localToWorld when the
+// system simulates locally.
+void GetParticleWorldPositionAndVelocity(const ParticleSystemSettings& settings,
+                                         const ParticleSystemRuntimeState& state, const ParticleBuffer& buffer,
+                                         uint64_t i, Vector3f& position, Vector3f& velocity);
 
 class ParticleSystem : public Component
 {
@@ -103,12 +119,23 @@ public:
     // Both halves back to back, as after a level load.
     static void UpdateAll();
 
-    // One system's advance by elapsed time e (the job's work).
-    void Update(ParticleBuffer& buffer, bool fixedSteps, int64_t raycastBudget, float elapsed);
+    // One system's advance by elapsed time e (the job's work). A replay update keeps the emissions as
+    // records and rebuilds the particles from them in closed form at the end.
+    void Update(ParticleBuffer& buffer, bool fixedSteps, bool replay, int64_t raycastBudget, float elapsed);
     void PrepareForUpdate(float dt, bool fixedSteps);
     void FinishUpdate();
     void UpdateBounds(const ParticleBuffer& buffer);
     static float GetStepSize(bool fixedSteps, float scaledTime);
+
+    // Colours and sizes of [first, end) for drawing, into the renderer's arrays; frames 0 where the
+    // renderer keeps an array of them (no texture-sheet animation yet).
+    void EvaluateRenderData(const ParticleBuffer& buffer, ParticleRenderData& out, uint64_t first, uint64_t end) const;
+    // Tiles of the texture sheet: (1, 1) without texture-sheet animation.
+    void GetNumTiles(int& x, int& y) const
+    {
+        x = 1;
+        y = 1;
+    }
 
     bool IsProcedural() const;
     bool IsListed() const { return m_UpdateListIndex >= 0; }
@@ -129,7 +156,9 @@ private:
     void ResetSeeds();
     void AddToUpdateList();
     void RemoveFromUpdateList();
-    void StepSimulation(ParticleBuffer& buffer, uint64_t first, float step);
+    void StepSimulation(ParticleBuffer& buffer, uint64_t first, bool replay, float step);
+    void RecordEmission(uint32_t continuous, uint32_t total, float t1, float dt);
+    void ReplayEmissions();
     void UpdateModules(ParticleBuffer& buffer, uint64_t first, uint64_t end, float dt);
     void IntegrateAndKill(ParticleBuffer& buffer, uint64_t first, float dt);
     void Emit(ParticleBuffer& buffer, uint32_t continuous, uint32_t total, float t1, float dt, int k);

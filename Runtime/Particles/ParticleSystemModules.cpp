@@ -26,36 +26,65 @@ InitialModule::InitialModule() : ParticleSystemModule(true)
     startRotation = Constant(1.0f);
 }
 
+InitialModule::StartValues InitialModule::DrawStartValues(float x)
+{
+    const uint32_t w = random.Get();
+    const float g = float(w & 0x7FFFFFu) * float(1.0 / 8388607.0);
+    const int k = int((w >> 15) & 0xFFu);
+    StartValues values;
+    values.color = startColor.Evaluate(x, k);
+    values.size = startSize.Evaluate(x, g);
+    values.lifetime = std::max(startLifetime.Evaluate(x, g), 0.0f);
+    values.rotation = startRotation.Evaluate(x, g);
+    return values;
+}
+
+void InitialModule::WriteParticle(ParticleBuffer& buffer, uint64_t i, const Matrix4x4f& emitter,
+                                  const StartValues& values, float lifetime)
+{
+    buffer.position[i] = emitter.GetPosition();
+    buffer.velocity[i] = emitter.GetAxisZ();
+    buffer.animatedVelocity[i] = Vector3f(0, 0, 0);
+    buffer.lifetime[i] = lifetime;
+    buffer.startLifetime[i] = values.lifetime;
+    buffer.size[i] = std::max(values.size, 0.0f);
+    buffer.rotation[i] = values.rotation;
+    if (buffer.HasAngularVelocity())
+        buffer.angularVelocity[i] = 0.0f;
+    buffer.color[i] = values.color;
+    buffer.randomSeed[i] = random.Get();
+    if (buffer.HasRotationAxis())
+        buffer.rotationAxis[i] = Vector3f(0, 0, 1);
+    for (int a = 0; a < buffer.GetSubEmitterAccumulatorCount(); ++a)
+        buffer.subEmitterAccumulators[a][i] = 0.0f;
+}
+
 void InitialModule::Start(const ParticleSystemSettings& settings, ParticleBuffer& buffer, const Matrix4x4f& emitter,
                           uint64_t first, float cycleTime)
 {
     const float x = cycleTime / settings.lengthInSec;
-    const Vector3f position = emitter.GetPosition();
-    const Vector3f direction = emitter.GetAxisZ();
     for (uint64_t i = first; i < buffer.GetCount(); ++i)
     {
-        const uint32_t w = random.Get();
-        const float g = float(w & 0x7FFFFFu) * float(1.0 / 8388607.0);
-        const int k = int((w >> 15) & 0xFFu);
-        const ColorRGBA32 color = startColor.Evaluate(x, k);
-        const float size = startSize.Evaluate(x, g);
-        const float lifetime = std::max(startLifetime.Evaluate(x, g), 0.0f);
-        const float rotation = startRotation.Evaluate(x, g);
-        buffer.position[i] = position;
-        buffer.velocity[i] = direction;
-        buffer.animatedVelocity[i] = Vector3f(0, 0, 0);
-        buffer.lifetime[i] = lifetime;
-        buffer.startLifetime[i] = lifetime;
-        buffer.size[i] = std::max(size, 0.0f);
-        buffer.rotation[i] = rotation;
-        if (buffer.HasAngularVelocity())
-            buffer.angularVelocity[i] = 0.0f;
-        buffer.color[i] = color;
-        buffer.randomSeed[i] = random.Get();
-        if (buffer.HasRotationAxis())
-            buffer.rotationAxis[i] = Vector3f(0, 0, 1);
-        for (int a = 0; a < buffer.GetSubEmitterAccumulatorCount(); ++a)
-            buffer.subEmitterAccumulators[a][i] = 0.0f;
+        const StartValues values = DrawStartValues(x);
+        WriteParticle(buffer, i, emitter, values, values.lifetime);
+    }
+}
+
+void InitialModule::StartFromRecord(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                                    ParticleBuffer& buffer, const EmissionRecord& record)
+{
+    const float x = record.time / settings.lengthInSec;
+    const Matrix4x4f emitter = settings.moveWithTransform ? IdentityMatrix4x4f() : state.localToWorld;
+    for (uint32_t i = 0; i < record.count; ++i)
+    {
+        const StartValues values = DrawStartValues(x);
+        const float spread = i < record.continuous ? (float(i) + record.fraction) * record.spacing : 0.0f;
+        const float remaining = values.lifetime - record.age - spread;
+        if (remaining < 0.0f)
+            continue;
+        const uint64_t slot = buffer.GetCount();
+        buffer.SetCount(slot + 1);
+        WriteParticle(buffer, slot, emitter, values, remaining);
     }
 }
 

@@ -33,6 +33,18 @@ struct EmissionAccumulator
     float fraction = 0.0f;
 };
 
+// One step's emission kept for rebuilding its particles in closed form: the cycle time it ended at, its
+// age since, the accumulator's fraction and the spacing of its continuous particles (invCount x step).
+struct EmissionRecord
+{
+    float time = 0.0f;
+    float age = 0.0f;
+    float fraction = 0.0f;
+    float spacing = 0.0f;
+    uint32_t count = 0;
+    uint32_t continuous = 0;
+};
+
 class InitialModule : public ParticleSystemModule
 {
 public:
@@ -43,6 +55,9 @@ public:
     // the normalised cycle time t / lengthInSec.
     void Start(const ParticleSystemSettings& settings, ParticleBuffer& buffer, const Matrix4x4f& emitter,
                uint64_t first, float cycleTime);
+    // Appends the particles of a record that are still alive (the draws of dead ones stay consumed).
+    void StartFromRecord(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                         ParticleBuffer& buffer, const EmissionRecord& record);
     // Gravity into velocity over [first, end); animated and angular velocities back to 0.
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state, ParticleBuffer& buffer,
                 uint64_t first, uint64_t end, float dt) const;
@@ -53,6 +68,16 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // One particle's start values, from one generator step.
+    struct StartValues
+    {
+        ColorRGBA32 color;
+        float size, lifetime, rotation;
+    };
+    StartValues DrawStartValues(float x);
+    void WriteParticle(ParticleBuffer& buffer, uint64_t i, const Matrix4x4f& emitter, const StartValues& values,
+                       float lifetime);
 
     MinMaxCurve startLifetime;
     MinMaxCurve startSpeed;

@@ -376,6 +376,111 @@ TEST_F(ParticleSystemTest, RestartRepeatsTheSequence)
     EXPECT_FALSE(system->IsListed());
 }
 
+// A procedural system (local simulation, constant lifetime) simulated to a time is rebuilt from emission
+// records in closed form; a twin marked as not supporting that steps the same time. Both give the same
+// particles, seeds and positions.
+TEST_F(ParticleSystemTest, ReplayedEmissionsMatchStepping)
+{
+    ParticleSystem* systems[2];
+    for (ParticleSystem*& system : systems)
+    {
+        system = NewSystem(NewGameObject(Vector3f(0, 0, 0)));
+        system->GetSettings().moveWithTransform = true;
+        system->initialModule.startLifetime.scalar = 0.25f;
+        system->initialModule.gravityModifier = 0.0f;
+        system->CheckConsistency();
+        system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    }
+    systems[1]->GetState().supportsProcedural = false;
+    ASSERT_TRUE(systems[0]->IsProcedural());
+    ASSERT_FALSE(systems[1]->IsProcedural());
+    for (ParticleSystem* system : systems)
+        system->Simulate(0.5f, true);
+    // 0.25 s (one lifetime) is simulated from cycle time 0.25: one particle every fourth step.
+    const ParticleBuffer& replayed = systems[0]->GetParticles();
+    const ParticleBuffer& stepped = systems[1]->GetParticles();
+    ASSERT_EQ(replayed.GetCount(), 4u);
+    ASSERT_EQ(stepped.GetCount(), 4u);
+    EXPECT_EQ(systems[0]->GetState().emissionRecords.size(), 4u);
+    EXPECT_TRUE(systems[1]->GetState().emissionRecords.empty());
+    for (uint64_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(replayed.randomSeed[i], stepped.randomSeed[i]);
+        EXPECT_EQ(replayed.color[i], stepped.color[i]);
+        EXPECT_NEAR(replayed.position[i].z, stepped.position[i].z, 1e-5f);
+        EXPECT_NEAR(replayed.lifetime[i], stepped.lifetime[i], 1e-5f);
+    }
+    // The oldest was born 12 steps before the end: 2 x 12 / 64 along z.
+    EXPECT_NEAR(stepped.position[0].z, 0.375f, 1e-3f);
+    EXPECT_EQ(systems[0]->GetState().timeInCycle, 0.5f);
+}
+
+// The matrix into simulation space: none when module and system agree, else one of the two frames.
+TEST_F(ParticleSystemTest, SpaceConversionAndWorldValues)
+{
+    GameObject* go = NewGameObject(Vector3f(1, 2, 3));
+    go->GetTransform().SetRotation(Quaternionf(0, 0, 0.70710678f, 0.70710678f));
+    ParticleSystem* system = NewSystem(go);
+    system->GetSettings().moveWithTransform = true;
+    system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    const ParticleSystemRuntimeState& state = system->GetState();
+    Matrix4x4f to, from;
+    EXPECT_FALSE(CalculateSpaceConversionMatrix(true, true, state, to));
+    EXPECT_TRUE(to.IsIdentity());
+    EXPECT_TRUE(CalculateSpaceConversionMatrices(true, false, state, to, from));
+    EXPECT_EQ(to.GetPosition(), Vector3f(1, 2, 3));
+    const Vector3f back = from.MultiplyPoint3(Vector3f(1, 2, 3));
+    EXPECT_NEAR(SqrMagnitude(back), 0.0f, 1e-10f);
+    EXPECT_TRUE(CalculateSpaceConversionMatrix(false, true, state, to));
+    EXPECT_NEAR(to.MultiplyVector3(Vector3f(0, 1, 0)).x, 1.0f, 1e-6f);
+
+    ParticleBuffer buffer;
+    buffer.SetCount(1);
+    buffer.position[0] = Vector3f(1, 0, 0);
+    buffer.velocity[0] = Vector3f(1, 0, 0);
+    buffer.animatedVelocity[0] = Vector3f(0, 1, 0);
+    Vector3f position, velocity;
+    GetParticleWorldPositionAndVelocity(system->GetSettings(), state, buffer, 0, position, velocity);
+    EXPECT_NEAR(position.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(position.y, 3.0f, 1e-6f);
+    EXPECT_NEAR(position.z, 3.0f, 1e-6f);
+    EXPECT_NEAR(velocity.x, -1.0f, 1e-6f);
+    EXPECT_NEAR(velocity.y, 1.0f, 1e-6f);
+    system->GetSettings().moveWithTransform = false;
+    GetParticleWorldPositionAndVelocity(system->GetSettings(), state, buffer, 0, position, velocity);
+    EXPECT_EQ(position, Vector3f(1, 0, 0));
+    EXPECT_EQ(velocity, Vector3f(1, 1, 0));
+}
+
+// Render data: the start colours and sizes of the range; frames 0 without texture-sheet animation.
+TEST_F(ParticleSystemTest, RenderDataCopiesTheRange)
+{
+    auto* system = Create<ParticleSystem>(ParticleSystem::kClassID);
+    m_Objects.push_back(system);
+    ParticleBuffer buffer;
+    buffer.SetCount(3);
+    for (uint64_t i = 0; i < 3; ++i)
+    {
+        buffer.color[i] = ColorRGBA32(uint8_t(i), 0, 0, 255);
+        buffer.size[i] = float(i) + 0.5f;
+    }
+    ColorRGBA32 colors[3] = {};
+    float sizes[3] = {-1, -1, -1};
+    ParticleRenderData out;
+    out.colors = colors;
+    out.sizes = sizes;
+    out.EnsureFrames(3)[1] = 7.0f;
+    system->EvaluateRenderData(buffer, out, 1, 3);
+    EXPECT_EQ(sizes[0], -1.0f);
+    EXPECT_EQ(sizes[2], 2.5f);
+    EXPECT_EQ(colors[1], ColorRGBA32(1, 0, 0, 255));
+    EXPECT_EQ(out.frames[1], 0.0f);
+    int x = 0, y = 0;
+    system->GetNumTiles(x, y);
+    EXPECT_EQ(x * 10 + y, 11);
+}
+
 struct EmissionCase
 {
     const char* what;
