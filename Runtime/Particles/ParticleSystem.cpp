@@ -43,6 +43,12 @@ float TimeManagerDeltaTime()
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
 }
 
+double GameTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetCurTime() : 0.0;
+}
+
 float FixedDeltaTime()
 {
     const TimeManager* time = GetTimeManagerPtr();
@@ -227,7 +233,42 @@ void ParticleSystem::Play(bool restartFlag)
         state.proceduralInvalidated = false;
         state.emissionAccumulator = EmissionAccumulator{};
     }
+    if (state.culled && IsProcedural())
+    {
+        Cull();
+        return;
+    }
     AddToUpdateList();
+}
+
+void ParticleSystem::Cull()
+{
+    if (!IsPlayMode())
+        return;
+    m_State->culled = true;
+    Clear(false);
+    m_State->cullTime = GameTime();
+    RemoveFromUpdateList();
+}
+
+void ParticleSystem::RendererBecameInvisible()
+{
+    if (!m_State->culled && IsProcedural())
+        Cull();
+}
+
+void ParticleSystem::RendererBecameVisible()
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    if (!state.culled)
+        return;
+    state.culled = false;
+    if (!state.playing || state.stopEmitting || !IsPlayMode() || !IsProcedural())
+        return;
+    const float t =
+        float(GameTime() - state.cullTime) + float(state.completedCycles) * m_Settings->lengthInSec + state.timeInCycle;
+    Simulate(t, true);
+    Play(true);
 }
 
 void ParticleSystem::Clear(bool updateFlag)

@@ -137,6 +137,11 @@ public:
         y = 1;
     }
 
+    // Procedural culling, called by the renderer: an invisible procedural system is cleared and unlisted,
+    // and rebuilt at the time it would have reached when it is seen again.
+    void RendererBecameInvisible();
+    void RendererBecameVisible();
+
     bool IsProcedural() const;
     bool IsListed() const { return m_UpdateListIndex >= 0; }
     static int GetListedCount();
@@ -154,6 +159,7 @@ public:
 
 private:
     void ResetSeeds();
+    void Cull();
     void AddToUpdateList();
     void RemoveFromUpdateList();
     void StepSimulation(ParticleBuffer& buffer, uint64_t first, bool replay, float step);

@@ -416,6 +416,37 @@ TEST_F(ParticleSystemTest, ReplayedEmissionsMatchStepping)
     EXPECT_EQ(systems[0]->GetState().timeInCycle, 0.5f);
 }
 
+// An invisible procedural system is cleared and unlisted; seen again (no game time passed) it is rebuilt
+// at its cycle time 0.125 s: 0.1 s (one lifetime) simulated from 0.025 s in steps of 1/64 s, the
+// fraction carried in from the 0.025 s before, so particles start at 0.05625 s and 0.11875 s.
+TEST_F(ParticleSystemTest, CulledSystemIsRebuiltWhenSeenAgain)
+{
+    ParticleSystem* system = NewSystem(NewGameObject(Vector3f(0, 0, 0)));
+    system->GetSettings().moveWithTransform = true;
+    system->initialModule.startLifetime.scalar = 0.1f;
+    system->CheckConsistency();
+    system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    for (int i = 0; i < 8; ++i)
+        Frame();
+    ASSERT_EQ(system->GetParticles().GetCount(), 2u);
+    system->RendererBecameInvisible();
+    EXPECT_TRUE(system->GetState().culled);
+    EXPECT_FALSE(system->IsListed());
+    EXPECT_EQ(system->GetParticles().GetCount(), 0u);
+    EXPECT_TRUE(system->GetState().playing);
+
+    system->RendererBecameVisible();
+    EXPECT_FALSE(system->GetState().culled);
+    EXPECT_TRUE(system->IsListed());
+    EXPECT_TRUE(system->GetState().playing);
+    ASSERT_EQ(system->GetParticles().GetCount(), 2u);
+    EXPECT_NEAR(system->GetState().timeInCycle, 0.11875f, 1e-5f);
+    EXPECT_NEAR(system->GetParticles().lifetime[0], 0.1f - 0.0625f, 1e-4f);
+    // It runs on from there.
+    Frame();
+    EXPECT_NEAR(system->GetState().timeInCycle, 0.11875f + kFrame, 1e-5f);
+}
+
 // The matrix into simulation space: none when module and system agree, else one of the two frames.
 TEST_F(ParticleSystemTest, SpaceConversionAndWorldValues)
 {
