@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SerializedFileRoundTrip.h"
 
 namespace
 {
@@ -33,20 +35,6 @@ class TestPhysics : public IPhysics
 {
 public:
     Vector3f GetGravity() const override { return Vector3f(0, -10, 0); }
-};
-
-// References of the one file of these tests: file id 0, path id = instance id.
-const PersistentManagerCalls kIdentityReferences = {
-    [](int) -> Object* { return nullptr; },
-    [](int) -> Object* { return nullptr; },
-    [](int) { return false; },
-    [](int, int) {},
-    [](int32_t fileID, int32_t pathID) { return fileID == 0 ? pathID : 0; },
-    [](int32_t instanceID, int32_t& fileID, int32_t& pathID)
-    {
-        fileID = 0;
-        pathID = instanceID;
-    },
 };
 
 // Replaces a curve's keys (a new MinMaxCurve starts with two keys of its own).
@@ -629,37 +617,22 @@ protected:
     void SetUp() override
     {
         ParticleSystemTest::SetUp();
-        char pattern[] = "/tmp/vorna-particles-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_Folder = made;
-        SetPersistentManagerCalls(&kIdentityReferences);
+        m_Files = std::make_unique<SerializedFileRoundTrip>("vorna-particles");
     }
     void TearDown() override
     {
-        SetPersistentManagerCalls(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
+        m_Files.reset();
         ParticleSystemTest::TearDown();
     }
     ParticleSystem* ThroughFile(ParticleSystem& source)
     {
-        SerializedFileWriterObject record;
-        record.localID = 1;
-        record.classID = ParticleSystem::kClassID;
-        WriteObjectToVector(source, record.bytes, kReadWriteFromSerializedFile);
-        const std::string path = m_Folder + "/level0";
-        EXPECT_TRUE(WriteSerializedFileToPath(path, WriteSerializedFile({record}, {})));
-        SerializedFile file;
-        EXPECT_TRUE(file.InitializeRead(path, ResourceImageGroup(), 7168, 2, 0));
-        Object* object = nullptr;
-        file.ReadObject(1, 600000, kCreateObjectDefault, false, nullptr, nullptr, object);
+        Object* object = m_Files->ThroughFile(source, ParticleSystem::kClassID, 600000, "level0");
         if (object != nullptr)
             m_Objects.push_back(object);
         return static_cast<ParticleSystem*>(object);
     }
 
-    std::string m_Folder;
+    std::unique_ptr<SerializedFileRoundTrip> m_Files;
 };
 
 // Every stored field reads back; the read system, on the same GameObject's reference, simulates frame by
