@@ -370,7 +370,7 @@ bool ParticleSystem::ComputePrewarmStart(float x, float& out)
     state.timeInCycle = std::fmod(s, length);
     if (step + s <= s || step + (s + a) <= s + a)
     {
-        LogMessage(kPrewarmPrecision, 0, __FILE__, __LINE__, 1, GetInstanceID());
+        ErrorString(kPrewarmPrecision, GetInstanceID());
         return false;
     }
     EmissionAccumulator local;

@@ -500,6 +500,46 @@ TEST_F(ParticleSystemTest, RenderDataCopiesTheRange)
     EXPECT_EQ(x * 10 + y, 11);
 }
 
+// Play on a playing system restarts its cycle and keeps its particles; on a playing sub-emitter it does
+// nothing.
+TEST_F(ParticleSystemTest, PlayRestartsTheCycleOfAPlayingSystem)
+{
+    ParticleSystem* system = NewSystem(NewGameObject(Vector3f(0, 0, 0)));
+    system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    ASSERT_EQ(system->GetParticles().GetCount(), 1u);
+    system->Play();
+    EXPECT_EQ(system->GetState().timeInCycle, 0.0f);
+    EXPECT_EQ(system->GetParticles().GetCount(), 1u);
+
+    for (int i = 0; i < 2; ++i)
+        Frame();
+    system->GetState().isSubEmitter = true;
+    system->Play();
+    EXPECT_EQ(system->GetState().timeInCycle, 2 * kFrame);
+}
+
+// Simulating to a time whose start the floats cannot step from is refused with an error, and the system
+// is cleared.
+TEST_F(ParticleSystemTest, PrewarmPrecisionFailureIsReported)
+{
+    ParticleSystem* system = NewSystem(NewGameObject(Vector3f(0, 0, 0)));
+    system->GetSettings().prewarm = true;
+    system->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    LogCapture log;
+    system->Simulate(1e9f, true);
+    const std::vector<CapturedLine> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, LogCapture::FormatEntry("Precision issue while prewarming particle system - 'Duration' "
+                                                     "or 'Start Lifetime' is likely a too large value."));
+    EXPECT_EQ(system->GetParticles().GetCount(), 0u);
+    EXPECT_TRUE(system->GetState().stopEmitting);
+    EXPECT_FALSE(system->IsListed());
+}
+
 struct EmissionCase
 {
     const char* what;
