@@ -26,6 +26,7 @@
 #include "Runtime/ShaderAssets/CGProgram.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -82,6 +83,7 @@ void RegisterAllClasses()
     RegisterClass_QualitySettings();
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
+    RegisterClass_ParticleSystem();
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();

@@ -20,6 +20,7 @@ public:
     // Serialized as key0..key7 ("ColorRGBA"), ctime0..ctime7 and atime0..atime7 ("UInt16"),
     // m_NumColorKeys and m_NumAlphaKeys ("UInt8"), then aligned to 4. After a read the key counts are
     // brought into 2..8.
+    static const char* GetTypeString() { return "GradientNEW"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -29,6 +29,21 @@ public:
     // The evaluation table of maxGradient, and in mode 3 also of minGradient after it (tables[1]).
     void BuildGradientTables(OptimizedGradient tables[2]) const;
 
+    // Stored as "maxGradient", "minGradient", "minColor", "maxColor", "minMaxState", then aligned.
+    static const char* GetTypeString() { return "MinMaxGradient"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if (transfer.IsRemapping())
+            return;
+        transfer.Transfer(maxGradient, "maxGradient");
+        transfer.Transfer(minGradient, "minGradient");
+        transfer.Transfer(minColor, "minColor");
+        transfer.Transfer(maxColor, "maxColor");
+        transfer.Transfer(minMaxState, "minMaxState");
+        transfer.Align();
+    }
+
     GradientNEW maxGradient;
     GradientNEW minGradient;
     ColorRGBA32 minColor;

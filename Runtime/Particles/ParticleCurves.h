@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
 
 struct CubicSegment
 {
@@ -148,6 +149,23 @@ public:
     CurveValueRange GetDoubleIntegralRange() const;
 
     bool UsesMinCurve() const { return minMaxState == kRandomBetweenCurves || minMaxState == kRandomBetweenConstants; }
+
+    // Stored as "scalar", "maxCurve", "minCurve", "minMaxState", then aligned; reading rebuilds the fast
+    // forms with the read scalar.
+    static const char* GetTypeString() { return "MinMaxCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        if (transfer.IsRemapping())
+            return;
+        transfer.Transfer(scalar, "scalar");
+        TransferAnimationCurve(transfer, maxCurve, "maxCurve");
+        TransferAnimationCurve(transfer, minCurve, "minCurve");
+        transfer.Transfer(minMaxState, "minMaxState");
+        transfer.Align();
+        if (transfer.IsReading())
+            RebuildFastForms();
+    }
 
     DualCubicCurve maxFast;
     DualCubicCurve minFast;

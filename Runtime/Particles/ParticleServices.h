@@ -1,6 +1,6 @@
 // What the engine asks of the particle systems: the updates after a level load and once a frame. The
-// particles module installs the table; until it does, executables link VornaParticleServicesStandIn.
-// Main thread only.
+// particles module installs the table (InstallParticleSystemServices, Runtime/Particles/ParticleSystem.h)
+// at player start-up. Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"

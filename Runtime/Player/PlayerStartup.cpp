@@ -37,6 +37,7 @@
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Shaders/ShaderServices.h"
 #include "Runtime/Social/SocialServices.h"
 #include "Runtime/Substance/SubstanceServices.h"
@@ -152,6 +153,7 @@ void PlayerMainThreadCleanup()
 void InstallPlayerEngineFunctions()
 {
     InstallNetworkWebStreamServices();
+    InstallParticleSystemServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {

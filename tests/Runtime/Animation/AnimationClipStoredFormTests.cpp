@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,26 +19,13 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SerializedFileRoundTrip.h"
 
 using kinetra::math::float4;
 using kinetra::math::xform;
 
 namespace
 {
-// References of the one file of these tests: file id 0, path id = instance id.
-const PersistentManagerCalls kIdentityReferences = {
-    [](int) -> Object* { return nullptr; },
-    [](int) -> Object* { return nullptr; },
-    [](int) { return false; },
-    [](int, int) {},
-    [](int32_t fileID, int32_t pathID) { return fileID == 0 ? pathID : 0; },
-    [](int32_t instanceID, int32_t& fileID, int32_t& pathID)
-    {
-        fileID = 0;
-        pathID = instanceID;
-    },
-};
-
 template <class T>
 KeyframeTpl<T> Key(float time, T value, T inSlope, T outSlope)
 {
@@ -209,32 +197,17 @@ protected:
     void SetUp() override
     {
         ClipTest::SetUp();
-        char pattern[] = "/tmp/vorna-clips-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_Folder = made;
-        SetPersistentManagerCalls(&kIdentityReferences);
+        m_Files = std::make_unique<SerializedFileRoundTrip>("vorna-clips");
     }
     void TearDown() override
     {
-        SetPersistentManagerCalls(nullptr);
-        std::error_code error;
-        std::filesystem::remove_all(m_Folder, error);
+        m_Files.reset();
         ClipTest::TearDown();
     }
     // Writes the clip into a serialized file (local id 1) and reads it back through the file's loader.
     AnimationClip* ThroughFile(AnimationClip& source)
     {
-        SerializedFileWriterObject record;
-        record.localID = 1;
-        record.classID = AnimationClip::kClassID;
-        WriteObjectToVector(source, record.bytes, kReadWriteFromSerializedFile);
-        const std::string path = m_Folder + "/sharedassets0.assets";
-        EXPECT_TRUE(WriteSerializedFileToPath(path, WriteSerializedFile({record}, {})));
-        SerializedFile file;
-        EXPECT_TRUE(file.InitializeRead(path, ResourceImageGroup(), 7168, 2, 0));
-        Object* object = nullptr;
-        file.ReadObject(1, 500000, kCreateObjectDefault, false, nullptr, nullptr, object);
+        Object* object = m_Files->ThroughFile(source, AnimationClip::kClassID, 500000, "sharedassets0.assets");
         if (object == nullptr)
             return nullptr;
         m_Objects.push_back(object);
@@ -242,7 +215,7 @@ protected:
         return static_cast<AnimationClip*>(object);
     }
 
-    std::string m_Folder;
+    std::unique_ptr<SerializedFileRoundTrip> m_Files;
 };
 } // namespace
 

@@ -17,6 +17,11 @@ template <class Interface>
 struct FakeModule : Interface
 {
 };
+template <>
+struct FakeModule<IPhysics> : IPhysics
+{
+    Vector3f GetGravity() const override { return Vector3f(0, -9.81f, 0); }
+};
 
 template <class Interface>
 void CheckSlot(Interface* (*get)(), void (*set)(Interface*))

@@ -10,7 +10,10 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/Managers/GameManager.h"
 #include "Runtime/Particles/ParticleBuffer.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
@@ -42,7 +45,8 @@ public:
     {
         LogCapture quiet;
         ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform});
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_TimeManager, RegisterClass_ParticleSystem});
         MessageTableSteps steps;
         // Every GameObject has a Transform, so it records the messages its GameObject receives.
         steps.beforeClassCallbacks = [] { RegisterMessageHandler(4, kParticleCollisionEvent, &RecordCollision, 1); };

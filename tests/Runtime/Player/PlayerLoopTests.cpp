@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Network/NetworkModule.h"
+#include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics2D/Physics2DHooks.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
@@ -47,6 +48,7 @@ protected:
     {
         gSteps.clear();
         InstallNetworkWebStreamServices();
+        InstallParticleSystemServices();
         gPresented.clear();
         gVirtualNow = 100.0;
         HostSetMonotonicClockSource(&VirtualClock);
