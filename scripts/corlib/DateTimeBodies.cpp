@@ -142,6 +142,9 @@ int64_t OffsetAtLocal(int64_t localTicks)
     return offset;
 }
 
+// A zone conversion near either end of the range stops at that end.
+int64_t ClampTicks(int64_t ticks) { return ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks; }
+
 DateTime AddTicksChecked(const DateTime& d, int64_t value)
 {
     int64_t ticks = Ticks(d);
@@ -404,12 +407,7 @@ DateTime System_DateTime_get_UtcNow(const ZentuMethod*) { return Make(zentu::os:
 DateTime System_DateTime_get_Now(const ZentuMethod*)
 {
     int64_t utc = zentu::os::ZentuOsUtcTicks();
-    int64_t local = utc + OffsetAtUtc(utc);
-    if (local > kMaxTicks)
-        local = kMaxTicks;
-    if (local < 0)
-        local = 0;
-    return Make(local, 2);
+    return Make(ClampTicks(utc + OffsetAtUtc(utc)), 2);
 }
 DateTime System_DateTime_get_Today(const ZentuMethod* method)
 {
@@ -523,12 +521,7 @@ DateTime System_DateTime_ToUniversalTime(DateTime* self, const ZentuMethod*)
     if (Kind(*self) == 1)
         return *self;
     int64_t ticks = Ticks(*self);
-    int64_t utc = ticks - OffsetAtLocal(ticks);
-    if (utc > kMaxTicks)
-        utc = kMaxTicks;
-    if (utc < 0)
-        utc = 0;
-    return Make(utc, 1);
+    return Make(ClampTicks(ticks - OffsetAtLocal(ticks)), 1);
 }
 
 DateTime System_DateTime_ToLocalTime(DateTime* self, const ZentuMethod*)
@@ -536,12 +529,7 @@ DateTime System_DateTime_ToLocalTime(DateTime* self, const ZentuMethod*)
     if (Kind(*self) == 2)
         return *self;
     int64_t ticks = Ticks(*self);
-    int64_t local = ticks + OffsetAtUtc(ticks);
-    if (local > kMaxTicks)
-        local = kMaxTicks;
-    if (local < 0)
-        local = 0;
-    return Make(local, 2);
+    return Make(ClampTicks(ticks + OffsetAtUtc(ticks)), 2);
 }
 
 // A local value is stored as its UTC ticks (wrapped below zero into the ceiling) with the local bit.
@@ -564,8 +552,7 @@ DateTime System_DateTime_FromBinary_Int64(int64_t dateData_, const ZentuMethod*)
         int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
         if (ticks > kTicksCeiling - kTicksPerDay)
             ticks -= kTicksCeiling;
-        int64_t probe = ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks;
-        ticks += OffsetAtUtc(probe);
+        ticks += OffsetAtUtc(ClampTicks(ticks));
         if (ticks < 0)
             ticks += kTicksPerDay;
         if (ticks < 0 || ticks > kMaxTicks)
