@@ -1,0 +1,106 @@
+// The culture tables compiled into the runtime, their look-ups (by id, by name, from the platform's locale
+// name) and the ordinal string comparisons of the globalization classes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zentu::icalls
+{
+
+struct DateTimeFormatRecord
+{
+    const char* fullDateTimePattern;
+    const char* longDatePattern;
+    const char* shortDatePattern;
+    const char* longTimePattern;
+    const char* shortTimePattern;
+    const char* yearMonthPattern;
+    const char* monthDayPattern;
+    const char* amDesignator;
+    const char* pmDesignator;
+    const char* dayNames[7]; // Sunday first
+    const char* abbreviatedDayNames[7];
+    const char* monthNames[13]; // the 13th empty
+    const char* abbreviatedMonthNames[13];
+    int8_t firstDayOfWeek;
+    int8_t calendarWeekRule;
+    const char* dateSeparator;
+    const char* timeSeparator;
+};
+
+struct NumberFormatRecord
+{
+    const char* currencyDecimalSeparator;
+    const char* currencyGroupSeparator;
+    const char* numberDecimalSeparator;
+    const char* numberGroupSeparator;
+    const char* percentDecimalSeparator;
+    const char* percentGroupSeparator;
+    const char* currencySymbol;
+    const char* percentSymbol;
+    const char* nanSymbol;
+    const char* perMilleSymbol;
+    const char* negativeInfinitySymbol;
+    const char* positiveInfinitySymbol;
+    const char* negativeSign;
+    const char* positiveSign;
+    int8_t currencyNegativePattern;
+    int8_t currencyPositivePattern;
+    int8_t percentNegativePattern;
+    int8_t percentPositivePattern;
+    int8_t numberNegativePattern;
+    int8_t currencyDecimalDigits;
+    int8_t numberDecimalDigits;
+    int8_t percentDecimalDigits;
+    int32_t currencyGroupSizes[5]; // each list ends at -1
+    int32_t numberGroupSizes[5];
+    int32_t percentGroupSizes[5];
+};
+
+struct CultureRecord
+{
+    int16_t cultureId;
+    int16_t parentId;   // 0x7F (the invariant culture) for neutral cultures
+    int16_t specificId; // the specific culture that stands for this one
+    const char* name;
+    const char* englishNames[3];
+    const char* nativeName;
+    const char* windowsCode;
+    const char* iso639_2;
+    const char* iso639_1;
+    const char* territory;
+    int32_t calendarData[5];
+    int16_t dateTimeFormatIndex;
+    int16_t numberFormatIndex;
+    int32_t textInfo[5]; // ANSI, EBCDIC, Mac and OEM code pages, list separator
+};
+
+class CultureTables
+{
+public:
+    static int32_t Count();
+    static const CultureRecord& Record(int32_t index);
+    static const DateTimeFormatRecord& DateTimeFormat(const CultureRecord& culture);
+    // Null when the culture has no number format (index below 0).
+    static const NumberFormatRecord* NumberFormat(const CultureRecord& culture);
+    // Binary searches; null when nothing matches. Names compare byte-wise with the lower-case index.
+    static const CultureRecord* FindById(int32_t cultureId);
+    static const CultureRecord* FindByName(const std::string& name);
+    // A locale name ("de_DE.UTF-8@euro"): cut at '.' and '@', '_' made '-', lower-cased, looked up, and a
+    // neutral culture replaced by its specific one. Null for none.
+    static const CultureRecord* FromLocaleName(const std::string& localeName);
+    // The current culture from the platform's locale, the en-US culture when none is set or found.
+    static const CultureRecord& Current();
+};
+
+// Compare options: bit 0 ignore case, 0x40000000 ordinal (the raw difference of the first unlike units),
+// 0x10000000 ordinal ignoring case.
+int32_t ZentuCompareStrings(const char16_t* a, int32_t lengthA, const char16_t* b, int32_t lengthB, int32_t options);
+// The first (forward) or last (backward) ordinal position of value in the candidate range, else -1.
+int32_t ZentuIndexOfString(const char16_t* source, int32_t sourceLength, int32_t startIndex, int32_t count,
+                           const char16_t* value, int32_t valueLength, bool forward);
+// The key bytes: each unit little-endian, lower-cased with bit 0 or 0x10000000 of the options.
+std::string ZentuSortKeyBytes(const char16_t* source, int32_t length, int32_t options);
+
+} // namespace zentu::icalls

@@ -1,0 +1,24 @@
+// What the stream bodies share: the argument checks of Read and Write, the exceptions streams raise and
+// new byte arrays.
+#pragma once
+
+#include <cstdint>
+
+#include "libzentu/vm/Object.h"
+
+namespace zentu::corlib
+{
+
+[[noreturn]] void RaiseNotSupported(const char* message);
+[[noreturn]] void RaiseStreamClosed();
+[[noreturn]] void RaiseIo(const char* namespaze, const char* name, const char* message);
+// ArgumentNullException for a null buffer, ArgumentOutOfRangeException for a negative offset or count,
+// ArgumentException when the range leaves the array.
+void CheckBufferRange(zentu::vm::ManagedArray* buffer, int32_t offset, int32_t count);
+zentu::vm::ManagedArray* NewByteArray(int32_t length);
+inline uint8_t* Bytes(zentu::vm::ManagedArray* array)
+{
+    return static_cast<uint8_t*>(zentu::vm::ZentuArrayGetElementAddress(array, 1, 0));
+}
+
+} // namespace zentu::corlib

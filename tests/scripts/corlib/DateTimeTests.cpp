@@ -1,0 +1,179 @@
+// System.DateTime and TimeSpan: the calendar, kinds, arithmetic and the binary form of each kind, local
+// values in a zone with daylight saving time included.
+#include <cstdlib>
+#include <ctime>
+
+#include "tests/scripts/corlib/CorlibTestSupport.h"
+
+using namespace zentu::test::corlib;
+
+namespace
+{
+
+using DateTime = System_DateTime_t;
+using TimeSpan = System_TimeSpan_t;
+
+constexpr int64_t kTicks2000 = 630822816000000000; // 2000-01-01 00:00
+constexpr int64_t kTicksPerHour = 36000000000;
+constexpr uint64_t kLocalBit = 0x8000000000000000ull;
+
+DateTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int kind = 0)
+{
+    DateTime t;
+    System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32_System_DateTimeKind(&t, y, m, d, h, mi, s, kind, nullptr);
+    return t;
+}
+
+// Central European time with its summer rule, written as a POSIX zone so no zone files are needed.
+class CentralEuropeanZone
+{
+public:
+    CentralEuropeanZone()
+    {
+        const char* old = std::getenv("TZ");
+        m_HadOld = old != nullptr;
+        if (m_HadOld)
+            m_Old = old;
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    ~CentralEuropeanZone()
+    {
+        if (m_HadOld)
+            setenv("TZ", m_Old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_HadOld = false;
+    std::string m_Old;
+};
+
+TEST_F(CorlibTest, DateTimeCalendarParts)
+{
+    DateTime t = Date(2000, 1, 1);
+    EXPECT_EQ(System_DateTime_get_Ticks(&t, nullptr), kTicks2000);
+    DateTime leap = Date(2024, 2, 29, 13, 45, 30);
+    EXPECT_EQ(System_DateTime_get_Year(&leap, nullptr), 2024);
+    EXPECT_EQ(System_DateTime_get_Month(&leap, nullptr), 2);
+    EXPECT_EQ(System_DateTime_get_Day(&leap, nullptr), 29);
+    EXPECT_EQ(System_DateTime_get_DayOfYear(&leap, nullptr), 60);
+    EXPECT_EQ(System_DateTime_get_DayOfWeek(&leap, nullptr), 4); // a Thursday
+    EXPECT_EQ(System_DateTime_get_Hour(&leap, nullptr), 13);
+    EXPECT_EQ(System_DateTime_get_Minute(&leap, nullptr), 45);
+    EXPECT_EQ(System_DateTime_get_Second(&leap, nullptr), 30);
+    DateTime last = Date(9999, 12, 31, 23, 59, 59);
+    EXPECT_EQ(System_DateTime_get_DayOfYear(&last, nullptr), 365);
+    DateTime first = Date(1, 1, 1);
+    EXPECT_EQ(System_DateTime_get_Ticks(&first, nullptr), 0);
+    EXPECT_EQ(System_DateTime_get_DayOfWeek(&first, nullptr), 1); // a Monday
+
+    EXPECT_TRUE(System_DateTime_IsLeapYear_Int32(2000, nullptr));
+    EXPECT_FALSE(System_DateTime_IsLeapYear_Int32(1900, nullptr));
+    EXPECT_EQ(System_DateTime_DaysInMonth_Int32_Int32(2023, 2, nullptr), 28);
+    struct Bad
+    {
+        int y, m, d, h;
+    } bad[] = {{2023, 2, 29, 0}, {2024, 13, 1, 0}, {0, 1, 1, 0}, {10000, 1, 1, 0}, {2024, 1, 1, 24}};
+    for (const Bad& b : bad)
+        EXPECT_EQ(CaughtClass([&] { Date(b.y, b.m, b.d, b.h); }), "ArgumentOutOfRangeException") << b.y << "-" << b.m;
+    EXPECT_EQ(CaughtClass([] { Date(2024, 1, 1, 0, 0, 0, 3); }), "ArgumentException");
+}
+
+TEST_F(CorlibTest, DateTimeArithmetic)
+{
+    DateTime jan31 = Date(2024, 1, 31, 8);
+    DateTime feb = System_DateTime_AddMonths_Int32(&jan31, 1, nullptr);
+    EXPECT_EQ(System_DateTime_get_Day(&feb, nullptr), 29);
+    EXPECT_EQ(System_DateTime_get_Hour(&feb, nullptr), 8);
+    DateTime back = System_DateTime_AddMonths_Int32(&jan31, -13, nullptr);
+    EXPECT_EQ(System_DateTime_get_Year(&back, nullptr), 2022);
+    EXPECT_EQ(System_DateTime_get_Month(&back, nullptr), 12);
+    DateTime leap = Date(2024, 2, 29);
+    DateTime next = System_DateTime_AddYears_Int32(&leap, 1, nullptr);
+    EXPECT_EQ(System_DateTime_get_Day(&next, nullptr), 28);
+    DateTime later = System_DateTime_AddDays_Double(&leap, 1.5, nullptr);
+    EXPECT_EQ(System_DateTime_get_Day(&later, nullptr), 1);
+    EXPECT_EQ(System_DateTime_get_Hour(&later, nullptr), 12);
+    TimeSpan span = System_DateTime_Subtract_System_DateTime(&later, leap, nullptr);
+    EXPECT_EQ(span._ticks, 36 * kTicksPerHour);
+    DateTime last = Date(9999, 12, 31);
+    EXPECT_EQ(CaughtClass([&] { System_DateTime_AddDays_Double(&last, 1, nullptr); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(CaughtClass([&] { System_DateTime_AddDays_Double(&last, 1e20, nullptr); }),
+              "ArgumentOutOfRangeException");
+
+    TimeSpan t;
+    System_TimeSpan_ctor_Int32_Int32_Int32_Int32_Int32(&t, 1, 2, 3, 4, 500, nullptr);
+    EXPECT_EQ(Text(System_TimeSpan_ToString(&t, nullptr)), "1.02:03:04.5000000");
+    EXPECT_EQ(System_TimeSpan_get_Hours(&t, nullptr), 2);
+    EXPECT_EQ(System_TimeSpan_get_Milliseconds(&t, nullptr), 500);
+    TimeSpan negative = System_TimeSpan_FromSeconds_Double(-1, nullptr);
+    EXPECT_EQ(Text(System_TimeSpan_ToString(&negative, nullptr)), "-00:00:01");
+    EXPECT_EQ(System_TimeSpan_FromSeconds_Double(1.5, nullptr)._ticks, 15000000);
+    EXPECT_EQ(zentu::test::Raised([] { System_TimeSpan_FromDays_Double(1e10, nullptr); }),
+              "OverflowException: TimeSpan overflowed because the duration is too long.");
+    TimeSpan minimum;
+    minimum._ticks = INT64_MIN;
+    EXPECT_EQ(CaughtClass([&] { System_TimeSpan_Negate(&minimum, nullptr); }), "OverflowException");
+    EXPECT_EQ(CaughtClass([&] { System_TimeSpan_Add_System_TimeSpan(&minimum, negative, nullptr); }),
+              "OverflowException");
+}
+
+TEST_F(CorlibTest, DateTimeBinaryFormOfEachKind)
+{
+    CentralEuropeanZone zone;
+    // Unspecified and UTC values keep their bits.
+    DateTime unspecified = Date(2024, 7, 1, 12);
+    int64_t raw = System_DateTime_ToBinary(&unspecified, nullptr);
+    EXPECT_EQ(raw, System_DateTime_get_Ticks(&unspecified, nullptr));
+    DateTime utc = Date(2024, 7, 1, 12, 0, 0, 1);
+    int64_t utcBinary = System_DateTime_ToBinary(&utc, nullptr);
+    EXPECT_EQ(static_cast<uint64_t>(utcBinary),
+              static_cast<uint64_t>(System_DateTime_get_Ticks(&utc, nullptr)) | 0x4000000000000000ull);
+    DateTime utcBack = System_DateTime_FromBinary_Int64(utcBinary, nullptr);
+    EXPECT_EQ(System_DateTime_get_Kind(&utcBack, nullptr), 1);
+    EXPECT_EQ(utcBack.dateData, utc.dateData);
+
+    // A local summer value is stored as UTC ticks (two hours earlier), a winter one an hour earlier.
+    struct Case
+    {
+        DateTime local;
+        int64_t offsetHours;
+    } cases[] = {{Date(2024, 7, 1, 12, 0, 0, 2), 2}, {Date(2024, 1, 15, 9, 30, 0, 2), 1}};
+    for (Case& c : cases)
+    {
+        int64_t binary = System_DateTime_ToBinary(&c.local, nullptr);
+        int64_t ticks = System_DateTime_get_Ticks(&c.local, nullptr);
+        EXPECT_EQ(static_cast<uint64_t>(binary),
+                  static_cast<uint64_t>(ticks - c.offsetHours * kTicksPerHour) | kLocalBit);
+        DateTime back = System_DateTime_FromBinary_Int64(binary, nullptr);
+        EXPECT_EQ(System_DateTime_get_Kind(&back, nullptr), 2);
+        EXPECT_EQ(System_DateTime_get_Ticks(&back, nullptr), ticks);
+        DateTime universal = System_DateTime_ToUniversalTime(&c.local, nullptr);
+        EXPECT_EQ(System_DateTime_get_Ticks(&universal, nullptr), ticks - c.offsetHours * kTicksPerHour);
+        DateTime again = System_DateTime_ToLocalTime(&universal, nullptr);
+        EXPECT_EQ(System_DateTime_get_Ticks(&again, nullptr), ticks);
+    }
+    // The first local instant lies before UTC's first: its UTC ticks wrap below the ceiling and come back.
+    DateTime earliest;
+    System_DateTime_ctor_Int64_System_DateTimeKind(&earliest, 0, 2, nullptr);
+    int64_t wrapped = System_DateTime_ToBinary(&earliest, nullptr);
+    EXPECT_EQ(static_cast<uint64_t>(wrapped), (0x4000000000000000ull - kTicksPerHour) | kLocalBit);
+    DateTime earliestBack = System_DateTime_FromBinary_Int64(wrapped, nullptr);
+    EXPECT_EQ(System_DateTime_get_Ticks(&earliestBack, nullptr), 0);
+
+    EXPECT_EQ(CaughtClass([] { System_DateTime_FromBinary_Int64(3155378976000000000, nullptr); }), "ArgumentException");
+
+    // Now is UtcNow in the local zone.
+    DateTime now = System_DateTime_get_Now(nullptr);
+    DateTime utcNow = System_DateTime_get_UtcNow(nullptr);
+    EXPECT_EQ(System_DateTime_get_Kind(&now, nullptr), 2);
+    EXPECT_EQ(System_DateTime_get_Kind(&utcNow, nullptr), 1);
+    DateTime nowUtc = System_DateTime_ToUniversalTime(&now, nullptr);
+    int64_t difference = System_DateTime_get_Ticks(&utcNow, nullptr) - System_DateTime_get_Ticks(&nowUtc, nullptr);
+    EXPECT_LT(std::llabs(difference), 60 * 10000000ll);
+}
+
+} // namespace
