@@ -83,14 +83,6 @@ char16_t KindOf(ManagedString* format)
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
-void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to)
-{
-    if (from.empty())
-        return;
-    for (size_t at = 0; (at = text.find(from, at)) != std::u16string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-}
-
 // The culture's number text in the invariant form the primitives' Parse reads.
 ManagedString* Delocalize(ManagedString* s, NumberInfo* info, bool allowGroups)
 {
