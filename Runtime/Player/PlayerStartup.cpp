@@ -34,6 +34,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/DownloadCache/DiskCacheFileStreams.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
@@ -152,6 +153,7 @@ void PlayerMainThreadCleanup()
 void InstallPlayerEngineFunctions()
 {
     InstallNetworkWebStreamServices();
+    InstallDownloadCacheServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {
