@@ -17,6 +17,8 @@
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/TemporaryPath.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 #include <gtest/gtest.h>
@@ -473,10 +475,8 @@ protected:
     void SetUp() override
     {
         AssetBundleTest::SetUp();
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vorna-bundle-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Home = pattern;
+        m_Home = CreateTemporaryTestFolder("vorna-bundle");
+        ASSERT_FALSE(m_Home.empty());
         HostSetHomeFolder(m_Home);
         DownloadCacheManager::Get().Init();
         ASSERT_TRUE(DownloadCacheManager::Get().GetCurrentCache()->WaitForScan(20));
@@ -504,13 +504,13 @@ protected:
     // Runs the operation to its end (bounded), as the frame loop would.
     static bool Run(AsyncCachedVornaWebStream* operation)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!operation->IsDone() && std::chrono::steady_clock::now() < until)
-        {
-            GetPreloadManager().UpdatePreloading();
-            Thread::Sleep(0.002);
-        }
-        return operation->IsDone();
+        return WaitUntil(
+            [&]
+            {
+                GetPreloadManager().UpdatePreloading();
+                return operation->IsDone();
+            },
+            20);
     }
     std::string m_Home;
 };

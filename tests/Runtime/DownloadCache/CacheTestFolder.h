@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "Platform/Host/Folders.h"
 #include "Runtime/DownloadCache/DownloadCache.h"
 #include "Runtime/Files/FileSystem.h"
+#include "tests/support/TemporaryPath.h"
 
 inline int64_t gCacheTestNow = 1700000000;
 inline int64_t CacheTestClock() { return gCacheTestNow; }
@@ -19,10 +19,8 @@ class CacheTestFolder : public testing::Test
 protected:
     void SetUp() override
     {
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vorna-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Home = pattern;
+        m_Home = CreateTemporaryTestFolder("vorna-cache");
+        ASSERT_FALSE(m_Home.empty());
         HostSetHomeFolder(m_Home);
         gCacheTestNow = 1700000000;
         SetCacheClock(&CacheTestClock);

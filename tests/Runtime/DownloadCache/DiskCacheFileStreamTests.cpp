@@ -8,6 +8,7 @@
 #include "Runtime/WebArchive/DiskCacheServices.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
+#include "tests/support/BoundedWait.h"
 
 #include <chrono>
 #include <functional>
@@ -35,17 +36,16 @@ std::vector<WebArchiveWriterFile> SampleFiles()
         {"CAB-main", Pattern(300000, 1)}, {"CAB-main.resS", Pattern(40000, 2)}, {"extra/data.bin", Pattern(123457, 3)}};
 }
 
-bool WaitFor(const std::function<bool()>& condition, double seconds = 20)
+// Waits (bounded) for the condition, updating the streams as the frame loop would.
+bool WaitFor(const std::function<bool()>& condition)
 {
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < until)
-    {
-        UpdateAllWebArchiveStreams();
-        if (condition())
-            return true;
-        Thread::Sleep(0.005);
-    }
-    return false;
+    return WaitUntil(
+        [&]
+        {
+            UpdateAllWebArchiveStreams();
+            return condition();
+        },
+        20);
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path)

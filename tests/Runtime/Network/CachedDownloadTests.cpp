@@ -3,7 +3,6 @@
 // when a later download needs the room.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/HttpPump.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TemporaryPath.h"
 
 namespace
 {
@@ -38,10 +38,8 @@ protected:
     void SetUp() override
     {
         WWWConnectionIdleTimeoutSeconds = 60.0;
-        const char* base = getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/vorna-www-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Home = pattern;
+        m_Home = CreateTemporaryTestFolder("vorna-www");
+        ASSERT_FALSE(m_Home.empty());
         HostSetHomeFolder(m_Home);
         gCacheNow = 1700000000;
         SetCacheClock(&CacheClock);
