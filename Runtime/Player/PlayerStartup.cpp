@@ -34,6 +34,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/DownloadCache/DiskCacheFileStreams.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Network/WebStreamServices.h"
 #include "Runtime/Particles/ParticleServices.h"
@@ -154,6 +155,7 @@ void InstallPlayerEngineFunctions()
 {
     InstallNetworkWebStreamServices();
     InstallParticleSystemServices();
+    InstallDownloadCacheServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {

@@ -1,6 +1,5 @@
 // What the web archive stream asks of the download cache: file streams that write contained files into
-// it. The download cache installs the table; until it exists, executables link
-// VornaDiskCacheServicesStandIn.
+// it. The download cache installs the table (InstallDownloadCacheServices, Runtime/DownloadCache).
 #pragma once
 
 #include <memory>

@@ -1,5 +1,9 @@
 // Asset bundles loaded from writer-made web archives: validity, look-up, compatibility and unloading.
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/CachedWebArchiveLoad.h"
+#include "Platform/Host/Folders.h"
+#include "Runtime/DownloadCache/DownloadCache.h"
+#include "Runtime/Files/FileSystem.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Managers/ManagerContext.h"
@@ -13,6 +17,8 @@
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/TemporaryPath.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 #include <gtest/gtest.h>
@@ -460,4 +466,123 @@ TEST_F(AssetBundleTest, LoadAssetPreloadsTheEntryRangeWithinTheTable)
     UnloadFileObjects("CAB-deps");
     EXPECT_EQ(FindObjectByInstanceID(dependencyID), nullptr);
     Manager().UnloadStream("CAB-deps");
+}
+
+// Bundles whose files lie in the download cache, opened on the preload thread.
+class CachedBundleTest : public AssetBundleTest
+{
+protected:
+    void SetUp() override
+    {
+        AssetBundleTest::SetUp();
+        m_Home = CreateTemporaryTestFolder("vorna-bundle");
+        ASSERT_FALSE(m_Home.empty());
+        HostSetHomeFolder(m_Home);
+        DownloadCacheManager::Get().Init();
+        ASSERT_TRUE(DownloadCacheManager::Get().GetCurrentCache()->WaitForScan(20));
+    }
+    void TearDown() override
+    {
+        AssetBundleTest::TearDown();
+        HostSetHomeFolder("");
+        RemovePathRecursively(m_Home);
+    }
+    // An entry folder for (URL, version) holding the files.
+    std::string Cache(const std::string& url, int version, const std::vector<WebArchiveWriterFile>& files)
+    {
+        DownloadCache& cache = *DownloadCacheManager::Get().GetCurrentCache();
+        const std::string folder = cache.GetPath(DownloadCache::GetFolderName(url, version), true);
+        std::vector<std::string> names;
+        for (const WebArchiveWriterFile& file : files)
+        {
+            EXPECT_TRUE(WriteBytesToFile(file.bytes.data(), file.bytes.size(), folder + "/" + file.name));
+            names.push_back(file.name);
+        }
+        EXPECT_GT(WriteEntryInfo(folder, names, GetCacheTimeNow()), 0u);
+        return folder;
+    }
+    // Runs the operation to its end (bounded), as the frame loop would.
+    static bool Run(AsyncCachedVornaWebStream* operation)
+    {
+        return WaitUntil(
+            [&]
+            {
+                GetPreloadManager().UpdatePreloading();
+                return operation->IsDone();
+            },
+            20);
+    }
+    std::string m_Home;
+};
+
+TEST_F(CachedBundleTest, CachedFilesOpenAsABundleWithTheRightCrc)
+{
+    const std::vector<WebArchiveWriterFile> files = {{"CAB-main", StandardBundleFile()}};
+    const std::string url = "http://host/cached.vorna3d";
+    const std::string folder = Cache(url, 2, files);
+    for (uint32_t crc : {0u, ComputeWebArchiveContentCrc(files)})
+    {
+        AsyncCachedVornaWebStream* operation = LoadCachedWebArchiveAsync(url, 2, crc);
+        ASSERT_TRUE(Run(operation));
+        EXPECT_EQ(operation->GetError(), "");
+        EXPECT_FALSE(operation->HasNameConflict());
+        AssetBundle* bundle = dynamic_cast<AssetBundle*>(PPtrBase::Dereference(operation->GetAssetBundleInstanceID()));
+        ASSERT_NE(bundle, nullptr);
+        EXPECT_EQ(bundle->m_Container.size(), 3u);
+        ASSERT_NE(bundle->m_CachedFiles, nullptr);
+        EXPECT_EQ(bundle->m_CachedFiles->version, 2);
+        EXPECT_EQ(bundle->m_CachedFiles->fileNames, std::vector<std::string>{"CAB-main"});
+        operation->Release();
+        // The second load meets the files already open: a name conflict.
+        AsyncCachedVornaWebStream* again = LoadCachedWebArchiveAsync(url, 2, crc);
+        ASSERT_TRUE(Run(again));
+        EXPECT_TRUE(again->HasNameConflict());
+        EXPECT_EQ(again->GetError(), "Cannot load cached AssetBundle. A file of the same name is already loaded "
+                                     "from another AssetBundle.");
+        EXPECT_EQ(again->GetAssetBundleInstanceID(), 0);
+        again->Release();
+        UnloadAssetBundle(*bundle, true);
+    }
+    EXPECT_TRUE(DirectoryExists(folder));
+}
+
+TEST_F(CachedBundleTest, WrongCrcDeletesTheCachedFolder)
+{
+    const std::vector<WebArchiveWriterFile> files = {{"CAB-main", StandardBundleFile()}};
+    const std::string folder = Cache("http://host/crc.vorna3d", 0, files);
+    const uint32_t actual = ComputeWebArchiveContentCrc(files);
+    AsyncCachedVornaWebStream* operation = LoadCachedWebArchiveAsync("http://host/crc.vorna3d", 0, actual ^ 1);
+    ASSERT_TRUE(Run(operation));
+    char expected[200];
+    snprintf(expected, sizeof(expected),
+             "CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load cached AssetBundle",
+             actual ^ 1, actual);
+    EXPECT_EQ(operation->GetError(), expected);
+    EXPECT_EQ(operation->GetAssetBundleInstanceID(), 0);
+    EXPECT_FALSE(DirectoryExists(folder));
+    operation->Release();
+}
+
+TEST_F(CachedBundleTest, MissingOrDamagedEntriesAreNotLoaded)
+{
+    struct Case
+    {
+        const char* info;
+    } cases[] = {{nullptr}, {"-1\n1700000000\n0\n"}, {"-1\n1700000000\n1\n../../escape\n"}, {"garbage"}};
+    int version = 10;
+    for (const Case& c : cases)
+    {
+        const std::string url = "http://host/missing.vorna3d";
+        if (c.info != nullptr)
+        {
+            const std::string folder = Cache(url, version, {{"CAB-x", StandardBundleFile()}});
+            ASSERT_TRUE(WriteBytesToFile(c.info, strlen(c.info), folder + "/__info"));
+        }
+        AsyncCachedVornaWebStream* operation = LoadCachedWebArchiveAsync(url, version, 0);
+        ASSERT_TRUE(Run(operation));
+        EXPECT_EQ(operation->GetError(), "Could not read __info file.") << (c.info ? c.info : "none");
+        EXPECT_FALSE(operation->HasNameConflict());
+        operation->Release();
+        ++version;
+    }
 }

@@ -1,4 +1,5 @@
 // Web archive streams fed as a download would: whole, in small pieces, damaged, with levels and CRC.
+#include "Runtime/WebArchive/DiskCacheServices.h"
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
@@ -208,8 +209,13 @@ TEST_F(WebArchiveStreamTest, WithCrcNotDoneUntilFinishedAndMismatchFails)
     }
 }
 
+// A cache that cannot take the archive: the stream goes on in memory.
+std::unique_ptr<FileStream> RefuseCacheStream(bool, const std::string&, int) { return nullptr; }
+
 TEST_F(WebArchiveStreamTest, CachedDownloadWithoutCacheGoesOnInMemory)
 {
+    static const DiskCacheServices kRefusingCache{&RefuseCacheStream};
+    InstallDiskCacheServices(&kRefusingCache);
     std::vector<WebArchiveWriterFile> files = SampleFiles();
     std::vector<uint8_t> archive = WriteWebArchive(files);
     StreamHolder stream("http://example.invalid/bundle.vorna3d");
@@ -220,6 +226,7 @@ TEST_F(WebArchiveStreamTest, CachedDownloadWithoutCacheGoesOnInMemory)
     EXPECT_EQ(stream->GetError(), "");
     EXPECT_EQ(stream->GetCacheName(), "");
     ExpectFiles(*stream.stream, files);
+    InstallDiskCacheServices(nullptr);
 }
 
 TEST_F(WebArchiveStreamTest, DamagedArchivesFailCleanly)
