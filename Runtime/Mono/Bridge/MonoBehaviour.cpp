@@ -12,12 +12,16 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Invoke.h"
 
 using namespace zentu::vm;
 
@@ -44,6 +48,12 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // Records still linked lose their owner, so no continuation reaches this component again.
+    while (Coroutine* coroutine = m_FirstCoroutine)
+    {
+        coroutine->Unlink();
+        coroutine->owner = nullptr;
+    }
     // Objects may be deleted off the main thread: the wrapper binding is guarded by the creation lock.
     LockObjectCreation();
     ReleaseInstance();
@@ -65,6 +75,7 @@ void MonoBehaviour::ReleaseInstance()
 
 int MonoBehaviour::CleanupOnMainThread()
 {
+    StopAllCoroutines();
     UnlinkFromUpdateLists();
     if (m_ScriptCache != nullptr)
     {
@@ -303,12 +314,19 @@ void MonoBehaviour::CallDelayedStart()
     ScriptingObjectPtr instance = GetInstance();
     for (int slot : {kScriptCoroutineMain, kScriptCoroutineStart})
     {
-        if (!IsManagedInstanceBound(instance) || GetMethod(slot).IsNull())
+        const ScriptingMethod method = GetMethod(slot);
+        if (!IsManagedInstanceBound(instance) || method.IsNull())
             continue;
-        // An enumerator that Start or Main returns would run as a coroutine; coroutines are not built
-        // yet, so it is only made.
-        if (!InvokeSlot(slot))
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.object = instance;
+        invocation.objectInstanceIDContextForException = GetInstanceID();
+        ScriptingObjectPtr exception = nullptr;
+        ScriptingObjectPtr result = invocation.Invoke(&exception);
+        if (!IsManagedInstanceBound(instance))
             return;
+        // An enumerator that Start or Main returns runs as a coroutine.
+        if (result != nullptr && exception == nullptr)
+            TryStartCoroutineFromResult(method, result);
     }
 }
 
@@ -427,8 +445,202 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
 {
-    // Stopping the component's coroutines comes here for every kind but 1, once coroutines exist.
+    // Deactivating the game object and destroying stop the coroutines; disabling the component does not.
+    StopAllCoroutines();
     Behaviour::Deactivate(operation);
+}
+
+// ---- Coroutines ----
+
+Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod startMethod)
+{
+    const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+    const zentu::vm::ZentuMethod* moveNext =
+        enumerator != nullptr && classes.iEnumerator_MoveNext
+            ? zentu::vm::ZentuObjectGetVirtualMethod(enumerator, classes.iEnumerator_MoveNext.method)
+            : nullptr;
+    const zentu::vm::ZentuMethod* getCurrent =
+        enumerator != nullptr && classes.iEnumerator_get_Current
+            ? zentu::vm::ZentuObjectGetVirtualMethod(enumerator, classes.iEnumerator_get_Current.method)
+            : nullptr;
+    if (moveNext == nullptr || getCurrent == nullptr)
+    {
+        const std::string message = startMethod.IsNull() ? std::string("Coroutine couldn't be started!")
+                                                         : FormatString("Coroutine '%s' couldn't be started!",
+                                                                        ZentuApiMethodGetName(startMethod.method));
+        LogMessage(message.c_str(), 0, "", 0, LogModeInfo, GetInstanceID());
+        return nullptr;
+    }
+    auto* coroutine = new Coroutine();
+    Coroutine::CountCreated();
+    coroutine->enumerator = enumerator;
+    coroutine->enumeratorHandle = ScriptingGCHandleNewPinned(enumerator);
+    coroutine->startMethod = startMethod;
+    coroutine->moveNext = ScriptingMethodFromRecord(moveNext);
+    coroutine->getCurrent = ScriptingMethodFromRecord(getCurrent);
+    coroutine->owner = this;
+    coroutine->previous = m_LastCoroutine;
+    if (m_LastCoroutine != nullptr)
+        m_LastCoroutine->next = coroutine;
+    else
+        m_FirstCoroutine = coroutine;
+    m_LastCoroutine = coroutine;
+    Coroutine::Run(coroutine);
+    const int count = coroutine->refCount;
+    Coroutine::Release(coroutine);
+    return count < 2 ? nullptr : coroutine;
+}
+
+Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObjectPtr argument)
+{
+    if (GetGameObjectPtr() == nullptr || !IsGameObjectActive())
+    {
+        ErrorString(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!",
+                                 name, GetName()),
+                    GetInstanceID());
+        return nullptr;
+    }
+    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
+    const ScriptingMethod method =
+        klass != nullptr ? FindScriptingMethodInClass(klass, name, kMethodFilterNoStatic) : ScriptingMethod{};
+    if (method.IsNull())
+    {
+        ErrorString(FormatString("Coroutine '%s' couldn't be started!", name), GetInstanceID());
+        return nullptr;
+    }
+    return CallMethodOrStartCoroutine(method, argument);
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineByNameManaged(const char* name, ScriptingObjectPtr argument)
+{
+    return WrapCoroutine(StartCoroutineByName(name, argument));
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator)
+{
+    if (GetGameObjectPtr() == nullptr || !IsGameObjectActive())
+    {
+        ErrorString(
+            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()),
+            GetInstanceID());
+        return nullptr;
+    }
+    return WrapCoroutine(CreateCoroutine(enumerator, ScriptingMethod{}));
+}
+
+Coroutine* MonoBehaviour::TryStartCoroutineFromResult(const ScriptingMethod& method, ScriptingObjectPtr result)
+{
+    if (method.IsNull() || result == nullptr)
+        return nullptr;
+    ScriptingClassRecord returned = ZentuApiClassFromType(ZentuApiMethodGetReturnType(method.method));
+    if (returned == nullptr || returned != GetScriptingManager().GetCommonClasses().iEnumerator)
+        return nullptr;
+    return CreateCoroutine(result, method);
+}
+
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    const uint32_t parameters = ZentuApiMethodGetParamCount(method.method);
+    ScriptingInvocation invocation(method);
+    invocation.object = instance;
+    invocation.logException = 0;
+    if (parameters == 1 && argument != nullptr)
+        invocation.arguments.AddObject(argument);
+    else if (parameters != 0)
+    {
+        const char* name = ZentuApiMethodGetName(method.method);
+        ErrorString(FormatString("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str()) +
+                        (argument != nullptr
+                             ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name,
+                                            static_cast<int>(parameters))
+                             : FormatString("Calling function %s with no parameters but the function requires %d.",
+                                            name, static_cast<int>(parameters))),
+                    GetInstanceID());
+        return nullptr;
+    }
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr result = invocation.Invoke(&exception);
+    if (exception != nullptr)
+    {
+        LogManagedException(exception, ScriptingObjectGetInstanceID(instance));
+        return nullptr;
+    }
+    return result != nullptr ? TryStartCoroutineFromResult(method, result) : nullptr;
+}
+
+ScriptingObjectPtr MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
+{
+    ScriptingClassRecord klass = GetScriptingManager().GetCommonClasses().coroutine;
+    if (coroutine == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingObjectPtr wrapper = ZentuApiObjectNew(klass);
+    if (wrapper == nullptr)
+        return nullptr;
+    coroutine->isReferencedByManaged = 1;
+    std::memcpy(reinterpret_cast<char*>(wrapper) + 16, &coroutine, sizeof coroutine);
+    return wrapper;
+}
+
+namespace
+{
+bool StartedAs(Coroutine* coroutine, const void* name)
+{
+    return !coroutine->startMethod.IsNull() &&
+           std::strcmp(ZentuApiMethodGetName(coroutine->startMethod.method), static_cast<const char*>(name)) == 0;
+}
+bool Steps(Coroutine* coroutine, const void* enumerator) { return coroutine->enumerator == enumerator; }
+bool Is(Coroutine* coroutine, const void* record) { return coroutine == record; }
+} // namespace
+
+void MonoBehaviour::StopCoroutinesMatching(bool (*matches)(Coroutine*, const void*), const void* key)
+{
+    struct Filter
+    {
+        bool (*matches)(Coroutine*, const void*);
+        const void* key;
+    } filter{matches, key};
+    GetDelayedCallManager().Cancel(
+        GetInstanceID(), Coroutine::Continue,
+        [](void* userData, void* argument)
+        {
+            auto* f = static_cast<Filter*>(argument);
+            return f->matches(static_cast<Coroutine*>(userData), f->key);
+        },
+        &filter);
+    for (Coroutine* coroutine = m_FirstCoroutine; coroutine != nullptr; coroutine = coroutine->next)
+        if (matches(coroutine, key))
+        {
+            Coroutine::Stop(coroutine);
+            return;
+        }
+}
+
+void MonoBehaviour::StopCoroutineByName(const char* name)
+{
+    if (name != nullptr)
+        StopCoroutinesMatching(StartedAs, name);
+}
+
+void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObjectPtr enumerator)
+{
+    if (enumerator != nullptr)
+        StopCoroutinesMatching(Steps, enumerator);
+}
+
+void MonoBehaviour::StopCoroutine(Coroutine* coroutine)
+{
+    if (coroutine != nullptr)
+        StopCoroutinesMatching(Is, coroutine);
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    if (m_FirstCoroutine == nullptr)
+        return;
+    GetDelayedCallManager().Cancel(GetInstanceID(), Coroutine::Continue, nullptr, nullptr);
+    while (Coroutine* coroutine = m_FirstCoroutine)
+        Coroutine::Stop(coroutine);
 }
 
 void MonoBehaviour::WillDestroyComponent()
