@@ -450,6 +450,27 @@ void MonoBehaviour::Deactivate(DeactivateOperation operation)
     Behaviour::Deactivate(operation);
 }
 
+// ---- Calls by name ----
+
+ScriptingMethod MonoBehaviour::FindMethodByName(const char* name) const
+{
+    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
+    return klass != nullptr && name != nullptr ? FindScriptingMethodInClass(klass, name, kMethodFilterNoStatic)
+                                               : ScriptingMethod{};
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
+    const ScriptingMethod method = klass != nullptr && name != nullptr
+                                       ? FindScriptingMethodInClass(klass, name, kMethodFilterNoArguments)
+                                       : ScriptingMethod{};
+    if (method.IsNull())
+        return false;
+    CallMethodLogged(method);
+    return true;
+}
+
 // ---- Coroutines ----
 
 Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod startMethod)
@@ -500,9 +521,7 @@ Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObject
                     GetInstanceID());
         return nullptr;
     }
-    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
-    const ScriptingMethod method =
-        klass != nullptr ? FindScriptingMethodInClass(klass, name, kMethodFilterNoStatic) : ScriptingMethod{};
+    const ScriptingMethod method = FindMethodByName(name);
     if (method.IsNull())
     {
         ErrorString(FormatString("Coroutine '%s' couldn't be started!", name), GetInstanceID());

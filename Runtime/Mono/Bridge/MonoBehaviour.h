@@ -84,6 +84,13 @@ public:
     // True without an instance or script, else whether the instance is still bound.
     bool CallDisableBeforeUnload();
 
+    // ---- Calls by name ----
+    // The first instance method of that name in the script class or its bases, any parameter count; null
+    // without an instance.
+    ScriptingMethod FindMethodByName(const char* name) const;
+    // The first parameterless method of that name, called with its exception logged; false when none.
+    bool CallMethodByName(const char* name);
+
     // ---- Coroutines; each runs user code (the first step runs inside the call that starts it) ----
     // Null when the coroutine did not start or finished in its first step.
     Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod startMethod);
