@@ -21,6 +21,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Field.h"
 #include "libzentu/vm/Invoke.h"
 
 using namespace zentu::vm;
@@ -557,19 +558,114 @@ Coroutine* MonoBehaviour::TryStartCoroutineFromResult(const ScriptingMethod& met
     return CreateCoroutine(result, method);
 }
 
-Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument)
+std::string MonoBehaviour::GetClassNameForMessages() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetScriptClassName();
+    ScriptingClassRecord klass = m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+    return klass != nullptr ? ZentuApiClassGetName(klass) : std::string();
+}
+
+namespace
+{
+// ECMA-335 element-type codes of the parameter kinds a call by name matches.
+enum : uint8_t
+{
+    kKindBoolean = 2,
+    kKindInt32 = 8,
+    kKindSingle = 12,
+    kKindDouble = 13,
+    kKindString = 14,
+    kKindValueType = 17,
+    kKindClass = 18,
+    kKindObject = 28,
+};
+
+uint8_t ClassKind(ScriptingClassRecord klass) { return zentu::vm::ZentuTypeGetTypeKind(ZentuApiClassGetType(klass)); }
+
+// Adds the argument as the parameter takes it, converting between Int32, Single and Double; false when
+// it cannot be passed directly. The converted value lives in the caller's storage.
+bool AddMatchedArgument(ScriptingArguments& arguments, const zentu::vm::ZentuType* parameter,
+                        ScriptingObjectPtr argument, double& wide, float& narrow, int32_t& whole)
+{
+    const uint8_t expected = zentu::vm::ZentuTypeGetTypeKind(parameter);
+    ScriptingClassRecord parameterClass = ZentuApiClassFromType(parameter);
+    ScriptingClassRecord argumentClass = ZentuApiObjectGetClass(argument);
+    const uint8_t given = ClassKind(argumentClass);
+    if (expected >= kKindBoolean && expected <= kKindDouble)
+    {
+        void* data = ZentuApiObjectUnbox(argument);
+        if (given == expected)
+        {
+            arguments.AddStructPointer(data);
+            return true;
+        }
+        const double value = given == kKindDouble   ? *static_cast<double*>(data)
+                             : given == kKindSingle ? *static_cast<float*>(data)
+                             : given == kKindInt32  ? *static_cast<int32_t*>(data)
+                                                    : 0.0;
+        const bool numeric = given == kKindDouble || given == kKindSingle || given == kKindInt32;
+        if (!numeric)
+            return false;
+        if (expected == kKindDouble)
+        {
+            wide = value;
+            arguments.AddStructPointer(&wide);
+        }
+        else if (expected == kKindSingle)
+        {
+            narrow = static_cast<float>(value);
+            arguments.AddStructPointer(&narrow);
+        }
+        else if (expected == kKindInt32 && given != kKindInt32)
+        {
+            whole = static_cast<int32_t>(value); // toward zero
+            arguments.AddStructPointer(&whole);
+        }
+        else
+            return false;
+        return true;
+    }
+    switch (expected)
+    {
+    case kKindString:
+        if (given != kKindString)
+            return false;
+        arguments.AddObject(argument);
+        return true;
+    case kKindObject:
+        arguments.AddObject(argument);
+        return true;
+    case kKindValueType:
+        if (argumentClass != parameterClass)
+            return false;
+        arguments.AddStructPointer(ZentuApiObjectUnbox(argument));
+        return true;
+    case kKindClass:
+        if (!ZentuApiClassIsSubclassOf(argumentClass, parameterClass, true))
+            return false;
+        arguments.AddObject(argument);
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+ScriptingObjectPtr MonoBehaviour::InvokeWithArgumentCheck(const ScriptingMethod& method, ScriptingObjectPtr argument,
+                                                          ScriptingObjectPtr* exception)
 {
     ScriptingObjectPtr instance = GetInstance();
     const uint32_t parameters = ZentuApiMethodGetParamCount(method.method);
+    const char* name = ZentuApiMethodGetName(method.method);
     ScriptingInvocation invocation(method);
     invocation.object = instance;
     invocation.logException = 0;
-    if (parameters == 1 && argument != nullptr)
-        invocation.arguments.AddObject(argument);
-    else if (parameters != 0)
+    if (parameters == 0)
+        return invocation.Invoke(exception);
+    if (argument == nullptr || parameters != 1)
     {
-        const char* name = ZentuApiMethodGetName(method.method);
-        ErrorString(FormatString("Failed to call function %s of class %s\n", name, GetScriptClassName().c_str()) +
+        ErrorString(FormatString("Failed to call function %s of class %s\n", name, GetClassNameForMessages().c_str()) +
                         (argument != nullptr
                              ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name,
                                             static_cast<int>(parameters))
@@ -578,8 +674,26 @@ Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod& meth
                     GetInstanceID());
         return nullptr;
     }
+    double wide = 0.0;
+    float narrow = 0.0f;
+    int32_t whole = 0;
+    if (AddMatchedArgument(invocation.arguments, ZentuApiMethodGetParam(method.method, 0), argument, wide, narrow,
+                           whole))
+        return invocation.Invoke(exception);
+    // The managed side decides how to pass what does not fit directly.
+    ScriptingInvocation fallback(GetScriptingManager().GetCommonClasses().setupCoroutine_InvokeMember);
+    fallback.logException = 0;
+    fallback.arguments.AddObject(instance);
+    fallback.arguments.AddString(name);
+    fallback.arguments.AddObject(argument);
+    return fallback.Invoke(exception);
+}
+
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument)
+{
+    ScriptingObjectPtr instance = GetInstance();
     ScriptingObjectPtr exception = nullptr;
-    ScriptingObjectPtr result = invocation.Invoke(&exception);
+    ScriptingObjectPtr result = InvokeWithArgumentCheck(method, argument, &exception);
     if (exception != nullptr)
     {
         LogManagedException(exception, ScriptingObjectGetInstanceID(instance));

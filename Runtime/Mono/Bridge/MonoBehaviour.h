@@ -99,7 +99,14 @@ public:
     ScriptingObjectPtr StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
     // Starts the result when the method's return type is IEnumerator; null otherwise.
     Coroutine* TryStartCoroutineFromResult(const ScriptingMethod& method, ScriptingObjectPtr result);
-    // Calls the method with the argument (when it takes one) and starts an enumerator it returns.
+    // The method on the instance with the one argument matched to its parameter (Int32, Single and Double
+    // converted; what does not fit goes through the managed SetupCoroutine.InvokeMember); the call's
+    // exception is returned, not logged. A parameter-count mismatch is logged and calls nothing.
+    ScriptingObjectPtr InvokeWithArgumentCheck(const ScriptingMethod& method, ScriptingObjectPtr argument,
+                                               ScriptingObjectPtr* exception);
+    // The script's class name, else the cache class's short name, else empty.
+    std::string GetClassNameForMessages() const;
+    // InvokeWithArgumentCheck, its exception logged; starts an enumerator the method returns.
     Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument);
     // The managed Coroutine object of the record; null for null.
     ScriptingObjectPtr WrapCoroutine(Coroutine* coroutine);

@@ -9,6 +9,7 @@
 #include "Runtime/Mono/Bridge/ScriptMessages.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "VornaEngine.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
 namespace
@@ -80,6 +81,67 @@ TEST_F(ScriptMessagesTest, SendMessageCallsEveryReceiverOfTheGameObject)
     EXPECT_EQ(TakeCalls(), (Calls{"Routine 0"}));
     Frame();
     EXPECT_EQ(Frame(), (Calls{"LifeCycle.FixedUpdate", "LifeCycle.Update", "Routine 1", "LifeCycle.LateUpdate"}));
+}
+
+TEST_F(ScriptMessagesTest, TheOneArgumentIsMatchedToTheParameter)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* messenger = AddScript(holder, "Messenger");
+    TakeCalls();
+    const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+    auto box = [](ScriptingClassRecord klass, auto value)
+    { return reinterpret_cast<ScriptingObjectPtr>(zentu::vm::ZentuApiValueBox(klass, &value)); };
+    // The boxed argument is made in the loop: a managed reference is not kept in the table.
+    enum Kind
+    {
+        kSingle,
+        kDouble,
+        kInt,
+        kBool
+    };
+    struct Case
+    {
+        const char* method;
+        Kind kind;
+        double value;
+        Calls calls;
+        const char* fallback;
+    };
+    const std::vector<Case> cases = {
+        {"Whole", kSingle, 2.7, {"Messenger.Whole 2"}, ""},
+        {"Whole", kSingle, -2.7, {"Messenger.Whole -2"}, ""},
+        {"Whole", kDouble, 7.9, {"Messenger.Whole 7"}, ""},
+        {"Whole", kInt, 41, {"Messenger.Whole 41"}, ""},
+        {"Wide", kInt, 3, {"Messenger.Wide 3.00"}, ""},
+        {"Wide", kSingle, 0.5, {"Messenger.Wide 0.50"}, ""},
+        // What does not fit goes to the managed fallback.
+        {"Wide", kBool, 1, {}, "InvokeMember Wide"},
+        {"Named", kInt, 1, {}, "InvokeMember Named"},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptingObjectPtr argument = c.kind == kSingle   ? box(classes.systemSingle, static_cast<float>(c.value))
+                                      : c.kind == kDouble ? box(classes.systemDouble, c.value)
+                                      : c.kind == kInt    ? box(classes.systemInt32, static_cast<int32_t>(c.value))
+                                                          : box(classes.systemBoolean, c.value != 0.0);
+        Statics_VornaEngine_SetupCoroutine()->s_Calls = nullptr;
+        EXPECT_TRUE(SendScriptMessage(holder, c.method, argument)) << c.method;
+        EXPECT_EQ(TakeCalls(), c.calls) << c.method << " " << c.value;
+        EXPECT_EQ(ScriptingStringToUTF8(
+                      reinterpret_cast<zentu::vm::ManagedObject*>(Statics_VornaEngine_SetupCoroutine()->s_Calls)),
+                  c.fallback)
+            << c.method;
+    }
+
+    LogCapture log;
+    EXPECT_EQ(messenger->InvokeWithArgumentCheck(messenger->FindMethodByName("Pair"),
+                                                 box(classes.systemInt32, int32_t{1}), nullptr),
+              nullptr);
+    EXPECT_EQ(log.Count("Failed to call function Pair of class Messenger\nCalling function Pair with 1 parameter but "
+                        "the function requires 2."),
+              1)
+        << log.Text();
+    EXPECT_EQ(TakeCalls(), Calls{});
 }
 
 TEST_F(ScriptMessagesTest, AnInactiveGameObjectGetsNoMessage)
