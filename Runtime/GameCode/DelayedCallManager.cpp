@@ -92,8 +92,15 @@ void DelayedCallManager::ClearAll()
 
 bool DelayedCallManager::HasRecord(int32_t objectInstanceID, DelayedCallFunction callback) const
 {
+    return HasRecord(objectInstanceID, callback, nullptr, nullptr);
+}
+
+bool DelayedCallManager::HasRecord(int32_t objectInstanceID, DelayedCallFunction callback,
+                                   DelayedCallPredicate predicate, void* argument) const
+{
     for (const auto& entry : m_Records)
-        if (entry.second.object == objectInstanceID && entry.second.callback == callback)
+        if (entry.second.object == objectInstanceID && entry.second.callback == callback &&
+            (predicate == nullptr || predicate(entry.second.userData, argument)))
             return true;
     return false;
 }

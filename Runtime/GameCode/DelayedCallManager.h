@@ -49,6 +49,9 @@ public:
 
     size_t GetRecordCount() const { return m_Records.size(); }
     bool HasRecord(int32_t objectInstanceID, DelayedCallFunction callback) const;
+    // A record of the object with the callback for which the predicate holds.
+    bool HasRecord(int32_t objectInstanceID, DelayedCallFunction callback, DelayedCallPredicate predicate,
+                   void* argument) const;
 
     static void RegisterClass();
 

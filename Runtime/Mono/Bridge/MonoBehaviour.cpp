@@ -12,12 +12,17 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/ScriptingBridge.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Field.h"
+#include "libzentu/vm/Invoke.h"
 
 using namespace zentu::vm;
 
@@ -44,6 +49,12 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // Records still linked lose their owner, so no continuation reaches this component again.
+    while (Coroutine* coroutine = m_FirstCoroutine)
+    {
+        coroutine->Unlink();
+        coroutine->owner = nullptr;
+    }
     // Objects may be deleted off the main thread: the wrapper binding is guarded by the creation lock.
     LockObjectCreation();
     ReleaseInstance();
@@ -65,6 +76,7 @@ void MonoBehaviour::ReleaseInstance()
 
 int MonoBehaviour::CleanupOnMainThread()
 {
+    StopAllCoroutines();
     UnlinkFromUpdateLists();
     if (m_ScriptCache != nullptr)
     {
@@ -303,12 +315,19 @@ void MonoBehaviour::CallDelayedStart()
     ScriptingObjectPtr instance = GetInstance();
     for (int slot : {kScriptCoroutineMain, kScriptCoroutineStart})
     {
-        if (!IsManagedInstanceBound(instance) || GetMethod(slot).IsNull())
+        const ScriptingMethod method = GetMethod(slot);
+        if (!IsManagedInstanceBound(instance) || method.IsNull())
             continue;
-        // An enumerator that Start or Main returns would run as a coroutine; coroutines are not built
-        // yet, so it is only made.
-        if (!InvokeSlot(slot))
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.object = instance;
+        invocation.objectInstanceIDContextForException = GetInstanceID();
+        ScriptingObjectPtr exception = nullptr;
+        ScriptingObjectPtr result = invocation.Invoke(&exception);
+        if (!IsManagedInstanceBound(instance))
             return;
+        // An enumerator that Start or Main returns runs as a coroutine.
+        if (result != nullptr && exception == nullptr)
+            TryStartCoroutineFromResult(method, result);
     }
 }
 
@@ -427,8 +446,334 @@ void MonoBehaviour::RemoveFromManager()
 
 void MonoBehaviour::Deactivate(DeactivateOperation operation)
 {
-    // Stopping the component's coroutines comes here for every kind but 1, once coroutines exist.
+    // Deactivating the game object and destroying stop the coroutines; disabling the component does not.
+    StopAllCoroutines();
     Behaviour::Deactivate(operation);
+}
+
+// ---- Calls by name ----
+
+ScriptingMethod MonoBehaviour::FindMethodByName(const char* name) const
+{
+    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
+    return klass != nullptr && name != nullptr ? FindScriptingMethodInClass(klass, name, kMethodFilterNoStatic)
+                                               : ScriptingMethod{};
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingClassRecord klass = GetInstance() != nullptr ? GetScriptClass() : nullptr;
+    const ScriptingMethod method = klass != nullptr && name != nullptr
+                                       ? FindScriptingMethodInClass(klass, name, kMethodFilterNoArguments)
+                                       : ScriptingMethod{};
+    if (method.IsNull())
+        return false;
+    CallMethodLogged(method);
+    return true;
+}
+
+// ---- Coroutines ----
+
+Coroutine* MonoBehaviour::CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod startMethod)
+{
+    const CommonScriptingClasses& classes = GetScriptingManager().GetCommonClasses();
+    const zentu::vm::ZentuMethod* moveNext =
+        enumerator != nullptr && classes.iEnumerator_MoveNext
+            ? zentu::vm::ZentuObjectGetVirtualMethod(enumerator, classes.iEnumerator_MoveNext.method)
+            : nullptr;
+    const zentu::vm::ZentuMethod* getCurrent =
+        enumerator != nullptr && classes.iEnumerator_get_Current
+            ? zentu::vm::ZentuObjectGetVirtualMethod(enumerator, classes.iEnumerator_get_Current.method)
+            : nullptr;
+    if (moveNext == nullptr || getCurrent == nullptr)
+    {
+        const std::string message = startMethod.IsNull() ? std::string("Coroutine couldn't be started!")
+                                                         : FormatString("Coroutine '%s' couldn't be started!",
+                                                                        ZentuApiMethodGetName(startMethod.method));
+        LogMessage(message.c_str(), 0, "", 0, LogModeInfo, GetInstanceID());
+        return nullptr;
+    }
+    auto* coroutine = new Coroutine();
+    Coroutine::CountCreated();
+    coroutine->enumerator = enumerator;
+    coroutine->enumeratorHandle = ScriptingGCHandleNewPinned(enumerator);
+    coroutine->startMethod = startMethod;
+    coroutine->moveNext = ScriptingMethodFromRecord(moveNext);
+    coroutine->getCurrent = ScriptingMethodFromRecord(getCurrent);
+    coroutine->owner = this;
+    coroutine->previous = m_LastCoroutine;
+    if (m_LastCoroutine != nullptr)
+        m_LastCoroutine->next = coroutine;
+    else
+        m_FirstCoroutine = coroutine;
+    m_LastCoroutine = coroutine;
+    Coroutine::Run(coroutine);
+    const int count = coroutine->refCount;
+    Coroutine::Release(coroutine);
+    return count < 2 ? nullptr : coroutine;
+}
+
+Coroutine* MonoBehaviour::StartCoroutineByName(const char* name, ScriptingObjectPtr argument)
+{
+    if (GetGameObjectPtr() == nullptr || !IsGameObjectActive())
+    {
+        ErrorString(FormatString("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!",
+                                 name, GetName()),
+                    GetInstanceID());
+        return nullptr;
+    }
+    const ScriptingMethod method = FindMethodByName(name);
+    if (method.IsNull())
+    {
+        ErrorString(FormatString("Coroutine '%s' couldn't be started!", name), GetInstanceID());
+        return nullptr;
+    }
+    return CallMethodOrStartCoroutine(method, argument);
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineByNameManaged(const char* name, ScriptingObjectPtr argument)
+{
+    return WrapCoroutine(StartCoroutineByName(name, argument));
+}
+
+ScriptingObjectPtr MonoBehaviour::StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator)
+{
+    if (GetGameObjectPtr() == nullptr || !IsGameObjectActive())
+    {
+        ErrorString(
+            FormatString("Coroutine couldn't be started because the the game object '%s' is inactive!", GetName()),
+            GetInstanceID());
+        return nullptr;
+    }
+    return WrapCoroutine(CreateCoroutine(enumerator, ScriptingMethod{}));
+}
+
+Coroutine* MonoBehaviour::TryStartCoroutineFromResult(const ScriptingMethod& method, ScriptingObjectPtr result)
+{
+    if (method.IsNull() || result == nullptr)
+        return nullptr;
+    ScriptingClassRecord returned = ZentuApiClassFromType(ZentuApiMethodGetReturnType(method.method));
+    if (returned == nullptr || returned != GetScriptingManager().GetCommonClasses().iEnumerator)
+        return nullptr;
+    return CreateCoroutine(result, method);
+}
+
+std::string MonoBehaviour::GetClassNameForMessages() const
+{
+    if (MonoScript* script = GetScript())
+        return script->GetScriptClassName();
+    ScriptingClassRecord klass = m_ScriptCache != nullptr ? m_ScriptCache->GetClass() : nullptr;
+    return klass != nullptr ? ZentuApiClassGetName(klass) : std::string();
+}
+
+namespace
+{
+// ECMA-335 element-type codes of the parameter kinds a call by name matches.
+enum : uint8_t
+{
+    kKindBoolean = 2,
+    kKindInt32 = 8,
+    kKindSingle = 12,
+    kKindDouble = 13,
+    kKindString = 14,
+    kKindValueType = 17,
+    kKindClass = 18,
+    kKindObject = 28,
+};
+
+uint8_t ClassKind(ScriptingClassRecord klass) { return zentu::vm::ZentuTypeGetTypeKind(ZentuApiClassGetType(klass)); }
+
+// Adds the argument as the parameter takes it, converting between Int32, Single and Double; false when
+// it cannot be passed directly. The converted value lives in the caller's storage.
+bool AddMatchedArgument(ScriptingArguments& arguments, const zentu::vm::ZentuType* parameter,
+                        ScriptingObjectPtr argument, double& wide, float& narrow, int32_t& whole)
+{
+    const uint8_t expected = zentu::vm::ZentuTypeGetTypeKind(parameter);
+    ScriptingClassRecord parameterClass = ZentuApiClassFromType(parameter);
+    ScriptingClassRecord argumentClass = ZentuApiObjectGetClass(argument);
+    const uint8_t given = ClassKind(argumentClass);
+    if (expected >= kKindBoolean && expected <= kKindDouble)
+    {
+        void* data = ZentuApiObjectUnbox(argument);
+        if (given == expected)
+        {
+            arguments.AddStructPointer(data);
+            return true;
+        }
+        const double value = given == kKindDouble   ? *static_cast<double*>(data)
+                             : given == kKindSingle ? *static_cast<float*>(data)
+                             : given == kKindInt32  ? *static_cast<int32_t*>(data)
+                                                    : 0.0;
+        const bool numeric = given == kKindDouble || given == kKindSingle || given == kKindInt32;
+        if (!numeric)
+            return false;
+        if (expected == kKindDouble)
+        {
+            wide = value;
+            arguments.AddStructPointer(&wide);
+        }
+        else if (expected == kKindSingle)
+        {
+            narrow = static_cast<float>(value);
+            arguments.AddStructPointer(&narrow);
+        }
+        else if (expected == kKindInt32 && given != kKindInt32)
+        {
+            whole = static_cast<int32_t>(value); // toward zero
+            arguments.AddStructPointer(&whole);
+        }
+        else
+            return false;
+        return true;
+    }
+    switch (expected)
+    {
+    case kKindString:
+        if (given != kKindString)
+            return false;
+        arguments.AddObject(argument);
+        return true;
+    case kKindObject:
+        arguments.AddObject(argument);
+        return true;
+    case kKindValueType:
+        if (argumentClass != parameterClass)
+            return false;
+        arguments.AddStructPointer(ZentuApiObjectUnbox(argument));
+        return true;
+    case kKindClass:
+        if (!ZentuApiClassIsSubclassOf(argumentClass, parameterClass, true))
+            return false;
+        arguments.AddObject(argument);
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+ScriptingObjectPtr MonoBehaviour::InvokeWithArgumentCheck(const ScriptingMethod& method, ScriptingObjectPtr argument,
+                                                          ScriptingObjectPtr* exception)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    const uint32_t parameters = ZentuApiMethodGetParamCount(method.method);
+    const char* name = ZentuApiMethodGetName(method.method);
+    ScriptingInvocation invocation(method);
+    invocation.object = instance;
+    invocation.logException = 0;
+    if (parameters == 0)
+        return invocation.Invoke(exception);
+    if (argument == nullptr || parameters != 1)
+    {
+        ErrorString(FormatString("Failed to call function %s of class %s\n", name, GetClassNameForMessages().c_str()) +
+                        (argument != nullptr
+                             ? FormatString("Calling function %s with 1 parameter but the function requires %d.", name,
+                                            static_cast<int>(parameters))
+                             : FormatString("Calling function %s with no parameters but the function requires %d.",
+                                            name, static_cast<int>(parameters))),
+                    GetInstanceID());
+        return nullptr;
+    }
+    double wide = 0.0;
+    float narrow = 0.0f;
+    int32_t whole = 0;
+    if (AddMatchedArgument(invocation.arguments, ZentuApiMethodGetParam(method.method, 0), argument, wide, narrow,
+                           whole))
+        return invocation.Invoke(exception);
+    // The managed side decides how to pass what does not fit directly.
+    ScriptingInvocation fallback(GetScriptingManager().GetCommonClasses().setupCoroutine_InvokeMember);
+    fallback.logException = 0;
+    fallback.arguments.AddObject(instance);
+    fallback.arguments.AddString(name);
+    fallback.arguments.AddObject(argument);
+    return fallback.Invoke(exception);
+}
+
+Coroutine* MonoBehaviour::CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr result = InvokeWithArgumentCheck(method, argument, &exception);
+    if (exception != nullptr)
+    {
+        LogManagedException(exception, ScriptingObjectGetInstanceID(instance));
+        return nullptr;
+    }
+    return result != nullptr ? TryStartCoroutineFromResult(method, result) : nullptr;
+}
+
+ScriptingObjectPtr MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
+{
+    ScriptingClassRecord klass = GetScriptingManager().GetCommonClasses().coroutine;
+    if (coroutine == nullptr || klass == nullptr)
+        return nullptr;
+    ScriptingObjectPtr wrapper = ZentuApiObjectNew(klass);
+    if (wrapper == nullptr)
+        return nullptr;
+    coroutine->isReferencedByManaged = 1;
+    std::memcpy(reinterpret_cast<char*>(wrapper) + 16, &coroutine, sizeof coroutine);
+    return wrapper;
+}
+
+namespace
+{
+bool StartedAs(Coroutine* coroutine, const void* name)
+{
+    return !coroutine->startMethod.IsNull() &&
+           std::strcmp(ZentuApiMethodGetName(coroutine->startMethod.method), static_cast<const char*>(name)) == 0;
+}
+bool Steps(Coroutine* coroutine, const void* enumerator) { return coroutine->enumerator == enumerator; }
+bool Is(Coroutine* coroutine, const void* record) { return coroutine == record; }
+} // namespace
+
+void MonoBehaviour::StopCoroutinesMatching(bool (*matches)(Coroutine*, const void*), const void* key)
+{
+    struct Filter
+    {
+        bool (*matches)(Coroutine*, const void*);
+        const void* key;
+    } filter{matches, key};
+    GetDelayedCallManager().Cancel(
+        GetInstanceID(), Coroutine::Continue,
+        [](void* userData, void* argument)
+        {
+            auto* f = static_cast<Filter*>(argument);
+            return f->matches(static_cast<Coroutine*>(userData), f->key);
+        },
+        &filter);
+    for (Coroutine* coroutine = m_FirstCoroutine; coroutine != nullptr; coroutine = coroutine->next)
+        if (matches(coroutine, key))
+        {
+            Coroutine::Stop(coroutine);
+            return;
+        }
+}
+
+void MonoBehaviour::StopCoroutineByName(const char* name)
+{
+    if (name != nullptr)
+        StopCoroutinesMatching(StartedAs, name);
+}
+
+void MonoBehaviour::StopCoroutineByEnumerator(ScriptingObjectPtr enumerator)
+{
+    if (enumerator != nullptr)
+        StopCoroutinesMatching(Steps, enumerator);
+}
+
+void MonoBehaviour::StopCoroutine(Coroutine* coroutine)
+{
+    if (coroutine != nullptr)
+        StopCoroutinesMatching(Is, coroutine);
+}
+
+void MonoBehaviour::StopAllCoroutines()
+{
+    if (m_FirstCoroutine == nullptr)
+        return;
+    GetDelayedCallManager().Cancel(GetInstanceID(), Coroutine::Continue, nullptr, nullptr);
+    while (Coroutine* coroutine = m_FirstCoroutine)
+        Coroutine::Stop(coroutine);
 }
 
 void MonoBehaviour::WillDestroyComponent()

@@ -13,9 +13,12 @@
 
 class MonoScript;
 class MonoScriptCache;
+struct Coroutine;
 
 class MonoBehaviour : public Behaviour
 {
+    friend struct Coroutine;
+
 public:
     static constexpr int kClassID = 114;
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
@@ -81,6 +84,38 @@ public:
     // True without an instance or script, else whether the instance is still bound.
     bool CallDisableBeforeUnload();
 
+    // ---- Calls by name ----
+    // The first instance method of that name in the script class or its bases, any parameter count; null
+    // without an instance.
+    ScriptingMethod FindMethodByName(const char* name) const;
+    // The first parameterless method of that name, called with its exception logged; false when none.
+    bool CallMethodByName(const char* name);
+
+    // ---- Coroutines; each runs user code (the first step runs inside the call that starts it) ----
+    // Null when the coroutine did not start or finished in its first step.
+    Coroutine* CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethod startMethod);
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineByNameManaged(const char* name, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
+    // Starts the result when the method's return type is IEnumerator; null otherwise.
+    Coroutine* TryStartCoroutineFromResult(const ScriptingMethod& method, ScriptingObjectPtr result);
+    // The method on the instance with the one argument matched to its parameter (Int32, Single and Double
+    // converted; what does not fit goes through the managed SetupCoroutine.InvokeMember); the call's
+    // exception is returned, not logged. A parameter-count mismatch is logged and calls nothing.
+    ScriptingObjectPtr InvokeWithArgumentCheck(const ScriptingMethod& method, ScriptingObjectPtr argument,
+                                               ScriptingObjectPtr* exception);
+    // The script's class name, else the cache class's short name, else empty.
+    std::string GetClassNameForMessages() const;
+    // InvokeWithArgumentCheck, its exception logged; starts an enumerator the method returns.
+    Coroutine* CallMethodOrStartCoroutine(const ScriptingMethod& method, ScriptingObjectPtr argument);
+    // The managed Coroutine object of the record; null for null.
+    ScriptingObjectPtr WrapCoroutine(Coroutine* coroutine);
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopCoroutine(Coroutine* coroutine);
+    void StopAllCoroutines();
+    Coroutine* GetFirstCoroutine() const { return m_FirstCoroutine; }
+
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool GetDidAwake() const { return m_DidAwake != 0; }
     bool GetDidStart() const { return m_DidStart != 0; }
@@ -94,6 +129,7 @@ private:
     // Runs the slot's method as a plain invocation with this component's id; false when the instance is
     // no longer bound afterwards (this component may be gone then).
     bool InvokeSlot(int slot);
+    void StopCoroutinesMatching(bool (*matches)(Coroutine* coroutine, const void* key), const void* key);
 
     int32_t m_Script = 0;
     std::string m_Name;
@@ -104,6 +140,9 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // The running coroutines, oldest first.
+    Coroutine* m_FirstCoroutine = nullptr;
+    Coroutine* m_LastCoroutine = nullptr;
     uint8_t m_DidAwake = 0;
     uint8_t m_DidStart = 0;
     uint8_t m_UseGUILayout = 1;

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
@@ -115,8 +116,13 @@ std::string BehaviourGetScriptFullClassName(Component& behaviour)
 }
 int32_t BehaviourGetScriptInstanceID(Component& behaviour) { return Behaviour(behaviour).GetScriptInstanceID(); }
 bool BehaviourPrepareForUnload(Component& behaviour) { return Behaviour(behaviour).CallDisableBeforeUnload(); }
-// Coroutines are not built yet: a component holds none.
-void BehaviourGetCoroutineObjects(Component&, std::vector<void*>&) {}
+// The enumerators of the component's running coroutines.
+void BehaviourGetCoroutineObjects(Component& behaviour, std::vector<void*>& objects)
+{
+    for (Coroutine* coroutine = Behaviour(behaviour).GetFirstCoroutine(); coroutine != nullptr;
+         coroutine = coroutine->next)
+        objects.push_back(coroutine->enumerator);
+}
 int ExecutionOrderOfObject(Object* object)
 {
     return object != nullptr && object->GetClassID() == MonoBehaviour::kClassID

@@ -120,7 +120,8 @@ protected:
         EXPECT_NE(component, nullptr) << error;
         return static_cast<MonoBehaviour*>(component);
     }
-    // One frame in the player loop's order, with one fixed step; returns the script calls it made.
+    // One frame in the player loop's order, with one fixed step and the end-of-frame pass; returns the script
+    // calls it made.
     Calls Frame()
     {
         ScriptCallRecord().clear();
@@ -131,6 +132,7 @@ protected:
         m_Delayed->Update(kRunDynamicFrameRate);
         GetLateBehaviourManager().Update();
         m_Delayed->Update(kRunDynamicFrameRate);
+        m_Delayed->Update(kEndOfFrame);
         Now() += 0.02;
         m_Time->AdvanceFrame();
         Calls calls = ScriptCallRecord();
