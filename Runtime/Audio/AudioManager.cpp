@@ -178,8 +178,11 @@ void FMODFree(void* pointer, unsigned int type, const char*)
 AudioSourceBase* AudioSourceBase::FromChannel(FMOD::Channel* channel)
 {
     void* user = nullptr;
-    if (channel == nullptr || channel->getUserData(&user) != FMOD_OK)
+    if (channel == nullptr || channel->getUserData(&user) != FMOD_OK || user == nullptr)
         return nullptr;
+    const uintptr_t bits = reinterpret_cast<uintptr_t>(user);
+    if ((bits & 1u) != 0)
+        return reinterpret_cast<const OneShot*>(bits & ~uintptr_t(1))->source;
     return static_cast<AudioSourceBase*>(user);
 }
 

@@ -9,6 +9,7 @@ namespace FMOD
 {
 class Channel;
 }
+class AudioClip;
 
 // A link of one registry; `owner` is the member that embeds it.
 template <class T>
@@ -133,7 +134,17 @@ public:
     // Audio shutdown: releases the channels and filter units of the source.
     virtual void ReleaseAudioObjects() = 0;
 
-    // The source's channel of `channel`'s user data, or null.
+    // One overlapping playback started beside the main channel; its channel's user data is the record's
+    // address with bit 0 set.
+    struct OneShot
+    {
+        FMOD::Channel* channel = nullptr;
+        AudioClip* clip = nullptr;
+        float volumeScale = 1.0f;
+        AudioSourceBase* source = nullptr;
+    };
+
+    // The source of `channel`'s user data (a source, or a one-shot record tagged with bit 0), or null.
     static AudioSourceBase* FromChannel(FMOD::Channel* channel);
 
     bool m_UserPaused = false;

@@ -8,6 +8,8 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -59,11 +61,13 @@ void RegisterAllClasses()
     RegisterClass_PhysicsManager();
     RegisterClass_AudioManager();
     RegisterClass_AudioListener();
+    RegisterClass_AudioSource();
     RegisterClass_AudioClip();
     RegisterClass_AudioBehaviour();
     RegisterClass_AudioReverbFilter();
     RegisterClass_AudioHighPassFilter();
     RegisterClass_AudioChorusFilter();
+    RegisterClass_AudioReverbZone();
     RegisterClass_AudioEchoFilter();
     RegisterClass_AudioLowPassFilter();
     RegisterClass_AudioDistortionFilter();
