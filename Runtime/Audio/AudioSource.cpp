@@ -93,6 +93,16 @@ uint64_t ClockOfTime(AudioManager& manager, double seconds)
     const double frames = seconds * double(MixerRate(manager));
     return (frames > 0.0 ? uint64_t(frames) : 0u) + manager.GetAccumulatedPauseTicks();
 }
+// Sets a start or end delay at an audio time; false without a channel or manager.
+bool SetClockDelay(FMOD::Channel* channel, FMOD_DELAYTYPE type, double time)
+{
+    AudioManager* manager = GetAudioManager();
+    if (channel == nullptr || manager == nullptr)
+        return false;
+    const uint64_t clock = ClockOfTime(*manager, time);
+    channel->setDelay(type, unsigned(clock >> 32), unsigned(clock & 0xFFFFFFFFu));
+    return true;
+}
 } // namespace
 
 float AudioSourceRolloff(const AudioSource& source, float distance)
@@ -690,22 +700,14 @@ void AudioSource::ResumeOneShots()
 
 void AudioSource::SetScheduledStartTime(double time)
 {
-    AudioManager* manager = GetAudioManager();
-    if (m_Channel == nullptr || manager == nullptr)
-        return;
-    m_HasStartDelay = true;
-    const uint64_t clock = ClockOfTime(*manager, time);
-    m_Channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, unsigned(clock >> 32), unsigned(clock & 0xFFFFFFFFu));
+    if (SetClockDelay(m_Channel, FMOD_DELAYTYPE_DSPCLOCK_START, time))
+        m_HasStartDelay = true;
 }
 
 void AudioSource::SetScheduledEndTime(double time)
 {
-    AudioManager* manager = GetAudioManager();
-    if (m_Channel == nullptr || manager == nullptr)
-        return;
-    m_HasEndDelay = true;
-    const uint64_t clock = ClockOfTime(*manager, time);
-    m_Channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_END, unsigned(clock >> 32), unsigned(clock & 0xFFFFFFFFu));
+    if (SetClockDelay(m_Channel, FMOD_DELAYTYPE_DSPCLOCK_END, time))
+        m_HasEndDelay = true;
 }
 
 void AudioSource::ShiftScheduledDelays(uint64_t ticks)

@@ -21,6 +21,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -409,4 +410,72 @@ TEST_F(AudioSourceTest, ConsistencyAndPitch)
     EXPECT_EQ(source->GetTime(), 0.0f);
     source->SetTime(2.0f);
     EXPECT_EQ(source->GetTimeSamples(), 0u);
+}
+
+// A start scheduled at audio time 0.25 s is frame 12000; a manager pause of 1000 frames moves it to 13000.
+TEST_F(AudioSourceTest, ScheduledStartMovesByThePausedSpan)
+{
+    AudioSource* source = Source(Vector3f(0.0f, 0.0f, 0.5f), ConstantClip());
+    source->Play(0.0);
+    source->SetScheduledStartTime(0.25);
+    EXPECT_TRUE(source->HasScheduledStartOrEnd());
+    manager->Update();
+    manager->SetPause(true);
+    Mix(1000);
+    manager->SetPause(false);
+    const std::vector<float> out = Mix(12010);
+    EXPECT_EQ(out[2 * 11999], 0.0f);
+    EXPECT_NEAR(out[2 * 12005], 0.5f, 1e-3f);
+}
+
+// The stored forms in file order: the source at version 3 with the play-on-awake meta flag, the zone's
+// seventeen 4-byte fields.
+TEST_F(AudioSourceTest, StoredFieldsInFileOrder)
+{
+    AudioSource* source = Source(Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    TypeTree tree;
+    GenerateTypeTree(*source, tree);
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children)
+        names.push_back(child.m_Name + ":" + child.m_Type);
+    EXPECT_EQ(names, (std::vector<std::string>{"m_GameObject:PPtr<GameObject>",
+                                               "m_Enabled:UInt8",
+                                               "m_audioClip:PPtr<AudioClip>",
+                                               "m_PlayOnAwake:bool",
+                                               "m_Volume:float",
+                                               "m_Pitch:float",
+                                               "Loop:bool",
+                                               "Mute:bool",
+                                               "Priority:int",
+                                               "DopplerLevel:float",
+                                               "MinDistance:float",
+                                               "MaxDistance:float",
+                                               "Pan2D:float",
+                                               "rolloffMode:int",
+                                               "BypassEffects:bool",
+                                               "BypassListenerEffects:bool",
+                                               "BypassReverbZones:bool",
+                                               "rolloffCustomCurve:AnimationCurve",
+                                               "panLevelCustomCurve:AnimationCurve",
+                                               "spreadCustomCurve:AnimationCurve"}));
+    EXPECT_EQ(tree.m_Version, 3);
+    EXPECT_EQ(TypeTree::FindChildByPath(tree, "m_PlayOnAwake")->m_MetaFlag & 0x800, 0x800);
+
+    GameObject& room = CreateGameObjectWithComponents("room", {"Transform"});
+    objects.push_back(&room);
+    std::string error;
+    Object* zone = CreateAndAttachComponent(room, AudioReverbZone::kClassID, nullptr, nullptr, &error);
+    ASSERT_NE(zone, nullptr) << error;
+    TypeTree zoneTree;
+    GenerateTypeTree(*zone, zoneTree);
+    std::vector<std::string> zoneNames;
+    for (const TypeTree& child : zoneTree.m_Children)
+        zoneNames.push_back(child.m_Name + ":" + child.m_Type);
+    EXPECT_EQ(zoneNames,
+              (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_MinDistance:float",
+                                        "m_MaxDistance:float", "m_ReverbPreset:int", "m_Room:int", "m_RoomHF:int",
+                                        "m_DecayTime:float", "m_DecayHFRatio:float", "m_Reflections:int",
+                                        "m_ReflectionsDelay:float", "m_Reverb:int", "m_ReverbDelay:float",
+                                        "m_HFReference:float", "m_RoomRolloffFactor:float", "m_Diffusion:float",
+                                        "m_Density:float", "m_LFReference:float", "m_RoomLF:int"}));
 }
