@@ -479,3 +479,23 @@ TEST_F(AudioSourceTest, StoredFieldsInFileOrder)
                                         "m_HFReference:float", "m_RoomRolloffFactor:float", "m_Diffusion:float",
                                         "m_Density:float", "m_LFReference:float", "m_RoomLF:int"}));
 }
+
+// A low-pass filter on the source's game object with a level curve (0, 0)-(1, 1): half-way to the max
+// distance the curve gives 0.5 and the cutoff becomes 22000 - 21990 x 0.5; a one-key curve leaves it alone.
+TEST_F(AudioSourceTest, LowPassCutoffFollowsDistance)
+{
+    AudioSource* source = Source(Vector3f(250.0f, 0.0f, 0.0f), ConstantClip());
+    std::string error;
+    auto* lowPass = static_cast<AudioLowPassFilter*>(
+        CreateAndAttachComponent(*source->GetGameObjectPtr(), AudioLowPassFilter::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(lowPass, nullptr) << error;
+    const float before = lowPass->m_CutoffFrequency;
+    source->Play(0.0);
+    manager->Update();
+    EXPECT_EQ(lowPass->m_CutoffFrequency, before);
+    lowPass->lowpassLevelCustomCurve = AnimationCurve();
+    lowPass->lowpassLevelCustomCurve.AddKey(Keyframe(0.0f, 0.0f));
+    lowPass->lowpassLevelCustomCurve.AddKey(Keyframe(1.0f, 1.0f));
+    manager->Update();
+    EXPECT_NEAR(lowPass->m_CutoffFrequency, 22000.0f - 21990.0f * 0.5f, 0.5f);
+}
