@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -65,38 +66,6 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new SourceEnvironment), true);
 
-// A mono 16-bit PCM WAV file at 48 kHz of the samples.
-std::vector<uint8_t> MonoWav(const std::vector<int16_t>& samples)
-{
-    std::vector<uint8_t> b;
-    auto put32 = [&](uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v)
-    {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    };
-    const uint32_t bytes = uint32_t(samples.size() * 2);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
-    put32(36 + bytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(48000);
-    put32(96000);
-    put16(2);
-    put16(16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    put32(bytes);
-    for (int16_t s : samples)
-        put16(uint16_t(s));
-    return b;
-}
-
 class AudioSourceTest : public testing::Test
 {
 protected:
@@ -134,7 +103,7 @@ protected:
         auto* clip = static_cast<AudioClip*>(
             CreateObjectOfClass(AudioClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         clips.push_back(clip);
-        const std::vector<uint8_t> wav = MonoWav(samples);
+        const std::vector<uint8_t> wav = MonoWav16(48000, samples);
         EXPECT_TRUE(clip->InitFromMemory(wav.data(), wav.size(), true, false, 0, 0, 0));
         return clip;
     }
