@@ -9,6 +9,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "tests/Runtime/Audio/AudioTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
@@ -467,4 +468,39 @@ TEST_F(AudioSourceTest, LowPassCutoffFollowsDistance)
     lowPass->lowpassLevelCustomCurve.AddKey(Keyframe(1.0f, 1.0f));
     manager->Update();
     EXPECT_NEAR(lowPass->m_CutoffFrequency, 22000.0f - 21990.0f * 0.5f, 0.5f);
+}
+
+// A disabled source refuses both kinds of play with the warning; a source with only a built-in filter and no
+// clip names its game object; one with neither stays silent.
+TEST_F(AudioSourceTest, RefusedPlaysLogTheirReasons)
+{
+    AudioClip* clip = ConstantClip();
+    AudioSource* source = Source(Vector3f(0.0f, 0.0f, 0.0f), nullptr);
+    {
+        LogCapture log;
+        source->Play(0.0);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    source->SetEnabled(false);
+    {
+        LogCapture log;
+        source->Play(0.0);
+        source->PlayOneShot(clip, 1.0f);
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[0].text, "Can not play a disabled audio source\n \n(Filename:  Line: 0)\n\n");
+        EXPECT_EQ(log.Lines()[1].text, log.Lines()[0].text);
+        EXPECT_TRUE(source->GetOneShots().empty());
+    }
+    source->SetEnabled(true);
+    std::string error;
+    ASSERT_NE(
+        CreateAndAttachComponent(*source->GetGameObjectPtr(), AudioLowPassFilter::kClassID, nullptr, nullptr, &error),
+        nullptr)
+        << error;
+    LogCapture log;
+    source->Play(0.0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Only custom filters can be played. Please add a custom filter or an audioclip to "
+                                   "the audiosource (speaker).\n \n(Filename:  Line: 0)\n\n");
+    EXPECT_EQ(source->GetMainChannel(), nullptr);
 }
