@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
-#include "tests/Runtime/Audio/AudioTestSupport.h"
+#include "tests/support/WavBytes.h"
 #include "tests/support/LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
