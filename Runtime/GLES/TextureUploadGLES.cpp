@@ -4,6 +4,7 @@
 #include <GLES2/gl2ext.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -237,6 +238,36 @@ void RegisterTextureMemory(TextureID texture, size_t size)
     RegisterGpuMemory(name, size, nullptr);
 }
 
+const size_t kStopUpload = SIZE_MAX;
+
+// Walks the six faces (data of face i at i x faceDataSize) and their levels; upload(target, level, source,
+// sourceSize, size) gives the bytes to register, or kStopUpload to end that face. Returns the sum.
+template <typename UploadLevel>
+size_t UploadCubeFaces(const uint8_t* data, int32_t dataSize, int32_t faceDataSize, int32_t size, TextureFormat format,
+                       int32_t mipCount, UploadLevel upload)
+{
+    size_t total = 0;
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        size_t offset = size_t(face) * size_t(faceDataSize);
+        for (int32_t i = 0; i < mipCount; ++i)
+        {
+            const int32_t s = LevelSize(size, i);
+            const size_t levelSize = CalculateImageSize(s, s, format);
+            // Levels past the caller's data are not read.
+            if (dataSize >= 0 && offset + levelSize > size_t(dataSize))
+                break;
+            const size_t registered =
+                upload(GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), i, data + offset, levelSize, s);
+            if (registered == kStopUpload)
+                break;
+            offset += levelSize;
+            total += registered;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 uint32_t GetGLESTextureName(TextureID texture)
@@ -415,23 +446,14 @@ void UploadTextureCubeGLES20(TextureID texture, const uint8_t* data, int32_t dat
     UnregisterGpuMemory(GetGLESTextureName(texture));
     BindForUpload(GL_TEXTURE_CUBE_MAP, EnsureGLESTextureName(texture));
     std::vector<uint8_t> buffer;
-    size_t total = 0;
-    for (int32_t face = 0; face < 6; ++face)
-    {
-        size_t offset = size_t(face) * size_t(faceDataSize);
-        for (int32_t i = 0; i < mipCount; ++i)
+    const size_t total = UploadCubeFaces(
+        data, dataSize, faceDataSize, size, format, mipCount,
+        [&](GLenum target, int32_t level, const uint8_t* src, size_t levelSize, int32_t s)
         {
-            const int32_t s = LevelSize(size, i);
-            const size_t levelSize = CalculateImageSize(s, s, format);
-            if (dataSize >= 0 && offset + levelSize > size_t(dataSize))
-                break;
-            if (!UploadLevelGLES20(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, i, format, choice, data + offset, levelSize,
-                                   s, s, IsSRGB(colorSpace), buffer))
-                break;
-            offset += levelSize;
-            total += levelSize;
-        }
-    }
+            return UploadLevelGLES20(target, level, format, choice, src, levelSize, s, s, IsSRGB(colorSpace), buffer)
+                       ? levelSize
+                       : kStopUpload;
+        });
     RegisterTextureMemory(texture, total);
 }
 
@@ -609,21 +631,10 @@ void UploadTextureCubeGLES30(TextureID texture, const uint8_t* data, int32_t dat
     const UploadPath path = ClassifyGLES30(format);
     BindForUpload(GL_TEXTURE_CUBE_MAP, EnsureGLESTextureName(texture));
     std::vector<uint8_t> buffer;
-    size_t total = 0;
-    for (int32_t face = 0; face < 6; ++face)
-    {
-        size_t offset = size_t(face) * size_t(faceDataSize);
-        for (int32_t i = 0; i < mipCount; ++i)
-        {
-            const int32_t s = LevelSize(size, i);
-            const size_t levelSize = CalculateImageSize(s, s, format);
-            if (dataSize >= 0 && offset + levelSize > size_t(dataSize))
-                break;
-            total += UploadLevelGLES30(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, i, format, path, data + offset, levelSize,
-                                       s, s, IsSRGB(colorSpace), buffer);
-            offset += levelSize;
-        }
-    }
+    const size_t total = UploadCubeFaces(
+        data, dataSize, faceDataSize, size, format, mipCount,
+        [&](GLenum target, int32_t level, const uint8_t* src, size_t levelSize, int32_t s)
+        { return UploadLevelGLES30(target, level, format, path, src, levelSize, s, s, IsSRGB(colorSpace), buffer); });
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, std::max(mipCount - 1, 0));
     RegisterTextureMemory(texture, total);
 }

@@ -323,20 +323,25 @@ TEST_F(TextureUploadGLES, CubeFacesTakeTheirDataAtTheFaceStride)
     std::vector<uint8_t> data;
     for (uint8_t face = 0; face < 6; ++face)
         data.insert(data.end(), {uint8_t(10 * face), 1, 2, 3});
-    const TextureID id = NewTexture();
-    UploadTextureCubeGLES30(id, data.data(), int32_t(data.size()), 4, 1, kTexFormatRGBA32, 1, 0, 0);
-    GLuint name = GetGLESTextureName(id);
-    ASSERT_NE(name, 0u);
-    EXPECT_EQ(GetRegisteredGpuMemory(name), 24u);
-    // Read each face through a framebuffer attachment.
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    for (int face = 0; face < 6; ++face)
+    for (auto upload : {UploadTextureCubeGLES20, UploadTextureCubeGLES30})
     {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, name, 0);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-        std::array<uint8_t, 4> texel{};
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
-        EXPECT_EQ(texel, (std::array<uint8_t, 4>{uint8_t(10 * face), 1, 2, 3})) << face;
+        const TextureID id = NewTexture();
+        upload(id, data.data(), int32_t(data.size()), 4, 1, kTexFormatRGBA32, 1, 0, 0);
+        GLuint name = GetGLESTextureName(id);
+        ASSERT_NE(name, 0u);
+        EXPECT_EQ(GetRegisteredGpuMemory(name), 24u);
+        // Each face read through a framebuffer attachment.
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        for (int face = 0; face < 6; ++face)
+        {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, name,
+                                   0);
+            ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+            std::array<uint8_t, 4> texel{};
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+            EXPECT_EQ(texel, (std::array<uint8_t, 4>{uint8_t(10 * face), 1, 2, 3})) << face;
+        }
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     }
 }
 
