@@ -268,6 +268,31 @@ size_t UploadCubeFaces(const uint8_t* data, int32_t dataSize, int32_t faceDataSi
     return total;
 }
 
+// A sub-rectangle's data must hold all its texels (whole blocks for compressed formats); otherwise the
+// upload is refused with an error rather than read past the caller's memory.
+bool RectangleDataComplete(int32_t dataSize, int32_t width, int32_t height, TextureFormat format)
+{
+    if (width <= 0 || height <= 0 || dataSize < 0 || uint32_t(dataSize) < CalculateImageSize(width, height, format))
+    {
+        ErrorString("Texture data is smaller than the rectangle it updates");
+        return false;
+    }
+    return true;
+}
+
+// A compressed rectangle's whole blocks decoded into tight RGBA32 rows of the rectangle's width (a zeroed
+// buffer of the padded size).
+void DecompressRectangle(TextureFormat format, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
+                         std::vector<uint8_t>& buffer)
+{
+    const int32_t w = PadTo4(width);
+    const int32_t h = PadTo4(height);
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    buffer.assign(bytes, 0);
+    if (!DecompressTextureData(format, w, h, data, size_t(std::max(dataSize, 0)), width, height, buffer.data()))
+        ErrorString("Decompressing texture data failed!");
+}
+
 } // namespace
 
 uint32_t GetGLESTextureName(TextureID texture)
@@ -419,24 +444,34 @@ void UploadTexture2DGLES20(TextureID texture, int32_t dimension, const uint8_t* 
     RegisterTextureMemory(texture, total);
 }
 
-void UploadTextureSubData2DGLES20(TextureID texture, const uint8_t* data, int32_t, int32_t mipLevel, int32_t x,
+void UploadTextureSubData2DGLES20(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x,
                                   int32_t y, int32_t width, int32_t height, TextureFormat format, int32_t colorSpace)
 {
     const uint32_t name = GetGLESTextureName(texture);
-    if (name == 0)
+    if (name == 0 || !RectangleDataComplete(dataSize, width, height, format))
         return;
     BindForUpload(GL_TEXTURE_2D, name);
     const UploadFormatChoice choice = ChooseUploadFormat(format);
+    const FormatGLES20 entry = LookupGLES20(choice.uploadFormat);
+    const GLenum glFormat = IsSRGB(colorSpace) ? entry.srgbFormat : entry.format;
+    if (choice.isCompressedUpload)
+    {
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, glFormat, dataSize, data);
+        return;
+    }
     std::vector<uint8_t> buffer;
     const uint8_t* pixels = data;
-    if (choice.uploadFormat != format && !choice.mustDecompress)
+    if (choice.mustDecompress)
+    {
+        DecompressRectangle(format, data, dataSize, width, height, buffer);
+        pixels = buffer.data();
+    }
+    else if (choice.uploadFormat != format)
     {
         ConvertLevel(format, choice.uploadFormat, data, width, height, buffer);
         pixels = buffer.data();
     }
-    const FormatGLES20 entry = LookupGLES20(choice.uploadFormat);
-    glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, IsSRGB(colorSpace) ? entry.srgbFormat : entry.format,
-                    entry.type, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, glFormat, entry.type, pixels);
 }
 
 void UploadTextureCubeGLES20(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t faceDataSize,
@@ -589,6 +624,8 @@ void UploadTexture2DGLES30(TextureID texture, int32_t dimension, const uint8_t* 
 void UploadTextureSubData2DGLES30(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t mipLevel, int32_t x,
                                   int32_t y, int32_t width, int32_t height, TextureFormat format, int32_t colorSpace)
 {
+    if (!RectangleDataComplete(dataSize, width, height, format))
+        return;
     const UploadPath path = ClassifyGLES30(format);
     BindForUpload(GL_TEXTURE_2D, EnsureGLESTextureName(texture));
     const FormatGLES30 entry = LookupGLES30(format);
@@ -600,17 +637,9 @@ void UploadTextureSubData2DGLES30(TextureID texture, const uint8_t* data, int32_
                                   InternalGLES30(entry, IsSRGB(colorSpace)), dataSize, data);
         break;
     case kPathDecompress:
-    {
-        const int32_t w = PadTo4(width);
-        const int32_t h = PadTo4(height);
-        if (!DecompressLevel(format, data, size_t(std::max(dataSize, 0)), w, h, buffer))
-            ErrorString("Decompressing texture data failed!");
-        // The decoded rows are w texels long; the rectangle takes their first width texels.
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+        DecompressRectangle(format, data, dataSize, width, height, buffer);
         glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         break;
-    }
     case kPathConvert:
     {
         const FormatGLES30 to = LookupGLES30(entry.target);

@@ -300,6 +300,33 @@ TEST_F(TextureUploadGLES, SubRectanglesAreConvertedIntoTheUploadedFormat)
     EXPECT_EQ(texels[1 * 4 + 1], (std::array<uint8_t, 4>{0, 0, 0, 0}));
 }
 
+TEST_F(TextureUploadGLES, CompressedRectanglesAreDecodedAndShortDataIsRefused)
+{
+    // A 2 x 2 rectangle of one ETC2 block at (1, 1) of a zeroed 4 x 4 texture, through both versions.
+    for (auto upload : {UploadTextureSubData2DGLES20, UploadTextureSubData2DGLES30})
+    {
+        const std::vector<uint8_t> base(16 * 4, 0);
+        const TextureID id = NewTexture();
+        UploadTexture2DGLES30(id, 2, base.data(), int32_t(base.size()), 4, 4, kTexFormatRGBA32, 1, 0, 0, 0);
+        LogCapture log;
+        upload(id, kETC2Block.data(), 8, 0, 1, 1, 2, 2, kTexFormatETC2_RGB, 0);
+        const Texels texels = Read(id, GL_TEXTURE_2D, 4, 4);
+        const std::array<uint8_t, 4> left = {0x8A, 0x8A, 0x8A, 255};
+        const std::array<uint8_t, 4> none = {0, 0, 0, 0};
+        EXPECT_EQ(texels[1 * 4 + 1], left);
+        EXPECT_EQ(texels[2 * 4 + 2], left);
+        EXPECT_EQ(texels[0], none);
+        EXPECT_EQ(texels[3 * 4 + 3], none);
+
+        // Seven bytes cannot hold the block: nothing is read or uploaded.
+        log.Clear();
+        const std::vector<uint8_t> other(8, 0xFF);
+        upload(id, other.data(), 7, 0, 0, 0, 2, 2, kTexFormatETC2_RGB, 0);
+        EXPECT_TRUE(log.Contains("Texture data is smaller than the rectangle it updates"));
+        EXPECT_EQ(Read(id, GL_TEXTURE_2D, 4, 4), texels);
+    }
+}
+
 TEST_F(TextureUploadGLES, ThreeDimensionalTexturesConvertEachSliceAndRefuseCompressedData)
 {
     // 1 x 1 x 2 of BGR24.
