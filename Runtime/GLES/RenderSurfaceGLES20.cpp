@@ -9,6 +9,7 @@
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GLExtensionFunctions.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -32,6 +33,8 @@ struct RenderSurfaceState
     RenderTargetSetupGLES20 active;
     RenderTargetSetupGLES20 applied;
     bool isApplied = false;
+    int32_t viewport[4] = {0, 0, 0, 0};
+    int32_t scissor[4] = {0, 0, 0, 0};
     std::map<RenderTargetSetupGLES20, uint32_t> framebuffers;
 };
 
@@ -123,7 +126,34 @@ RenderTargetSetupGLES20 BackBufferSetup(RenderSurfaceGLES20* color, RenderSurfac
 void BindSetup(RenderSurfaceState& state, const RenderTargetSetupGLES20& setup)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferGLES20(setup));
-    (void)state;
+    glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
+}
+
+// The discards marked on the applied colour 0 and depth, performed and reset.
+void PerformPendingDiscards(RenderSurfaceState& state)
+{
+    RenderSurfaceGLES20* color = state.applied.colors[0];
+    RenderSurfaceGLES20* depth = state.applied.depth;
+    const bool discardColor = color != nullptr && color->discardPending;
+    const bool discardDepth = depth != nullptr && depth->discardPending;
+    if (color != nullptr)
+        color->discardPending = false;
+    if (depth != nullptr)
+        depth->discardPending = false;
+    if ((!discardColor && !discardDepth) || gGL == nullptr || gGL->discardFramebuffer == nullptr)
+        return;
+    const bool window = color != nullptr && color->backBuffer && BoundFramebuffer() == 0;
+    GLenum attachments[3];
+    GLsizei count = 0;
+    if (discardColor)
+        attachments[count++] = window ? GL_COLOR_EXT : GL_COLOR_ATTACHMENT0;
+    if (discardDepth)
+    {
+        attachments[count++] = window ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
+        attachments[count++] = window ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
+    }
+    gGL->discardFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
 } // namespace
@@ -357,6 +387,7 @@ bool SetRenderTargetsGLES20(int32_t count, RenderSurfaceGLES20* const* colors, R
     setup.face = face;
     if (setup == state.active)
         return false;
+    PerformPendingDiscards(state);
     state.active = setup;
     state.isApplied = false;
     if (gGraphicsCaps.rebindSurfacesAfterTargetChange)
@@ -381,6 +412,34 @@ void ApplyRenderTargetsGLES20()
         glBindTexture(target, GetGLESTextureName(previous->textureID));
         glGenerateMipmap(target);
     }
+}
+
+void SetViewportGLES20(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RenderSurfaceState& state = State();
+    const int32_t rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.viewport);
+    if (state.isApplied)
+        glViewport(x, y, width, height);
+}
+
+void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RenderSurfaceState& state = State();
+    const int32_t rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.scissor);
+    if (state.isApplied)
+        glScissor(x, y, width, height);
+}
+
+void DiscardContentsGLES20(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr)
+        return;
+    RenderSurfaceState& state = State();
+    const bool current = surface->colorSurface ? state.active.colors[0] == surface : state.active.depth == surface;
+    if (current && gGraphicsCaps.hasDiscardFramebuffer)
+        surface->discardPending = true;
 }
 
 RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20() { return State().active.colors[0]; }

@@ -52,5 +52,11 @@ uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup);
 size_t CachedFramebufferCountGLES20();
 RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20();
 RenderSurfaceGLES20* GetActiveRenderDepthSurfaceGLES20();
+// Cached; reach GL at once while the targets are applied, else when they are applied.
+void SetViewportGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
+void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
+// Marks the contents of the active colour 0 or depth surface as not needed (with hasDiscardFramebuffer and
+// the discard entry point); they are discarded when the targets change.
+void DiscardContentsGLES20(RenderSurfaceGLES20* surface);
 // Forgets the cached framebuffers without GL calls (after a context loss).
 void ForgetFramebuffersGLES20();

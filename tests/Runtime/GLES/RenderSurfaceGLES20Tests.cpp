@@ -10,6 +10,7 @@
 
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GLES/GLExtensionFunctions.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "tests/support/LogCapture.h"
@@ -27,6 +28,10 @@ protected:
         m_Context = GlesContext::Create(3, nullptr, &error);
         ASSERT_NE(m_Context, nullptr) << error;
         ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+        gGLES20Functions = GLFunctionTable();
+        LoadGLExtensionEntryPoints(gGLES20Functions);
+        LoadGLESExtensionEntryPoints(gGLES20Functions);
+        gGL = &gGLES20Functions;
         gGraphicsCaps.hasRenderToTexture = true;
         for (bool& flag : gGraphicsCaps.supportsRenderTextureFormat)
             flag = false;
@@ -232,6 +237,41 @@ TEST_F(RenderSurfaceGLES20Test, DestroyingTheActiveTargetFallsBackToTheBackBuffe
     DestroyRenderSurfaceGLES20(other);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(CachedFramebufferCountGLES20(), 1u);
+}
+
+TEST_F(RenderSurfaceGLES20Test, ViewportsWaitForTheTargetsAndDiscardsHappenAtTheSwitch)
+{
+    RenderSurfaceGLES20* a = CreateRenderColorSurfaceGLES20(NewTexture(), 8, 8, 1, 2, 0, 0);
+    RenderSurfaceGLES20* b = CreateRenderColorSurfaceGLES20(NewTexture(), 8, 8, 1, 2, 0, 0);
+    SetViewportGLES20(1, 2, 3, 4); // applied (the back buffer): at once
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 3);
+    SetRenderTargetsGLES20(1, &a, nullptr, 0, -1);
+    SetViewportGLES20(0, 0, 8, 8); // not applied: kept for later
+    SetScissorRectGLES20(2, 2, 4, 4);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 3);
+    ApplyRenderTargetsGLES20();
+    GLint scissor[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ((std::array<GLint, 4>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+              (std::array<GLint, 4>{0, 0, 8, 8}));
+    EXPECT_EQ((std::array<GLint, 4>{scissor[0], scissor[1], scissor[2], scissor[3]}),
+              (std::array<GLint, 4>{2, 2, 4, 4}));
+
+    gGraphicsCaps.hasDiscardFramebuffer = true;
+    DiscardContentsGLES20(b); // not a current target: nothing pending
+    EXPECT_FALSE(b->discardPending);
+    DiscardContentsGLES20(a);
+    EXPECT_TRUE(a->discardPending);
+    SetRenderTargetsGLES20(1, &b, nullptr, 0, -1);
+    EXPECT_FALSE(a->discardPending);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    LogCapture quiet;
+    DestroyRenderSurfaceGLES20(a);
+    DestroyRenderSurfaceGLES20(b);
 }
 
 } // namespace
