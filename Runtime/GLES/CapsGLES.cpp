@@ -1,5 +1,6 @@
 // What an OpenGL ES 2.0 or 3.0 device can do, read from the driver into the capabilities record.
 #include "Runtime/GLES/CapsGLES.h"
+#include "Runtime/GLES/GlslProgramGLES.h"
 
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
@@ -19,13 +20,6 @@ void QueryInt(GLenum name, int32_t& value)
     GLint result = value;
     glGetIntegerv(name, &result);
     value = result;
-}
-
-// The program binary cache is kept off on Vivante and on "Immersion" renderers, and needs its entry points.
-bool ProgramBinaryCacheUsable(const GraphicsCaps& caps, const GLFunctionTable& gl)
-{
-    return !caps.isVivante && !RendererStringContains(caps, "Immersion") && gl.getProgramBinary != nullptr &&
-           gl.programBinary != nullptr;
 }
 
 // The 8 x 8 framebuffer of the render-texture format test: bindings saved, objects made once per run.
@@ -289,7 +283,7 @@ void InitCapsGLES20(GraphicsCaps& caps)
     DetectGLDriver(caps);
 
     caps.halfFloatType = GL_HALF_FLOAT_OES;
-    caps.hasProgramBinary = Has("GL_OES_get_program_binary") && ProgramBinaryCacheUsable(caps, gGLES20Functions);
+    caps.hasProgramBinary = Has("GL_OES_get_program_binary") && InitShaderBinaryCache(caps, gGLES20Functions);
     caps.useUniformBlocksForFixedFunction = false;
     caps.highPrecisionFragmentDefault = caps.isTegra || caps.isAdreno;
 
@@ -331,7 +325,7 @@ void InitCapsGLES30(GraphicsCaps& caps)
     DetectGLDriver(caps);
     caps.maxVertexAttribs = std::min(caps.maxVertexAttribs, 11);
     caps.halfFloatType = GL_HALF_FLOAT;
-    caps.hasProgramBinary = ProgramBinaryCacheUsable(caps, gGLES30Functions);
+    caps.hasProgramBinary = InitShaderBinaryCache(caps, gGLES30Functions);
     caps.useUniformBlocksForFixedFunction = true;
     caps.highPrecisionFragmentDefault = true;
 

@@ -1,0 +1,497 @@
+#include "Runtime/GLES/RenderSurfaceGLES20.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GLExtensionFunctions.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Textures/TextureFormat.h"
+
+namespace
+{
+
+const uint32_t kFlagMipmaps = 0x02;
+const uint32_t kFlagSRGB = 0x04;
+const uint32_t kFlagShadow = 0x08;
+const uint32_t kFlagAutoMipmaps = 0x80;
+
+struct RenderSurfaceState
+{
+    RenderSurfaceGLES20 defaultColor;
+    RenderSurfaceGLES20 defaultDepth;
+    RenderSurfaceGLES20 backBufferColor;
+    RenderSurfaceGLES20 backBufferDepth;
+    RenderTargetSetupGLES20 backBufferSetup;
+    RenderTargetSetupGLES20 active;
+    RenderTargetSetupGLES20 applied;
+    bool isApplied = false;
+    int32_t viewport[4] = {0, 0, 0, 0};
+    int32_t scissor[4] = {0, 0, 0, 0};
+    std::map<RenderTargetSetupGLES20, uint32_t> framebuffers;
+};
+
+RenderSurfaceState* gState = nullptr;
+
+RenderSurfaceState& State()
+{
+    if (gState == nullptr)
+        InitRenderSurfacesGLES20();
+    return *gState;
+}
+
+struct ColorFormatGLES20
+{
+    GLenum format;
+    GLenum type;
+    GLenum renderbuffer;
+};
+
+ColorFormatGLES20 ColorFormat(int32_t format, bool srgb)
+{
+    switch (format)
+    {
+    case 0:
+        return srgb ? ColorFormatGLES20{GL_SRGB_ALPHA_EXT, GL_UNSIGNED_BYTE, GL_SRGB_ALPHA_EXT}
+                    : ColorFormatGLES20{GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8_OES};
+    case 2:
+        return {GL_RGBA, GL_HALF_FLOAT_OES, 0};
+    case 4:
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB565};
+    case 5:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0};
+    case 6:
+        return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, 0};
+    case 11:
+        return {GL_RGBA, GL_FLOAT, 0};
+    case 12:
+        return {GL_RG_EXT, GL_FLOAT, 0};
+    case 13:
+        return {GL_RG_EXT, GL_HALF_FLOAT_OES, 0};
+    case 14:
+        return {GL_RED_EXT, GL_FLOAT, 0};
+    case 15:
+        return {GL_RED_EXT, GL_HALF_FLOAT_OES, 0};
+    case 16:
+        return {GL_RED_EXT, GL_UNSIGNED_BYTE, 0};
+    default:
+        return {0, 0, 0};
+    }
+}
+
+bool UsesSurface(const RenderTargetSetupGLES20& setup, const RenderSurfaceGLES20* surface)
+{
+    if (setup.depth == surface)
+        return true;
+    for (int32_t i = 0; i < setup.count && i < 4; ++i)
+        if (setup.colors[i] == surface)
+            return true;
+    return false;
+}
+
+GLint BoundFramebuffer()
+{
+    GLint name = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &name);
+    return name;
+}
+
+void RenderbufferStorage(RenderSurfaceGLES20& surface, GLenum format)
+{
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, surface.width, surface.height);
+    surface.renderbuffer = name;
+}
+
+RenderTargetSetupGLES20 BackBufferSetup(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)
+{
+    RenderTargetSetupGLES20 setup;
+    setup.colors[0] = color;
+    setup.depth = depth;
+    setup.count = 1;
+    setup.mipLevel = 0;
+    setup.face = -1;
+    return setup;
+}
+
+void BindSetup(RenderSurfaceState& state, const RenderTargetSetupGLES20& setup)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferGLES20(setup));
+    glViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    glScissor(state.scissor[0], state.scissor[1], state.scissor[2], state.scissor[3]);
+}
+
+// The discards marked on the applied colour 0 and depth, performed and reset.
+void PerformPendingDiscards(RenderSurfaceState& state)
+{
+    RenderSurfaceGLES20* color = state.applied.colors[0];
+    RenderSurfaceGLES20* depth = state.applied.depth;
+    const bool discardColor = color != nullptr && color->discardPending;
+    const bool discardDepth = depth != nullptr && depth->discardPending;
+    if (color != nullptr)
+        color->discardPending = false;
+    if (depth != nullptr)
+        depth->discardPending = false;
+    if ((!discardColor && !discardDepth) || gGL == nullptr || gGL->discardFramebuffer == nullptr)
+        return;
+    const bool window = color != nullptr && color->backBuffer && BoundFramebuffer() == 0;
+    GLenum attachments[3];
+    GLsizei count = 0;
+    if (discardColor)
+        attachments[count++] = window ? GL_COLOR_EXT : GL_COLOR_ATTACHMENT0;
+    if (discardDepth)
+    {
+        attachments[count++] = window ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
+        attachments[count++] = window ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
+    }
+    gGL->discardFramebuffer(GL_FRAMEBUFFER, count, attachments);
+}
+
+} // namespace
+
+bool RenderTargetSetupGLES20::operator==(const RenderTargetSetupGLES20& o) const
+{
+    return !(*this < o) && !(o < *this);
+}
+
+bool RenderTargetSetupGLES20::operator<(const RenderTargetSetupGLES20& o) const
+{
+    auto key = [](const RenderTargetSetupGLES20& s) {
+        return std::make_tuple(s.colors[0], s.colors[1], s.colors[2], s.colors[3], s.depth, s.count, s.mipLevel,
+                               s.face);
+    };
+    return key(*this) < key(o);
+}
+
+void InitRenderSurfacesGLES20()
+{
+    if (gState != nullptr)
+        ShutdownRenderSurfacesGLES20();
+    gState = VORNA_NEW(RenderSurfaceState, VORNA_MEMLABEL(GfxDevice));
+    RenderSurfaceState& state = *gState;
+    for (RenderSurfaceGLES20* record :
+         {&state.defaultColor, &state.defaultDepth, &state.backBufferColor, &state.backBufferDepth})
+    {
+        record->backBuffer = true;
+        record->samples = 1;
+    }
+    state.defaultDepth.colorSurface = false;
+    state.backBufferDepth.colorSurface = false;
+    state.backBufferSetup = BackBufferSetup(&state.backBufferColor, &state.backBufferDepth);
+    state.active = state.backBufferSetup;
+    state.applied = state.backBufferSetup;
+    state.isApplied = true;
+    state.framebuffers[state.backBufferSetup] = uint32_t(BoundFramebuffer());
+}
+
+void ShutdownRenderSurfacesGLES20()
+{
+    if (gState == nullptr)
+        return;
+    for (const auto& [setup, name] : gState->framebuffers)
+    {
+        if (setup == gState->backBufferSetup)
+            continue;
+        GLuint framebuffer = name;
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    DeleteGLESObject(gState);
+    gState = nullptr;
+}
+
+void ForgetFramebuffersGLES20()
+{
+    RenderSurfaceState& state = State();
+    const uint32_t backBuffer = state.framebuffers[state.backBufferSetup];
+    state.framebuffers.clear();
+    state.framebuffers[state.backBufferSetup] = backBuffer;
+}
+
+RenderSurfaceGLES20* CreateRenderColorSurfaceGLES20(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                    int32_t dimension, int32_t format, uint32_t createFlags)
+{
+    if (!gGraphicsCaps.hasRenderToTexture || format < 0 || format >= kCapsRenderTextureFormatCount ||
+        !gGraphicsCaps.supportsRenderTextureFormat[format])
+        return nullptr;
+    RenderSurfaceGLES20* surface = VORNA_NEW(RenderSurfaceGLES20, VORNA_MEMLABEL(GfxDevice));
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::max(1, std::min(samples, std::max(gGraphicsCaps.maxSamples, 1)));
+    surface->createFlags = createFlags;
+    surface->format = format;
+    surface->dimension = dimension;
+    surface->colorSurface = true;
+    if (texture.m_ID != 0)
+        EnsureGLESTextureName(texture);
+    if (IsDepthRTFormat(format))
+        return surface;
+
+    const ColorFormatGLES20 gl = ColorFormat(format, (createFlags & kFlagSRGB) != 0);
+    const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    if (dimension == 4)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(target, GetGLESTextureName(texture));
+        for (int face = 0; face < 6; ++face)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GLint(gl.format), width, height, 0, gl.format,
+                         gl.type, nullptr);
+    }
+    else if (texture.m_ID == 0)
+    {
+        // Multisampled renderbuffers need the APPLE entry point, which this back end does not load yet.
+        if (gl.renderbuffer != 0)
+            RenderbufferStorage(*surface, gl.renderbuffer);
+        return surface;
+    }
+    else
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(target, GetGLESTextureName(texture));
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(target, 0, GLint(gl.format), width, height, 0, gl.format, gl.type, nullptr);
+    }
+    if (createFlags & kFlagMipmaps)
+        glGenerateMipmap(target);
+    return surface;
+}
+
+RenderSurfaceGLES20* CreateRenderDepthSurfaceGLES20(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                    int32_t depthFormat, uint32_t createFlags)
+{
+    if (!gGraphicsCaps.hasRenderToTexture)
+        return nullptr;
+    RenderSurfaceGLES20* surface = VORNA_NEW(RenderSurfaceGLES20, VORNA_MEMLABEL(GfxDevice));
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::max(1, std::min(samples, std::max(gGraphicsCaps.maxSamples, 1)));
+    surface->createFlags = createFlags;
+    surface->format = depthFormat;
+    surface->colorSurface = false;
+
+    GLenum renderbuffer = GL_DEPTH_COMPONENT16;
+    GLenum format = GL_DEPTH_COMPONENT;
+    GLenum type = GL_UNSIGNED_SHORT;
+    if (depthFormat == 2 && gGraphicsCaps.hasStencil)
+    {
+        surface->packedDepthStencil = true;
+        renderbuffer = GL_DEPTH24_STENCIL8_OES;
+        format = GL_DEPTH_STENCIL_OES;
+        type = GL_UNSIGNED_INT_24_8_OES;
+    }
+    else if (depthFormat == 2 && gGraphicsCaps.hasDepth24)
+    {
+        renderbuffer = GL_DEPTH_COMPONENT24_OES;
+        type = GL_UNSIGNED_INT;
+    }
+    else if (gGraphicsCaps.hasNonLinearDepth)
+        renderbuffer = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
+
+    const uint32_t name = texture.m_ID != 0 ? GetGLESTextureName(texture) : 0;
+    if (name != 0)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (createFlags & kFlagShadow)
+        {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    else if (depthFormat != 0)
+        RenderbufferStorage(*surface, renderbuffer);
+    return surface;
+}
+
+uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup)
+{
+    RenderSurfaceState& state = State();
+    auto found = state.framebuffers.find(setup);
+    if (found != state.framebuffers.end())
+        return found->second;
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (int32_t i = 0; i < setup.count && i < 4; ++i)
+    {
+        const RenderSurfaceGLES20* color = setup.colors[i];
+        if (color == nullptr)
+            continue;
+        const GLenum attachment = GL_COLOR_ATTACHMENT0 + i;
+        const uint32_t texture = color->textureID.m_ID != 0 ? GetGLESTextureName(color->textureID) : 0;
+        if (texture == 0 || IsDepthRTFormat(color->format))
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, color->renderbuffer);
+        else if (color->dimension == 4)
+        {
+            const int32_t face = std::clamp(setup.face, 0, 5);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, texture,
+                                   setup.mipLevel);
+        }
+        else
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, setup.mipLevel);
+    }
+    if (const RenderSurfaceGLES20* depth = setup.depth)
+    {
+        const uint32_t texture = depth->textureID.m_ID != 0 ? GetGLESTextureName(depth->textureID) : 0;
+        if (texture == 0)
+        {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbuffer);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      depth->packedDepthStencil && gGraphicsCaps.hasStencil ? depth->renderbuffer : 0);
+        }
+        else
+        {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            if (gGraphicsCaps.hasPackedDepthSurface && depth->packedDepthStencil)
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+        }
+    }
+    // An incomplete framebuffer is kept and used: the driver reports its draws as errors.
+    glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    state.framebuffers[setup] = framebuffer;
+    return framebuffer;
+}
+
+size_t CachedFramebufferCountGLES20() { return State().framebuffers.size(); }
+
+bool SetRenderTargetsGLES20(int32_t count, RenderSurfaceGLES20* const* colors, RenderSurfaceGLES20* depth,
+                            int32_t mipLevel, int32_t face)
+{
+    RenderSurfaceState& state = State();
+    RenderTargetSetupGLES20 setup;
+    setup.count = std::clamp(count, 0, 4);
+    for (int32_t i = 0; i < setup.count; ++i)
+        setup.colors[i] = colors[i];
+    setup.depth = depth;
+    setup.mipLevel = mipLevel;
+    setup.face = face;
+    if (setup == state.active)
+        return false;
+    PerformPendingDiscards(state);
+    state.active = setup;
+    state.isApplied = false;
+    if (gGraphicsCaps.rebindSurfacesAfterTargetChange)
+        ApplyRenderTargetsGLES20();
+    return true;
+}
+
+void ApplyRenderTargetsGLES20()
+{
+    RenderSurfaceState& state = State();
+    if (state.isApplied)
+        return;
+    state.isApplied = true;
+    RenderSurfaceGLES20* previous = state.applied.colors[0];
+    state.applied = state.active;
+    BindSetup(state, state.applied);
+    if (previous != nullptr && (previous->createFlags & kFlagMipmaps) && (previous->createFlags & kFlagAutoMipmaps) &&
+        previous->textureID.m_ID != 0)
+    {
+        const GLenum target = previous->dimension == 4 ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(target, GetGLESTextureName(previous->textureID));
+        glGenerateMipmap(target);
+    }
+}
+
+void SetViewportGLES20(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RenderSurfaceState& state = State();
+    const int32_t rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.viewport);
+    if (state.isApplied)
+        glViewport(x, y, width, height);
+}
+
+void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    RenderSurfaceState& state = State();
+    const int32_t rect[4] = {x, y, width, height};
+    std::copy(rect, rect + 4, state.scissor);
+    if (state.isApplied)
+        glScissor(x, y, width, height);
+}
+
+void DiscardContentsGLES20(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr)
+        return;
+    RenderSurfaceState& state = State();
+    const bool current = surface->colorSurface ? state.active.colors[0] == surface : state.active.depth == surface;
+    if (current && gGraphicsCaps.hasDiscardFramebuffer)
+        surface->discardPending = true;
+}
+
+RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20() { return State().active.colors[0]; }
+
+RenderSurfaceGLES20* GetActiveRenderDepthSurfaceGLES20() { return State().active.depth; }
+
+void DestroyRenderSurfaceGLES20(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    RenderSurfaceState& state = State();
+    if (surface->textureID.m_ID != 0)
+        DeleteGLESTexture(surface->textureID);
+    const GLint bound = BoundFramebuffer();
+    bool boundDeleted = false;
+    for (auto it = state.framebuffers.begin(); it != state.framebuffers.end();)
+    {
+        if (!UsesSurface(it->first, surface) || it->first == state.backBufferSetup)
+        {
+            ++it;
+            continue;
+        }
+        GLuint framebuffer = it->second;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        for (int32_t i = 0; i < it->first.count && i < 4; ++i)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+        boundDeleted = boundDeleted || GLint(framebuffer) == bound;
+        glDeleteFramebuffers(1, &framebuffer);
+        it = state.framebuffers.erase(it);
+    }
+    if (UsesSurface(state.active, surface))
+    {
+        ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        state.active = state.backBufferSetup;
+        state.applied = state.backBufferSetup;
+        state.isApplied = true;
+        BindSetup(state, state.backBufferSetup);
+    }
+    else if (UsesSurface(state.applied, surface))
+    {
+        state.applied = state.backBufferSetup;
+        BindSetup(state, state.backBufferSetup);
+    }
+    else if (boundDeleted)
+        BindSetup(state, state.applied);
+    if (surface->renderbuffer != 0)
+    {
+        GLuint renderbuffer = surface->renderbuffer;
+        glDeleteRenderbuffers(1, &renderbuffer);
+    }
+    DeleteGLESObject(surface);
+}

@@ -1,0 +1,62 @@
+// The render surfaces of the OpenGL ES 2.0 back end: colour and depth storage of render textures (textures or
+// renderbuffers), framebuffers cached per target set-up, and deferred binding (targets are recorded by
+// SetRenderTargetsGLES20 and reach GL at ApplyRenderTargetsGLES20). The thread owning the GL context only;
+// the module state is process-wide.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/RenderSurface.h"
+
+struct RenderSurfaceGLES20 : RenderSurfaceBase
+{
+    bool discardPending = false;
+    bool clearPending = false;
+    uint32_t renderbuffer = 0; // 0: none
+    bool packedDepthStencil = false;
+};
+
+struct RenderTargetSetupGLES20
+{
+    RenderSurfaceGLES20* colors[4] = {nullptr, nullptr, nullptr, nullptr};
+    RenderSurfaceGLES20* depth = nullptr;
+    int32_t count = 0;
+    int32_t mipLevel = 0;
+    int32_t face = -1;
+
+    bool operator==(const RenderTargetSetupGLES20& o) const;
+    bool operator<(const RenderTargetSetupGLES20& o) const;
+};
+
+// Sets up the module state: the framebuffer bound now is the back buffer's.
+void InitRenderSurfacesGLES20();
+// Deletes the cached framebuffers (not the back buffer's) and the module's records.
+void ShutdownRenderSurfacesGLES20();
+
+// Null when render-to-texture or the format is unsupported. A depth-format colour surface has no storage.
+RenderSurfaceGLES20* CreateRenderColorSurfaceGLES20(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                    int32_t dimension, int32_t format, uint32_t createFlags);
+// depthFormat: 0 none, 1 16-bit, 2 24-bit.
+RenderSurfaceGLES20* CreateRenderDepthSurfaceGLES20(TextureID texture, int32_t width, int32_t height, int32_t samples,
+                                                    int32_t depthFormat, uint32_t createFlags);
+// Deletes its storage and every cached framebuffer that uses it; the back buffer takes over when it was a
+// current target. Back-buffer surfaces are left alone.
+void DestroyRenderSurfaceGLES20(RenderSurfaceGLES20* surface);
+
+// Records the set-up; false when it was the active one already.
+bool SetRenderTargetsGLES20(int32_t count, RenderSurfaceGLES20* const* colors, RenderSurfaceGLES20* depth,
+                            int32_t mipLevel, int32_t face);
+void ApplyRenderTargetsGLES20();
+// The framebuffer of a set-up, made on first use.
+uint32_t GetFramebufferGLES20(const RenderTargetSetupGLES20& setup);
+size_t CachedFramebufferCountGLES20();
+RenderSurfaceGLES20* GetActiveRenderColorSurfaceGLES20();
+RenderSurfaceGLES20* GetActiveRenderDepthSurfaceGLES20();
+// Cached; reach GL at once while the targets are applied, else when they are applied.
+void SetViewportGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
+void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
+// Marks the contents of the active colour 0 or depth surface as not needed (with hasDiscardFramebuffer and
+// the discard entry point); they are discarded when the targets change.
+void DiscardContentsGLES20(RenderSurfaceGLES20* surface);
+// Forgets the cached framebuffers without GL calls (after a context loss).
+void ForgetFramebuffersGLES20();
