@@ -227,7 +227,9 @@ protected:
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         // The process ctest starts for this suite sets the variable: there the formats must be offered.
         if (std::getenv("VORNA_EXPECT_PROGRAM_BINARY") != nullptr)
+        {
             ASSERT_GT(formats, 0);
+        }
         if (formats <= 0)
             GTEST_SKIP() << "the driver offers no program binary formats";
         m_Folder =
