@@ -18,7 +18,7 @@ namespace zentu::vm
 
 struct MonitorWaitRecord
 {
-    MonitorWaitRecord* poolLink = nullptr;
+    std::atomic<MonitorWaitRecord*> poolLink{nullptr};
     std::atomic<MonitorWaitRecord*> next{nullptr};
     os::Event event{false, false};
     std::atomic<int32_t> inUse{0};
@@ -27,7 +27,8 @@ struct MonitorWaitRecord
 // Owner: the owning OS thread's id; 0 attached but unowned; kFree in the pool or being handed back.
 struct ZentuMonitor
 {
-    ZentuMonitor* poolLink = nullptr;
+    // Atomic: a pop that lost its race may still read the link of a record another thread pushes again.
+    std::atomic<ZentuMonitor*> poolLink{nullptr};
     std::atomic<uintptr_t> owner{~uintptr_t{0}};
     int32_t recursion = 1;
     os::Semaphore entrySemaphore{0, 0x7FFFFFFF};
@@ -53,7 +54,7 @@ public:
         Head made;
         do
         {
-            record->poolLink = old.head;
+            record->poolLink.store(old.head, std::memory_order_relaxed);
             made = {record, old.counter + 1};
         } while (!m_Head.compare_exchange_weak(old, made, std::memory_order_acq_rel, std::memory_order_acquire));
     }
@@ -66,7 +67,7 @@ public:
             if (!old.head)
                 return nullptr;
             // Records are never freed: reading a stale head's link is safe, and the counter refuses it.
-            made = {old.head->poolLink, old.counter + 1};
+            made = {old.head->poolLink.load(std::memory_order_relaxed), old.counter + 1};
         } while (!m_Head.compare_exchange_weak(old, made, std::memory_order_acq_rel, std::memory_order_acquire));
         return old.head;
     }
@@ -94,7 +95,10 @@ RecordPool<MonitorWaitRecord>& WaitPool()
 
 uintptr_t Self() { return static_cast<uintptr_t>(os::ZentuOsCurrentThreadId()); }
 
-std::atomic_ref<ZentuMonitor*> MonitorWord(ManagedObject* object) { return std::atomic_ref<ZentuMonitor*>(object->monitor); }
+std::atomic_ref<ZentuMonitor*> MonitorWord(ManagedObject* object)
+{
+    return std::atomic_ref<ZentuMonitor*>(object->monitor);
+}
 
 // Flag 32 (wait-sleep-join) on the calling managed thread, when it is one.
 void SetWaiting(bool waiting)
