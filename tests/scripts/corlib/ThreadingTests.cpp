@@ -161,7 +161,7 @@ TEST_F(CorlibThreadTest, AStartedThreadRunsItsDelegateWithTheArgumentUnderItsNam
     Call_System_Threading_Thread_set_Name_String(thread, S("Loader"));
     ManagedString* argument = S("payload");
     Call_System_Threading_Thread_Start_Object(thread, &argument->object);
-    EXPECT_EQ(thread->m_State & kThreadStateUnstarted, 0);
+    EXPECT_EQ(ZentuThreadGetState(reinterpret_cast<ManagedThread*>(thread)) & kThreadStateUnstarted, 0);
     EXPECT_TRUE(Call_System_Threading_Thread_Join_Int32(thread, 10000));
     EXPECT_NE(ZentuThreadGetState(reinterpret_cast<ManagedThread*>(thread)) & kThreadStateStopped, 0);
     EXPECT_EQ(ZentuGcHandleGetTarget(g_SeenArgument), &argument->object);
