@@ -26,7 +26,8 @@ struct ThreadStartRecord
 
 struct ThreadImpl
 {
-    pthread_t id{};
+    // Written by the creator and by the thread itself (the same value): atomic, so neither write races.
+    std::atomic<pthread_t> id{};
     // Written by the thread itself; read by others under the global wait-object lock.
     WaitObject* currentWaitObject = nullptr;
     void (*startWrapper)(ThreadStartRecord*) = nullptr;
@@ -73,8 +74,8 @@ void ZentuOsThreadStartWrapper(ThreadStartRecord* record)
 void* ThreadTrampoline(void* parameter)
 {
     auto* impl = static_cast<ThreadImpl*>(parameter);
-    impl->id = pthread_self();
-    pthread_detach(impl->id);
+    impl->id.store(pthread_self());
+    pthread_detach(pthread_self());
     impl->startWrapper(impl->startRecord);
     return nullptr;
 }
@@ -102,11 +103,11 @@ Thread::~Thread() { delete m_Impl; }
 void Thread::SetStackSize(size_t size) { m_Impl->stackSize = size ? size : kDefaultThreadStackSize; }
 size_t Thread::GetStackSize() const { return m_Impl->stackSize; }
 ErrorCode Thread::Run(ThreadRoutine routine, void* argument) { return ZentuOsThreadRun(this, routine, argument); }
-pthread_t Thread::Id() const { return m_Impl->id; }
+pthread_t Thread::Id() const { return m_Impl->id.load(); }
 
 void Thread::SetName(const char* utf8Name)
 {
-    if (!utf8Name || !pthread_equal(pthread_self(), m_Impl->id))
+    if (!utf8Name || !pthread_equal(pthread_self(), m_Impl->id.load()))
         return;
     char name[16];
     CutThreadName(utf8Name, name);
@@ -137,7 +138,7 @@ ErrorCode ZentuOsThreadRun(Thread* thread, ThreadRoutine routine, void* argument
     }
     if (destroyed != 0)
         return kErrorGenFailure;
-    impl->id = id;
+    impl->id.store(id);
     return kErrorSuccess;
 }
 
@@ -190,7 +191,7 @@ Thread* ZentuOsThreadGetOrCreateCurrent()
     if (thread)
         return thread;
     thread = new Thread();
-    thread->m_Impl->id = pthread_self();
+    thread->m_Impl->id.store(pthread_self());
     CurrentThreadValue().Set(thread);
     return thread;
 }

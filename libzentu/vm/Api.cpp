@@ -8,6 +8,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/InternalCalls.h"
+#include "libzentu/vm/Liveness.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
 
@@ -143,6 +144,18 @@ ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const c
 ManagedThread* ZentuApiThreadCurrent() { return ZentuThreadCurrent(); }
 ManagedThread* ZentuApiThreadAttach(ZentuDomain* domain) { return ZentuThreadAttach(domain); }
 void ZentuApiThreadDetach(ManagedThread* thread) { ZentuThreadDetach(thread); }
+
+ZentuLivenessState* ZentuApiLivenessBegin(ManagedClass* filter, int32_t expectedCount,
+                                          void (*report)(void** objects, int32_t count, void* userData), void* userData,
+                                          void (*onWorldStarted)(), void (*onWorldStopping)())
+{
+    return ZentuLivenessBegin(filter, expectedCount, report, userData, onWorldStarted, onWorldStopping);
+}
+void ZentuApiLivenessFromRoot(ManagedObject* root, ZentuLivenessState* state) { ZentuLivenessFromRoot(root, state); }
+void ZentuApiLivenessFromStatics(ZentuLivenessState* state) { ZentuLivenessFromStatics(state); }
+void ZentuApiLivenessEnd(ZentuLivenessState* state) { ZentuLivenessEnd(state); }
+void ZentuApiGcStopWorld() { ZentuGcStopWorld(); }
+void ZentuApiGcStartWorld() { ZentuGcStartWorld(); }
 
 void ZentuApiGcCollect() { ZentuGcCollect(); }
 uint32_t ZentuApiGcHandleNew(ManagedObject* object, bool pinned) { return ZentuGcHandleNew(object, pinned); }

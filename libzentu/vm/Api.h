@@ -1,6 +1,6 @@
 // The runtime's public entry points for the engine: thin forwarders to runtime operations. Entry points
 // of operations the runtime does not have yet (invocation, monitors, reflection objects, type names,
-// liveness, thread pools) come with those operations.
+// thread pools) come with those operations.
 #pragma once
 
 #include <cstdint>
@@ -94,6 +94,19 @@ ManagedObject* ZentuApiExceptionFromNameMessage(const ZentuImage* image, const c
 ManagedThread* ZentuApiThreadCurrent();
 ManagedThread* ZentuApiThreadAttach(ZentuDomain* domain);
 void ZentuApiThreadDetach(ManagedThread* thread);
+
+// The liveness calculation (libzentu/vm/Liveness.h): Begin stops the world until End; reports come in
+// batches of at most 64 objects of the filter class (null: every class).
+struct ZentuLivenessState;
+ZentuLivenessState* ZentuApiLivenessBegin(ManagedClass* filter, int32_t expectedCount,
+                                          void (*report)(void** objects, int32_t count, void* userData), void* userData,
+                                          void (*onWorldStarted)(), void (*onWorldStopping)());
+void ZentuApiLivenessFromRoot(ManagedObject* root, ZentuLivenessState* state);
+void ZentuApiLivenessFromStatics(ZentuLivenessState* state);
+void ZentuApiLivenessEnd(ZentuLivenessState* state);
+// Suspends every registered thread but the caller until the restart.
+void ZentuApiGcStopWorld();
+void ZentuApiGcStartWorld();
 
 void ZentuApiGcCollect();
 uint32_t ZentuApiGcHandleNew(ManagedObject* object, bool pinned);

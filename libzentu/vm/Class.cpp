@@ -3,6 +3,8 @@
 #include "libzentu/vm/Class.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -39,7 +41,12 @@ struct ClassGlobals
     int32_t definitionCount = 0;
     std::map<ManagedClass*, ManagedClass*> pointerClasses;
     std::map<const ZentuGenericParameter*, ManagedClass*> parameterClasses;
-    std::vector<ManagedClass*> withStaticData;
+    // Append-only (appended under the lock): chunks that never move, published count read without the
+    // lock, so a walk of static roots works while the world is stopped, whatever lock a stopped thread holds.
+    static constexpr size_t kStaticChunk = 1024;
+    static constexpr size_t kStaticChunks = 4096;
+    std::atomic<ManagedClass**> withStaticData[kStaticChunks] = {};
+    std::atomic<size_t> withStaticDataCount{0};
     std::atomic<int32_t> finalizeSlot{-1};
 };
 
@@ -47,6 +54,27 @@ ClassGlobals& G()
 {
     static ClassGlobals* globals = new ClassGlobals();
     return *globals;
+}
+
+// Under the class lock.
+void AppendClassWithStaticData(ClassGlobals& g, ManagedClass* klass)
+{
+    size_t index = g.withStaticDataCount.load(std::memory_order_relaxed);
+    size_t chunk = index / ClassGlobals::kStaticChunk;
+    if (chunk >= ClassGlobals::kStaticChunks)
+    {
+        std::fprintf(stderr, "zentu: more than %zu classes with static data\n",
+                     ClassGlobals::kStaticChunk * ClassGlobals::kStaticChunks);
+        std::abort();
+    }
+    ManagedClass** entries = g.withStaticData[chunk].load(std::memory_order_relaxed);
+    if (!entries)
+    {
+        entries = new ManagedClass*[ClassGlobals::kStaticChunk]();
+        g.withStaticData[chunk].store(entries, std::memory_order_relaxed);
+    }
+    entries[index % ClassGlobals::kStaticChunk] = klass;
+    g.withStaticDataCount.store(index + 1, std::memory_order_release);
 }
 
 void SetBits(ManagedClass* klass, uint16_t mask)
@@ -941,7 +969,7 @@ void ZentuClassSetupFields(ManagedClass* klass)
     if (klass->staticFieldsSize && !klass->staticFields)
     {
         klass->staticFields = ZentuGcAllocFixed(klass->staticFieldsSize, nullptr);
-        g.withStaticData.push_back(klass);
+        AppendClassWithStaticData(g, klass);
     }
     if (klass->threadStaticFieldsSize && klass->threadStaticFieldsOffset == -1)
         klass->threadStaticFieldsOffset = ZentuThreadAllocStaticData(klass->threadStaticFieldsSize);
@@ -1106,9 +1134,35 @@ bool ZentuClassHasAttribute(ManagedClass* klass, ManagedClass* attributeClass)
 void ZentuClassGetClassesWithStaticData(void (*visit)(ManagedClass*, void*), void* user)
 {
     ClassGlobals& g = G();
-    std::lock_guard<os::FastMutex> lock(g.lock);
-    for (ManagedClass* klass : g.withStaticData)
-        visit(klass, user);
+    size_t count = g.withStaticDataCount.load(std::memory_order_acquire);
+    for (size_t i = 0; i < count; ++i)
+        visit(g.withStaticData[i / ClassGlobals::kStaticChunk].load(
+                  std::memory_order_relaxed)[i % ClassGlobals::kStaticChunk],
+              user);
+}
+
+ManagedClass* ZentuClassFromTypeIfMade(const ZentuType* type)
+{
+    if (!type)
+        return nullptr;
+    ClassGlobals& g = G();
+    switch (ZentuTypeGetKind(type))
+    {
+    case kZentuTypeValueType:
+    case kZentuTypeClass:
+    {
+        int32_t index = type->data.typeDefinitionIndex;
+        std::atomic<ManagedClass*>* slots =
+            std::atomic_ref<std::atomic<ManagedClass*>*>(g.byDefinition).load(std::memory_order_acquire);
+        if (!slots || index < 0 || index >= g.definitionCount)
+            return nullptr;
+        return slots[index].load(std::memory_order_acquire);
+    }
+    case kZentuTypeGenericInst:
+        return std::atomic_ref<ManagedClass*>(type->data.genericClass->cachedClass).load(std::memory_order_acquire);
+    default:
+        return nullptr;
+    }
 }
 
 // ---- relations ----

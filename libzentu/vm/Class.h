@@ -254,8 +254,12 @@ int32_t ZentuClassGetArrayElementSize(const ManagedClass* klass);
 int32_t ZentuClassGetInterfaceOffset(ManagedClass* klass, ManagedClass* interfaceClass);
 // The slot of Finalize in System.Object's vtable; -1 until System.Object is initialised.
 int32_t ZentuClassGetFinalizeSlot();
-// The classes that own static data, in the order they got it (for the walk of static roots).
+// The classes that own static data, in the order they got it (for the walk of static roots). Takes no
+// lock: it may run while the world is stopped.
 void ZentuClassGetClassesWithStaticData(void (*visit)(ManagedClass* klass, void* user), void* user);
+// The class of a value-type, class or generic-instance type when its record exists already, else null.
+// Takes no lock and makes nothing.
+ManagedClass* ZentuClassFromTypeIfMade(const ZentuType* type);
 
 // Field size and alignment rule, and the sequential layout of field types after a parent.
 void ZentuTypeGetSizeAndAlignment(const ZentuType* type, uint32_t* size, uint32_t* alignment);

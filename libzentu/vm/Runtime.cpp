@@ -23,6 +23,7 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
+#include "libzentu/vm/ThreadPool.h"
 
 namespace zentu::vm
 {
@@ -288,8 +289,8 @@ void ZentuRuntimeStartupSequence(const char* domainName, const char*)
     ZentuFinalizerThreadSetDomain(domain);
     ZentuFinalizerThreadStart();
     ZentuInitStringLiteralsAndGenericMethods();
-    // 17. The thread pools are sized from the processor count when they start.
-    (void)os::ZentuOsProcessorCount();
+    // 17.
+    ZentuThreadPoolStart();
     // 18.-19.
     os::ZentuOsSetEnv("MONO_REFLECTION_SERIALIZER", "yes");
     ZentuDomainSetCurrentContext(ZentuDomainCreateDefaultContext(domain));

@@ -207,10 +207,15 @@ void ZentuThreadClearState(ManagedThread* thread, int32_t flags)
 
 void ZentuThreadRequestInterrupt(ManagedThread* thread)
 {
-    std::lock_guard<os::FastMutex> lock(*thread->synchLock);
-    thread->interruptionRequested = 1;
-    if (thread->nativeHandle)
-        os::ZentuOsThreadQueueUserApc(thread->nativeHandle, CheckInterruptApc, nullptr);
+    os::Thread* native;
+    {
+        std::lock_guard<os::FastMutex> lock(*thread->synchLock);
+        thread->interruptionRequested = 1;
+        native = thread->nativeHandle;
+    }
+    // Queued outside the thread's lock: the callback runs under the queue's lock and takes the thread's.
+    if (native)
+        os::ZentuOsThreadQueueUserApc(native, CheckInterruptApc, nullptr);
 }
 
 void ZentuThreadCheckInterrupt()

@@ -2,6 +2,7 @@
 // thread-static blocks and the last error read by the interop calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "libzentu/vm/Object.h"
@@ -42,6 +43,7 @@ struct ManagedThread
 enum ZentuThreadState : int32_t
 {
     kThreadStateBackground = 4,
+    kThreadStateUnstarted = 8,
     kThreadStateStopped = 16,
     kThreadStateWaitSleepJoin = 32,
     kThreadStateAborted = 256,
@@ -81,6 +83,21 @@ void* ZentuThreadGetStaticData(int32_t index);
 int32_t ZentuThreadGetAttachedCount();
 bool ZentuThreadIsAttached(ManagedThread* thread);
 void ZentuThreadMemoryBarrier();
+
+// Threads managed code starts (ThreadStart.cpp). Start runs the delegate (with the argument when it takes
+// one) on a new attached thread, holding the thread's lock until that thread runs; null when the OS
+// thread could not be made. An exception the delegate lets escape goes to ZentuUnhandledException; the
+// thread ends with state 16 either way.
+os::Thread* ZentuThreadStart(ManagedThread* thread, ManagedObject* startDelegate, ManagedObject* argument,
+                             bool hasArgument, size_t stackSize);
+// Time-out -1: no limit. True when the thread has ended (or never started).
+bool ZentuThreadJoin(ManagedThread* thread, int32_t timeoutMs);
+// Interruptible; raises ThreadInterruptedException when an interruption is pending.
+void ZentuThreadSleep(int32_t milliseconds);
+// A second name raises InvalidOperationException ("Thread name can only be set once."); null counts as "".
+void ZentuThreadSetName(ManagedThread* thread, const char16_t* name, int32_t length);
+// 1, 2, 3, ... for the process.
+int32_t ZentuThreadNewManagedId();
 
 void ZentuLastErrorInitialize();
 uint32_t ZentuLastErrorGet();

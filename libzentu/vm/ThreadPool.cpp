@@ -1,0 +1,482 @@
+// The thread pools. Threads start lazily when work arrives and attach to the runtime; a thread beyond the
+// pool's minimum ends after one idle wait of 5 seconds. Queued results sit in uncollectable nodes, so
+// the collector sees them while they wait.
+#include "libzentu/vm/ThreadPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "libzentu/os/Environment.h"
+#include "libzentu/os/Sync.h"
+#include "libzentu/os/Thread.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Image.h"
+#include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/Monitor.h"
+#include "libzentu/vm/Object.h"
+#include "libzentu/vm/Thread.h"
+
+namespace zentu::vm
+{
+
+namespace
+{
+
+// A queue node in uncollectable, scanned memory: the result it holds stays reachable.
+struct QueueNode
+{
+    ZentuAsyncResult* result;
+    QueueNode* next;
+    QueueNode* previous;
+};
+
+constexpr int32_t kIdleTimeoutMs = 5000;
+
+} // namespace
+
+struct ZentuThreadPool
+{
+    const char* name;
+    std::atomic<int32_t> minimum{0};
+    std::atomic<int32_t> maximum{4};
+    std::atomic<int32_t> idle{0};
+    os::Semaphore wake{0, 0x7FFFFFFF};
+    // Guards the queue and the thread list.
+    os::FastMutex mutex;
+    QueueNode* head = nullptr;
+    QueueNode* tail = nullptr;
+    int32_t queued = 0;
+    // Not managed references: the threads pin their own objects.
+    std::vector<ManagedThread*> threads;
+};
+
+namespace
+{
+
+ZentuThreadPool& WorkerPool()
+{
+    static auto* pool = []
+    {
+        auto* made = new ZentuThreadPool();
+        made->name = "Worker Pool";
+        return made;
+    }();
+    return *pool;
+}
+
+ZentuThreadPool& AsyncIoPool()
+{
+    static auto* pool = []
+    {
+        auto* made = new ZentuThreadPool();
+        made->name = "Async I/O Pool";
+        return made;
+    }();
+    return *pool;
+}
+
+struct DelegateClassCaches
+{
+    ManagedClass* writeDelegate = nullptr;
+    ManagedClass* readDelegate = nullptr;
+    ManagedClass* asyncReadHandler = nullptr;
+    ManagedClass* socketAsyncCall = nullptr;
+};
+
+DelegateClassCaches& Caches()
+{
+    static auto* caches = new DelegateClassCaches();
+    return *caches;
+}
+
+ManagedClass* CorlibClass(const char* namespaze, const char* name)
+{
+    ManagedClass* klass = ZentuClassFromName(ZentuGetCorlibImage(), namespaze, name);
+    if (!klass)
+    {
+        std::fprintf(stderr, "zentu: the class library has no %s.%s\n", namespaze, name);
+        std::abort();
+    }
+    ZentuClassInit(klass);
+    return klass;
+}
+
+const ZentuMethod* DelegateInvokeMethod(ManagedObject* delegate)
+{
+    const ZentuMethod* invoke = ZentuClassGetMethodFromName(delegate->klass, "Invoke", -1, 0);
+    if (!invoke)
+        ZentuRaiseException(ZentuExceptionNewArgument("delegate", "The object is not a delegate."));
+    return invoke;
+}
+
+ManagedClass* ParameterClass(const ZentuParameter& parameter)
+{
+    ManagedClass* klass = ZentuClassFromType(parameter.type);
+    ZentuClassInit(klass);
+    return klass;
+}
+
+ZentuAsyncResult* Dequeue(ZentuThreadPool& pool)
+{
+    std::lock_guard<os::FastMutex> lock(pool.mutex);
+    QueueNode* node = pool.head;
+    if (!node)
+        return nullptr;
+    pool.head = node->next;
+    if (pool.head)
+        pool.head->previous = nullptr;
+    else
+        pool.tail = nullptr;
+    --pool.queued;
+    ZentuAsyncResult* result = node->result;
+    ZentuGcFreeFixed(node);
+    return result;
+}
+
+void RunCall(ZentuAsyncResult* result)
+{
+    auto* call = reinterpret_cast<ZentuAsyncCall*>(result->objectData);
+    ManagedObject* delegate = result->asyncDelegate;
+    auto handle = static_cast<uint32_t>(result->data);
+    auto* arguments = reinterpret_cast<ManagedArray*>(ZentuGcHandleGetTarget(handle));
+    ManagedObject* exception = nullptr;
+    ManagedObject* value = nullptr;
+    try
+    {
+        const ZentuMethod* invoke = DelegateInvokeMethod(delegate);
+        int32_t byRefCount = 0;
+        for (uint8_t i = 0; i < invoke->parametersCount; ++i)
+            byRefCount += ZentuTypeIsByRef(invoke->parameters[i].type) ? 1 : 0;
+        if (byRefCount)
+            call->outArguments = ZentuArrayNewFromElementClass(CorlibClass("System", "Object"), byRefCount);
+        std::vector<void*> native(invoke->parametersCount);
+        auto** elements = static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(void*), 0));
+        auto** outElements =
+            byRefCount ? static_cast<ManagedObject**>(ZentuArrayGetElementAddress(call->outArguments, sizeof(void*), 0))
+                       : nullptr;
+        for (int32_t i = 0, k = 0; i < invoke->parametersCount; ++i)
+        {
+            ManagedObject* v = elements[i];
+            ManagedClass* klass = ParameterClass(invoke->parameters[i]);
+            bool byRef = ZentuTypeIsByRef(invoke->parameters[i].type);
+            bool valueType = ZentuClassIsValueType(klass);
+            if (valueType && !v)
+                v = elements[i] = ZentuObjectNew(klass);
+            if (byRef)
+            {
+                // The out element keeps the boxed value itself (the end call copies its data out), never an
+                // address inside it: the array's elements must stay object references.
+                outElements[k] = v;
+                native[i] = valueType ? ZentuUnbox(v) : static_cast<void*>(&outElements[k]);
+                ++k;
+            }
+            else
+            {
+                native[i] = valueType ? ZentuUnbox(v) : static_cast<void*>(v);
+            }
+        }
+        value = ZentuDelegateInvoke(delegate, native.data(), &exception);
+    }
+    catch (const ZentuExceptionWrapper& raised)
+    {
+        exception = raised.ex;
+    }
+    ZentuGcHandleFree(handle);
+    result->data = 0;
+    call->result = value;
+    call->exception = exception;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    std::atomic_ref<bool>(result->completed).store(true, std::memory_order_release);
+    if (exception && result->reportUnhandled)
+        ZentuUnhandledException(exception);
+    if (ManagedObject* callback = call->callback)
+    {
+        void* callbackArguments[] = {result};
+        ManagedObject* callbackException = nullptr;
+        ZentuDelegateInvoke(callback, callbackArguments, &callbackException);
+        // The call's own exception stays for the end call: replacing it by the callback's outcome would
+        // report a failed call as a success once the callback returned normally.
+        if (!call->exception)
+            call->exception = callbackException;
+    }
+    ZentuMonitorEnter(&result->object);
+    if (ManagedObject* waitHandle = result->handle)
+        reinterpret_cast<os::Event*>(reinterpret_cast<ZentuWaitHandleFields*>(waitHandle)->osHandle)->Set();
+}
+
+void WorkerLoop(ZentuThreadPool& pool)
+{
+    bool timed = false;
+    for (;;)
+    {
+        ZentuAsyncResult* result = Dequeue(pool);
+        if (!result)
+        {
+            bool above;
+            {
+                std::lock_guard<os::FastMutex> lock(pool.mutex);
+                above = static_cast<int32_t>(pool.threads.size()) > pool.minimum.load();
+            }
+            if (above && timed)
+                return;
+            timed = timed || above;
+            pool.idle.fetch_add(1);
+            try
+            {
+                pool.wake.Wait(timed ? kIdleTimeoutMs : os::kWaitInfinite, true);
+            }
+            catch (...)
+            {
+                pool.idle.fetch_sub(1);
+                throw;
+            }
+            pool.idle.fetch_sub(1);
+            continue;
+        }
+        RunCall(result);
+        ZentuMonitorExit(&result->object);
+        timed = false;
+    }
+}
+
+void FreePinnedThread(void* handle) { ZentuGcHandleFree(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle))); }
+
+void PoolThreadMain(void* argument)
+{
+    auto& pool = *static_cast<ZentuThreadPool*>(argument);
+    ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
+    uint32_t pin = ZentuGcHandleNew(&thread->object, true);
+    ZentuThreadSetState(thread, kThreadStateBackground);
+    thread->threadPoolThread = true;
+    size_t count;
+    {
+        std::lock_guard<os::FastMutex> lock(pool.mutex);
+        pool.threads.push_back(thread);
+        count = pool.threads.size();
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%s Thread #%i", pool.name, static_cast<int>(count - 1));
+    os::Thread* osThread = os::ZentuOsThreadGetCurrent();
+    if (osThread)
+    {
+        osThread->SetName(name);
+        osThread->m_CleanupFunction = FreePinnedThread;
+        osThread->m_CleanupArgument = reinterpret_cast<void*>(static_cast<uintptr_t>(pin));
+    }
+    try
+    {
+        WorkerLoop(pool);
+    }
+    catch (const Thread::TempAbortWorkaroundException&)
+    {
+    }
+    {
+        std::lock_guard<os::FastMutex> lock(pool.mutex);
+        pool.threads.erase(std::remove(pool.threads.begin(), pool.threads.end(), thread), pool.threads.end());
+    }
+    ZentuThreadDetach(thread);
+}
+
+void StartPoolThread(ZentuThreadPool& pool)
+{
+    auto* thread = new os::Thread();
+    if (thread->Run(PoolThreadMain, &pool) != 0)
+    {
+        delete thread;
+        pool.wake.Post(1);
+    }
+}
+
+} // namespace
+
+void ZentuThreadPoolStart()
+{
+    int32_t n = std::max(1, os::ZentuOsProcessorCount());
+    for (ZentuThreadPool* pool : {&WorkerPool(), &AsyncIoPool()})
+    {
+        pool->minimum.store(n);
+        pool->maximum.store(10 * n + 20);
+    }
+}
+
+ZentuThreadPool* ZentuThreadPoolGetWorkerPool() { return &WorkerPool(); }
+ZentuThreadPool* ZentuThreadPoolGetAsyncIoPool() { return &AsyncIoPool(); }
+
+void ZentuThreadPoolGetLimits(ZentuThreadPool* pool, int32_t* minimum, int32_t* maximum)
+{
+    *minimum = pool->minimum.load();
+    *maximum = pool->maximum.load();
+}
+
+int32_t ZentuThreadPoolGetThreadCount(ZentuThreadPool* pool)
+{
+    std::lock_guard<os::FastMutex> lock(pool->mutex);
+    return static_cast<int32_t>(pool->threads.size());
+}
+
+bool ZentuThreadPoolIsDelegateOf(ManagedObject* delegate, const char* name, const char* outerName, ManagedClass** cache)
+{
+    ManagedClass* klass = delegate->klass;
+    ManagedClass* cached = std::atomic_ref<ManagedClass*>(*cache).load(std::memory_order_acquire);
+    if (!cached && std::strcmp(klass->name, name) == 0)
+    {
+        const char* image = ZentuClassGetImageName(klass);
+        bool systemImage = image && (std::strcmp(image, "System") == 0 || std::strcmp(image, "System.dll") == 0);
+        if (systemImage && klass->declaringType && std::strcmp(klass->declaringType->name, outerName) == 0)
+        {
+            std::atomic_ref<ManagedClass*>(*cache).store(klass, std::memory_order_release);
+            cached = klass;
+        }
+    }
+    return cached && cached == klass;
+}
+
+void ZentuThreadPoolQueueWorkItem(ZentuThreadPool* pool, ZentuAsyncResult* result)
+{
+    auto* node = static_cast<QueueNode*>(ZentuGcAllocFixed(sizeof(QueueNode), nullptr));
+    node->result = result;
+    bool start = false;
+    {
+        std::lock_guard<os::FastMutex> lock(pool->mutex);
+        node->previous = pool->tail;
+        if (pool->tail)
+            pool->tail->next = node;
+        else
+            pool->head = node;
+        pool->tail = node;
+        ++pool->queued;
+        if (pool->queued <= pool->idle.load())
+        {
+            pool->wake.Post(1);
+            return;
+        }
+        if (static_cast<int32_t>(pool->threads.size()) < pool->maximum.load())
+        {
+            start = true;
+        }
+        else
+        {
+            ManagedThread* self = ZentuThreadCurrent();
+            start = self && self->threadPoolThread;
+            if (!start)
+                pool->wake.Post(1);
+        }
+    }
+    if (start)
+        StartPoolThread(*pool);
+}
+
+namespace
+{
+
+ZentuAsyncResult* MakeAsyncResult(ManagedObject* delegate, void** arguments, ManagedObject* callback,
+                                  ManagedObject* state)
+{
+    const ZentuMethod* invoke = DelegateInvokeMethod(delegate);
+    auto* call = reinterpret_cast<ZentuAsyncCall*>(ZentuObjectNew(CorlibClass("System", "MonoAsyncCall")));
+    call->callback = callback;
+    call->state = state;
+    ManagedArray* values = ZentuArrayNewFromElementClass(CorlibClass("System", "Object"), invoke->parametersCount);
+    for (int32_t i = 0; i < invoke->parametersCount; ++i)
+    {
+        ManagedClass* klass = ParameterClass(invoke->parameters[i]);
+        bool byRef = ZentuTypeIsByRef(invoke->parameters[i].type);
+        ManagedObject* value;
+        if (ZentuClassIsValueType(klass))
+            value = ZentuBox(klass, arguments[i]);
+        else
+            value = byRef ? *static_cast<ManagedObject**>(arguments[i]) : static_cast<ManagedObject*>(arguments[i]);
+        *static_cast<ManagedObject**>(ZentuArrayGetElementAddress(values, sizeof(void*), i)) = value;
+    }
+    auto* result = reinterpret_cast<ZentuAsyncResult*>(
+        ZentuObjectNew(CorlibClass("System.Runtime.Remoting.Messaging", "AsyncResult")));
+    result->asyncDelegate = delegate;
+    result->data = static_cast<intptr_t>(ZentuGcHandleNew(&values->object, true));
+    result->objectData = &call->object;
+    result->asyncState = state;
+    return result;
+}
+
+} // namespace
+
+ZentuAsyncResult* ZentuThreadPoolQueueAsyncCall(ManagedObject* delegate, void** arguments, ManagedObject* callback,
+                                                ManagedObject* state)
+{
+    DelegateClassCaches& caches = Caches();
+    if (ZentuThreadPoolIsDelegateOf(delegate, "AsyncReadHandler", "Process", &caches.asyncReadHandler))
+        ZentuRaiseException(ZentuExceptionNewNotSupported(
+            "libzentu/vm/ThreadPool(904) : Unsupported internal call for ZENTU:AsyncReadHandler - \"Async Process "
+            "operations are not supported by Zentu\""));
+    ZentuAsyncResult* result = MakeAsyncResult(delegate, arguments, callback, state);
+    bool io = ZentuThreadPoolIsDelegateOf(delegate, "WriteDelegate", "FileStream", &caches.writeDelegate) ||
+              ZentuThreadPoolIsDelegateOf(delegate, "ReadDelegate", "FileStream", &caches.readDelegate);
+    ZentuThreadPoolQueueWorkItem(io ? &AsyncIoPool() : &WorkerPool(), result);
+    return result;
+}
+
+void ZentuThreadPoolQueueUserWorkItem(ManagedObject* delegate, ManagedObject* state)
+{
+    void* arguments[] = {state};
+    ZentuAsyncResult* result = MakeAsyncResult(delegate, arguments, nullptr, nullptr);
+    result->reportUnhandled = true;
+    ZentuThreadPoolQueueWorkItem(&WorkerPool(), result);
+}
+
+ManagedObject* ZentuThreadPoolWaitForAsyncResult(ZentuAsyncResult* result, void** outArguments)
+{
+    ZentuMonitorEnter(&result->object);
+    if (result->endInvokeCalled)
+    {
+        ZentuMonitorExit(&result->object);
+        ZentuRaiseException(ZentuExceptionNewInvalidOperation(
+            "Cannot call EndInvoke() repeatedly or concurrently on the same AsyncResult!"));
+    }
+    result->endInvokeCalled = true;
+    if (std::atomic_ref<bool>(result->completed).load(std::memory_order_acquire))
+    {
+        ZentuMonitorExit(&result->object);
+    }
+    else
+    {
+        if (!result->handle)
+        {
+            ManagedObject* event = ZentuObjectNew(CorlibClass("System.Threading", "ManualResetEvent"));
+            reinterpret_cast<ZentuWaitHandleFields*>(event)->osHandle = new os::Event(true, false);
+            result->handle = event;
+        }
+        auto* osEvent =
+            reinterpret_cast<os::Event*>(reinterpret_cast<ZentuWaitHandleFields*>(result->handle)->osHandle);
+        ZentuMonitorExit(&result->object);
+        osEvent->Wait(os::kWaitInfinite, false);
+    }
+    auto* call = reinterpret_cast<ZentuAsyncCall*>(result->objectData);
+    if (call->exception)
+        ZentuRaiseException(call->exception);
+    if (call->outArguments)
+    {
+        const ZentuMethod* invoke = DelegateInvokeMethod(result->asyncDelegate);
+        auto** elements =
+            static_cast<ManagedObject**>(ZentuArrayGetElementAddress(call->outArguments, sizeof(void*), 0));
+        for (int32_t i = 0, k = 0; i < invoke->parametersCount; ++i)
+        {
+            if (!ZentuTypeIsByRef(invoke->parameters[i].type))
+                continue;
+            ManagedClass* klass = ParameterClass(invoke->parameters[i]);
+            if (ZentuClassIsValueType(klass))
+                std::memcpy(outArguments[k], ZentuUnbox(elements[k]),
+                            static_cast<size_t>(ZentuClassGetValueSize(klass)));
+            else
+                *static_cast<ManagedObject**>(outArguments[k]) = elements[k];
+            ++k;
+        }
+    }
+    return call->result;
+}
+
+} // namespace zentu::vm
