@@ -1,24 +1,40 @@
-// The reachability pass is the runtime's (its public liveness entry points); these four forward to it.
-// Until the runtime has them, Begin reports the missing pass once and gives no context, and the others
-// accept that null context.
+// The reachability pass is the runtime's liveness calculation; these four forward to its public entry
+// points. The engine's "before the lock" hook runs as the world is about to stop, its "after the unlock"
+// hook once the world runs again.
 #include "Runtime/Mono/Bridge/ScriptingLiveness.h"
 
-#include "Runtime/Log/Log.h"
+#include "libzentu/vm/Api.h"
 
-ScriptingLivenessContext* BridgeLivenessBegin(ScriptingClass*, int, ScriptingLivenessReport, void*,
-                                              ScriptingLivenessLockHook, ScriptingLivenessLockHook)
+namespace
 {
-    static bool reported = false;
-    if (!reported)
-    {
-        reported = true;
-        ErrorString("scripting runtime: the liveness calculation is not available; managed references are not traced");
-    }
-    return nullptr;
+zentu::vm::ZentuLivenessState* State(ScriptingLivenessContext* context)
+{
+    return reinterpret_cast<zentu::vm::ZentuLivenessState*>(context);
+}
+} // namespace
+
+ScriptingLivenessContext* BridgeLivenessBegin(ScriptingClass* filter, int capacityHint, ScriptingLivenessReport report,
+                                              void* userData, ScriptingLivenessLockHook beforeLock,
+                                              ScriptingLivenessLockHook afterUnlock)
+{
+    return reinterpret_cast<ScriptingLivenessContext*>(zentu::vm::ZentuApiLivenessBegin(
+        reinterpret_cast<zentu::vm::ManagedClass*>(filter), capacityHint, report, userData, afterUnlock, beforeLock));
 }
 
-void BridgeLivenessFromStatics(ScriptingLivenessContext*) {}
+void BridgeLivenessFromStatics(ScriptingLivenessContext* context)
+{
+    if (context != nullptr)
+        zentu::vm::ZentuApiLivenessFromStatics(State(context));
+}
 
-void BridgeLivenessFromRoot(void*, ScriptingLivenessContext*) {}
+void BridgeLivenessFromRoot(void* managedObject, ScriptingLivenessContext* context)
+{
+    if (context != nullptr && managedObject != nullptr)
+        zentu::vm::ZentuApiLivenessFromRoot(static_cast<zentu::vm::ManagedObject*>(managedObject), State(context));
+}
 
-void BridgeLivenessEnd(ScriptingLivenessContext*) {}
+void BridgeLivenessEnd(ScriptingLivenessContext* context)
+{
+    if (context != nullptr)
+        zentu::vm::ZentuApiLivenessEnd(State(context));
+}
