@@ -92,6 +92,17 @@ ZentuExceptionWrapper::~ZentuExceptionWrapper() { ZentuGcHandleFree(m_Handle); }
 
 void ZentuRaiseException(ManagedObject* exception)
 {
+    if (exception == nullptr)
+    {
+        // Raising null (also what a factory gives for a class name that names no class) raises
+        // NullReferenceException, the managed rule for `throw null`; no catch site sees a null exception.
+        exception = NewCore("System", "NullReferenceException");
+        if (exception == nullptr)
+        {
+            std::fprintf(stderr, "zentu: an exception was raised without the class library's exception classes\n");
+            std::abort();
+        }
+    }
     auto* managed = reinterpret_cast<ZentuException*>(exception);
     if (managed && !managed->trace)
     {

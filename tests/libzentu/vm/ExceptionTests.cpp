@@ -71,6 +71,19 @@ TEST_F(ExceptionTest, RaisedInNativeCodeAndCaughtByClassWithMessageAndInner)
     EXPECT_THROW(CatchAs(argument, [] { ZentuRaiseException(ZentuExceptionNewFormat("x")); }), ZentuExceptionWrapper);
 }
 
+// Raising null, or the answer of a factory asked for a class that does not exist, raises
+// NullReferenceException instead of handing catch sites a null exception.
+TEST_F(ExceptionTest, RaisingNullRaisesNullReferenceException)
+{
+    ManagedClass* nullReference = Core("System", "NullReferenceException");
+    EXPECT_EQ(ZentuExceptionFromNameMessage(nullptr, "No", "SuchException", "text"), nullptr);
+    ManagedObject* caught =
+        CatchAs(nullReference, [] { ZentuRaiseException(ZentuExceptionFromNameMessage(nullptr, "No", "Such", "t")); });
+    ASSERT_NE(caught, nullptr);
+    EXPECT_STREQ(caught->klass->name, "NullReferenceException");
+    EXPECT_NE(AsException(caught)->trace, nullptr);
+}
+
 TEST_F(ExceptionTest, RaisingTwiceKeepsTheFirstTrace)
 {
     ManagedObject* exception = ZentuExceptionNewSystem();
