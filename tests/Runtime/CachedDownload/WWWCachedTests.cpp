@@ -219,3 +219,66 @@ TEST_F(WWWCachedTest, FailedDownloadIsTheErrorAndRawDataAreRefused)
               1);
     www->Release();
 }
+
+namespace
+{
+size_t LoadedBundleCount()
+{
+    std::vector<Object*> bundles;
+    FindObjectsOfType(AssetBundle::kClassID, &bundles, false);
+    return bundles.size();
+}
+} // namespace
+
+TEST_F(WWWCachedTest, NameConflictIsTheErrorWithoutADownload)
+{
+    LoopbackHttpServer server(ServeArchive());
+    const std::string url = server.Url("/bundles/twice.vorna3d");
+    WWWCached* first = new WWWCached(url.c_str(), 1, 0);
+    ASSERT_TRUE(Run(*first));
+    AssetBundle* bundle = first->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_EQ(server.RequestCount(), 1u);
+
+    WWWCached* second = new WWWCached(url.c_str(), 1, 0);
+    ASSERT_TRUE(Run(*second));
+    ASSERT_NE(second->GetError(), nullptr);
+    EXPECT_STREQ(second->GetError(), "Cannot load cached AssetBundle. A file of the same name is already loaded "
+                                     "from another AssetBundle.");
+    EXPECT_EQ(second->GetAssetBundle(), nullptr);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    second->Release();
+    UnloadAssetBundle(*bundle, true);
+    first->Release();
+}
+
+TEST_F(WWWCachedTest, CancelUnloadsABundleNobodyTook)
+{
+    LoopbackHttpServer server(ServeArchive());
+    const std::string url = server.Url("/bundles/cancel.vorna3d");
+    WWWCached* download = new WWWCached(url.c_str(), 0, 0);
+    ASSERT_TRUE(Run(*download));
+    EXPECT_TRUE(TakeAndUnloadBundle(*download));
+    download->Release();
+
+    // Read from the cache and cancelled before anyone asked for the bundle: unloaded.
+    WWWCached* untaken = new WWWCached(url.c_str(), 0, 0);
+    ASSERT_TRUE(Run(*untaken));
+    EXPECT_EQ(LoadedBundleCount(), 1u);
+    untaken->Cancel();
+    EXPECT_EQ(LoadedBundleCount(), 0u);
+    EXPECT_TRUE(untaken->IsDone());
+    untaken->Release();
+
+    // Once handed out, cancelling leaves it alone.
+    WWWCached* taken = new WWWCached(url.c_str(), 0, 0);
+    ASSERT_TRUE(Run(*taken));
+    AssetBundle* bundle = taken->GetAssetBundle();
+    ASSERT_NE(bundle, nullptr);
+    taken->Cancel();
+    EXPECT_EQ(LoadedBundleCount(), 1u);
+    taken->Release();
+    EXPECT_EQ(LoadedBundleCount(), 1u);
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_EQ(server.RequestCount(), 1u);
+}
