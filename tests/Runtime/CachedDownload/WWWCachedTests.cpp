@@ -23,6 +23,7 @@
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/HttpPump.h"
 #include "tests/support/LogCapture.h"
@@ -82,12 +83,7 @@ protected:
     void TearDown() override
     {
         ReleasePreloadManager();
-        LockObjectCreation();
-        std::vector<Object*> objects;
-        FindObjectsOfType(0, &objects, false);
-        for (Object* object : objects)
-            DeleteObjectUnlocked(object);
-        UnlockObjectCreation();
+        ::DestroyAllObjects();
         CleanupPersistentManager();
         ClassRegistryBuilder::Teardown();
         ClearLoadedScriptsForAssetBundles();
