@@ -16,6 +16,7 @@
 #include "Runtime/WebArchive/FileStream.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/TemporaryPath.h"
@@ -139,12 +140,7 @@ protected:
         for (WebArchiveStream* stream : m_Streams)
             stream->Release();
         ReleasePreloadManager();
-        LockObjectCreation();
-        std::vector<Object*> objects;
-        FindObjectsOfType(0, &objects, false);
-        for (Object* object : objects)
-            DeleteObjectUnlocked(object);
-        UnlockObjectCreation();
+        ::DestroyAllObjects();
         CleanupPersistentManager();
         ClassRegistryBuilder::Teardown();
         ClearLoadedScriptsForAssetBundles();

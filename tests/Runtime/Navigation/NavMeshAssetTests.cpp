@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Terrain/TerrainHeightService.h"
 #include "tests/Runtime/Navigation/NavTestWorld.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 
 using namespace navtest;
@@ -74,12 +75,7 @@ protected:
     {
         SetNavMeshManagerHooks(nullptr);
         SetITerrainManager(nullptr);
-        LockObjectCreation();
-        std::vector<Object*> objects;
-        FindObjectsOfType(0, &objects, false);
-        for (Object* object : objects)
-            DeleteObjectUnlocked(object);
-        UnlockObjectCreation();
+        ::DestroyAllObjects();
         CleanupClasses();
         CleanupObjectRegistries();
     }

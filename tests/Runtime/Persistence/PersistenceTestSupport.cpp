@@ -9,6 +9,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 namespace
@@ -160,12 +161,7 @@ void PersistenceFixture::ReplaceManager()
 
 void PersistenceFixture::DestroyAllObjects()
 {
-    LockObjectCreation();
-    std::vector<Object*> objects;
-    FindObjectsOfType(0, &objects, false);
-    for (Object* object : objects)
-        DeleteObjectUnlocked(object);
-    UnlockObjectCreation();
+    ::DestroyAllObjects();
 }
 
 void PersistenceFixture::WriteFile(const std::string& pathName, const std::vector<Object*>& objects)

@@ -21,6 +21,7 @@
 #include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
@@ -81,12 +82,7 @@ protected:
     }
     static void DestroyAll()
     {
-        LockObjectCreation();
-        std::vector<Object*> objects;
-        FindObjectsOfType(0, &objects, false);
-        for (Object* object : objects)
-            DeleteObjectUnlocked(object);
-        UnlockObjectCreation();
+        ::DestroyAllObjects();
     }
     void Build(const std::string& text)
     {

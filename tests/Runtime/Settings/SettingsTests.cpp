@@ -20,6 +20,7 @@
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
 #include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
 #include "StandIns/TextureServices/TextureServicesStandInControl.h"
+#include "tests/support/DestroyAllObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 namespace
@@ -40,12 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        LockObjectCreation();
-        std::vector<Object*> objects;
-        FindObjectsOfType(0, &objects, false);
-        for (Object* object : objects)
-            DeleteObjectUnlocked(object);
-        UnlockObjectCreation();
+        ::DestroyAllObjects();
         ClassRegistryBuilder::Teardown();
         SetPreferenceString("VornaGraphicsQuality", "");
     }
