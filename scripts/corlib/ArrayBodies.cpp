@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/Raising.h"
+#include "libzentu/icalls/mscorlib/System/Array.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
@@ -22,6 +24,13 @@ using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
 using zentu::vm::ZentuMethod;
 
+namespace icall = zentu::icalls::mscorlib::System;
+
+using corlib::Raise;
+using corlib::RaiseArgument;
+using corlib::RaiseArgumentNull;
+using corlib::RaiseOutOfRange;
+
 namespace
 {
 
@@ -31,24 +40,10 @@ constexpr const char* kCompareFailed = "Failed to compare two elements in the ar
 
 // ---- errors ----
 
-[[noreturn]] void Raise(ManagedObject* exception) { zentu::vm::ZentuRaiseException(exception); }
-[[noreturn]] void RaiseArgumentNull(const char* name) { Raise(zentu::vm::ZentuExceptionNewArgumentNull(name)); }
-[[noreturn]] void RaiseArgument(const char* name, const char* message)
-{
-    Raise(zentu::vm::ZentuExceptionNewArgument(name, message));
-}
 [[noreturn]] void RaiseIndexOutOfRange() { Raise(zentu::vm::ZentuExceptionNewIndexOutOfRange()); }
 [[noreturn]] void RaiseRank(const char* message)
 {
     Raise(zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "RankException", message));
-}
-
-[[noreturn]] void RaiseOutOfRange(const char* name, const char* message)
-{
-    ManagedObject* exception =
-        zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message);
-    reinterpret_cast<System_ArgumentException_t*>(exception)->param_name = zentu::vm::ZentuStringNewFromCString(name);
-    Raise(exception);
 }
 
 [[noreturn]] void RaiseTypeMismatch()
@@ -496,23 +491,17 @@ void SortWith(ManagedArray* array, void* comparison, Invoke invoke)
 
 int32_t System_Array_get_Rank(System_Array_t* self, const ZentuMethod*)
 {
-    return static_cast<int32_t>(RankOf(AsArray(self)));
+    return icall::Array::GetRank(AsArray(zentu::gen::NotNull(self)));
 }
 
 int32_t System_Array_GetLength_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(self);
-    if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
-        RaiseIndexOutOfRange();
-    return array->bounds ? array->bounds[dimension_].length : static_cast<int32_t>(TotalOf(array));
+    return icall::Array::GetLength(AsArray(zentu::gen::NotNull(self)), dimension_);
 }
 
 int32_t System_Array_GetLowerBound_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(self);
-    if (dimension_ < 0 || static_cast<uint32_t>(dimension_) >= RankOf(array))
-        RaiseIndexOutOfRange();
-    return array->bounds ? array->bounds[dimension_].lowerBound : 0;
+    return icall::Array::GetLowerBound(AsArray(zentu::gen::NotNull(self)), dimension_);
 }
 
 int32_t System_Array_GetUpperBound_Int32(System_Array_t* self, int32_t dimension_, const ZentuMethod* method)
@@ -524,27 +513,7 @@ int32_t System_Array_GetUpperBound_Int32(System_Array_t* self, int32_t dimension
 // A new array of the same class, lengths and lower bounds, its elements copied (references shallowly).
 ManagedObject* System_Array_Clone(System_Array_t* self, const ZentuMethod*)
 {
-    ManagedArray* array = AsArray(self);
-    ManagedClass* klass = array->object.klass;
-    ManagedArray* clone;
-    if (!array->bounds)
-    {
-        clone = zentu::vm::ZentuArrayNew(klass, static_cast<int32_t>(TotalOf(array)));
-    }
-    else
-    {
-        const uint32_t rank = RankOf(array);
-        int32_t lengths[255];
-        int32_t lowerBounds[255];
-        for (uint32_t i = 0; i < rank; ++i)
-        {
-            lengths[i] = array->bounds[i].length;
-            lowerBounds[i] = array->bounds[i].lowerBound;
-        }
-        clone = zentu::vm::ZentuArrayNewFull(klass, lengths, lowerBounds);
-    }
-    std::memcpy(At(clone, 0), At(array, 0), static_cast<size_t>(TotalOf(array)) * ElementSizeOf(array));
-    return reinterpret_cast<ManagedObject*>(clone);
+    return reinterpret_cast<ManagedObject*>(icall::Array::Clone(AsArray(zentu::gen::NotNull(self))));
 }
 
 void System_Array_Copy_System_Array_System_Array_Int32(System_Array_t* sourceArray_, System_Array_t* destinationArray_,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mscorlib.gen.h"
+#include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"
@@ -36,7 +37,7 @@ ManagedString* System_Object_ToString(System_Object_t* self, const ZentuMethod*)
 // One type object per type: two objects of one class give the same reference.
 System_Type_t* System_Object_GetType(System_Object_t* self, const ZentuMethod*)
 {
-    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(AsObject(self)->klass->byvalType));
+    return reinterpret_cast<System_Type_t*>(zentu::icalls::mscorlib::System::Object::GetTypeObject(AsObject(self)));
 }
 
 bool System_Object_ReferenceEquals_Object_Object(ManagedObject* objA_, ManagedObject* objB_, const ZentuMethod*)
@@ -51,17 +52,8 @@ bool System_Object_Equals_Object_Object(ManagedObject* objA_, ManagedObject* obj
     return corlib::ManagedEquals(objA_, objB_);
 }
 
-// A shallow copy without a constructor run. Arrays and strings are sized by their lengths, not by the
-// class's instance size, so they copy through their own allocation.
+// A shallow copy without a constructor run; arrays and strings are sized by their lengths.
 ManagedObject* System_Object_MemberwiseClone(System_Object_t* self, const ZentuMethod*)
 {
-    ManagedObject* object = AsObject(self);
-    if (object->klass->rank)
-        return Call_System_Array_Clone(reinterpret_cast<System_Array_t*>(object));
-    if (object->klass == zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String))
-    {
-        auto* text = reinterpret_cast<ManagedString*>(object);
-        return reinterpret_cast<ManagedObject*>(zentu::vm::ZentuStringNewUtf16(text->chars, text->length));
-    }
-    return zentu::vm::ZentuObjectClone(object);
+    return zentu::icalls::mscorlib::System::Object::ShallowClone(AsObject(zentu::gen::NotNull(self)));
 }

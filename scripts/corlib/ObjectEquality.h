@@ -24,14 +24,15 @@ namespace corlib
 template <typename E>
 inline constexpr bool kIsStruct = !std::is_pointer_v<E> && !std::is_arithmetic_v<E> && !std::is_enum_v<E>;
 
-// The struct's own override of the Object slot, or null when it has Object's.
+// The struct's own override of the Object slot, or null when it has Object's or ValueType's (which
+// take a boxed value; a struct without its own compares bit for bit here).
 inline const zentu::vm::ZentuMethod* StructOverride(zentu::vm::ManagedClass* valueClass, uint16_t slot)
 {
     if (!valueClass)
         return nullptr;
     zentu::vm::ZentuClassInit(valueClass);
     const zentu::vm::ZentuMethod* method = valueClass->vtable[slot];
-    return method && method->klass != zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object) ? method : nullptr;
+    return method && zentu::vm::ZentuClassIsValueType(method->klass) ? method : nullptr;
 }
 
 template <typename E>

@@ -1,9 +1,12 @@
 // System.String's searching, splitting, trimming, casing, padding and joining members. Comparisons are
 // ordinal; casing is invariant over ASCII and Latin-1 (the full tables come with globalization).
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "mscorlib.gen.h"
+#include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 
@@ -173,28 +176,53 @@ ManagedString* System_String_Replace_String_String(System_String_t* self, Manage
     return NewString(out.data(), out.size());
 }
 
+// The white-space characters IsWhiteSpace accepts, as the separator set of a null or empty one.
+static ManagedArray* WhiteSpaceSeparators(ManagedArray* separators)
+{
+    if (separators && separators->length != 0)
+        return separators;
+    static constexpr char16_t kWhite[] = {0x09,   0x0a,   0x0b,   0x0c,   0x0d,   0x20,   0x85,   0xa0,   0x1680,
+                                          0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                          0x2009, 0x200a, 0x2028, 0x2029, 0x202f, 0x205f, 0x3000};
+    ManagedArray* white = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Char), static_cast<int32_t>(std::size(kWhite)));
+    std::memcpy(zentu::vm::ZentuArrayGetElementAddress(white, sizeof(char16_t), 0), kWhite, sizeof kWhite);
+    return white;
+}
+
 // Empty pieces are kept: n separators give n + 1 strings.
 ManagedArray* System_String_Split_CharArray(System_String_t* self, ManagedArray* separator_, const ZentuMethod*)
 {
-    ManagedString* s = AsString(self);
-    int32_t count = 1;
-    for (int32_t i = 0; i < s->length; ++i)
-        count += InSet(s->chars[i], separator_) ? 1 : 0;
-    ManagedArray* result =
-        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count);
-    int32_t piece = 0;
-    int32_t start = 0;
-    for (int32_t i = 0; i <= s->length; ++i)
-    {
-        if (i == s->length || InSet(s->chars[i], separator_))
-        {
-            ManagedString* text = NewString(s->chars + start, static_cast<size_t>(i - start));
-            *static_cast<ManagedString**>(
-                zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ManagedString*), piece++)) = text;
-            start = i + 1;
-        }
-    }
-    return result;
+    return Call_System_String_Split_CharArray_Int32_System_StringSplitOptions(self, separator_, INT32_MAX, 0);
+}
+
+ManagedArray* System_String_Split_CharArray_Int32(System_String_t* self, ManagedArray* separator_, int32_t count_,
+                                                  const ZentuMethod*)
+{
+    return Call_System_String_Split_CharArray_Int32_System_StringSplitOptions(self, separator_, count_, 0);
+}
+
+ManagedArray* System_String_Split_CharArray_System_StringSplitOptions(System_String_t* self, ManagedArray* separator_,
+                                                                      int32_t options_, const ZentuMethod*)
+{
+    return Call_System_String_Split_CharArray_Int32_System_StringSplitOptions(self, separator_, INT32_MAX, options_);
+}
+
+// At most count pieces, the last holding the rest; RemoveEmptyEntries drops the empty ones.
+ManagedArray* System_String_Split_CharArray_Int32_System_StringSplitOptions(System_String_t* self,
+                                                                            ManagedArray* separator_, int32_t count_,
+                                                                            int32_t options_, const ZentuMethod*)
+{
+    ManagedString* s = AsString(zentu::gen::NotNull(self));
+    if (count_ < 0)
+        RaiseOutOfRange("Count cannot be less than zero.");
+    if (options_ != 0 && options_ != 1)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(
+            nullptr, ("Illegal enum value: " + std::to_string(options_) + ".").c_str()));
+    if (count_ == 0)
+        return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String),
+                                                        0);
+    return zentu::icalls::mscorlib::System::String::Split(s, WhiteSpaceSeparators(separator_), count_, options_);
 }
 
 ManagedString* System_String_Trim(System_String_t* self, const ZentuMethod*)

@@ -11,6 +11,7 @@
 
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Reflection.h"
+#include "tests/libzentu/fixtures/ManagedArrays.h"
 #include "tests/scripts/corlib/CorlibFixture.h"
 
 namespace zentu::test::arrays
@@ -68,10 +69,8 @@ Caught Catch(F f)
 template <typename T>
 ManagedArray* MakeArray(ManagedClass* element, const std::vector<T>& values)
 {
-    ManagedArray* array = ZentuArrayNewFromElementClass(element, static_cast<int32_t>(values.size()));
+    ManagedArray* array = NewArrayOf(element, values);
     EXPECT_EQ(array->object.klass->elementSize, sizeof(T)) << element->name;
-    if (!values.empty())
-        std::memcpy(ZentuArrayGetElementAddress(array, sizeof(T), 0), values.data(), values.size() * sizeof(T));
     return array;
 }
 inline ManagedArray* Ints(const std::vector<int32_t>& values) { return MakeArray(Sys("Int32"), values); }
@@ -79,10 +78,7 @@ inline ManagedArray* Ints(const std::vector<int32_t>& values) { return MakeArray
 template <typename T>
 std::vector<T> Values(ManagedArray* array)
 {
-    std::vector<T> out(ZentuArrayGetLength(array));
-    if (!out.empty())
-        std::memcpy(out.data(), ZentuArrayGetElementAddress(array, sizeof(T), 0), out.size() * sizeof(T));
-    return out;
+    return ArrayValues<T>(array);
 }
 
 inline std::vector<std::string> Strings(ManagedArray* array)

@@ -1,0 +1,362 @@
+// Reflection over the fixture assembly through the type and member natives and System.Type's members:
+// names, relations, type codes, fields, methods, properties, attributes, field values and invocation.
+#include <algorithm>
+
+#include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
+#include "libzentu/icalls/mscorlib/System.Reflection/Reflection.h"
+#include "libzentu/vm/Image.h"
+#include "libzentu/icalls/mscorlib/System/Type.h"
+#include "tests/libzentu/icalls/IcallTestSupport.h"
+
+namespace zentu::test::icalls
+{
+namespace
+{
+
+namespace System = zentu::icalls::mscorlib::System;
+namespace Reflection = zentu::icalls::mscorlib::Reflection;
+using IcallReflectionTest = IcallTest;
+
+System_Type_t* T(ManagedClass* klass) { return reinterpret_cast<System_Type_t*>(TypeObject(klass)); }
+ManagedClass* ShapeClass() { return Fix(kType_Fixture_Shape); }
+ManagedClass* SquareClass() { return Fix(kType_Fixture_Square); }
+
+// The names of reflection member objects, sorted.
+std::vector<std::string> Names(ManagedArray* members)
+{
+    std::vector<std::string> names;
+    for (ManagedObject* member : Values<ManagedObject*>(members))
+        names.push_back(Text(
+            Call_System_Reflection_MemberInfo_get_Name(reinterpret_cast<System_Reflection_MemberInfo_t*>(member))));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+constexpr int32_t kPublicInstance = System::kBindingPublic | System::kBindingInstance;
+constexpr int32_t kAll =
+    System::kBindingPublic | System::kBindingNonPublic | System::kBindingInstance | System::kBindingStatic;
+
+TEST_F(IcallReflectionTest, NamesRelationsAndTypeCodes)
+{
+    EXPECT_EQ(Text(System::MonoType::GetName(TypeObject(SquareClass()))), "Square");
+    EXPECT_EQ(Text(System::MonoType::GetName(ZentuReflectionGetTypeObject(Sys("Int32")->thisArgType))), "Int32&");
+    EXPECT_EQ(System::MonoType::GetElementType(ZentuReflectionGetTypeObject(Sys("Int32")->thisArgType)),
+              TypeObject(Sys("Int32")));
+    EXPECT_EQ(Text(System::MonoType::GetNamespace(TypeObject(SquareClass()))), "Fixture");
+    EXPECT_EQ(Text(Call_System_Type_get_FullName(T(SquareClass()))), "Fixture.Square");
+    EXPECT_EQ(Call_System_Type_get_BaseType(T(SquareClass())), T(ShapeClass()));
+    EXPECT_TRUE(Call_System_Type_IsAssignableFrom_System_Type(T(ShapeClass()), T(SquareClass())));
+    EXPECT_FALSE(Call_System_Type_IsAssignableFrom_System_Type(T(SquareClass()), T(ShapeClass())));
+    EXPECT_FALSE(System::Type::IsAssignableFrom(ZentuReflectionGetTypeObject(Sys("Int32")->thisArgType),
+                                                TypeObject(Sys("Int32"))));
+    EXPECT_TRUE(Call_System_Type_IsSubclassOf_System_Type(T(SquareClass()), T(ShapeClass())));
+    EXPECT_FALSE(Call_System_Type_IsSubclassOf_System_Type(T(ShapeClass()), T(ShapeClass())));
+    ManagedObject* square = ZentuObjectNew(SquareClass());
+    EXPECT_TRUE(Call_System_Type_IsInstanceOfType_Object(T(ShapeClass()), square));
+    EXPECT_FALSE(Call_System_Type_IsInstanceOfType_Object(T(ShapeClass()), nullptr));
+    EXPECT_TRUE(Call_System_Type_get_IsEnum(T(Fix(kType_Fixture_Access))));
+    EXPECT_TRUE(Call_System_Type_get_IsPrimitive(T(Sys("Double"))));
+    EXPECT_FALSE(Call_System_Type_get_IsPrimitive(T(Sys("String"))));
+
+    struct Case
+    {
+        ManagedClass* klass;
+        int32_t code;
+    };
+    const Case codes[] = {{Sys("Boolean"), 3},
+                          {Sys("Int32"), 9},
+                          {Sys("Double"), 14},
+                          {Sys("String"), 18},
+                          {Sys("Object"), 1},
+                          {Fix(kType_Fixture_Access), 6},
+                          {Fix(kType_Fixture_Level), 11},
+                          {ShapeClass(), 1},
+                          {ZentuClassGetArrayClass(Sys("Int32"), 1), 1}};
+    for (const Case& c : codes)
+        EXPECT_EQ(Call_System_Type_GetTypeCode_System_Type(T(c.klass)), c.code) << c.klass->name;
+}
+
+TEST_F(IcallReflectionTest, TypesByName)
+{
+    EXPECT_EQ(Call_System_Type_GetType_String(S("Fixture.Square, Fixture")), T(SquareClass()));
+    EXPECT_EQ(Call_System_Type_GetType_String(S("System.Int32")), T(Sys("Int32")));
+    EXPECT_EQ(Call_System_Type_GetType_String(S("Fixture.Nothing, Fixture")), nullptr);
+    const Caught invalid = Catch([] { Call_System_Type_GetType_String_Boolean(S("Not A [Type"), true); });
+    EXPECT_EQ(invalid.klass, "ArgumentException");
+    EXPECT_EQ(invalid.message, "Invalid type name");
+    EXPECT_EQ(invalid.param, "typeName");
+    EXPECT_EQ(Catch([] { Call_System_Type_GetType_String_Boolean(S("Fixture.Nothing, Fixture"), true); }).klass,
+              "TypeLoadException");
+}
+
+TEST_F(IcallReflectionTest, FieldsByBindingFlags)
+{
+    EXPECT_EQ(Names(Call_System_Type_GetFields(T(SquareClass()))),
+              (std::vector<std::string>{"m_Id", "m_Maybe", "m_Side"}));
+    EXPECT_EQ(Names(System::MonoType::GetFields(TypeObject(SquareClass()), kAll, nullptr)),
+              (std::vector<std::string>{"m_Id", "m_Maybe", "m_Side"})); // the parent's private and static not
+    EXPECT_EQ(
+        Names(System::MonoType::GetFields(TypeObject(SquareClass()), kAll | System::kBindingFlattenHierarchy, nullptr)),
+        (std::vector<std::string>{"m_Id", "m_Maybe", "m_Side", "s_Made"}));
+    EXPECT_EQ(Names(System::MonoType::GetFields(TypeObject(ShapeClass()), kAll, nullptr)),
+              (std::vector<std::string>{"m_Id", "m_Maybe", "m_Secret", "s_Made"}));
+    EXPECT_EQ(Names(System::MonoType::GetFields(TypeObject(ShapeClass()), System::kBindingPublic, nullptr)).size(), 0u);
+    // A private field of the parent is not found, even when non-public ones are asked.
+    EXPECT_EQ(System::MonoType::GetField(TypeObject(SquareClass()), S("m_Secret"), kAll), nullptr);
+    EXPECT_NE(System::MonoType::GetField(TypeObject(ShapeClass()), S("m_Secret"), kAll), nullptr);
+    EXPECT_NE(System::MonoType::GetField(TypeObject(SquareClass()), S("M_SIDE"), kAll | System::kBindingIgnoreCase),
+              nullptr);
+    EXPECT_EQ(Call_System_Type_GetField_String(T(SquareClass()), S("m_Secret")), nullptr);
+    System_Reflection_FieldInfo_t* side = Call_System_Type_GetField_String(T(SquareClass()), S("m_Side"));
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(Call_System_Reflection_FieldInfo_get_FieldType(side), T(Sys("Int32")));
+    EXPECT_EQ(
+        Call_System_Reflection_MemberInfo_get_DeclaringType(reinterpret_cast<System_Reflection_MemberInfo_t*>(side)),
+        T(SquareClass()));
+    auto* square = New_Fixture_Square();
+    const auto fieldAt = reinterpret_cast<uint8_t*>(&square->m_Side) - reinterpret_cast<uint8_t*>(square);
+    EXPECT_EQ(Reflection::MonoField::GetFieldOffset(reinterpret_cast<ManagedObject*>(side)),
+              static_cast<int32_t>(fieldAt) - 16);
+}
+
+TEST_F(IcallReflectionTest, FieldValuesReadAndWrite)
+{
+    ManagedObject* square = reinterpret_cast<ManagedObject*>(New_Fixture_Square());
+    auto field = [](const char* name)
+    { return reinterpret_cast<ManagedObject*>(System::MonoType::GetField(TypeObject(SquareClass()), S(name), kAll)); };
+    EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(Reflection::MonoField::GetValueInternal(field("m_Side"), square))), 3);
+    Reflection::MonoField::SetValueInternal(field("m_Side"), square, BoxOf<int32_t>("Int32", 9));
+    EXPECT_EQ(reinterpret_cast<Fixture_Square_t*>(square)->m_Side, 9);
+    Reflection::MonoField::SetValueInternal(field("m_Side"), square, nullptr);
+    EXPECT_EQ(reinterpret_cast<Fixture_Square_t*>(square)->m_Side, 0);
+
+    const Caught wrong = Catch(
+        [&] {
+            Reflection::MonoField::SetValueInternal(field("m_Side"), square, reinterpret_cast<ManagedObject*>(S("x")));
+        });
+    EXPECT_EQ(wrong.klass, "ArgumentException");
+    EXPECT_EQ(wrong.param, "value");
+    EXPECT_EQ(wrong.message, "Object of type 'System.String' cannot be converted to type 'System.Int32'.");
+
+    auto* shape = reinterpret_cast<Fixture_Square_t*>(square);
+    Reflection::MonoField::SetValueInternal(field("m_Maybe"), square, BoxOf<int32_t>("Int32", 5));
+    EXPECT_TRUE(shape->m_Maybe.m_HasValue);
+    EXPECT_EQ(shape->m_Maybe.m_Value, 5);
+    Reflection::MonoField::SetValueInternal(field("m_Maybe"), square, nullptr);
+    EXPECT_FALSE(shape->m_Maybe.m_HasValue);
+    EXPECT_EQ(shape->m_Maybe.m_Value, 5); // only the has-value byte is cleared
+
+    ManagedObject* made =
+        reinterpret_cast<ManagedObject*>(System::MonoType::GetField(TypeObject(ShapeClass()), S("s_Made"), kAll));
+    Call_System_Reflection_FieldInfo_SetValue_Object_Object(reinterpret_cast<System_Reflection_FieldInfo_t*>(made),
+                                                            nullptr, BoxOf<int32_t>("Int32", 12));
+    EXPECT_EQ(Statics_Fixture_Shape()->s_Made, 12);
+}
+
+TEST_F(IcallReflectionTest, MethodsListOverridesOnceAndFilter)
+{
+    const std::vector<std::string> objectMethods = {"Equals", "GetHashCode", "GetType", "ToString"};
+    std::vector<std::string> expected = {"Area", "Describe", "get_Id", "set_Id"};
+    expected.insert(expected.end(), objectMethods.begin(), objectMethods.end());
+    std::sort(expected.begin(), expected.end());
+    // Public instance methods of Square: Describe once (Square's override), Shape's and Object's others.
+    ManagedArray* methods = Call_System_Type_GetMethods(T(SquareClass()));
+    std::vector<std::string> names = Names(methods);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n == "get_Side"; }),
+                names.end());
+    EXPECT_EQ(names, expected);
+    System_Reflection_MethodInfo_t* describe = Call_System_Type_GetMethod_String(T(SquareClass()), S("Describe"));
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(Call_System_Reflection_MemberInfo_get_DeclaringType(
+                  reinterpret_cast<System_Reflection_MemberInfo_t*>(describe)),
+              T(SquareClass()));
+    EXPECT_EQ(Values<ManagedObject*>(System::MonoType::GetMethodsByName(TypeObject(SquareClass()), nullptr,
+                                                                        System::kBindingPublic, false, nullptr))
+                  .size(),
+              0u);
+    EXPECT_EQ(Names(System::MonoType::GetMethodsByName(TypeObject(ShapeClass()), S("hidden"), kAll, true, nullptr)),
+              (std::vector<std::string>{"Hidden"}));
+    EXPECT_EQ(Call_System_Type_GetMethod_String(T(SquareClass()), S("Hidden")), nullptr);
+    EXPECT_EQ(Names(System::MonoType::GetConstructors(TypeObject(ShapeClass()),
+                                                      System::kBindingStatic | System::kBindingNonPublic |
+                                                          System::kBindingInstance | System::kBindingPublic,
+                                                      nullptr)),
+              (std::vector<std::string>{".ctor"}));
+    ManagedObject* base = Reflection::MonoMethod::GetBaseDefinition(reinterpret_cast<ManagedObject*>(describe));
+    EXPECT_EQ(
+        Call_System_Reflection_MemberInfo_get_DeclaringType(reinterpret_cast<System_Reflection_MemberInfo_t*>(base)),
+        T(ShapeClass()));
+}
+
+TEST_F(IcallReflectionTest, InvokeCallsThroughTheVtableAndWrapsFailures)
+{
+    ManagedObject* square = reinterpret_cast<ManagedObject*>(New_Fixture_Square());
+    auto* describe = reinterpret_cast<System_Reflection_MethodBase_t*>(
+        Call_System_Type_GetMethod_String(T(ShapeClass()), S("Describe")));
+    EXPECT_EQ(Text(Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(describe, square, nullptr)), "square");
+
+    auto* area = reinterpret_cast<System_Reflection_MethodBase_t*>(
+        Call_System_Type_GetMethod_String(T(ShapeClass()), S("Area")));
+    ManagedArray* arguments = ZentuArrayNewFromElementClass(Sys("Object"), 1);
+    static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(void*), 0))[0] =
+        BoxOf<int32_t>("Int32", 4);
+    EXPECT_EQ(*static_cast<int32_t*>(
+                  ZentuUnbox(Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(area, square, arguments))),
+              4);
+    static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(void*), 0))[0] =
+        BoxOf<int32_t>("Int32", -1);
+    const Caught wrapped =
+        Catch([&] { Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(area, square, arguments); });
+    EXPECT_EQ(wrapped.klass, "TargetInvocationException");
+    EXPECT_EQ(Catch([&] { Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(area, square, nullptr); }).klass,
+              "TargetParameterCountException");
+    // The native answers null for a target of another class, and refuses an instance call without one.
+    ManagedObject* thrown = nullptr;
+    EXPECT_EQ(Reflection::MonoMethod::InternalInvoke(reinterpret_cast<ManagedObject*>(area),
+                                                     reinterpret_cast<ManagedObject*>(S("x")), arguments, &thrown),
+              nullptr);
+    EXPECT_EQ(Catch(
+                  [&] {
+                      Reflection::MonoMethod::InternalInvoke(reinterpret_cast<ManagedObject*>(area), nullptr, arguments,
+                                                             &thrown);
+                  })
+                  .message,
+              "Non-static method requires a target");
+
+    auto* twice = reinterpret_cast<System_Reflection_MethodBase_t*>(
+        Call_System_Type_GetMethod_String(T(ShapeClass()), S("Twice")));
+    static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(void*), 0))[0] =
+        BoxOf<int32_t>("Int32", 21);
+    EXPECT_EQ(*static_cast<int32_t*>(
+                  ZentuUnbox(Call_System_Reflection_MethodBase_Invoke_Object_ObjectArray(twice, nullptr, arguments))),
+              42);
+}
+
+TEST_F(IcallReflectionTest, ArrayConstructorsTakeLengthsAndBounds)
+{
+    ManagedClass* grid = ZentuClassGetArrayClass(Sys("Int32"), 2);
+    ZentuClassInit(grid);
+    const ZentuMethod* ctor = nullptr;
+    void* iter = nullptr;
+    while (const ZentuMethod* m = ZentuClassGetMethods(grid, &iter))
+        if (std::string(m->name) == ".ctor" && m->parametersCount == 4)
+            ctor = m;
+    if (!ctor)
+        GTEST_SKIP() << "the array class has no constructor records";
+    ManagedObject* method = ZentuReflectionGetMethodObject(ctor, grid);
+    ManagedArray* arguments = ZentuArrayNewFromElementClass(Sys("Object"), 4);
+    const int32_t values[] = {1, 1, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        static_cast<ManagedObject**>(ZentuArrayGetElementAddress(arguments, sizeof(void*), 0))[i] =
+            BoxOf<int32_t>("Int32", values[i]);
+    ManagedObject* thrown = nullptr;
+    auto* array =
+        reinterpret_cast<ManagedArray*>(Reflection::MonoMethod::InternalInvoke(method, nullptr, arguments, &thrown));
+    ASSERT_NE(array, nullptr);
+    EXPECT_EQ(array->bounds[0].lowerBound, 1);
+    EXPECT_EQ(array->bounds[1].length, 3);
+}
+
+TEST_F(IcallReflectionTest, PropertiesAndAttributes)
+{
+    EXPECT_EQ(Names(Call_System_Type_GetProperties(T(SquareClass()))), (std::vector<std::string>{"Id", "Side"}));
+    System_Reflection_PropertyInfo_t* id = Call_System_Type_GetProperty_String(T(SquareClass()), S("Id"));
+    ASSERT_NE(id, nullptr);
+    EXPECT_TRUE(Call_System_Reflection_PropertyInfo_get_CanWrite(id));
+    EXPECT_EQ(Call_System_Reflection_PropertyInfo_get_PropertyType(id), T(Sys("Int32")));
+    ManagedObject* square = reinterpret_cast<ManagedObject*>(New_Fixture_Square());
+    Call_System_Reflection_PropertyInfo_SetValue_Object_Object_ObjectArray(id, square, BoxOf<int32_t>("Int32", 8),
+                                                                           nullptr);
+    EXPECT_EQ(*static_cast<int32_t*>(
+                  ZentuUnbox(Call_System_Reflection_PropertyInfo_GetValue_Object_ObjectArray(id, square, nullptr))),
+              8);
+    System_Reflection_PropertyInfo_t* side = Call_System_Type_GetProperty_String(T(SquareClass()), S("Side"));
+    EXPECT_FALSE(Call_System_Reflection_PropertyInfo_get_CanWrite(side));
+    EXPECT_EQ(Call_System_Reflection_PropertyInfo_GetSetMethod(side), nullptr);
+
+    auto* shapeType = reinterpret_cast<System_Reflection_MemberInfo_t*>(T(ShapeClass()));
+    ManagedArray* attributes = Call_System_Reflection_MemberInfo_GetCustomAttributes_Boolean(shapeType, true);
+    ASSERT_EQ(ZentuArrayGetLength(attributes), 1u);
+    auto* marker = reinterpret_cast<Fixture_MarkerAttribute_t*>(Values<ManagedObject*>(attributes)[0]);
+    EXPECT_EQ(marker->m_Level, 7);
+    EXPECT_EQ(Text(marker->m_Note), "shape");
+    EXPECT_TRUE(Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
+        shapeType, T(Fix(kType_Fixture_MarkerAttribute)), true));
+    EXPECT_EQ(ZentuArrayGetLength(Call_System_Reflection_MemberInfo_GetCustomAttributes_System_Type_Boolean(
+                  shapeType, T(Sys("FlagsAttribute")), true)),
+              0u);
+    EXPECT_FALSE(Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
+        reinterpret_cast<System_Reflection_MemberInfo_t*>(T(SquareClass())), T(Fix(kType_Fixture_MarkerAttribute)),
+        true));
+}
+
+TEST_F(IcallReflectionTest, EmitAndUnknownModifiersAreUnsupported)
+{
+    EXPECT_EQ(Catch([] { Reflection::Unsupported::TypeBuilderCreateRuntimeClass(); }).message,
+              "libzentu/icalls/mscorlib/System.Reflection.Emit/TypeBuilder(0) : Unsupported internal call for "
+              "ZENTU:TypeBuilder::create_runtime_class - System.Reflection.Emit is not supported.");
+    EXPECT_EQ(Catch([] { Reflection::Unsupported::PropertyTypeModifiers(); }).message,
+              "libzentu/icalls/mscorlib/System.Reflection/MonoPropertyInfo(0) : Unsupported internal call for "
+              "ZENTU:MonoPropertyInfo::GetTypeModifiers - \"This icall is not supported by zentu.\"");
+}
+
+} // namespace
+} // namespace zentu::test::icalls
+
+namespace zentu::test::icalls
+{
+namespace
+{
+
+using IcallAssemblyTest = IcallTest;
+
+TEST_F(IcallAssemblyTest, NamesAndTypesOfAnAssembly)
+{
+    const ZentuAssembly* fixture = ZentuAssemblyGetByExactName("Fixture");
+    ASSERT_NE(fixture, nullptr);
+    auto* assembly = reinterpret_cast<System_Reflection_Assembly_t*>(ZentuReflectionGetAssemblyObject(fixture));
+    EXPECT_EQ(Text(Call_System_Reflection_Assembly_get_FullName(assembly)).rfind("Fixture, Version=1.2.3.4", 0), 0u);
+    EXPECT_EQ(Text(Call_System_Reflection_Assembly_get_Location(assembly)), "");
+    EXPECT_EQ(
+        Text(zentu::icalls::mscorlib::Reflection::Assembly::GetSimpleName(reinterpret_cast<ManagedObject*>(assembly))),
+        "Fixture");
+    const std::vector<ManagedObject*> types =
+        Values<ManagedObject*>(Call_System_Reflection_Assembly_GetTypes(assembly));
+    const ZentuImage* image = ZentuAssemblyGetImage(fixture);
+    int32_t modules = 0;
+    for (int32_t i = 0; i < ZentuImageGetTypeCount(image); ++i)
+        modules += std::string(ZentuImageGetClass(image, i)->name) == "<Module>" ? 1 : 0;
+    EXPECT_EQ(static_cast<int32_t>(types.size()), ZentuImageGetTypeCount(image) - modules);
+    EXPECT_NE(std::find(types.begin(), types.end(), TypeObject(Fix(kType_Fixture_Square))), types.end());
+    EXPECT_EQ(std::find(types.begin(), types.end(), TypeObject(Sys("Object"))), types.end());
+}
+
+TEST_F(IcallAssemblyTest, FramesOfAnExceptionTrace)
+{
+    using Frames = zentu::icalls::mscorlib::Reflection::StackTraceFrames;
+    ManagedObject* exception = ZentuExceptionNewArgument("x", "y");
+    EXPECT_EQ(ZentuArrayGetLength(Frames::FromException(exception, 0)), 0u); // no trace
+    const ZentuMethod* methods[] = {ZentuClassGetMethodFromName(Fix(kType_Fixture_Shape), "Describe", 0, 0),
+                                    ZentuClassGetMethodFromName(Fix(kType_Fixture_Shape), "Twice", 1, 0),
+                                    ZentuClassGetMethodFromName(Fix(kType_Fixture_Square), "Describe", 0, 0)};
+    ManagedArray* trace = ZentuArrayNewFromElementClass(Sys("IntPtr"), 3);
+    std::memcpy(ZentuArrayGetElementAddress(trace, sizeof(void*), 0), methods, sizeof methods);
+    reinterpret_cast<ZentuException*>(exception)->trace = trace;
+    ManagedArray* all = Frames::FromException(exception, 0);
+    ASSERT_EQ(ZentuArrayGetLength(all), 3u);
+    auto frame = [](ManagedArray* frames, int i)
+    { return reinterpret_cast<System_Diagnostics_StackFrame_t*>(Values<ManagedObject*>(frames)[i]); };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(reinterpret_cast<ManagedObject*>(frame(all, i)->methodBase),
+                  ZentuReflectionGetMethodObject(methods[i], nullptr))
+            << i;
+    ManagedArray* last = Frames::FromException(exception, 2);
+    ASSERT_EQ(ZentuArrayGetLength(last), 1u);
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(frame(last, 0)->methodBase),
+              ZentuReflectionGetMethodObject(methods[2], nullptr));
+    EXPECT_EQ(ZentuArrayGetLength(Frames::FromException(exception, 3)), 0u);
+    EXPECT_EQ(ZentuArrayGetLength(Frames::FromException(exception, 7)), 0u);
+}
+
+} // namespace
+} // namespace zentu::test::icalls
