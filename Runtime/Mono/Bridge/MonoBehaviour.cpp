@@ -9,6 +9,7 @@
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
@@ -823,5 +824,119 @@ int32_t MonoBehaviour::GetWantedNotifications() const
     return mask;
 }
 
+namespace
+{
+NativeMessageCollisionConverter gCollisionConverter = nullptr;
+NativeMessageCollisionConverter gCollision2DConverter = nullptr;
+
+// The method-table slot of a numbered message: the built-in slots, then one per registered identifier.
+int NativeMessageSlot(int messageIndex)
+{
+    const std::vector<MessageIdentifier*>& messages = MessageIdentifier::GetRegisteredMessageIdentifiers();
+    for (size_t j = 0; j < messages.size(); ++j)
+        if (messages[j]->messageID == messageIndex && (messages[j]->options & kDontUseInMessageTable) == 0)
+            return kScriptBuiltInMessageCount + static_cast<int>(j);
+    return -1;
+}
+
+ScriptingMethod NativeMessageMethod(const MonoBehaviour& behaviour, int messageIndex)
+{
+    if (behaviour.GetInstance() == nullptr)
+        return ScriptingMethod{};
+    const int slot = NativeMessageSlot(messageIndex);
+    return slot < 0 ? ScriptingMethod{} : behaviour.GetMethod(slot);
+}
+
+MonoBehaviour& AsBehaviour(void* component) { return *static_cast<MonoBehaviour*>(static_cast<Object*>(component)); }
+} // namespace
+
+void SetNativeMessageCollisionConverter(int dataKind, NativeMessageCollisionConverter converter)
+{
+    if (dataKind == kMessageDataCollision)
+        gCollisionConverter = converter;
+    else if (dataKind == kMessageDataCollision2D)
+        gCollision2DConverter = converter;
+}
+
+bool MonoBehaviour::CanHandleNativeMessage(void* component, int messageIndex, MessageData&)
+{
+    return !NativeMessageMethod(AsBehaviour(component), messageIndex).IsNull();
+}
+
+void MonoBehaviour::HandleNativeMessage(void* component, int messageIndex, MessageData& data)
+{
+    MonoBehaviour& behaviour = AsBehaviour(component);
+    const ScriptingMethod method = NativeMessageMethod(behaviour, messageIndex);
+    if (method.IsNull())
+        return;
+    if (!behaviour.GetEnabled() && HasNativeMessageTable() &&
+        (GetNativeMessageTable().GetMessageIdentifier(messageIndex).options & kDontSendToDisabled) != 0)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = behaviour.GetInstance();
+    invocation.objectInstanceIDContextForException = behaviour.GetInstanceID();
+    const char* name = ZentuApiMethodGetName(method.method);
+    const uint32_t parameters = ZentuApiMethodGetParamCount(method.method);
+    switch (data.type)
+    {
+    case 0:
+        break;
+    case kMessageDataInt:
+        invocation.arguments.AddInt(data.GetInt());
+        break;
+    case kMessageDataBool:
+        invocation.arguments.AddBoolean(data.GetBool());
+        break;
+    case kMessageDataFloat:
+        invocation.arguments.AddFloat(data.GetFloat());
+        break;
+    case kMessageDataScriptObject:
+    {
+        auto object = static_cast<ScriptingObjectPtr>(data.GetPointer());
+        ScriptingClassRecord expected = object != nullptr && parameters > 0
+                                            ? ZentuApiClassFromType(ZentuApiMethodGetParam(method.method, 0))
+                                            : nullptr;
+        ScriptingClassRecord given = object != nullptr ? ZentuApiObjectGetClass(object) : nullptr;
+        if (expected != nullptr && !ZentuApiClassIsSubclassOf(given, expected, true))
+        {
+            ErrorString(FormatString("%s couldn't be called because the expected parameter %s doesn't match %s.", name,
+                                     ZentuApiClassGetName(expected), ZentuApiClassGetName(given)),
+                        behaviour.GetInstanceID());
+            return;
+        }
+        invocation.arguments.AddObject(object);
+        break;
+    }
+    case kMessageDataCollision:
+    case kMessageDataCollision2D:
+    {
+        NativeMessageCollisionConverter convert =
+            data.type == kMessageDataCollision ? gCollisionConverter : gCollision2DConverter;
+        invocation.arguments.AddObject(convert != nullptr ? convert(data.GetPointer()) : nullptr);
+        break;
+    }
+    default:
+        // Other argument records (vectors, root motion) are no engine objects: they are not read as one.
+        if (data.type >= kMessageDataInt)
+            invocation.arguments.AddObject(nullptr);
+        else
+            invocation.arguments.AddObject(GetOrCreateManagedWrapper(static_cast<Object*>(data.GetPointer())));
+        break;
+    }
+    // A parameter the data does not supply would be read from nothing: the method is not called.
+    if (static_cast<int>(parameters) > invocation.arguments.GetCount())
+        return;
+    ScriptingObjectPtr exception = nullptr;
+    ScriptingObjectPtr result = invocation.Invoke(&exception);
+    // A message method that returns an enumerator runs as a coroutine.
+    if (result != nullptr && exception == nullptr && IsManagedInstanceBound(invocation.object))
+        behaviour.TryStartCoroutineFromResult(method, result);
+}
+
+void MonoBehaviour::InitializeClass()
+{
+    RegisterAllMessagesHandler(kClassID, &MonoBehaviour::HandleNativeMessage, &MonoBehaviour::CanHandleNativeMessage);
+}
+
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
-VORNA_REGISTER_CLASS(MonoBehaviour, Behaviour, kConcrete)
+VORNA_REGISTER_CLASS(MonoBehaviour, Behaviour, kConcrete, .init = &MonoBehaviour::InitializeClass)

@@ -14,6 +14,13 @@
 class MonoScript;
 class MonoScriptCache;
 struct Coroutine;
+struct MessageData;
+
+// Turns a collision record carried by a native message into its managed object; the physics modules
+// install theirs. Without one the script gets null.
+using NativeMessageCollisionConverter = ScriptingObjectPtr (*)(const void* record);
+// For the 3D (100004) and 2D (100007) collision kinds; other kinds are ignored.
+void SetNativeMessageCollisionConverter(int dataKind, NativeMessageCollisionConverter converter);
 
 class MonoBehaviour : public Behaviour
 {
@@ -29,6 +36,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     static void RegisterClass();
+    // Registers the general handler of native messages.
+    static void InitializeClass();
 
     int CleanupOnMainThread() override;
     // Runs user code (Awake, OnEnable, OnDidApplyAnimationProperties).
@@ -115,6 +124,13 @@ public:
     void StopCoroutine(Coroutine* coroutine);
     void StopAllCoroutines();
     Coroutine* GetFirstCoroutine() const { return m_FirstCoroutine; }
+
+    // ---- Native messages; the handler runs user code that may destroy the component ----
+    // Calls the script's method of the message with the data's argument; a message marked not for
+    // disabled components skips a disabled one, and a returned enumerator runs as a coroutine.
+    static void HandleNativeMessage(void* component, int messageIndex, MessageData& data);
+    // Whether the component has an instance whose class has a method for the message.
+    static bool CanHandleNativeMessage(void* component, int messageIndex, MessageData& data);
 
     bool IsDestroying() const { return m_IsDestroying != 0; }
     bool GetDidAwake() const { return m_DidAwake != 0; }
