@@ -8,6 +8,8 @@
 
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
 namespace
@@ -67,6 +69,26 @@ TEST_F(NativeMessagesTest, EachDataKindReachesTheScriptAsItsArgument)
         EXPECT_EQ(TakeCalls(), Calls{c.expected}) << c.message->messageName;
         EXPECT_EQ(log.Text(), "") << c.message->messageName;
     }
+}
+
+TEST_F(NativeMessagesTest, AManagedObjectOfAnotherClassThanTheParameterIsNotPassed)
+{
+    GameObject& holder = NewGameObject();
+    AddScript(holder, "Touched");
+    TakeCalls();
+    MessageData hit;
+    hit.SetPointer(kMessageDataScriptObject, GetOrCreateManagedWrapper(&TransformOf(holder)));
+    holder.SendNativeMessage(kControllerColliderHit, hit);
+    EXPECT_EQ(TakeCalls(), Calls{"OnControllerColliderHit"});
+
+    LogCapture log;
+    hit.SetPointer(kMessageDataScriptObject, zentu::vm::ZentuApiStringNew("text"));
+    holder.SendNativeMessage(kControllerColliderHit, hit);
+    EXPECT_EQ(TakeCalls(), Calls{});
+    EXPECT_EQ(log.Count("OnControllerColliderHit couldn't be called because the expected parameter Transform doesn't "
+                        "match String."),
+              1)
+        << log.Text();
 }
 
 TEST_F(NativeMessagesTest, AComponentWithoutTheMethodIsSkipped)
