@@ -12,6 +12,17 @@
 namespace
 {
 MessageHandler* gMessageHandler = nullptr;
+
+struct PendingRegistration
+{
+    int classID;
+    const MessageIdentifier* message;
+    MessagePtr handler;
+    int parameterClassID;
+};
+// Registrations made before the identifiers are numbered: the engine runs the classes' init callbacks,
+// which register their handlers, before it makes the native message table.
+std::vector<PendingRegistration>* gPendingRegistrations = nullptr;
 std::vector<MessageForwarder>* gRegistrationTable = nullptr;
 int gMaxComponentClassID = -1;
 
@@ -211,12 +222,28 @@ void CreateMessageHandler()
     gMaxComponentClassID = -1;
     gMessageHandler->InitializeMessageIdentifiers();
     SetNativeMessageDispatcher(&DeliverNativeMessageByIndex);
+    if (gPendingRegistrations != nullptr)
+    {
+        for (const PendingRegistration& r : *gPendingRegistrations)
+            RegisterMessageHandler(r.classID, *r.message, r.handler, r.parameterClassID);
+        delete gPendingRegistrations;
+        gPendingRegistrations = nullptr;
+    }
 }
 
 void RegisterMessageHandler(int classID, const MessageIdentifier& message, MessagePtr handler, int parameterClassID)
 {
-    if (classID < 0 || message.messageID < 0)
+    if (classID < 0)
         return;
+    if (message.messageID < 0)
+    {
+        if (gMessageHandler != nullptr)
+            return; // numbered already: a message left out of the table
+        if (gPendingRegistrations == nullptr)
+            gPendingRegistrations = new std::vector<PendingRegistration>();
+        gPendingRegistrations->push_back({classID, &message, handler, parameterClassID});
+        return;
+    }
     RegistrationEntry(classID).RegisterMessageCallback(message.messageID, handler, parameterClassID);
 }
 
@@ -249,6 +276,8 @@ void BuildMessageTables()
 void FreeMessageHandler()
 {
     SetNativeMessageDispatcher(nullptr);
+    delete gPendingRegistrations;
+    gPendingRegistrations = nullptr;
     if (gMessageHandler != nullptr)
     {
         gMessageHandler->~MessageHandler();

@@ -14,6 +14,7 @@
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Audio/AudioServices.h"
@@ -200,6 +201,17 @@ TEST_F(LevelLoadingTest, DataFolderBootsManagersThenTheFirstLevel)
     std::vector<Object*> players;
     FindObjectsOfType(PlayerSettings::kClassID, &players, false);
     EXPECT_EQ(players.size(), 1u);
+}
+
+// The engine runs the classes' init callbacks (where they register their message handlers) before it numbers
+// the messages; those registrations still reach the tables the graphics start-up builds.
+TEST_F(LevelLoadingTest, HandlersRegisteredAtClassInitReachTheMessageTables)
+{
+    ASSERT_TRUE(InitializeEngineGraphics());
+    ASSERT_GE(kAnimatorMoveBuiltin.messageID, 0);
+    EXPECT_TRUE(GetNativeMessageTable().HasMessageCallback(54, kAnimatorMoveBuiltin.messageID)); // Rigidbody
+    EXPECT_TRUE(GetNativeMessageTable().HasMessageCallback(50, kAnimatorMoveBuiltin.messageID)); // Rigidbody2D
+    EXPECT_TRUE(GetNativeMessageTable().HasMessageCallback(54, kTransformChanged.messageID));
 }
 
 TEST_F(LevelLoadingTest, MissingBuildSettingsGivesTheExactText)
