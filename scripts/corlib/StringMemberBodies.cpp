@@ -1,11 +1,12 @@
 // System.String's searching, splitting, trimming, casing, padding and joining members. Comparisons are
-// ordinal; casing is invariant over ASCII and Latin-1 (the full tables come with globalization).
+// ordinal; casing is the simple case mapping of the character tables.
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "mscorlib.gen.h"
+#include "CharTableLookup.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
@@ -37,11 +38,7 @@ void CheckNull(const void* value, const char* parameter)
         zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "ArgumentOutOfRangeException", message));
 }
 
-bool IsWhiteSpace(char16_t c)
-{
-    return (c >= 0x09 && c <= 0x0d) || c == 0x20 || c == 0x85 || c == 0xa0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200a) || c == 0x2028 || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
-}
+bool IsWhiteSpace(char16_t c) { return corlib::chars::IsWhiteSpace(c); }
 
 int32_t Find(ManagedString* s, ManagedString* value, int32_t from)
 {
@@ -78,23 +75,8 @@ ManagedString* TrimSides(ManagedString* s, ManagedArray* set, bool start, bool e
     return NewString(s->chars + first, static_cast<size_t>(last - first));
 }
 
-char16_t Upper(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= 0xe0 && c <= 0xfe && c != 0xf7))
-        return static_cast<char16_t>(c - 0x20);
-    if (c == 0xff)
-        return 0x178;
-    return c;
-}
-
-char16_t Lower(char16_t c)
-{
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xc0 && c <= 0xde && c != 0xd7))
-        return static_cast<char16_t>(c + 0x20);
-    if (c == 0x178)
-        return 0xff;
-    return c;
-}
+char16_t Upper(char16_t c) { return corlib::chars::ToUpper(c); }
+char16_t Lower(char16_t c) { return corlib::chars::ToLower(c); }
 
 ManagedString* Pad(ManagedString* s, int32_t totalWidth, bool left)
 {
