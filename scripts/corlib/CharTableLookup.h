@@ -27,30 +27,13 @@ enum Category : uint8_t
     OtherSymbol = 28,
 };
 
-struct Tables
+inline const zentu::icalls::CharTableView& Get()
 {
-    const uint8_t* category;
-    const uint8_t* numericIndex;
-    const double* numericValues;
-    const char16_t* toLowerLow;
-    const char16_t* toLowerHigh;
-    const char16_t* toUpperLow;
-    const char16_t* toUpperHigh;
-};
-
-inline const Tables& Get()
-{
-    static const Tables tables = []
-    {
-        Tables t{};
-        zentu::icalls::Char::GetTables(&t.category, &t.numericIndex, &t.numericValues, &t.toLowerLow, &t.toLowerHigh,
-                                       &t.toUpperLow, &t.toUpperHigh);
-        return t;
-    }();
+    static const zentu::icalls::CharTableView tables;
     return tables;
 }
 
-inline uint8_t CategoryOf(char16_t c) { return Get().category[c]; }
+inline uint8_t CategoryOf(char16_t c) { return Get().Category(c); }
 
 inline bool CategoryIn(char16_t c, uint8_t first, uint8_t last)
 {
@@ -58,27 +41,9 @@ inline bool CategoryIn(char16_t c, uint8_t first, uint8_t last)
     return k >= first && k <= last;
 }
 
-inline char16_t ToLower(char16_t c)
-{
-    using zentu::icalls::Char;
-    if (c < Char::kToLowerLowUnits)
-        return Get().toLowerLow[c];
-    return c >= Char::kToLowerHighFirst ? Get().toLowerHigh[c - Char::kToLowerHighFirst] : c;
-}
-
-inline char16_t ToUpper(char16_t c)
-{
-    using zentu::icalls::Char;
-    if (c < Char::kToUpperLowUnits)
-        return Get().toUpperLow[c];
-    return c >= Char::kToUpperHighFirst ? Get().toUpperHigh[c - Char::kToUpperHighFirst] : c;
-}
-
-// -1 for a code unit without a numeric value.
-inline double NumericValue(char16_t c)
-{
-    return c < zentu::icalls::Char::kNumericIndexUnits ? Get().numericValues[Get().numericIndex[c]] : -1.0;
-}
+inline char16_t ToLower(char16_t c) { return Get().Lower(c); }
+inline char16_t ToUpper(char16_t c) { return Get().Upper(c); }
+inline double NumericValue(char16_t c) { return Get().Numeric(c); }
 
 // Tab, line feed, vertical tab, form feed, carriage return, next line, and the space, line and paragraph
 // separators.

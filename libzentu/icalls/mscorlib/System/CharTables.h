@@ -22,6 +22,38 @@ public:
                           const char16_t** toUpperHigh);
 };
 
+// The seven character tables in one place, with the reads of one code unit.
+struct CharTableView
+{
+    const uint8_t* category;
+    const uint8_t* numericIndex;
+    const double* numericValues;
+    const char16_t* toLowerLow;
+    const char16_t* toLowerHigh;
+    const char16_t* toUpperLow;
+    const char16_t* toUpperHigh;
+
+    CharTableView()
+    {
+        Char::GetTables(&category, &numericIndex, &numericValues, &toLowerLow, &toLowerHigh, &toUpperLow, &toUpperHigh);
+    }
+    uint8_t Category(char16_t c) const { return category[c]; }
+    char16_t Lower(char16_t c) const
+    {
+        if (c < Char::kToLowerLowUnits)
+            return toLowerLow[c];
+        return c >= Char::kToLowerHighFirst ? toLowerHigh[c - Char::kToLowerHighFirst] : c;
+    }
+    char16_t Upper(char16_t c) const
+    {
+        if (c < Char::kToUpperLowUnits)
+            return toUpperLow[c];
+        return c >= Char::kToUpperHighFirst ? toUpperHigh[c - Char::kToUpperHighFirst] : c;
+    }
+    // -1 for a code unit without a numeric value.
+    double Numeric(char16_t c) const { return c < Char::kNumericIndexUnits ? numericValues[numericIndex[c]] : -1.0; }
+};
+
 class NumberFormatTables
 {
 public:

@@ -8,39 +8,7 @@
 
 using namespace zentu::icalls;
 
-namespace
-{
-
-struct CharTablesView
-{
-    const uint8_t* category;
-    const uint8_t* numericIndex;
-    const double* numericValues;
-    const char16_t* toLowerLow;
-    const char16_t* toLowerHigh;
-    const char16_t* toUpperLow;
-    const char16_t* toUpperHigh;
-
-    CharTablesView()
-    {
-        Char::GetTables(&category, &numericIndex, &numericValues, &toLowerLow, &toLowerHigh, &toUpperLow, &toUpperHigh);
-    }
-    char16_t Lower(char16_t c) const
-    {
-        if (c < Char::kToLowerLowUnits)
-            return toLowerLow[c];
-        return c >= Char::kToLowerHighFirst ? toLowerHigh[c - Char::kToLowerHighFirst] : c;
-    }
-    char16_t Upper(char16_t c) const
-    {
-        if (c < Char::kToUpperLowUnits)
-            return toUpperLow[c];
-        return c >= Char::kToUpperHighFirst ? toUpperHigh[c - Char::kToUpperHighFirst] : c;
-    }
-    double Numeric(char16_t c) const { return c < Char::kNumericIndexUnits ? numericValues[numericIndex[c]] : -1.0; }
-};
-
-} // namespace
+using CharTablesView = CharTableView;
 
 TEST(CharTables, GeneralCategoriesOfKnownCharacters)
 {
