@@ -23,6 +23,7 @@
 #include "libzentu/vm/Runtime.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/ThreadPool.h"
+#include "tests/libzentu/vm/StartedRuntime.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -37,17 +38,10 @@ zentu::os::Event g_ReceiveRan{true, false};
 zentu::os::Event g_SendRan{true, false};
 std::string g_ReaderThread; // written before the result is published
 
-std::string CurrentThreadName()
-{
-    char name[32] = {};
-    pthread_getname_np(pthread_self(), name, sizeof name);
-    return name;
-}
-
 // Reads what is waiting on the descriptor without blocking; the count read, or -1.
 int32_t Reader(int32_t descriptor, const ZentuMethod*)
 {
-    g_ReaderThread = CurrentThreadName();
+    g_ReaderThread = zentu::test::CurrentThreadName();
     char bytes[16];
     return static_cast<int32_t>(::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT));
 }
@@ -55,19 +49,11 @@ int32_t Reader(int32_t descriptor, const ZentuMethod*)
 void ReceiveDone(ManagedObject*, const ZentuMethod*) { g_ReceiveRan.Set(); }
 void SendDone(ManagedObject*, const ZentuMethod*) { g_SendRan.Set(); }
 
-template <typename Fn>
-intptr_t Target(ZentuMethod& record, Fn fn)
-{
-    record = ZentuMethod{};
-    record.methodPointer = reinterpret_cast<ZentuMethodPointer>(fn);
-    return reinterpret_cast<intptr_t>(&record);
-}
-
 ManagedObject* NewReader()
 {
     auto* d = reinterpret_cast<System_Func_2_Int32_Int32_t*>(
         ZentuObjectNew(ZentuTypeFromIndex(kType_System_Func_2_Int32_Int32)));
-    System_Func_2_Int32_Int32_ctor_Object_IntPtr(d, nullptr, Target(g_Reader, Reader), nullptr);
+    System_Func_2_Int32_Int32_ctor_Object_IntPtr(d, nullptr, zentu::test::DelegateTarget(g_Reader, Reader), nullptr);
     return reinterpret_cast<ManagedObject*>(d);
 }
 
@@ -75,7 +61,7 @@ ManagedObject* NewCallback(ZentuMethod& record, void (*fn)(ManagedObject*, const
 {
     auto* d =
         reinterpret_cast<System_Action_1_Object_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Action_1_Object)));
-    System_Action_1_Object_ctor_Object_IntPtr(d, nullptr, Target(record, fn), nullptr);
+    System_Action_1_Object_ctor_Object_IntPtr(d, nullptr, zentu::test::DelegateTarget(record, fn), nullptr);
     return reinterpret_cast<ManagedObject*>(d);
 }
 
@@ -93,13 +79,7 @@ ZentuSocketAsyncResult* NewState(uint32_t handle, int32_t operation)
 class SocketPollingTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (ZentuRuntimeIsStarted())
-            return;
-        ZentuApiSetDataDir(ZENTU_FIXTURE_DATA_DIR);
-        ZentuStartRuntime("ZENTU Root Domain");
-    }
+    static void SetUpTestSuite() { zentu::test::StartRuntimeOnFixture(); }
 
     void SetUp() override
     {
@@ -111,14 +91,18 @@ protected:
 
     void TearDown() override
     {
+        for (uint32_t keep : m_Keep)
+            ZentuGcHandleFree(keep);
         zentu::os::ZentuOsSocketHandleRelease(m_Handle);
         ::close(m_Ends[1]);
     }
 
+    // A call on the socket handle (the pair's first end unless given) whose body reads that end; the
+    // result is kept alive until the test's end.
     ZentuAsyncResult* Queue(int32_t operation, ZentuMethod& record, void (*done)(ManagedObject*, const ZentuMethod*),
-                            ZentuSocketAsyncResult** state)
+                            ZentuSocketAsyncResult** state, uint32_t handle = 0)
     {
-        *state = NewState(m_Handle, operation);
+        *state = NewState(handle ? handle : m_Handle, operation);
         int32_t descriptor = m_Ends[0];
         void* arguments[] = {&descriptor};
         ZentuAsyncResult* result =
@@ -156,8 +140,6 @@ TEST_F(SocketPollingTest, AReceiveWaitsForDataWhileAWritableSendRunsAtOnce)
     ASSERT_EQ(g_ReceiveRan.Wait(10000, false), zentu::os::kWaitSuccess);
     EXPECT_EQ(EndValue(receive), 2);
     EXPECT_EQ(g_ReaderThread.rfind("Async I/O Pool ", 0), 0u) << g_ReaderThread;
-    for (uint32_t keep : m_Keep)
-        ZentuGcHandleFree(keep);
     ZentuGcFreeFixed(receiveState);
     ZentuGcFreeFixed(sendState);
 }
@@ -165,16 +147,10 @@ TEST_F(SocketPollingTest, AReceiveWaitsForDataWhileAWritableSendRunsAtOnce)
 TEST_F(SocketPollingTest, ACallWhoseSocketHandleIsUnknownRunsAtOnce)
 {
     g_ReceiveRan.Reset();
-    auto* state = NewState(0x7FFFFFF0u, 2);
-    int32_t descriptor = m_Ends[0];
-    void* arguments[] = {&descriptor};
-    ZentuAsyncResult* result =
-        ZentuThreadPoolMakeAsyncCall(NewReader(), arguments, NewCallback(g_ReceiveDone, ReceiveDone), &state->object);
-    uint32_t keep = ZentuGcHandleNew(&result->object, false);
-    ZentuSocketPollingThreadQueue(result);
+    ZentuSocketAsyncResult* state = nullptr;
+    ZentuAsyncResult* result = Queue(2, g_ReceiveDone, ReceiveDone, &state, 0x7FFFFFF0u);
     ASSERT_EQ(g_ReceiveRan.Wait(10000, false), zentu::os::kWaitSuccess);
     EXPECT_EQ(EndValue(result), -1);
-    ZentuGcHandleFree(keep);
     ZentuGcFreeFixed(state);
 }
 
@@ -195,17 +171,11 @@ bool PollingThreadRuns()
 TEST_F(SocketPollingTest, TheNamedThreadStartsWithTheFirstCallAndStopsOnRequest)
 {
     g_SendRan.Reset();
-    auto* state = NewState(0x7FFFFFF1u, 4);
-    int32_t descriptor = m_Ends[0];
-    void* arguments[] = {&descriptor};
-    ZentuAsyncResult* result =
-        ZentuThreadPoolMakeAsyncCall(NewReader(), arguments, NewCallback(g_SendDone, SendDone), &state->object);
-    uint32_t keep = ZentuGcHandleNew(&result->object, false);
-    ZentuSocketPollingThreadQueue(result);
+    ZentuSocketAsyncResult* state = nullptr;
+    ZentuAsyncResult* result = Queue(4, g_SendDone, SendDone, &state, 0x7FFFFFF1u);
     ASSERT_EQ(g_SendRan.Wait(10000, false), zentu::os::kWaitSuccess);
     EXPECT_TRUE(PollingThreadRuns());
     EXPECT_TRUE(ZentuSocketPollingThreadStop(10000));
-    ZentuThreadPoolWaitForAsyncResult(result, nullptr);
-    ZentuGcHandleFree(keep);
+    EXPECT_EQ(EndValue(result), -1);
     ZentuGcFreeFixed(state);
 }
