@@ -457,6 +457,8 @@ struct SocketPolling
     QueueNode* tail = nullptr;
     std::atomic<os::Thread*> thread{nullptr};
     os::Event started{true, false};
+    // Set before `started` when the thread could not make its pipe: calls then run at once.
+    std::atomic<bool> failed{false};
     int pipeRead = -1;
     int pipeWrite = -1;
 };
@@ -589,8 +591,13 @@ void SocketPollingThreadMain(void*)
     {
         int ends[2];
         if (::pipe(ends) != 0)
+        {
+            // Callers wait for the started event: release them, and let their calls run unpolled.
+            polling.failed.store(true);
+            polling.started.Set();
             ZentuRaiseException(
                 ZentuExceptionNewExecutionEngine("Initialization socket polling thread for thread pool failed!"));
+        }
         polling.pipeRead = ends[0];
         polling.pipeWrite = ends[1];
         SocketPollingRun(polling);
@@ -647,6 +654,11 @@ void ZentuSocketPollingThreadQueue(ZentuAsyncResult* result)
         }
     }
     polling.started.Wait(os::kWaitInfinite, false);
+    if (polling.failed.load())
+    {
+        ZentuThreadPoolQueueWorkItem(&AsyncIoPool(), result);
+        return;
+    }
     ZentuSocketPollingThreadEnqueue(result);
 }
 
@@ -658,6 +670,8 @@ bool ZentuSocketPollingThreadStop(int32_t timeoutMs)
         return true;
     if (polling.started.Wait(timeoutMs, false) != os::kWaitSuccess)
         return false;
+    if (polling.failed.load())
+        return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
     WritePipeByte(polling, 0);
     return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
 }

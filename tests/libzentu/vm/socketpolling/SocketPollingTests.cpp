@@ -7,6 +7,7 @@
 #include <fstream>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -165,6 +166,30 @@ bool PollingThreadRuns()
             return true;
     }
     return false;
+}
+
+// No descriptors left for the thread's pipe: the call still runs (unpolled) and its caller is not left
+// waiting for a thread that never started.
+TEST_F(SocketPollingTest, AThreadWithoutItsPipeLetsCallsRunUnpolled)
+{
+    if (PollingThreadRuns())
+        GTEST_SKIP() << "the thread must start in this test: run it in a process of its own";
+    g_ReceiveRan.Reset();
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int next = ::dup(0);
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(next + 1); // one descriptor left: a pipe needs two
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    ZentuSocketAsyncResult* state = nullptr;
+    ZentuAsyncResult* result = Queue(2, g_ReceiveDone, ReceiveDone, &state);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_EQ(g_ReceiveRan.Wait(10000, false), zentu::os::kWaitSuccess);
+    EXPECT_EQ(EndValue(result), -1) << "run at once, before any data";
+    EXPECT_TRUE(ZentuSocketPollingThreadStop(10000));
+    ZentuGcFreeFixed(state);
 }
 
 // Ordered last: the thread does not come back once stopped.
