@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include "libzentu/os/Environment.h"
+#include "libzentu/os/Socket.h"
 #include "libzentu/os/Sync.h"
 #include "libzentu/os/Thread.h"
 #include "libzentu/vm/Class.h"
@@ -139,8 +144,43 @@ ZentuAsyncResult* Dequeue(ZentuThreadPool& pool)
     return result;
 }
 
+bool IsSocketCall(ManagedObject* delegate);
+
+// The send (operation 4) or receive (operation 2) of a polled socket call, done on the pool thread once
+// the socket is ready; other operations transfer nothing here.
+void TransferSocketData(ZentuSocketAsyncResult* state)
+{
+    if (state->operation != 4 && state->operation != 2)
+        return;
+    state->total = 0;
+    auto handle = static_cast<uint32_t>(state->handle);
+    os::Socket* socket = os::ZentuOsSocketHandleAcquire(handle);
+    if (!socket)
+    {
+        state->error = os::kErrorInvalidHandle;
+        return;
+    }
+    ManagedArray* buffer = state->buffer;
+    if (!buffer || state->offset < 0 || state->size < 0 ||
+        static_cast<uint64_t>(state->offset) + static_cast<uint64_t>(state->size) > buffer->length)
+    {
+        state->error = os::kWsaFault;
+    }
+    else
+    {
+        auto* bytes = static_cast<uint8_t*>(ZentuArrayGetElementAddress(buffer, 1, 0)) + state->offset;
+        int32_t done = 0;
+        state->error = state->operation == 4 ? socket->Send(bytes, state->size, state->socketFlags, &done)
+                                             : socket->Receive(bytes, state->size, state->socketFlags, &done);
+        state->total = done;
+    }
+    os::ZentuOsSocketHandleRelease(handle);
+}
+
 void RunCall(ZentuAsyncResult* result)
 {
+    if (IsSocketCall(result->asyncDelegate) && result->asyncState)
+        TransferSocketData(reinterpret_cast<ZentuSocketAsyncResult*>(result->asyncState));
     auto* call = reinterpret_cast<ZentuAsyncCall*>(result->objectData);
     ManagedObject* delegate = result->asyncDelegate;
     auto handle = static_cast<uint32_t>(result->data);
@@ -405,6 +445,243 @@ ZentuAsyncResult* MakeAsyncResult(ManagedObject* delegate, void** arguments, Man
 
 } // namespace
 
+namespace
+{
+
+// The polling thread: its queue (fed by any thread, drained by the thread alone), the wake-up pipe and
+// the started event.
+struct SocketPolling
+{
+    os::FastMutex mutex;
+    QueueNode* head = nullptr;
+    QueueNode* tail = nullptr;
+    std::atomic<os::Thread*> thread{nullptr};
+    os::Event started{true, false};
+    // Set before `started` when the thread could not make its pipe: calls then run at once.
+    std::atomic<bool> failed{false};
+    int pipeRead = -1;
+    int pipeWrite = -1;
+};
+
+SocketPolling& Polling()
+{
+    static auto* polling = new SocketPolling();
+    return *polling;
+}
+
+// The poll events each operation waits for: reads and accepts wait to read, writes and connects to write.
+int16_t WantedEvents(int32_t operation)
+{
+    static constexpr int16_t kEvents[] = {POLLIN, POLLOUT, POLLIN, POLLIN, POLLOUT, POLLOUT, POLLIN, POLLOUT, POLLIN};
+    return operation >= 0 && operation < 9 ? kEvents[operation] : 0;
+}
+
+QueueNode* TakeQueued(SocketPolling& polling)
+{
+    std::lock_guard<os::FastMutex> lock(polling.mutex);
+    QueueNode* node = polling.head;
+    if (node)
+    {
+        polling.head = node->next;
+        if (!polling.head)
+            polling.tail = nullptr;
+        node->next = nullptr;
+    }
+    return node;
+}
+
+void WritePipeByte(SocketPolling& polling, uint8_t byte)
+{
+    while (::write(polling.pipeWrite, &byte, 1) == -1 && errno == EINTR)
+    {
+    }
+}
+
+struct PolledCall
+{
+    // Keeps the result reachable while it waits.
+    QueueNode* node;
+    uint32_t handle;
+};
+
+void ReleasePolled(PolledCall& call)
+{
+    if (call.handle)
+        os::ZentuOsSocketHandleRelease(call.handle);
+    ZentuGcFreeFixed(call.node);
+}
+
+void SocketPollingRun(SocketPolling& polling)
+{
+    std::vector<pollfd> descriptors{pollfd{polling.pipeRead, POLLIN, 0}};
+    std::vector<PolledCall> calls; // entry i + 1 of the descriptors
+    polling.started.Set();
+    try
+    {
+        for (;;)
+        {
+            while (QueueNode* node = TakeQueued(polling))
+            {
+                auto* state = reinterpret_cast<ZentuSocketAsyncResult*>(node->result->asyncState);
+                auto handle = static_cast<uint32_t>(state->handle);
+                os::Socket* socket = os::ZentuOsSocketHandleAcquire(handle);
+                if (!socket || socket->IsClosed())
+                {
+                    // Nothing to wait for: the call runs now and reports the socket's error.
+                    if (socket)
+                        os::ZentuOsSocketHandleRelease(handle);
+                    ZentuAsyncResult* result = node->result;
+                    ZentuGcFreeFixed(node);
+                    ZentuThreadPoolQueueWorkItem(&AsyncIoPool(), result);
+                    continue;
+                }
+                int16_t wanted = WantedEvents(state->operation);
+                descriptors.push_back(pollfd{socket->GetDescriptor(), wanted ? wanted : int16_t(0x7FFF), 0});
+                calls.push_back(PolledCall{node, handle});
+            }
+            os::ZentuOsPoll(descriptors.data(), static_cast<int>(descriptors.size()), -1);
+            if (descriptors[0].revents)
+            {
+                descriptors[0].revents = 0;
+                uint8_t byte = 1;
+                ssize_t got;
+                while ((got = ::read(polling.pipeRead, &byte, 1)) == -1 && errno == EINTR)
+                {
+                }
+                if (got == 1 && byte == 0)
+                    throw Thread::TempAbortWorkaroundException();
+            }
+            for (size_t i = 1; i < descriptors.size();)
+            {
+                if (!descriptors[i].revents)
+                {
+                    ++i;
+                    continue;
+                }
+                ZentuAsyncResult* result = calls[i - 1].node->result;
+                ReleasePolled(calls[i - 1]);
+                descriptors.erase(descriptors.begin() + static_cast<ptrdiff_t>(i));
+                calls.erase(calls.begin() + static_cast<ptrdiff_t>(i - 1));
+                ZentuThreadPoolQueueWorkItem(&AsyncIoPool(), result);
+            }
+        }
+    }
+    catch (...)
+    {
+        for (PolledCall& call : calls)
+            ReleasePolled(call);
+        throw;
+    }
+}
+
+void SocketPollingThreadMain(void*)
+{
+    SocketPolling& polling = Polling();
+    ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
+    uint32_t pin = ZentuGcHandleNew(&thread->object, true);
+    ZentuThreadSetState(thread, kThreadStateBackground);
+    if (os::Thread* osThread = os::ZentuOsThreadGetCurrent())
+    {
+        osThread->m_CleanupFunction = FreePinnedThread;
+        osThread->m_CleanupArgument = reinterpret_cast<void*>(static_cast<uintptr_t>(pin));
+        osThread->SetName("Socket I/O Polling Thread");
+    }
+    thread->threadPoolThread = true;
+    try
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+        {
+            // Callers wait for the started event: release them, and let their calls run unpolled.
+            polling.failed.store(true);
+            polling.started.Set();
+            ZentuRaiseException(
+                ZentuExceptionNewExecutionEngine("Initialization socket polling thread for thread pool failed!"));
+        }
+        polling.pipeRead = ends[0];
+        polling.pipeWrite = ends[1];
+        SocketPollingRun(polling);
+    }
+    catch (const Thread::TempAbortWorkaroundException&)
+    {
+    }
+    catch (const ZentuExceptionWrapper& raised)
+    {
+        ZentuUnhandledException(raised.ex);
+    }
+    ZentuThreadDetach(thread);
+}
+
+bool IsSocketCall(ManagedObject* delegate)
+{
+    return ZentuThreadPoolIsDelegateOf(delegate, "SocketAsyncCall", "Socket", &Caches().socketAsyncCall);
+}
+
+} // namespace
+
+void ZentuSocketPollingThreadEnqueue(ZentuAsyncResult* result)
+{
+    SocketPolling& polling = Polling();
+    auto* node = static_cast<QueueNode*>(ZentuGcAllocFixed(sizeof(QueueNode), nullptr));
+    node->result = result;
+    {
+        std::lock_guard<os::FastMutex> lock(polling.mutex);
+        if (polling.tail)
+            polling.tail->next = node;
+        else
+            polling.head = node;
+        polling.tail = node;
+    }
+    WritePipeByte(polling, 1);
+}
+
+void ZentuSocketPollingThreadQueue(ZentuAsyncResult* result)
+{
+    SocketPolling& polling = Polling();
+    if (!polling.thread.load())
+    {
+        std::lock_guard<os::FastMutex> lock(polling.mutex);
+        if (!polling.thread.load())
+        {
+            auto* thread = new os::Thread();
+            if (thread->Run(SocketPollingThreadMain, nullptr) != 0)
+            {
+                delete thread;
+                ZentuRaiseException(
+                    ZentuExceptionNewExecutionEngine("Initialization socket polling thread for thread pool failed!"));
+            }
+            polling.thread.store(thread);
+        }
+    }
+    polling.started.Wait(os::kWaitInfinite, false);
+    if (polling.failed.load())
+    {
+        ZentuThreadPoolQueueWorkItem(&AsyncIoPool(), result);
+        return;
+    }
+    ZentuSocketPollingThreadEnqueue(result);
+}
+
+bool ZentuSocketPollingThreadStop(int32_t timeoutMs)
+{
+    SocketPolling& polling = Polling();
+    os::Thread* thread = polling.thread.load();
+    if (!thread)
+        return true;
+    if (polling.started.Wait(timeoutMs, false) != os::kWaitSuccess)
+        return false;
+    if (polling.failed.load())
+        return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
+    WritePipeByte(polling, 0);
+    return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
+}
+
+ZentuAsyncResult* ZentuThreadPoolMakeAsyncCall(ManagedObject* delegate, void** arguments, ManagedObject* callback,
+                                               ManagedObject* state)
+{
+    return MakeAsyncResult(delegate, arguments, callback, state);
+}
+
 ZentuAsyncResult* ZentuThreadPoolQueueAsyncCall(ManagedObject* delegate, void** arguments, ManagedObject* callback,
                                                 ManagedObject* state)
 {
@@ -414,6 +691,20 @@ ZentuAsyncResult* ZentuThreadPoolQueueAsyncCall(ManagedObject* delegate, void** 
             "libzentu/vm/ThreadPool(904) : Unsupported internal call for ZENTU:AsyncReadHandler - \"Async Process "
             "operations are not supported by Zentu\""));
     ZentuAsyncResult* result = MakeAsyncResult(delegate, arguments, callback, state);
+    if (IsSocketCall(delegate) && state)
+    {
+        auto* socketState = reinterpret_cast<ZentuSocketAsyncResult*>(state);
+        socketState->asyncResult = result;
+        int32_t operation = socketState->operation;
+        bool polled = operation == 1 ? !socketState->blocking : operation < 10;
+        if (polled)
+        {
+            ZentuSocketPollingThreadQueue(result);
+            return result;
+        }
+        ZentuThreadPoolQueueWorkItem(&AsyncIoPool(), result);
+        return result;
+    }
     bool io = ZentuThreadPoolIsDelegateOf(delegate, "WriteDelegate", "FileStream", &caches.writeDelegate) ||
               ZentuThreadPoolIsDelegateOf(delegate, "ReadDelegate", "FileStream", &caches.readDelegate);
     ZentuThreadPoolQueueWorkItem(io ? &AsyncIoPool() : &WorkerPool(), result);

@@ -53,6 +53,24 @@ struct ZentuWaitHandleFields
     bool disposed;
 };
 
+// The state object of a "Socket" "SocketAsyncCall": the fields the pools and the polling thread use.
+struct ZentuSocketAsyncResult
+{
+    ManagedObject object;
+    // The socket handle number of the OS layer.
+    intptr_t handle;
+    ManagedArray* buffer;
+    int32_t offset;
+    int32_t size;
+    int32_t socketFlags;
+    // Bytes transferred.
+    int32_t total;
+    bool blocking;
+    int32_t error;
+    int32_t operation;
+    ZentuAsyncResult* asyncResult;
+};
+
 // Sets both pools' limits from the online processor count n: minimum n, maximum 10 n + 20.
 void ZentuThreadPoolStart();
 ZentuThreadPool* ZentuThreadPoolGetWorkerPool();
@@ -73,6 +91,17 @@ void ZentuThreadPoolQueueWorkItem(ZentuThreadPool* pool, ZentuAsyncResult* resul
 // A work item nobody ends: the delegate is called with the state; its exception goes to the domain's
 // unhandled-exception handlers.
 void ZentuThreadPoolQueueUserWorkItem(ManagedObject* delegate, ManagedObject* state);
+// Builds the AsyncResult of a call without queueing it.
+ZentuAsyncResult* ZentuThreadPoolMakeAsyncCall(ManagedObject* delegate, void** arguments, ManagedObject* callback,
+                                               ManagedObject* state);
+// Hands a socket call (its state a ZentuSocketAsyncResult) to the polling thread, starting it on first use;
+// the call runs on the async I/O pool once its socket is ready for the operation.
+void ZentuSocketPollingThreadQueue(ZentuAsyncResult* result);
+// Appends to the polling thread's queue and wakes it.
+void ZentuSocketPollingThreadEnqueue(ZentuAsyncResult* result);
+// Stops the polling thread (when running) and waits up to `timeoutMs` for it to end; true when it ended.
+// Calls still waiting for their sockets stay queued nowhere and never complete.
+bool ZentuSocketPollingThreadStop(int32_t timeoutMs);
 // Whether the delegate's class is the nested class `name` of `outerName` in the "System" image; the
 // cache slot keeps the class once found.
 bool ZentuThreadPoolIsDelegateOf(ManagedObject* delegate, const char* name, const char* outerName,

@@ -23,6 +23,7 @@
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
 #include "libzentu/vm/ThreadPool.h"
+#include "tests/libzentu/vm/StartedRuntime.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -43,16 +44,9 @@ zentu::os::Event g_HandlerRan{true, false};
 std::atomic<uint32_t> g_CallbackResult{0}; // GC handle of the AsyncResult the callback saw
 std::atomic<uint32_t> g_Unhandled{0};      // GC handle of the exception the handler saw
 
-std::string CurrentThreadName()
-{
-    char name[32] = {};
-    pthread_getname_np(pthread_self(), name, sizeof name);
-    return name;
-}
-
 int32_t Doubler(int32_t value, const ZentuMethod*)
 {
-    g_ThreadName = CurrentThreadName();
+    g_ThreadName = zentu::test::CurrentThreadName();
     return value * 2;
 }
 
@@ -79,19 +73,11 @@ void WorkItem(ManagedObject* state, const ZentuMethod*)
         reinterpret_cast<ManagedString*>(state)->length == 4 ? "work item failed" : "unexpected state"));
 }
 
-template <typename Fn>
-intptr_t Target(ZentuMethod& record, Fn fn)
-{
-    record = ZentuMethod{};
-    record.methodPointer = reinterpret_cast<ZentuMethodPointer>(fn);
-    return reinterpret_cast<intptr_t>(&record);
-}
-
 ManagedObject* NewFunc(ZentuMethod& record, int32_t (*fn)(int32_t, const ZentuMethod*))
 {
     auto* d = reinterpret_cast<System_Func_2_Int32_Int32_t*>(
         ZentuObjectNew(ZentuTypeFromIndex(kType_System_Func_2_Int32_Int32)));
-    System_Func_2_Int32_Int32_ctor_Object_IntPtr(d, nullptr, Target(record, fn), nullptr);
+    System_Func_2_Int32_Int32_ctor_Object_IntPtr(d, nullptr, zentu::test::DelegateTarget(record, fn), nullptr);
     return reinterpret_cast<ManagedObject*>(d);
 }
 
@@ -107,13 +93,7 @@ std::string Message(ManagedObject* exception)
 class ThreadPoolTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (ZentuRuntimeIsStarted())
-            return;
-        ZentuApiSetDataDir(ZENTU_FIXTURE_DATA_DIR);
-        ZentuStartRuntime("ZENTU Root Domain");
-    }
+    static void SetUpTestSuite() { zentu::test::StartRuntimeOnFixture(); }
 };
 
 } // namespace
@@ -164,7 +144,8 @@ TEST_F(ThreadPoolTest, TheCallsExceptionIsRaisedByTheEndCallAndTheCallbackGetsTh
     ManagedObject* thrower = NewFunc(g_Thrower, Thrower);
     auto* callback =
         reinterpret_cast<System_Action_1_Object_t*>(ZentuObjectNew(ZentuTypeFromIndex(kType_System_Action_1_Object)));
-    System_Action_1_Object_ctor_Object_IntPtr(callback, nullptr, Target(g_Callback, Callback), nullptr);
+    System_Action_1_Object_ctor_Object_IntPtr(callback, nullptr, zentu::test::DelegateTarget(g_Callback, Callback),
+                                              nullptr);
     ManagedString* state = ZentuStringNewFromCString("state");
     int32_t value = 1;
     void* arguments[] = {&value};
@@ -207,12 +188,14 @@ TEST_F(ThreadPoolTest, AWorkItemsExceptionReachesTheUnhandledExceptionHandlers)
     ASSERT_NE(domain->domain, nullptr);
     auto* handler = reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(
         ZentuObjectNew(ZentuTypeFromIndex(kType_System_UnhandledExceptionEventHandler)));
-    System_UnhandledExceptionEventHandler_ctor_Object_IntPtr(handler, nullptr, Target(g_Handler, Handler), nullptr);
+    System_UnhandledExceptionEventHandler_ctor_Object_IntPtr(handler, nullptr,
+                                                             zentu::test::DelegateTarget(g_Handler, Handler), nullptr);
     reinterpret_cast<System_AppDomain_t*>(domain->domain)->UnhandledException = handler;
 
     auto* item = reinterpret_cast<System_Threading_WaitCallback_t*>(
         ZentuObjectNew(ZentuTypeFromIndex(kType_System_Threading_WaitCallback)));
-    System_Threading_WaitCallback_ctor_Object_IntPtr(item, nullptr, Target(g_WorkItem, WorkItem), nullptr);
+    System_Threading_WaitCallback_ctor_Object_IntPtr(item, nullptr, zentu::test::DelegateTarget(g_WorkItem, WorkItem),
+                                                     nullptr);
     EXPECT_TRUE(Call_System_Threading_ThreadPool_QueueUserWorkItem_System_Threading_WaitCallback_Object(
         item, &ZentuStringNewFromCString("data")->object));
     ASSERT_EQ(g_HandlerRan.Wait(10000, false), zentu::os::kWaitSuccess);
