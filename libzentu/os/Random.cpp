@@ -18,7 +18,11 @@ std::atomic<int64_t> s_Descriptor{-1};
 
 bool ZentuOsRandomOpen()
 {
-    s_Descriptor.store(::open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+    // Opened once: a second open keeps the first descriptor instead of leaking it.
+    int64_t expected = -1;
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && !s_Descriptor.compare_exchange_strong(expected, fd))
+        ::close(fd);
     return true;
 }
 
@@ -43,7 +47,8 @@ bool ZentuOsRandomFill(void* provider, size_t length, void* buffer)
         if (n > 0)
             done += static_cast<size_t>(n);
     } while ((n < 0 && errno == EINTR) || (n > 0 && done < length));
-    return n >= 0;
+    // Only a wholly filled buffer counts: an end of file part-way leaves bytes that are not random.
+    return done == length;
 }
 
 void ZentuOsRandomClose(void*) {}

@@ -125,6 +125,9 @@ TEST(OsRandom, FillsFromTheSource)
     EXPECT_FALSE(ZentuOsRandomFill(reinterpret_cast<void*>(intptr_t(9999)), 4, a));
     ZentuOsRandomClose(provider);
     EXPECT_EQ(ZentuOsRandomGetProvider(), provider);
+    // Opening again keeps the one descriptor (a second one would leak).
+    EXPECT_TRUE(ZentuOsRandomOpen());
+    EXPECT_EQ(ZentuOsRandomGetProvider(), provider);
 }
 
 TEST(OsTime, ClocksAndTicks)
