@@ -4,6 +4,7 @@
 
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 #include "libzentu/icalls/mscorlib/System.Reflection/Reflection.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/icalls/mscorlib/System/Type.h"
 #include "tests/libzentu/icalls/IcallTestSupport.h"
@@ -156,7 +157,9 @@ TEST_F(IcallReflectionTest, FieldValuesReadAndWrite)
 TEST_F(IcallReflectionTest, MethodsListOverridesOnceAndFilter)
 {
     const std::vector<std::string> objectMethods = {"Equals", "GetHashCode", "GetType", "ToString"};
-    std::vector<std::string> expected = {"Area", "Describe", "get_Id", "set_Id"};
+    // The event accessors are not virtual: Shape's and Square's add_Moved and remove_Moved are all listed.
+    std::vector<std::string> expected = {"Area",      "Describe",     "get_Id",    "set_Id",
+                                         "add_Moved", "remove_Moved", "add_Moved", "remove_Moved"};
     expected.insert(expected.end(), objectMethods.begin(), objectMethods.end());
     std::sort(expected.begin(), expected.end());
     // Public instance methods of Square: Describe once (Square's override), Shape's and Object's others.
@@ -288,6 +291,100 @@ TEST_F(IcallReflectionTest, PropertiesAndAttributes)
     EXPECT_FALSE(Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
         reinterpret_cast<System_Reflection_MemberInfo_t*>(T(SquareClass())), T(Fix(kType_Fixture_MarkerAttribute)),
         true));
+}
+
+// The event of that name a class declares itself.
+const ZentuEvent* OwnEvent(ManagedClass* klass, const char* name)
+{
+    void* iter = nullptr;
+    while (const ZentuEvent* event = ZentuClassGetEvents(klass, &iter))
+        if (std::string(event->name) == name)
+            return event;
+    return nullptr;
+}
+
+TEST_F(IcallReflectionTest, EventsByNameAndBindingFlags)
+{
+    ManagedObject* square = TypeObject(SquareClass());
+    // Square redeclares Shape's Moved: listed once, as Square's own.
+    ManagedArray* events = System::MonoType::GetEvents(square, kPublicInstance, square);
+    EXPECT_EQ(Values<ManagedObject*>(events), std::vector<ManagedObject*>{ZentuReflectionGetEventObject(
+                                                  SquareClass(), OwnEvent(SquareClass(), "Moved"))});
+    EXPECT_EQ(ZentuArrayGetLength(System::MonoType::GetEvents(square, System::kBindingPublic, square)), 0u);
+    EXPECT_EQ(ZentuArrayGetLength(
+                  System::MonoType::GetEvents(square, System::kBindingNonPublic | System::kBindingInstance, square)),
+              0u);
+
+    struct Case
+    {
+        ManagedClass* klass;
+        const char* name;
+        int32_t flags;
+        bool found;
+        const ZentuEvent* declared = nullptr;
+    };
+    const ZentuEvent* squareMoved = OwnEvent(SquareClass(), "Moved");
+    const ZentuEvent* animalChanged = OwnEvent(Fix(kType_Fixture_Animal), "Changed");
+    ASSERT_NE(squareMoved, nullptr);
+    ASSERT_NE(animalChanged, nullptr);
+    const Case cases[] = {
+        {SquareClass(), "Moved", kPublicInstance, true, squareMoved},
+        {SquareClass(), "moved", kPublicInstance, false},
+        {SquareClass(), "moved", kPublicInstance | System::kBindingIgnoreCase, true, squareMoved},
+        {SquareClass(), "Moved", System::kBindingPublic, false},
+        {SquareClass(), "Moved", System::kBindingNonPublic | System::kBindingInstance, false},
+        {SquareClass(), "Moved", System::kBindingPublic | System::kBindingStatic, false},
+        // Dog inherits Changed from Animal: found through the parent unless declared-only is asked.
+        {Fix(kType_Fixture_Dog), "Changed", kPublicInstance, true, animalChanged},
+        {Fix(kType_Fixture_Dog), "Changed", kPublicInstance | System::kBindingDeclaredOnly, false},
+        {Fix(kType_Fixture_Dog), "Missing", kPublicInstance, false},
+    };
+    for (const Case& c : cases)
+    {
+        ManagedObject* event = System::MonoType::GetEvent(TypeObject(c.klass), S(c.name), c.flags);
+        EXPECT_EQ(event != nullptr, c.found) << c.klass->name << "." << c.name << " flags " << c.flags;
+        if (event)
+        {
+            EXPECT_EQ(event, ZentuReflectionGetEventObject(c.klass, c.declared));
+        }
+    }
+    EXPECT_EQ(System::MonoType::GetEvent(ZentuReflectionGetTypeObject(SquareClass()->thisArgType), S("Moved"),
+                                         kPublicInstance),
+              nullptr);
+}
+
+TEST_F(IcallReflectionTest, GenericArgumentsAndInstances)
+{
+    ManagedClass* boxInt = Fix(kType_Fixture_Box_1_Int32);
+    ManagedClass* box = ZentuGenericClassGetDefinition(boxInt->genericClass);
+    ASSERT_NE(box, nullptr);
+
+    const std::vector<ManagedObject*> ofInstance =
+        Values<ManagedObject*>(System::MonoType::GetGenericArguments(TypeObject(boxInt)));
+    EXPECT_EQ(ofInstance, (std::vector<ManagedObject*>{TypeObject(Sys("Int32"))}));
+    const std::vector<ManagedObject*> ofDefinition =
+        Values<ManagedObject*>(System::MonoType::GetGenericArguments(TypeObject(box)));
+    ASSERT_EQ(ofDefinition.size(), 1u);
+    EXPECT_TRUE(System::MonoType::IsGenericParameter(ofDefinition[0]));
+    EXPECT_EQ(Text(System::MonoType::GetName(ofDefinition[0])), "T");
+    EXPECT_EQ(System::MonoType::GetDeclaringType(ofDefinition[0]), TypeObject(box));
+    EXPECT_EQ(ZentuArrayGetLength(System::MonoType::GetGenericArguments(TypeObject(SquareClass()))), 0u);
+
+    ManagedArray* strings = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("String"))});
+    EXPECT_EQ(System::Type::MakeGenericType(TypeObject(box), strings), TypeObject(Fix(kType_Fixture_Box_1_String)));
+    ManagedArray* ints = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32"))});
+    EXPECT_EQ(System::Type::MakeGenericType(TypeObject(box), ints), TypeObject(boxInt));
+
+    const Caught notGeneric = Catch([&] { System::Type::MakeGenericType(TypeObject(SquareClass()), ints); });
+    EXPECT_EQ(notGeneric.klass, "NotSupportedException");
+    EXPECT_EQ(notGeneric.message,
+              "Failed to construct generic type 'Fixture.Square' with generic arguments [System.Int32] at runtime.");
+    ManagedArray* two =
+        MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32")), TypeObject(Sys("String"))});
+    const Caught tooMany = Catch([&] { System::Type::MakeGenericType(TypeObject(box), two); });
+    EXPECT_EQ(tooMany.klass, "NotSupportedException");
+    EXPECT_EQ(tooMany.message, "Failed to construct generic type 'Fixture.Box`1' with generic arguments "
+                               "[System.Int32, System.String] at runtime.");
 }
 
 TEST_F(IcallReflectionTest, EmitAndUnknownModifiersAreUnsupported)
