@@ -353,6 +353,63 @@ TEST_F(IcallReflectionTest, EventsByNameAndBindingFlags)
               nullptr);
 }
 
+const ZentuProperty* OwnProperty(ManagedClass* klass, const char* name)
+{
+    void* iter = nullptr;
+    while (const ZentuProperty* property = ZentuClassGetProperties(klass, &iter))
+        if (std::string(property->name) == name)
+            return property;
+    return nullptr;
+}
+
+TEST_F(IcallReflectionTest, MethodPropertyAndEventInformation)
+{
+    const ZentuMethod* twice = ZentuClassGetMethodFromName(ShapeClass(), "Twice", 1, 0);
+    ASSERT_NE(twice, nullptr);
+    Reflection::MethodInformation method{};
+    Reflection::MonoMethodInfo::GetMethodInfo(twice, &method);
+    EXPECT_EQ(method.declaringType, TypeObject(ShapeClass()));
+    EXPECT_EQ(method.returnType, TypeObject(Sys("Int32")));
+    EXPECT_EQ(method.attributes & 0x17, 0x16); // public, static
+
+    const ZentuProperty* id = OwnProperty(ShapeClass(), "Id");
+    ASSERT_NE(id, nullptr);
+    // Shape's Id asked through Square: reflected as Square, declared by Shape.
+    ManagedObject* property = ZentuReflectionGetPropertyObject(SquareClass(), id);
+    ManagedObject* untouched = TypeObject(Sys("Object"));
+    Reflection::PropertyInformation both{untouched, nullptr, untouched, untouched, -1};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(property, &both, 24);
+    EXPECT_EQ(both.type, TypeObject(SquareClass()));
+    EXPECT_EQ(both.name, nullptr);
+    EXPECT_EQ(both.getMethod, untouched);
+    EXPECT_EQ(both.attributes, -1);
+    Reflection::PropertyInformation full{};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(property, &full, 16 | 32 | 1 | 2 | 4);
+    EXPECT_EQ(full.type, TypeObject(ShapeClass()));
+    EXPECT_EQ(Text(full.name), "Id");
+    EXPECT_EQ(full.getMethod, ZentuReflectionGetMethodObject(id->get, SquareClass()));
+    EXPECT_EQ(full.setMethod, ZentuReflectionGetMethodObject(id->set, SquareClass()));
+    Reflection::PropertyInformation side{};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(
+        ZentuReflectionGetPropertyObject(SquareClass(), OwnProperty(SquareClass(), "Side")), &side, 2 | 4);
+    EXPECT_NE(side.getMethod, nullptr);
+    EXPECT_EQ(side.setMethod, nullptr);
+
+    const ZentuEvent* changed = OwnEvent(Fix(kType_Fixture_Animal), "Changed");
+    ASSERT_NE(changed, nullptr);
+    ManagedClass* dog = Fix(kType_Fixture_Dog);
+    Reflection::EventInformation event{};
+    Reflection::MonoEventInfo::GetEventInfo(ZentuReflectionGetEventObject(dog, changed), &event);
+    EXPECT_EQ(event.declaringType, TypeObject(Fix(kType_Fixture_Animal)));
+    EXPECT_EQ(event.reflectedType, TypeObject(dog));
+    EXPECT_EQ(Text(event.name), "Changed");
+    EXPECT_EQ(event.addMethod, ZentuReflectionGetMethodObject(changed->add, dog));
+    EXPECT_EQ(event.removeMethod, ZentuReflectionGetMethodObject(changed->remove, dog));
+    EXPECT_EQ(event.raiseMethod, nullptr);
+    ASSERT_NE(event.otherMethods, nullptr);
+    EXPECT_EQ(ZentuArrayGetLength(event.otherMethods), 0u);
+}
+
 TEST_F(IcallReflectionTest, GenericArgumentsAndInstances)
 {
     ManagedClass* boxInt = Fix(kType_Fixture_Box_1_Int32);
