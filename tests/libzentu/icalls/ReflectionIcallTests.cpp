@@ -410,6 +410,32 @@ TEST_F(IcallReflectionTest, MethodPropertyAndEventInformation)
     EXPECT_EQ(ZentuArrayGetLength(event.otherMethods), 0u);
 }
 
+TEST_F(IcallReflectionTest, GenericMethodInstances)
+{
+    const ZentuMethod* pick = ZentuClassGetMethodFromName(Fix(kType_Fixture_Util), "Pick", 3, 0);
+    ASSERT_NE(pick, nullptr);
+    ManagedObject* definition = ZentuReflectionGetMethodObject(pick, Fix(kType_Fixture_Util));
+    ManagedArray* ints = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32"))});
+    ManagedObject* instance = Reflection::MonoMethod::MakeGenericMethod(definition, ints);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NE(instance, definition);
+    EXPECT_FALSE(Reflection::MonoMethod::IsGenericMethodDefinition(instance));
+    EXPECT_EQ(Text(Reflection::MonoMethod::GetName(instance)), "Pick");
+    EXPECT_EQ(Reflection::MonoMethod::MakeGenericMethod(definition, ints), instance);
+
+    const ZentuMethod* twice = ZentuClassGetMethodFromName(ShapeClass(), "Twice", 1, 0);
+    const Caught notGeneric = Catch(
+        [&] { Reflection::MonoMethod::MakeGenericMethod(ZentuReflectionGetMethodObject(twice, ShapeClass()), ints); });
+    EXPECT_EQ(notGeneric.klass, "InvalidOperationException");
+    EXPECT_EQ(notGeneric.message, "");
+    ManagedArray* two =
+        MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32")), TypeObject(Sys("String"))});
+    const Caught tooMany = Catch([&] { Reflection::MonoMethod::MakeGenericMethod(definition, two); });
+    EXPECT_EQ(tooMany.klass, "NotSupportedException");
+    EXPECT_EQ(tooMany.message, "Failed to construct generic method 'Fixture.Util::Pick' with generic arguments "
+                               "[System.Int32, System.String] at runtime.");
+}
+
 TEST_F(IcallReflectionTest, GenericArgumentsAndInstances)
 {
     ManagedClass* boxInt = Fix(kType_Fixture_Box_1_Int32);

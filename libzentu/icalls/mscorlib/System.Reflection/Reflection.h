@@ -34,6 +34,9 @@ struct MonoMethod
     static vm::ManagedObject* InternalInvoke(vm::ManagedObject* method, vm::ManagedObject* target,
                                              vm::ManagedArray* arguments, vm::ManagedObject** exception);
     static vm::ManagedObject* GetBaseDefinition(vm::ManagedObject* method);
+    // The instance over the types; InvalidOperationException for a method that is not a generic
+    // definition, NotSupportedException when no instance can be made (one type per parameter is needed).
+    static vm::ManagedObject* MakeGenericMethod(vm::ManagedObject* method, vm::ManagedArray* types);
 };
 
 // The managed information records, field for field.
