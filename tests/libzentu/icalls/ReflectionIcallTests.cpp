@@ -511,6 +511,29 @@ TEST_F(IcallAssemblyTest, NamesAndTypesOfAnAssembly)
     EXPECT_EQ(std::find(types.begin(), types.end(), TypeObject(Sys("Object"))), types.end());
 }
 
+TEST_F(IcallAssemblyTest, TypesByNameWithinAnAssembly)
+{
+    ManagedObject* fixture = ZentuReflectionGetAssemblyObject(ZentuAssemblyGetByExactName("Fixture"));
+    ASSERT_NE(fixture, nullptr);
+    using zentu::icalls::mscorlib::Reflection::Assembly;
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square"), false, false), TypeObject(Fix(kType_Fixture_Square)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("fixture.square"), false, true), TypeObject(Fix(kType_Fixture_Square)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("fixture.square"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Box`1[System.String]"), false, false),
+              TypeObject(Fix(kType_Fixture_Box_1_String)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square[]"), false, false),
+              TypeObject(ZentuClassGetArrayClass(Fix(kType_Fixture_Square), 1)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square&"), false, false),
+              ZentuReflectionGetTypeObject(Fix(kType_Fixture_Square)->thisArgType));
+    // Only the asked assembly is searched: the core library's types are not found through it.
+    EXPECT_EQ(Assembly::GetType(fixture, S("System.Int32"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(nullptr, S("Fixture.Square"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(fixture, S("Not A [Type"), false, false), nullptr);
+    for (const char* name : {"System.Int32", "Not A [Type"})
+        EXPECT_EQ(Catch([&] { Assembly::GetType(fixture, S(name), true, false); }).klass, "TypeLoadException") << name;
+    EXPECT_EQ(Catch([&] { Assembly::GetType(nullptr, S("Fixture.Square"), true, false); }).klass, "TypeLoadException");
+}
+
 TEST_F(IcallAssemblyTest, FramesOfAnExceptionTrace)
 {
     using Frames = zentu::icalls::mscorlib::Reflection::StackTraceFrames;
