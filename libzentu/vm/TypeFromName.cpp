@@ -46,7 +46,23 @@ ManagedClass* FindClass(const ZentuTypeNameParseInfo& info, bool ignoreCase)
 
 const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase)
 {
-    ManagedClass* klass = FindClass(info, ignoreCase);
+    return ZentuTypeFromTypeNameInClass(FindClass(info, ignoreCase), info, throwOnError, ignoreCase);
+}
+
+const ZentuType* ZentuTypeFromTypeNameInImage(const ZentuImage* image, const ZentuTypeNameParseInfo& info,
+                                              bool throwOnError, bool ignoreCase)
+{
+    ManagedClass* klass = image ? ZentuImageFindClassByName(image, info.namespaze.c_str(), info.name.c_str(),
+                                                            info.nestedNames, ignoreCase)
+                                : nullptr;
+    if (klass)
+        ZentuClassInit(klass);
+    return ZentuTypeFromTypeNameInClass(klass, info, throwOnError, ignoreCase);
+}
+
+const ZentuType* ZentuTypeFromTypeNameInClass(ManagedClass* klass, const ZentuTypeNameParseInfo& info,
+                                              bool throwOnError, bool ignoreCase)
+{
     if (!klass)
         return Miss(throwOnError);
     if (!info.genericArguments.empty())

@@ -4,6 +4,7 @@
 
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 #include "libzentu/icalls/mscorlib/System.Reflection/Reflection.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/icalls/mscorlib/System/Type.h"
 #include "tests/libzentu/icalls/IcallTestSupport.h"
@@ -156,7 +157,9 @@ TEST_F(IcallReflectionTest, FieldValuesReadAndWrite)
 TEST_F(IcallReflectionTest, MethodsListOverridesOnceAndFilter)
 {
     const std::vector<std::string> objectMethods = {"Equals", "GetHashCode", "GetType", "ToString"};
-    std::vector<std::string> expected = {"Area", "Describe", "get_Id", "set_Id"};
+    // The event accessors are not virtual: Shape's and Square's add_Moved and remove_Moved are all listed.
+    std::vector<std::string> expected = {"Area",      "Describe",     "get_Id",    "set_Id",
+                                         "add_Moved", "remove_Moved", "add_Moved", "remove_Moved"};
     expected.insert(expected.end(), objectMethods.begin(), objectMethods.end());
     std::sort(expected.begin(), expected.end());
     // Public instance methods of Square: Describe once (Square's override), Shape's and Object's others.
@@ -290,6 +293,183 @@ TEST_F(IcallReflectionTest, PropertiesAndAttributes)
         true));
 }
 
+// The event of that name a class declares itself.
+const ZentuEvent* OwnEvent(ManagedClass* klass, const char* name)
+{
+    void* iter = nullptr;
+    while (const ZentuEvent* event = ZentuClassGetEvents(klass, &iter))
+        if (std::string(event->name) == name)
+            return event;
+    return nullptr;
+}
+
+TEST_F(IcallReflectionTest, EventsByNameAndBindingFlags)
+{
+    ManagedObject* square = TypeObject(SquareClass());
+    // Square redeclares Shape's Moved: listed once, as Square's own.
+    ManagedArray* events = System::MonoType::GetEvents(square, kPublicInstance, square);
+    EXPECT_EQ(Values<ManagedObject*>(events), std::vector<ManagedObject*>{ZentuReflectionGetEventObject(
+                                                  SquareClass(), OwnEvent(SquareClass(), "Moved"))});
+    EXPECT_EQ(ZentuArrayGetLength(System::MonoType::GetEvents(square, System::kBindingPublic, square)), 0u);
+    EXPECT_EQ(ZentuArrayGetLength(
+                  System::MonoType::GetEvents(square, System::kBindingNonPublic | System::kBindingInstance, square)),
+              0u);
+
+    struct Case
+    {
+        ManagedClass* klass;
+        const char* name;
+        int32_t flags;
+        bool found;
+        const ZentuEvent* declared = nullptr;
+    };
+    const ZentuEvent* squareMoved = OwnEvent(SquareClass(), "Moved");
+    const ZentuEvent* animalChanged = OwnEvent(Fix(kType_Fixture_Animal), "Changed");
+    ASSERT_NE(squareMoved, nullptr);
+    ASSERT_NE(animalChanged, nullptr);
+    const Case cases[] = {
+        {SquareClass(), "Moved", kPublicInstance, true, squareMoved},
+        {SquareClass(), "moved", kPublicInstance, false},
+        {SquareClass(), "moved", kPublicInstance | System::kBindingIgnoreCase, true, squareMoved},
+        {SquareClass(), "Moved", System::kBindingPublic, false},
+        {SquareClass(), "Moved", System::kBindingNonPublic | System::kBindingInstance, false},
+        {SquareClass(), "Moved", System::kBindingPublic | System::kBindingStatic, false},
+        // Dog inherits Changed from Animal: found through the parent unless declared-only is asked.
+        {Fix(kType_Fixture_Dog), "Changed", kPublicInstance, true, animalChanged},
+        {Fix(kType_Fixture_Dog), "Changed", kPublicInstance | System::kBindingDeclaredOnly, false},
+        {Fix(kType_Fixture_Dog), "Missing", kPublicInstance, false},
+    };
+    for (const Case& c : cases)
+    {
+        ManagedObject* event = System::MonoType::GetEvent(TypeObject(c.klass), S(c.name), c.flags);
+        EXPECT_EQ(event != nullptr, c.found) << c.klass->name << "." << c.name << " flags " << c.flags;
+        if (event)
+        {
+            EXPECT_EQ(event, ZentuReflectionGetEventObject(c.klass, c.declared));
+        }
+    }
+    EXPECT_EQ(System::MonoType::GetEvent(ZentuReflectionGetTypeObject(SquareClass()->thisArgType), S("Moved"),
+                                         kPublicInstance),
+              nullptr);
+}
+
+const ZentuProperty* OwnProperty(ManagedClass* klass, const char* name)
+{
+    void* iter = nullptr;
+    while (const ZentuProperty* property = ZentuClassGetProperties(klass, &iter))
+        if (std::string(property->name) == name)
+            return property;
+    return nullptr;
+}
+
+TEST_F(IcallReflectionTest, MethodPropertyAndEventInformation)
+{
+    const ZentuMethod* twice = ZentuClassGetMethodFromName(ShapeClass(), "Twice", 1, 0);
+    ASSERT_NE(twice, nullptr);
+    Reflection::MethodInformation method{};
+    Reflection::MonoMethodInfo::GetMethodInfo(twice, &method);
+    EXPECT_EQ(method.declaringType, TypeObject(ShapeClass()));
+    EXPECT_EQ(method.returnType, TypeObject(Sys("Int32")));
+    EXPECT_EQ(method.attributes & 0x17, 0x16); // public, static
+
+    const ZentuProperty* id = OwnProperty(ShapeClass(), "Id");
+    ASSERT_NE(id, nullptr);
+    // Shape's Id asked through Square: reflected as Square, declared by Shape.
+    ManagedObject* property = ZentuReflectionGetPropertyObject(SquareClass(), id);
+    ManagedObject* untouched = TypeObject(Sys("Object"));
+    Reflection::PropertyInformation both{untouched, nullptr, untouched, untouched, -1};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(property, &both, 24);
+    EXPECT_EQ(both.type, TypeObject(SquareClass()));
+    EXPECT_EQ(both.name, nullptr);
+    EXPECT_EQ(both.getMethod, untouched);
+    EXPECT_EQ(both.attributes, -1);
+    Reflection::PropertyInformation full{};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(property, &full, 16 | 32 | 1 | 2 | 4);
+    EXPECT_EQ(full.type, TypeObject(ShapeClass()));
+    EXPECT_EQ(Text(full.name), "Id");
+    EXPECT_EQ(full.getMethod, ZentuReflectionGetMethodObject(id->get, SquareClass()));
+    EXPECT_EQ(full.setMethod, ZentuReflectionGetMethodObject(id->set, SquareClass()));
+    Reflection::PropertyInformation side{};
+    Reflection::MonoPropertyInfo::GetPropertyInfo(
+        ZentuReflectionGetPropertyObject(SquareClass(), OwnProperty(SquareClass(), "Side")), &side, 2 | 4);
+    EXPECT_NE(side.getMethod, nullptr);
+    EXPECT_EQ(side.setMethod, nullptr);
+
+    const ZentuEvent* changed = OwnEvent(Fix(kType_Fixture_Animal), "Changed");
+    ASSERT_NE(changed, nullptr);
+    ManagedClass* dog = Fix(kType_Fixture_Dog);
+    Reflection::EventInformation event{};
+    Reflection::MonoEventInfo::GetEventInfo(ZentuReflectionGetEventObject(dog, changed), &event);
+    EXPECT_EQ(event.declaringType, TypeObject(Fix(kType_Fixture_Animal)));
+    EXPECT_EQ(event.reflectedType, TypeObject(dog));
+    EXPECT_EQ(Text(event.name), "Changed");
+    EXPECT_EQ(event.addMethod, ZentuReflectionGetMethodObject(changed->add, dog));
+    EXPECT_EQ(event.removeMethod, ZentuReflectionGetMethodObject(changed->remove, dog));
+    EXPECT_EQ(event.raiseMethod, nullptr);
+    ASSERT_NE(event.otherMethods, nullptr);
+    EXPECT_EQ(ZentuArrayGetLength(event.otherMethods), 0u);
+}
+
+TEST_F(IcallReflectionTest, GenericMethodInstances)
+{
+    const ZentuMethod* pick = ZentuClassGetMethodFromName(Fix(kType_Fixture_Util), "Pick", 3, 0);
+    ASSERT_NE(pick, nullptr);
+    ManagedObject* definition = ZentuReflectionGetMethodObject(pick, Fix(kType_Fixture_Util));
+    ManagedArray* ints = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32"))});
+    ManagedObject* instance = Reflection::MonoMethod::MakeGenericMethod(definition, ints);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_NE(instance, definition);
+    EXPECT_FALSE(Reflection::MonoMethod::IsGenericMethodDefinition(instance));
+    EXPECT_EQ(Text(Reflection::MonoMethod::GetName(instance)), "Pick");
+    EXPECT_EQ(Reflection::MonoMethod::MakeGenericMethod(definition, ints), instance);
+
+    const ZentuMethod* twice = ZentuClassGetMethodFromName(ShapeClass(), "Twice", 1, 0);
+    const Caught notGeneric = Catch(
+        [&] { Reflection::MonoMethod::MakeGenericMethod(ZentuReflectionGetMethodObject(twice, ShapeClass()), ints); });
+    EXPECT_EQ(notGeneric.klass, "InvalidOperationException");
+    EXPECT_EQ(notGeneric.message, "");
+    ManagedArray* two =
+        MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32")), TypeObject(Sys("String"))});
+    const Caught tooMany = Catch([&] { Reflection::MonoMethod::MakeGenericMethod(definition, two); });
+    EXPECT_EQ(tooMany.klass, "NotSupportedException");
+    EXPECT_EQ(tooMany.message, "Failed to construct generic method 'Fixture.Util::Pick' with generic arguments "
+                               "[System.Int32, System.String] at runtime.");
+}
+
+TEST_F(IcallReflectionTest, GenericArgumentsAndInstances)
+{
+    ManagedClass* boxInt = Fix(kType_Fixture_Box_1_Int32);
+    ManagedClass* box = ZentuGenericClassGetDefinition(boxInt->genericClass);
+    ASSERT_NE(box, nullptr);
+
+    const std::vector<ManagedObject*> ofInstance =
+        Values<ManagedObject*>(System::MonoType::GetGenericArguments(TypeObject(boxInt)));
+    EXPECT_EQ(ofInstance, (std::vector<ManagedObject*>{TypeObject(Sys("Int32"))}));
+    const std::vector<ManagedObject*> ofDefinition =
+        Values<ManagedObject*>(System::MonoType::GetGenericArguments(TypeObject(box)));
+    ASSERT_EQ(ofDefinition.size(), 1u);
+    EXPECT_TRUE(System::MonoType::IsGenericParameter(ofDefinition[0]));
+    EXPECT_EQ(Text(System::MonoType::GetName(ofDefinition[0])), "T");
+    EXPECT_EQ(System::MonoType::GetDeclaringType(ofDefinition[0]), TypeObject(box));
+    EXPECT_EQ(ZentuArrayGetLength(System::MonoType::GetGenericArguments(TypeObject(SquareClass()))), 0u);
+
+    ManagedArray* strings = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("String"))});
+    EXPECT_EQ(System::Type::MakeGenericType(TypeObject(box), strings), TypeObject(Fix(kType_Fixture_Box_1_String)));
+    ManagedArray* ints = MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32"))});
+    EXPECT_EQ(System::Type::MakeGenericType(TypeObject(box), ints), TypeObject(boxInt));
+
+    const Caught notGeneric = Catch([&] { System::Type::MakeGenericType(TypeObject(SquareClass()), ints); });
+    EXPECT_EQ(notGeneric.klass, "NotSupportedException");
+    EXPECT_EQ(notGeneric.message,
+              "Failed to construct generic type 'Fixture.Square' with generic arguments [System.Int32] at runtime.");
+    ManagedArray* two =
+        MakeArray(Sys("Type"), std::vector<ManagedObject*>{TypeObject(Sys("Int32")), TypeObject(Sys("String"))});
+    const Caught tooMany = Catch([&] { System::Type::MakeGenericType(TypeObject(box), two); });
+    EXPECT_EQ(tooMany.klass, "NotSupportedException");
+    EXPECT_EQ(tooMany.message, "Failed to construct generic type 'Fixture.Box`1' with generic arguments "
+                               "[System.Int32, System.String] at runtime.");
+}
+
 TEST_F(IcallReflectionTest, EmitAndUnknownModifiersAreUnsupported)
 {
     EXPECT_EQ(Catch([] { Reflection::Unsupported::TypeBuilderCreateRuntimeClass(); }).message,
@@ -329,6 +509,29 @@ TEST_F(IcallAssemblyTest, NamesAndTypesOfAnAssembly)
     EXPECT_EQ(static_cast<int32_t>(types.size()), ZentuImageGetTypeCount(image) - modules);
     EXPECT_NE(std::find(types.begin(), types.end(), TypeObject(Fix(kType_Fixture_Square))), types.end());
     EXPECT_EQ(std::find(types.begin(), types.end(), TypeObject(Sys("Object"))), types.end());
+}
+
+TEST_F(IcallAssemblyTest, TypesByNameWithinAnAssembly)
+{
+    ManagedObject* fixture = ZentuReflectionGetAssemblyObject(ZentuAssemblyGetByExactName("Fixture"));
+    ASSERT_NE(fixture, nullptr);
+    using zentu::icalls::mscorlib::Reflection::Assembly;
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square"), false, false), TypeObject(Fix(kType_Fixture_Square)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("fixture.square"), false, true), TypeObject(Fix(kType_Fixture_Square)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("fixture.square"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Box`1[System.String]"), false, false),
+              TypeObject(Fix(kType_Fixture_Box_1_String)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square[]"), false, false),
+              TypeObject(ZentuClassGetArrayClass(Fix(kType_Fixture_Square), 1)));
+    EXPECT_EQ(Assembly::GetType(fixture, S("Fixture.Square&"), false, false),
+              ZentuReflectionGetTypeObject(Fix(kType_Fixture_Square)->thisArgType));
+    // Only the asked assembly is searched: the core library's types are not found through it.
+    EXPECT_EQ(Assembly::GetType(fixture, S("System.Int32"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(nullptr, S("Fixture.Square"), false, false), nullptr);
+    EXPECT_EQ(Assembly::GetType(fixture, S("Not A [Type"), false, false), nullptr);
+    for (const char* name : {"System.Int32", "Not A [Type"})
+        EXPECT_EQ(Catch([&] { Assembly::GetType(fixture, S(name), true, false); }).klass, "TypeLoadException") << name;
+    EXPECT_EQ(Catch([&] { Assembly::GetType(nullptr, S("Fixture.Square"), true, false); }).klass, "TypeLoadException");
 }
 
 TEST_F(IcallAssemblyTest, FramesOfAnExceptionTrace)

@@ -10,6 +10,8 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/StackTrace.h"
+#include "libzentu/vm/TypeNameParser.h"
+#include "libzentu/utils/Unicode.h"
 
 namespace zentu::icalls::mscorlib::Reflection
 {
@@ -41,6 +43,25 @@ void Put(ManagedArray* array, uint32_t index, ManagedObject* object)
 }
 
 } // namespace
+
+ManagedObject* Assembly::GetType(ManagedObject* assembly, vm::ManagedString* name, bool throwOnError, bool ignoreCase)
+{
+    const std::string text = name ? utils::ZentuUtf16ToUtf8(name->chars, name->length) : std::string();
+    vm::ZentuTypeNameParseInfo info;
+    vm::ZentuTypeNameParser parser;
+    vm::ZentuTypeNameParserInit(&parser, &info, text, false);
+    const vm::ZentuType* type = nullptr;
+    if (vm::ZentuTypeNameParse(&parser, true) && assembly)
+        type = vm::ZentuTypeFromTypeNameInImage(vm::ZentuAssemblyGetImage(RecordOf(assembly)), info, throwOnError,
+                                                ignoreCase);
+    if (!type)
+    {
+        if (throwOnError)
+            Raise(vm::ZentuExceptionNewTypeLoad());
+        return nullptr;
+    }
+    return vm::ZentuReflectionGetTypeObject(type);
+}
 
 vm::ManagedString* Assembly::GetFullName(ManagedObject* assembly)
 {

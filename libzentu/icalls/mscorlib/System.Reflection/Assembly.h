@@ -24,6 +24,10 @@ struct Assembly
     // Every class of the image in definition order but "<Module>".
     static vm::ManagedArray* GetTypes(vm::ManagedObject* assembly);
     static vm::ManagedObject* GetCallingAssembly();
+    // A type of this assembly's image by name, nested names, generic arguments and modifiers applied;
+    // null, or TypeLoadException with throwOnError, for a name that does not parse or is not found.
+    static vm::ManagedObject* GetType(vm::ManagedObject* assembly, vm::ManagedString* name, bool throwOnError,
+                                      bool ignoreCase);
 };
 
 struct StackTraceFrames

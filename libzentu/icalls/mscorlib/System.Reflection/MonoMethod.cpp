@@ -6,7 +6,14 @@
 
 #include "libzentu/icalls/mscorlib/Support.h"
 #include "libzentu/icalls/mscorlib/System.Reflection/Reflection.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Field.h"
+#include "libzentu/vm/Generic.h"
+#include "libzentu/vm/MetadataCache.h"
+#include "libzentu/vm/MetadataFormat.h"
+#include "libzentu/vm/Registration.h"
+#include "libzentu/vm/TypeName.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Reflection.h"
 
@@ -151,6 +158,47 @@ constexpr const char* kNoEmit = "System.Reflection.Emit is not supported.";
 }
 
 } // namespace
+
+ManagedObject* MonoMethod::MakeGenericMethod(ManagedObject* method, ManagedArray* types)
+{
+    const vm::ZentuMethod* record = RecordOf(method);
+    if (!(record->bits & 1u))
+        Raise(vm::ZentuExceptionNewInvalidOperation(""));
+    // A generic method of a generic class instance is inflated in the class: its definition and the
+    // class's arguments come from its generic method record.
+    const vm::ZentuMethod* definition = record;
+    const vm::ZentuGenericInst* classInst = nullptr;
+    if ((record->bits & 2u) && record->genericMethod)
+    {
+        definition = record->genericMethod->methodDefinition;
+        classInst = record->genericMethod->context.classInst;
+    }
+    std::vector<const vm::ZentuType*> arguments;
+    bool complete = true;
+    const uint32_t count = types ? vm::ZentuArrayGetLength(types) : 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const vm::ZentuType* type =
+            TypeOfObject(static_cast<ManagedObject**>(vm::ZentuArrayGetElementAddress(types, sizeof(void*), 0))[i]);
+        complete = complete && type;
+        if (type)
+            arguments.push_back(type);
+    }
+    const vm::ZentuGenericContainer* container = vm::ZentuMethodGetGenericContainer(definition);
+    if (complete && container && static_cast<size_t>(container->typeArgc) == arguments.size())
+        if (const vm::ZentuGenericMethod* instance =
+                vm::ZentuGetGenericMethod(definition, classInst, vm::ZentuGenericInstIntern(arguments)))
+            if (const vm::ZentuMethod* made = vm::ZentuGenericMethodGetMethod(instance))
+                return vm::ZentuReflectionGetMethodObject(made, made->klass);
+    std::string names;
+    for (size_t i = 0; i < arguments.size(); ++i)
+        names += (i ? ", " : "") + vm::ZentuTypeGetName(arguments[i], vm::kTypeNameFormatFullName);
+    const std::string message =
+        "Failed to construct generic method '" +
+        (record->klass ? vm::ZentuTypeGetName(record->klass->byvalType, vm::kTypeNameFormatFullName) : std::string()) +
+        "::" + record->name + "' with generic arguments [" + names + "] at runtime.";
+    Raise(vm::ZentuExceptionNewNotSupported(message.c_str()));
+}
 
 void Unsupported::GenericCMethodReflectedType()
 {

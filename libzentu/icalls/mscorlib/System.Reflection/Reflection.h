@@ -9,6 +9,7 @@ namespace zentu::vm
 struct ManagedArray;
 struct ManagedObject;
 struct ManagedString;
+struct ZentuMethod;
 } // namespace zentu::vm
 
 namespace zentu::icalls::mscorlib::Reflection
@@ -33,6 +34,70 @@ struct MonoMethod
     static vm::ManagedObject* InternalInvoke(vm::ManagedObject* method, vm::ManagedObject* target,
                                              vm::ManagedArray* arguments, vm::ManagedObject** exception);
     static vm::ManagedObject* GetBaseDefinition(vm::ManagedObject* method);
+    // The instance over the types; InvalidOperationException for a method that is not a generic
+    // definition, NotSupportedException when no instance can be made (one type per parameter is needed).
+    static vm::ManagedObject* MakeGenericMethod(vm::ManagedObject* method, vm::ManagedArray* types);
+};
+
+// The managed information records, field for field.
+struct MethodInformation
+{
+    vm::ManagedObject* declaringType;
+    vm::ManagedObject* returnType;
+    int32_t attributes;
+    int32_t implementationAttributes;
+    int32_t callingConvention;
+};
+
+struct PropertyInformation
+{
+    vm::ManagedObject* type;
+    vm::ManagedString* name;
+    vm::ManagedObject* getMethod;
+    vm::ManagedObject* setMethod;
+    int32_t attributes;
+};
+
+struct EventInformation
+{
+    vm::ManagedObject* declaringType;
+    vm::ManagedObject* reflectedType;
+    vm::ManagedString* name;
+    vm::ManagedObject* addMethod;
+    vm::ManagedObject* removeMethod;
+    vm::ManagedObject* raiseMethod;
+    int32_t attributes;
+    vm::ManagedArray* otherMethods;
+};
+
+// Which members of a property information record are filled.
+enum : int32_t
+{
+    kPropertyAttributes = 1,
+    kPropertyGetMethod = 2,
+    kPropertySetMethod = 4,
+    kPropertyReflectedType = 8,
+    kPropertyDeclaringType = 16,
+    kPropertyName = 32,
+};
+
+struct MonoMethodInfo
+{
+    // The return type is left as it is for a method without a return type record.
+    static void GetMethodInfo(const vm::ZentuMethod* method, MethodInformation* info);
+};
+
+struct MonoPropertyInfo
+{
+    // The type slot holds the reflected type when both type bits are given; accessors are reflected as
+    // the property object's reflected class.
+    static void GetPropertyInfo(vm::ManagedObject* property, PropertyInformation* info, int32_t mask);
+};
+
+struct MonoEventInfo
+{
+    // Accessors are reflected as the class of the event object's reflected type.
+    static void GetEventInfo(vm::ManagedObject* event, EventInformation* info);
 };
 
 struct Unsupported

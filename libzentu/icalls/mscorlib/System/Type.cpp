@@ -11,6 +11,8 @@
 #include "libzentu/icalls/mscorlib/Support.h"
 #include "libzentu/utils/Strings.h"
 #include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
@@ -19,6 +21,7 @@
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/TypeName.h"
 #include "libzentu/vm/TypeNameParser.h"
+#include "libzentu/vm/ZentuType.h"
 
 namespace zentu::icalls::mscorlib::System
 {
@@ -128,6 +131,63 @@ bool IsPrivateOrMissing(const vm::ZentuMethod* method)
     return !method || (method->flags & kAccessMask) == kAccessPrivate;
 }
 
+// The accessor an event's accessibility and static bits come from: add, else remove, else raise.
+const vm::ZentuMethod* EventAccessor(const vm::ZentuEvent* event)
+{
+    return event->add ? event->add : event->remove ? event->remove : event->raise;
+}
+
+// Whether an event passes the binding flags, as a member of the asked class or of one of its parents.
+bool EventPasses(const vm::ZentuEvent* event, bool inParent, int32_t flags)
+{
+    const vm::ZentuMethod* accessor = EventAccessor(event);
+    if (!accessor)
+        return false;
+    const bool isPublic = (event->add && (event->add->flags & kAccessMask) == kAccessPublic) ||
+                          (!event->add && event->remove && (event->remove->flags & kAccessMask) == kAccessPublic) ||
+                          (!event->add && !event->remove && (event->raise->flags & kAccessMask) == kAccessPublic);
+    if (!(flags & (isPublic ? kBindingPublic : kBindingNonPublic)))
+        return false;
+    if (inParent && IsPrivateOrMissing(event->add) && IsPrivateOrMissing(event->remove) &&
+        IsPrivateOrMissing(event->raise))
+        return false;
+    if (accessor->flags & kMemberStatic)
+        return (flags & kBindingStatic) && (!inParent || (flags & kBindingFlattenHierarchy));
+    return (flags & kBindingInstance) != 0;
+}
+
+size_t NameHash(const char* name)
+{
+    size_t hash = 5381;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+        hash = hash * 33 + *c;
+    return hash;
+}
+
+// The type record of a class's generic parameter.
+const vm::ZentuType* GenericParameterType(const vm::ZentuGenericParameter* parameter)
+{
+    vm::ZentuType probe{};
+    probe.data.genericParameterIndex = vm::ZentuGetGenericParameterIndex(parameter);
+    probe.attrs = vm::ZentuTypeAttrWord(vm::kZentuTypeVar);
+    ManagedClass* klass = vm::ZentuClassFromType(&probe);
+    return klass ? klass->byvalType : nullptr;
+}
+
+ManagedClass* SystemType()
+{
+    static ManagedClass* const typeClass = vm::ZentuClassFromName(nullptr, "System", "Type");
+    return typeClass;
+}
+
+std::string JoinedFullNames(const std::vector<const vm::ZentuType*>& types)
+{
+    std::string joined;
+    for (size_t i = 0; i < types.size(); ++i)
+        joined += (i ? ", " : "") + vm::ZentuTypeGetName(types[i], vm::kTypeNameFormatFullName);
+    return joined;
+}
+
 } // namespace
 
 ManagedObject* MonoType::GetAssemblyObject(ManagedObject* type)
@@ -192,6 +252,16 @@ ManagedObject* MonoType::GetDeclaringType(ManagedObject* type)
 {
     if (IsByRefType(type))
         return nullptr;
+    const vm::ZentuType* record = TypeOfObject(type);
+    const uint8_t kind = record ? vm::ZentuTypeGetKind(record) : 0;
+    if (kind == vm::kZentuTypeVar || kind == vm::kZentuTypeMVar)
+    {
+        // A generic parameter belongs to the class that declares its container (a method's: its class).
+        const vm::ZentuGenericParameter* parameter = vm::ZentuTypeGetGenericParameter(record);
+        return parameter ? TypeObjectOf(vm::ZentuGenericContainerGetOwnerClass(
+                               vm::ZentuMetadataGetGenericContainer(parameter->ownerIndex)))
+                         : nullptr;
+    }
     ManagedClass* klass = ClassOfTypeObject(type);
     return klass ? TypeObjectOf(klass->declaringType) : nullptr;
 }
@@ -395,6 +465,76 @@ ManagedArray* MonoType::GetPropertiesByName(ManagedObject* type, ManagedString* 
                      [&](const vm::ZentuProperty* p) { return vm::ZentuReflectionGetPropertyObject(reflected, p); });
 }
 
+ManagedArray* MonoType::GetGenericArguments(ManagedObject* type)
+{
+    ManagedClass* klass = ClassOfTypeObject(type);
+    std::vector<const vm::ZentuType*> arguments;
+    if (klass && klass->genericClass)
+    {
+        const vm::ZentuGenericInst* inst = klass->genericClass->context.classInst;
+        for (uint32_t i = 0; inst && i < inst->typeArgc; ++i)
+            arguments.push_back(inst->typeArgv[i]);
+    }
+    else if (klass && vm::ZentuClassIsGeneric(klass))
+    {
+        const vm::ZentuGenericContainer* container = vm::ZentuMetadataGetGenericContainer(klass->genericContainerIndex);
+        for (int32_t i = 0; container && i < container->typeArgc; ++i)
+            if (const vm::ZentuType* parameter =
+                    GenericParameterType(vm::ZentuGenericContainerGetParameter(container, i)))
+                arguments.push_back(parameter);
+    }
+    return ObjectsOf(SystemType(), arguments,
+                     [](const vm::ZentuType* t) { return vm::ZentuReflectionGetTypeObject(t); });
+}
+
+ManagedObject* MonoType::GetEvent(ManagedObject* type, ManagedString* name, int32_t flags)
+{
+    ManagedClass* asked = ClassOfTypeObject(type);
+    if (!asked || !name || IsByRefType(type) || !(flags & (kBindingInstance | kBindingStatic)))
+        return nullptr;
+    const NameMatch matches(name, (flags & kBindingIgnoreCase) != 0);
+    for (ManagedClass* klass = asked; klass; klass = klass->parent)
+    {
+        void* iter = nullptr;
+        while (const vm::ZentuEvent* event = vm::ZentuClassGetEvents(klass, &iter))
+            if (matches(event->name) && EventPasses(event, klass != asked, flags))
+                return vm::ZentuReflectionGetEventObject(asked, event);
+        if (flags & kBindingDeclaredOnly)
+            break;
+    }
+    return nullptr;
+}
+
+ManagedArray* MonoType::GetEvents(ManagedObject* type, int32_t flags, ManagedObject* reflectedType)
+{
+    ManagedClass* asked = ClassOfTypeObject(type);
+    struct ByName
+    {
+        size_t operator()(const vm::ZentuEvent* e) const { return NameHash(e->name); }
+        bool operator()(const vm::ZentuEvent* a, const vm::ZentuEvent* b) const
+        {
+            return std::strcmp(a->name, b->name) == 0;
+        }
+    };
+    std::unordered_set<const vm::ZentuEvent*, ByName, ByName> byName;
+    if (asked && !IsByRefType(type) && (flags & (kBindingInstance | kBindingStatic)))
+    {
+        for (ManagedClass* klass = asked; klass; klass = klass->parent)
+        {
+            void* iter = nullptr;
+            while (const vm::ZentuEvent* event = vm::ZentuClassGetEvents(klass, &iter))
+                if (EventPasses(event, klass != asked, flags))
+                    byName.insert(event);
+            if (flags & kBindingDeclaredOnly)
+                break;
+        }
+    }
+    const std::vector<const vm::ZentuEvent*> found(byName.begin(), byName.end());
+    ManagedClass* reflected = ReflectedClass(reflectedType, asked);
+    return ObjectsOf(Reflection("EventInfo"), found,
+                     [&](const vm::ZentuEvent* e) { return vm::ZentuReflectionGetEventObject(reflected, e); });
+}
+
 bool Type::SameRecord(ManagedObject* a, ManagedObject* b) { return TypeOfObject(a) == TypeOfObject(b); }
 
 ManagedObject* Type::FromHandle(const void* typeRecord)
@@ -528,6 +668,41 @@ int32_t Type::GetTypeCode(ManagedObject* type)
     default:
         return 1;
     }
+}
+
+ManagedObject* Type::MakeGenericType(ManagedObject* definition, ManagedArray* arguments)
+{
+    ManagedClass* klass = ClassOfTypeObject(definition);
+    std::vector<const vm::ZentuType*> types;
+    const int32_t count = arguments ? static_cast<int32_t>(vm::ZentuArrayGetLength(arguments)) : 0;
+    ManagedObject* const* elements =
+        count ? static_cast<ManagedObject* const*>(vm::ZentuArrayGetElementAddress(arguments, sizeof(void*), 0))
+              : nullptr;
+    bool complete = true;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const vm::ZentuType* record = TypeOfObject(elements[i]);
+        complete = complete && record;
+        if (record)
+            types.push_back(record);
+    }
+    ManagedClass* instance = nullptr;
+    // Only a generic definition given one argument per parameter has an instance; anything else would make
+    // a class whose context does not fit its members.
+    const vm::ZentuGenericContainer* container =
+        klass && vm::ZentuClassIsGeneric(klass) ? vm::ZentuMetadataGetGenericContainer(klass->genericContainerIndex)
+                                                : nullptr;
+    if (container && complete && static_cast<size_t>(container->typeArgc) == types.size())
+        if (vm::ZentuGenericClass* genericClass =
+                vm::ZentuGenericClassFromClass(klass, vm::ZentuGenericInstIntern(types)))
+            instance = vm::ZentuGenericClassGetClass(genericClass);
+    if (instance)
+        return TypeObjectOf(instance);
+    const std::string message =
+        "Failed to construct generic type '" +
+        (klass ? vm::ZentuTypeGetName(klass->byvalType, vm::kTypeNameFormatFullName) : std::string()) +
+        "' with generic arguments [" + JoinedFullNames(types) + "] at runtime.";
+    Raise(vm::ZentuExceptionNewNotSupported(message.c_str()));
 }
 
 ManagedArray* CustomAttributes::Get(ManagedObject* object, ManagedObject* attributeType)

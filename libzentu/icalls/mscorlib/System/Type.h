@@ -50,6 +50,11 @@ struct MonoType
                                               bool ignoreCase, vm::ManagedObject* reflectedType);
     static vm::ManagedArray* GetPropertiesByName(vm::ManagedObject* type, vm::ManagedString* name, int32_t flags,
                                                  bool ignoreCase, vm::ManagedObject* reflectedType);
+    // A definition's generic parameters, an instance's arguments, else an empty System.Type array.
+    static vm::ManagedArray* GetGenericArguments(vm::ManagedObject* type);
+    static vm::ManagedObject* GetEvent(vm::ManagedObject* type, vm::ManagedString* name, int32_t flags);
+    // One event per name, the nearest class's; the order depends on the names only.
+    static vm::ManagedArray* GetEvents(vm::ManagedObject* type, int32_t flags, vm::ManagedObject* reflectedType);
 };
 
 struct Type
@@ -67,6 +72,8 @@ struct Type
     static bool IsGenericTypeDefinition(vm::ManagedObject* type);
     static vm::ManagedObject* GetGenericTypeDefinition(vm::ManagedObject* type);
     static int32_t GetTypeCode(vm::ManagedObject* type);
+    // The instance of the definition over the arguments' types; NotSupportedException when none can be made.
+    static vm::ManagedObject* MakeGenericType(vm::ManagedObject* definition, vm::ManagedArray* arguments);
 };
 
 struct CustomAttributes
