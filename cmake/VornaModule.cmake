@@ -74,14 +74,8 @@ endfunction()
 
 # Test code is compiled with -Og in place of -O2: the tests' own sources are mostly GoogleTest macro expansions,
 # which -O2 spends about twice the time on for no gain; the modules under test keep the build's optimisation.
-# Their debug information is line tables only (-g1: backtraces keep files and lines), a quarter less compile
-# time again; -DVORNA_TESTS_FULL_DEBUG_INFO=ON gives them full debug information for stepping through a test.
-option(VORNA_TESTS_FULL_DEBUG_INFO "Full debug information for the tests' own sources" OFF)
 function(vorna_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
-  if(NOT VORNA_TESTS_FULL_DEBUG_INFO)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-  endif()
 endfunction()
 
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
