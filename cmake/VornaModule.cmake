@@ -108,7 +108,15 @@ function(vorna_test)
   gtest_discover_tests(${T_NAME}
     TEST_PREFIX "${T_NAME}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENV}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # The discovery script splits its property list at every semicolon, so a list of variables cannot
+  # pass through it: a script of our own, included after the discovered tests, sets the environment.
+  if(T_ENV)
+    set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
+    file(GENERATE OUTPUT "${env_script}" CONTENT
+         "if(DEFINED ${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${T_ENV}]==])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  endif()
 endfunction()
 
 # vorna_benchmark(NAME <target> SOURCES ... [DEPS ...])
