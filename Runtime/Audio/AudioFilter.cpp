@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
-#include "Runtime/Audio/AudioCurveTransfer.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/ReverbPresets.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -17,7 +17,6 @@
 namespace
 {
 void Clamp(float& value, float low, float high) { value = std::clamp(value, low, high); }
-using audio_detail::TransferCurve;
 } // namespace
 
 void ReleaseFilterDSPsOfGameObject(GameObject& gameObject)
@@ -219,7 +218,7 @@ void AudioLowPassFilter::Transfer(TransferFunction& transfer)
     transfer.SetVersion(3);
     transfer.Transfer(m_CutoffFrequency, "m_CutoffFrequency");
     transfer.Transfer(m_LowpassResonanceQ, "m_LowpassResonanceQ");
-    TransferCurve(transfer, lowpassLevelCustomCurve, "lowpassLevelCustomCurve");
+    TransferAnimationCurve(transfer, lowpassLevelCustomCurve, "lowpassLevelCustomCurve", 1);
 }
 void AudioLowPassFilter::Reset()
 {

@@ -6,7 +6,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
-#include "Runtime/Audio/AudioCurveTransfer.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -181,9 +181,9 @@ void AudioSource::Transfer(TransferFunction& transfer)
     transfer.Transfer(BypassListenerEffects, "BypassListenerEffects");
     transfer.Transfer(BypassReverbZones, "BypassReverbZones");
     transfer.Align();
-    audio_detail::TransferCurve(transfer, rolloffCustomCurve, "rolloffCustomCurve");
-    audio_detail::TransferCurve(transfer, panLevelCustomCurve, "panLevelCustomCurve");
-    audio_detail::TransferCurve(transfer, spreadCustomCurve, "spreadCustomCurve");
+    TransferAnimationCurve(transfer, rolloffCustomCurve, "rolloffCustomCurve", 1);
+    TransferAnimationCurve(transfer, panLevelCustomCurve, "panLevelCustomCurve", 1);
+    TransferAnimationCurve(transfer, spreadCustomCurve, "spreadCustomCurve", 1);
 }
 
 void AudioSource::AwakeAfterLoad(int awakeMode)

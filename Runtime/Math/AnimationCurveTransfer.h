@@ -23,10 +23,12 @@ struct StoredKeyframe
     }
 };
 
-// Wraps a curve for one transfer: transfer.Transfer(proxy, "name").
+// Wraps a curve for one transfer: transfer.Transfer(proxy, "name"). The audio components' curves mark
+// their three fields with meta flag 1; the others with none.
 struct AnimationCurveTransferProxy
 {
     AnimationCurve& curve;
+    int fieldFlags = 0;
 
     static const char* GetTypeString() { return "AnimationCurve"; }
     template <class TransferFunction>
@@ -42,9 +44,9 @@ struct AnimationCurveTransferProxy
         }
         int32_t pre = curve.GetPreInfinity();
         int32_t post = curve.GetPostInfinity();
-        transfer.Transfer(keys, "m_Curve");
-        transfer.Transfer(pre, "m_PreInfinity");
-        transfer.Transfer(post, "m_PostInfinity");
+        transfer.Transfer(keys, "m_Curve", fieldFlags);
+        transfer.Transfer(pre, "m_PreInfinity", fieldFlags);
+        transfer.Transfer(post, "m_PostInfinity", fieldFlags);
         if (transfer.IsReading())
         {
             std::vector<Keyframe> plain(keys.size());
@@ -58,8 +60,8 @@ struct AnimationCurveTransferProxy
 };
 
 template <class TransferFunction>
-void TransferAnimationCurve(TransferFunction& transfer, AnimationCurve& curve, const char* name)
+void TransferAnimationCurve(TransferFunction& transfer, AnimationCurve& curve, const char* name, int fieldFlags = 0)
 {
-    AnimationCurveTransferProxy proxy{curve};
+    AnimationCurveTransferProxy proxy{curve, fieldFlags};
     transfer.Transfer(proxy, name);
 }
