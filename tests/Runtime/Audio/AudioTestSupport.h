@@ -1,5 +1,5 @@
 // What the audio tests share: the fixture of an audio manager on the no-sound output in its manager slot,
-// with the objects a test makes destroyed after it; raw float sounds; hand-written WAV bytes; and the test
+// with the objects a test makes destroyed after it (and with a time manager beside it); raw float sounds; hand-written WAV bytes; and the test
 // listener, source and reverb zone classes (AudioRegistryTests.cpp) that the environment registers.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Time/TimeManager.h"
 #include "tests/support/WavBytes.h"
 
 void RegisterAudioTestClasses();
@@ -58,6 +59,31 @@ protected:
     std::vector<Object*> objects;
 };
 
+// The no-sound fixture with a reset time manager in its slot, for the components that read the step.
+class NoSoundAudioTimedTest : public NoSoundAudioTest
+{
+protected:
+    void SetUp() override
+    {
+        NoSoundAudioTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        time->Reset();
+        time->AwakeAfterLoad(0);
+        SetManagerInTable(kTimeManager, time);
+    }
+    void TearDown() override
+    {
+        NoSoundAudioTest::TearDown();
+        SetManagerInTable(kTimeManager, nullptr);
+        if (time != nullptr)
+            DestroyObjectImmediate(time, true);
+    }
+    TimeManager* time = nullptr;
+};
+
 // A 48 kHz float sound made through the manager (mono unless told), or null.
 inline FMOD::Sound* RawFloatSound(AudioManager& manager, const std::vector<float>& pcm, unsigned extraMode = 0,
                                   int channels = 1)
@@ -71,4 +97,3 @@ inline FMOD::Sound* RawFloatSound(AudioManager& manager, const std::vector<float
     return manager.CreateSound(reinterpret_cast<const char*>(pcm.data()), FMOD_OPENMEMORY | FMOD_OPENRAW | extraMode,
                                &ex, false);
 }
-

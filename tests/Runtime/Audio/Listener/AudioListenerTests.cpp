@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -74,33 +75,14 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new ListenerEnvironment), true);
 
-class AudioListenerTest : public testing::Test
+class AudioListenerTest : public NoSoundAudioTimedTest
 {
 protected:
     void SetUp() override
     {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true; // the no-sound output, mixed only when pumped
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-        ASSERT_NE(manager->GetFMODSystem(), nullptr);
-        time = static_cast<TimeManager*>(
-            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        time->Reset();
-        time->AwakeAfterLoad(0);
-        SetManagerInTable(kTimeManager, time);
-        inverseStep = time->GetInvDeltaTime();
-    }
-    void TearDown() override
-    {
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            DestroyObjectImmediate(*it, true);
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-        SetManagerInTable(kTimeManager, nullptr);
-        DestroyObjectImmediate(time, true);
+        NoSoundAudioTimedTest::SetUp();
+        if (time != nullptr)
+            inverseStep = time->GetInvDeltaTime();
     }
     AudioListener* AddListener(GameObject& go)
     {
@@ -116,21 +98,7 @@ protected:
         manager->GetFMODSystem()->get3DListenerAttributes(0, &position, &velocity, forward, up);
         return velocity;
     }
-    // A 48 kHz mono float sound of the samples.
-    FMOD::Sound* FloatSound(const std::vector<float>& pcm)
-    {
-        FMOD_CREATESOUNDEXINFO ex{};
-        ex.cbsize = sizeof(ex);
-        ex.length = unsigned(pcm.size() * sizeof(float));
-        ex.numchannels = 1;
-        ex.defaultfrequency = 48000;
-        ex.format = FMOD_SOUND_FORMAT_PCMFLOAT;
-        return manager->CreateSound(reinterpret_cast<const char*>(pcm.data()), FMOD_OPENMEMORY | FMOD_OPENRAW, &ex,
-                                    false);
-    }
-    AudioManager* manager = nullptr;
-    std::vector<Object*> objects;
-    TimeManager* time = nullptr;
+    FMOD::Sound* FloatSound(const std::vector<float>& pcm) { return RawFloatSound(*manager, pcm); }
     float inverseStep = 0.0f;
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "tests/Runtime/Audio/AudioTestSupport.h"
 #include "tests/support/WavBytes.h"
 #include "tests/support/LogCapture.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -67,37 +68,19 @@ public:
 };
 const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new SourceEnvironment), true);
 
-class AudioSourceTest : public testing::Test
+class AudioSourceTest : public NoSoundAudioTimedTest
 {
 protected:
     void SetUp() override
     {
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(AudioManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        manager->Reset();
-        manager->m_DisableAudio = true; // the no-sound output, mixed only when pumped
-        SetManagerInTable(kAudioManager, manager);
-        manager->AwakeAfterLoad(0);
-        ASSERT_NE(manager->GetFMODSystem(), nullptr);
+        NoSoundAudioTimedTest::SetUp();
+        if (HasFatalFailure())
+            return;
         manager->m_DisableAudio = false; // sources refuse to play while audio is disabled
-        time = static_cast<TimeManager*>(
-            CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        time->Reset();
-        time->AwakeAfterLoad(0);
-        SetManagerInTable(kTimeManager, time);
         GameObject& ears = CreateGameObjectWithComponents("ears", {"Transform"});
         objects.push_back(&ears);
         std::string error;
         ASSERT_NE(CreateAndAttachComponent(ears, AudioListener::kClassID, nullptr, nullptr, &error), nullptr) << error;
-    }
-    void TearDown() override
-    {
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            DestroyObjectImmediate(*it, true);
-        SetManagerInTable(kAudioManager, nullptr);
-        DestroyObjectImmediate(manager, true);
-        SetManagerInTable(kTimeManager, nullptr);
-        DestroyObjectImmediate(time, true);
     }
     AudioClip* Clip(const std::vector<int16_t>& samples)
     {
@@ -140,9 +123,6 @@ protected:
         for (AudioClip* clip : clips)
             DestroyObjectImmediate(clip, true);
     }
-    AudioManager* manager = nullptr;
-    TimeManager* time = nullptr;
-    std::vector<Object*> objects;
     std::vector<AudioClip*> clips;
 };
 constexpr float kRamp = 1.0f / 32768.0f; // one step of the ramp clip
