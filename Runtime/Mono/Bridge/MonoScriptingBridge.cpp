@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingLiveness.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
@@ -47,9 +48,21 @@ const CommonScriptingClasses* Common()
 }
 
 // ---- Runtime domain and threads ----
-ScriptingDomain* DomainGet() { return reinterpret_cast<ScriptingDomain*>(ZentuApiDomainGet()); }
-void* ThreadAttach(ScriptingDomain* domain) { return ZentuApiThreadAttach(reinterpret_cast<ZentuDomain*>(domain)); }
-void ThreadDetach(void* thread) { ZentuApiThreadDetach(static_cast<ManagedThread*>(thread)); }
+// A process that never started the runtime (the content builder, engine tests without scripts) has no
+// domain: attaching gives no handle, detaching none does nothing, and there is nothing to collect.
+ScriptingDomain* DomainGet()
+{
+    return ScriptingRuntimeIsStarted() ? reinterpret_cast<ScriptingDomain*>(ZentuApiDomainGet()) : nullptr;
+}
+void* ThreadAttach(ScriptingDomain* domain)
+{
+    return domain != nullptr ? ZentuApiThreadAttach(reinterpret_cast<ZentuDomain*>(domain)) : nullptr;
+}
+void ThreadDetach(void* thread)
+{
+    if (thread != nullptr)
+        ZentuApiThreadDetach(static_cast<ManagedThread*>(thread));
+}
 
 // ---- Wrappers and GC handles ----
 Object* WrapperGetCachedPtr(void* wrapper) { return ScriptingObjectGetCachedPtr(Managed(wrapper)); }
@@ -176,7 +189,11 @@ ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr kl
 
 // ---- Strings, collector, script calls, exceptions ----
 std::string StringToUTF8(void* managedString) { return ScriptingStringToUTF8(Managed(managedString)); }
-void CollectGarbage() { ZentuApiGcCollect(); }
+void CollectGarbage()
+{
+    if (ScriptingRuntimeIsStarted())
+        ZentuApiGcCollect();
+}
 void DoSendMouseEvents(int mouseUsed, int skipRayCast)
 {
     const CommonScriptingClasses* classes = Common();
