@@ -8,6 +8,7 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingLiveness.h"
 #include "Runtime/Mono/ScriptingBridge.h"
@@ -25,21 +26,6 @@ ScriptingClassRecord Record(ScriptingClassPtr klass) { return reinterpret_cast<S
 ScriptingClassPtr Opaque(ScriptingClassRecord klass) { return reinterpret_cast<ScriptingClassPtr>(klass); }
 ScriptingObjectPtr Managed(void* object) { return static_cast<ScriptingObjectPtr>(object); }
 MonoBehaviour& Behaviour(Component& component) { return static_cast<MonoBehaviour&>(component); }
-
-ScriptingObjectPtr SystemTypeOf(ScriptingClassRecord klass)
-{
-    return klass != nullptr ? ZentuReflectionGetTypeObject(ZentuApiClassGetType(klass)) : nullptr;
-}
-
-// A System.Type object holds its type record as its first word.
-ScriptingClassRecord ClassOfSystemType(ScriptingObjectPtr type)
-{
-    if (type == nullptr)
-        return nullptr;
-    const ZentuType* record =
-        *reinterpret_cast<const ZentuType* const*>(reinterpret_cast<const uint8_t*>(type) + sizeof(ManagedObject));
-    return ZentuApiClassFromType(record);
-}
 
 const CommonScriptingClasses* Common()
 {
@@ -163,7 +149,7 @@ ScriptingObjectPtr CallWithSystemType(const ScriptingMethod& method, ScriptingCl
     if (method.IsNull())
         return nullptr;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddObject(SystemTypeOf(Record(klass)));
+    invocation.arguments.AddObject(ScriptingSystemTypeOf(Record(klass)));
     return invocation.InvokeNoExceptionOut();
 }
 bool GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& types)
@@ -176,13 +162,13 @@ bool GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPt
     const uint32_t count = ZentuApiArrayLength(array);
     auto* elements = reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray));
     for (uint32_t i = 0; i < count; ++i)
-        types.push_back(Opaque(ClassOfSystemType(elements[i])));
+        types.push_back(Opaque(ScriptingClassFromSystemType(elements[i])));
     return true;
 }
 ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
 {
     const CommonScriptingClasses* classes = Common();
-    return classes ? Opaque(ClassOfSystemType(
+    return classes ? Opaque(ScriptingClassFromSystemType(
                          CallWithSystemType(classes->getParentTypeDisallowingMultipleInclusion, klass)))
                    : nullptr;
 }

@@ -74,24 +74,12 @@ protected:
         ScriptComponentTest::TearDown();
     }
 
-    static ScriptingClassPtr Class(const char* name)
-    {
-        return reinterpret_cast<ScriptingClassPtr>(ScriptingFindClass("ScriptFixtures.dll", "Scripts", name));
-    }
     // The script asset of a fixture class, named after it as its file is.
     MonoScript* NamedScript(const char* className)
     {
         MonoScript* script = Script(className);
         script->SetName(className);
         return script;
-    }
-    static System_Type_t* TypeOf(ScriptingClassPtr klass)
-    {
-        if (klass == nullptr)
-            return nullptr;
-        auto* record = reinterpret_cast<zentu::vm::ManagedClass*>(klass);
-        return reinterpret_cast<System_Type_t*>(
-            zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(record)));
     }
     // The script class `className` requires these classes (null entries stay null).
     static void Require(const char* className, std::initializer_list<ScriptingClassPtr> required)
@@ -103,8 +91,9 @@ protected:
             reinterpret_cast<System_Type_t**>(reinterpret_cast<uint8_t*>(array) + sizeof(zentu::vm::ManagedArray));
         int i = 0;
         for (ScriptingClassPtr klass : required)
-            elements[i++] = TypeOf(klass);
-        Statics_VornaEngine_AttributeHelperEngine()->s_Requiring = TypeOf(Class(className));
+            elements[i++] = reinterpret_cast<System_Type_t*>(TypeOf(klass));
+        Statics_VornaEngine_AttributeHelperEngine()->s_Requiring =
+            reinterpret_cast<System_Type_t*>(TypeOf(Class(className)));
         Statics_VornaEngine_AttributeHelperEngine()->s_Required = array;
     }
     GameObject& Crate(std::initializer_list<int> classIDs = {})

@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Time/TimeManager.h"
@@ -87,6 +88,16 @@ protected:
         DeleteObject(m_Time);
         ClassRegistryBuilder::Teardown();
         HostSetMonotonicClockSource(nullptr);
+    }
+
+    // A class of the fixture's scripts, as the bridge's opaque class, and the System.Type object of a class.
+    static ScriptingClassPtr Class(const char* name)
+    {
+        return reinterpret_cast<ScriptingClassPtr>(ScriptingFindClass("ScriptFixtures.dll", "Scripts", name));
+    }
+    static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass)
+    {
+        return ScriptingSystemTypeOf(reinterpret_cast<ScriptingClassRecord>(klass));
     }
 
     // Records of the test's own engine classes (::RegisterClass under engine classes), registered after them.
