@@ -61,6 +61,8 @@ protected:
     void SetUp() override
     {
         ScriptComponentTest::SetUp();
+        // The table is built on first use from the registered classes: an earlier test's build lacks these.
+        CleanupComponentRequirements();
         InitializeComponentRequirements();
     }
     void TearDown() override
