@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
@@ -274,4 +275,80 @@ TEST_F(ObjectQueriesTest, BindingIsFirstComeAndHandleOwnersKeepTheirObject)
     EXPECT_EQ(CreateManagedObjectForHandleOwner(&record, klass), owner);
     EXPECT_EQ(CreateManagedObjectForHandleOwner(nullptr, klass), nullptr);
     zentu::vm::ZentuApiGcHandleFree(record.handle);
+}
+
+TEST_F(ObjectQueriesTest, TheListFormKeepsALongEnoughArrayAndClearsTheRest)
+{
+    GameObject& holder = NewGameObject();
+    std::vector<MonoBehaviour*> targets;
+    for (int i = 0; i < 3; ++i)
+        targets.push_back(AddScript(holder, "Target"));
+    ScriptingClassRecord collector = reinterpret_cast<ScriptingClassRecord>(Class("Collector"));
+    const zentu::vm::ZentuField* found = zentu::vm::ZentuApiClassGetFieldFromName(collector, "m_Found");
+    ASSERT_NE(found, nullptr);
+    ScriptingClassRecord listClass = zentu::vm::ZentuApiClassFromType(zentu::vm::ZentuApiFieldGetType(found));
+    ScriptingObjectPtr list = zentu::vm::ZentuApiObjectNew(listClass);
+    ASSERT_NE(list, nullptr);
+    auto* base = reinterpret_cast<uint8_t*>(list);
+    auto field = [&](const char* name)
+    { return base + zentu::vm::ZentuApiFieldGetOffset(zentu::vm::ZentuApiClassGetFieldFromName(listClass, name)); };
+    ScriptingClassRecord component = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "Component");
+    zentu::vm::ManagedArray* items = zentu::vm::ZentuApiArrayNew(component, 16);
+    *reinterpret_cast<zentu::vm::ManagedArray**>(field("_items")) = items;
+    *reinterpret_cast<int32_t*>(field("_size")) = 16;
+    *reinterpret_cast<int32_t*>(field("_version")) = 7;
+    auto* slots =
+        reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<uint8_t*>(items) + sizeof(zentu::vm::ManagedArray));
+    for (int i = 0; i < 16; ++i) // earlier contents, all to be replaced or cleared
+        slots[i] = GetOrCreateManagedWrapper(holder.GetTransformPtr());
+
+    const ScriptingObjectPtr type = TypeOf(Class("Target"));
+    ScriptingGetComponentsForList(holder, type, EngineType("Component"), false, false, false, list);
+    EXPECT_EQ(*reinterpret_cast<zentu::vm::ManagedArray**>(field("_items")), items) << "16 slots are enough";
+    std::vector<ScriptingObjectPtr> expected(16, nullptr);
+    for (int i = 0; i < 3; ++i)
+        expected[i] = Instance(targets[i]);
+    EXPECT_EQ(Elements(items), expected);
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(field("_size")), 3);
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(field("_version")), 8);
+
+    // Too short an array is replaced by one of the element type holding exactly the results.
+    *reinterpret_cast<zentu::vm::ManagedArray**>(field("_items")) = zentu::vm::ZentuApiArrayNew(component, 1);
+    ScriptingGetComponentsForList(holder, type, EngineType("Component"), false, false, false, list);
+    zentu::vm::ManagedArray* grown = *reinterpret_cast<zentu::vm::ManagedArray**>(field("_items"));
+    EXPECT_EQ(Elements(grown),
+              (std::vector<ScriptingObjectPtr>{Instance(targets[0]), Instance(targets[1]), Instance(targets[2])}));
+    EXPECT_EQ(ElementClass(grown), component);
+    EXPECT_EQ(*reinterpret_cast<int32_t*>(field("_version")), 9);
+}
+
+TEST_F(ObjectQueriesTest, NullTypeAndNullListRaiseArgumentExceptions)
+{
+    auto raised = [](auto call) -> std::string
+    {
+        try
+        {
+            call();
+        }
+        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
+        {
+            auto* exception = reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex);
+            zentu::vm::ManagedClass* klass = zentu::vm::ZentuApiObjectGetClass(wrapper.ex);
+            return std::string(zentu::vm::ZentuApiClassGetName(klass)) + ": " +
+                   ScriptingStringToUTF8(reinterpret_cast<zentu::vm::ManagedObject*>(exception->message));
+        }
+        return "(nothing raised)";
+    };
+    GameObject& holder = NewGameObject();
+    EXPECT_EQ(raised([&] { ScriptingGetComponent(holder, nullptr); }), "ArgumentException: Type cannot be null.");
+    EXPECT_EQ(
+        raised(
+            [&]
+            { ScriptingGetComponentsForList(holder, TypeOf(Class("Target")), nullptr, false, false, false, nullptr); }),
+        "ArgumentException: The results list cannot be null");
+    // A null class finds nothing in the other searches.
+    Component* component = reinterpret_cast<Component*>(1);
+    EXPECT_FALSE(FindFirstComponent(holder, nullptr, component));
+    EXPECT_EQ(component, nullptr);
+    EXPECT_TRUE(Elements(ScriptingGetComponents(holder, nullptr, false, false, true, false)).empty());
 }
