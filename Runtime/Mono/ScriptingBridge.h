@@ -1,8 +1,7 @@
 // Everything the engine asks of the scripting bridge: the runtime's domain and threads, script wrappers
 // and GC handles, script assets and the scripting manager, script components, managed classes, the
-// attribute helpers, strings, script exceptions and the reachability pass. The bridge (Runtime/Mono)
-// installs its table at start-up; until it exists, executables and tests link the stand-in target
-// VornaScriptingBridgeStandIn (StandIns/ScriptingBridge). Main thread only unless a call says otherwise.
+// attribute helpers, strings, script exceptions and the reachability pass. The bridge (Runtime/Mono/Bridge,
+// InstallMonoScriptingBridge) installs its table at start-up. Main thread only unless a call says otherwise.
 #pragma once
 
 #include <cstdarg>

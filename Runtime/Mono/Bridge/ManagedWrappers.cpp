@@ -35,11 +35,20 @@ ScriptingObjectPtr NewManagedObjectForClassID(int classID)
     }
 }
 
-void BindManagedWrapper(Object& object, ScriptingObjectPtr wrapper)
+ScriptingObjectPtr BindManagedWrapper(Object& object, ScriptingObjectPtr wrapper)
 {
+    // First come: of two threads binding one object, the second gets the first one's wrapper.
+    LockObjectCreation();
+    if (void* cached = object.GetCachedScriptingObject())
+    {
+        UnlockObjectCreation();
+        return static_cast<ScriptingObjectPtr>(cached);
+    }
     ScriptingObjectSetInstanceID(wrapper, object.GetInstanceID());
     ScriptingObjectSetCachedPtr(wrapper, &object);
     object.SetCachedScriptingObject(wrapper);
+    UnlockObjectCreation();
+    return wrapper;
 }
 
 ScriptingObjectPtr GetOrCreateManagedWrapper(Object* object)
@@ -51,9 +60,7 @@ ScriptingObjectPtr GetOrCreateManagedWrapper(Object* object)
     if (object->GetClassID() == kMonoBehaviourClassID)
         return nullptr;
     ScriptingObjectPtr wrapper = NewManagedObjectForClassID(object->GetClassID());
-    if (wrapper != nullptr)
-        BindManagedWrapper(*object, wrapper);
-    return wrapper;
+    return wrapper != nullptr ? BindManagedWrapper(*object, wrapper) : nullptr;
 }
 
 ScriptingObjectPtr InstanceIDToManagedObject(int32_t instanceID)

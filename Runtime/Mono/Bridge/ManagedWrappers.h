@@ -13,8 +13,9 @@ class Object;
 // A new object (no constructor run) of the managed class registered for the class id, walking up the base
 // class ids while an entry is empty; null when none is found.
 ScriptingObjectPtr NewManagedObjectForClassID(int classID);
-// Writes the wrapper's two engine fields and makes it the object's cached wrapper.
-void BindManagedWrapper(Object& object, ScriptingObjectPtr wrapper);
+// Under the object-creation lock: the object's cached wrapper when it has one (the new managed object is
+// left to the collector), else the new one with its two engine fields written, made the cached wrapper.
+ScriptingObjectPtr BindManagedWrapper(Object& object, ScriptingObjectPtr wrapper);
 // Null for null and for a script component without an instance; else the cached or a new bound wrapper.
 ScriptingObjectPtr GetOrCreateManagedWrapper(Object* object);
 ScriptingObjectPtr InstanceIDToManagedObject(int32_t instanceID);

@@ -122,10 +122,13 @@ void MonoBehaviour::RebuildInstance(ScriptingClassRecord klass, ScriptingObjectP
     if (added)
         RemoveFromManager();
     Object* script = FindOrLoadObjectFromAnyThread(m_Script);
+    const int32_t id = GetInstanceID();
     SetupScriptInstance(
         klass, existing,
         script != nullptr && script->IsDerivedFrom(MonoScript::kClassID) ? static_cast<MonoScript*>(script) : nullptr);
-    if (added)
+    // The script's constructor may have destroyed this component: nothing of it may be touched then (a
+    // component in the managers is a live one in the id map).
+    if (added && FindObjectByInstanceID(id) == this)
         AddToManager();
 }
 

@@ -22,8 +22,8 @@ int MonoManager::GetAssemblyIndex(ScriptingImagePtr image) { return ScriptingGet
 void MonoManager::AwakeAfterLoad(int awakeMode)
 {
     ScriptingManager::AwakeAfterLoad(awakeMode);
-    // Processes that never start the runtime (the content builder, engine tests on the stand-in bridge)
-    // load a mono manager as data only.
+    // Processes that never start the runtime (the content builder, engine modules' tests) load a mono
+    // manager as data only.
     if (!ScriptingRuntimeIsStarted())
         return;
     LoadAssemblies();

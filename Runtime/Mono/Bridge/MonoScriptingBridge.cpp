@@ -8,9 +8,11 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingLiveness.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
@@ -25,21 +27,6 @@ ScriptingClassPtr Opaque(ScriptingClassRecord klass) { return reinterpret_cast<S
 ScriptingObjectPtr Managed(void* object) { return static_cast<ScriptingObjectPtr>(object); }
 MonoBehaviour& Behaviour(Component& component) { return static_cast<MonoBehaviour&>(component); }
 
-ScriptingObjectPtr SystemTypeOf(ScriptingClassRecord klass)
-{
-    return klass != nullptr ? ZentuReflectionGetTypeObject(ZentuApiClassGetType(klass)) : nullptr;
-}
-
-// A System.Type object holds its type record as its first word.
-ScriptingClassRecord ClassOfSystemType(ScriptingObjectPtr type)
-{
-    if (type == nullptr)
-        return nullptr;
-    const ZentuType* record =
-        *reinterpret_cast<const ZentuType* const*>(reinterpret_cast<const uint8_t*>(type) + sizeof(ManagedObject));
-    return ZentuApiClassFromType(record);
-}
-
 const CommonScriptingClasses* Common()
 {
     ScriptingManager* manager = GetScriptingManagerPtr();
@@ -47,9 +34,21 @@ const CommonScriptingClasses* Common()
 }
 
 // ---- Runtime domain and threads ----
-ScriptingDomain* DomainGet() { return reinterpret_cast<ScriptingDomain*>(ZentuApiDomainGet()); }
-void* ThreadAttach(ScriptingDomain* domain) { return ZentuApiThreadAttach(reinterpret_cast<ZentuDomain*>(domain)); }
-void ThreadDetach(void* thread) { ZentuApiThreadDetach(static_cast<ManagedThread*>(thread)); }
+// A process that never started the runtime (the content builder, engine tests without scripts) has no
+// domain: attaching gives no handle, detaching none does nothing, and there is nothing to collect.
+ScriptingDomain* DomainGet()
+{
+    return ScriptingRuntimeIsStarted() ? reinterpret_cast<ScriptingDomain*>(ZentuApiDomainGet()) : nullptr;
+}
+void* ThreadAttach(ScriptingDomain* domain)
+{
+    return domain != nullptr ? ZentuApiThreadAttach(reinterpret_cast<ZentuDomain*>(domain)) : nullptr;
+}
+void ThreadDetach(void* thread)
+{
+    if (thread != nullptr)
+        ZentuApiThreadDetach(static_cast<ManagedThread*>(thread));
+}
 
 // ---- Wrappers and GC handles ----
 Object* WrapperGetCachedPtr(void* wrapper) { return ScriptingObjectGetCachedPtr(Managed(wrapper)); }
@@ -150,7 +149,7 @@ ScriptingObjectPtr CallWithSystemType(const ScriptingMethod& method, ScriptingCl
     if (method.IsNull())
         return nullptr;
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddObject(SystemTypeOf(Record(klass)));
+    invocation.arguments.AddObject(ScriptingSystemTypeOf(Record(klass)));
     return invocation.InvokeNoExceptionOut();
 }
 bool GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& types)
@@ -163,20 +162,24 @@ bool GetRequiredComponents(ScriptingClassPtr klass, std::vector<ScriptingClassPt
     const uint32_t count = ZentuApiArrayLength(array);
     auto* elements = reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray));
     for (uint32_t i = 0; i < count; ++i)
-        types.push_back(Opaque(ClassOfSystemType(elements[i])));
+        types.push_back(Opaque(ScriptingClassFromSystemType(elements[i])));
     return true;
 }
 ScriptingClassPtr GetParentTypeDisallowingMultipleInclusion(ScriptingClassPtr klass)
 {
     const CommonScriptingClasses* classes = Common();
-    return classes ? Opaque(ClassOfSystemType(
+    return classes ? Opaque(ScriptingClassFromSystemType(
                          CallWithSystemType(classes->getParentTypeDisallowingMultipleInclusion, klass)))
                    : nullptr;
 }
 
 // ---- Strings, collector, script calls, exceptions ----
 std::string StringToUTF8(void* managedString) { return ScriptingStringToUTF8(Managed(managedString)); }
-void CollectGarbage() { ZentuApiGcCollect(); }
+void CollectGarbage()
+{
+    if (ScriptingRuntimeIsStarted())
+        ZentuApiGcCollect();
+}
 void DoSendMouseEvents(int mouseUsed, int skipRayCast)
 {
     const CommonScriptingClasses* classes = Common();

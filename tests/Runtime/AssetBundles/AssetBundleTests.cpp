@@ -4,7 +4,8 @@
 #include "Platform/Host/Folders.h"
 #include "Runtime/DownloadCache/DownloadCache.h"
 #include "Runtime/Files/FileSystem.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
+#include "Runtime/Mono/Bridge/MonoManager.h"
+#include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -51,6 +52,25 @@ void RegisterTestClasses()
 {
     ::RegisterClass(BundleTestAsset::kClassID, NamedObject::kClassID, "TextAsset", sizeof(BundleTestAsset),
                     ProduceObject<BundleTestAsset>, false);
+    // The scripting bridge's script asset and mono manager, over the test's text asset.
+    ::RegisterClass(MonoScript::kClassID, BundleTestAsset::kClassID, "MonoScript", sizeof(MonoScript),
+                    ProduceObject<MonoScript>, false);
+    ::RegisterClass(MonoManager::kClassID, 6, "MonoManager", sizeof(MonoManager), ProduceObject<MonoManager>, false);
+}
+
+// The mono manager lists one script of that class with that properties hash (the runtime is not started: the
+// manager is data only).
+void LoadScript(const char* className, const char* nameSpace, const char* assemblyName, uint32_t hash)
+{
+    auto* manager = static_cast<MonoManager*>(
+        CreateObjectOfClass(MonoManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    auto* script = static_cast<MonoScript*>(
+        CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    script->m_ClassName = className;
+    script->m_Namespace = nameSpace;
+    script->m_AssemblyName = assemblyName;
+    script->m_PropertiesHash = hash;
+    manager->RegisterScript(*script);
 }
 
 // Little-endian object bytes, written by hand so that the test does not lean on the engine's writer.
@@ -129,11 +149,11 @@ protected:
     {
         ResetRuntimeInstanceIDCounterForTests();
         ClassRegistryBuilder()
-            .Engine({RegisterClass_NamedObject, RegisterClass_AssetBundle, RegisterClass_BuildSettings})
+            .Engine({RegisterClass_NamedObject, RegisterClass_AssetBundle, RegisterClass_BuildSettings,
+                     RegisterClass_GlobalGameManager})
             .Records(BundleTestAsset::kClassID, RegisterTestClasses)
             .InitializeClassesOnly();
         CreatePathNamePersistentManager(2);
-        ClearLoadedScriptsForAssetBundles();
     }
     void TearDown() override
     {
@@ -143,7 +163,6 @@ protected:
         ::DestroyAllObjects();
         CleanupPersistentManager();
         ClassRegistryBuilder::Teardown();
-        ClearLoadedScriptsForAssetBundles();
         EXPECT_EQ(WebArchiveStream::GetActiveCount(), 0u);
     }
 
@@ -335,9 +354,10 @@ TEST_F(AssetBundleTest, CompatibilityFailuresUnloadTheBundle)
     int round = 0;
     for (const Case& c : cases)
     {
-        ClearLoadedScriptsForAssetBundles();
+        if (MonoManager* loaded = GetMonoManagerPtr())
+            DeleteObject(loaded);
         if (c.loadScript)
-            SetLoadedScriptForAssetBundles("Hero", "Game", "Assembly-CSharp", 0x9999);
+            LoadScript("Hero", "Game", "Assembly-CSharp", 0x9999);
         std::string name = "CAB-" + std::to_string(round++);
         WebArchiveStream* stream = Download({{name, WriteSerializedFile(c.objects, {})}});
         LogCapture capture;

@@ -1,10 +1,9 @@
 // The unused-asset collector over fixture assets and components whose references the reference-visiting
-// transfer reports, with the stand-in scripting services and reachability pass.
+// transfer reports (script components and managed references: tests/Runtime/Mono/Bridge).
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "Runtime/AssetCollection/UnloadUnusedAssets.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -61,17 +60,14 @@ using Material = TestAsset<21>;
 using Texture2D = TestAsset<28>;
 using AssetBundle = TestAsset<142>;
 using MeshRenderer = TestComponent<23>;
-using ScriptBehaviour = TestComponent<114>;
 
 void RegisterAssetClasses()
 {
-    ::RegisterClass(8, 2, "Behaviour", 64, nullptr, true);
     ::RegisterClass(21, 130, "Material", sizeof(Material), ProduceObject<Material>, false);
     ::RegisterClass(28, 130, "Texture2D", sizeof(Texture2D), ProduceObject<Texture2D>, false);
     ::RegisterClass(142, 130, "AssetBundle", sizeof(AssetBundle), ProduceObject<AssetBundle>, false);
     ::RegisterClass(25, 2, "Renderer", 64, nullptr, true);
     ::RegisterClass(23, 25, "MeshRenderer", sizeof(MeshRenderer), ProduceObject<MeshRenderer>, false);
-    ::RegisterClass(114, 8, "MonoBehaviour", sizeof(ScriptBehaviour), ProduceObject<ScriptBehaviour>, false);
 }
 
 class AssetCollectionEnvironment : public ::testing::Environment
@@ -154,8 +150,6 @@ protected:
                 if (transform == nullptr || transform->GetParent() == nullptr)
                     DestroyObjectImmediate(gameObject, true);
             }
-        StandInResetScripting();
-        StandInResetLiveness();
         LogCapture quiet;
         UnloadUnusedAssets(false);
     }
@@ -203,21 +197,6 @@ TEST_F(UnloadUnusedAssetsTest, PrintsCountsAndPhaseTimesAndClosesStreams)
     EXPECT_NE(times.find(" ms MarkObjects: "), std::string::npos) << times;
     EXPECT_NE(times.find(" ms  DeleteObjects: "), std::string::npos) << times;
     EXPECT_EQ(times.substr(times.size() - 6), " ms)\n\n") << times;
-}
-
-TEST_F(UnloadUnusedAssetsTest, LooseScriptObjectIsPreparedAndUnloaded)
-{
-    ScriptBehaviour* loose = New<ScriptBehaviour>();
-    const int32_t looseID = loose->GetInstanceID();
-    GameObject* scene = NewGameObject();
-    ScriptBehaviour* attached = New<ScriptBehaviour>();
-    scene->AddComponentInternal(attached);
-    StandInPreparedForUnload().clear();
-    LogCapture capture;
-    UnloadUnusedAssets(true);
-    EXPECT_FALSE(Alive(looseID));
-    EXPECT_TRUE(Alive(attached->GetInstanceID()));
-    EXPECT_EQ(StandInPreparedForUnload(), std::vector<int32_t>{looseID});
 }
 
 TEST_F(UnloadUnusedAssetsTest, HideFlagFourKeepsAnObjectAndWhatItReaches)
@@ -301,35 +280,6 @@ TEST_F(UnloadUnusedAssetsTest, ManagersAreRoots)
     EXPECT_TRUE(Alive(held->GetInstanceID()));
     SetManagerInTable(kTagManager, nullptr);
     DeleteObject(manager);
-}
-
-TEST_F(UnloadUnusedAssetsTest, ManagedReferencesKeepObjectsOnlyWhenTraced)
-{
-    Material* staticHeld = New<Material>();
-    Material* coroutineHeld = New<Material>();
-    StandInScriptingWrapper staticWrapper{staticHeld, staticHeld->GetInstanceID()};
-    StandInScriptingWrapper coroutineWrapper{coroutineHeld, coroutineHeld->GetInstanceID()};
-    StandInScriptingWrapper coroutine{nullptr, 0};
-    StandInAddStaticRoot(&staticWrapper);
-    StandInAddManagedReference(&coroutine, &coroutineWrapper);
-    GameObject* scene = NewGameObject();
-    ScriptBehaviour* behaviour = New<ScriptBehaviour>();
-    scene->AddComponentInternal(behaviour);
-    StandInAddBehaviourCoroutine(*behaviour, &coroutine);
-
-    const int begun = StandInLivenessPassesBegun();
-    LogCapture capture;
-    UnloadUnusedAssets(true);
-    EXPECT_TRUE(Alive(staticHeld->GetInstanceID()));
-    EXPECT_TRUE(Alive(coroutineHeld->GetInstanceID()));
-    EXPECT_EQ(StandInLivenessPassesBegun(), begun + 1);
-    EXPECT_EQ(StandInLivenessPassesEnded(), StandInLivenessPassesBegun());
-
-    const int32_t ids[] = {staticHeld->GetInstanceID(), coroutineHeld->GetInstanceID()};
-    UnloadUnusedAssets(false);
-    EXPECT_FALSE(Alive(ids[0]));
-    EXPECT_FALSE(Alive(ids[1]));
-    EXPECT_EQ(StandInLivenessPassesBegun(), begun + 1);
 }
 
 TEST_F(UnloadUnusedAssetsTest, LoadingDuringMarkingIsReportedOncePerCall)

@@ -1,5 +1,5 @@
 // Object base and class registry: instance ids, the derivation matrix, the factory, event callbacks,
-// the id map and scripting references.
+// the id map (scripting references: tests/Runtime/Mono/Bridge).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/Object.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
@@ -385,35 +384,6 @@ TEST_F(ObjectTest, MainThreadLookupsWhileTheLoadingThreadInserts)
     for (int i = 1; i <= kObjects; ++i)
         DeleteObject(FindObjectByInstanceID(i));
     EXPECT_EQ(FindInstanceIDsOfType(0, nullptr, false), 0);
-}
-
-TEST_F(ObjectTest, ScriptingReferences)
-{
-    EXPECT_FALSE(IsScriptObjectAlive(nullptr));
-    EXPECT_TRUE(CompareBaseObjects(nullptr, nullptr));
-
-    Object* object = CreateObjectOfClass(4, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
-    StandInScriptingWrapper wrapper{object, object->GetInstanceID()};
-    StandInScriptingWrapper second{object, object->GetInstanceID()};
-    object->SetCachedScriptingObject(&wrapper);
-    EXPECT_NE(object->GetGCHandle(), 0u);
-    EXPECT_TRUE(IsScriptObjectAlive(&wrapper));
-    EXPECT_TRUE(CompareBaseObjects(&wrapper, &second));
-    EXPECT_FALSE(CompareBaseObjects(&wrapper, nullptr));
-
-    // A wrapper without a native pointer is alive while its id resolves to a non-script object.
-    StandInScriptingWrapper byID{nullptr, object->GetInstanceID()};
-    EXPECT_TRUE(IsScriptObjectAlive(&byID));
-
-    DeleteObject(object);
-    EXPECT_EQ(wrapper.m_CachedPtr, nullptr); // the link is released by the destructor
-    EXPECT_FALSE(IsScriptObjectAlive(&wrapper));
-    EXPECT_TRUE(CompareBaseObjects(nullptr, &wrapper));
-
-    Object* script = CreateObjectOfClass(114, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
-    StandInScriptingWrapper scriptByID{nullptr, script->GetInstanceID()};
-    EXPECT_FALSE(IsScriptObjectAlive(&scriptByID));
-    DeleteObject(script);
 }
 
 TEST_F(ObjectTest, ImmediateDestroyFlag)

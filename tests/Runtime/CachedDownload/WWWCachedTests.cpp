@@ -22,7 +22,6 @@
 #include "Runtime/WebArchive/DiskCacheServices.h"
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/HttpPump.h"
@@ -69,7 +68,6 @@ protected:
             .Engine({RegisterClass_NamedObject, RegisterClass_AssetBundle, RegisterClass_BuildSettings})
             .InitializeClassesOnly();
         CreatePathNamePersistentManager(2);
-        ClearLoadedScriptsForAssetBundles();
         m_Home = CreateTemporaryTestFolder("vorna-wwwcached");
         ASSERT_FALSE(m_Home.empty());
         HostSetHomeFolder(m_Home);
@@ -86,7 +84,6 @@ protected:
         ::DestroyAllObjects();
         CleanupPersistentManager();
         ClassRegistryBuilder::Teardown();
-        ClearLoadedScriptsForAssetBundles();
         InstallDiskCacheServices(nullptr);
         Cache().WaitForScan(20);
         HostSetHomeFolder("");

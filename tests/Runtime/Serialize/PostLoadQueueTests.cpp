@@ -49,22 +49,6 @@ TEST_F(PostLoadQueueTest, AwakesByClassGroupThenInstanceID)
         EXPECT_TRUE(queue.GetList(i).empty());
 }
 
-// Script components of one execution order (the order itself is the bridge's, tested in
-// tests/Runtime/Mono/Bridge) awake from the highest instance id down.
-TEST_F(PostLoadQueueTest, ScriptOrderTiesGoFromTheHighestInstanceID)
-{
-    TestScript* second = Create<TestScript>(20);
-    TestScript* first = Create<TestScript>(10);
-    PostLoadQueue queue(VORNA_MEMLABEL(Serialization));
-    for (Object* object : std::vector<Object*>{second, first})
-        queue.Add(object);
-    queue.AwakeAllInScriptOrder(3);
-    EXPECT_EQ(AwokenIDs(), (std::vector<int>{20, 10}));
-    AwakeLog().clear();
-    queue.AwakeAll(3);
-    EXPECT_EQ(AwokenIDs(), (std::vector<int>{10, 20}));
-}
-
 TEST_F(PostLoadQueueTest, DestroyedObjectsAreSkippedAndLoadingThreadObjectsRegister)
 {
     TestAsset* kept = Create<TestAsset>(2);

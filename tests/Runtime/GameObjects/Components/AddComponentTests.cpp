@@ -1,10 +1,9 @@
-// Adding components: refusals before anything is created, requirements created first, by name and for
-// scripts on the stand-in scripting services.
+// Adding components: refusals before anything is created, requirements created first, by name (scripts:
+// tests/Runtime/Mono/Bridge).
 #include <gtest/gtest.h>
 
 #include "ComponentFixtures.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -18,7 +17,6 @@ protected:
     {
         for (GameObject* gameObject : m_Made)
             DestroyObjectImmediate(gameObject, false);
-        StandInResetScripting();
     }
     GameObject* Make(std::initializer_list<int> classIDs, bool active = true)
     {
@@ -103,23 +101,6 @@ TEST_F(AddComponentTest, EveryRefusalLeavesTheGameObjectUnchanged)
     }
 }
 
-TEST_F(AddComponentTest, PlannedRequirementsAreCheckedAgainstEachOther)
-{
-    // TextMesh needs a MeshRenderer; a planned Rigidbody2D conflicts with nothing here, so use a script
-    // that asks for Rigidbody2D and BoxCollider: the collider conflicts with the planned body.
-    ScriptingClassPtr script = StandInCreateScriptClass("Mover", "");
-    StandInScriptClassRecord(script).hasRequiredComponents = true;
-    StandInScriptClassRecord(script).requiredComponents = {MonoManagerGetClassForClassID(50),
-                                                           MonoManagerGetClassForClassID(65)};
-    StandInCreateScript("Mover", script);
-    GameObject* gameObject = Make({4});
-    std::string error;
-    EXPECT_EQ(AddComponent(*gameObject, 114, script, &error), nullptr);
-    EXPECT_EQ(error, "Can't add component 'BoxCollider' to Crate because it conflicts with the 'Rigidbody2D' "
-                     "derived component!");
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4}));
-}
-
 TEST_F(AddComponentTest, SeveralOfAKindOnlyForMultipleAllowedClasses)
 {
     GameObject* colliders = Make({4, 65});
@@ -147,105 +128,7 @@ TEST_F(AddComponentTest, RectTransformReplacesTheTransform)
     EXPECT_EQ(error, "");
 }
 
-TEST_F(AddComponentTest, ScriptStatusRefusals)
-{
-    struct StatusCase
-    {
-        int status;
-        bool editor;
-        const char* message;
-    };
-    const StatusCase cases[] = {
-        {-3, true,
-         "Can't add script behaviour Walker. The scripts file name does not match the name of the class defined in the "
-         "script!"},
-        {-2, true,
-         "Can't add script behaviour Walker because it is an editor script. To attach a script it needs to be outside "
-         "the 'Editor' folder."},
-        {-5, false, "Can't add script behaviour Walker. The script can't be an interface!"},
-        {-4, false, "Can't add script behaviour Walker. The script class can't be abstract!"},
-        {-1, false,
-         "Script Walker has not finished compilation yet. Please wait until compilation of the script has finished and "
-         "try again."},
-        {-6, false, "Can't add script behaviour Walker. Generic MonoBehaviours are not supported!"},
-        {1, false, "Can't add script behaviour Walker. The script needs to derive from MonoBehaviour!"},
-        {-2, false, "Can't add script behaviour Walker. The script needs to derive from MonoBehaviour!"},
-    };
-    GameObject* gameObject = Make({4});
-    for (const StatusCase& c : cases)
-    {
-        ScriptingClassPtr klass = StandInCreateScriptClass("Walker", "");
-        MonoScript* script = StandInCreateScript("Walker", klass, c.status);
-        StandInScriptRecord(script).isEditorScript = c.editor;
-        std::string error;
-        EXPECT_EQ(AddComponent(*gameObject, 114, klass, &error), nullptr) << c.status;
-        EXPECT_EQ(error, c.message) << c.status;
-        StandInResetScripting();
-    }
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4}));
-}
-
-TEST_F(AddComponentTest, ScriptRequirementsAndDisallowedDuplicates)
-{
-    ScriptingClassPtr base = StandInCreateScriptClass("Controller", "Game");
-    StandInScriptClassRecord(base).disallowMultiple = true;
-    ScriptingClassPtr player = StandInCreateScriptClass("PlayerController", "Game", base);
-    StandInScriptClassRecord(player).hasRequiredComponents = true;
-    ScriptingClassPtr helper = StandInCreateScriptClass("Helper", "Game");
-    ScriptingClassPtr unknown = StandInCreateScriptClass("NoScriptForMe", "Game");
-    StandInScriptClassRecord(player).requiredComponents = {nullptr, MonoManagerGetClassForClassID(50), helper, unknown};
-    StandInCreateScript("PlayerController", player);
-    StandInCreateScript("Helper", helper);
-    StandInCreateScript("Controller", base);
-
-    GameObject* gameObject = Make({4});
-    std::string error;
-    Component* added = AddComponent(*gameObject, 114, player, &error);
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4, 50, 114, 114}));
-    EXPECT_EQ(MonoBehaviourGetScriptClass(*gameObject->GetComponentPtrAtIndex(2)), helper);
-    EXPECT_EQ(MonoBehaviourGetScriptClass(*added), player);
-
-    // The existing PlayerController derives from the disallowing Controller.
-    EXPECT_EQ(AddComponent(*gameObject, 114, base, &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'Controller' to Crate because a 'PlayerController' is already added to the game "
-                     "object!\nA GameObject can only contain one 'Controller' component");
-    EXPECT_EQ(AddComponent(*gameObject, 114, player, &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'PlayerController' to Crate because a 'PlayerController' is already added to the "
-                     "game object!\nA GameObject can only contain one 'Controller' component");
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4, 50, 114, 114}));
-}
-
-TEST_F(AddComponentTest, ScriptRequiringABodyThatConflictsFailsBeforeAnythingIsCreated)
-{
-    ScriptingClassPtr klass = StandInCreateScriptClass("Flyer", "");
-    StandInScriptClassRecord(klass).hasRequiredComponents = true;
-    StandInScriptClassRecord(klass).requiredComponents = {MonoManagerGetClassForClassID(50)};
-    StandInCreateScript("Flyer", klass);
-    GameObject* gameObject = Make({4, 65});
-    const int objects = LiveObjectCount();
-    std::string error;
-    EXPECT_EQ(AddComponent(*gameObject, 114, klass, &error), nullptr);
-    EXPECT_EQ(error, "Can't add component 'Rigidbody2D' to Crate because it conflicts with the existing "
-                     "'BoxCollider' derived component!");
-    EXPECT_EQ(LiveObjectCount(), objects);
-}
-
-TEST_F(AddComponentTest, BindingThatDestroysTheComponentGivesNull)
-{
-    ScriptingClassPtr klass = StandInCreateScriptClass("SelfDestruct", "");
-    StandInScriptClassRecord(klass).onBind = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
-    StandInCreateScript("SelfDestruct", klass);
-    GameObject* gameObject = Make({4});
-    LogCapture capture;
-    std::string error;
-    EXPECT_EQ(AddComponent(*gameObject, 114, klass, &error), nullptr);
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4}));
-}
-
-TEST_F(AddComponentTest, ByNameDropsThePrefixAndFallsBackToScripts)
+TEST_F(AddComponentTest, ByNameDropsThePrefixAndRefusesWhatIsNoComponent)
 {
     GameObject* gameObject = Make({4});
     std::string error;
@@ -257,11 +140,6 @@ TEST_F(AddComponentTest, ByNameDropsThePrefixAndFallsBackToScripts)
     EXPECT_EQ(AddComponentByName(*gameObject, "AssetBundle", &error), nullptr);
     EXPECT_EQ(error, "Can't add component because 'AssetBundle' is not derived from Component.");
 
-    ScriptingClassPtr klass = StandInCreateScriptClass("Spinner", "");
-    StandInCreateScript("Spinner", klass);
-    Component* spinner = AddComponentByName(*gameObject, "Spinner", &error);
-    ASSERT_NE(spinner, nullptr);
-    EXPECT_EQ(MonoBehaviourGetScriptClass(*spinner), klass);
 }
 
 TEST_F(AddComponentTest, CreateGameObjectWithComponentsLogsEachFailureAndGoesOn)

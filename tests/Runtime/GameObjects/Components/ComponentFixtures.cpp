@@ -7,7 +7,6 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/GameObjectTestSupport.h"
 
 namespace
@@ -63,7 +62,7 @@ const FixtureClass kFixtureClasses[] = {
     Abstract(183, 2, "Cloth"),
     Concrete<160>(183, "InteractiveCloth"),
     Concrete<163>(183, "SkinnedCloth"),
-    FixtureClass{114, 8, "MonoBehaviour", false, ProduceObject<FixtureScriptBehaviour>},
+    Concrete<114>(8, "MonoBehaviour"), // the requirement table names it; its own tests run on the bridge
     FixtureClass{224, 4, "RectTransform", false, ProduceObject<FixtureRectTransform>},
     FixtureClass{142, 130, "AssetBundle", false, ProduceObject<Fixture<142>>},
 };
@@ -98,7 +97,6 @@ public:
     }
     void TearDown() override
     {
-        StandInResetScripting();
         CleanupComponentRequirements();
         ClassRegistryBuilder::Teardown();
     }
@@ -131,12 +129,6 @@ void FixtureComponent::WillDestroyComponent()
     FixtureEvents().push_back(std::string("willdestroy ") + GetClassName());
     if (onWillDestroy)
         onWillDestroy(*this);
-}
-
-void FixtureScriptBehaviour::WillDestroyComponent()
-{
-    FixtureComponent::WillDestroyComponent();
-    StandInRunBehaviourDestroyHandler(*this);
 }
 
 GameObject* MakeGameObject(const char* name, std::initializer_list<int> classIDs, bool active)

@@ -1,5 +1,5 @@
 // Fixture classes for the component tests: one recording component class per ClassID of the engine
-// classes the requirement table names, a UI transform and a script behaviour on the stand-in scripting.
+// classes the requirement table names and a UI transform (script components: tests/Runtime/Mono/Bridge).
 #pragma once
 
 #include <functional>
@@ -35,16 +35,6 @@ public:
     static constexpr int kClassID = ID;
     Fixture(MemoryLabel label, ObjectCreationMode mode) : FixtureComponent(label, mode) {}
     int VirtualGetClassID() const override { return ID; }
-};
-
-// The script component: its will-destroy call is the stand-in's destroy handler.
-class FixtureScriptBehaviour : public FixtureComponent
-{
-public:
-    static constexpr int kClassID = 114;
-    FixtureScriptBehaviour(MemoryLabel label, ObjectCreationMode mode) : FixtureComponent(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    void WillDestroyComponent() override;
 };
 
 class FixtureRectTransform : public Transform

@@ -3,7 +3,6 @@
 
 #include "ComponentFixtures.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -27,7 +26,6 @@ protected:
         for (int32_t id : m_Made)
             if (Object* object = FindObjectByInstanceID(id))
                 DestroyObjectImmediate(object, true);
-        StandInResetScripting();
     }
     GameObject* Make(std::initializer_list<int> classIDs, bool active = true)
     {
@@ -119,33 +117,6 @@ TEST_F(DestroyTest, SkippingTheCheckRemovesARequiredComponent)
     GameObject* gameObject = Make({4, 50, 233});
     DestroyObjectImmediate(gameObject->GetComponentPtrAtIndex(1), true);
     EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4, 233}));
-}
-
-TEST_F(DestroyTest, ScriptDestroyingItselfFromItsDestroyHandlerIsRefused)
-{
-    ScriptingClassPtr klass = StandInCreateScriptClass("Bomb", "");
-    StandInScriptClassRecord(klass).onDestroy = [](Component& behaviour) { DestroyObjectImmediate(&behaviour, false); };
-    MonoScript* script = StandInCreateScript("Bomb", klass);
-    GameObject* gameObject = Make({4});
-    std::string error;
-    Component* bomb = AddComponent(*gameObject, 114, MonoScriptGetScriptClass(*script), &error);
-    ASSERT_NE(bomb, nullptr);
-    LogCapture capture;
-    DestroyObjectImmediate(bomb, false);
-    EXPECT_EQ(capture.Count(kTwice), 1);
-    EXPECT_EQ(ComponentClassIDs(*gameObject), (IDs{4}));
-}
-
-TEST_F(DestroyTest, ScriptDisplayNameInTheDependencyMessage)
-{
-    GameObject* gameObject = Make({4, 54});
-    ScriptingClassPtr klass = StandInCreateScriptClass("Mover", "");
-    StandInCreateScript("Mover", klass);
-    std::string error;
-    Component* mover = AddComponent(*gameObject, 114, klass, &error);
-    ASSERT_NE(mover, nullptr);
-    EXPECT_EQ(GetComponentDisplayName(*mover), "Mover (Script)");
-    EXPECT_EQ(GetComponentDisplayName(*gameObject->GetComponentPtrAtIndex(1)), "Rigidbody");
 }
 
 TEST_F(DestroyTest, ForbiddenFlagKeepsObjects)

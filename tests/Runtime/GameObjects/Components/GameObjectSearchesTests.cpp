@@ -5,7 +5,6 @@
 #include "Runtime/GameCode/BehaviourServices.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
-#include "StandIns/ScriptingBridge/ScriptingBridgeStandInControl.h"
 
 namespace
 {
@@ -29,7 +28,6 @@ protected:
         for (int32_t id : m_Made)
             if (Object* object = FindObjectByInstanceID(id))
                 DestroyObjectImmediate(object, true);
-        StandInResetScripting();
     }
     GameObject* Make(const char* name, std::initializer_list<int> classIDs, bool active = true)
     {
@@ -123,32 +121,12 @@ TEST_F(SearchTest, ComponentsInParentsAndChildren)
     EXPECT_EQ(found, (std::vector<Object*>{root->GetComponentPtrAtIndex(1), child->GetComponentPtrAtIndex(1)}));
 }
 
-TEST_F(SearchTest, DescriptionsAndScriptQueries)
+TEST_F(SearchTest, Descriptions)
 {
     EXPECT_EQ(GetObjectDescription(nullptr), "null");
     GameObject* crate = Make("Crate", {4, 65});
     EXPECT_EQ(GetObjectDescription(crate->GetComponentPtrAtIndex(1)), "Crate (VornaEngine.BoxCollider)");
     EXPECT_EQ(GetObjectDescription(crate), "Crate (VornaEngine.GameObject)");
 
-    ScriptingClassPtr base = StandInCreateScriptClass("Enemy", "Game");
-    ScriptingClassPtr derived = StandInCreateScriptClass("Slime", "Game", base);
-    MonoScript* baseScript = StandInCreateScript("Enemy", base);
-    StandInCreateScript("Slime", derived);
-    std::string error;
-    Component* slime = AddComponent(*crate, 114, derived, &error);
-    ASSERT_NE(slime, nullptr);
-    EXPECT_EQ(GetObjectDescription(slime), "Crate (Game.Slime)");
-    EXPECT_EQ(CastToMonoBehaviour(slime), slime);
-    EXPECT_EQ(CastToMonoBehaviour(crate), nullptr);
-    EXPECT_EQ(CastToMonoBehaviour(nullptr), nullptr);
-
-    // Only a script component with a scripting object counts.
-    EXPECT_EQ(QueryComponentOfClassOrScript(*crate, 114, baseScript), nullptr);
-    StandInScriptingWrapper wrapper{slime, slime->GetInstanceID()};
-    slime->SetCachedScriptingObject(&wrapper);
-    EXPECT_EQ(QueryComponentOfClassOrScript(*crate, 114, baseScript), slime);
-    EXPECT_EQ(QueryComponentOfClassOrScript(*crate, 114, nullptr), nullptr);
-    EXPECT_EQ(QueryComponentOfClassOrScript(*crate, 56, nullptr), crate->GetComponentPtrAtIndex(1));
-    slime->SetCachedScriptingObject(nullptr);
 }
 }

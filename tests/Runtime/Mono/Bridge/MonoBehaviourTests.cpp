@@ -327,19 +327,9 @@ TEST_F(MonoBehaviourTest, AScriptableObjectAwakesAtCreationAndIsDisabledWhenDest
 TEST_F(MonoBehaviourTest, ThePostLoadQueueAwakesScriptComponentsInExecutionOrder)
 {
     GameObject& holder = NewGameObject();
-    auto bound = [&](const char* className, int order, bool attach)
-    {
-        MonoScript* script = Script(className, order);
-        auto* behaviour = static_cast<MonoBehaviour*>(
-            CreateObjectOfClass(MonoBehaviour::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        if (attach)
-            holder.AddComponentEntry(behaviour); // as loading attaches it: no wake-up yet
-        behaviour->SetScript(script->GetInstanceID(), nullptr);
-        return behaviour;
-    };
-    MonoBehaviour* normal = bound("LifeCycle", 0, true);
-    MonoBehaviour* late = bound("Profile", 50, false);
-    MonoBehaviour* early = bound("AwakeThrower", -100, true);
+    MonoBehaviour* normal = LoadedScript(&holder, "LifeCycle", 0);
+    MonoBehaviour* late = LoadedScript(nullptr, "Profile", 50);
+    MonoBehaviour* early = LoadedScript(&holder, "AwakeThrower", -100);
     PostLoadQueue queue(VORNA_MEMLABEL(Serialization));
     for (Object* object : std::vector<Object*>{late, normal, early})
         queue.Add(object);

@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/ScriptingBridge.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Time/TimeManager.h"
@@ -54,6 +55,8 @@ protected:
                         RegisterClass_Behaviour, RegisterClass_DelayedCallManager, RegisterClass_NamedObject,
                         RegisterClass_MonoScript, RegisterClass_MonoManager, RegisterClass_MonoBehaviour});
         builder.InitializeClassesOnly();
+        RegisterExtraClasses(); // over the engine records; the derivation bits are then rebuilt with them
+        builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         LogCapture quiet;
         CreateMessageHandler();
@@ -87,6 +90,19 @@ protected:
         HostSetMonotonicClockSource(nullptr);
     }
 
+    // A class of the fixture's scripts, as the bridge's opaque class, and the System.Type object of a class.
+    static ScriptingClassPtr Class(const char* name)
+    {
+        return reinterpret_cast<ScriptingClassPtr>(ScriptingFindClass("ScriptFixtures.dll", "Scripts", name));
+    }
+    static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass)
+    {
+        return ScriptingSystemTypeOf(reinterpret_cast<ScriptingClassRecord>(klass));
+    }
+
+    // Records of the test's own engine classes (::RegisterClass under engine classes), registered after them.
+    virtual void RegisterExtraClasses() {}
+
     MonoScript* Script(const char* className, int executionOrder = 0)
     {
         auto* script = static_cast<MonoScript*>(
@@ -119,6 +135,18 @@ protected:
                                                      MonoScriptGetScriptClass(*script), script, &error);
         EXPECT_NE(component, nullptr) << error;
         return static_cast<MonoBehaviour*>(component);
+    }
+    // A script component bound to a new script of the class as loading makes it: attached to `holder` (when
+    // given) without a wake-up.
+    MonoBehaviour* LoadedScript(GameObject* holder, const char* className, int executionOrder, int32_t instanceID = 0)
+    {
+        MonoScript* script = Script(className, executionOrder);
+        auto* behaviour = static_cast<MonoBehaviour*>(
+            CreateObjectOfClass(MonoBehaviour::kClassID, instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        if (holder != nullptr)
+            holder->AddComponentEntry(behaviour);
+        behaviour->SetScript(script->GetInstanceID(), nullptr);
+        return behaviour;
     }
     // One frame in the player loop's order, with one fixed step and the end-of-frame pass; returns the script
     // calls it made.
