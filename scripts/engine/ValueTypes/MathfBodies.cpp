@@ -60,9 +60,20 @@ float SmoothDamp(float current, float target, float* velocity, float smoothTime,
     return output;
 }
 
-const float* FloatElements(ManagedArray* values)
+// 0 for an empty array; else the first element, replaced from left to right by every element that
+// beats the current result. A null array raises NullReferenceException.
+template <typename Beats>
+float Extreme(ManagedArray* values, Beats beats)
 {
-    return static_cast<const float*>(zentu::vm::ZentuArrayGetElementAddress(values, sizeof(float), 0));
+    uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(values));
+    if (count == 0)
+        return 0.0f;
+    const auto* elements = static_cast<const float*>(zentu::vm::ZentuArrayGetElementAddress(values, sizeof(float), 0));
+    float result = elements[0];
+    for (uint32_t i = 1; i < count; ++i)
+        if (beats(elements[i], result))
+            result = elements[i];
+    return result;
 }
 
 } // namespace
@@ -97,29 +108,13 @@ int32_t VornaEngine_Mathf_Abs_Int32(int32_t value_, const ZentuMethod*)
 float VornaEngine_Mathf_Min_Single_Single(float a_, float b_, const ZentuMethod*) { return a_ < b_ ? a_ : b_; }
 float VornaEngine_Mathf_Min_SingleArray(ManagedArray* values_, const ZentuMethod*)
 {
-    uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(values_));
-    if (count == 0)
-        return 0.0f;
-    const float* values = FloatElements(values_);
-    float result = values[0];
-    for (uint32_t i = 1; i < count; ++i)
-        if (values[i] < result)
-            result = values[i];
-    return result;
+    return Extreme(values_, [](float candidate, float result) { return candidate < result; });
 }
 int32_t VornaEngine_Mathf_Min_Int32_Int32(int32_t a_, int32_t b_, const ZentuMethod*) { return a_ < b_ ? a_ : b_; }
 float VornaEngine_Mathf_Max_Single_Single(float a_, float b_, const ZentuMethod*) { return a_ > b_ ? a_ : b_; }
 float VornaEngine_Mathf_Max_SingleArray(ManagedArray* values_, const ZentuMethod*)
 {
-    uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(values_));
-    if (count == 0)
-        return 0.0f;
-    const float* values = FloatElements(values_);
-    float result = values[0];
-    for (uint32_t i = 1; i < count; ++i)
-        if (values[i] > result)
-            result = values[i];
-    return result;
+    return Extreme(values_, [](float candidate, float result) { return candidate > result; });
 }
 int32_t VornaEngine_Mathf_Max_Int32_Int32(int32_t a_, int32_t b_, const ZentuMethod*) { return a_ > b_ ? a_ : b_; }
 float VornaEngine_Mathf_Pow_Single_Single(float f_, float p_, const ZentuMethod*)

@@ -24,12 +24,7 @@ float* Elements(Matrix4x4* m) { return &m->m00; }
 const float* Elements(const Matrix4x4* m) { return &m->m00; }
 float At(const Matrix4x4& m, int row, int column) { return Elements(&m)[row + column * 4]; }
 
-float& Element(Matrix4x4* m, int32_t index)
-{
-    if (index < 0 || index > 15)
-        RaiseIndexOutOfRange("Invalid matrix index!");
-    return Elements(m)[index];
-}
+float& Element(Matrix4x4* m, int32_t index) { return ComponentAt(Elements(m), 16, index, "Invalid matrix index!"); }
 
 Vector4 Column(const Matrix4x4& m, int32_t i)
 {

@@ -120,6 +120,15 @@ inline zentu::vm::ManagedObject* BoxFloat(float value) { return Box(zentu::gen::
         zentu::vm::ZentuExceptionFromNameMessage(nullptr, "System", "IndexOutOfRangeException", message));
 }
 
+// The index-th of count consecutive float components; any other index raises IndexOutOfRangeException
+// with the type's text.
+inline float& ComponentAt(float* first, int32_t count, int32_t index, const char* invalidIndexText)
+{
+    if (index < 0 || index >= count)
+        RaiseIndexOutOfRange(invalidIndexText);
+    return first[index];
+}
+
 // TextFormat.Format of the format text with the boxed arguments, in a fresh object array.
 // managed-reference-scan: allowed (the list's array is a temporary on the caller's stack)
 zentu::vm::ManagedString* FormatBoxed(const char* format, std::initializer_list<zentu::vm::ManagedObject*> arguments);

@@ -34,29 +34,11 @@ void VornaEngine_Vector2_ctor_Single_Single(Vector2* self, float x_, float y_, c
 }
 float VornaEngine_Vector2_get_Item_Int32(Vector2* self, int32_t index_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        return self->x;
-    case 1:
-        return self->y;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector2 index!");
-    }
+    return ComponentAt(&self->x, 2, index_, "Invalid Vector2 index!");
 }
 void VornaEngine_Vector2_set_Item_Int32_Single(Vector2* self, int32_t index_, float value_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        self->x = value_;
-        break;
-    case 1:
-        self->y = value_;
-        break;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector2 index!");
-    }
+    ComponentAt(&self->x, 2, index_, "Invalid Vector2 index!") = value_;
 }
 Vector2 VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(Vector2 a_, Vector2 b_, float t_,
                                                                                 const ZentuMethod*)
@@ -161,34 +143,11 @@ Vector3 VornaEngine_Vector3_Lerp_VornaEngine_Vector3_VornaEngine_Vector3_Single(
 }
 float VornaEngine_Vector3_get_Item_Int32(Vector3* self, int32_t index_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        return self->x;
-    case 1:
-        return self->y;
-    case 2:
-        return self->z;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector3 index!");
-    }
+    return ComponentAt(&self->x, 3, index_, "Invalid Vector3 index!");
 }
 void VornaEngine_Vector3_set_Item_Int32_Single(Vector3* self, int32_t index_, float value_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        self->x = value_;
-        break;
-    case 1:
-        self->y = value_;
-        break;
-    case 2:
-        self->z = value_;
-        break;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector3 index!");
-    }
+    ComponentAt(&self->x, 3, index_, "Invalid Vector3 index!") = value_;
 }
 void VornaEngine_Vector3_Set_Single_Single_Single(Vector3* self, float new_x_, float new_y_, float new_z_,
                                                   const ZentuMethod*)
@@ -304,39 +263,11 @@ void VornaEngine_Vector4_ctor_Single_Single_Single_Single(Vector4* self, float x
 }
 float VornaEngine_Vector4_get_Item_Int32(Vector4* self, int32_t index_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        return self->x;
-    case 1:
-        return self->y;
-    case 2:
-        return self->z;
-    case 3:
-        return self->w;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector4 index!");
-    }
+    return ComponentAt(&self->x, 4, index_, "Invalid Vector4 index!");
 }
 void VornaEngine_Vector4_set_Item_Int32_Single(Vector4* self, int32_t index_, float value_, const ZentuMethod*)
 {
-    switch (index_)
-    {
-    case 0:
-        self->x = value_;
-        break;
-    case 1:
-        self->y = value_;
-        break;
-    case 2:
-        self->z = value_;
-        break;
-    case 3:
-        self->w = value_;
-        break;
-    default:
-        RaiseIndexOutOfRange("Invalid Vector4 index!");
-    }
+    ComponentAt(&self->x, 4, index_, "Invalid Vector4 index!") = value_;
 }
 int32_t VornaEngine_Vector4_GetHashCode(Vector4* self, const ZentuMethod*) { return Hash(*self); }
 bool VornaEngine_Vector4_Equals_Object(Vector4* self, ManagedObject* other_, const ZentuMethod*)
