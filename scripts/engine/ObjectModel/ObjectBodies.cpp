@@ -2,7 +2,9 @@
 // without a native call, and the forwarding members; EngineHandleReference's handle equality.
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
@@ -93,6 +95,15 @@ Object* VornaEngine_Object_FindObjectOfType_System_Type(System_Type_t* type_, co
     if (zentu::vm::ZentuArrayGetLength(objects) < 1)
         return nullptr;
     return *static_cast<Object**>(zentu::vm::ZentuArrayGetElementAddress(objects, sizeof(Object*), 0));
+}
+
+// FindObjectOfType<T>(): the search by T's type object, the result cast to T (context: type T, class T).
+ManagedObject* VornaEngine_Object_FindObjectOfType_Object(const ZentuMethod* method)
+{
+    auto* type = reinterpret_cast<System_Type_t*>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuMethodGetRgctxType(method, 0)));
+    Object* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(type);
+    return zentu::gen::CastTo<ManagedObject>(found, zentu::vm::ZentuMethodGetRgctxClass(method, 1));
 }
 
 using Handle = VornaEngine_EngineHandleReference_t;

@@ -12,6 +12,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/InternalCalls.h"
+#include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
@@ -176,6 +177,13 @@ TEST_F(EngineApiBindingTest, NamesInstantiateAndSearch)
     EngineObject* found = Call_VornaEngine_Object_FindObjectOfType_System_Type(transformType);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->instanceId, holder.GetTransformPtr()->GetInstanceID());
+    // The generic form searches by its type argument and returns the object as that class.
+    const zentu::vm::ZentuMethod* generic =
+        zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_VornaEngine_Object_FindObjectOfType_VornaEngine_Transform);
+    zentu::vm::ManagedObject* exception = nullptr;
+    zentu::vm::ManagedObject* typed = zentu::vm::ZentuRuntimeInvoke(generic, nullptr, nullptr, &exception);
+    EXPECT_EQ(exception, nullptr);
+    EXPECT_EQ(typed, reinterpret_cast<zentu::vm::ManagedObject*>(found));
 }
 
 std::string ClockRecord(float time, float delta, float unscaled, int frame)
