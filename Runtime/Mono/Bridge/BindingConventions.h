@@ -1,0 +1,30 @@
+// What every native body of the script API's internal calls does when it crosses between managed values
+// and engine objects: unwrapping a managed engine object (with or without raising), and object arguments
+// that are only stored as instance ids. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+class Object;
+
+// Null for a null wrapper and for instance id 0 (even with a cached pointer set); else the cached
+// pointer without a class check, or the object the id names (found or loaded) when its class derives
+// from expectedClassID (0 accepts any class).
+Object* ScriptingObjectToNative(ScriptingObjectPtr wrapper, int expectedClassID);
+// The same; null raises NullReferenceException with an empty message.
+Object& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper, int expectedClassID);
+// The wrapper's instance id; 0 for a null wrapper. No class check.
+int32_t ScriptingObjectToInstanceID(ScriptingObjectPtr wrapper);
+
+template <class T>
+T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
+{
+    return static_cast<T*>(ScriptingObjectToNative(wrapper, T::kClassID));
+}
+template <class T>
+T& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper)
+{
+    return static_cast<T&>(ScriptingObjectToNativeChecked(wrapper, T::kClassID));
+}

@@ -1,0 +1,122 @@
+// Natives of VornaEngine.Object's internal calls: the engine's equality of wrappers, cloning, destruction,
+// the object search by type, names and hide flags.
+#include <vector>
+
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/ScriptApiTypes.h"
+#include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedClass;
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+
+namespace
+{
+
+ScriptingObjectPtr Wrapper(VornaEngine_Object_t* object) { return reinterpret_cast<ScriptingObjectPtr>(object); }
+VornaEngine_Object_t* Managed(ScriptingObjectPtr wrapper) { return reinterpret_cast<VornaEngine_Object_t*>(wrapper); }
+
+// The class a System.Type object stands for: its type record is in the field _impl of System.Type.
+ManagedClass* ClassOfTypeObject(ManagedObject* type)
+{
+    for (ManagedClass* klass = zentu::vm::ZentuApiObjectGetClass(type); klass;
+         klass = zentu::vm::ZentuApiClassGetParent(klass))
+        if (const zentu::vm::ZentuField* impl = zentu::vm::ZentuApiClassGetFieldFromName(klass, "_impl"))
+        {
+            auto* record = *reinterpret_cast<const zentu::vm::ZentuType* const*>(
+                reinterpret_cast<const uint8_t*>(type) + zentu::vm::ZentuApiFieldGetOffset(impl));
+            return record ? zentu::vm::ZentuApiClassFromType(record) : nullptr;
+        }
+    return nullptr;
+}
+
+bool IsOfClass(ScriptingObjectPtr wrapper, ManagedClass* klass)
+{
+    ManagedClass* own = zentu::vm::ZentuApiObjectGetClass(wrapper);
+    return own == klass || zentu::vm::ZentuApiClassIsSubclassOf(own, klass, false);
+}
+
+} // namespace
+
+namespace zentu::icall
+{
+
+bool VornaEngine_Object_CompareBaseObjectsInternal_VornaEngine_Object_VornaEngine_Object(VornaEngine_Object_t* lhs_,
+                                                                                         VornaEngine_Object_t* rhs_)
+{
+    return CompareBaseObjects(lhs_, rhs_);
+}
+
+VornaEngine_Object_t* VornaEngine_Object_Internal_CloneSingle_VornaEngine_Object(VornaEngine_Object_t* data_)
+{
+    Object& original = ScriptingObjectToNativeChecked(Wrapper(data_), 0);
+    return Managed(GetOrCreateManagedWrapper(CloneObject(original)));
+}
+
+VornaEngine_Object_t*
+VornaEngine_Object_INTERNAL_CALL_Internal_InstantiateSingle_VornaEngine_Object_VornaEngine_Vector3Ref_VornaEngine_QuaternionRef(
+    VornaEngine_Object_t* data_, VornaEngine_Vector3_t* pos_, VornaEngine_Quaternion_t* rot_)
+{
+    Object& original = ScriptingObjectToNativeChecked(Wrapper(data_), 0);
+    return Managed(GetOrCreateManagedWrapper(InstantiateObject(original, ToNative(*pos_), ToNative(*rot_))));
+}
+
+void VornaEngine_Object_Destroy_VornaEngine_Object_Single(VornaEngine_Object_t* obj_, float t_)
+{
+    // A null or gone object is nothing to destroy.
+    if (Object* object = ScriptingObjectToNative(Wrapper(obj_), 0))
+        DestroyObjectDelayed(object, t_);
+}
+
+void VornaEngine_Object_DestroyImmediate_VornaEngine_Object_Boolean(VornaEngine_Object_t* obj_, bool)
+{
+    DestroyObjectImmediate(ScriptingObjectToNative(Wrapper(obj_), 0), false);
+}
+
+ManagedArray* VornaEngine_Object_FindObjectsOfType_System_Type(System_Type_t* type_)
+{
+    auto* typeObject = reinterpret_cast<ManagedObject*>(type_);
+    ScriptingCheckArgumentNotNull(typeObject);
+    ManagedClass* wanted = ClassOfTypeObject(typeObject);
+    int classID = wanted ? ClassIDForScriptingClass(wanted) : -1;
+    std::vector<Object*> objects;
+    if (classID >= 0)
+        FindObjectsOfType(classID, &objects, true);
+    // managed-reference-scan: allowed (the wrappers are also held by their objects' pinned handles)
+    std::vector<ScriptingObjectPtr> found;
+    for (Object* object : objects)
+        if (ScriptingObjectPtr wrapper = GetOrCreateManagedWrapper(object); wrapper && IsOfClass(wrapper, wanted))
+            found.push_back(wrapper);
+    ManagedArray* result =
+        zentu::vm::ZentuApiArrayNew(GetVornaEngineClass("Object"), static_cast<uint32_t>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i)
+        *static_cast<ScriptingObjectPtr*>(zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ScriptingObjectPtr),
+                                                                                 static_cast<int32_t>(i))) = found[i];
+    return result;
+}
+
+ManagedString* VornaEngine_Object_get_name(VornaEngine_Object_t* self)
+{
+    return zentu::vm::ZentuApiStringNew(ScriptingObjectToNativeChecked(Wrapper(self), 0).GetName());
+}
+
+void VornaEngine_Object_set_name_String(VornaEngine_Object_t* self, ManagedString* value_)
+{
+    Object& object = ScriptingObjectToNativeChecked(Wrapper(self), 0);
+    object.SetName(ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(value_)).c_str());
+}
+
+void VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(VornaEngine_Object_t* self, int32_t value_)
+{
+    ScriptingObjectToNativeChecked(Wrapper(self), 0).SetHideFlags(value_);
+}
+
+} // namespace zentu::icall

@@ -1,0 +1,83 @@
+// The engine script API's types as its internal calls see them. The natives of those calls are defined
+// as zentu::icall::<name> with the generated types' names, so they mangle as the program's table of
+// natives expects; this module cannot include the scripts' generated headers, so it declares the
+// classes it only passes by pointer and spells out the value types it reads and returns, field for field
+// as the generated structs (the layouts equal the engine's Vector3f, Quaternionf, Matrix4x4f, AABB and
+// Ray, checked below and by the script API's layout tests).
+#pragma once
+
+#include "Runtime/Math/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Vector3.h"
+
+struct System_Type_t;
+struct VornaEngine_Object_t;
+struct VornaEngine_Gradient_t;
+
+struct VornaEngine_Vector3_t
+{
+    float x;
+    float y;
+    float z;
+};
+struct VornaEngine_Quaternion_t
+{
+    float x;
+    float y;
+    float z;
+    float w;
+};
+struct VornaEngine_Matrix4x4_t
+{
+    float m00;
+    float m10;
+    float m20;
+    float m30;
+    float m01;
+    float m11;
+    float m21;
+    float m31;
+    float m02;
+    float m12;
+    float m22;
+    float m32;
+    float m03;
+    float m13;
+    float m23;
+    float m33;
+};
+struct VornaEngine_Bounds_t
+{
+    VornaEngine_Vector3_t m_Center;
+    VornaEngine_Vector3_t m_Extents;
+};
+struct VornaEngine_Ray_t
+{
+    VornaEngine_Vector3_t m_Origin;
+    VornaEngine_Vector3_t m_Direction;
+};
+
+static_assert(sizeof(VornaEngine_Vector3_t) == sizeof(Vector3f), "Vector3 crosses as Vector3f");
+static_assert(sizeof(VornaEngine_Quaternion_t) == sizeof(Quaternionf), "Quaternion crosses as Quaternionf");
+static_assert(sizeof(VornaEngine_Matrix4x4_t) == sizeof(Matrix4x4f), "Matrix4x4 crosses as Matrix4x4f");
+static_assert(sizeof(VornaEngine_Bounds_t) == sizeof(AABB), "Bounds crosses as AABB");
+static_assert(sizeof(VornaEngine_Ray_t) == sizeof(Ray), "Ray crosses as Ray");
+
+inline Vector3f ToNative(const VornaEngine_Vector3_t& v) { return Vector3f(v.x, v.y, v.z); }
+inline VornaEngine_Vector3_t FromNative(const Vector3f& v) { return VornaEngine_Vector3_t{v.x, v.y, v.z}; }
+inline Quaternionf ToNative(const VornaEngine_Quaternion_t& q) { return Quaternionf(q.x, q.y, q.z, q.w); }
+inline VornaEngine_Quaternion_t FromNative(const Quaternionf& q)
+{
+    return VornaEngine_Quaternion_t{q.x, q.y, q.z, q.w};
+}
+inline Matrix4x4f ToNative(const VornaEngine_Matrix4x4_t& m) { return Matrix4x4f(&m.m00); }
+inline VornaEngine_Matrix4x4_t FromNative(const Matrix4x4f& m)
+{
+    const float* e = m.GetPtr();
+    return VornaEngine_Matrix4x4_t{e[0], e[1], e[2],  e[3],  e[4],  e[5],  e[6],  e[7],
+                                   e[8], e[9], e[10], e[11], e[12], e[13], e[14], e[15]};
+}
+inline AABB ToNative(const VornaEngine_Bounds_t& b) { return AABB(ToNative(b.m_Center), ToNative(b.m_Extents)); }
+inline Ray ToNative(const VornaEngine_Ray_t& r) { return Ray(ToNative(r.m_Origin), ToNative(r.m_Direction)); }

@@ -1,0 +1,46 @@
+// Random, Time and LayerMask: wrappers over the engine's generator, clocks and layer names; GetMask is
+// the only managed logic.
+#include "ValueSupport.h"
+
+using namespace engine;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using LayerMask = VornaEngine_LayerMask_t;
+
+int32_t VornaEngine_Random_Range_Int32_Int32(int32_t min_, int32_t max_, const ZentuMethod*)
+{
+    return Call_VornaEngine_Random_RandomRangeInt_Int32_Int32(min_, max_);
+}
+Vector3 VornaEngine_Random_get_insideUnitSphere(const ZentuMethod*)
+{
+    Vector3 value = V3(0.0f, 0.0f, 0.0f);
+    Call_VornaEngine_Random_INTERNAL_get_insideUnitSphere_VornaEngine_Vector3Ref(&value);
+    return value;
+}
+
+int32_t VornaEngine_LayerMask_get_value(LayerMask* self, const ZentuMethod*) { return self->m_Mask; }
+void VornaEngine_LayerMask_set_value_Int32(LayerMask* self, int32_t value_, const ZentuMethod*)
+{
+    self->m_Mask = value_;
+}
+int32_t VornaEngine_LayerMask_GetMask_StringArray(ManagedArray* layerNames_, const ZentuMethod*)
+{
+    uint32_t count = zentu::vm::ZentuArrayGetLength(zentu::gen::NotNull(layerNames_));
+    int32_t mask = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        auto* name = *static_cast<ManagedString**>(
+            zentu::vm::ZentuArrayGetElementAddress(layerNames_, sizeof(ManagedString*), static_cast<int32_t>(i)));
+        int32_t layer = Call_VornaEngine_LayerMask_NameToLayer_String(name);
+        // -1 (no such layer) sets bit 31: the shift count is taken modulo 32.
+        if (layer != 0)
+            mask |= Shl(1, layer & 31);
+    }
+    return mask;
+}
+int32_t VornaEngine_LayerMask_op_Implicit_VornaEngine_LayerMask(LayerMask mask_, const ZentuMethod*)
+{
+    return mask_.m_Mask;
+}
+LayerMask VornaEngine_LayerMask_op_Implicit_Int32(int32_t intVal_, const ZentuMethod*) { return LayerMask{intVal_}; }
