@@ -6,6 +6,7 @@
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
@@ -23,26 +24,6 @@ namespace
 
 ScriptingObjectPtr Wrapper(VornaEngine_Object_t* object) { return reinterpret_cast<ScriptingObjectPtr>(object); }
 VornaEngine_Object_t* Managed(ScriptingObjectPtr wrapper) { return reinterpret_cast<VornaEngine_Object_t*>(wrapper); }
-
-// The class a System.Type object stands for: its type record is in the field _impl of System.Type.
-ManagedClass* ClassOfTypeObject(ManagedObject* type)
-{
-    for (ManagedClass* klass = zentu::vm::ZentuApiObjectGetClass(type); klass;
-         klass = zentu::vm::ZentuApiClassGetParent(klass))
-        if (const zentu::vm::ZentuField* impl = zentu::vm::ZentuApiClassGetFieldFromName(klass, "_impl"))
-        {
-            auto* record = *reinterpret_cast<const zentu::vm::ZentuType* const*>(
-                reinterpret_cast<const uint8_t*>(type) + zentu::vm::ZentuApiFieldGetOffset(impl));
-            return record ? zentu::vm::ZentuApiClassFromType(record) : nullptr;
-        }
-    return nullptr;
-}
-
-bool IsOfClass(ScriptingObjectPtr wrapper, ManagedClass* klass)
-{
-    ManagedClass* own = zentu::vm::ZentuApiObjectGetClass(wrapper);
-    return own == klass || zentu::vm::ZentuApiClassIsSubclassOf(own, klass, false);
-}
 
 } // namespace
 
@@ -85,22 +66,7 @@ ManagedArray* VornaEngine_Object_FindObjectsOfType_System_Type(System_Type_t* ty
 {
     auto* typeObject = reinterpret_cast<ManagedObject*>(type_);
     ScriptingCheckArgumentNotNull(typeObject);
-    ManagedClass* wanted = ClassOfTypeObject(typeObject);
-    int classID = wanted ? ClassIDForScriptingClass(wanted) : -1;
-    std::vector<Object*> objects;
-    if (classID >= 0)
-        FindObjectsOfType(classID, &objects, true);
-    // managed-reference-scan: allowed (the wrappers are also held by their objects' pinned handles)
-    std::vector<ScriptingObjectPtr> found;
-    for (Object* object : objects)
-        if (ScriptingObjectPtr wrapper = GetOrCreateManagedWrapper(object); wrapper && IsOfClass(wrapper, wanted))
-            found.push_back(wrapper);
-    ManagedArray* result =
-        zentu::vm::ZentuApiArrayNew(GetVornaEngineClass("Object"), static_cast<uint32_t>(found.size()));
-    for (size_t i = 0; i < found.size(); ++i)
-        *static_cast<ScriptingObjectPtr*>(zentu::vm::ZentuArrayGetElementAddress(result, sizeof(ScriptingObjectPtr),
-                                                                                 static_cast<int32_t>(i))) = found[i];
-    return result;
+    return ScriptingFindObjectsOfType(typeObject, kFindSceneObjects);
 }
 
 ManagedString* VornaEngine_Object_get_name(VornaEngine_Object_t* self)

@@ -91,8 +91,9 @@ void VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Object* obj_, const 
 }
 Object* VornaEngine_Object_FindObjectOfType_System_Type(System_Type_t* type_, const ZentuMethod*)
 {
-    ManagedArray* objects = zentu::gen::NotNull(Call_VornaEngine_Object_FindObjectsOfType_System_Type(type_));
-    if (zentu::vm::ZentuArrayGetLength(objects) < 1)
+    // A type the search refuses (logged there) gives a null array: no object.
+    ManagedArray* objects = Call_VornaEngine_Object_FindObjectsOfType_System_Type(type_);
+    if (objects == nullptr || zentu::vm::ZentuArrayGetLength(objects) < 1)
         return nullptr;
     return *static_cast<Object**>(zentu::vm::ZentuArrayGetElementAddress(objects, sizeof(Object*), 0));
 }
