@@ -49,6 +49,14 @@ inline Component* AddComponentUnchecked(GameObject& gameObject, int classID, Scr
     return CreateAndAttachComponent(gameObject, classID, scriptClass, script, error);
 }
 
+// ---- Objects kept across level loads (KeptAcrossLevelLoads.cpp) ----
+
+// Enters the object's instance id (0 for null) in the set of objects kept across level loads.
+void MarkDontDestroyOnLoad(Object* object);
+// Whether a level load keeps the game object by that set: it, one of its components, or a game object
+// above it in its hierarchy (or one of that one's components) was marked.
+bool IsKeptAcrossLevelLoads(GameObject& gameObject);
+
 // ---- Destroying objects (DestroyObjects.cpp) ----
 
 // Destroys a component, a GameObject with its hierarchy, or any other object at once; refusals are

@@ -127,7 +127,8 @@ void DestroyWorld()
     std::vector<int32_t> destroyable;
     for (int32_t id : candidates)
         if (Object* object = FindObjectByInstanceID(id))
-            if (!object->IsPersistent() && (object->GetHideFlags() & kDontSave) == 0)
+            if (!object->IsPersistent() && (object->GetHideFlags() & kDontSave) == 0 &&
+                !IsKeptAcrossLevelLoads(*static_cast<GameObject*>(object)))
                 destroyable.push_back(id);
 
     for (int32_t id : destroyable)

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
+#include "Runtime/GameObjects/GameObjectSearches.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
@@ -52,9 +53,7 @@ VornaEngine_Object_INTERNAL_CALL_Internal_InstantiateSingle_VornaEngine_Object_V
 
 void VornaEngine_Object_Destroy_VornaEngine_Object_Single(VornaEngine_Object_t* obj_, float t_)
 {
-    // A null or gone object is nothing to destroy.
-    if (Object* object = ScriptingObjectToNative(Wrapper(obj_), 0))
-        DestroyObjectDelayed(object, t_);
+    ScheduleObjectDestruction(ScriptingObjectToInstanceID(Wrapper(obj_)), t_);
 }
 
 void VornaEngine_Object_DestroyImmediate_VornaEngine_Object_Boolean(VornaEngine_Object_t* obj_, bool)
@@ -83,6 +82,18 @@ void VornaEngine_Object_set_name_String(VornaEngine_Object_t* self, ManagedStrin
 void VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(VornaEngine_Object_t* self, int32_t value_)
 {
     ScriptingObjectToNativeChecked(Wrapper(self), 0).SetHideFlags(value_);
+}
+
+void VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(VornaEngine_Object_t* target_)
+{
+    // A null or gone object is nothing to keep.
+    if (Object* object = ScriptingObjectToNative(Wrapper(target_), 0))
+        MarkDontDestroyOnLoad(object);
+}
+
+ManagedString* VornaEngine_Object_ToString(VornaEngine_Object_t* self)
+{
+    return zentu::vm::ZentuApiStringNew(GetObjectDescription(ScriptingObjectToNative(Wrapper(self), 0)).c_str());
 }
 
 } // namespace zentu::icall

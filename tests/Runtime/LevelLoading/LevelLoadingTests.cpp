@@ -14,6 +14,7 @@
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Input/InputManager.h"
@@ -416,6 +417,29 @@ TEST_F(LevelLoadingTest, DestroyWorldKeepsFlaggedObjectsAndReportsItsTime)
     DestroyWorld(); // nothing left to destroy: the time is printed all the same
     EXPECT_TRUE(GameObjectsNamed("Title Root").empty());
     EXPECT_EQ(capture.Count("UnloadTime: "), 3);
+}
+
+// A game object marked to survive level loads keeps its whole hierarchy, its children included; marking
+// one of its components marks it; an unmarked one goes.
+TEST_F(LevelLoadingTest, DestroyWorldKeepsWhatScriptsMarkedWithItsChildren)
+{
+    Boot();
+    GameObject* root = GameObjectsNamed("Title Root")[0];
+    const int logoID = GameObjectsNamed("Title Logo")[0]->GetInstanceID();
+    MarkDontDestroyOnLoad(root);
+    MarkDontDestroyOnLoad(nullptr);
+    DestroyWorld();
+    EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
+    EXPECT_NE(FindObjectByInstanceID(logoID), nullptr);
+    EXPECT_TRUE(GameObjectsNamed("Title Camera").empty());
+
+    GameObject& byComponent = CreateGameObjectWithComponents("Kept By Its Transform", {"Transform"});
+    CreateGameObjectWithComponents("Not Kept", {"Transform"});
+    MarkDontDestroyOnLoad(byComponent.GetTransformPtr());
+    DestroyWorld();
+    EXPECT_EQ(GameObjectsNamed("Kept By Its Transform").size(), 1u);
+    EXPECT_TRUE(GameObjectsNamed("Not Kept").empty());
+    EXPECT_EQ(GameObjectsNamed("Title Root").size(), 1u);
 }
 
 TEST_F(LevelLoadingTest, GraphicsStartUpRunsOnce)

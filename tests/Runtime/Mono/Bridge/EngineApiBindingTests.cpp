@@ -144,6 +144,13 @@ TEST_F(EngineApiBindingTest, NamesInstantiateAndSearch)
     EXPECT_EQ(text(Call_VornaEngine_Object_get_name(wrapper)), "holder");
     Call_VornaEngine_Object_set_name_String(wrapper, zentu::vm::ZentuStringNewFromCString("renamed"));
     EXPECT_STREQ(holder.GetName(), "renamed");
+    // ToString is the engine's description: the name, then the managed class of the engine class.
+    EXPECT_EQ(text(Call_VornaEngine_Object_ToString(wrapper)), "renamed (VornaEngine.GameObject)");
+    // DontDestroyOnLoad marks the object for the next level load; null does nothing and raises nothing.
+    EXPECT_FALSE(IsKeptAcrossLevelLoads(holder));
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(nullptr);
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(wrapper);
+    EXPECT_TRUE(IsKeptAcrossLevelLoads(holder));
 
     auto raisedClass = [](auto call)
     {
