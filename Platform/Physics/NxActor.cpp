@@ -150,7 +150,7 @@ void NxShape::setGlobalPose(const NxMat34& pose)
 void NxShape::getWorldBounds(NxVec3& minimum, NxVec3& maximum) const
 {
     btVector3 lo, hi;
-    m_Impl->shape->getAabb(ToBt(getGlobalPose()), lo, hi);
+    m_Impl->shape->getAabb(ToBt(getGlobalPose()) * NxGeometryOffset(*m_Desc), lo, hi);
     minimum = ToNx(lo);
     maximum = ToNx(hi);
 }
@@ -277,11 +277,12 @@ void NxActor::rebuildShapes()
         if (trigger)
         {
             s.triggerObject->setCollisionShape(s.shape.get());
-            s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()));
+            s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()) * NxGeometryOffset(*shape->m_Desc));
             world.addCollisionObject(s.triggerObject.get());
         }
         else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0)
-            compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose), s.shape.get());
+            compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose) * NxGeometryOffset(*shape->m_Desc),
+                                    s.shape.get());
     }
     btRigidBody& body = *m_Impl->body;
     // Re-adding files the body under the broad phase's static or dynamic set by its current flags and

@@ -134,8 +134,53 @@ enum NxSimulationStatus
     NX_RIGID_BODY_FINISHED = 1 << 0,
 };
 
+// The largest float: the kit's unbounded distance.
+constexpr float NX_MAX_F32 = 3.402823466e+38f;
+
+// Which shapes a scene query considers: those of static actors, of dynamic actors, or both.
+enum NxShapesType
+{
+    NX_STATIC_SHAPES = 1,
+    NX_DYNAMIC_SHAPES = 2,
+    NX_ALL_SHAPES = 3,
+};
+
+// A ray; dir must be of unit length.
+struct NxRay
+{
+    NxVec3 orig;
+    NxVec3 dir;
+};
+
+struct NxBounds3
+{
+    NxVec3 min;
+    NxVec3 max;
+};
+
 class NxActor;
 class NxShape;
+
+// One ray hit: the shape, world impact point and normal, the face (triangle index of a mesh, else 0),
+// the distance from the ray origin and the barycentric u and v on a mesh triangle (else 0).
+struct NxRaycastHit
+{
+    NxShape* shape = nullptr;
+    NxVec3 worldImpact;
+    NxVec3 worldNormal;
+    NxU32 faceID = 0;
+    float distance = 0;
+    float u = 0;
+    float v = 0;
+};
+
+// Receives the hits of raycastAllShapes; answering false stops the query.
+class NxUserRaycastReport
+{
+public:
+    virtual ~NxUserRaycastReport() = default;
+    virtual bool onHit(const NxRaycastHit& hit) = 0;
+};
 class NxScene;
 class NxMaterial;
 class NxJoint;
@@ -272,6 +317,12 @@ struct NxSphereShapeDesc : NxShapeDesc
     float radius = 1;
 };
 
+enum NxCapsuleShapeFlag
+{
+    // The capsule starts at the shape's origin and runs along +Y for its height, instead of being centred.
+    NX_SWEPT_SHAPE = 1 << 0,
+};
+
 // Along the local Y axis; height is the distance between the two sphere centres.
 struct NxCapsuleShapeDesc : NxShapeDesc
 {
@@ -279,6 +330,7 @@ struct NxCapsuleShapeDesc : NxShapeDesc
     bool isValid() const override;
     float radius = 1;
     float height = 1;
+    NxU32 flags = 0; // NxCapsuleShapeFlag
 };
 
 // The half space below the plane n.x = d; static actors only.
@@ -363,6 +415,8 @@ public:
     void setDimensions(const NxVec3& halfExtents);
     void setRadius(float radius);
     void setHeight(float height);
+    // The first hit of the ray (unit direction) on this shape within maxDist; false when it misses.
+    bool raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxRaycastHit& hit, bool firstHit) const;
     const NxShapeDesc& desc() const { return *m_Desc; }
 
     struct Impl;
@@ -493,6 +547,21 @@ public:
     NxU32 getNbStaticShapes() const;
     NxU32 getNbJoints() const { return 0; }
     NxActor* const* getActors() const { return m_Actors.data(); }
+
+    // Ray queries over the shapes of the given type whose group bit is set in groups, skipping shapes with
+    // NX_SF_DISABLE_RAYCASTING. Shapes are visited in creation order (actors, then their shapes).
+    // The nearest hit within maxDist (an equally near later shape does not replace it); null on a miss.
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32,
+                                 NxU32 hintFlags = 0xFFFFFFFFu) const;
+    // Every hit within maxDist, one per shape, in visiting order; returns the number reported.
+    NxU32 raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
+                           NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32,
+                           NxU32 hintFlags = 0xFFFFFFFFu) const;
+    // The shapes of the given type and groups whose world bounds overlap the box, in visiting order; at most
+    // capacity are written to shapes. Returns the number written.
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity,
+                            NxShape** shapes, NxU32 groups = 0xFFFFFFFFu) const;
 
     // Null when the table of 65535 materials is full.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);

@@ -100,7 +100,8 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
         {
             NxShape& shape = *actor.getShapes()[s];
             if (shape.impl().triggerObject)
-                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()));
+                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) *
+                                                              NxGeometryOffset(shape.desc()));
         }
     }
 }

@@ -294,12 +294,12 @@ TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentsBodyAndAStaticOneFollowsItsTr
     GameObject* parent = MakeObject("Parent", Vector3f(0.0f, 10.0f, 0.0f));
     Rigidbody* body = AddBody(parent);
     GameObject* child = MakeObject("Child", Vector3f(2.0f, 10.0f, 0.0f), &parent->GetTransform());
-    TestBoxCollider* box = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(box->GetRigidbody(), body);
     EXPECT_FLOAT_EQ(box->GetShape()->getLocalPose().t.x, 2.0f);
 
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 5.0f));
-    TestBoxCollider* wallBox = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* wallBox = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(wallBox->GetRigidbody(), nullptr);
     wall->GetTransform().SetPosition(Vector3f(0.0f, 0.0f, 7.0f));
     const AABB bounds = wallBox->GetBounds();
@@ -310,7 +310,7 @@ TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentsBodyAndAStaticOneFollowsItsTr
 TEST_F(PhysicsTest, DisabledColliderHasNoShapeAndReportsItsTransformPosition)
 {
     GameObject* wall = MakeObject("Wall", Vector3f(1.0f, 2.0f, 3.0f));
-    TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
     ASSERT_NE(box->GetShape(), nullptr);
     box->SetEnabled(false);
     EXPECT_EQ(box->GetShape(), nullptr);
@@ -327,7 +327,7 @@ TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
 {
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
     LogCapture capture;
-    TestBoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
     EXPECT_EQ(box->GetShape(), nullptr);
     EXPECT_EQ(capture.Text(),
               LogCapture::FormatEntry(
@@ -338,7 +338,7 @@ TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
     AddBody(parent);
     GameObject* child = MakeObject("Child", Vector3f(0.0f, 0.0f, 0.0f), &parent->GetTransform());
     child->GetTransform().SetLocalPosition(Vector3f(NAN, 0.0f, 0.0f));
-    TestBoxCollider* childBox = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* childBox = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(childBox->GetShape(), nullptr);
     EXPECT_TRUE(capture.Contains("Invalid parameter because it was infinity or nan."));
 }
@@ -421,7 +421,7 @@ TEST_F(PhysicsTest, StaticColliderTakesItsContactGroupFromItsReceivers)
     for (Case c : {Case{1, 2}, Case{2, 1}, Case{0, 0}})
     {
         GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
-        TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+        BoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
         AddRecorder(wall, c.wanted);
         EXPECT_EQ(box->GetShape()->getActor().getGroup(), c.group) << c.wanted;
     }
@@ -569,7 +569,7 @@ TEST_F(PhysicsTest, SolidChildColliderEnteringATriggerReachesOnlyTheBody)
 TEST_F(PhysicsTest, DeactivationParksTheBodyInTheInactiveScene)
 {
     GameObject* box = MakeObject("Box", Vector3f(0.0f, 5.0f, 0.0f));
-    TestBoxCollider* collider = AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* collider = AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
     Rigidbody* body = AddBody(box);
     body->SetUseGravity(false);
     body->SetInterpolation(1);
@@ -662,7 +662,9 @@ TEST_F(PhysicsTest, TypeTreesListTheFieldsInFileOrder)
     TypeTree colliderTree;
     EXPECT_EQ(FieldNames(*AddBox(box, Vector3f(1.0f, 1.0f, 1.0f)), colliderTree),
               (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Material:PPtr<PhysicMaterial>",
-                                        "m_IsTrigger:bool", "m_Enabled:bool"}));
+                                        "m_IsTrigger:bool", "m_Enabled:bool", "m_Size:Vector3f", "m_Center:Vector3f"}));
+    EXPECT_EQ(colliderTree.m_Version, 2);
+    EXPECT_EQ(TypeTree::FindChildByPath(colliderTree, "m_Size")->m_MetaFlag, 0x800 | 0x200000);
     // 0x4000 marks the alignment that follows the field.
     EXPECT_EQ(TypeTree::FindChildByPath(colliderTree, "m_Enabled")->m_MetaFlag, 0x101 | 0x4000);
 
