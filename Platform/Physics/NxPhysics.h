@@ -556,12 +556,11 @@ public:
                                  NxU32 hintFlags = 0xFFFFFFFFu) const;
     // Every hit within maxDist, one per shape, in visiting order; returns the number reported.
     NxU32 raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
-                           NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32,
-                           NxU32 hintFlags = 0xFFFFFFFFu) const;
+                           NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32, NxU32 hintFlags = 0xFFFFFFFFu) const;
     // The shapes of the given type and groups whose world bounds overlap the box, in visiting order; at most
     // capacity are written to shapes. Returns the number written.
-    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity,
-                            NxShape** shapes, NxU32 groups = 0xFFFFFFFFu) const;
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
+                            NxU32 groups = 0xFFFFFFFFu) const;
 
     // Null when the table of 65535 materials is full.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);
@@ -617,6 +616,92 @@ struct NxPhysicsSDKDesc
     NxU32 meshCacheSize = 0xFFFFFFFFu;
 };
 
+// A byte stream the cooker writes into and the SDK reads meshes from; values in the machine's byte order.
+class NxStream
+{
+public:
+    virtual ~NxStream() = default;
+    virtual uint8_t readByte() const = 0;
+    virtual uint16_t readWord() const = 0;
+    virtual uint32_t readDword() const = 0;
+    virtual float readFloat() const = 0;
+    virtual double readDouble() const = 0;
+    virtual void readBuffer(void* buffer, NxU32 size) const = 0;
+    virtual NxStream& storeByte(uint8_t value) = 0;
+    virtual NxStream& storeWord(uint16_t value) = 0;
+    virtual NxStream& storeDword(uint32_t value) = 0;
+    virtual NxStream& storeFloat(float value) = 0;
+    virtual NxStream& storeDouble(double value) = 0;
+    virtual NxStream& storeBuffer(const void* buffer, NxU32 size) = 0;
+};
+
+enum NxMeshFlags
+{
+    NX_MF_FLIPNORMALS = 1 << 0,
+    NX_MF_16_BIT_INDICES = 1 << 1,
+};
+
+enum NxConvexFlags
+{
+    NX_CF_COMPUTE_CONVEX = 1 << 2,
+};
+
+// Points (and for a triangle mesh, triangles of three 16- or 32-bit indices) with their strides.
+struct NxTriangleMeshDesc
+{
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 0;
+    NxU32 triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0; // NxMeshFlags
+    float convexEdgeThreshold = 0.001f;
+};
+
+struct NxConvexMeshDesc
+{
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 0;
+    NxU32 triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0; // NxConvexFlags, NX_MF_16_BIT_INDICES
+};
+
+// A cooked triangle mesh: its points and triangles (32-bit indices, each below the point count); a
+// flipped-normals mesh has its winding reversed at cooking.
+class NxTriangleMesh
+{
+public:
+    const std::vector<NxVec3>& getPoints() const { return m_Points; }
+    const std::vector<NxU32>& getTriangles() const { return m_Triangles; }
+    NxU32 getReferenceCount() const { return 0; }
+
+private:
+    friend class NxPhysicsSDK;
+    std::vector<NxVec3> m_Points;
+    std::vector<NxU32> m_Triangles;
+};
+
+// A cooked convex mesh: the points whose hull it is.
+class NxConvexMesh
+{
+public:
+    const std::vector<NxVec3>& getPoints() const { return m_Points; }
+
+private:
+    friend class NxPhysicsSDK;
+    std::vector<NxVec3> m_Points;
+};
+
+// Cook a description into the stream; false (and an error on the cooking output stream) when the
+// description is invalid: no points, strides below the element size, non-finite points, no triangles, or
+// an index outside the points.
+bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
+bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
+
 class NxPhysicsSDK
 {
 public:
@@ -630,6 +715,15 @@ public:
     void release();
     NxUserOutputStream* getOutputStream() const { return m_Output; }
 
+    // Meshes from cooked streams; null (and an error on the output stream) when the stream is not a cooked
+    // mesh of the kind or its content is damaged.
+    NxTriangleMesh* createTriangleMesh(const NxStream& stream);
+    void releaseTriangleMesh(NxTriangleMesh& mesh);
+    NxConvexMesh* createConvexMesh(const NxStream& stream);
+    void releaseConvexMesh(NxConvexMesh& mesh);
+    NxU32 getNbTriangleMeshes() const { return static_cast<NxU32>(m_TriangleMeshes.size()); }
+    NxU32 getNbConvexMeshes() const { return static_cast<NxU32>(m_ConvexMeshes.size()); }
+
 private:
     friend NxPhysicsSDK* NxCreatePhysicsSDK(NxU32, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc&);
     NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output);
@@ -638,12 +732,14 @@ private:
     NxUserAllocator* m_Allocator;
     NxUserOutputStream* m_Output;
     std::vector<NxScene*> m_Scenes; // owned
+    std::vector<std::unique_ptr<NxTriangleMesh>> m_TriangleMeshes;
+    std::vector<std::unique_ptr<NxConvexMesh>> m_ConvexMeshes;
 };
 
 // Null when the version is not the kit's (NX_PHYSICS_SDK_VERSION); the error goes to the output stream.
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,
                                  const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
-// Cooking over this layer has no state of its own; true once initialised.
+// Cooking reports its errors to the output stream given here; true once initialised.
 bool NxInitCooking(NxUserOutputStream* output);
 void NxCloseCooking();
 

@@ -558,8 +558,6 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, N
     return new NxPhysicsSDK(allocator, output);
 }
 
-bool NxInitCooking(NxUserOutputStream*) { return true; }
-void NxCloseCooking() {}
 
 NxMat33 NxMat33FromQuat(const NxQuat& q) { return ToNx(btMatrix3x3(ToBt(q))); }
 NxQuat NxQuatFromMat33(const NxMat33& m)
