@@ -5,6 +5,9 @@
 #include "Runtime/Math/Vector3.h"
 
 class Object;
+class NxStream;
+class NxTriangleMesh;
+class NxConvexMesh;
 
 // A rigid body's state as networking synchronises it.
 struct RigidbodyState
@@ -30,6 +33,14 @@ public:
     }
     // The scene gravity, metres per second squared.
     virtual Vector3f GetGravity() const = 0;
+    // A kit mesh (NxConvexMesh when convex, else NxTriangleMesh) from a cooked stream; null when refused.
+    virtual void* CreateMeshFromStream(bool convex, const NxStream& stream)
+    {
+        (void)convex, (void)stream;
+        return nullptr;
+    }
+    virtual void ReleaseTriangleMesh(NxTriangleMesh* mesh) { (void)mesh; }
+    virtual void ReleaseConvexMesh(NxConvexMesh* mesh) { (void)mesh; }
     // The full height of a CapsuleCollider.
     virtual void SetCapsuleHeight(Object& collider, float height) { (void)collider, (void)height; }
     // The instance id of a Collider's physic material (0 for none).
@@ -38,6 +49,8 @@ public:
         (void)collider;
         return 0;
     }
+    // Deletes a stream made by cooking; null is ignored.
+    virtual void DeleteStream(NxStream* stream) { (void)stream; }
 };
 
 // The registered implementation, or null when the module is absent.

@@ -234,6 +234,30 @@ Vector3f PhysicsModule::GetGravity() const
     return manager != nullptr ? manager->GetGravity() : Vector3f();
 }
 
+void* PhysicsModule::CreateMeshFromStream(bool convex, const NxStream& stream)
+{
+    NxPhysicsSDK* sdk = GetPhysicsSDK();
+    if (sdk == nullptr)
+        return nullptr;
+    if (convex)
+        return sdk->createConvexMesh(stream);
+    return sdk->createTriangleMesh(stream);
+}
+
+void PhysicsModule::ReleaseTriangleMesh(NxTriangleMesh* mesh)
+{
+    if (NxPhysicsSDK* sdk = GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
+        sdk->releaseTriangleMesh(*mesh);
+}
+
+void PhysicsModule::ReleaseConvexMesh(NxConvexMesh* mesh)
+{
+    if (NxPhysicsSDK* sdk = GetPhysicsSDK(); sdk != nullptr && mesh != nullptr)
+        sdk->releaseConvexMesh(*mesh);
+}
+
+void PhysicsModule::DeleteStream(NxStream* stream) { delete stream; }
+
 void PhysicsModule::SetCapsuleHeight(Object& collider, float height)
 {
     static_cast<CapsuleCollider&>(collider).SetHeight(height);

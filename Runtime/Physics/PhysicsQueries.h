@@ -66,8 +66,12 @@ public:
     void GetRigidbodyState(Object& rigidbody, RigidbodyState& state) override;
     Vector3f GetRigidbodyVelocity(Object& rigidbody) override;
     Vector3f GetGravity() const override;
+    void* CreateMeshFromStream(bool convex, const NxStream& stream) override;
+    void ReleaseTriangleMesh(NxTriangleMesh* mesh) override;
+    void ReleaseConvexMesh(NxConvexMesh* mesh) override;
     void SetCapsuleHeight(Object& collider, float height) override;
     int GetColliderMaterial(Object& collider) override;
+    void DeleteStream(NxStream* stream) override;
 };
 
 // Create and register, or unregister and destroy, the two services.

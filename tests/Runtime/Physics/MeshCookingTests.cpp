@@ -5,6 +5,7 @@
 #include "PhysicsFixtures.h"
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "tests/support/LogCapture.h"
 
@@ -198,6 +199,28 @@ TEST_F(MeshCookingTest, DamagedCookedStreamsMakeNoMesh)
     LogCapture capture;
     EXPECT_EQ(GetPhysicsSDK()->createTriangleMesh(*hull), nullptr);
     EXPECT_TRUE(capture.Contains("The stream holds no cooked triangle mesh"));
+}
+
+// What the mesh's collision data does through the module object: cook to a stream at load, make the kit
+// mesh from it, delete the stream, release the mesh.
+TEST_F(MeshCookingTest, ModuleObjectMakesAndReleasesKitMeshesFromCookedStreams)
+{
+    IPhysics* physics = GetIPhysics();
+    ASSERT_NE(physics, nullptr);
+    MemoryStream* stream = CookMeshToNewStream(MakeQuadWithDuplicates(), false);
+    auto* kitMesh = static_cast<NxTriangleMesh*>(physics->CreateMeshFromStream(false, *stream));
+    physics->DeleteStream(stream);
+    physics->DeleteStream(nullptr);
+    ASSERT_NE(kitMesh, nullptr);
+    EXPECT_EQ(kitMesh->getTriangles().size(), 6u);
+    EXPECT_EQ(GetPhysicsSDK()->getNbTriangleMeshes(), 1u);
+    physics->ReleaseTriangleMesh(kitMesh);
+    EXPECT_EQ(GetPhysicsSDK()->getNbTriangleMeshes(), 0u);
+    // A triangle-mesh stream read as convex is refused.
+    std::unique_ptr<MemoryStream> again(CookMeshToNewStream(MakeQuadWithDuplicates(), false));
+    LogCapture capture;
+    EXPECT_EQ(physics->CreateMeshFromStream(true, *again), nullptr);
+    EXPECT_EQ(capture.Text(), LogCapture::FormatEntry("The stream holds no cooked convex mesh"));
 }
 
 TEST_F(MeshCookingTest, ConvexMeshesKeepTheirWeldedPoints)
