@@ -50,28 +50,78 @@ Quaternionf DirectionTurn(int direction)
     return Quaternionf(1.0f, 0.0f, 0.0f, -4.3711388e-08f);
 }
 
-// Steps shared by the box, sphere and capsule after the Transform changed: the base re-attachment, the
-// shape's pose on its body (with the mass refresh) or in its static actor, then the resize.
-void PrimitiveTransformChanged(Collider& collider, int changeMask, NxShape* shape)
+} // namespace
+
+// ---- PrimitiveCollider
+
+Transform& PrimitiveCollider::GetOwnTransform() const { return TransformOf(*this); }
+
+void PrimitiveCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    if (shape == nullptr)
+    const Transform& transform = GetOwnTransform();
+    position = transform.TransformPoint(m_Center);
+    rotation = transform.GetRotation();
+}
+
+bool PrimitiveCollider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out)
+{
+    (void)transform;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    return ComputeRelativePose(position, rotation, anchor, out);
+}
+
+// A static actor carries only this shape, at its origin: moving the shape moves the actor.
+void PrimitiveCollider::FetchPoseFromTransform()
+{
+    if (m_Shape == nullptr)
         return;
-    if (Rigidbody* body = collider.GetRigidbody())
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    m_Shape->setGlobalPose(ToNxPose(position, rotation));
+}
+
+void PrimitiveCollider::TransformChanged(int changeMask)
+{
+    Collider::TransformChanged(changeMask);
+    RepositionShape(changeMask, true);
+}
+
+void PrimitiveCollider::RepositionShape(int changeMask, bool refreshMass)
+{
+    if (m_Shape == nullptr)
+        return;
+    if (Rigidbody* body = GetRigidbody())
     {
         NxMat34 pose;
-        Transform& anchor = body->GetGameObjectPtr()->GetTransform();
-        if (collider.GetRelativeToParentPositionAndRotation(collider.GetGameObjectPtr()->GetTransform(), anchor, pose))
-            shape->setLocalPose(pose);
-        if (body->GetGameObjectPtr() != collider.GetGameObjectPtr() || (changeMask & kScaleChangedMask) != 0 ||
-            (changeMask & kOwnShapeChanged) != 0)
+        if (GetRelativeToParentPositionAndRotation(GetOwnTransform(), body->GetGameObjectPtr()->GetTransform(), pose))
+            m_Shape->setLocalPose(pose);
+        if (refreshMass && (body->GetGameObjectPtr() != GetGameObjectPtr() || (changeMask & kScaleChangedMask) != 0 ||
+                            (changeMask & kOwnShapeChanged) != 0))
             body->UpdateMassDistribution();
     }
     else
-        collider.FetchPoseFromTransform();
+        FetchPoseFromTransform();
     if ((changeMask & kScaleChangedMask) != 0)
-        collider.ScaleChanged();
+        ScaleChanged();
 }
-} // namespace
+
+void PrimitiveCollider::SetCenter(const Vector3f& center)
+{
+    if (center == m_Center)
+        return;
+    m_Center = center;
+    if (m_Shape != nullptr)
+        TransformChanged(kOwnShapeChanged | kPositionRotationChanged);
+}
+
+void PrimitiveCollider::ShapeResized()
+{
+    UpdateRigidbodyMass();
+    UpdateCCDSkeleton();
+}
 
 // ---- BoxCollider
 
@@ -118,17 +168,7 @@ void BoxCollider::SetSize(const Vector3f& size)
     if (m_Shape == nullptr)
         return;
     m_Shape->setDimensions(ToNx(GetScaledHalfExtents()));
-    UpdateRigidbodyMass();
-    UpdateCCDSkeleton();
-}
-
-void BoxCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kOwnShapeChanged | kPositionRotationChanged);
+    ShapeResized();
 }
 
 void BoxCollider::AwakeAfterLoad(int awakeMode)
@@ -142,19 +182,6 @@ void BoxCollider::AwakeAfterLoad(int awakeMode)
     }
     Collider::AwakeAfterLoad(awakeMode);
 }
-
-bool BoxCollider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out)
-{
-    return ComputeRelativePoseWithCenter(transform, anchor, m_Center, out);
-}
-
-void BoxCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    PrimitiveTransformChanged(*this, changeMask, m_Shape);
-}
-
-void BoxCollider::FetchPoseFromTransform() { FetchPoseFromTransformWithCenter(m_Center); }
 
 template <class TransferFunction>
 void BoxCollider::Transfer(TransferFunction& transfer)
@@ -208,17 +235,7 @@ void SphereCollider::SetRadius(float radius)
     if (m_Shape == nullptr)
         return;
     m_Shape->setRadius(GetScaledRadius());
-    UpdateRigidbodyMass();
-    UpdateCCDSkeleton();
-}
-
-void SphereCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kOwnShapeChanged | kPositionRotationChanged);
+    ShapeResized();
 }
 
 void SphereCollider::AwakeAfterLoad(int awakeMode)
@@ -231,25 +248,12 @@ void SphereCollider::AwakeAfterLoad(int awakeMode)
     Collider::AwakeAfterLoad(awakeMode);
 }
 
-bool SphereCollider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out)
-{
-    return ComputeRelativePoseWithCenter(transform, anchor, m_Center, out);
-}
-
-void SphereCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    PrimitiveTransformChanged(*this, changeMask, m_Shape);
-}
-
-void SphereCollider::FetchPoseFromTransform() { FetchPoseFromTransformWithCenter(m_Center); }
-
 AABB SphereCollider::GetBounds()
 {
     if (m_Shape == nullptr)
         return Collider::GetBounds();
     const float r = GetScaledRadius();
-    return AABB(GetGameObjectPtr()->GetTransform().TransformPoint(m_Center), Vector3f(r, r, r));
+    return AABB(GetOwnTransform().TransformPoint(m_Center), Vector3f(r, r, r));
 }
 
 template <class TransferFunction>
@@ -293,9 +297,9 @@ float CapsuleCollider::GetScaledHeight() const
     return AtLeastMinimum(fullHeight - 2.0f * r);
 }
 
-void CapsuleCollider::WorldPose(Vector3f& position, Quaternionf& rotation) const
+void CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = GetOwnTransform();
     position = transform.TransformPoint(m_Center);
     rotation = transform.GetRotation() * DirectionTurn(m_Direction);
 }
@@ -323,8 +327,7 @@ void CapsuleCollider::SetRadius(float radius)
     if (m_Shape == nullptr)
         return;
     m_Shape->setRadius(GetScaledRadius());
-    UpdateRigidbodyMass();
-    UpdateCCDSkeleton();
+    ShapeResized();
 }
 
 void CapsuleCollider::SetHeight(float height)
@@ -333,17 +336,7 @@ void CapsuleCollider::SetHeight(float height)
     if (m_Shape == nullptr)
         return;
     m_Shape->setHeight(GetScaledHeight());
-    UpdateRigidbodyMass();
-    UpdateCCDSkeleton();
-}
-
-void CapsuleCollider::SetCenter(const Vector3f& center)
-{
-    if (center == m_Center)
-        return;
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kOwnShapeChanged | kPositionRotationChanged);
+    ShapeResized();
 }
 
 void CapsuleCollider::AwakeAfterLoad(int awakeMode)
@@ -358,39 +351,13 @@ void CapsuleCollider::AwakeAfterLoad(int awakeMode)
     Collider::AwakeAfterLoad(awakeMode);
 }
 
-bool CapsuleCollider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out)
-{
-    (void)transform;
-    Vector3f position;
-    Quaternionf rotation;
-    WorldPose(position, rotation);
-    return ComputeRelativePose(position, rotation, anchor, out);
-}
-
-void CapsuleCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    PrimitiveTransformChanged(*this, changeMask, m_Shape);
-}
-
-void CapsuleCollider::FetchPoseFromTransform()
-{
-    if (m_Shape == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    WorldPose(position, rotation);
-    m_Shape->getActor().setGlobalPosition(ToNx(position));
-    m_Shape->getActor().setGlobalOrientationQuat(ToNx(rotation));
-}
-
 AABB CapsuleCollider::GetBounds()
 {
     if (m_Shape == nullptr)
         return Collider::GetBounds();
     Vector3f position;
     Quaternionf rotation;
-    WorldPose(position, rotation);
+    GetShapeWorldPose(position, rotation);
     const float h = GetScaledHeight(), r = GetScaledRadius();
     const Vector3f top = position + RotateVectorByQuat(rotation, Vector3f(0.0f, h * 0.5f, 0.0f));
     const Vector3f bottom = position + RotateVectorByQuat(rotation, Vector3f(0.0f, -h * 0.5f, 0.0f));
@@ -428,9 +395,9 @@ void RaycastCollider::ResetFromContext()
 float RaycastCollider::GetScaledLength() const { return AtLeastMinimum(std::fabs(m_Length * LossyScale(*this).y)); }
 
 // The kit's swept axis (+Y) points along the Transform's -Y, starting half the length below the centre.
-void RaycastCollider::WorldPose(Vector3f& position, Quaternionf& rotation) const
+void RaycastCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    const Transform& transform = TransformOf(*this);
+    const Transform& transform = GetOwnTransform();
     position = transform.TransformPoint(m_Center - Vector3f(0.0f, m_Length * 0.5f, 0.0f));
     rotation = transform.GetRotation() * DirectionTurn(-1);
 }
@@ -455,60 +422,18 @@ void RaycastCollider::SetLength(float length)
         m_Shape->setHeight(GetScaledLength());
 }
 
-void RaycastCollider::SetCenter(const Vector3f& center)
-{
-    m_Center = center;
-    if (m_Shape != nullptr)
-        TransformChanged(kPositionRotationChanged);
-}
-
 void RaycastCollider::AwakeAfterLoad(int awakeMode)
 {
     if (m_Shape != nullptr)
     {
         SetLength(m_Length);
-        SetCenter(m_Center);
+        TransformChanged(kPositionRotationChanged);
     }
     Collider::AwakeAfterLoad(awakeMode);
 }
 
-bool RaycastCollider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out)
-{
-    (void)transform;
-    Vector3f position;
-    Quaternionf rotation;
-    WorldPose(position, rotation);
-    return ComputeRelativePose(position, rotation, anchor, out);
-}
-
 // No re-attachment on a parent change and no mass refresh: the probe is not part of the body's mass.
-void RaycastCollider::TransformChanged(int changeMask)
-{
-    if (m_Shape == nullptr)
-        return;
-    if (Rigidbody* body = GetRigidbody())
-    {
-        NxMat34 pose;
-        if (GetRelativeToParentPositionAndRotation(GetGameObjectPtr()->GetTransform(),
-                                                   body->GetGameObjectPtr()->GetTransform(), pose))
-            m_Shape->setLocalPose(pose);
-    }
-    else
-        FetchPoseFromTransform();
-    if ((changeMask & kScaleChangedMask) != 0)
-        ScaleChanged();
-}
-
-void RaycastCollider::FetchPoseFromTransform()
-{
-    if (m_Shape == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    WorldPose(position, rotation);
-    m_Shape->getActor().setGlobalPosition(ToNx(position));
-    m_Shape->getActor().setGlobalOrientationQuat(ToNx(rotation));
-}
+void RaycastCollider::TransformChanged(int changeMask) { RepositionShape(changeMask, false); }
 
 template <class TransferFunction>
 void RaycastCollider::Transfer(TransferFunction& transfer)

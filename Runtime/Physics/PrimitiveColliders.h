@@ -9,11 +9,42 @@
 // The smallest size handed to the kit for spheres, capsules and rays.
 constexpr float kMinimumColliderSize = 1e-5f;
 
-class BoxCollider : public Collider
+// What the four share (not an engine class of its own; each registers under Collider): the centre, the
+// shape's world pose from it, the pose relative to a body or in the static actor, and the steps after a
+// Transform change.
+class PrimitiveCollider : public Collider
+{
+public:
+    PrimitiveCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+
+    bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out) override;
+    // Re-attaches on a parent change, re-poses the shape (refreshing the body's mass when the body is on
+    // another GameObject, or on a scale or own-shape change), then resizes on a scale change.
+    void TransformChanged(int changeMask) override;
+    void FetchPoseFromTransform() override;
+
+    // Stores a different centre and moves an existing shape.
+    void SetCenter(const Vector3f& center);
+    const Vector3f& GetCenter() const { return m_Center; }
+
+protected:
+    // The shape's world pose: the centre through the Transform, its world rotation (turned by the class).
+    virtual void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const;
+    // The shape's pose on its body (with the mass refresh when asked) or in its static actor, then the
+    // resize on a scale change.
+    void RepositionShape(int changeMask, bool refreshMass);
+    // Mass and skeleton follow a size change of the existing shape.
+    void ShapeResized();
+    Transform& GetOwnTransform() const;
+
+    Vector3f m_Center;
+};
+
+class BoxCollider : public PrimitiveCollider
 {
 public:
     static constexpr int kClassID = 65;
-    BoxCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+    BoxCollider(MemoryLabel label, ObjectCreationMode mode) : PrimitiveCollider(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>
@@ -25,14 +56,9 @@ public:
 
     void Create(const Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
-    bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out) override;
-    void TransformChanged(int changeMask) override;
-    void FetchPoseFromTransform() override;
 
     void SetSize(const Vector3f& size);
     const Vector3f& GetSize() const { return m_Size; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     // Half extents handed to the kit.
     Vector3f GetScaledHalfExtents() const;
 
@@ -40,14 +66,13 @@ public:
 
 private:
     Vector3f m_Size;
-    Vector3f m_Center;
 };
 
-class SphereCollider : public Collider
+class SphereCollider : public PrimitiveCollider
 {
 public:
     static constexpr int kClassID = 135;
-    SphereCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+    SphereCollider(MemoryLabel label, ObjectCreationMode mode) : PrimitiveCollider(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>
@@ -58,29 +83,23 @@ public:
 
     void Create(const Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
-    bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out) override;
-    void TransformChanged(int changeMask) override;
-    void FetchPoseFromTransform() override;
     AABB GetBounds() override;
 
     void SetRadius(float radius);
     float GetRadius() const { return m_Radius; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     float GetScaledRadius() const;
 
     static void RegisterClass();
 
 private:
     float m_Radius = 0;
-    Vector3f m_Center;
 };
 
-class CapsuleCollider : public Collider
+class CapsuleCollider : public PrimitiveCollider
 {
 public:
     static constexpr int kClassID = 136;
-    CapsuleCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+    CapsuleCollider(MemoryLabel label, ObjectCreationMode mode) : PrimitiveCollider(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>
@@ -92,9 +111,6 @@ public:
 
     void Create(const Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
-    bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out) override;
-    void TransformChanged(int changeMask) override;
-    void FetchPoseFromTransform() override;
     AABB GetBounds() override;
 
     void SetRadius(float radius);
@@ -103,28 +119,26 @@ public:
     float GetHeight() const { return m_Height; }
     // 0 = X, 1 = Y, 2 = Z; set only by loading.
     int GetDirection() const { return m_Direction; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     // The kit's radius and height (the distance between the cap centres), from the lossy scale.
     float GetScaledRadius() const;
     float GetScaledHeight() const;
 
     static void RegisterClass();
 
-private:
-    void WorldPose(Vector3f& position, Quaternionf& rotation) const;
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
 
+private:
     float m_Radius = 0;
     float m_Height = 0;
     int m_Direction = 0;
-    Vector3f m_Center;
 };
 
-class RaycastCollider : public Collider
+class RaycastCollider : public PrimitiveCollider
 {
 public:
     static constexpr int kClassID = 140;
-    RaycastCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
+    RaycastCollider(MemoryLabel label, ObjectCreationMode mode) : PrimitiveCollider(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
     template <class TransferFunction>
@@ -135,22 +149,19 @@ public:
 
     void Create(const Rigidbody* ignoreRigidbody) override;
     void ScaleChanged() override;
-    bool GetRelativeToParentPositionAndRotation(Transform& transform, Transform& anchor, NxMat34& out) override;
+    // No re-attachment on a parent change and no mass refresh: the probe is not part of the body's mass.
     void TransformChanged(int changeMask) override;
-    void FetchPoseFromTransform() override;
 
     void SetLength(float length);
     float GetLength() const { return m_Length; }
-    void SetCenter(const Vector3f& center);
-    const Vector3f& GetCenter() const { return m_Center; }
     float GetScaledLength() const;
 
     static void RegisterClass();
 
-private:
-    void WorldPose(Vector3f& position, Quaternionf& rotation) const;
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
 
-    Vector3f m_Center;
+private:
     float m_Length = 0;
 };
 

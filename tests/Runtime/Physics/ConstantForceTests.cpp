@@ -144,18 +144,10 @@ TEST_F(PhysicsTest, CollisionMessagesRunEnterStayExitInOrder)
     EXPECT_NEAR(ballObject->GetTransform().GetPosition().y, 0.5f, 0.01f);
     body->SetVelocity(Vector3f(0.0f, 8.0f, 0.0f));
     FixedSteps(5);
-    auto collapse = [](const std::vector<std::string>& messages)
-    {
-        std::vector<std::string> kinds;
-        for (const std::string& m : messages)
-            if (kinds.empty() || kinds.back() != m)
-                kinds.push_back(m);
-        return kinds;
-    };
     EXPECT_EQ(
-        collapse(ballRecorder->messages),
+        Collapse(ballRecorder->messages),
         (std::vector<std::string>{"OnCollisionEnter side 1", "OnCollisionStay side 1", "OnCollisionExit side 1"}));
     EXPECT_EQ(
-        collapse(floorRecorder->messages),
+        Collapse(floorRecorder->messages),
         (std::vector<std::string>{"OnCollisionEnter side 0", "OnCollisionStay side 0", "OnCollisionExit side 0"}));
 }

@@ -98,6 +98,15 @@ void MessageRecorder::InitializeClass()
 
 Object* PhysicsTest::CreateResetObject(int classID) { return Create<Object>(classID); }
 
+std::vector<std::string> PhysicsTest::Collapse(const std::vector<std::string>& messages)
+{
+    std::vector<std::string> kinds;
+    for (const std::string& m : messages)
+        if (kinds.empty() || kinds.back() != m)
+            kinds.push_back(m);
+    return kinds;
+}
+
 void PhysicsTest::SetUp()
 {
     auto* time = Create<TimeManager>(TimeManager::kClassID);

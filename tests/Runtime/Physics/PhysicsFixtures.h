@@ -57,6 +57,8 @@ protected:
         return AddComponent<T>(gameObject, [](T&) {});
     }
     static Object* CreateResetObject(int classID);
+    // The messages with runs of the same message folded into one.
+    static std::vector<std::string> Collapse(const std::vector<std::string>& messages);
     MessageRecorder* AddRecorder(GameObject* gameObject, int32_t wanted = 0);
     // A static floor whose top face is at y = 0.
     GameObject* MakeFloor(uint32_t layer = 0);

@@ -354,17 +354,9 @@ TEST_F(PhysicsTest, TriggerMessagesReachTheTriggerAndTheBody)
     AddBody(box);
     MessageRecorder* boxRecorder = AddRecorder(box);
     FixedSteps(60);
-    auto collapse = [](const std::vector<std::string>& messages)
-    {
-        std::vector<std::string> kinds;
-        for (const std::string& m : messages)
-            if (kinds.empty() || kinds.back() != m)
-                kinds.push_back(m);
-        return kinds;
-    };
-    EXPECT_EQ(collapse(zoneRecorder->messages),
+    EXPECT_EQ(Collapse(zoneRecorder->messages),
               (std::vector<std::string>{"OnTriggerEnter Box", "OnTriggerStay Box", "OnTriggerExit Box"}));
-    EXPECT_EQ(collapse(boxRecorder->messages),
+    EXPECT_EQ(Collapse(boxRecorder->messages),
               (std::vector<std::string>{"OnTriggerEnter Zone", "OnTriggerStay Zone", "OnTriggerExit Zone"}));
 }
 

@@ -187,7 +187,9 @@ TEST_F(PhysicsTest, RaycastColliderRunsDownFromItsCentreMinusHalfItsLength)
             c.hit)
             << c.y;
         if (c.hit)
+        {
             EXPECT_NEAR(hit.distance, 4.95f, 1e-4f) << c.y;
+        }
     }
     // Not a trigger at creation: the thinnest radius.
     GameObject* other = MakeObject("Solid probe", Vector3f(0.0f, 0.0f, 0.0f));
