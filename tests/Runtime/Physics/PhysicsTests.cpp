@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PhysicsFixtures.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -677,6 +678,42 @@ TEST_F(PhysicsTest, TypeTreesListTheFieldsInFileOrder)
                                         "m_MinPenetrationForPenalty:float", "m_SolverIterationCount:int",
                                         "m_RaycastsHitTriggers:bool", "m_LayerCollisionMatrix:vector"}));
     EXPECT_EQ(TypeTree::FindChildByPath(managerTree, "m_Gravity")->m_MetaFlag, 0x800 | 0x200000);
+}
+
+// The other colliders and the constant force: fields after their base's, in file order, with versions.
+TEST_F(PhysicsTest, ColliderAndConstantForceTypeTreesListTheirFieldsInFileOrder)
+{
+    const std::vector<std::string> colliderFields{"m_GameObject:PPtr<GameObject>", "m_Material:PPtr<PhysicMaterial>",
+                                                  "m_IsTrigger:bool", "m_Enabled:bool"};
+    struct Case
+    {
+        Object* object;
+        std::vector<std::string> own;
+        int version;
+    };
+    GameObject* holder = MakeObject("Holder", Vector3f(0.0f, 0.0f, 0.0f));
+    const Case cases[] = {
+        {AddComponent<SphereCollider>(holder), {"m_Radius:float", "m_Center:Vector3f"}, 2},
+        {AddComponent<CapsuleCollider>(MakeObject("Capsule", Vector3f(0.0f, 0.0f, 0.0f))),
+         {"m_Radius:float", "m_Height:float", "m_Direction:int", "m_Center:Vector3f"},
+         1},
+        {AddComponent<RaycastCollider>(MakeObject("Probe", Vector3f(0.0f, 0.0f, 0.0f))),
+         {"m_Center:Vector3f", "m_Length:float"},
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        TypeTree tree;
+        std::vector<std::string> expected = colliderFields;
+        expected.insert(expected.end(), c.own.begin(), c.own.end());
+        EXPECT_EQ(FieldNames(*c.object, tree), expected) << c.own[0];
+        EXPECT_EQ(tree.m_Version, c.version) << c.own[0];
+    }
+    TypeTree forceTree;
+    EXPECT_EQ(FieldNames(*AddComponent<ConstantForce>(holder), forceTree),
+              (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_Force:Vector3f",
+                                        "m_RelativeForce:Vector3f", "m_Torque:Vector3f", "m_RelativeTorque:Vector3f"}));
+    EXPECT_EQ(TypeTree::FindChildByPath(forceTree, "m_Torque")->m_MetaFlag, 0x200000);
 }
 
 // Root motion on a kinematic body moves it by the delta and takes the rotation; a consumed record is left.
