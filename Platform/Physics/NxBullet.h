@@ -52,6 +52,8 @@ struct NxBulletOwner
 
 struct NxShape::Impl
 {
+    // A triangle mesh shape's view of its mesh; declared first so that the shape goes before it.
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> shape; // its user pointer is the NxShape
     // Trigger shapes are objects of their own that collide without response; null otherwise.
     std::unique_ptr<btCollisionObject> triggerObject;

@@ -121,6 +121,8 @@ enum NxShapeType
     NX_SHAPE_SPHERE = 1,
     NX_SHAPE_BOX = 2,
     NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_CONVEX = 5,
+    NX_SHAPE_MESH = 6,
 };
 
 enum NxTimeStepMethod
@@ -340,6 +342,33 @@ struct NxPlaneShapeDesc : NxShapeDesc
     bool isValid() const override;
     NxVec3 normal{0, 1, 0};
     float d = 0;
+};
+
+class NxTriangleMesh;
+class NxConvexMesh;
+
+enum NxMeshShapeFlag
+{
+    NX_MESH_SMOOTH_SPHERE_COLLISIONS = 1 << 0,
+};
+
+// A cooked triangle mesh as a shape (kept, not owned; it must outlive the shape). Ray casts report the
+// triangle's index and the hit's barycentric u and v.
+struct NxTriangleMeshShapeDesc : NxShapeDesc
+{
+    NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+    bool isValid() const override;
+    NxTriangleMesh* meshData = nullptr;
+    NxU32 meshFlags = 0; // NxMeshShapeFlag
+};
+
+// The convex hull of a cooked convex mesh as a shape (kept, not owned).
+struct NxConvexShapeDesc : NxShapeDesc
+{
+    NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+    bool isValid() const override;
+    NxConvexMesh* meshData = nullptr;
+    NxU32 meshFlags = 0; // NxMeshShapeFlag
 };
 
 struct NxBodyDesc

@@ -1,6 +1,7 @@
 // Ray casts against single shapes and the scene, and the box-overlap query. Each shape is tested exactly
-// in its own frame (sphere, box by slabs, capsule as a cylinder with two caps, plane), so distances and
-// normals do not depend on Bullet's collision margins.
+// in its own frame (sphere, box by slabs, capsule as a cylinder with two caps, plane, each triangle of a
+// mesh), so distances and normals do not depend on Bullet's collision margins; a convex hull (without a
+// margin) goes through Bullet's ray test.
 #include <cmath>
 #include <limits>
 
@@ -144,6 +145,64 @@ bool RayPlane(const btVector3& o, const btVector3& d, const btVector3& n, float 
     return true;
 }
 
+// The nearest triangle the ray crosses (either side): its index and the hit's barycentric u and v; the
+// normal faces the ray.
+bool RayTriangleMesh(const btVector3& o, const btVector3& d, const NxTriangleMesh& mesh, LocalHit& hit, NxU32& face,
+                     float& u, float& v)
+{
+    const std::vector<NxVec3>& points = mesh.getPoints();
+    const std::vector<NxU32>& triangles = mesh.getTriangles();
+    bool found = false;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        const btVector3 p0 = ToBt(points[triangles[t]]), p1 = ToBt(points[triangles[t + 1]]),
+                        p2 = ToBt(points[triangles[t + 2]]);
+        const btVector3 e1 = p1 - p0, e2 = p2 - p0;
+        const btVector3 pv = d.cross(e2);
+        const float det = e1.dot(pv);
+        if (std::fabs(det) < 1e-12f)
+            continue;
+        const float inverse = 1.0f / det;
+        const btVector3 tv = o - p0;
+        const float bu = tv.dot(pv) * inverse;
+        if (bu < 0 || bu > 1)
+            continue;
+        const btVector3 qv = tv.cross(e1);
+        const float bv = d.dot(qv) * inverse;
+        if (bv < 0 || bu + bv > 1)
+            continue;
+        const float distance = e2.dot(qv) * inverse;
+        if (distance < 0 || distance >= hit.t)
+            continue;
+        btVector3 normal = e1.cross(e2).normalized();
+        if (normal.dot(d) > 0)
+            normal = -normal;
+        hit.t = distance;
+        hit.normal = normal;
+        face = static_cast<NxU32>(t / 3);
+        u = bu;
+        v = bv;
+        found = true;
+    }
+    return found;
+}
+
+// Bullet's convex cast of a point against the hull (which has no margin).
+bool RayConvex(const btVector3& o, const btVector3& d, const btCollisionShape& hull, float maxDist, LocalHit& hit)
+{
+    const float reach = std::min(maxDist, 1e6f);
+    const btTransform from(btQuaternion::getIdentity(), o), to(btQuaternion::getIdentity(), o + d * reach);
+    btCollisionObject object;
+    object.setCollisionShape(const_cast<btCollisionShape*>(&hull));
+    btCollisionWorld::ClosestRayResultCallback result(from.getOrigin(), to.getOrigin());
+    btCollisionWorld::rayTestSingle(from, to, &object, &hull, btTransform::getIdentity(), result);
+    if (!result.hasHit())
+        return false;
+    hit.t = result.m_closestHitFraction * reach;
+    hit.normal = result.m_hitNormalWorld.normalized();
+    return true;
+}
+
 bool TypeMatches(const NxActor& actor, NxShapesType type)
 {
     return actor.isDynamic() ? (type & NX_DYNAMIC_SHAPES) != 0 : (type & NX_STATIC_SHAPES) != 0;
@@ -181,8 +240,17 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxR
     const btVector3 d = inverse.getBasis() * ToBt(worldRay.dir);
     LocalHit local;
     bool found = false;
+    NxU32 face = 0;
+    float u = 0, v = 0;
     switch (m_Desc->type)
     {
+    case NX_SHAPE_MESH:
+        found =
+            RayTriangleMesh(o, d, *static_cast<const NxTriangleMeshShapeDesc&>(*m_Desc).meshData, local, face, u, v);
+        break;
+    case NX_SHAPE_CONVEX:
+        found = RayConvex(o, d, *m_Impl->shape, maxDist, local);
+        break;
     case NX_SHAPE_SPHERE:
         found = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const NxSphereShapeDesc&>(*m_Desc).radius, local);
         break;
@@ -208,6 +276,9 @@ bool NxShape::raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxR
     hit = NxRaycastHit();
     hit.shape = const_cast<NxShape*>(this);
     hit.distance = local.t;
+    hit.faceID = face;
+    hit.u = u;
+    hit.v = v;
     hit.worldImpact = ToNx(pose * (o + d * local.t));
     hit.worldNormal = ToNx((pose.getBasis() * local.normal).normalized());
     return true;

@@ -558,7 +558,6 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, N
     return new NxPhysicsSDK(allocator, output);
 }
 
-
 NxMat33 NxMat33FromQuat(const NxQuat& q) { return ToNx(btMatrix3x3(ToBt(q))); }
 NxQuat NxQuatFromMat33(const NxMat33& m)
 {

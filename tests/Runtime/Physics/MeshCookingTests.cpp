@@ -5,6 +5,7 @@
 #include "PhysicsFixtures.h"
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Physics/MeshCooking.h"
 #include "tests/support/LogCapture.h"
@@ -313,4 +314,83 @@ TEST(MemoryStreamTest, ReadsPastTheCapacityGiveZeroAndDoNotMove)
     EXPECT_EQ(owned.readByte(), 7);
     EXPECT_EQ(owned.readDword(), 0u);
     EXPECT_EQ(owned.GetReadPosition(), 5u);
+}
+
+namespace
+{
+// A 20 m square floor at y = 0 made of two triangles: (0,1,2) and (0,2,3).
+MeshCollisionInput MakeFloorMesh()
+{
+    return MakeMesh({Vector3f(-10, 0, -10), Vector3f(10, 0, -10), Vector3f(10, 0, 10), Vector3f(-10, 0, 10)},
+                    kPrimitiveTriangles, {0, 1, 2, 0, 2, 3});
+}
+
+NxActor* MakeStaticActor(const NxShapeDesc& shape, const NxVec3& position)
+{
+    NxActorDesc desc;
+    desc.globalPose.t = position;
+    desc.shapes.push_back(&shape);
+    return GetMainScene()->createActor(desc);
+}
+} // namespace
+
+// Ray hits on a cooked triangle mesh name the triangle and the barycentric position within it.
+TEST_F(MeshCookingTest, RaysOnATriangleMeshShapeReportTheTriangleAndItsBarycentricPosition)
+{
+    NxTriangleMesh* floorMesh = Cook(MakeFloorMesh());
+    ASSERT_NE(floorMesh, nullptr);
+    NxTriangleMeshShapeDesc shape;
+    shape.meshData = floorMesh;
+    NxActor* floor = MakeStaticActor(shape, NxVec3{0, 0, 0});
+    ASSERT_NE(floor, nullptr);
+    struct Case
+    {
+        NxVec3 origin;
+        NxU32 face;
+        float u, v;
+    };
+    for (const Case& c : {Case{{5, 5, -5}, 0, 0.5f, 0.25f}, Case{{-5, 5, 5}, 1, 0.25f, 0.5f}})
+    {
+        NxRaycastHit hit;
+        ASSERT_NE(GetMainScene()->raycastClosestShape(NxRay{c.origin, NxVec3{0, -1, 0}}, NX_ALL_SHAPES, hit), nullptr);
+        EXPECT_NEAR(hit.distance, 5.0f, 1e-5f);
+        EXPECT_EQ(hit.faceID, c.face);
+        EXPECT_NEAR(hit.u, c.u, 1e-5f);
+        EXPECT_NEAR(hit.v, c.v, 1e-5f);
+        EXPECT_NEAR(hit.worldNormal.y, 1.0f, 1e-5f);
+    }
+    NxRaycastHit miss;
+    EXPECT_EQ(GetMainScene()->raycastClosestShape(NxRay{{15, 5, 0}, {0, -1, 0}}, NX_ALL_SHAPES, miss), nullptr);
+
+    // A ball dropped on it comes to rest on its top.
+    GameObject* ball = MakeObject("Ball", Vector3f(1.0f, 2.0f, 1.0f));
+    AddComponent<SphereCollider>(ball);
+    AddBody(ball);
+    FixedSteps(80);
+    EXPECT_NEAR(ball->GetTransform().GetPosition().y, 0.5f, 0.01f);
+    DestroyObjectImmediate(ball, true);
+    objects.pop_back();
+    GetMainScene()->releaseActor(*floor);
+    GetPhysicsSDK()->releaseTriangleMesh(*floorMesh);
+}
+
+TEST_F(MeshCookingTest, RaysOnAConvexShapeHitItsHull)
+{
+    std::vector<Vector3f> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back(Vector3f(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+    auto* hull = static_cast<NxConvexMesh*>(
+        CreatePhysicsMesh(MakeMesh(corners, kPrimitiveTriangles, {0, 1, 2}), true, Identity(), 0));
+    ASSERT_NE(hull, nullptr);
+    NxConvexShapeDesc shape;
+    shape.meshData = hull;
+    NxActor* actor = MakeStaticActor(shape, NxVec3{0, 0, 5});
+    ASSERT_NE(actor, nullptr);
+    NxRaycastHit hit;
+    ASSERT_NE(GetMainScene()->raycastClosestShape(NxRay{{0, 0, 0}, {0, 0, 1}}, NX_ALL_SHAPES, hit), nullptr);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.worldNormal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(GetMainScene()->raycastClosestShape(NxRay{{0, 0, 0}, {0, 0, 1}}, NX_ALL_SHAPES, hit, ~0u, 4.0f), nullptr);
+    GetMainScene()->releaseActor(*actor);
+    GetPhysicsSDK()->releaseConvexMesh(*hull);
 }
