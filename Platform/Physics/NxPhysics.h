@@ -676,7 +676,7 @@ enum NxConvexFlags
 };
 
 // Points (and for a triangle mesh, triangles of three 16- or 32-bit indices) with their strides.
-struct NxTriangleMeshDesc
+struct NxSimpleTriangleMesh
 {
     NxU32 numVertices = 0;
     NxU32 numTriangles = 0;
@@ -684,19 +684,16 @@ struct NxTriangleMeshDesc
     NxU32 triangleStrideBytes = 0;
     const void* points = nullptr;
     const void* triangles = nullptr;
-    NxU32 flags = 0; // NxMeshFlags
+    NxU32 flags = 0; // NxMeshFlags; for a convex mesh also NxConvexFlags
+};
+
+struct NxTriangleMeshDesc : NxSimpleTriangleMesh
+{
     float convexEdgeThreshold = 0.001f;
 };
 
-struct NxConvexMeshDesc
+struct NxConvexMeshDesc : NxSimpleTriangleMesh
 {
-    NxU32 numVertices = 0;
-    NxU32 numTriangles = 0;
-    NxU32 pointStrideBytes = 0;
-    NxU32 triangleStrideBytes = 0;
-    const void* points = nullptr;
-    const void* triangles = nullptr;
-    NxU32 flags = 0; // NxConvexFlags, NX_MF_16_BIT_INDICES
 };
 
 // A cooked triangle mesh: its points and triangles (32-bit indices, each below the point count); a
