@@ -18,10 +18,39 @@ bool Finite(const NxMat34& p)
     return Finite(p.t);
 }
 
-std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc)
+std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc,
+                                                  std::unique_ptr<btTriangleIndexVertexArray>* meshData = nullptr)
 {
     switch (desc.type)
     {
+    case NX_SHAPE_MESH:
+    {
+        const NxTriangleMesh& mesh = *static_cast<const NxTriangleMeshShapeDesc&>(desc).meshData;
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(mesh.getTriangles().size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh.getTriangles().data());
+        part.m_triangleIndexStride = 3 * sizeof(NxU32);
+        part.m_numVertices = static_cast<int>(mesh.getPoints().size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh.getPoints().data());
+        part.m_vertexStride = sizeof(NxVec3);
+        part.m_indexType = PHY_INTEGER;
+        part.m_vertexType = PHY_FLOAT;
+        auto array = std::make_unique<btTriangleIndexVertexArray>();
+        array->addIndexedMesh(part, PHY_INTEGER);
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+        if (meshData != nullptr)
+            *meshData = std::move(array);
+        return shape;
+    }
+    case NX_SHAPE_CONVEX:
+    {
+        const NxConvexMesh& mesh = *static_cast<const NxConvexShapeDesc&>(desc).meshData;
+        auto hull = std::make_unique<btConvexHullShape>(reinterpret_cast<const btScalar*>(mesh.getPoints().data()),
+                                                        static_cast<int>(mesh.getPoints().size()), sizeof(NxVec3));
+        // The hull is the points themselves, with no rounding margin around it.
+        hull->setMargin(0);
+        return hull;
+    }
     case NX_SHAPE_BOX:
         return std::make_unique<btBoxShape>(ToBt(static_cast<const NxBoxShapeDesc&>(desc).dimensions));
     case NX_SHAPE_SPHERE:
@@ -52,6 +81,10 @@ std::unique_ptr<NxShapeDesc> CopyDesc(const NxShapeDesc& desc)
         return std::make_unique<NxCapsuleShapeDesc>(static_cast<const NxCapsuleShapeDesc&>(desc));
     case NX_SHAPE_PLANE:
         return std::make_unique<NxPlaneShapeDesc>(static_cast<const NxPlaneShapeDesc&>(desc));
+    case NX_SHAPE_MESH:
+        return std::make_unique<NxTriangleMeshShapeDesc>(static_cast<const NxTriangleMeshShapeDesc&>(desc));
+    case NX_SHAPE_CONVEX:
+        return std::make_unique<NxConvexShapeDesc>(static_cast<const NxConvexShapeDesc&>(desc));
     }
     return nullptr;
 }
@@ -76,7 +109,20 @@ float ShapeVolume(const NxShapeDesc& desc)
         const auto& c = static_cast<const NxCapsuleShapeDesc&>(desc);
         return SIMD_PI * c.radius * c.radius * (c.height + 4.0f / 3.0f * c.radius);
     }
+    case NX_SHAPE_CONVEX:
+    {
+        // The box around the hull's points stands in for the hull's volume.
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (const NxVec3& p : static_cast<const NxConvexShapeDesc&>(desc).meshData->getPoints())
+        {
+            lo.setMin(ToBt(p));
+            hi.setMax(ToBt(p));
+        }
+        const btVector3 size = hi - lo;
+        return size.x() * size.y() * size.z();
+    }
     case NX_SHAPE_PLANE:
+    case NX_SHAPE_MESH:
         return 0;
     }
     return 0;
@@ -99,13 +145,15 @@ bool NxCapsuleShapeDesc::isValid() const
     return NxShapeDesc::isValid() && Finite(radius) && radius > 0 && Finite(height) && height > 0;
 }
 bool NxPlaneShapeDesc::isValid() const { return NxShapeDesc::isValid() && Finite(normal) && Finite(d); }
+bool NxTriangleMeshShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
+bool NxConvexShapeDesc::isValid() const { return NxShapeDesc::isValid() && meshData != nullptr; }
 
 // ---- NxShape
 
 NxShape::NxShape(NxActor& actor, const NxShapeDesc& desc)
     : userData(desc.userData), m_Actor(&actor), m_Desc(CopyDesc(desc)), m_Impl(std::make_unique<Impl>())
 {
-    m_Impl->shape = MakeBulletShape(*m_Desc);
+    m_Impl->shape = MakeBulletShape(*m_Desc, &m_Impl->meshData);
     m_Impl->shape->setUserPointer(this);
     m_Impl->serial = actor.m_Scene->impl().nextSerial++;
 }
@@ -150,7 +198,7 @@ void NxShape::setGlobalPose(const NxMat34& pose)
 void NxShape::getWorldBounds(NxVec3& minimum, NxVec3& maximum) const
 {
     btVector3 lo, hi;
-    m_Impl->shape->getAabb(ToBt(getGlobalPose()), lo, hi);
+    m_Impl->shape->getAabb(ToBt(getGlobalPose()) * NxGeometryOffset(*m_Desc), lo, hi);
     minimum = ToNx(lo);
     maximum = ToNx(hi);
 }
@@ -277,11 +325,12 @@ void NxActor::rebuildShapes()
         if (trigger)
         {
             s.triggerObject->setCollisionShape(s.shape.get());
-            s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()));
+            s.triggerObject->setWorldTransform(ToBt(shape->getGlobalPose()) * NxGeometryOffset(*shape->m_Desc));
             world.addCollisionObject(s.triggerObject.get());
         }
         else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0)
-            compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose), s.shape.get());
+            compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose) * NxGeometryOffset(*shape->m_Desc),
+                                    s.shape.get());
     }
     btRigidBody& body = *m_Impl->body;
     // Re-adding files the body under the broad phase's static or dynamic set by its current flags and
@@ -466,7 +515,11 @@ bool NxActor::updateMassFromShapes(float density, float totalMass)
     {
         if (IsTrigger(*shape->m_Desc))
             continue;
-        const float shapeMass = mass * ShapeVolume(*shape->m_Desc) / volume;
+        const float shapeVolume = ShapeVolume(*shape->m_Desc);
+        // Shapes without volume (triangle meshes) add neither mass nor inertia.
+        if (!(shapeVolume > 0))
+            continue;
+        const float shapeMass = mass * shapeVolume / volume;
         btVector3 local;
         shape->m_Impl->shape->calculateLocalInertia(shapeMass, local);
         const btVector3 d = ToBt(shape->m_Desc->localPose.t) - centre;

@@ -29,6 +29,19 @@ inline NxMat33 ToNx(const btMatrix3x3& b)
 inline btTransform ToBt(const NxMat34& p) { return btTransform(ToBt(p.M), ToBt(p.t)); }
 inline NxMat34 ToNx(const btTransform& t) { return NxMat34{ToNx(t.getBasis()), ToNx(t.getOrigin())}; }
 
+// Where a shape's Bullet geometry sits in the shape's frame: a swept capsule is moved up by half its height.
+inline btTransform NxGeometryOffset(const NxShapeDesc& desc)
+{
+    btTransform offset = btTransform::getIdentity();
+    if (desc.type == NX_SHAPE_CAPSULE)
+    {
+        const auto& capsule = static_cast<const NxCapsuleShapeDesc&>(desc);
+        if ((capsule.flags & NX_SWEPT_SHAPE) != 0)
+            offset.setOrigin(btVector3(0, capsule.height * 0.5f, 0));
+    }
+    return offset;
+}
+
 // The user pointer of every Bullet collision object this layer makes: the actor's body, or a trigger
 // shape's own object.
 struct NxBulletOwner
@@ -39,6 +52,8 @@ struct NxBulletOwner
 
 struct NxShape::Impl
 {
+    // A triangle mesh shape's view of its mesh; declared first so that the shape goes before it.
+    std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> shape; // its user pointer is the NxShape
     // Trigger shapes are objects of their own that collide without response; null otherwise.
     std::unique_ptr<btCollisionObject> triggerObject;

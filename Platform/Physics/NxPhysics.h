@@ -121,6 +121,8 @@ enum NxShapeType
     NX_SHAPE_SPHERE = 1,
     NX_SHAPE_BOX = 2,
     NX_SHAPE_CAPSULE = 3,
+    NX_SHAPE_CONVEX = 5,
+    NX_SHAPE_MESH = 6,
 };
 
 enum NxTimeStepMethod
@@ -134,8 +136,53 @@ enum NxSimulationStatus
     NX_RIGID_BODY_FINISHED = 1 << 0,
 };
 
+// The largest float: the kit's unbounded distance.
+constexpr float NX_MAX_F32 = 3.402823466e+38f;
+
+// Which shapes a scene query considers: those of static actors, of dynamic actors, or both.
+enum NxShapesType
+{
+    NX_STATIC_SHAPES = 1,
+    NX_DYNAMIC_SHAPES = 2,
+    NX_ALL_SHAPES = 3,
+};
+
+// A ray; dir must be of unit length.
+struct NxRay
+{
+    NxVec3 orig;
+    NxVec3 dir;
+};
+
+struct NxBounds3
+{
+    NxVec3 min;
+    NxVec3 max;
+};
+
 class NxActor;
 class NxShape;
+
+// One ray hit: the shape, world impact point and normal, the face (triangle index of a mesh, else 0),
+// the distance from the ray origin and the barycentric u and v on a mesh triangle (else 0).
+struct NxRaycastHit
+{
+    NxShape* shape = nullptr;
+    NxVec3 worldImpact;
+    NxVec3 worldNormal;
+    NxU32 faceID = 0;
+    float distance = 0;
+    float u = 0;
+    float v = 0;
+};
+
+// Receives the hits of raycastAllShapes; answering false stops the query.
+class NxUserRaycastReport
+{
+public:
+    virtual ~NxUserRaycastReport() = default;
+    virtual bool onHit(const NxRaycastHit& hit) = 0;
+};
 class NxScene;
 class NxMaterial;
 class NxJoint;
@@ -272,6 +319,12 @@ struct NxSphereShapeDesc : NxShapeDesc
     float radius = 1;
 };
 
+enum NxCapsuleShapeFlag
+{
+    // The capsule starts at the shape's origin and runs along +Y for its height, instead of being centred.
+    NX_SWEPT_SHAPE = 1 << 0,
+};
+
 // Along the local Y axis; height is the distance between the two sphere centres.
 struct NxCapsuleShapeDesc : NxShapeDesc
 {
@@ -279,6 +332,7 @@ struct NxCapsuleShapeDesc : NxShapeDesc
     bool isValid() const override;
     float radius = 1;
     float height = 1;
+    NxU32 flags = 0; // NxCapsuleShapeFlag
 };
 
 // The half space below the plane n.x = d; static actors only.
@@ -288,6 +342,33 @@ struct NxPlaneShapeDesc : NxShapeDesc
     bool isValid() const override;
     NxVec3 normal{0, 1, 0};
     float d = 0;
+};
+
+class NxTriangleMesh;
+class NxConvexMesh;
+
+enum NxMeshShapeFlag
+{
+    NX_MESH_SMOOTH_SPHERE_COLLISIONS = 1 << 0,
+};
+
+// A cooked triangle mesh as a shape (kept, not owned; it must outlive the shape). Ray casts report the
+// triangle's index and the hit's barycentric u and v.
+struct NxTriangleMeshShapeDesc : NxShapeDesc
+{
+    NxTriangleMeshShapeDesc() : NxShapeDesc(NX_SHAPE_MESH) {}
+    bool isValid() const override;
+    NxTriangleMesh* meshData = nullptr;
+    NxU32 meshFlags = 0; // NxMeshShapeFlag
+};
+
+// The convex hull of a cooked convex mesh as a shape (kept, not owned).
+struct NxConvexShapeDesc : NxShapeDesc
+{
+    NxConvexShapeDesc() : NxShapeDesc(NX_SHAPE_CONVEX) {}
+    bool isValid() const override;
+    NxConvexMesh* meshData = nullptr;
+    NxU32 meshFlags = 0; // NxMeshShapeFlag
 };
 
 struct NxBodyDesc
@@ -363,6 +444,8 @@ public:
     void setDimensions(const NxVec3& halfExtents);
     void setRadius(float radius);
     void setHeight(float height);
+    // The first hit of the ray (unit direction) on this shape within maxDist; false when it misses.
+    bool raycast(const NxRay& worldRay, float maxDist, NxU32 hintFlags, NxRaycastHit& hit, bool firstHit) const;
     const NxShapeDesc& desc() const { return *m_Desc; }
 
     struct Impl;
@@ -494,6 +577,20 @@ public:
     NxU32 getNbJoints() const { return 0; }
     NxActor* const* getActors() const { return m_Actors.data(); }
 
+    // Ray queries over the shapes of the given type whose group bit is set in groups, skipping shapes with
+    // NX_SF_DISABLE_RAYCASTING. Shapes are visited in creation order (actors, then their shapes).
+    // The nearest hit within maxDist (an equally near later shape does not replace it); null on a miss.
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit,
+                                 NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32,
+                                 NxU32 hintFlags = 0xFFFFFFFFu) const;
+    // Every hit within maxDist, one per shape, in visiting order; returns the number reported.
+    NxU32 raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType,
+                           NxU32 groups = 0xFFFFFFFFu, float maxDist = NX_MAX_F32, NxU32 hintFlags = 0xFFFFFFFFu) const;
+    // The shapes of the given type and groups whose world bounds overlap the box, in visiting order; at most
+    // capacity are written to shapes. Returns the number written.
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
+                            NxU32 groups = 0xFFFFFFFFu) const;
+
     // Null when the table of 65535 materials is full.
     NxMaterial* createMaterial(const NxMaterialDesc& desc);
     void releaseMaterial(NxMaterial& material);
@@ -548,6 +645,89 @@ struct NxPhysicsSDKDesc
     NxU32 meshCacheSize = 0xFFFFFFFFu;
 };
 
+// A byte stream the cooker writes into and the SDK reads meshes from; values in the machine's byte order.
+class NxStream
+{
+public:
+    virtual ~NxStream() = default;
+    virtual uint8_t readByte() const = 0;
+    virtual uint16_t readWord() const = 0;
+    virtual uint32_t readDword() const = 0;
+    virtual float readFloat() const = 0;
+    virtual double readDouble() const = 0;
+    virtual void readBuffer(void* buffer, NxU32 size) const = 0;
+    virtual NxStream& storeByte(uint8_t value) = 0;
+    virtual NxStream& storeWord(uint16_t value) = 0;
+    virtual NxStream& storeDword(uint32_t value) = 0;
+    virtual NxStream& storeFloat(float value) = 0;
+    virtual NxStream& storeDouble(double value) = 0;
+    virtual NxStream& storeBuffer(const void* buffer, NxU32 size) = 0;
+};
+
+enum NxMeshFlags
+{
+    NX_MF_FLIPNORMALS = 1 << 0,
+    NX_MF_16_BIT_INDICES = 1 << 1,
+};
+
+enum NxConvexFlags
+{
+    NX_CF_COMPUTE_CONVEX = 1 << 2,
+};
+
+// Points (and for a triangle mesh, triangles of three 16- or 32-bit indices) with their strides.
+struct NxSimpleTriangleMesh
+{
+    NxU32 numVertices = 0;
+    NxU32 numTriangles = 0;
+    NxU32 pointStrideBytes = 0;
+    NxU32 triangleStrideBytes = 0;
+    const void* points = nullptr;
+    const void* triangles = nullptr;
+    NxU32 flags = 0; // NxMeshFlags; for a convex mesh also NxConvexFlags
+};
+
+struct NxTriangleMeshDesc : NxSimpleTriangleMesh
+{
+    float convexEdgeThreshold = 0.001f;
+};
+
+struct NxConvexMeshDesc : NxSimpleTriangleMesh
+{
+};
+
+// A cooked triangle mesh: its points and triangles (32-bit indices, each below the point count); a
+// flipped-normals mesh has its winding reversed at cooking.
+class NxTriangleMesh
+{
+public:
+    const std::vector<NxVec3>& getPoints() const { return m_Points; }
+    const std::vector<NxU32>& getTriangles() const { return m_Triangles; }
+    NxU32 getReferenceCount() const { return 0; }
+
+private:
+    friend class NxPhysicsSDK;
+    std::vector<NxVec3> m_Points;
+    std::vector<NxU32> m_Triangles;
+};
+
+// A cooked convex mesh: the points whose hull it is.
+class NxConvexMesh
+{
+public:
+    const std::vector<NxVec3>& getPoints() const { return m_Points; }
+
+private:
+    friend class NxPhysicsSDK;
+    std::vector<NxVec3> m_Points;
+};
+
+// Cook a description into the stream; false (and an error on the cooking output stream) when the
+// description is invalid: no points, strides below the element size, non-finite points, no triangles, or
+// an index outside the points.
+bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream);
+bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream);
+
 class NxPhysicsSDK
 {
 public:
@@ -561,6 +741,15 @@ public:
     void release();
     NxUserOutputStream* getOutputStream() const { return m_Output; }
 
+    // Meshes from cooked streams; null (and an error on the output stream) when the stream is not a cooked
+    // mesh of the kind or its content is damaged.
+    NxTriangleMesh* createTriangleMesh(const NxStream& stream);
+    void releaseTriangleMesh(NxTriangleMesh& mesh);
+    NxConvexMesh* createConvexMesh(const NxStream& stream);
+    void releaseConvexMesh(NxConvexMesh& mesh);
+    NxU32 getNbTriangleMeshes() const { return static_cast<NxU32>(m_TriangleMeshes.size()); }
+    NxU32 getNbConvexMeshes() const { return static_cast<NxU32>(m_ConvexMeshes.size()); }
+
 private:
     friend NxPhysicsSDK* NxCreatePhysicsSDK(NxU32, NxUserAllocator*, NxUserOutputStream*, const NxPhysicsSDKDesc&);
     NxPhysicsSDK(NxUserAllocator* allocator, NxUserOutputStream* output);
@@ -569,12 +758,14 @@ private:
     NxUserAllocator* m_Allocator;
     NxUserOutputStream* m_Output;
     std::vector<NxScene*> m_Scenes; // owned
+    std::vector<std::unique_ptr<NxTriangleMesh>> m_TriangleMeshes;
+    std::vector<std::unique_ptr<NxConvexMesh>> m_ConvexMeshes;
 };
 
 // Null when the version is not the kit's (NX_PHYSICS_SDK_VERSION); the error goes to the output stream.
 NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, NxUserOutputStream* output,
                                  const NxPhysicsSDKDesc& desc = NxPhysicsSDKDesc());
-// Cooking over this layer has no state of its own; true once initialised.
+// Cooking reports its errors to the output stream given here; true once initialised.
 bool NxInitCooking(NxUserOutputStream* output);
 void NxCloseCooking();
 

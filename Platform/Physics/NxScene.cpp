@@ -100,7 +100,8 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
         {
             NxShape& shape = *actor.getShapes()[s];
             if (shape.impl().triggerObject)
-                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()));
+                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) *
+                                                              NxGeometryOffset(shape.desc()));
         }
     }
 }
@@ -556,9 +557,6 @@ NxPhysicsSDK* NxCreatePhysicsSDK(NxU32 sdkVersion, NxUserAllocator* allocator, N
     gDeactivationTime = 0.4f;
     return new NxPhysicsSDK(allocator, output);
 }
-
-bool NxInitCooking(NxUserOutputStream*) { return true; }
-void NxCloseCooking() {}
 
 NxMat33 NxMat33FromQuat(const NxQuat& q) { return ToNx(btMatrix3x3(ToBt(q))); }
 NxQuat NxQuatFromMat33(const NxMat33& m)

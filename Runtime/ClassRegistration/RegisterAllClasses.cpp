@@ -30,8 +30,10 @@
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Physics2DClasses.h"
 #include "Runtime/Resources/PreloadData.h"
@@ -79,6 +81,11 @@ void RegisterAllClasses()
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
     RegisterClass_PhysicMaterial();
+    RegisterClass_BoxCollider();
+    RegisterClass_ConstantForce();
+    RegisterClass_SphereCollider();
+    RegisterClass_CapsuleCollider();
+    RegisterClass_RaycastCollider();
     RegisterClass_Texture();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();

@@ -1,14 +1,56 @@
 // Slot interface of the 3D physics module (PhysicsModule); the module registers its implementation when it starts.
 #pragma once
 
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
+class Object;
+class NxStream;
+class NxTriangleMesh;
+class NxConvexMesh;
+
+// A rigid body's state as networking synchronises it.
+struct RigidbodyState
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
+// The operations other than the gravity do nothing by default, for implementations that need only some.
 class IPhysics
 {
 public:
     virtual ~IPhysics() {}
+    // Sets position, rotation, velocity and angular velocity of a Rigidbody.
+    virtual void SetRigidbodyState(Object& rigidbody, const RigidbodyState& state) { (void)rigidbody, (void)state; }
+    virtual void GetRigidbodyState(Object& rigidbody, RigidbodyState& state) { (void)rigidbody, (void)state; }
+    virtual Vector3f GetRigidbodyVelocity(Object& rigidbody)
+    {
+        (void)rigidbody;
+        return Vector3f();
+    }
     // The scene gravity, metres per second squared.
     virtual Vector3f GetGravity() const = 0;
+    // A kit mesh (NxConvexMesh when convex, else NxTriangleMesh) from a cooked stream; null when refused.
+    virtual void* CreateMeshFromStream(bool convex, const NxStream& stream)
+    {
+        (void)convex, (void)stream;
+        return nullptr;
+    }
+    virtual void ReleaseTriangleMesh(NxTriangleMesh* mesh) { (void)mesh; }
+    virtual void ReleaseConvexMesh(NxConvexMesh* mesh) { (void)mesh; }
+    // The full height of a CapsuleCollider.
+    virtual void SetCapsuleHeight(Object& collider, float height) { (void)collider, (void)height; }
+    // The instance id of a Collider's physic material (0 for none).
+    virtual int GetColliderMaterial(Object& collider)
+    {
+        (void)collider;
+        return 0;
+    }
+    // Deletes a stream made by cooking; null is ignored.
+    virtual void DeleteStream(NxStream* stream) { (void)stream; }
 };
 
 // The registered implementation, or null when the module is absent.

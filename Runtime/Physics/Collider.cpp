@@ -298,6 +298,12 @@ bool Collider::ComputeRelativePoseWithCenter(Transform& transform, Transform& an
     return RelativePose(transform.TransformPoint(center), transform.GetRotation(), anchor, out);
 }
 
+bool Collider::ComputeRelativePose(const Vector3f& position, const Quaternionf& rotation, Transform& anchor,
+                                   NxMat34& out)
+{
+    return RelativePose(position, rotation, anchor, out);
+}
+
 void Collider::FetchPoseFromTransform()
 {
     GameObject* gameObject = GetGameObjectPtr();
@@ -358,17 +364,6 @@ void Collider::ForceRecreateHandler()
 {
     if (IsActive() && m_Enabled)
         Create(nullptr);
-}
-
-template <class TransferFunction>
-void Collider::Transfer(TransferFunction& transfer)
-{
-    Component::Transfer(transfer);
-    if (SupportsMaterial())
-        transfer.Transfer(m_Material, "m_Material", 0x800);
-    transfer.Transfer(m_IsTrigger, "m_IsTrigger", 0x800);
-    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
-    transfer.Align();
 }
 
 VORNA_REGISTER_CLASS(Collider, Component, kAbstract, .init = &Collider::InitializeClass)

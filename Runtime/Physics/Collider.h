@@ -80,6 +80,9 @@ protected:
     Rigidbody* FindNewAttachedRigidbody(const Rigidbody* ignoreRigidbody);
     void UpdateRigidbodyMass();
     void UpdateCCDSkeleton();
+    // A world position and rotation relative to anchor's position and rotation; false when not finite.
+    static bool ComputeRelativePose(const Vector3f& position, const Quaternionf& rotation, Transform& anchor,
+                                    NxMat34& out);
     bool ComputeRelativePoseWithCenter(Transform& transform, Transform& anchor, const Vector3f& center, NxMat34& out);
     void FetchPoseFromTransformWithCenter(const Vector3f& center);
 
@@ -90,3 +93,16 @@ protected:
 };
 
 void RegisterClass_Collider();
+
+// In the header: the concrete colliders' transfers start with it.
+template <class TransferFunction>
+void Collider::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    if (SupportsMaterial())
+        transfer.Transfer(m_Material, "m_Material", 0x800);
+    transfer.Transfer(m_IsTrigger, "m_IsTrigger", 0x800);
+    transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+    transfer.Align();
+}
+

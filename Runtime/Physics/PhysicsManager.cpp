@@ -18,6 +18,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsConversions.h"
+#include "Runtime/Physics/PhysicsQueries.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
@@ -244,12 +245,16 @@ void InitializePhysics()
         CreatePhysicsScenes();
     }
     GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Add(&PhysicsManager::ResetSceneAfterLevelLoad);
+    CreateRaycastService();
+    CreatePhysicsModule();
 }
 
 void CleanupPhysics()
 {
     PhysicsModuleState& state = State();
     GetEngineCallbackLists().lists[kCallbacksSceneUnloaded].Remove(&PhysicsManager::ResetSceneAfterLevelLoad);
+    DestroyPhysicsModule();
+    DestroyRaycastService();
     if (state.sdk == nullptr)
         return;
     std::vector<Object*> materials;

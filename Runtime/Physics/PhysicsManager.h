@@ -118,6 +118,8 @@ public:
     const Vector3f& GetGravity() const { return m_Gravity; }
     void SetGravity(const Vector3f& gravity);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    // Acts on trigger shapes built or switched to trigger afterwards.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
     bool GetColliderNotificationsEnabled() const { return m_ColliderNotifications; }
     int GetSolverIterationCount() const { return m_SolverIterationCount; }
     const std::vector<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }

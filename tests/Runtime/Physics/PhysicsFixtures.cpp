@@ -6,6 +6,8 @@
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
@@ -13,30 +15,9 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Time/TimeManager.h"
 
-void RegisterClass_TestBoxCollider();
 void RegisterClass_MessageRecorder();
 
-VORNA_REGISTER_CLASS(TestBoxCollider, Collider, kConcrete)
 VORNA_REGISTER_CLASS(MessageRecorder, Component, kConcrete, .init = &MessageRecorder::InitializeClass)
-
-void TestBoxCollider::Create(const Rigidbody* ignoreRigidbody)
-{
-    Cleanup();
-    const Vector3f scale = GetGameObjectPtr()->GetTransform().GetWorldScaleLossy();
-    NxBoxShapeDesc desc;
-    desc.dimensions = NxVec3{std::fabs(scale.x * m_Size.x * 0.5f), std::fabs(scale.y * m_Size.y * 0.5f),
-                             std::fabs(scale.z * m_Size.z * 0.5f)};
-    FinalizeCreate(desc, true, ignoreRigidbody);
-}
-
-void TestBoxCollider::TransformChanged(int changeMask)
-{
-    Collider::TransformChanged(changeMask);
-    if (m_Shape == nullptr || (changeMask & 3) == 0)
-        return;
-    if (GetRigidbody() == nullptr)
-        FetchPoseFromTransform();
-}
 
 namespace
 {
@@ -74,7 +55,12 @@ public:
         RegisterClass_Rigidbody();
         RegisterClass_PhysicsManager();
         RegisterClass_Collider();
-        RegisterClass_TestBoxCollider();
+        RegisterClass_BoxCollider();
+        RegisterClass_SphereCollider();
+        RegisterClass_CapsuleCollider();
+        RegisterClass_RaycastCollider();
+        RegisterClass_Behaviour();
+        RegisterClass_ConstantForce();
         RegisterClass_PhysicMaterial();
         RegisterClass_MessageRecorder();
         InitializeClasses();
@@ -108,6 +94,17 @@ void MessageRecorder::InitializeClass()
         RegisterMessageHandler(kClassID, *message, &RecordTrigger, Collider::kClassID);
     for (const MessageIdentifier* message : {&kEnterContact, &kStayContact, &kExitContact})
         RegisterMessageHandler(kClassID, *message, &RecordCollision, kMessageDataCollision);
+}
+
+Object* PhysicsTest::CreateResetObject(int classID) { return Create<Object>(classID); }
+
+std::vector<std::string> PhysicsTest::Collapse(const std::vector<std::string>& messages)
+{
+    std::vector<std::string> kinds;
+    for (const std::string& m : messages)
+        if (kinds.empty() || kinds.back() != m)
+            kinds.push_back(m);
+    return kinds;
 }
 
 void PhysicsTest::SetUp()
@@ -149,11 +146,11 @@ GameObject* PhysicsTest::MakeObject(const char* name, const Vector3f& position, 
     return gameObject;
 }
 
-TestBoxCollider* PhysicsTest::AddBox(GameObject* gameObject, const Vector3f& size, bool trigger)
+BoxCollider* PhysicsTest::AddBox(GameObject* gameObject, const Vector3f& size, bool trigger)
 {
-    auto* box = Create<TestBoxCollider>(TestBoxCollider::kClassID);
-    box->m_Size = size;
-    box->SetIsTriggerForTest(trigger);
+    auto* box = Create<BoxCollider>(BoxCollider::kClassID);
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
     gameObject->AddComponentInternal(box);
     return box;
 }

@@ -1,4 +1,4 @@
-// The physics tests' class tree: the engine's physics classes, a box collider of the tests' own and a
+// The physics tests' class tree: the engine's physics classes and a
 // component that records the physics messages it receives; scene builders and a fixed-step driver.
 #pragma once
 
@@ -11,24 +11,9 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Transform/Transform.h"
-
-// A box of m_Size (scaled by the Transform) centred on its Transform.
-class TestBoxCollider : public Collider
-{
-public:
-    static constexpr int kClassID = 65;
-    TestBoxCollider(MemoryLabel label, ObjectCreationMode mode) : Collider(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    void Create(const Rigidbody* ignoreRigidbody) override;
-    void ScaleChanged() override {}
-    void TransformChanged(int changeMask) override;
-    void SetIsTriggerForTest(bool trigger) { m_IsTrigger = trigger; }
-    static void RegisterClass();
-
-    Vector3f m_Size{1.0f, 1.0f, 1.0f};
-};
 
 // Records "<message> <other object's name>" for trigger messages and "<message> side <n>" for collision
 // messages. Its wanted notifications are what the test sets (1: stay, 2: enter and exit).
@@ -55,8 +40,25 @@ protected:
 
     // An active GameObject with a Transform at the position; named for the message records.
     GameObject* MakeObject(const char* name, const Vector3f& position, Transform* parent = nullptr);
-    TestBoxCollider* AddBox(GameObject* gameObject, const Vector3f& size, bool trigger = false);
+    BoxCollider* AddBox(GameObject* gameObject, const Vector3f& size, bool trigger = false);
     Rigidbody* AddBody(GameObject* gameObject);
+    // A new component of the class, Reset and set up by prepare (if given) before it joins the GameObject.
+    template <class T, class Prepare>
+    T* AddComponent(GameObject* gameObject, Prepare prepare)
+    {
+        auto* component = static_cast<T*>(CreateResetObject(T::kClassID));
+        prepare(*component);
+        gameObject->AddComponentInternal(component);
+        return component;
+    }
+    template <class T>
+    T* AddComponent(GameObject* gameObject)
+    {
+        return AddComponent<T>(gameObject, [](T&) {});
+    }
+    static Object* CreateResetObject(int classID);
+    // The messages with runs of the same message folded into one.
+    static std::vector<std::string> Collapse(const std::vector<std::string>& messages);
     MessageRecorder* AddRecorder(GameObject* gameObject, int32_t wanted = 0);
     // A static floor whose top face is at y = 0.
     GameObject* MakeFloor(uint32_t layer = 0);

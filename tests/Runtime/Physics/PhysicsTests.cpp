@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PhysicsFixtures.h"
+#include "Runtime/Physics/ConstantForce.h"
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -294,12 +295,12 @@ TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentsBodyAndAStaticOneFollowsItsTr
     GameObject* parent = MakeObject("Parent", Vector3f(0.0f, 10.0f, 0.0f));
     Rigidbody* body = AddBody(parent);
     GameObject* child = MakeObject("Child", Vector3f(2.0f, 10.0f, 0.0f), &parent->GetTransform());
-    TestBoxCollider* box = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(box->GetRigidbody(), body);
     EXPECT_FLOAT_EQ(box->GetShape()->getLocalPose().t.x, 2.0f);
 
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 5.0f));
-    TestBoxCollider* wallBox = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* wallBox = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(wallBox->GetRigidbody(), nullptr);
     wall->GetTransform().SetPosition(Vector3f(0.0f, 0.0f, 7.0f));
     const AABB bounds = wallBox->GetBounds();
@@ -310,7 +311,7 @@ TEST_F(PhysicsTest, ColliderOnAChildJoinsTheParentsBodyAndAStaticOneFollowsItsTr
 TEST_F(PhysicsTest, DisabledColliderHasNoShapeAndReportsItsTransformPosition)
 {
     GameObject* wall = MakeObject("Wall", Vector3f(1.0f, 2.0f, 3.0f));
-    TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
     ASSERT_NE(box->GetShape(), nullptr);
     box->SetEnabled(false);
     EXPECT_EQ(box->GetShape(), nullptr);
@@ -327,7 +328,7 @@ TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
 {
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
     LogCapture capture;
-    TestBoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
+    BoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
     EXPECT_EQ(box->GetShape(), nullptr);
     EXPECT_EQ(capture.Text(),
               LogCapture::FormatEntry(
@@ -338,7 +339,7 @@ TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
     AddBody(parent);
     GameObject* child = MakeObject("Child", Vector3f(0.0f, 0.0f, 0.0f), &parent->GetTransform());
     child->GetTransform().SetLocalPosition(Vector3f(NAN, 0.0f, 0.0f));
-    TestBoxCollider* childBox = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* childBox = AddBox(child, Vector3f(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(childBox->GetShape(), nullptr);
     EXPECT_TRUE(capture.Contains("Invalid parameter because it was infinity or nan."));
 }
@@ -354,17 +355,9 @@ TEST_F(PhysicsTest, TriggerMessagesReachTheTriggerAndTheBody)
     AddBody(box);
     MessageRecorder* boxRecorder = AddRecorder(box);
     FixedSteps(60);
-    auto collapse = [](const std::vector<std::string>& messages)
-    {
-        std::vector<std::string> kinds;
-        for (const std::string& m : messages)
-            if (kinds.empty() || kinds.back() != m)
-                kinds.push_back(m);
-        return kinds;
-    };
-    EXPECT_EQ(collapse(zoneRecorder->messages),
+    EXPECT_EQ(Collapse(zoneRecorder->messages),
               (std::vector<std::string>{"OnTriggerEnter Box", "OnTriggerStay Box", "OnTriggerExit Box"}));
-    EXPECT_EQ(collapse(boxRecorder->messages),
+    EXPECT_EQ(Collapse(boxRecorder->messages),
               (std::vector<std::string>{"OnTriggerEnter Zone", "OnTriggerStay Zone", "OnTriggerExit Zone"}));
 }
 
@@ -421,7 +414,7 @@ TEST_F(PhysicsTest, StaticColliderTakesItsContactGroupFromItsReceivers)
     for (Case c : {Case{1, 2}, Case{2, 1}, Case{0, 0}})
     {
         GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
-        TestBoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
+        BoxCollider* box = AddBox(wall, Vector3f(1.0f, 1.0f, 1.0f));
         AddRecorder(wall, c.wanted);
         EXPECT_EQ(box->GetShape()->getActor().getGroup(), c.group) << c.wanted;
     }
@@ -569,7 +562,7 @@ TEST_F(PhysicsTest, SolidChildColliderEnteringATriggerReachesOnlyTheBody)
 TEST_F(PhysicsTest, DeactivationParksTheBodyInTheInactiveScene)
 {
     GameObject* box = MakeObject("Box", Vector3f(0.0f, 5.0f, 0.0f));
-    TestBoxCollider* collider = AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
+    BoxCollider* collider = AddBox(box, Vector3f(1.0f, 1.0f, 1.0f));
     Rigidbody* body = AddBody(box);
     body->SetUseGravity(false);
     body->SetInterpolation(1);
@@ -662,7 +655,9 @@ TEST_F(PhysicsTest, TypeTreesListTheFieldsInFileOrder)
     TypeTree colliderTree;
     EXPECT_EQ(FieldNames(*AddBox(box, Vector3f(1.0f, 1.0f, 1.0f)), colliderTree),
               (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Material:PPtr<PhysicMaterial>",
-                                        "m_IsTrigger:bool", "m_Enabled:bool"}));
+                                        "m_IsTrigger:bool", "m_Enabled:bool", "m_Size:Vector3f", "m_Center:Vector3f"}));
+    EXPECT_EQ(colliderTree.m_Version, 2);
+    EXPECT_EQ(TypeTree::FindChildByPath(colliderTree, "m_Size")->m_MetaFlag, 0x800 | 0x200000);
     // 0x4000 marks the alignment that follows the field.
     EXPECT_EQ(TypeTree::FindChildByPath(colliderTree, "m_Enabled")->m_MetaFlag, 0x101 | 0x4000);
 
@@ -683,6 +678,42 @@ TEST_F(PhysicsTest, TypeTreesListTheFieldsInFileOrder)
                                         "m_MinPenetrationForPenalty:float", "m_SolverIterationCount:int",
                                         "m_RaycastsHitTriggers:bool", "m_LayerCollisionMatrix:vector"}));
     EXPECT_EQ(TypeTree::FindChildByPath(managerTree, "m_Gravity")->m_MetaFlag, 0x800 | 0x200000);
+}
+
+// The other colliders and the constant force: fields after their base's, in file order, with versions.
+TEST_F(PhysicsTest, ColliderAndConstantForceTypeTreesListTheirFieldsInFileOrder)
+{
+    const std::vector<std::string> colliderFields{"m_GameObject:PPtr<GameObject>", "m_Material:PPtr<PhysicMaterial>",
+                                                  "m_IsTrigger:bool", "m_Enabled:bool"};
+    struct Case
+    {
+        Object* object;
+        std::vector<std::string> own;
+        int version;
+    };
+    GameObject* holder = MakeObject("Holder", Vector3f(0.0f, 0.0f, 0.0f));
+    const Case cases[] = {
+        {AddComponent<SphereCollider>(holder), {"m_Radius:float", "m_Center:Vector3f"}, 2},
+        {AddComponent<CapsuleCollider>(MakeObject("Capsule", Vector3f(0.0f, 0.0f, 0.0f))),
+         {"m_Radius:float", "m_Height:float", "m_Direction:int", "m_Center:Vector3f"},
+         1},
+        {AddComponent<RaycastCollider>(MakeObject("Probe", Vector3f(0.0f, 0.0f, 0.0f))),
+         {"m_Center:Vector3f", "m_Length:float"},
+         1},
+    };
+    for (const Case& c : cases)
+    {
+        TypeTree tree;
+        std::vector<std::string> expected = colliderFields;
+        expected.insert(expected.end(), c.own.begin(), c.own.end());
+        EXPECT_EQ(FieldNames(*c.object, tree), expected) << c.own[0];
+        EXPECT_EQ(tree.m_Version, c.version) << c.own[0];
+    }
+    TypeTree forceTree;
+    EXPECT_EQ(FieldNames(*AddComponent<ConstantForce>(holder), forceTree),
+              (std::vector<std::string>{"m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_Force:Vector3f",
+                                        "m_RelativeForce:Vector3f", "m_Torque:Vector3f", "m_RelativeTorque:Vector3f"}));
+    EXPECT_EQ(TypeTree::FindChildByPath(forceTree, "m_Torque")->m_MetaFlag, 0x200000);
 }
 
 // Root motion on a kinematic body moves it by the delta and takes the rotation; a consumed record is left.
