@@ -156,6 +156,57 @@ void PerformPendingDiscards(RenderSurfaceState& state)
     gGL->discardFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
+// Surfaces marked to be cleared on first use are cleared now that they are bound (colour black with alpha
+// 1, depth 1, stencil 0). The masks, clear values and scissor are restored: the device's caches still hold.
+void ClearPendingSurfaces(const RenderTargetSetupGLES20& setup)
+{
+    RenderSurfaceGLES20* color = setup.colors[0];
+    RenderSurfaceGLES20* depth = setup.depth;
+    GLbitfield bits = 0;
+    if (color != nullptr && color->clearPending)
+    {
+        color->clearPending = false;
+        if (!IsDepthRTFormat(color->format) || color->backBuffer)
+            bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth != nullptr && depth->clearPending)
+    {
+        depth->clearPending = false;
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits == 0)
+        return;
+    GLboolean colorMask[4];
+    GLboolean depthMask = GL_TRUE;
+    GLint stencilMask = 0xFF;
+    GLfloat clearColor[4];
+    GLfloat clearDepth = 1.0f;
+    GLint clearStencil = 0;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(bits);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glDepthMask(depthMask);
+    glStencilMask(GLuint(stencilMask));
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClearDepthf(clearDepth);
+    glClearStencil(clearStencil);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+}
+
 } // namespace
 
 bool RenderTargetSetupGLES20::operator==(const RenderTargetSetupGLES20& o) const
@@ -404,6 +455,7 @@ void ApplyRenderTargetsGLES20()
     RenderSurfaceGLES20* previous = state.applied.colors[0];
     state.applied = state.active;
     BindSetup(state, state.applied);
+    ClearPendingSurfaces(state.applied);
     if (previous != nullptr && (previous->createFlags & kFlagMipmaps) && (previous->createFlags & kFlagAutoMipmaps) &&
         previous->textureID.m_ID != 0)
     {
@@ -494,4 +546,31 @@ void DestroyRenderSurfaceGLES20(RenderSurfaceGLES20* surface)
         glDeleteRenderbuffers(1, &renderbuffer);
     }
     DeleteGLESObject(surface);
+}
+
+RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20() { return &State().backBufferColor; }
+
+RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20() { return &State().backBufferDepth; }
+
+void SetBackBufferFramebufferGLES20(uint32_t framebuffer) { State().framebuffers[State().backBufferSetup] = framebuffer; }
+
+uint32_t GetBackBufferFramebufferGLES20() { return State().framebuffers[State().backBufferSetup]; }
+
+bool AreRenderTargetsAppliedGLES20() { return State().isApplied; }
+
+void MakeBackBufferActiveWithClearGLES20()
+{
+    RenderSurfaceState& state = State();
+    state.backBufferColor.clearPending = true;
+    state.backBufferDepth.clearPending = true;
+    if (!(state.active == state.backBufferSetup))
+        PerformPendingDiscards(state);
+    state.active = state.backBufferSetup;
+    state.isApplied = false;
+}
+
+void ReapplyRenderTargetsGLES20()
+{
+    State().isApplied = false;
+    ApplyRenderTargetsGLES20();
 }

@@ -60,3 +60,15 @@ void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
 void DiscardContentsGLES20(RenderSurfaceGLES20* surface);
 // Forgets the cached framebuffers without GL calls (after a context loss).
 void ForgetFramebuffersGLES20();
+
+// The back buffer's surface records (owned by the module) and its framebuffer: the one bound when the
+// module was set up, or the one the device captured at the start of a frame.
+RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20();
+RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20();
+void SetBackBufferFramebufferGLES20(uint32_t framebuffer);
+uint32_t GetBackBufferFramebufferGLES20();
+bool AreRenderTargetsAppliedGLES20();
+// Frame start: the back buffer becomes the active set-up, its colour and depth cleared when first applied.
+void MakeBackBufferActiveWithClearGLES20();
+// Binds the active set-up again, with its viewport and scissor (GL state changed outside the device).
+void ReapplyRenderTargetsGLES20();
