@@ -252,13 +252,13 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 void GfxDeviceGLES20::DeleteFixedFunctionCaches(bool deleteGLObjects)
 {
     m_Programs.clear();
-    for (auto* cache : {&m_VertexShaders})
-        for (auto& [key, shader] : *cache)
-            if (deleteGLObjects)
-                glDeleteShader(shader);
-    for (auto& [key, shader] : m_FragmentShaders)
-        if (deleteGLObjects)
+    if (deleteGLObjects)
+    {
+        for (auto& [key, shader] : m_VertexShaders)
             glDeleteShader(shader);
+        for (auto& [key, shader] : m_FragmentShaders)
+            glDeleteShader(shader);
+    }
     m_VertexShaders.clear();
     m_FragmentShaders.clear();
 }
@@ -709,6 +709,16 @@ void GfxDeviceGLES20::GetScissorRect(int32_t out[4]) const
 
 // ---- Textures ----
 
+void GfxDeviceGLES20::UpdateTexGenMasks(int32_t unit)
+{
+    const TextureUnitStateGLES& state = m_State.textureUnits[unit];
+    const uint32_t bit = 1u << unit;
+    m_State.texGenPositionUnits =
+        state.texGenUsesPosition ? (m_State.texGenPositionUnits | bit) : (m_State.texGenPositionUnits & ~bit);
+    m_State.texGenNormalUnits =
+        state.texGenUsesNormal ? (m_State.texGenNormalUnits | bit) : (m_State.texGenNormalUnits & ~bit);
+}
+
 void GfxDeviceGLES20::SetTexture(int32_t, int32_t unit, int32_t, TextureID texture, int32_t dimension, float)
 {
     if (unit < 0 || unit >= kGLESTextureUnitCount)
@@ -731,11 +741,7 @@ void GfxDeviceGLES20::SetTexture(int32_t, int32_t unit, int32_t, TextureID textu
     state.dimension = dimension;
     if (state.texGen == -1)
         state.SetTexGen(0);
-    const uint32_t bit = 1u << unit;
-    m_State.texGenPositionUnits =
-        state.texGenUsesPosition ? (m_State.texGenPositionUnits | bit) : (m_State.texGenPositionUnits & ~bit);
-    m_State.texGenNormalUnits =
-        state.texGenUsesNormal ? (m_State.texGenNormalUnits | bit) : (m_State.texGenNormalUnits & ~bit);
+    UpdateTexGenMasks(unit);
 }
 
 void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
@@ -774,11 +780,7 @@ void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32
     state.identityMatrix = identity;
     state.projected = dimension == 2 && !identity && m != nullptr &&
                       !(m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f);
-    const uint32_t bit = 1u << unit;
-    m_State.texGenPositionUnits =
-        state.texGenUsesPosition ? (m_State.texGenPositionUnits | bit) : (m_State.texGenPositionUnits & ~bit);
-    m_State.texGenNormalUnits =
-        state.texGenUsesNormal ? (m_State.texGenNormalUnits | bit) : (m_State.texGenNormalUnits & ~bit);
+    UpdateTexGenMasks(unit);
 }
 
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
