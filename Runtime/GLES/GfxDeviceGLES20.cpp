@@ -1316,9 +1316,11 @@ void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* color
         m_State.currentBlendState = nullptr;
 }
 
-void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle)
+void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination)
 {
-    // Multisampled surfaces get single-sample storage on this back end: there is nothing to resolve.
+    EnsureScratchFramebuffers();
+    ResolveColorSurfaceGLES20(static_cast<RenderSurfaceGLES20*>(source.object),
+                              static_cast<RenderSurfaceGLES20*>(destination.object));
 }
 
 void GfxDeviceGLES20::DiscardContents(RenderSurfaceHandle& surface)
@@ -1396,14 +1398,29 @@ bool GfxDeviceGLES20::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
     return true;
 }
 
-bool GfxDeviceGLES20::ReadbackImage(ImageReference&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+void GfxDeviceGLES20::EnsureScratchFramebuffers()
 {
-    return false;
+    if (!gGraphicsCaps.hasRenderToTexture)
+        return;
+    for (GLuint& framebuffer : m_State.scratchFramebuffers)
+        if (framebuffer == 0)
+            glGenFramebuffers(1, &framebuffer);
 }
 
-void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int32_t, int32_t, int32_t,
-                                            int32_t)
+bool GfxDeviceGLES20::ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                                    int32_t destX, int32_t destY)
 {
+    EnsureScratchFramebuffers();
+    return ReadbackImageGLES20(image, left, bottom, width, height, destX, destY);
+}
+
+void GfxDeviceGLES20::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle destination, int32_t x, int32_t y,
+                                            int32_t width, int32_t height)
+{
+    EnsureScratchFramebuffers();
+    GrabIntoRenderTextureGLES20(static_cast<RenderSurfaceGLES20*>(destination.object), x, y, width, height);
+    m_State.activeTextureUnit = 0;
+    m_State.textureUnits[0].glTexture = 0xFFFFFFFFu;
 }
 
 void GfxDeviceGLES20::ReloadDeviceResources()

@@ -192,6 +192,8 @@ protected:
     void DeleteFixedFunctionCaches(bool deleteGLObjects);
     void ApplyColorMask(int32_t mask);
     void ApplyFrontFace();
+    // Both scratch framebuffers, made when missing (with render-to-texture).
+    void EnsureScratchFramebuffers();
     // The unit's bits in the two texture-generation masks, from its flags.
     void UpdateTexGenMasks(int32_t unit);
     FixedFunctionProgramGLES* SelectFixedFunctionProgram();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -13,6 +14,7 @@
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Textures/ImageView.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 namespace
@@ -552,7 +554,10 @@ RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20() { return &State().backBuf
 
 RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20() { return &State().backBufferDepth; }
 
-void SetBackBufferFramebufferGLES20(uint32_t framebuffer) { State().framebuffers[State().backBufferSetup] = framebuffer; }
+void SetBackBufferFramebufferGLES20(uint32_t framebuffer)
+{
+    State().framebuffers[State().backBufferSetup] = framebuffer;
+}
 
 uint32_t GetBackBufferFramebufferGLES20() { return State().framebuffers[State().backBufferSetup]; }
 
@@ -573,4 +578,62 @@ void ReapplyRenderTargetsGLES20()
 {
     State().isApplied = false;
     ApplyRenderTargetsGLES20();
+}
+
+void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination)
+{
+    if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
+    {
+        if (source != nullptr && destination != nullptr)
+            WarningString("RenderTexture: Resolving non-color surfaces.");
+        else
+            WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    if (source->renderbuffer == 0 || destination->textureID.m_ID == 0)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    // Multisampled storage needs the APPLE resolve, which this back end does not load: surfaces are
+    // single-sample, so there is nothing to resolve.
+}
+
+bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                         int32_t destX, int32_t destY)
+{
+    ApplyRenderTargetsGLES20();
+    const int32_t format = image.format;
+    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
+        format != kTexFormatARGB32 && format != kTexFormatRGB565)
+        return false;
+    if (width <= 0 || height <= 0 || image.pixels == nullptr)
+        return true;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Straight into the image only when the rectangle lies inside it in its own layout; otherwise read into
+    // a block and blit, which also clips a rectangle reaching past the image.
+    const bool inside = destX >= 0 && destY >= 0 && destX + width <= image.width && destY + height <= image.height;
+    if (format == kTexFormatRGBA32 && inside && image.width == width && image.rowBytes == width * 4)
+    {
+        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels + size_t(destY) * size_t(image.rowBytes) + size_t(destX) * 4);
+        return true;
+    }
+    std::vector<uint8_t> block(size_t(width) * size_t(height) * 4);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    ImageView destination(image.width, image.height, image.rowBytes, TextureFormat(format), image.pixels);
+    destination.BlitImageAt(destX, destY, ImageView(width, height, width * 4, kTexFormatRGBA32, block.data()));
+    return true;
+}
+
+void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (surface == nullptr || surface->backBuffer || surface->textureID.m_ID == 0)
+        return;
+    ApplyRenderTargetsGLES20();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, GetGLESTextureName(surface->textureID));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }

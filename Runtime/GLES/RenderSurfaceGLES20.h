@@ -72,3 +72,14 @@ bool AreRenderTargetsAppliedGLES20();
 void MakeBackBufferActiveWithClearGLES20();
 // Binds the active set-up again, with its viewport and scissor (GL state changed outside the device).
 void ReapplyRenderTargetsGLES20();
+
+// Warns for surfaces that are not colour ("RenderTexture: Resolving non-color surfaces.") or have no storage
+// ("RenderTexture: Resolving NULL buffers."); single-sample surfaces need no resolve.
+void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
+// Reads the active target's rectangle into the image at (destX, destY), clipped to the image; false (nothing
+// read) for image formats other than Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
+bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                         int32_t destX, int32_t destY);
+// Copies the active target's rectangle into level 0 of the surface's texture at its corner (unit 0 is left
+// with no texture); nothing for a back-buffer surface or one without a texture.
+void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -399,6 +399,85 @@ TEST_P(GfxDeviceGLES20Test, LitDrawWithoutLightsShowsEmissionPlusAmbient)
     ExpectImage([](int, int) { return Rgba{102, 102, 51, 255}; }, 1);
 }
 
+TEST_P(GfxDeviceGLES20Test, ReadbackImageWritesTheRectangleIntoTheImageAtItsPlaceAndClipsIt)
+{
+    Clear(0, 0, 0, 255);
+    Quad(-1, -1, 0, 1, 0, {255, 0, 0, 255});
+    Quad(0, -1, 1, 1, 0, {0, 255, 0, 255});
+    // RGB24, 20 x 18, the 16 x 16 target at (2, 3); bytes outside stay as they were.
+    const int width = 20, height = 18;
+    std::vector<uint8_t> pixels(width * height * 3, 0xAA);
+    ImageReference image;
+    image.format = kTexFormatRGB24;
+    image.width = width;
+    image.height = height;
+    image.rowBytes = width * 3;
+    image.pixels = pixels.data();
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 2, 3));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            const int tx = x - 2, ty = y - 3;
+            const bool inside = tx >= 0 && ty >= 0 && tx < kSize && ty < kSize;
+            const std::array<int, 3> want = !inside  ? std::array<int, 3>{0xAA, 0xAA, 0xAA}
+                                            : tx < 8 ? std::array<int, 3>{255, 0, 0}
+                                                     : std::array<int, 3>{0, 255, 0};
+            const uint8_t* p = &pixels[(y * width + x) * 3];
+            ASSERT_EQ((std::array<int, 3>{p[0], p[1], p[2]}), want) << x << ", " << y;
+        }
+    // A rectangle reaching past the image is cut at its edge; an RGBA32 image of the rectangle's width is
+    // read straight.
+    std::vector<uint8_t> small(4 * 4 * 4, 0x55);
+    ImageReference corner{kTexFormatRGBA32, 4, 4, 16, small.data()};
+    ASSERT_TRUE(m_Device->ReadbackImage(corner, 6, 0, 4, 4, 2, 2));
+    EXPECT_EQ(small[0], 0x55);
+    EXPECT_EQ((std::array<int, 4>{small[40], small[41], small[42], small[43]}), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ((std::array<int, 4>{small[44], small[45], small[46], small[47]}), (Rgba{255, 0, 0, 255}));
+    ImageReference direct{kTexFormatRGBA32, 4, 4, 16, small.data()};
+    ASSERT_TRUE(m_Device->ReadbackImage(direct, 6, 0, 4, 4, 0, 0));
+    EXPECT_EQ((std::array<int, 4>{small[8], small[9], small[10], small[11]}), (Rgba{0, 255, 0, 255}));
+    ImageReference unsupported{2, 4, 4, 8, small.data()};
+    EXPECT_FALSE(m_Device->ReadbackImage(unsupported, 0, 0, 4, 4, 0, 0));
+}
+
+TEST_P(GfxDeviceGLES20Test, GrabCopiesTheTargetIntoARenderTexture)
+{
+    if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.supportsRenderTextureFormat[0])
+        GTEST_SKIP() << "no render textures of format 0 on this context";
+    Clear(0, 0, 0, 255);
+    Quad(-1, -1, 0, 1, 0, {255, 0, 0, 255});
+    Quad(0, -1, 1, 1, 0, {0, 0, 255, 255});
+    const TextureID texture = m_Device->CreateTextureID();
+    m_Textures.push_back(texture);
+    RenderSurfaceHandle surface = m_Device->CreateRenderColorSurface(texture, 8, 16, 1, 0, 2, 0, 0);
+    ASSERT_TRUE(surface.IsValid());
+    m_Device->GrabIntoRenderTexture(RenderSurfaceHandle(), surface, 4, 0, 8, 16);
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &surface, RenderSurfaceHandle(), 0, 0);
+    std::vector<uint8_t> pixels(8 * 16 * 4);
+    ImageReference image{kTexFormatRGBA32, 8, 16, 32, pixels.data()};
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 8, 16, 0, 0));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const uint8_t* p = &pixels[(y * 8 + x) * 4];
+            ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), x < 4 ? (Rgba{255, 0, 0, 255}) : (Rgba{0, 0, 255, 255}))
+                << x << ", " << y;
+        }
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, 0);
+    m_Device->DestroyRenderSurface(surface);
+    m_Textures.pop_back(); // the surface took its texture with it
+}
+
+TEST_P(GfxDeviceGLES20Test, ResolvingSurfacesWithoutStorageWarns)
+{
+    LogCapture log;
+    m_Device->ResolveColorSurface(RenderSurfaceHandle(), RenderSurfaceHandle());
+    EXPECT_TRUE(log.Contains("RenderTexture: Resolving NULL buffers."));
+    m_Device->ResolveColorSurface(m_Device->GetBackBufferDepthSurface(), m_Device->GetBackBufferColorSurface());
+    EXPECT_TRUE(log.Contains("RenderTexture: Resolving non-color surfaces."));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLES20Test, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "OpenGLES" + std::to_string(info.param); });
