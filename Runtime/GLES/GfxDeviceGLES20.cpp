@@ -1357,11 +1357,10 @@ int32_t GfxDeviceGLES20::GetDefaultHDRRTFormat() const
 void GfxDeviceGLES20::BeginFrame()
 {
     SetInsideFrame(true);
-    // The framebuffer bound at the start of a frame is the one the shell presents from.
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    // Without surfaces from the shell, the framebuffer bound at the start of a frame is the one the shell
+    // presents from.
     if (GetActiveRenderColorSurfaceGLES20() == GetBackBufferColorSurfaceGLES20())
-        SetBackBufferFramebufferGLES20(uint32_t(bound));
+        CaptureBoundBackBufferGLES20();
     MakeBackBufferActiveWithClearGLES20();
 }
 

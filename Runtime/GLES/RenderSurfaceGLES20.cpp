@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GLExtensionFunctions.h"
@@ -35,6 +36,10 @@ struct RenderSurfaceState
     RenderTargetSetupGLES20 active;
     RenderTargetSetupGLES20 applied;
     bool isApplied = false;
+    // The shell installed the back buffer's surfaces (SetBackBufferTargetsGLES20): frames keep them.
+    bool backBufferKnown = false;
+    // The back buffer's framebuffer was made here (from the shell's surfaces), not taken from the shell.
+    bool backBufferFramebufferOwned = false;
     int32_t viewport[4] = {0, 0, 0, 0};
     int32_t scissor[4] = {0, 0, 0, 0};
     std::map<RenderTargetSetupGLES20, uint32_t> framebuffers;
@@ -252,7 +257,7 @@ void ShutdownRenderSurfacesGLES20()
         return;
     for (const auto& [setup, name] : gState->framebuffers)
     {
-        if (setup == gState->backBufferSetup)
+        if (setup == gState->backBufferSetup && !gState->backBufferFramebufferOwned)
             continue;
         GLuint framebuffer = name;
         glDeleteFramebuffers(1, &framebuffer);
@@ -554,13 +559,6 @@ RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20() { return &State().backBuf
 
 RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20() { return &State().backBufferDepth; }
 
-void SetBackBufferFramebufferGLES20(uint32_t framebuffer)
-{
-    State().framebuffers[State().backBufferSetup] = framebuffer;
-}
-
-uint32_t GetBackBufferFramebufferGLES20() { return State().framebuffers[State().backBufferSetup]; }
-
 bool AreRenderTargetsAppliedGLES20() { return State().isApplied; }
 
 void MakeBackBufferActiveWithClearGLES20()
@@ -636,4 +634,110 @@ void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+namespace
+{
+RenderSurfaceGLES20* FillSystemSurface(RenderSurfaceGLES20* record, uint32_t textureName, uint32_t renderbuffer,
+                                       int32_t width, int32_t height, int32_t format, int32_t samples,
+                                       bool isBackBuffer, bool color)
+{
+    if (record == nullptr)
+        record = VORNA_NEW(RenderSurfaceGLES20, VORNA_MEMLABEL(GfxDevice));
+    if (record->textureID.m_ID == 0)
+        record->textureID = GetGfxDevice().CreateTextureID();
+    SetGLESTextureName(record->textureID, textureName);
+    record->width = width;
+    record->height = height;
+    record->samples = std::max(samples, 1);
+    record->dimension = 2;
+    record->format = format;
+    record->createFlags = 0;
+    record->flags = 0;
+    record->colorSurface = color;
+    record->renderbuffer = renderbuffer;
+    record->backBuffer = isBackBuffer;
+    return record;
+}
+} // namespace
+
+RenderSurfaceGLES20* CreateSystemColorSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is32Bit,
+                                                    int32_t samples, bool isBackBuffer)
+{
+    return FillSystemSurface(record, textureName, renderbuffer, width, height, is32Bit ? 0 : 4, samples, isBackBuffer,
+                             true);
+}
+
+RenderSurfaceGLES20* CreateSystemDepthSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is24Bit,
+                                                    int32_t samples, bool isBackBuffer)
+{
+    return FillSystemSurface(record, textureName, renderbuffer, width, height, is24Bit ? 2 : 1, samples, isBackBuffer,
+                             false);
+}
+
+void SetBackBufferSurfacesGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth)
+{
+    RenderSurfaceState& state = State();
+    RenderTargetSetupGLES20 own;
+    own.colors[0] = const_cast<RenderSurfaceGLES20*>(&color);
+    own.depth = const_cast<RenderSurfaceGLES20*>(&depth);
+    own.count = 1;
+    own.face = -1;
+    const GLint bound = BoundFramebuffer();
+    const uint32_t framebuffer = GetFramebufferGLES20(own);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    // The framebuffer now belongs to the back buffer's set-up, not to the callers' records.
+    state.framebuffers.erase(own);
+    static_cast<RenderSurfaceBase&>(state.backBufferColor) = color;
+    static_cast<RenderSurfaceBase&>(state.backBufferDepth) = depth;
+    state.backBufferColor.renderbuffer = color.renderbuffer;
+    state.backBufferDepth.renderbuffer = depth.renderbuffer;
+    state.backBufferColor.backBuffer = state.backBufferDepth.backBuffer = true;
+    state.backBufferColor.colorSurface = true;
+    state.backBufferDepth.colorSurface = false;
+    const uint32_t previous = state.framebuffers[state.backBufferSetup];
+    if (state.backBufferFramebufferOwned && previous != 0 && previous != framebuffer)
+    {
+        GLuint name = previous;
+        glDeleteFramebuffers(1, &name);
+    }
+    state.framebuffers[state.backBufferSetup] = framebuffer;
+    state.backBufferFramebufferOwned = true;
+}
+
+void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth)
+{
+    SetBackBufferSurfacesGLES20(color, depth);
+    State().backBufferKnown = true;
+    MakeBackBufferActiveWithClearGLES20();
+}
+
+int32_t BackBufferColorFormatFromBoundBitsGLES20()
+{
+    GLint r = 0, g = 0, b = 0, a = 0;
+    glGetIntegerv(GL_RED_BITS, &r);
+    glGetIntegerv(GL_GREEN_BITS, &g);
+    glGetIntegerv(GL_BLUE_BITS, &b);
+    glGetIntegerv(GL_ALPHA_BITS, &a);
+    if (r == 4 && g == 4 && b == 4 && a == 4)
+        return 5;
+    if (r == 5 && g == 5 && b == 5 && a == 1)
+        return 6;
+    if (r == 5 && g == 6 && b == 5 && a == 0)
+        return 4;
+    return 0;
+}
+
+bool IsBackBufferKnownGLES20() { return State().backBufferKnown; }
+
+void CaptureBoundBackBufferGLES20()
+{
+    RenderSurfaceState& state = State();
+    if (state.backBufferKnown)
+        return;
+    state.framebuffers[state.backBufferSetup] = uint32_t(BoundFramebuffer());
+    state.backBufferFramebufferOwned = false;
+    state.backBufferColor.format = BackBufferColorFormatFromBoundBitsGLES20();
 }

@@ -61,12 +61,9 @@ void DiscardContentsGLES20(RenderSurfaceGLES20* surface);
 // Forgets the cached framebuffers without GL calls (after a context loss).
 void ForgetFramebuffersGLES20();
 
-// The back buffer's surface records (owned by the module) and its framebuffer: the one bound when the
-// module was set up, or the one the device captured at the start of a frame.
+// The back buffer's surface records (owned by the module).
 RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20();
 RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20();
-void SetBackBufferFramebufferGLES20(uint32_t framebuffer);
-uint32_t GetBackBufferFramebufferGLES20();
 bool AreRenderTargetsAppliedGLES20();
 // Frame start: the back buffer becomes the active set-up, its colour and depth cleared when first applied.
 void MakeBackBufferActiveWithClearGLES20();
@@ -83,3 +80,25 @@ bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, in
 // Copies the active target's rectangle into level 0 of the surface's texture at its corner (unit 0 is left
 // with no texture); nothing for a back-buffer surface or one without a texture.
 void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The shell's surfaces: records over GL storage the shell made (the texture name entered in the texture
+// map under the record's id, or a new id), format 0 or 4 for colour, depth format 2 or 1; no GL storage is
+// created. `record` null makes a new record (owned by the caller, freed with DestroyRenderSurfaceGLES20 for
+// non-back-buffer records).
+RenderSurfaceGLES20* CreateSystemColorSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is32Bit,
+                                                    int32_t samples, bool isBackBuffer);
+RenderSurfaceGLES20* CreateSystemDepthSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is24Bit,
+                                                    int32_t samples, bool isBackBuffer);
+// Copies the records into the back buffer's and makes the framebuffer of {colour, depth} the back buffer's
+// (replacing one made before); the Targets form also makes the back buffer active, cleared on first use.
+void SetBackBufferSurfacesGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+// The render-texture format of the bound framebuffer's colour bits: 8/8/8/8 0, 4/4/4/4 5, 5/5/5/1 6,
+// 5/6/5/0 4, anything else 0.
+int32_t BackBufferColorFormatFromBoundBitsGLES20();
+bool IsBackBufferKnownGLES20();
+// Unless the shell installed the back buffer: the bound framebuffer becomes the back buffer's, its colour
+// format read from the bound bits.
+void CaptureBoundBackBufferGLES20();

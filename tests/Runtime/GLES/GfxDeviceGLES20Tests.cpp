@@ -17,6 +17,8 @@
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/RenderSurfaceGLES20.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GLES/VertexDrawGLES.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "tests/support/LogCapture.h"
@@ -476,6 +478,74 @@ TEST_P(GfxDeviceGLES20Test, ResolvingSurfacesWithoutStorageWarns)
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving NULL buffers."));
     m_Device->ResolveColorSurface(m_Device->GetBackBufferDepthSurface(), m_Device->GetBackBufferColorSurface());
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving non-color surfaces."));
+}
+
+TEST_P(GfxDeviceGLES20Test, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnFirstUse)
+{
+    GLuint storage[2] = {0, 0};
+    glGenRenderbuffers(2, storage);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, kSize, kSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
+    RenderSurfaceGLES20* color = CreateSystemColorSurfaceGLES20(nullptr, 0, storage[0], kSize, kSize, false, 1, true);
+    RenderSurfaceGLES20* depth = CreateSystemDepthSurfaceGLES20(nullptr, 0, storage[1], kSize, kSize, false, 1, true);
+    EXPECT_EQ(color->format, 4);
+    EXPECT_EQ(depth->format, 1);
+    m_Device->EndFrame();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT); // the fixture's own target, which is no longer the back buffer
+    SetBackBufferTargetsGLES20(*color, *depth);
+    m_Device->BeginFrame();
+    m_Device->PresentFrame();
+    EXPECT_EQ(GetBackBufferColorSurfaceGLES20()->format, 4);
+    // The shell's storage got the frame-start clear; then a clear of the device reaches it too.
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage[0]);
+    uint8_t pixel[4] = {9, 9, 9, 9};
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ((Rgba{pixel[0], pixel[1], pixel[2], pixel[3]}), (Rgba{0, 0, 0, 255}));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    m_Device->InvalidateState(); // GL bindings changed behind the device
+    Clear(255, 0, 255, 255);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ((Rgba{pixel[0], pixel[1], pixel[2], pixel[3]}), (Rgba{255, 0, 255, 255}));
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ((Rgba{pixel[0], pixel[1], pixel[2], pixel[3]}), (Rgba{255, 255, 255, 255}));
+    glDeleteFramebuffers(1, &reader);
+    for (RenderSurfaceGLES20* record : {color, depth})
+    {
+        DeleteGLESTexture(record->textureID);
+        DeleteGLESObject(record);
+    }
+    glDeleteRenderbuffers(2, storage);
+}
+
+TEST_P(GfxDeviceGLES20Test, TheBackBufferFormatFollowsTheBoundColourBits)
+{
+    struct Case
+    {
+        GLenum storage;
+        int32_t format;
+    };
+    for (const Case& c : {Case{GL_RGB565, 4}, Case{GL_RGBA4, 5}, Case{GL_RGB5_A1, 6}, Case{0x8058, 0}})
+    {
+        GLuint framebuffer = 0, renderbuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, c.storage, 4, 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        EXPECT_EQ(BackBufferColorFormatFromBoundBitsGLES20(), c.format) << std::hex << c.storage;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &renderbuffer);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLES20Test, ::testing::Values(2, 3),
