@@ -17,6 +17,7 @@
 #include "Runtime/GLES/DynamicGLES2VBO.h"
 #include "Runtime/GLES/GLES2VBO.h"
 #include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GLES/GlslProgramGLES.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
@@ -934,11 +935,21 @@ void GfxDeviceGLES20::SetTexturesThreadable(TextureCombinersHandle combiners, co
 
 // ---- GPU programs ----
 
-void GfxDeviceGLES20::SetShadersThreadable(const VertexChannelBindings*, GpuProgram* [6],
-                                           const GpuProgramParameterSet* [6], const uint8_t* [6])
+void GfxDeviceGLES20::SetShadersThreadable(const VertexChannelBindings*, GpuProgram* programs[6],
+                                           const GpuProgramParameterSet* params[6], const uint8_t* paramsBuffers[6])
 {
-    // GLSL programs of the program texts are not built on this device yet: every draw takes the
-    // fixed-function path.
+    GpuProgram* vertex = programs != nullptr ? programs[1] : nullptr;
+    if (vertex != nullptr && vertex->GetProgramType() == kShaderTypeGLSLLinked && !vertex->m_NotSupported &&
+        params != nullptr && params[1] != nullptr)
+    {
+        m_State.gpuProgram = static_cast<GlslGpuProgramGLES*>(vertex);
+        m_State.gpuProgramParams = params[1];
+        const int32_t size = params[1]->GetValuesSize();
+        m_State.gpuProgramParamBuffer.resize(size_t(std::max(size, 0)));
+        if (size > 0 && paramsBuffers != nullptr && paramsBuffers[1] != nullptr)
+            std::memcpy(m_State.gpuProgramParamBuffer.data(), paramsBuffers[1], size_t(size));
+        return;
+    }
     m_State.gpuProgram = nullptr;
     m_State.gpuProgramParams = nullptr;
     m_State.gpuProgramParamBuffer.clear();
@@ -1058,9 +1069,17 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
         const float* e = m_State.textureUnits[i].envColor;
         values.SetVector(v.envColor0 + i, e[0], e[1], e[2], e[3]);
     }
-    FixedFunctionProgramGLES* program = SelectFixedFunctionProgram();
+    // With a GPU program its variant is bound and its values written first; otherwise the generated
+    // program of the state key.
+    GlslGpuProgramGLES* gpuProgram = static_cast<GlslGpuProgramGLES*>(m_State.gpuProgram);
+    FixedFunctionProgramGLES* program = nullptr;
+    if (gpuProgram != nullptr)
+        gpuProgram->ApplyGLES(*static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams),
+                              m_State.gpuProgramParamBuffer.empty() ? nullptr : m_State.gpuProgramParamBuffer.data());
+    else
+        program = SelectFixedFunctionProgram();
 
-    // Per-draw matrices the generated program may declare.
+    // Per-draw matrices the programs may declare.
     float perDraw[kShaderPerDrawMatCount][16];
     std::memcpy(perDraw[kShaderInstanceMatMV], worldView, 64);
     Multiply(m_State.projectionMatrix, worldView, perDraw[kShaderInstanceMatMVP]);
@@ -1122,6 +1141,46 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
             std::memcpy(out, kIdentity, 64);
             break;
         }
+    }
+    if (gpuProgram != nullptr)
+    {
+        const BuiltinParamIndices& indices =
+            static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams)->GetBuiltinParams();
+        for (int i = 0; i < kShaderPerDrawMatCount; ++i)
+        {
+            const BuiltinMatrixParamIndex& index = indices.mat[i];
+            if (!index.IsValid())
+                continue;
+            if (index.cols == 3)
+            {
+                const float* m = perDraw[i];
+                const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+                glUniformMatrix3fv(index.gpuIndex, 1, GL_FALSE, upper);
+            }
+            else
+                glUniformMatrix4fv(index.gpuIndex, 1, GL_FALSE, perDraw[i]);
+        }
+        if (indices.vec[0].IsValid())
+        {
+            const float* scaleVector = m_BuiltinParamValues.scale;
+            switch (indices.vec[0].dim)
+            {
+            case 1:
+                glUniform1fv(indices.vec[0].gpuIndex, 1, scaleVector);
+                break;
+            case 2:
+                glUniform2fv(indices.vec[0].gpuIndex, 1, scaleVector);
+                break;
+            case 3:
+                glUniform3fv(indices.vec[0].gpuIndex, 1, scaleVector);
+                break;
+            default:
+                glUniform4fv(indices.vec[0].gpuIndex, 1, scaleVector);
+                break;
+            }
+        }
+        m_State.currentGLProgram = gpuProgram->GetGLProgram();
+        return;
     }
     program->Apply(values.vectors, perDraw, FixedFunctionUniformBuffers());
     m_State.currentGLProgram = program->GetProgram();
@@ -1440,6 +1499,7 @@ GfxDevice* CreateGLES20Device()
     if (GlesContext::Current() == nullptr)
         return nullptr;
     InitCapsGLES20(gGraphicsCaps);
+    RegisterGlslGpuProgramBuilderGLES();
     return VORNA_NEW(GfxDeviceGLES20, VORNA_MEMLABEL(GfxDevice));
 }
 

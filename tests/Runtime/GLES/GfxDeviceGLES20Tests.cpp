@@ -6,6 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
@@ -22,6 +25,7 @@
 #include "Runtime/GLES/VertexDrawGLES.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
 {
@@ -546,6 +550,46 @@ TEST_P(GfxDeviceGLES20Test, TheBackBufferFormatFollowsTheBoundColourBits)
         glDeleteRenderbuffers(1, &renderbuffer);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+}
+
+TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
+{
+    const std::string source = "!!GLES\n"
+                               "#ifdef VERTEX\n"
+                               "attribute vec4 _glesVertex;\n"
+                               "uniform highp mat4 glstate_matrix_mvp;\n"
+                               "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                               "#endif\n"
+                               "#ifdef FRAGMENT\n"
+                               "uniform lowp vec4 _Tint;\n"
+                               "void main() { gl_FragColor = _Tint; }\n"
+                               "#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = m_Device->CreateGpuProgram(source, output);
+    ASSERT_NE(program, nullptr);
+    ASSERT_FALSE(program->m_NotSupported);
+    ASSERT_TRUE(output.params);
+    const GpuProgramParameterSet& params = *output.params;
+    ASSERT_EQ(params.GetValueParams().size(), 1u) << "the tint; the matrix is a per-draw built-in";
+    EXPECT_TRUE(params.GetBuiltinParams().mat[kShaderInstanceMatMVP].IsValid());
+    ASSERT_EQ(params.GetValuesSize(), 16);
+    const float tint[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    uint8_t buffer[16];
+    std::memcpy(buffer, tint, 16);
+    GpuProgram* programs[6] = {nullptr, program, nullptr, nullptr, nullptr, nullptr};
+    const GpuProgramParameterSet* sets[6] = {nullptr, &params, nullptr, nullptr, nullptr, nullptr};
+    const uint8_t* buffers[6] = {nullptr, buffer, nullptr, nullptr, nullptr, nullptr};
+    m_Device->SetShadersThreadable(nullptr, programs, sets, buffers);
+    EXPECT_TRUE(m_Device->IsShaderActive(1));
+    // The projection halves x: the quad from x = -2 to 0 covers the left half.
+    const float halve[16] = {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m_Device->SetProjectionMatrix(halve);
+    Clear(0, 0, 0, 255);
+    Quad(-2, -1, 0, 1, 0, {255, 255, 255, 255});
+    ExpectImage([](int x, int) { return x < 8 ? Rgba{51, 102, 153, 255} : Rgba{0, 0, 0, 255}; }, 1);
+    m_Device->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(m_Device->IsShaderActive(1));
+    m_Device->DestroyGpuProgram(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLES20Test, ::testing::Values(2, 3),
