@@ -1073,9 +1073,11 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
     // program of the state key.
     GlslGpuProgramGLES* gpuProgram = static_cast<GlslGpuProgramGLES*>(m_State.gpuProgram);
     FixedFunctionProgramGLES* program = nullptr;
+    int variant = 0;
     if (gpuProgram != nullptr)
-        gpuProgram->ApplyGLES(*static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams),
-                              m_State.gpuProgramParamBuffer.empty() ? nullptr : m_State.gpuProgramParamBuffer.data());
+        variant = gpuProgram->ApplyGLES(*static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams),
+                                        m_State.gpuProgramParamBuffer.empty() ? nullptr
+                                                                              : m_State.gpuProgramParamBuffer.data());
     else
         program = SelectFixedFunctionProgram();
 
@@ -1179,7 +1181,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
                 break;
             }
         }
-        m_State.currentGLProgram = gpuProgram->GetGLProgram();
+        m_State.currentGLProgram = gpuProgram->GetGLProgram(std::max(variant, 0));
         return;
     }
     program->Apply(values.vectors, perDraw, FixedFunctionUniformBuffers());

@@ -4,12 +4,14 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Shaders/ShaderFogPatching.h"
 #include "Runtime/Memory/MemoryManager.h"
 
 namespace
@@ -253,41 +255,85 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgr
     m_NotSupported = true;
     GpuProgramParameterSet& params = output.CreateParams();
     VertexChannelBindings& channels = output.CreateChannels();
-    if (!CreateGlslProgramGLES(source, channels, m_Variant, m_Texts, "GLSL"))
+    if (!CreateGlslProgramGLES(source, channels, m_Variants[0], m_Texts, "GLSL"))
         return;
     m_SourceText = m_Texts.fragment;
-    UseProgramCachedGLES(m_Variant.program);
-    ScanProgramUniforms(m_Variant.program, params, nullptr, true);
+    UseProgramCachedGLES(m_Variants[0].program);
+    ScanProgramUniforms(m_Variants[0].program, params, nullptr, true);
     params.MakeReady();
-    AllocateUniformCache(m_Cache, params, -1, -1);
+    AllocateUniformCache(m_Caches[0], params, -1, -1);
     m_NotSupported = false;
 }
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
 {
-    FreeUniformCache(m_Cache);
-    if (m_Variant.program != 0)
-        InvalidateProgramCacheGLES();
-    DeleteGlslVariantGLES(m_Variant);
+    InvalidateProgramCacheGLES();
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        FreeUniformCache(m_Caches[mode]);
+        DeleteGlslVariantGLES(m_Variants[mode]);
+    }
+}
+
+int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameterSet& params, VertexChannelBindings& channels)
+{
+    if (fogMode <= 0 || fogMode > 3 || m_FogFailed[fogMode] || m_SourceText.empty() || m_Variants[0].program == 0)
+        return 0;
+    if (m_Variants[fogMode].program != 0)
+        return fogMode;
+    std::string vertex = m_Texts.vertex, fragment = m_Texts.fragment;
+    if (!ApplyShaderFog(vertex, fragment, fogMode))
+    {
+        m_FogFailed[fogMode] = true;
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    if (!CompileAndLinkGLES(fogMode, program, m_Variants[0].program, vertex, fragment, channels, m_Variants[fogMode],
+                            "GLSL"))
+    {
+        m_Variants[fogMode].program = program;
+        DeleteGlslVariantGLES(m_Variants[fogMode]);
+        m_FogFailed[fogMode] = true;
+        return 0;
+    }
+    UseProgramCachedGLES(program);
+    ScanProgramUniforms(program, params, nullptr, true);
+    m_FogParamsLocation[fogMode] = glGetUniformLocation(program, "_vorna_FogParams");
+    m_FogColorLocation[fogMode] = glGetUniformLocation(program, "_vorna_FogColor");
+    params.MakeReady();
+    AllocateUniformCache(m_Caches[fogMode], params, m_FogParamsLocation[fogMode], m_FogColorLocation[fogMode]);
+    return fogMode;
 }
 
 int GlslGpuProgramGLES::ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer)
 {
-    if (m_Variant.program == 0)
+    if (m_Variants[0].program == 0)
         return -1;
-    UseProgramCachedGLES(m_Variant.program);
+    const GfxFogParams& fog = GetRealGfxDevice().GetFogParams();
+    int variant = fog.fogMode > 0 && fog.fogMode <= 3 ? fog.fogMode : 0;
+    if (m_Variants[variant].program == 0)
+        variant = 0;
+    UseProgramCachedGLES(m_Variants[variant].program);
+    UniformValueCache& cache = m_Caches[variant];
     const uint8_t* cursor = valueBuffer;
-    ApplyUniformValues(m_Cache, params, nullptr, valueBuffer != nullptr ? &cursor : nullptr);
-    if (valueBuffer == nullptr)
-        return 0;
-    for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams())
+    ApplyUniformValues(cache, params, nullptr, valueBuffer != nullptr ? &cursor : nullptr);
+    if (valueBuffer != nullptr)
+        for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams())
+        {
+            TextureBinding binding;
+            std::memcpy(&binding, cursor, sizeof(binding));
+            cursor += sizeof(binding);
+            ApplyTextureBinding(texture.m_Index, texture.m_Index, binding);
+        }
+    if (variant > 0)
     {
-        TextureBinding binding;
-        std::memcpy(&binding, cursor, sizeof(binding));
-        cursor += sizeof(binding);
-        ApplyTextureBinding(texture.m_Index, texture.m_Index, binding);
+        SetUniformCached(cache, 4, false, m_FogColorLocation[variant], fog.color);
+        const float range = fog.end - fog.start;
+        const float c = fog.fogMode == 1 && std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+        const float values[4] = {fog.density * 1.2011224f, fog.density * 1.442695f, -c, fog.end * c};
+        SetUniformCached(cache, 4, false, m_FogParamsLocation[variant], values);
     }
-    return 0;
+    return variant;
 }
 
 void RegisterGlslGpuProgramBuilderGLES() { RegisterGpuProgramBuilder(kGpuProgramFamilyGLES, &BuildGlslProgram); }

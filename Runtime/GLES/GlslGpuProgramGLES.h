@@ -42,15 +42,22 @@ public:
     ~GlslGpuProgramGLES() override;
 
     void ApplyGpuProgram(const GpuProgramParameterSet&, const uint8_t*) override {}
-    // Binds variant 0, writes the values of the buffer (values, then one TextureBinding per texture
-    // parameter) and answers the variant used; -1 when the program was not built.
+    // Builds the variant of fog mode 1-3 on first request into `params` (the set the caller keeps for that
+    // mode); answers fogMode when the variant exists, 0 otherwise (failed patch or link, marked failed).
+    int GetFogVariant(int fogMode, GpuProgramParameterSet& params, VertexChannelBindings& channels);
+    // Binds the variant of the device's fog mode (variant 0 while that one is not built), writes the values
+    // of the buffer (values, then one TextureBinding per texture parameter) and, in a fog variant, the fog
+    // colour and parameters; answers the variant used, -1 when the program was not built.
     int ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer);
-    uint32_t GetGLProgram() const { return m_Variant.program; }
+    uint32_t GetGLProgram(int variant = 0) const { return m_Variants[variant].program; }
 
 private:
-    GlslVariantGLES m_Variant;
+    GlslVariantGLES m_Variants[4];
     GlslProgramTextsGLES m_Texts;
-    UniformValueCache m_Cache;
+    UniformValueCache m_Caches[4];
+    int32_t m_FogParamsLocation[4] = {-1, -1, -1, -1};
+    int32_t m_FogColorLocation[4] = {-1, -1, -1, -1};
+    bool m_FogFailed[4] = {false, false, false, false};
 };
 
 // Registers the builder of "!!GLES" and "!!GLES3" texts (the devices call it when they are created).

@@ -20,6 +20,7 @@
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GLES/VertexDrawGLES.h"
@@ -587,6 +588,29 @@ TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
     Clear(0, 0, 0, 255);
     Quad(-2, -1, 0, 1, 0, {255, 255, 255, 255});
     ExpectImage([](int x, int) { return x < 8 ? Rgba{51, 102, 153, 255} : Rgba{0, 0, 0, 255}; }, 1);
+
+    // The linear fog variant, built on request into the parameter set kept for that mode: fog from 0 to 1
+    // in clip depth, the quad at depth 0.5, so half the fog colour.
+    GpuProgramParameterSet fogParams;
+    VertexChannelBindings channels;
+    auto* glsl = static_cast<GlslGpuProgramGLES*>(program);
+    ASSERT_EQ(glsl->GetFogVariant(1, fogParams, channels), 1);
+    EXPECT_EQ(glsl->GetFogVariant(1, fogParams, channels), 1) << "built once";
+    EXPECT_NE(glsl->GetGLProgram(1), glsl->GetGLProgram(0));
+    GfxFogParams fog;
+    fog.fogMode = 1;
+    fog.color[0] = 1.0f;
+    fog.color[3] = 1.0f;
+    fog.start = 0.0f;
+    fog.end = 1.0f;
+    m_Device->EnableFog(fog);
+    sets[1] = &fogParams;
+    m_Device->SetShadersThreadable(nullptr, programs, sets, buffers);
+    Clear(0, 0, 0, 255);
+    Quad(-2, -1, 0, 1, 0.5f, {255, 255, 255, 255});
+    ExpectImage([](int x, int) { return x < 8 ? Rgba{153, 51, 77, 255} : Rgba{0, 0, 0, 255}; }, 2);
+    m_Device->DisableFog();
+
     m_Device->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(m_Device->IsShaderActive(1));
     m_Device->DestroyGpuProgram(program);
