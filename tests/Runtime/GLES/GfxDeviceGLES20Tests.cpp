@@ -616,6 +616,77 @@ TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
     m_Device->DestroyGpuProgram(program);
 }
 
+TEST_P(GfxDeviceGLES20Test, ImmediateBatchesAreDrawnAtAPrimitiveBoundaryPastTwoThousandFortyThreeVertices)
+{
+    auto drawCalls = [this] { return m_Device->GetFrameStats().GetCounters().drawCalls; };
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 2046; ++i)
+        m_Device->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(drawCalls(), 0) << "2044 and 2045 collected vertices are no boundary";
+    m_Device->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(drawCalls(), 1) << "2046 collected: drawn before the next vertex";
+    EXPECT_EQ(m_Device->GetFrameStats().GetCounters().vertices, 2046);
+    m_Device->ImmediateEnd();
+    EXPECT_EQ(drawCalls(), 2);
+
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 2044; ++i)
+        m_Device->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(drawCalls(), 2);
+    m_Device->ImmediateVertex(0, 0, 0);
+    EXPECT_EQ(drawCalls(), 3) << "511 quads at most in one batch";
+    m_Device->ImmediateEnd();
+}
+
+TEST_P(GfxDeviceGLES20Test, LightsAreClearedFromTheFirstDisabledOneAndLinearFogWithoutARangeHasNoTerms)
+{
+    GfxVertexLight light;
+    light.type = kLightDirectional;
+    light.color[0] = light.color[1] = light.color[2] = light.color[3] = 1.0f;
+    for (int i = 0; i < 4; ++i)
+        m_Device->SetLight(i, light);
+    m_Device->DisableLights(2);
+    const BuiltinShaderParamValues& values = m_Device->GetBuiltinParamValues();
+    EXPECT_EQ(m_Device->GetState().lightCount, 2);
+    EXPECT_EQ(values.GetVector(kShaderVecLight0Diffuse + 1)[0], 1.0f);
+    EXPECT_EQ(values.GetVector(kShaderVecLight0Diffuse + 2)[0], 0.0f);
+    EXPECT_EQ(values.GetVector(kShaderVecLight0Position + 3)[2], 1.0f);
+
+    GfxFogParams fog;
+    fog.fogMode = 1;
+    fog.start = fog.end = 5.0f;
+    fog.density = 2.0f;
+    m_Device->EnableFog(fog);
+    Quad(-1, -1, 1, 1, 0, {0, 0, 0, 255});
+    int index = -1;
+    ASSERT_EQ(FindBuiltinShaderName("_glesFogParams", &index), kBuiltinNameVector);
+    const float* params = values.GetVector(index);
+    EXPECT_FLOAT_EQ(params[0], 2.0f * 1.2011224f);
+    EXPECT_FLOAT_EQ(params[1], 2.0f * 1.442695f);
+    EXPECT_EQ(params[2], 0.0f);
+    EXPECT_EQ(params[3], 0.0f);
+    fog.end = 9.0f;
+    m_Device->EnableFog(fog);
+    Quad(-1, -1, 1, 1, 0, {0, 0, 0, 255});
+    EXPECT_FLOAT_EQ(params[2], -0.25f);
+    EXPECT_FLOAT_EQ(params[3], 9.0f / 4.0f);
+}
+
+TEST_P(GfxDeviceGLES20Test, AfterReloadingDeviceResourcesProgramsAreMadeAgainAndDrawingGoesOn)
+{
+    Clear(0, 0, 0, 255);
+    Quad(-1, -1, 1, 1, 0, {10, 200, 30, 255});
+    ASSERT_EQ(m_Device->CachedFixedFunctionProgramCount(), 1u);
+    m_Device->ReloadDeviceResources();
+    EXPECT_EQ(m_Device->CachedFixedFunctionProgramCount(), 0u);
+    EXPECT_EQ(m_Device->CachedVertexShaderCount(), 0u);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    Clear(0, 0, 0, 255);
+    Quad(-1, -1, 0, 1, 0, {200, 10, 30, 255});
+    EXPECT_EQ(m_Device->CachedFixedFunctionProgramCount(), 1u);
+    ExpectImage([](int x, int) { return x < 8 ? Rgba{200, 10, 30, 255} : Rgba{0, 0, 0, 255}; });
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLES20Test, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info)
                          { return "OpenGLES" + std::to_string(info.param); });
