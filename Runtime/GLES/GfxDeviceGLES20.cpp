@@ -1181,6 +1181,11 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
                 break;
             }
         }
+        // The draw's property overrides, then the list is emptied.
+        gpuProgram->ApplyPropertyOverrides(*static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams),
+                                           variant, m_MaterialProperties, m_MaterialPropertyValues);
+        m_MaterialProperties.clear();
+        m_MaterialPropertyValues.clear();
         m_State.currentGLProgram = gpuProgram->GetGLProgram(std::max(variant, 0));
         return;
     }

@@ -336,4 +336,34 @@ int GlslGpuProgramGLES::ApplyGLES(const GpuProgramParameterSet& params, const ui
     return variant;
 }
 
+void GlslGpuProgramGLES::ApplyPropertyOverrides(const GpuProgramParameterSet& params, int variant,
+                                                const std::vector<MaterialPropertyBlock::Property>& properties,
+                                                const std::vector<float>& values)
+{
+    if (variant < 0 || variant > 3 || m_Variants[variant].program == 0)
+        return;
+    for (const MaterialPropertyBlock::Property& property : properties)
+    {
+        int32_t constantBuffer = -1;
+        const GpuProgramParameterSet::ValueParameter* param = params.FindParam(property.nameId, &constantBuffer);
+        if (param == nullptr || constantBuffer != -1 || property.offset < 0 || property.count < 0 ||
+            size_t(property.offset) + size_t(property.count) > values.size())
+            continue;
+        const float* value = values.data() + property.offset;
+        const bool matrix = property.type == 2;
+        if (matrix != (param->m_RowCount != 1))
+            continue;
+        if (matrix)
+        {
+            if (property.count >= 16)
+                glUniformMatrix4fv(param->m_Index, 1, GL_FALSE, value);
+            continue;
+        }
+        float vector[4] = {0, 0, 0, 0};
+        std::copy(value, value + std::min(property.count, 4), vector);
+        SetUniformCached(m_Caches[variant], std::clamp<int>(param->m_ColCount, 1, 4), param->m_Type == kParamTypeInt,
+                         param->m_Index, vector);
+    }
+}
+
 void RegisterGlslGpuProgramBuilderGLES() { RegisterGpuProgramBuilder(kGpuProgramFamilyGLES, &BuildGlslProgram); }

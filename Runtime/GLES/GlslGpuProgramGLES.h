@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GLES/GlslProgramGLES.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 // The last value written to each uniform location (16-byte slots); a new cache holds 0xFF bytes so that
 // the first write of each location reaches GL.
@@ -49,6 +51,12 @@ public:
     // of the buffer (values, then one TextureBinding per texture parameter) and, in a fog variant, the fog
     // colour and parameters; answers the variant used, -1 when the program was not built.
     int ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer);
+    // The per-draw property overrides (SetMaterialProperties) on the variant ApplyGLES bound: vectors and
+    // floats through the variant's cache, matrices directly; names the program lacks, entries of another
+    // kind than the uniform and entries reaching past the values are skipped.
+    void ApplyPropertyOverrides(const GpuProgramParameterSet& params, int variant,
+                                const std::vector<MaterialPropertyBlock::Property>& properties,
+                                const std::vector<float>& values);
     uint32_t GetGLProgram(int variant = 0) const { return m_Variants[variant].program; }
 
 private:

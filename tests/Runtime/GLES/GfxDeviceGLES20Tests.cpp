@@ -589,6 +589,20 @@ TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
     Quad(-2, -1, 0, 1, 0, {255, 255, 255, 255});
     ExpectImage([](int x, int) { return x < 8 ? Rgba{51, 102, 153, 255} : Rgba{0, 0, 0, 255}; }, 1);
 
+    // A per-draw override of the tint reaches one draw only.
+    MaterialPropertyBlock overrides;
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    overrides.AddVector(ShaderPropertyName::Init("_Tint"), green);
+    overrides.AddVector(ShaderPropertyName::Init("_NotInTheProgram"), green);
+    overrides.AddMatrix(ShaderPropertyName::Init("_Tint"), kIdentity); // another kind than the uniform
+    m_Device->SetMaterialProperties(overrides);
+    Clear(0, 0, 0, 255);
+    Quad(-2, -1, 0, 1, 0, {255, 255, 255, 255});
+    ExpectImage([](int x, int) { return x < 8 ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255}; });
+    EXPECT_TRUE(m_Device->GetMaterialProperties().empty());
+    Quad(-2, -1, 0, 1, 0, {255, 255, 255, 255});
+    ExpectImage([](int x, int) { return x < 8 ? Rgba{51, 102, 153, 255} : Rgba{0, 0, 0, 255}; }, 1);
+
     // The linear fog variant, built on request into the parameter set kept for that mode: fog from 0 to 1
     // in clip depth, the quad at depth 0.5, so half the fog colour.
     GpuProgramParameterSet fogParams;
