@@ -714,13 +714,22 @@ void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSu
     MakeBackBufferActiveWithClearGLES20();
 }
 
+void BoundColorBitsGLES(int32_t bits[4])
+{
+    const GLenum names[4] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+    for (int i = 0; i < 4; ++i)
+    {
+        GLint value = 0;
+        glGetIntegerv(names[i], &value);
+        bits[i] = value;
+    }
+}
+
 int32_t BackBufferColorFormatFromBoundBitsGLES20()
 {
-    GLint r = 0, g = 0, b = 0, a = 0;
-    glGetIntegerv(GL_RED_BITS, &r);
-    glGetIntegerv(GL_GREEN_BITS, &g);
-    glGetIntegerv(GL_BLUE_BITS, &b);
-    glGetIntegerv(GL_ALPHA_BITS, &a);
+    int32_t bits[4];
+    BoundColorBitsGLES(bits);
+    const int32_t r = bits[0], g = bits[1], b = bits[2], a = bits[3];
     if (r == 4 && g == 4 && b == 4 && a == 4)
         return 5;
     if (r == 5 && g == 5 && b == 5 && a == 1)

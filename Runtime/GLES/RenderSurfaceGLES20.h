@@ -95,6 +95,8 @@ RenderSurfaceGLES20* CreateSystemDepthSurfaceGLES20(RenderSurfaceGLES20* record,
 // (replacing one made before); the Targets form also makes the back buffer active, cleared on first use.
 void SetBackBufferSurfacesGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
 void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+// Red, green, blue and alpha bits of the bound framebuffer (both versions).
+void BoundColorBitsGLES(int32_t bits[4]);
 // The render-texture format of the bound framebuffer's colour bits: 8/8/8/8 0, 4/4/4/4 5, 5/5/5/1 6,
 // 5/6/5/0 4, anything else 0.
 int32_t BackBufferColorFormatFromBoundBitsGLES20();

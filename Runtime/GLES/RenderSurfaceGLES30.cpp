@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLExtensionFunctions.h"
+#include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/Log/Log.h"
 
@@ -136,11 +137,9 @@ void FormatAndTypeForInternalGLES30(uint32_t internalFormat, uint32_t& format, u
 
 uint32_t BackBufferInternalFormatGLES30()
 {
-    GLint r = 0, g = 0, b = 0, a = 0;
-    glGetIntegerv(GL_RED_BITS, &r);
-    glGetIntegerv(GL_GREEN_BITS, &g);
-    glGetIntegerv(GL_BLUE_BITS, &b);
-    glGetIntegerv(GL_ALPHA_BITS, &a);
+    int32_t bits[4];
+    BoundColorBitsGLES(bits);
+    const int32_t r = bits[0], g = bits[1], b = bits[2], a = bits[3];
     if (r == 4 && g == 4 && b == 4 && a == 4)
         return GL_RGBA4;
     if (r == 5 && g == 5 && b == 5 && a == 1)

@@ -227,4 +227,17 @@ TEST_F(RenderSurfaceGLES30Test, TheShellsSurfacesMakeTheBackBufferFramebuffer)
     m_Surfaces->DestroySystemSurface(color);
     EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 0u);
 }
+TEST_F(RenderSurfaceGLES30Test, TheBackBufferInternalFormatFollowsTheBoundBits)
+{
+    for (GLenum storage : {GLenum(GL_RGB565), GLenum(GL_RGBA4), GLenum(GL_RGB5_A1), GLenum(GL_RGBA8)})
+    {
+        RenderSurfaceGLES30* surface = m_Surfaces->CreateSystemColorSurface(nullptr, 0, 0, 4, 4, true, 1, false);
+        auto* buffer = static_cast<RenderBufferGLES30*>(surface);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer->renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage, 4, 4);
+        m_Surfaces->SetRenderTargets(1, &surface, nullptr, -1);
+        EXPECT_EQ(BackBufferInternalFormatGLES30(), storage) << std::hex << storage;
+        m_Surfaces->DestroySystemSurface(surface);
+    }
+}
 } // namespace
