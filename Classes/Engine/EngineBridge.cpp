@@ -1,5 +1,5 @@
 // The shell's engine services in the player executable: the player's own start-up, loop and screen
-// manager, the scripting runtime and bridge, a recording graphics device until a back end exists, and the
+// manager, the scripting runtime and bridge, the OpenGL ES graphics device, and the
 // services of subsystems not built yet (the display list call, shell input, received notifications) as
 // stand-ins.
 #include <sys/stat.h>
@@ -14,8 +14,10 @@
 #include "Classes/HardwareStats/HardwareStats.h"
 #include "Classes/Notifications/NotificationRecords.h"
 #include "Classes/Vorna/WWWConnection.h"
+#include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
+#include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -86,14 +88,24 @@ void ShellInvokeScriptMethod(const char* className, const char* methodName)
 }
 void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
 
-// No back end exists yet: the recording device stands for one, keeping only its call counts.
+// The OpenGL ES device on the shell's launch context (EGL surfaceless headless, the window's surface with
+// sdl); the recording device, keeping only its call counts, where no rendering context could be made.
 bool CreateGfxDevice()
 {
-    RecordingGfxDevice::Settings settings;
-    RecordingGfxDevice* device = CreateRecordingGfxDevice(settings);
+    GfxDevice* device = nullptr;
+    const int api = VornaSelectedRenderingAPI();
+    if ((api == apiOpenGLES2 || api == apiOpenGLES3) && ShellLaunchEAGLContext() != nullptr &&
+        GlesContext::SetCurrent(ShellLaunchEAGLContext()))
+        device = CreateGLES20Device();
     if (device == nullptr)
-        return false;
-    device->SetKeepCalls(false);
+    {
+        RecordingGfxDevice::Settings settings;
+        RecordingGfxDevice* recording = CreateRecordingGfxDevice(settings);
+        if (recording == nullptr)
+            return false;
+        recording->SetKeepCalls(false);
+        device = recording;
+    }
     SetGfxDevice(device);
     SetPlayerPresentCallback(&PresentToShell);
     return true;

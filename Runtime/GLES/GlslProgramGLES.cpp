@@ -255,6 +255,13 @@ bool BindVertexAttributes(const std::string& vertexSource, VertexChannelBindings
     return true;
 }
 
+void BindFixedAttributeLocations(uint32_t program)
+{
+    for (const AttributeRow& row : kAttributes)
+        if (row.location >= 0 && row.location < gGraphicsCaps.maxVertexAttribs)
+            glBindAttribLocation(program, GLuint(row.location), row.name);
+}
+
 void CopyAttributeBindings(uint32_t program, uint32_t fromProgram)
 {
     GLint count = 0;

@@ -23,6 +23,8 @@ bool CompileShaderGLES(uint32_t shader, int kind, const char* source, const char
 // Binds every engine attribute the text names to its fixed location and records its channel in channels;
 // false (logged) when a location is beyond the device's attribute count.
 bool BindVertexAttributes(const std::string& vertexSource, VertexChannelBindings& channels, uint32_t program);
+// Binds every attribute of the table whose location the device has, whether the texts use it or not.
+void BindFixedAttributeLocations(uint32_t program);
 // The attribute locations of another linked program.
 void CopyAttributeBindings(uint32_t program, uint32_t fromProgram);
 

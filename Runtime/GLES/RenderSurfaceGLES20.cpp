@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GLExtensionFunctions.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Textures/ImageView.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 namespace
@@ -33,6 +36,10 @@ struct RenderSurfaceState
     RenderTargetSetupGLES20 active;
     RenderTargetSetupGLES20 applied;
     bool isApplied = false;
+    // The shell installed the back buffer's surfaces (SetBackBufferTargetsGLES20): frames keep them.
+    bool backBufferKnown = false;
+    // The back buffer's framebuffer was made here (from the shell's surfaces), not taken from the shell.
+    bool backBufferFramebufferOwned = false;
     int32_t viewport[4] = {0, 0, 0, 0};
     int32_t scissor[4] = {0, 0, 0, 0};
     std::map<RenderTargetSetupGLES20, uint32_t> framebuffers;
@@ -156,6 +163,57 @@ void PerformPendingDiscards(RenderSurfaceState& state)
     gGL->discardFramebuffer(GL_FRAMEBUFFER, count, attachments);
 }
 
+// Surfaces marked to be cleared on first use are cleared now that they are bound (colour black with alpha
+// 1, depth 1, stencil 0). The masks, clear values and scissor are restored: the device's caches still hold.
+void ClearPendingSurfaces(const RenderTargetSetupGLES20& setup)
+{
+    RenderSurfaceGLES20* color = setup.colors[0];
+    RenderSurfaceGLES20* depth = setup.depth;
+    GLbitfield bits = 0;
+    if (color != nullptr && color->clearPending)
+    {
+        color->clearPending = false;
+        if (!IsDepthRTFormat(color->format) || color->backBuffer)
+            bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth != nullptr && depth->clearPending)
+    {
+        depth->clearPending = false;
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits == 0)
+        return;
+    GLboolean colorMask[4];
+    GLboolean depthMask = GL_TRUE;
+    GLint stencilMask = 0xFF;
+    GLfloat clearColor[4];
+    GLfloat clearDepth = 1.0f;
+    GLint clearStencil = 0;
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepthf(1.0f);
+    glClearStencil(0);
+    glClear(bits);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glDepthMask(depthMask);
+    glStencilMask(GLuint(stencilMask));
+    glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+    glClearDepthf(clearDepth);
+    glClearStencil(clearStencil);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+}
+
 } // namespace
 
 bool RenderTargetSetupGLES20::operator==(const RenderTargetSetupGLES20& o) const
@@ -199,7 +257,7 @@ void ShutdownRenderSurfacesGLES20()
         return;
     for (const auto& [setup, name] : gState->framebuffers)
     {
-        if (setup == gState->backBufferSetup)
+        if (setup == gState->backBufferSetup && !gState->backBufferFramebufferOwned)
             continue;
         GLuint framebuffer = name;
         glDeleteFramebuffers(1, &framebuffer);
@@ -404,6 +462,7 @@ void ApplyRenderTargetsGLES20()
     RenderSurfaceGLES20* previous = state.applied.colors[0];
     state.applied = state.active;
     BindSetup(state, state.applied);
+    ClearPendingSurfaces(state.applied);
     if (previous != nullptr && (previous->createFlags & kFlagMipmaps) && (previous->createFlags & kFlagAutoMipmaps) &&
         previous->textureID.m_ID != 0)
     {
@@ -494,4 +553,200 @@ void DestroyRenderSurfaceGLES20(RenderSurfaceGLES20* surface)
         glDeleteRenderbuffers(1, &renderbuffer);
     }
     DeleteGLESObject(surface);
+}
+
+RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20() { return &State().backBufferColor; }
+
+RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20() { return &State().backBufferDepth; }
+
+bool AreRenderTargetsAppliedGLES20() { return State().isApplied; }
+
+void MakeBackBufferActiveWithClearGLES20()
+{
+    RenderSurfaceState& state = State();
+    state.backBufferColor.clearPending = true;
+    state.backBufferDepth.clearPending = true;
+    if (!(state.active == state.backBufferSetup))
+        PerformPendingDiscards(state);
+    state.active = state.backBufferSetup;
+    state.isApplied = false;
+}
+
+void ReapplyRenderTargetsGLES20()
+{
+    State().isApplied = false;
+    ApplyRenderTargetsGLES20();
+}
+
+void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination)
+{
+    if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
+    {
+        if (source != nullptr && destination != nullptr)
+            WarningString("RenderTexture: Resolving non-color surfaces.");
+        else
+            WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    if (source->renderbuffer == 0 || destination->textureID.m_ID == 0)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    // Multisampled storage needs the APPLE resolve, which this back end does not load: surfaces are
+    // single-sample, so there is nothing to resolve.
+}
+
+bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                         int32_t destX, int32_t destY)
+{
+    ApplyRenderTargetsGLES20();
+    const int32_t format = image.format;
+    if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
+        format != kTexFormatARGB32 && format != kTexFormatRGB565)
+        return false;
+    if (width <= 0 || height <= 0 || image.pixels == nullptr)
+        return true;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Straight into the image only when the rectangle lies inside it in its own layout; otherwise read into
+    // a block and blit, which also clips a rectangle reaching past the image.
+    const bool inside = destX >= 0 && destY >= 0 && destX + width <= image.width && destY + height <= image.height;
+    if (format == kTexFormatRGBA32 && inside && image.width == width && image.rowBytes == width * 4)
+    {
+        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels + size_t(destY) * size_t(image.rowBytes) + size_t(destX) * 4);
+        return true;
+    }
+    std::vector<uint8_t> block(size_t(width) * size_t(height) * 4);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    ImageView destination(image.width, image.height, image.rowBytes, TextureFormat(format), image.pixels);
+    destination.BlitImageAt(destX, destY, ImageView(width, height, width * 4, kTexFormatRGBA32, block.data()));
+    return true;
+}
+
+void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (surface == nullptr || surface->backBuffer || surface->textureID.m_ID == 0)
+        return;
+    ApplyRenderTargetsGLES20();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, GetGLESTextureName(surface->textureID));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+namespace
+{
+RenderSurfaceGLES20* FillSystemSurface(RenderSurfaceGLES20* record, uint32_t textureName, uint32_t renderbuffer,
+                                       int32_t width, int32_t height, int32_t format, int32_t samples,
+                                       bool isBackBuffer, bool color)
+{
+    if (record == nullptr)
+        record = VORNA_NEW(RenderSurfaceGLES20, VORNA_MEMLABEL(GfxDevice));
+    if (record->textureID.m_ID == 0)
+        record->textureID = GetGfxDevice().CreateTextureID();
+    SetGLESTextureName(record->textureID, textureName);
+    record->width = width;
+    record->height = height;
+    record->samples = std::max(samples, 1);
+    record->dimension = 2;
+    record->format = format;
+    record->createFlags = 0;
+    record->flags = 0;
+    record->colorSurface = color;
+    record->renderbuffer = renderbuffer;
+    record->backBuffer = isBackBuffer;
+    return record;
+}
+} // namespace
+
+RenderSurfaceGLES20* CreateSystemColorSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is32Bit,
+                                                    int32_t samples, bool isBackBuffer)
+{
+    return FillSystemSurface(record, textureName, renderbuffer, width, height, is32Bit ? 0 : 4, samples, isBackBuffer,
+                             true);
+}
+
+RenderSurfaceGLES20* CreateSystemDepthSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is24Bit,
+                                                    int32_t samples, bool isBackBuffer)
+{
+    return FillSystemSurface(record, textureName, renderbuffer, width, height, is24Bit ? 2 : 1, samples, isBackBuffer,
+                             false);
+}
+
+void SetBackBufferSurfacesGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth)
+{
+    RenderSurfaceState& state = State();
+    RenderTargetSetupGLES20 own;
+    own.colors[0] = const_cast<RenderSurfaceGLES20*>(&color);
+    own.depth = const_cast<RenderSurfaceGLES20*>(&depth);
+    own.count = 1;
+    own.face = -1;
+    const GLint bound = BoundFramebuffer();
+    const uint32_t framebuffer = GetFramebufferGLES20(own);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    // The framebuffer now belongs to the back buffer's set-up, not to the callers' records.
+    state.framebuffers.erase(own);
+    static_cast<RenderSurfaceBase&>(state.backBufferColor) = color;
+    static_cast<RenderSurfaceBase&>(state.backBufferDepth) = depth;
+    state.backBufferColor.renderbuffer = color.renderbuffer;
+    state.backBufferDepth.renderbuffer = depth.renderbuffer;
+    state.backBufferColor.backBuffer = state.backBufferDepth.backBuffer = true;
+    state.backBufferColor.colorSurface = true;
+    state.backBufferDepth.colorSurface = false;
+    const uint32_t previous = state.framebuffers[state.backBufferSetup];
+    if (state.backBufferFramebufferOwned && previous != 0 && previous != framebuffer)
+    {
+        GLuint name = previous;
+        glDeleteFramebuffers(1, &name);
+    }
+    state.framebuffers[state.backBufferSetup] = framebuffer;
+    state.backBufferFramebufferOwned = true;
+}
+
+void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth)
+{
+    SetBackBufferSurfacesGLES20(color, depth);
+    State().backBufferKnown = true;
+    MakeBackBufferActiveWithClearGLES20();
+}
+
+void BoundColorBitsGLES(int32_t bits[4])
+{
+    const GLenum names[4] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS};
+    for (int i = 0; i < 4; ++i)
+    {
+        GLint value = 0;
+        glGetIntegerv(names[i], &value);
+        bits[i] = value;
+    }
+}
+
+int32_t BackBufferColorFormatFromBoundBitsGLES20()
+{
+    int32_t bits[4];
+    BoundColorBitsGLES(bits);
+    const int32_t r = bits[0], g = bits[1], b = bits[2], a = bits[3];
+    if (r == 4 && g == 4 && b == 4 && a == 4)
+        return 5;
+    if (r == 5 && g == 5 && b == 5 && a == 1)
+        return 6;
+    if (r == 5 && g == 6 && b == 5 && a == 0)
+        return 4;
+    return 0;
+}
+
+bool IsBackBufferKnownGLES20() { return State().backBufferKnown; }
+
+void CaptureBoundBackBufferGLES20()
+{
+    RenderSurfaceState& state = State();
+    if (state.backBufferKnown)
+        return;
+    state.framebuffers[state.backBufferSetup] = uint32_t(BoundFramebuffer());
+    state.backBufferFramebufferOwned = false;
+    state.backBufferColor.format = BackBufferColorFormatFromBoundBitsGLES20();
 }

@@ -60,3 +60,47 @@ void SetScissorRectGLES20(int32_t x, int32_t y, int32_t width, int32_t height);
 void DiscardContentsGLES20(RenderSurfaceGLES20* surface);
 // Forgets the cached framebuffers without GL calls (after a context loss).
 void ForgetFramebuffersGLES20();
+
+// The back buffer's surface records (owned by the module).
+RenderSurfaceGLES20* GetBackBufferColorSurfaceGLES20();
+RenderSurfaceGLES20* GetBackBufferDepthSurfaceGLES20();
+bool AreRenderTargetsAppliedGLES20();
+// Frame start: the back buffer becomes the active set-up, its colour and depth cleared when first applied.
+void MakeBackBufferActiveWithClearGLES20();
+// Binds the active set-up again, with its viewport and scissor (GL state changed outside the device).
+void ReapplyRenderTargetsGLES20();
+
+// Warns for surfaces that are not colour ("RenderTexture: Resolving non-color surfaces.") or have no storage
+// ("RenderTexture: Resolving NULL buffers."); single-sample surfaces need no resolve.
+void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
+// Reads the active target's rectangle into the image at (destX, destY), clipped to the image; false (nothing
+// read) for image formats other than Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
+bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                         int32_t destX, int32_t destY);
+// Copies the active target's rectangle into level 0 of the surface's texture at its corner (unit 0 is left
+// with no texture); nothing for a back-buffer surface or one without a texture.
+void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The shell's surfaces: records over GL storage the shell made (the texture name entered in the texture
+// map under the record's id, or a new id), format 0 or 4 for colour, depth format 2 or 1; no GL storage is
+// created. `record` null makes a new record (owned by the caller, freed with DestroyRenderSurfaceGLES20 for
+// non-back-buffer records).
+RenderSurfaceGLES20* CreateSystemColorSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is32Bit,
+                                                    int32_t samples, bool isBackBuffer);
+RenderSurfaceGLES20* CreateSystemDepthSurfaceGLES20(RenderSurfaceGLES20* record, uint32_t textureName,
+                                                    uint32_t renderbuffer, int32_t width, int32_t height, bool is24Bit,
+                                                    int32_t samples, bool isBackBuffer);
+// Copies the records into the back buffer's and makes the framebuffer of {colour, depth} the back buffer's
+// (replacing one made before); the Targets form also makes the back buffer active, cleared on first use.
+void SetBackBufferSurfacesGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+void SetBackBufferTargetsGLES20(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+// Red, green, blue and alpha bits of the bound framebuffer (both versions).
+void BoundColorBitsGLES(int32_t bits[4]);
+// The render-texture format of the bound framebuffer's colour bits: 8/8/8/8 0, 4/4/4/4 5, 5/5/5/1 6,
+// 5/6/5/0 4, anything else 0.
+int32_t BackBufferColorFormatFromBoundBitsGLES20();
+bool IsBackBufferKnownGLES20();
+// Unless the shell installed the back buffer: the bound framebuffer becomes the back buffer's, its colour
+// format read from the bound bits.
+void CaptureBoundBackBufferGLES20();

@@ -314,6 +314,19 @@ uint32_t EnsureGLESTextureName(TextureID texture)
     return name;
 }
 
+void SetGLESTextureName(TextureID texture, uint32_t name)
+{
+    if (const intptr_t existing = TextureIdMapQuery(texture))
+    {
+        reinterpret_cast<GLESTextureRecord*>(existing)->name = int32_t(name);
+        return;
+    }
+    GLESTextureRecord* record = VORNA_NEW(GLESTextureRecord, VORNA_MEMLABEL(GfxDevice));
+    record->dimension = 0;
+    record->name = int32_t(name);
+    TextureIdMapInsert(texture, reinterpret_cast<intptr_t>(record));
+}
+
 void DeleteGLESTexture(TextureID texture)
 {
     const intptr_t recordValue = TextureIdMapQuery(texture);

@@ -20,6 +20,8 @@ struct GLESTextureRecord
 uint32_t GetGLESTextureName(TextureID texture);
 // Generates and enters a GL name when the texture has none.
 uint32_t EnsureGLESTextureName(TextureID texture);
+// Enters a GL name made elsewhere (the shell's surfaces); the texture map entry is made or updated.
+void SetGLESTextureName(TextureID texture, uint32_t name);
 // Deletes the GL texture, its record and its memory record.
 void DeleteGLESTexture(TextureID texture);
 

@@ -219,6 +219,23 @@ struct TextureCombinersHandle
     void Reset() { object = nullptr; }
 };
 
+// One fixed-function texture stage of a pass, as the shaders subsystem hands it to CreateTextureCombiners:
+// its texture and matrix properties, the colour and alpha combiner words and the constant colour (the
+// vector property colorProperty, or with -1 four components, each a literal or a float property).
+struct TexEnvCombiner
+{
+    int32_t textureProperty = -1;
+    int32_t matrixProperty = -1;
+    uint32_t colorCombiner = 0x01010000u; // previous x texture
+    uint32_t alphaCombiner = 0x01010000u;
+    int32_t colorProperty = -1;
+    struct Component
+    {
+        float value = 0.0f;
+        int32_t nameId = -1; // -1: the value itself
+    } constant[4];
+};
+
 typedef intptr_t ComputeProgramHandle;
 typedef intptr_t ConstantBufferHandle;
 

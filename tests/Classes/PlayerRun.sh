@@ -37,6 +37,10 @@ case "$case" in
     expect_status=1
     expect=("PlayerInitEngineNoGraphics settings: " "   engine intialization failed")
     ;;
+  png)
+    export VORNA_HEADLESS_FRAMES=4
+    export VORNA_HEADLESS_PNG="$bundle/frame.png"
+    ;;
   sdl)
     [ -n "${VORNA_XVFB_RUN:-}" ] || { echo "PlayerRun: VORNA_XVFB_RUN is not set"; exit 2; }
     launcher=("$VORNA_XVFB_RUN" -a env VORNA_PLATFORM=sdl VORNA_SDL_FRAMES=30)
@@ -64,4 +68,51 @@ for pattern in "${expect_pattern[@]}"; do
     exit 1
   fi
 done
+# The frame written by the device: the scene is empty, so every pixel is the frame's clear, opaque black.
+# Without a rendering context the player keeps the recording device: skipped (status 77).
+if [ "$case" = png ]; then
+  if ! grep -qF -- "Creating OpenGLES2.0 graphics device" <<<"$output"; then
+    echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
+    exit 77
+  fi
+  python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON' || exit 1
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
+at, idat = 8, b""
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    if kind == b"IHDR":
+        width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+    elif kind == b"IDAT":
+        idat += body
+    at += 12 + length
+assert (depth, colour) == (8, 6), "not 8-bit RGBA"
+raw = zlib.decompress(idat)
+stride = width * 4
+previous = bytearray(stride)
+for y in range(height):
+    line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+    kind, row = line[0], bytearray(line[1:])
+    for x in range(stride):
+        left = row[x - 4] if x >= 4 else 0
+        up = previous[x]
+        corner = previous[x - 4] if x >= 4 else 0
+        if kind == 1:
+            row[x] = (row[x] + left) & 255
+        elif kind == 2:
+            row[x] = (row[x] + up) & 255
+        elif kind == 3:
+            row[x] = (row[x] + (left + up) // 2) & 255
+        elif kind == 4:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+    if row != bytes([0, 0, 0, 255]) * width:
+        sys.exit("PlayerRun: row %d is not opaque black" % y)
+    previous = row
+print("PlayerRun: %d x %d frame, every pixel 0, 0, 0, 255" % (width, height))
+PYTHON
+fi
 echo "PlayerRun: $case passed"

@@ -1,0 +1,243 @@
+// OpenGL ES 3.0 render surfaces on a real 3.0 context: the format tables, each storage kind drawn to
+// (cleared) and read back, framebuffers cached per set-up with their draw buffers, discard by
+// invalidation, resolve by blitting, destroying a current target and the shell's framebuffer.
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "Platform/GLES/GlesContext.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GLES/GLExtensionFunctions.h"
+#include "Runtime/GLES/RenderSurfaceGLES30.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+class RenderSurfaceGLES30Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = gGraphicsCaps;
+        std::string error;
+        m_Context = GlesContext::Create(3, nullptr, &error);
+        if (m_Context == nullptr)
+            GTEST_SKIP() << "no OpenGL ES 3 context: " << error;
+        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+        if (std::strstr(reinterpret_cast<const char*>(glGetString(GL_VERSION)), "OpenGL ES 3") == nullptr)
+            GTEST_SKIP() << "the context is not OpenGL ES 3";
+        gGLES30Functions = GLFunctionTable();
+        LoadGLExtensionEntryPoints(gGLES30Functions);
+        LoadGLESExtensionEntryPoints(gGLES30Functions);
+        gGL = &gGLES30Functions;
+        GLint samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        gGraphicsCaps.maxSamples = samples;
+        gGraphicsCaps.hasMultisampledRenderToTexture = false;
+        SetGfxDevice(&m_Device);
+        m_Surfaces = std::make_unique<RenderSurfacesGLES30>();
+    }
+    void TearDown() override
+    {
+        if (m_Context == nullptr)
+            return;
+        m_Surfaces.reset();
+        SetGfxDevice(nullptr);
+        GlesContext::SetCurrent(nullptr);
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    static std::array<int, 4> ClearAndRead(float r, float g, float b)
+    {
+        glClearColor(r, g, b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return Read();
+    }
+    static std::array<int, 4> Read()
+    {
+        uint8_t pixel[4] = {0, 0, 0, 0};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        return {pixel[0], pixel[1], pixel[2], pixel[3]};
+    }
+    static GLint Bound()
+    {
+        GLint name = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &name);
+        return name;
+    }
+
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<GlesContext> m_Context;
+    RecordingGfxDevice m_Device;
+    std::unique_ptr<RenderSurfacesGLES30> m_Surfaces;
+};
+
+TEST(RenderSurfaceFormatsGLES30, InternalFormatsAndTheirPairs)
+{
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(0, false), GLenum(GL_RGBA8));
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(0, true), GLenum(GL_SRGB8_ALPHA8));
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(1, false), 0u);
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(9, false), GLenum(GL_R11F_G11F_B10F));
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(19, false), GLenum(GL_R32I));
+    EXPECT_EQ(RenderTextureInternalFormatGLES30(25, false), GLenum(GL_RGBA8));
+    uint32_t format = 1, type = 1;
+    FormatAndTypeForInternalGLES30(GL_RGB565, format, type);
+    EXPECT_EQ(format, GLenum(GL_RGB));
+    EXPECT_EQ(type, GLenum(GL_UNSIGNED_SHORT_5_6_5));
+    FormatAndTypeForInternalGLES30(GL_DEPTH24_STENCIL8, format, type);
+    EXPECT_EQ(type, GLenum(GL_UNSIGNED_INT_24_8));
+    FormatAndTypeForInternalGLES30(0x1234, format, type);
+    EXPECT_EQ(format, 0u);
+    EXPECT_EQ(type, 0u);
+}
+
+TEST_F(RenderSurfaceGLES30Test, TextureAndRenderbufferTargetsAreDrawnToAndFramebuffersCachedPerSetup)
+{
+    const TextureID texture = m_Device.CreateTextureID();
+    RenderSurfaceGLES30* textured = m_Surfaces->CreateColorSurface(texture, 4, 4, 1, 2, 0, 0);
+    RenderSurfaceGLES30* stored = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 4, 0);
+    RenderSurfaceGLES30* depth = m_Surfaces->CreateDepthSurface(TextureID(), 4, 4, 1, 2, 1, 0);
+    ASSERT_NE(textured, nullptr);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(textured->kind, kSurface2DTexture);
+    EXPECT_EQ(stored->kind, kSurfaceRenderbuffer);
+    EXPECT_EQ(depth->internalFormat, GLenum(GL_DEPTH24_STENCIL8)) << "16-bit without the shadow flag";
+    EXPECT_TRUE(m_Surfaces->SetRenderTargets(1, &textured, depth, -1));
+    EXPECT_EQ(ClearAndRead(1, 0, 0), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    EXPECT_TRUE(m_Surfaces->SetRenderTargets(1, &stored, nullptr, -1));
+    EXPECT_EQ(ClearAndRead(0, 1, 0), (std::array<int, 4>{0, 255, 0, 255}));
+    EXPECT_FALSE(m_Surfaces->SetRenderTargets(1, &stored, nullptr, -1)) << "already current";
+    EXPECT_TRUE(m_Surfaces->SetRenderTargets(1, &textured, depth, -1));
+    EXPECT_EQ(Read(), (std::array<int, 4>{255, 0, 0, 255})) << "the first target kept its contents";
+    EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 2u);
+    EXPECT_EQ(m_Surfaces->GetActiveColorSurface(0), textured);
+    EXPECT_EQ(m_Surfaces->GetActiveDepthSurface(), depth);
+
+    // Destroying a surface of the current target goes back to the back buffer and drops its framebuffers.
+    m_Surfaces->DestroySurface(textured);
+    EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 1u);
+    EXPECT_EQ(Bound(), 0);
+    EXPECT_EQ(GetGLESTextureName(texture), 0u) << "the 2D texture went with its surface";
+    m_Surfaces->DestroySurface(stored);
+    m_Surfaces->DestroySurface(depth);
+    EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 0u);
+}
+
+TEST_F(RenderSurfaceGLES30Test, DrawBuffersFollowTheColoursAndMissingOnesAreNone)
+{
+    RenderSurfaceGLES30* a = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    RenderSurfaceGLES30* c = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    RenderSurfaceGLES30* colors[3] = {a, nullptr, c};
+    m_Surfaces->SetRenderTargets(3, colors, nullptr, -1);
+    GLint buffers[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        glGetIntegerv(GL_DRAW_BUFFER0 + i, &buffers[i]);
+    EXPECT_EQ(buffers[0], GL_COLOR_ATTACHMENT0);
+    EXPECT_EQ(buffers[1], GL_NONE);
+    EXPECT_EQ(buffers[2], GL_COLOR_ATTACHMENT2);
+    m_Surfaces->DestroySurface(a);
+    m_Surfaces->DestroySurface(c);
+}
+
+TEST_F(RenderSurfaceGLES30Test, SamplesAndDummiesAndTheIncompleteFramebufferMessage)
+{
+    const TextureID texture = m_Device.CreateTextureID();
+    RenderSurfaceGLES30* multi = m_Surfaces->CreateColorSurface(texture, 4, 4, 4, 2, 0, 0);
+    EXPECT_EQ(multi->kind, kSurfaceRenderbuffer) << "4 samples without resolve on store";
+    EXPECT_EQ(multi->samples, std::min(4, gGraphicsCaps.maxSamples));
+    RenderSurfaceGLES30* single = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 0, 2, 0, 0);
+    EXPECT_EQ(single->samples, 1);
+    EXPECT_EQ(m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 3, 0, 0), nullptr) << "no 3D storage";
+    RenderSurfaceGLES30* dummy = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0x40);
+    EXPECT_EQ(dummy->kind, kSurfaceDummy);
+    RenderSurfaceGLES30* noDepth = m_Surfaces->CreateDepthSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    EXPECT_EQ(noDepth->kind, kSurfaceDummy);
+    {
+        LogCapture log;
+        m_Surfaces->SetRenderTargets(1, &dummy, noDepth, -1);
+        EXPECT_TRUE(log.Contains("Framebuffer is not complete: INCOMPLETE_MISSING_ATTACHMENT"));
+    }
+    for (RenderSurfaceGLES30* s : {multi, single, dummy, noDepth})
+        m_Surfaces->DestroySurface(s);
+    DeleteGLESTexture(texture);
+}
+
+TEST_F(RenderSurfaceGLES30Test, DiscardInvalidatesABoundSurfaceAtOnceAndMarksAnotherForItsNextBind)
+{
+    RenderSurfaceGLES30* a = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    RenderSurfaceGLES30* b = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    m_Surfaces->SetRenderTargets(1, &a, nullptr, -1);
+    m_Surfaces->DiscardContents(a);
+    EXPECT_EQ(a->surfaceFlags & 1u, 0u);
+    m_Surfaces->DiscardContents(b);
+    EXPECT_EQ(b->surfaceFlags & 1u, 1u);
+    m_Surfaces->SetRenderTargets(1, &b, nullptr, -1);
+    EXPECT_EQ(b->surfaceFlags & 1u, 0u) << "invalidated when bound";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    m_Surfaces->DestroySurface(a);
+    m_Surfaces->DestroySurface(b);
+}
+
+TEST_F(RenderSurfaceGLES30Test, AMultisampledTargetIsResolvedIntoATextureByBlitting)
+{
+    if (gGraphicsCaps.maxSamples < 4)
+        GTEST_SKIP() << "no 4-sample renderbuffers";
+    const TextureID texture = m_Device.CreateTextureID();
+    RenderSurfaceGLES30* multi = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 4, 2, 0, 0);
+    RenderSurfaceGLES30* resolved = m_Surfaces->CreateColorSurface(texture, 4, 4, 1, 2, 0, 0);
+    m_Surfaces->SetRenderTargets(1, &multi, nullptr, -1);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_Surfaces->ResolveColorSurface(multi, resolved);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    m_Surfaces->SetRenderTargets(1, &resolved, nullptr, -1);
+    EXPECT_EQ(Read(), (std::array<int, 4>{0, 0, 255, 255}));
+    m_Surfaces->DestroySurface(multi);
+    m_Surfaces->DestroySurface(resolved);
+}
+
+TEST_F(RenderSurfaceGLES30Test, TheShellsSurfacesMakeTheBackBufferFramebuffer)
+{
+    GLuint renderbuffer = 0;
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 4);
+    RenderSurfaceGLES30* color = m_Surfaces->CreateSystemColorSurface(nullptr, 0, renderbuffer, 8, 4, true, 1, true);
+    EXPECT_EQ(color->internalFormat, GLenum(GL_RGBA8));
+    m_Surfaces->SetBackBufferTargets(color, nullptr);
+    EXPECT_EQ(m_Surfaces->GetBackBufferColor()->width, 8);
+    EXPECT_EQ(ClearAndRead(1, 1, 0), (std::array<int, 4>{255, 255, 0, 255}));
+    RenderSurfaceGLES30* backBuffer[1] = {m_Surfaces->GetBackBufferColor()};
+    EXPECT_FALSE(m_Surfaces->SetRenderTargets(1, backBuffer, m_Surfaces->GetBackBufferDepth(), -1))
+        << "the back buffer's framebuffer is current";
+    // A framebuffer the shell made is adopted as it is, without a completeness check.
+    LogCapture log;
+    RenderSurfaceGLES30* other = m_Surfaces->CreateSystemColorSurface(nullptr, 0, 0, 8, 4, false, 1, false);
+    m_Surfaces->RegisterSystemFramebuffer(other, nullptr, 12345);
+    EXPECT_EQ(log.Text(), "");
+    m_Surfaces->DestroySystemSurface(other);
+    m_Surfaces->DestroySystemSurface(color);
+    EXPECT_EQ(m_Surfaces->CachedFramebufferCount(), 0u);
+}
+TEST_F(RenderSurfaceGLES30Test, TheBackBufferInternalFormatFollowsTheBoundBits)
+{
+    for (GLenum storage : {GLenum(GL_RGB565), GLenum(GL_RGBA4), GLenum(GL_RGB5_A1), GLenum(GL_RGBA8)})
+    {
+        RenderSurfaceGLES30* surface = m_Surfaces->CreateSystemColorSurface(nullptr, 0, 0, 4, 4, true, 1, false);
+        auto* buffer = static_cast<RenderBufferGLES30*>(surface);
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer->renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage, 4, 4);
+        m_Surfaces->SetRenderTargets(1, &surface, nullptr, -1);
+        EXPECT_EQ(BackBufferInternalFormatGLES30(), storage) << std::hex << storage;
+        m_Surfaces->DestroySystemSurface(surface);
+    }
+}
+} // namespace
