@@ -1,0 +1,36 @@
+// What the LitJson bodies share: the JsonType values and the conversions between JsonData and
+// nlohmann's ordered JSON (defined in JsonMapperBodies.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "mscorlib.gen.h"
+
+namespace zentu::corlib::json
+{
+
+// The values of LitJson.JsonType.
+enum Kind : int32_t
+{
+    kNone = 0,
+    kObject = 1,
+    kArray = 2,
+    kString = 3,
+    kInt = 4,
+    kLong = 5,
+    kDouble = 6,
+    kBoolean = 7,
+};
+
+// Values nested deeper than this are refused both ways, so neither a text nor a value that holds
+// itself can exhaust the stack.
+constexpr int kMaxDepth = 512;
+
+// The value as JSON; a null reference is JSON null. JsonException past kMaxDepth levels.
+nlohmann::ordered_json ToNative(LitJson_JsonData_t* value);
+// The JSON text of the value, compact (indent -1) or indented; non-ASCII characters as \u escapes.
+vm::ManagedString* WriteText(LitJson_JsonData_t* value, int indent);
+
+} // namespace zentu::corlib::json

@@ -1,0 +1,40 @@
+// The line and column of a byte offset in UTF-8 text, as the XML and JSON readers report faults.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zentu::corlib
+{
+
+struct TextPosition
+{
+    int32_t line = 1;
+    int32_t column = 1;
+};
+
+// The 1-based line and column (in UTF-16 units) of the character at `offset`: "\r\n", "\r" and "\n"
+// each end a line; a character outside the basic plane counts two units.
+inline TextPosition PositionOf(std::string_view text, size_t offset)
+{
+    TextPosition at;
+    if (offset > text.size())
+        offset = text.size();
+    for (size_t i = 0; i < offset; ++i)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\r')
+        {
+            if (c == '\r' && i + 1 < offset && text[i + 1] == '\n')
+                ++i;
+            ++at.line;
+            at.column = 1;
+        }
+        else if ((c & 0xC0) != 0x80)
+            at.column += c >= 0xF0 ? 2 : 1;
+    }
+    return at;
+}
+
+} // namespace zentu::corlib
