@@ -85,7 +85,9 @@ Native ToNativeAt(Data* value, int depth)
     }
 }
 
-Data* NewData(int32_t kind)
+} // namespace
+
+static Data* NewData(int32_t kind)
 {
     Data* data = New_LitJson_JsonData();
     LitJson_JsonData_SetJsonType_LitJson_JsonType(data, kind, nullptr);
@@ -148,7 +150,7 @@ Data* FromNative(const Native& value, int depth)
 }
 
 // The reason nlohmann gives, without its prefix and its own (byte) position.
-std::string Reason(const char* what)
+static std::string Reason(const char* what)
 {
     std::string_view text = what;
     const size_t error = text.find("error");
@@ -183,8 +185,6 @@ std::string Dump(const Native& value, int indent)
     // Invalid UTF-8 (from a lone surrogate) is written as U+FFFD instead of failing the whole text.
     return value.dump(indent, ' ', true, Native::error_handler_t::replace);
 }
-
-} // namespace
 
 Native ToNative(Data* value) { return ToNativeAt(value, 0); }
 
@@ -223,30 +223,20 @@ Data* LitJson_JsonMapper_ToObject_String(ManagedString* json_, const ZentuMethod
     return FromNative(Parse(text), 0);
 }
 
-ManagedString* LitJson_JsonMapper_ToJson_Object(ManagedObject* obj_, const ZentuMethod*)
+ManagedString* LitJson_JsonMapper_ToJson_Object(ManagedObject* obj_, const ZentuMethod*) { return WriteObjectText(obj_); }
+
+// An empty or white-space text gives null.
+ManagedObject* LitJson_JsonMapper_ToObject_System_Type_String(System_Type_t* type_, ManagedString* json_,
+                                                              const ZentuMethod*)
 {
-    if (obj_ == nullptr)
-        return Str("null");
-    zentu::vm::ManagedClass* klass = obj_->klass;
-    const auto is = [&](int32_t type) { return klass == zentu::vm::ZentuTypeFromIndex(type); };
-    const void* raw = zentu::vm::ZentuUnbox(obj_);
-    Native value;
-    if (IsInst_LitJson_JsonData(obj_))
-        return WriteText(reinterpret_cast<Data*>(obj_), -1);
-    if (is(zentu::gen::kType_System_String))
-        value = Utf8(reinterpret_cast<ManagedString*>(obj_));
-    else if (is(zentu::gen::kType_System_Boolean))
-        value = *static_cast<const bool*>(raw);
-    else if (is(zentu::gen::kType_System_Int32))
-        value = *static_cast<const int32_t*>(raw);
-    else if (is(zentu::gen::kType_System_Int64))
-        value = *static_cast<const int64_t*>(raw);
-    else if (is(zentu::gen::kType_System_Double))
-        value = *static_cast<const double*>(raw);
-    else if (is(zentu::gen::kType_System_Single))
-        value = static_cast<double>(*static_cast<const float*>(raw));
-    else
-        RaiseJson("The value of type " + std::string(klass->namespaze) + "." + klass->name +
-                  " cannot be written as JSON.");
-    return Str(Dump(value, -1));
+    if (type_ == nullptr)
+        ::corlib::RaiseArgumentNull("type");
+    if (json_ == nullptr)
+        ::corlib::RaiseArgumentNull("json");
+    zentu::vm::ManagedClass* klass =
+        zentu::vm::ZentuClassFromType(reinterpret_cast<const zentu::vm::ZentuType*>(type_->_impl));
+    const std::string text = zentu::utils::ZentuUtf16ToUtf8(json_->chars, json_->length);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+        return nullptr;
+    return ReadObject(klass, Parse(text));
 }

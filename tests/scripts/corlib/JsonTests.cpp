@@ -1,5 +1,6 @@
 // LitJson: JSON text to JsonData (objects, arrays, numbers by size, escapes, unicode), the typed reads
 // and their refusals, building values, writing them back, and malformed texts with their line and column.
+#include "libzentu/vm/Reflection.h"
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
 using namespace zentu::test::corlib;
@@ -161,8 +162,8 @@ TEST_F(JsonTest, MapperWritesPlainValues)
     EXPECT_EQ(toJson(BoxDouble(0.1)), "0.1");
     EXPECT_EQ(toJson(Obj(S("a\"\xC3\xA9"))), "\"a\\\"\\u00e9\"");
     EXPECT_EQ(toJson(reinterpret_cast<ManagedObject*>(Parse("[1]"))), "[1]");
-    EXPECT_EQ(Raised([&] { toJson(BoxChar(u'x')); }),
-              "JsonException: The value of type System.Char cannot be written as JSON.");
+    EXPECT_EQ(toJson(BoxChar(u'x')), "\"x\"");
+    EXPECT_EQ(toJson(BoxFloat(0.5f)), "0.5");
 }
 
 TEST_F(JsonTest, EmptyTextsAndNullGiveNull)
@@ -220,6 +221,103 @@ TEST_F(JsonTest, MalformedTextsReportLineAndColumn)
     // Nesting past the limit is refused before any value is built.
     const std::string deep = std::string(600, '[') + std::string(600, ']');
     EXPECT_EQ(Raised([&] { Parse(deep.c_str()); }), "JsonException: The JSON text is nested deeper than 512 levels.");
+}
+
+} // namespace
+
+namespace
+{
+
+using Reward = Fixture_Json_Reward_t;
+using Entry = Fixture_Json_Entry_t;
+
+System_Type_t* TypeOf(int32_t typeIndex)
+{
+    return reinterpret_cast<System_Type_t*>(ZentuReflectionGetTypeObject(ZentuTypeFromIndex(typeIndex)->byvalType));
+}
+ManagedObject* Map(int32_t typeIndex, const char* text)
+{
+    return Call_LitJson_JsonMapper_ToObject_System_Type_String(TypeOf(typeIndex), S(text));
+}
+std::string ToJson(ManagedObject* o) { return Text(Call_LitJson_JsonMapper_ToJson_Object(o)); }
+
+class JsonMapperTest : public CorlibTest
+{
+};
+
+TEST_F(JsonMapperTest, TextToObjectsAndBack)
+{
+    const int32_t before = Statics_Fixture_Json_Reward()->created;
+    auto* entry = reinterpret_cast<Entry*>(
+        Map(kType_Fixture_Json_Entry,
+            "{\"name\":\"e\\u00e9\",\"code\":\"gold_5\",\"lifetime\":2,\"active\":true,\"serial\":8589934592,"
+            "\"ratio\":0.25,\"grade\":255,\"ids\":[3,1,2],\"tags\":[\"a\",null],\"next\":{\"code\":\"x\"},"
+            "\"extra\":{\"k\":[1]},\"unknown\":{\"deep\":[]},\"hidden\":99,\"created\":5}"));
+    ASSERT_NE(entry, nullptr);
+    // Entry's constructor ran (and Reward's through it) for the entry and for its nested reward.
+    EXPECT_EQ(Statics_Fixture_Json_Reward()->created, before + 2);
+    EXPECT_EQ(Text(entry->name), "e\xC3\xA9");
+    EXPECT_EQ(Text(entry->code), "gold_5");
+    EXPECT_EQ(entry->quantity, 1); // absent from the text: as the constructor left it
+    EXPECT_EQ(entry->lifetime, 2.0);
+    EXPECT_TRUE(entry->active);
+    EXPECT_EQ(entry->serial, 8589934592LL);
+    EXPECT_EQ(entry->ratio, 0.25f);
+    EXPECT_EQ(entry->grade, 255);
+    EXPECT_EQ(entry->hidden, 7); // private fields are not mapped
+    ASSERT_EQ(entry->ids->length, 3u);
+    EXPECT_EQ(*static_cast<int32_t*>(ZentuArrayGetElementAddress(entry->ids, 4, 0)), 3);
+    EXPECT_EQ(*static_cast<ManagedString**>(ZentuArrayGetElementAddress(entry->tags, sizeof(void*), 1)), nullptr);
+    ASSERT_NE(entry->next, nullptr);
+    EXPECT_EQ(Text(entry->next->code), "x");
+    EXPECT_EQ(Json(entry->extra), "{\"k\":[1]}");
+
+    // Back to text: own fields first, then the base's, public instance fields only.
+    EXPECT_EQ(ToJson(reinterpret_cast<ManagedObject*>(entry)),
+              "{\"name\":\"e\\u00e9\",\"code\":\"gold_5\",\"quantity\":1,\"lifetime\":2.0,\"active\":true,"
+              "\"serial\":8589934592,\"ratio\":0.25,\"grade\":255,\"ids\":[3,1,2],\"tags\":[\"a\",null],"
+              "\"next\":{\"code\":\"x\",\"quantity\":1,\"lifetime\":0.0,\"active\":false,\"serial\":0,\"ratio\":0.0,"
+              "\"grade\":0,\"ids\":null,\"tags\":null,\"next\":null,\"extra\":null},\"extra\":{\"k\":[1]}}");
+    // And that text reads back into an equal object.
+    const std::string again = ToJson(reinterpret_cast<ManagedObject*>(entry));
+    EXPECT_EQ(ToJson(Map(kType_Fixture_Json_Entry, again.c_str())), again);
+}
+
+TEST_F(JsonMapperTest, MismatchedValuesAreRefused)
+{
+    struct Case
+    {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"quantity\":\"3\"}", "Can't assign value '\"3\"' (type string) to type System.Int32"},
+        {"{\"quantity\":2.5}", "Can't assign value '2.5' (type number) to type System.Int32"},
+        {"{\"quantity\":2147483648}", "Can't assign value '2147483648' (type number) to type System.Int32"},
+        {"{\"grade\":-1}", "Can't assign value '-1' (type number) to type System.Byte"},
+        {"{\"active\":null}", "Can't assign value 'null' (type null) to type System.Boolean"},
+        {"{\"ids\":{}}", "Can't assign value '{}' (type object) to type System.Int32[]"},
+        {"{\"next\":[]}", "Can't assign value '[]' (type array) to type Fixture.Json.Reward"},
+        {"[1]", "Can't assign value '[1]' (type array) to type Fixture.Json.Reward"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Raised([&] { Map(kType_Fixture_Json_Reward, c.text); }), std::string("JsonException: ") + c.message);
+    }
+    EXPECT_EQ(Map(kType_Fixture_Json_Reward, "  "), nullptr);
+    EXPECT_EQ(Map(kType_Fixture_Json_Reward, "null"), nullptr);
+    EXPECT_EQ(CaughtClass([] { Map(kType_Fixture_Json_Reward, "{\"code\":}"); }), "JsonException");
+}
+
+TEST_F(JsonMapperTest, CollectionsWriteAsArrays)
+{
+    IntList* list = NewIntList({4, 5});
+    EXPECT_EQ(ToJson(reinterpret_cast<ManagedObject*>(list)), "[4,5]");
+    auto* reward = reinterpret_cast<Reward*>(Map(kType_Fixture_Json_Reward, "{}"));
+    reward->next = reward;
+    EXPECT_EQ(Raised([&] { ToJson(reinterpret_cast<ManagedObject*>(reward)); }),
+              "JsonException: Max allowed object depth reached while trying to export from type Fixture.Json.Reward");
 }
 
 } // namespace
