@@ -26,12 +26,6 @@ namespace zentu::corlib::json
 namespace
 {
 
-ManagedString* Str(std::string_view text)
-{
-    return vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));
-}
-std::string Utf8(ManagedString* s) { return utils::ZentuUtf16ToUtf8(s->chars, s->length); }
-
 [[noreturn]] void RaiseJson(const std::string& message)
 {
     ::corlib::Raise(New_LitJson_JsonException_String(Str(message)));
@@ -217,13 +211,16 @@ Data* LitJson_JsonMapper_ToObject_String(ManagedString* json_, const ZentuMethod
 {
     if (json_ == nullptr)
         ::corlib::RaiseArgumentNull("json");
-    const std::string text = zentu::utils::ZentuUtf16ToUtf8(json_->chars, json_->length);
+    const std::string text = zentu::corlib::Utf8(json_);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return nullptr;
     return FromNative(Parse(text), 0);
 }
 
-ManagedString* LitJson_JsonMapper_ToJson_Object(ManagedObject* obj_, const ZentuMethod*) { return WriteObjectText(obj_); }
+ManagedString* LitJson_JsonMapper_ToJson_Object(ManagedObject* obj_, const ZentuMethod*)
+{
+    return WriteObjectText(obj_);
+}
 
 // An empty or white-space text gives null.
 ManagedObject* LitJson_JsonMapper_ToObject_System_Type_String(System_Type_t* type_, ManagedString* json_,
@@ -235,7 +232,7 @@ ManagedObject* LitJson_JsonMapper_ToObject_System_Type_String(System_Type_t* typ
         ::corlib::RaiseArgumentNull("json");
     zentu::vm::ManagedClass* klass =
         zentu::vm::ZentuClassFromType(reinterpret_cast<const zentu::vm::ZentuType*>(type_->_impl));
-    const std::string text = zentu::utils::ZentuUtf16ToUtf8(json_->chars, json_->length);
+    const std::string text = zentu::corlib::Utf8(json_);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return nullptr;
     return ReadObject(klass, Parse(text));

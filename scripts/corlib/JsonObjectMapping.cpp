@@ -12,6 +12,7 @@
 #include "libzentu/vm/Invoke.h"
 #include "scripts/corlib/JsonSupport.h"
 #include "scripts/corlib/Raising.h"
+#include "scripts/corlib/TextPosition.h"
 
 using zentu::vm::ManagedClass;
 using zentu::vm::ManagedObject;
@@ -59,7 +60,7 @@ void ForEachField(ManagedClass* klass, Visit visit)
 
 [[noreturn]] void RaiseText(const std::string& message)
 {
-    ::corlib::Raise(New_LitJson_JsonException_String(vm::ZentuStringNewFromCString(message.c_str())));
+    ::corlib::Raise(New_LitJson_JsonException_String(Str(message)));
 }
 
 [[noreturn]] void RaiseMismatch(const Native& value, ManagedClass* klass)
@@ -76,7 +77,8 @@ bool PrimitiveToNative(ManagedObject* object, Native& out)
     ManagedClass* klass = object->klass;
     ManagedClass* valueClass = IsEnumClass(klass) && klass->elementClass ? klass->elementClass : klass;
     const void* raw = vm::ZentuUnbox(object);
-    auto read = [&](auto v) {
+    auto read = [&](auto v)
+    {
         std::memcpy(&v, raw, sizeof(v));
         out = v;
         return true;
@@ -136,7 +138,7 @@ Native ObjectToNative(ManagedObject* object, int depth)
     if (Is(klass, zentu::gen::kType_System_String))
     {
         auto* s = reinterpret_cast<ManagedString*>(object);
-        return utils::ZentuUtf16ToUtf8(s->chars, s->length);
+        return Utf8(s);
     }
     Native out;
     if (IsValueClass(klass) && PrimitiveToNative(object, out))
@@ -161,10 +163,13 @@ Native ObjectToNative(ManagedObject* object, int depth)
         return out;
     }
     out = Native::object();
-    ForEachField(klass, [&](const ZentuField* field) {
-        out[vm::ZentuFieldGetName(field)] = ObjectToNative(vm::ZentuFieldGetValueObject(field, object), depth + 1);
-        return true;
-    });
+    ForEachField(klass,
+                 [&](const ZentuField* field)
+                 {
+                     out[vm::ZentuFieldGetName(field)] =
+                         ObjectToNative(vm::ZentuFieldGetValueObject(field, object), depth + 1);
+                     return true;
+                 });
     return out;
 }
 
@@ -186,7 +191,8 @@ ManagedObject* BoxInteger(const Native& value, ManagedClass* klass)
         const int64_t v = value.get<int64_t>();
         if constexpr (std::numeric_limits<T>::is_signed)
         {
-            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                v > static_cast<int64_t>(std::numeric_limits<T>::max()))
                 RaiseMismatch(value, klass);
         }
         else if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
@@ -257,7 +263,7 @@ ManagedObject* NativeToObject(ManagedClass* klass, const Native& value, int dept
         if (!value.is_string())
             RaiseMismatch(value, klass);
         const std::string& text = value.get_ref<const std::string&>();
-        return reinterpret_cast<ManagedObject*>(vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size())));
+        return reinterpret_cast<ManagedObject*>(Str(text));
     }
     bool mapped = false;
     if (ManagedObject* primitive = NativeToPrimitive(klass, value, mapped); mapped)
@@ -280,18 +286,21 @@ ManagedObject* NativeToObject(ManagedClass* klass, const Native& value, int dept
         return reinterpret_cast<ManagedObject*>(array);
     }
     // Structs, enums, interfaces and abstract classes are not made from JSON.
-    if (IsValueClass(klass) || !value.is_object() || vm::ZentuClassIsAbstract(klass) || vm::ZentuClassIsInterface(klass))
+    if (IsValueClass(klass) || !value.is_object() || vm::ZentuClassIsAbstract(klass) ||
+        vm::ZentuClassIsInterface(klass))
         RaiseMismatch(value, klass);
     ManagedObject* object = vm::ZentuObjectNew(klass);
     vm::ZentuObjectRunDefaultConstructor(object);
     for (const auto& [name, member] : value.items())
     {
         const ZentuField* target = nullptr;
-        ForEachField(klass, [&](const ZentuField* field) {
-            if (name == vm::ZentuFieldGetName(field))
-                target = field;
-            return target == nullptr;
-        });
+        ForEachField(klass,
+                     [&](const ZentuField* field)
+                     {
+                         if (name == vm::ZentuFieldGetName(field))
+                             target = field;
+                         return target == nullptr;
+                     });
         if (target == nullptr)
             continue;
         ManagedClass* fieldClass = vm::ZentuClassFromType(vm::ZentuFieldGetType(target));
@@ -306,7 +315,7 @@ ManagedObject* NativeToObject(ManagedClass* klass, const Native& value, int dept
 vm::ManagedString* WriteObjectText(ManagedObject* value)
 {
     const std::string text = Dump(ObjectToNative(value, 0), -1);
-    return vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));
+    return Str(text);
 }
 
 ManagedObject* ReadObject(ManagedClass* klass, const Native& value) { return NativeToObject(klass, value, 0); }

@@ -1,12 +1,27 @@
-// The line and column of a byte offset in UTF-8 text, as the XML and JSON readers report faults.
+// What the XML and JSON readers share about UTF-8 text: managed strings to and from it, and the line and
+// column of a byte offset, as both report faults.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Object.h"
 
 namespace zentu::corlib
 {
+
+inline vm::ManagedString* Str(std::string_view text)
+{
+    return vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));
+}
+// The string's text; empty for null.
+inline std::string Utf8(vm::ManagedString* s)
+{
+    return s ? utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string();
+}
 
 struct TextPosition
 {

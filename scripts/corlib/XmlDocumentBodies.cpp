@@ -230,7 +230,7 @@ ManagedString* LookupNamespace(Node* element, std::string_view prefix)
         {
             auto* attribute =
                 reinterpret_cast<Node*>(Call_System_Collections_Generic_List_1_Object_get_Item_Int32(list, i));
-            if (zentu::utils::ZentuUtf16ToUtf8(attribute->name->chars, attribute->name->length) == wanted)
+            if (Utf8(attribute->name) == wanted)
                 return attribute->value;
         }
     }
@@ -337,15 +337,14 @@ private:
         {
             auto* attribute =
                 reinterpret_cast<Node*>(Call_System_Collections_Generic_List_1_Object_get_Item_Int32(list, i));
-            const std::string prefix =
-                zentu::utils::ZentuUtf16ToUtf8(attribute->prefix->chars, attribute->prefix->length);
-            const std::string name = zentu::utils::ZentuUtf16ToUtf8(attribute->name->chars, attribute->name->length);
+            const std::string prefix = Utf8(attribute->prefix);
+            const std::string name = Utf8(attribute->name);
             if (name == "xmlns")
                 attribute->namespaceUri = Str(kXmlnsNamespace);
             else if (!prefix.empty())
                 attribute->namespaceUri = Resolve(element, prefix, offset);
         }
-        const std::string prefix = zentu::utils::ZentuUtf16ToUtf8(element->prefix->chars, element->prefix->length);
+        const std::string prefix = Utf8(element->prefix);
         element->namespaceUri = Resolve(element, prefix, offset);
         return element;
     }
@@ -460,7 +459,7 @@ void System_Xml_XmlDocument_LoadXml_String(Document* self, ManagedString* xml_, 
 {
     if (xml_ == nullptr)
         corlib::RaiseArgumentNull("xml");
-    const std::string text = zentu::utils::ZentuUtf16ToUtf8(xml_->chars, xml_->length);
+    const std::string text = Utf8(xml_);
     LoadUtf8(self, text);
 }
 

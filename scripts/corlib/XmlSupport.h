@@ -1,5 +1,5 @@
-// What the System.Xml bodies share: the node kinds, strings from UTF-8, and the managed lists that hold
-// child nodes and attributes.
+// What the System.Xml bodies share: the node kinds and the managed lists that hold child nodes and
+// attributes.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "mscorlib.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Object.h"
+#include "scripts/corlib/TextPosition.h"
 
 namespace zentu::corlib::xml
 {
