@@ -112,6 +112,13 @@ function(vorna_test)
     TEST_PREFIX "${T_NAME}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # Each build tree's tests get a temporary folder of their own (GoogleTest's TempDir), so the tests of
+  # two checkouts running at once never share a fixed file name. Short, for Unix socket paths.
+  string(MD5 tree_hash "${CMAKE_BINARY_DIR}")
+  string(SUBSTRING "${tree_hash}" 0 10 tree_hash)
+  set(test_tmpdir "/tmp/vorna-tests-${tree_hash}")
+  file(MAKE_DIRECTORY "${test_tmpdir}")
+  list(APPEND T_ENV "TEST_TMPDIR=${test_tmpdir}")
   # The discovery script splits its property list at every semicolon, so a list of variables cannot
   # pass through it: a script of our own, included after the discovered tests, sets the environment.
   if(T_ENV)
