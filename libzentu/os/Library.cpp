@@ -2,6 +2,7 @@
 #include "libzentu/os/Library.h"
 
 #include <dlfcn.h>
+#include <mutex>
 #include <set>
 
 #include "libzentu/utils/Strings.h"
@@ -22,7 +23,9 @@ const Candidate kCandidates[8] = {
     {"lib", ".so"}, {"lib", ".dll"}, {"lib", ".dylib"}, {"lib", ".bundle"},
 };
 
-// Not locked: loading runs from the platform-invoke resolver.
+// Resolution runs on any thread at once, so the record of loaded libraries has its own lock.
+std::mutex gLoadedLock;
+
 std::set<void*>& Loaded()
 {
     static std::set<void*> loaded;
@@ -47,7 +50,10 @@ void* ZentuOsLibraryLoad(const std::string& name)
     if (!handle && name.size() >= 4 && utils::ZentuStringEndsWith(name, ".dll"))
         handle = TryCandidates(name.substr(0, name.size() - 4));
     if (handle)
+    {
+        std::lock_guard<std::mutex> guard(gLoadedLock);
         Loaded().insert(handle);
+    }
     return handle;
 }
 

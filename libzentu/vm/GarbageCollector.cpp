@@ -16,6 +16,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Profiler.h"
 
 namespace zentu::vm
 {
@@ -34,14 +35,19 @@ std::atomic<bool> gStarted{false};
 std::atomic<size_t> gCollections{0};
 std::atomic<size_t> gHeapSize{0};
 
-// The profiler hooks only count what they are passed until profilers exist.
+// Counted here, then handed to the profiler hooks.
 void OnCollectionEvent(GC_EventType event)
 {
+    ZentuProfilerGcEvent(static_cast<int32_t>(event));
     if (event == GC_EVENT_END)
         gCollections.fetch_add(1, std::memory_order_relaxed);
 }
 
-void OnHeapResize(GC_word size) { gHeapSize.store(static_cast<size_t>(size), std::memory_order_relaxed); }
+void OnHeapResize(GC_word size)
+{
+    gHeapSize.store(static_cast<size_t>(size), std::memory_order_relaxed);
+    ZentuProfilerGcHeapResize(static_cast<int64_t>(size));
+}
 
 void FinalizerProc(void* object, void*) { ZentuGcRunFinalizer(static_cast<ManagedObject*>(object)); }
 

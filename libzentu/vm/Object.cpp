@@ -1,6 +1,7 @@
 // Objects, boxing, arrays and strings on the collected heap. Sizes are computed in 64 bits, so a size
 // that does not fit raises instead of allocating a block shorter than what it must hold.
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Profiler.h"
 
 #include <atomic>
 #include <cstring>
@@ -58,6 +59,8 @@ void* ZentuAllocateInstance(uint64_t size, ManagedClass* klass)
     }
     if (!object)
         ZentuRaiseOutOfMemory();
+    if (ZentuProfilerAllocationEventsEnabled())
+        ZentuProfilerAllocation(object, klass);
     return object;
 }
 
@@ -92,6 +95,8 @@ ManagedString* AllocateString(uint64_t units)
     string->object.monitor = nullptr;
     string->length = static_cast<int32_t>(units);
     string->chars[units] = 0;
+    if (ZentuProfilerAllocationEventsEnabled())
+        ZentuProfilerAllocation(&string->object, klass);
     return string;
 }
 
@@ -158,6 +163,8 @@ ManagedObject* ZentuObjectClone(ManagedObject* object)
     std::memcpy(ZentuUnbox(clone), ZentuUnbox(object), size - sizeof(ManagedObject));
     if (klass->bits & kClassHasFinalizer)
         ZentuGcRegisterFinalizer(clone);
+    if (ZentuProfilerAllocationEventsEnabled())
+        ZentuProfilerAllocation(clone, klass);
     return clone;
 }
 

@@ -25,6 +25,7 @@
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Monitor.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/PlatformInvoke.h"
 #include "libzentu/vm/Thread.h"
 
 namespace zentu::vm
@@ -247,7 +248,7 @@ void RunCall(ZentuAsyncResult* result)
     }
     ZentuMonitorEnter(&result->object);
     if (ManagedObject* waitHandle = result->handle)
-        reinterpret_cast<os::Event*>(reinterpret_cast<ZentuWaitHandleFields*>(waitHandle)->osHandle)->Set();
+        static_cast<os::Event*>(ZentuWaitHandleGetOsHandle(waitHandle))->Set();
 }
 
 void WorkerLoop(ZentuThreadPool& pool)
@@ -736,13 +737,8 @@ ManagedObject* ZentuThreadPoolWaitForAsyncResult(ZentuAsyncResult* result, void*
     else
     {
         if (!result->handle)
-        {
-            ManagedObject* event = ZentuObjectNew(CorlibClass("System.Threading", "ManualResetEvent"));
-            reinterpret_cast<ZentuWaitHandleFields*>(event)->osHandle = new os::Event(true, false);
-            result->handle = event;
-        }
-        auto* osEvent =
-            reinterpret_cast<os::Event*>(reinterpret_cast<ZentuWaitHandleFields*>(result->handle)->osHandle);
+            result->handle = ZentuWaitHandleNew(false);
+        auto* osEvent = static_cast<os::Event*>(ZentuWaitHandleGetOsHandle(result->handle));
         ZentuMonitorExit(&result->object);
         osEvent->Wait(os::kWaitInfinite, false);
     }

@@ -43,16 +43,6 @@ struct ZentuAsyncCall
     ManagedArray* outArguments;
 };
 
-// "System.Threading" "WaitHandle": the OS object a wait handle stands for. For the events the pools make,
-// an os::Event.
-struct ZentuWaitHandleFields
-{
-    ManagedObject object;
-    ManagedObject* identity;
-    void* osHandle;
-    bool disposed;
-};
-
 // The state object of a "Socket" "SocketAsyncCall": the fields the pools and the polling thread use.
 struct ZentuSocketAsyncResult
 {

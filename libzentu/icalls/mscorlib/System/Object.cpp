@@ -7,6 +7,7 @@
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/PlatformInvoke.h"
 #include "libzentu/vm/Reflection.h"
 
 namespace zentu::icalls::mscorlib::System
@@ -130,9 +131,7 @@ ManagedObject* Delegate::CreateBound(ManagedObject* type, ManagedObject* target,
     if (!klass || !record)
         RaiseArgumentNull(!klass ? "type" : "method");
     ManagedObject* delegate = vm::ZentuObjectNew(klass);
-    WriteWord(delegate, DelegateClass(), "m_target", target);
-    WriteWord(delegate, DelegateClass(), "method", record);
-    WriteWord(delegate, DelegateClass(), "method_ptr", reinterpret_cast<intptr_t>(record->methodPointer));
+    vm::ZentuDelegateInit(delegate, target, record->methodPointer, record);
     return delegate;
 }
 
