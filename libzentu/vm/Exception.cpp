@@ -214,16 +214,18 @@ std::string ZentuExceptionFormatInvalidCastMessage(const ManagedClass* source, c
 }
 
 std::string ZentuExceptionFormatUnsupportedInternalCall(const char* file, int line, const char* className,
-                                                        const char* methodName, const char* reason)
+                                                        const char* methodName, const char* reason, bool quoted)
 {
+    const char* quote = quoted ? "\"" : "";
     return std::string(file) + "(" + std::to_string(line) + ") : Unsupported internal call for ZENTU:" + className +
-           "::" + methodName + " - \"" + reason + "\"";
+           "::" + methodName + " - " + quote + reason + quote;
 }
 
 void ZentuRaiseUnsupportedInternalCall(const char* file, int line, const char* className, const char* methodName,
-                                       const char* reason)
+                                       const char* reason, bool quoted)
 {
-    std::string message = ZentuExceptionFormatUnsupportedInternalCall(file, line, className, methodName, reason);
+    std::string message =
+        ZentuExceptionFormatUnsupportedInternalCall(file, line, className, methodName, reason, quoted);
     ZentuRaiseException(ZentuExceptionNewNotSupported(message.c_str()));
 }
 

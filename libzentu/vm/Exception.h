@@ -73,11 +73,13 @@ ManagedObject* ZentuExceptionNewMaximumGenericDepth();
 // "Unable to cast object of type 'A' to type 'B'." with bare class names; empty when either is null.
 std::string ZentuExceptionFormatInvalidCastMessage(const ManagedClass* source, const ManagedClass* target);
 // The message of an unsupported internal call: "<file>(<line>) : Unsupported internal call for
-// ZENTU:<class>::<method> - \"<reason>\"", raised as NotSupportedException.
+// ZENTU:<class>::<method> - \"<reason>\"", raised as NotSupportedException. Unquoted, the reason
+// stands without the double quotes.
 std::string ZentuExceptionFormatUnsupportedInternalCall(const char* file, int line, const char* className,
-                                                        const char* methodName, const char* reason);
+                                                        const char* methodName, const char* reason,
+                                                        bool quoted = true);
 [[noreturn]] void ZentuRaiseUnsupportedInternalCall(const char* file, int line, const char* className,
-                                                    const char* methodName, const char* reason);
+                                                    const char* methodName, const char* reason, bool quoted = true);
 
 // The class name of an exception; empty for null.
 const char* ZentuExceptionGetClassName(ManagedObject* exception);

@@ -214,6 +214,17 @@ const uint8_t* ZentuFieldGetRvaOrDefaultData(const ZentuField* field)
     return ZentuClassGetFieldDefaultValue(field, nullptr);
 }
 
+const uint8_t* ZentuFieldGetRvaData(const ZentuField* field, size_t* available)
+{
+    *available = 0;
+    if (!(ZentuFieldGetFlags(field) & kFieldHasRva))
+        return nullptr;
+    const ZentuDefaultValue* value = ZentuFindFieldDefaultValue(field);
+    if (!value || value->dataIndex == -1)
+        return nullptr;
+    return ZentuMetadataGetDefaultValueData(value->dataIndex, available);
+}
+
 namespace
 {
 

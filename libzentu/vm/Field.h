@@ -1,6 +1,7 @@
 // Field and method queries, field value access and the copying of typed values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zentu::vm
@@ -39,6 +40,8 @@ void ZentuFieldStaticGetValue(const ZentuField* field, void* value);
 // The value boxed; runs the static constructor for a static field; null for thread-static fields.
 ManagedObject* ZentuFieldGetValueObject(const ZentuField* field, ManagedObject* object);
 const uint8_t* ZentuFieldGetRvaOrDefaultData(const ZentuField* field);
+// A field's static (RVA) data and the bytes the data table holds from there; null without the RVA flag.
+const uint8_t* ZentuFieldGetRvaData(const ZentuField* field, size_t* available);
 // Exactly the class, not a subclass.
 bool ZentuFieldHasAttribute(const ZentuField* field, ManagedClass* attributeClass);
 bool ZentuMethodHasAttribute(const ZentuMethod* method, ManagedClass* attributeClass);
