@@ -209,6 +209,8 @@ bool Mutex::TryLock(int32_t timeoutMs, bool interruptible)
     return true;
 }
 
+bool Mutex::OwnedByCurrentThread() const { return m_Owner.load() == ZentuOsThreadGetOrCreateCurrent(); }
+
 void Mutex::Unlock()
 {
     if (m_RecursionCount-- != 1)

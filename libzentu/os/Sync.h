@@ -52,8 +52,9 @@ public:
     Mutex& operator=(const Mutex&) = delete;
     void Lock(bool interruptible = false);
     bool TryLock(int32_t timeoutMs, bool interruptible = false);
-    // Does not check the owner.
+    // Does not check the owner: callers that take outside input ask OwnedByCurrentThread first.
     void Unlock();
+    bool OwnedByCurrentThread() const;
 
 private:
     WaitObject* m_Object;

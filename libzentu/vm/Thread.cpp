@@ -114,7 +114,9 @@ bool ZentuThreadInitialize()
         !FieldAt(klass, "m_NativeHandle", offsetof(ManagedThread, nativeHandle)) ||
         !FieldAt(klass, "m_SynchLock", offsetof(ManagedThread, synchLock)) ||
         !FieldAt(klass, "m_SerializedCultureInfo", offsetof(ManagedThread, serializedCultureInfo)) ||
-        !FieldAt(klass, "m_CurrentAppContext", offsetof(ManagedThread, currentContext)))
+        !FieldAt(klass, "m_CurrentAppContext", offsetof(ManagedThread, currentContext)) ||
+        !FieldAt(klass, "m_CachedCultureInfo", offsetof(ManagedThread, cachedCultureInfo)) ||
+        !FieldAt(klass, "m_SerializedUICultureInfo", offsetof(ManagedThread, serializedUICultureInfo)))
         return false;
     g.threadClass = klass;
     return true;
@@ -179,8 +181,16 @@ void ZentuThreadUninitialize(ManagedThread* thread)
             thread->staticData = nullptr;
         }
     }
-    std::free(thread->serializedCultureInfo);
-    thread->serializedCultureInfo = nullptr;
+    {
+        // Other threads copy these blocks under the thread's lock.
+        std::unique_lock<os::FastMutex> lock;
+        if (thread->synchLock)
+            lock = std::unique_lock<os::FastMutex>(*thread->synchLock);
+        std::free(thread->serializedCultureInfo);
+        thread->serializedCultureInfo = nullptr;
+        std::free(thread->serializedUICultureInfo);
+        thread->serializedUICultureInfo = nullptr;
+    }
     os::ZentuOsThreadDetachCurrent();
     g.current.Set(nullptr);
 }

@@ -38,6 +38,12 @@ struct ManagedThread
     uint8_t* serializedCultureInfo;
     // The thread's current remoting context (the domain's default context after start-up).
     ManagedObject* currentContext;
+    // Object[8]: slots 0-3 the thread's culture, 4-7 its UI culture; made on the first store.
+    ManagedArray* cachedCultureInfo;
+    int32_t serializedCultureInfoLength;
+    // Owned; freed on detach.
+    uint8_t* serializedUICultureInfo;
+    int32_t serializedUICultureInfoLength;
 };
 
 enum ZentuThreadState : int32_t

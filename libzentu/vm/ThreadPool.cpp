@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "libzentu/os/Environment.h"
+#include "libzentu/os/Handle.h"
 #include "libzentu/os/Socket.h"
 #include "libzentu/os/Sync.h"
 #include "libzentu/os/Thread.h"
@@ -248,7 +249,7 @@ void RunCall(ZentuAsyncResult* result)
     }
     ZentuMonitorEnter(&result->object);
     if (ManagedObject* waitHandle = result->handle)
-        static_cast<os::Event*>(ZentuWaitHandleGetOsHandle(waitHandle))->Set();
+        static_cast<os::Handle*>(ZentuWaitHandleGetOsHandle(waitHandle))->Signal();
 }
 
 void WorkerLoop(ZentuThreadPool& pool)
@@ -738,7 +739,8 @@ ManagedObject* ZentuThreadPoolWaitForAsyncResult(ZentuAsyncResult* result, void*
     {
         if (!result->handle)
             result->handle = ZentuWaitHandleNew(false);
-        auto* osEvent = static_cast<os::Event*>(ZentuWaitHandleGetOsHandle(result->handle));
+        // A ManualResetEvent's handle: an event.
+        auto* osEvent = &static_cast<os::EventHandle*>(ZentuWaitHandleGetOsHandle(result->handle))->Get();
         ZentuMonitorExit(&result->object);
         osEvent->Wait(os::kWaitInfinite, false);
     }

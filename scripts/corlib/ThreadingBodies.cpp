@@ -7,6 +7,8 @@
 
 #include "mscorlib.gen.h"
 #include "scripts/corlib/DelegateBodies.h"
+#include "libzentu/icalls/mscorlib/System.Threading/Threading.h"
+#include "libzentu/os/Handle.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/os/Sync.h"
 #include "libzentu/os/Thread.h"
@@ -271,31 +273,94 @@ bool System_Threading_Thread_get_IsBackground(System_Threading_Thread_t* self, c
     return (zentu::vm::ZentuThreadGetState(Native(self)) & zentu::vm::kThreadStateBackground) != 0;
 }
 
+namespace
+{
+
+using CultureGetter = zentu::vm::ManagedObject* (*)(ManagedThread*);
+using CultureSetter = void (*)(ManagedThread*, zentu::vm::ManagedObject*);
+
+// The cached culture, or the process's current culture, cached from then on.
+System_Globalization_CultureInfo_t* CachedCulture(System_Threading_Thread_t* self, CultureGetter get, CultureSetter set)
+{
+    ManagedThread* thread = Native(self);
+    if (zentu::vm::ManagedObject* cached = get(thread))
+        return reinterpret_cast<System_Globalization_CultureInfo_t*>(cached);
+    System_Globalization_CultureInfo_t* current = System_Globalization_CultureInfo_get_CurrentCulture(nullptr);
+    set(thread, reinterpret_cast<zentu::vm::ManagedObject*>(current));
+    return current;
+}
+
+void StoreCulture(System_Threading_Thread_t* self, System_Globalization_CultureInfo_t* value, CultureSetter set)
+{
+    if (!value)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("value"));
+    set(Native(self), reinterpret_cast<zentu::vm::ManagedObject*>(value));
+}
+
+} // namespace
+
+System_Globalization_CultureInfo_t* System_Threading_Thread_get_CurrentCulture(System_Threading_Thread_t* self,
+                                                                               const ZentuMethod*)
+{
+    using Calls = zentu::icalls::mscorlib::Threading::Thread;
+    return CachedCulture(self, Calls::GetCachedCurrentCulture, Calls::SetCachedCurrentCulture);
+}
+void System_Threading_Thread_set_CurrentCulture_System_Globalization_CultureInfo(
+    System_Threading_Thread_t* self, System_Globalization_CultureInfo_t* value_, const ZentuMethod*)
+{
+    StoreCulture(self, value_, zentu::icalls::mscorlib::Threading::Thread::SetCachedCurrentCulture);
+}
+System_Globalization_CultureInfo_t* System_Threading_Thread_get_CurrentUICulture(System_Threading_Thread_t* self,
+                                                                                 const ZentuMethod*)
+{
+    using Calls = zentu::icalls::mscorlib::Threading::Thread;
+    return CachedCulture(self, Calls::GetCachedCurrentUICulture, Calls::SetCachedCurrentUICulture);
+}
+void System_Threading_Thread_set_CurrentUICulture_System_Globalization_CultureInfo(
+    System_Threading_Thread_t* self, System_Globalization_CultureInfo_t* value_, const ZentuMethod*)
+{
+    StoreCulture(self, value_, zentu::icalls::mscorlib::Threading::Thread::SetCachedCurrentUICulture);
+}
+void System_Threading_Thread_Abort(System_Threading_Thread_t* self, const ZentuMethod*)
+{
+    zentu::icalls::mscorlib::Threading::Thread::Abort_internal(Native(self), nullptr);
+}
+void System_Threading_Thread_ResetAbort(const ZentuMethod*)
+{
+    zentu::icalls::mscorlib::Threading::Thread::ResetAbort_internal();
+}
+
 // ---- wait handles ----
 
 namespace
 {
 
-zentu::os::Event* EventOf(System_Threading_WaitHandle_t* handle)
+zentu::os::Handle* HandleOf(System_Threading_WaitHandle_t* handle)
 {
-    auto* event = reinterpret_cast<zentu::os::Event*>(zentu::gen::NotNull(handle)->safe_wait_handle);
-    if (!event)
+    auto* os = reinterpret_cast<zentu::os::Handle*>(zentu::gen::NotNull(handle)->safe_wait_handle);
+    if (!os)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
             nullptr, "System", "ObjectDisposedException", "Cannot access a closed wait handle."));
-    return event;
+    return os;
 }
 
+zentu::os::EventHandle* EventOf(System_Threading_WaitHandle_t* handle)
+{
+    return static_cast<zentu::os::EventHandle*>(HandleOf(handle));
+}
+
+// Bit 32 is set for the wait and cleared afterwards, also when an exception passes.
 bool WaitOn(System_Threading_WaitHandle_t* handle, int32_t timeoutMs)
 {
-    zentu::os::Event* event = EventOf(handle);
+    zentu::os::Handle* os = HandleOf(handle);
     ManagedThread* self = zentu::vm::ZentuThreadCurrent();
     if (self)
         zentu::vm::ZentuThreadSetState(self, zentu::vm::kThreadStateWaitSleepJoin);
-    zentu::os::WaitStatus status;
+    bool result;
     try
     {
         zentu::vm::ZentuThreadCheckInterrupt();
-        status = event->Wait(timeoutMs, true);
+        result = timeoutMs == -1 ? os->Wait() : os->Wait(timeoutMs);
     }
     catch (...)
     {
@@ -305,7 +370,14 @@ bool WaitOn(System_Threading_WaitHandle_t* handle, int32_t timeoutMs)
     }
     if (self)
         zentu::vm::ZentuThreadClearState(self, zentu::vm::kThreadStateWaitSleepJoin);
-    return status == zentu::os::kWaitSuccess;
+    return result;
+}
+
+intptr_t NewEvent(bool manualReset, bool initiallySet)
+{
+    bool created = false;
+    return reinterpret_cast<intptr_t>(zentu::icalls::mscorlib::Threading::NativeEventCalls::CreateEvent_internal(
+        manualReset, initiallySet, nullptr, &created));
 }
 
 } // namespace
@@ -321,26 +393,52 @@ bool System_Threading_WaitHandle_WaitOne_Int32(System_Threading_WaitHandle_t* se
 }
 void System_Threading_WaitHandle_Close(System_Threading_WaitHandle_t* self, const ZentuMethod*)
 {
-    auto* event = reinterpret_cast<zentu::os::Event*>(
+    delete reinterpret_cast<zentu::os::Handle*>(
         std::atomic_ref<intptr_t>(zentu::gen::NotNull(self)->safe_wait_handle).exchange(0));
-    delete event;
     self->disposed = true;
 }
 bool System_Threading_EventWaitHandle_Set(System_Threading_EventWaitHandle_t* self, const ZentuMethod*)
 {
-    return EventOf(self)->Set() == zentu::os::kErrorSuccess;
+    return zentu::icalls::mscorlib::Threading::NativeEventCalls::SetEvent_internal(EventOf(self));
 }
 bool System_Threading_EventWaitHandle_Reset(System_Threading_EventWaitHandle_t* self, const ZentuMethod*)
 {
-    return EventOf(self)->Reset() == zentu::os::kErrorSuccess;
+    return zentu::icalls::mscorlib::Threading::NativeEventCalls::ResetEvent_internal(EventOf(self));
 }
 void System_Threading_ManualResetEvent_ctor_Boolean(System_Threading_ManualResetEvent_t* self, bool initialState_,
                                                     const ZentuMethod*)
 {
-    self->safe_wait_handle = reinterpret_cast<intptr_t>(new zentu::os::Event(true, initialState_));
+    self->safe_wait_handle = NewEvent(true, initialState_);
 }
 void System_Threading_AutoResetEvent_ctor_Boolean(System_Threading_AutoResetEvent_t* self, bool initialState_,
                                                   const ZentuMethod*)
 {
-    self->safe_wait_handle = reinterpret_cast<intptr_t>(new zentu::os::Event(false, initialState_));
+    self->safe_wait_handle = NewEvent(false, initialState_);
+}
+
+// ---- mutexes ----
+
+void System_Threading_Mutex_ctor(System_Threading_Mutex_t* self, const ZentuMethod* method)
+{
+    System_Threading_Mutex_ctor_Boolean_String(self, false, nullptr, method);
+}
+void System_Threading_Mutex_ctor_Boolean(System_Threading_Mutex_t* self, bool initiallyOwned_,
+                                         const ZentuMethod* method)
+{
+    System_Threading_Mutex_ctor_Boolean_String(self, initiallyOwned_, nullptr, method);
+}
+void System_Threading_Mutex_ctor_Boolean_String(System_Threading_Mutex_t* self, bool initiallyOwned_,
+                                                zentu::vm::ManagedString* name_, const ZentuMethod*)
+{
+    bool created = false;
+    self->safe_wait_handle = reinterpret_cast<intptr_t>(
+        zentu::icalls::mscorlib::Threading::Mutex::CreateMutex_internal(initiallyOwned_, name_, &created));
+}
+void System_Threading_Mutex_ReleaseMutex(System_Threading_Mutex_t* self, const ZentuMethod*)
+{
+    auto* mutex = static_cast<zentu::os::MutexHandle*>(HandleOf(self));
+    if (!zentu::icalls::mscorlib::Threading::Mutex::ReleaseMutex_internal(mutex))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
+            nullptr, "System", "ApplicationException",
+            "Object synchronization method was called from an unsynchronized block of code."));
 }

@@ -8,7 +8,7 @@
 
 #include "Fixture.gen.h"
 #include "libzentu/os/Environment.h"
-#include "libzentu/os/Sync.h"
+#include "libzentu/os/Handle.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
@@ -186,8 +186,9 @@ TEST_F(PlatformInvokeTest, WaitHandleRoutinesMakeAManualResetEventAndReachItsOsE
         ManagedObject* handle = ZentuWaitHandleNew(initial);
         ASSERT_NE(handle, nullptr);
         EXPECT_STREQ(handle->klass->name, "ManualResetEvent");
-        auto* event = static_cast<zentu::os::Event*>(ZentuWaitHandleGetOsHandle(handle));
-        ASSERT_NE(event, nullptr);
+        auto* osHandle = static_cast<zentu::os::EventHandle*>(ZentuWaitHandleGetOsHandle(handle));
+        ASSERT_NE(osHandle, nullptr);
+        zentu::os::Event* event = &osHandle->Get();
         // The constructor ran with the state given: a set event is passed at once, a clear one times out.
         EXPECT_EQ(event->Wait(0), initial ? zentu::os::kWaitSuccess : zentu::os::kWaitTimeout);
         event->Set();
