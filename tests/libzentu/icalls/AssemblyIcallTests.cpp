@@ -248,6 +248,40 @@ TEST_F(IcallAssemblyNameTest, AWrongGenericArgumentCountIsAMissWithinAnAssembly)
     EXPECT_EQ(c.param, "name");
 }
 
+using IcallMemberHandleTest = IcallTest;
+
+TEST_F(IcallMemberHandleTest, FieldsAndMethodsByRecordWithAType)
+{
+    using zentu::icalls::mscorlib::Reflection::MemberHandles;
+    const ZentuField* id = ZentuClassGetFieldFromName(Fix(kType_Fixture_Shape), "m_Id");
+    ASSERT_NE(id, nullptr);
+    ManagedObject* idObject = ZentuReflectionGetFieldObject(Fix(kType_Fixture_Shape), id);
+    EXPECT_EQ(MemberHandles::FieldFromHandle(id, nullptr), idObject);
+    EXPECT_EQ(MemberHandles::FieldFromHandle(id, TypeObject(Fix(kType_Fixture_Shape))), idObject);
+    EXPECT_EQ(MemberHandles::FieldFromHandle(id, TypeObject(Fix(kType_Fixture_Square))), idObject)
+        << "a subclass's type: the declaring class is one of its bases";
+    EXPECT_EQ(MemberHandles::FieldFromHandle(id, TypeObject(Sys("String"))), nullptr);
+    const ZentuField* side = ZentuClassGetFieldFromName(Fix(kType_Fixture_Square), "m_Side");
+    EXPECT_EQ(MemberHandles::FieldFromHandle(side, TypeObject(Fix(kType_Fixture_Shape))), nullptr)
+        << "a base class's type does not hold a subclass's field";
+
+    const ZentuMethod* area = ZentuClassGetMethodFromName(Fix(kType_Fixture_Shape), "Area", 1, 0);
+    EXPECT_EQ(MemberHandles::MethodFromHandle(area, nullptr), ZentuReflectionGetMethodObject(area, nullptr));
+    EXPECT_EQ(MemberHandles::MethodFromHandle(area, TypeObject(Fix(kType_Fixture_Shape))),
+              ZentuReflectionGetMethodObject(area, Fix(kType_Fixture_Shape)));
+    EXPECT_EQ(MemberHandles::MethodFromHandle(area, TypeObject(Fix(kType_Fixture_Square))), nullptr)
+        << "only the declaring class's own definition matches";
+    // A method of the generic definition is found through any instance of it.
+    ManagedClass* box = Fix(kType_Fixture_Box_1);
+    const ZentuMethod* get = ZentuClassGetMethodFromName(box, "Get", 0, 0);
+    ManagedObject* boxOfString =
+        Assembly::GetType(ZentuReflectionGetAssemblyObject(ZentuAssemblyGetByExactName("Fixture")),
+                          S("Fixture.Box`1[System.String]"), false, false);
+    ASSERT_NE(boxOfString, nullptr);
+    EXPECT_NE(MemberHandles::MethodFromHandle(get, boxOfString), nullptr);
+    EXPECT_EQ(MemberHandles::MethodFromHandle(get, TypeObject(Fix(kType_Fixture_Shape))), nullptr);
+}
+
 using IcallStackFrameTest = IcallTest;
 
 const ZentuMethod* Method(ManagedClass* klass, const char* name, int32_t parameters)

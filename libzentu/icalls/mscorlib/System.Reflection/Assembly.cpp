@@ -14,6 +14,7 @@
 #include "libzentu/vm/MetadataFormat.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Field.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Reflection.h"
@@ -275,6 +276,51 @@ ManagedArray* StackTraceFrames::FromException(ManagedObject* exception, int32_t 
         }
     }
     return frames;
+}
+
+namespace
+{
+
+ManagedClass* ClassOfType(ManagedObject* type)
+{
+    const vm::ZentuType* record = TypeOfObject(type);
+    return record ? vm::ZentuClassFromType(record) : nullptr;
+}
+
+ManagedClass* GenericDefinitionOf(ManagedClass* klass)
+{
+    return klass->genericClass ? vm::ZentuGenericClassGetDefinition(klass->genericClass) : klass;
+}
+
+} // namespace
+
+ManagedObject* MemberHandles::FieldFromHandle(const vm::ZentuField* field, ManagedObject* type)
+{
+    if (!field)
+        return nullptr;
+    ManagedClass* declaring = vm::ZentuFieldGetParent(field);
+    if (type)
+    {
+        ManagedClass* klass = ClassOfType(type);
+        while (klass && klass != declaring)
+            klass = klass->parent;
+        if (!klass)
+            return nullptr;
+    }
+    return vm::ZentuReflectionGetFieldObject(declaring, field);
+}
+
+ManagedObject* MemberHandles::MethodFromHandle(const vm::ZentuMethod* method, ManagedObject* type)
+{
+    if (!method)
+        return nullptr;
+    ManagedClass* declaring = vm::ZentuMethodGetDeclaringClass(method);
+    if (!type)
+        return vm::ZentuReflectionGetMethodObject(method, declaring);
+    ManagedClass* klass = ClassOfType(type);
+    if (!klass || !declaring || GenericDefinitionOf(klass) != GenericDefinitionOf(declaring))
+        return nullptr;
+    return vm::ZentuReflectionGetMethodObject(method, klass);
 }
 
 namespace

@@ -10,6 +10,7 @@ namespace zentu::vm
 struct ManagedArray;
 struct ManagedObject;
 struct ManagedString;
+struct ZentuField;
 struct ZentuMethod;
 } // namespace zentu::vm
 
@@ -39,6 +40,18 @@ struct Assembly
     // untouched, when the file or the name (compared byte for byte in UTF-8) is missing.
     static const void* GetManifestResource(vm::ManagedObject* assembly, vm::ManagedString* name, int32_t* size,
                                            vm::ManagedObject** module);
+};
+
+// Fields and methods looked up by their runtime records, as the handle look-ups give them.
+struct MemberHandles
+{
+    // Reflected as its declaring class; with a type, null unless that class is the type's class or one
+    // of its bases.
+    static vm::ManagedObject* FieldFromHandle(const vm::ZentuField* field, vm::ManagedObject* type);
+    // With no type, reflected as its declaring class; with a type, null unless the generic definitions
+    // of the declaring class and of the type's class are one class (a non-generic class is its own), and
+    // then reflected as the type's class.
+    static vm::ManagedObject* MethodFromHandle(const vm::ZentuMethod* method, vm::ManagedObject* type);
 };
 
 struct StackTraceFrames
