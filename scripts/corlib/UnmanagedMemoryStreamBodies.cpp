@@ -93,23 +93,11 @@ int64_t System_IO_UnmanagedMemoryStream_Seek_Int64_System_IO_SeekOrigin(Unmanage
                                                                         int32_t origin_, const ZentuMethod*)
 {
     Open(self);
-    int64_t base;
-    switch (origin_)
-    {
-    case 0:
-        base = 0;
-        break;
-    case 1:
-        base = self->position;
-        break;
-    case 2:
-        base = self->length;
-        break;
-    default:
-        corlib::RaiseArgument("origin", "Invalid seek origin.");
-    }
-    // Both are within 63 bits of zero, so only a sum past the range is refused as before the start.
-    if ((offset_ < 0 && base + offset_ < 0) || (offset_ > 0 && base > INT64_MAX - offset_))
+    const int64_t base = SeekOriginBase(origin_, self->position, self->length);
+    // base is never negative, so base + offset_ can only leave the range upwards.
+    if (offset_ > 0 && base > INT64_MAX - offset_)
+        corlib::RaiseOutOfRange("offset", "Specified argument was out of the range of valid values.");
+    if (base + offset_ < 0)
         RaiseIo("System.IO", "IOException",
                 "An attempt was made to move the position before the beginning of the stream.");
     self->position = base + offset_;
