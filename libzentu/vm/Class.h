@@ -231,7 +231,8 @@ bool ZentuClassIsSubclassOf(ManagedClass* klass, ManagedClass* base, bool checkI
 // library; generic arguments, then modifiers. A miss raises TypeLoadException with the throw flag and
 // gives null without it; a wrong generic argument count raises ArgumentException.
 const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase);
-// The same within one image only (the parsed assembly name is not read), the class initialised.
+// The same within one image only (the parsed assembly name is not read), the class initialised; a wrong
+// generic argument count, there or in an argument, is a miss like any other (null or TypeLoadException).
 const ZentuType* ZentuTypeFromTypeNameInImage(const ZentuImage* image, const ZentuTypeNameParseInfo& info,
                                               bool throwOnError, bool ignoreCase);
 // The parsed generic arguments and modifiers applied to a found class; a null class is not found.

@@ -42,26 +42,25 @@ ManagedClass* FindClass(const ZentuTypeNameParseInfo& info, bool ignoreCase)
     return found;
 }
 
-} // namespace
-
-const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase)
+// What a generic argument count that differs from the definition's arity gives: Type.GetType raises
+// ArgumentException; a look-up within one assembly treats it as any other type that is not found.
+enum class WrongArity
 {
-    return ZentuTypeFromTypeNameInClass(FindClass(info, ignoreCase), info, throwOnError, ignoreCase);
+    RaisesArgument,
+    NotFound
+};
+
+const ZentuType* Resolve(ManagedClass* klass, const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase,
+                         WrongArity wrongArity);
+
+const ZentuType* FindAndResolve(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase,
+                                WrongArity wrongArity)
+{
+    return Resolve(FindClass(info, ignoreCase), info, throwOnError, ignoreCase, wrongArity);
 }
 
-const ZentuType* ZentuTypeFromTypeNameInImage(const ZentuImage* image, const ZentuTypeNameParseInfo& info,
-                                              bool throwOnError, bool ignoreCase)
-{
-    ManagedClass* klass = image ? ZentuImageFindClassByName(image, info.namespaze.c_str(), info.name.c_str(),
-                                                            info.nestedNames, ignoreCase)
-                                : nullptr;
-    if (klass)
-        ZentuClassInit(klass);
-    return ZentuTypeFromTypeNameInClass(klass, info, throwOnError, ignoreCase);
-}
-
-const ZentuType* ZentuTypeFromTypeNameInClass(ManagedClass* klass, const ZentuTypeNameParseInfo& info,
-                                              bool throwOnError, bool ignoreCase)
+const ZentuType* Resolve(ManagedClass* klass, const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase,
+                         WrongArity wrongArity)
 {
     if (!klass)
         return Miss(throwOnError);
@@ -70,16 +69,20 @@ const ZentuType* ZentuTypeFromTypeNameInClass(ManagedClass* klass, const ZentuTy
         std::vector<const ZentuType*> arguments;
         for (const ZentuTypeNameParseInfo& argument : info.genericArguments)
         {
-            const ZentuType* type = ZentuTypeFromTypeName(argument, throwOnError, ignoreCase);
+            const ZentuType* type = FindAndResolve(argument, throwOnError, ignoreCase, wrongArity);
             if (!type)
                 return nullptr;
             arguments.push_back(type);
         }
         const ZentuGenericContainer* container = ZentuMetadataGetGenericContainer(klass->genericContainerIndex);
         if (!container || container->typeArgc != static_cast<int32_t>(arguments.size()))
+        {
+            if (wrongArity == WrongArity::NotFound)
+                return Miss(throwOnError);
             ZentuRaiseException(ZentuExceptionNewArgument(
                 "name",
                 "The number of generic arguments provided doesn't equal the arity of the generic type definition."));
+        }
         ZentuGenericClass* genericClass =
             ZentuGenericClassGet(ZentuGetTypeDefinitionIndex(klass), ZentuGenericInstIntern(arguments));
         klass = ZentuGenericClassGetClass(genericClass);
@@ -109,6 +112,30 @@ const ZentuType* ZentuTypeFromTypeNameInClass(ManagedClass* klass, const ZentuTy
             return Miss(throwOnError);
     }
     return klass->byvalType;
+}
+
+} // namespace
+
+const ZentuType* ZentuTypeFromTypeName(const ZentuTypeNameParseInfo& info, bool throwOnError, bool ignoreCase)
+{
+    return FindAndResolve(info, throwOnError, ignoreCase, WrongArity::RaisesArgument);
+}
+
+const ZentuType* ZentuTypeFromTypeNameInImage(const ZentuImage* image, const ZentuTypeNameParseInfo& info,
+                                              bool throwOnError, bool ignoreCase)
+{
+    ManagedClass* klass = image ? ZentuImageFindClassByName(image, info.namespaze.c_str(), info.name.c_str(),
+                                                            info.nestedNames, ignoreCase)
+                                : nullptr;
+    if (klass)
+        ZentuClassInit(klass);
+    return Resolve(klass, info, throwOnError, ignoreCase, WrongArity::NotFound);
+}
+
+const ZentuType* ZentuTypeFromTypeNameInClass(ManagedClass* klass, const ZentuTypeNameParseInfo& info,
+                                              bool throwOnError, bool ignoreCase)
+{
+    return Resolve(klass, info, throwOnError, ignoreCase, WrongArity::RaisesArgument);
 }
 
 } // namespace zentu::vm

@@ -122,9 +122,12 @@ bool ReadProperties(ZentuTypeNameParser* p)
         const char* key = p->cursor;
         while (!AtEnd(p) && *p->cursor != '=')
             ++p->cursor;
-        if (AtEnd(p) || p->cursor + 1 >= p->end)
-            return true; // a missing "=" or one at the very end stops the list
+        if (AtEnd(p))
+            return true; // a missing "=" stops the list
         const std::string name(key, p->cursor);
+        // An empty version would otherwise read as 0.0.0.0 and name an assembly the text never gave.
+        if (p->cursor + 1 >= p->end)
+            return name != "Version"; // a "=" at the very end stops the list
         ++p->cursor;
         const char* value = p->cursor;
         while (!AtEnd(p) && *p->cursor != ',' && *p->cursor != ']')
@@ -132,6 +135,8 @@ bool ReadProperties(ZentuTypeNameParser* p)
         const std::string text(value, p->cursor);
         if (name == "Version")
         {
+            if (text.empty())
+                return false;
             uint16_t parts[4] = {};
             int separators = 0;
             const char* start = text.c_str();
@@ -390,7 +395,8 @@ bool ZentuTypeNameParseAssemblyName(ZentuTypeNameParser* p)
     SkipBlanks(p);
     if (AtEnd(p))
         return Fail(p, "the assembly name is empty");
-    ReadAssemblyName(p);
+    if (!ReadAssemblyName(p))
+        return Fail(p, "the version is empty");
     return true;
 }
 

@@ -3,9 +3,46 @@
 
 #include "mscorlib.gen.h"
 #include "CharTableLookup.h"
+#include "scripts/corlib/Raising.h"
 
+using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 namespace chars = corlib::chars;
+
+namespace
+{
+
+// The unit at index of s, checked as the class library's documentation gives it.
+char16_t UnitAt(ManagedString* s, int32_t index)
+{
+    if (!s)
+        corlib::RaiseArgumentNull("s");
+    if (index < 0 || index >= s->length)
+        corlib::RaiseOutOfRange("index", "Index was out of range. Must be non-negative and less than the size of the "
+                                         "collection.");
+    return s->chars[index];
+}
+
+} // namespace
+
+int32_t System_Char_GetUnicodeCategory_Char(char16_t c_, const ZentuMethod*) { return chars::CategoryOf(c_); }
+int32_t System_Char_GetUnicodeCategory_String_Int32(ManagedString* s_, int32_t index_, const ZentuMethod*)
+{
+    return chars::CategoryOf(UnitAt(s_, index_));
+}
+int32_t System_Globalization_CharUnicodeInfo_GetUnicodeCategory_Char(char16_t ch_, const ZentuMethod*)
+{
+    return chars::CategoryOf(ch_);
+}
+int32_t System_Globalization_CharUnicodeInfo_GetUnicodeCategory_String_Int32(ManagedString* s_, int32_t index_,
+                                                                             const ZentuMethod*)
+{
+    return chars::CategoryOf(UnitAt(s_, index_));
+}
+double System_Globalization_CharUnicodeInfo_GetNumericValue_Char(char16_t ch_, const ZentuMethod*)
+{
+    return chars::NumericValue(ch_);
+}
 
 bool System_Char_IsLetter_Char(char16_t c_, const ZentuMethod*)
 {

@@ -223,7 +223,14 @@ Culture* System_Globalization_CultureInfo_get_CurrentCulture(const ZentuMethod*)
 {
     return NewCulture(&CultureTables::Current(), true);
 }
-Culture* System_Globalization_CultureInfo_get_InvariantCulture(const ZentuMethod*) { return NewCulture(nullptr, true); }
+void System_Globalization_CultureInfo_cctor(const ZentuMethod*)
+{
+    Statics_System_Globalization_CultureInfo()->invariant_culture_info = NewCulture(nullptr, true);
+}
+Culture* System_Globalization_CultureInfo_get_InvariantCulture(const ZentuMethod*)
+{
+    return Statics_System_Globalization_CultureInfo()->invariant_culture_info;
+}
 ManagedString* System_Globalization_CultureInfo_get_Name(Culture* self, const ZentuMethod*) { return self->m_name; }
 int32_t System_Globalization_CultureInfo_get_LCID(Culture* self, const ZentuMethod*) { return self->cultureID; }
 ManagedString* System_Globalization_CultureInfo_get_EnglishName(Culture* self, const ZentuMethod*)

@@ -30,6 +30,8 @@ constexpr int64_t kUnixEpochTicks = 621355968000000000;
 constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;
 constexpr uint64_t kKindUtc = 0x4000000000000000ull;
 constexpr uint64_t kKindLocal = 0x8000000000000000ull;
+// Local, and the first (summer-time) reading of a wall-clock time in an hour the clock repeats.
+constexpr uint64_t kKindLocalFirstPass = 0xC000000000000000ull;
 constexpr int64_t kTicksCeiling = 0x4000000000000000;
 constexpr int kDaysToMonth365[13] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 constexpr int kDaysToMonth366[13] = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
@@ -142,8 +144,46 @@ int64_t OffsetAtLocal(int64_t localTicks)
     return offset;
 }
 
+// The summer-time reading of a wall-clock time that the clock shows twice; the standard one when the
+// time is shown once. (Zone changes a day or more apart are told apart.)
+int64_t FirstPassOffsetAtLocal(int64_t localTicks)
+{
+    const int64_t standard = OffsetAtLocal(localTicks);
+    for (int64_t shift : {-kTicksPerDay, kTicksPerDay})
+    {
+        const int64_t other = OffsetAtUtc(localTicks - standard + shift);
+        if (other > standard && OffsetAtUtc(localTicks - other) == other)
+            return other;
+    }
+    return standard;
+}
+
+// The offset a local value's kind bits ask for: the first reading when marked so.
+int64_t OffsetOfLocal(const DateTime& d)
+{
+    const int64_t ticks = static_cast<int64_t>(d.dateData & kTicksMask);
+    return (d.dateData & ~kTicksMask) == kKindLocalFirstPass ? FirstPassOffsetAtLocal(ticks) : OffsetAtLocal(ticks);
+}
+
 // A zone conversion near either end of the range stops at that end.
 int64_t ClampTicks(int64_t ticks) { return ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks; }
+
+// The local value of a UTC instant. In an hour the clock repeats, the instant of the first pass keeps that
+// in its kind bits, so converting back (or to the binary form) gives the same instant, not one an hour
+// later.
+DateTime LocalWithOffset(int64_t localTicks, int64_t offset)
+{
+    DateTime d = Make(localTicks, 2);
+    if (offset != OffsetAtLocal(localTicks) && offset == FirstPassOffsetAtLocal(localTicks))
+        d.dateData = static_cast<uint64_t>(localTicks) | kKindLocalFirstPass;
+    return d;
+}
+
+DateTime LocalFromUtc(int64_t utcTicks)
+{
+    const int64_t offset = OffsetAtUtc(utcTicks);
+    return LocalWithOffset(ClampTicks(utcTicks + offset), offset);
+}
 
 DateTime AddTicksChecked(const DateTime& d, int64_t value)
 {
@@ -404,11 +444,7 @@ DateTime System_DateTime_get_Date(DateTime* self, const ZentuMethod*)
 TimeSpan System_DateTime_get_TimeOfDay(DateTime* self, const ZentuMethod*) { return Span(Ticks(*self) % kTicksPerDay); }
 
 DateTime System_DateTime_get_UtcNow(const ZentuMethod*) { return Make(zentu::os::ZentuOsUtcTicks(), 1); }
-DateTime System_DateTime_get_Now(const ZentuMethod*)
-{
-    int64_t utc = zentu::os::ZentuOsUtcTicks();
-    return Make(ClampTicks(utc + OffsetAtUtc(utc)), 2);
-}
+DateTime System_DateTime_get_Now(const ZentuMethod*) { return LocalFromUtc(zentu::os::ZentuOsUtcTicks()); }
 DateTime System_DateTime_get_Today(const ZentuMethod* method)
 {
     DateTime now = System_DateTime_get_Now(method);
@@ -520,16 +556,14 @@ DateTime System_DateTime_ToUniversalTime(DateTime* self, const ZentuMethod*)
 {
     if (Kind(*self) == 1)
         return *self;
-    int64_t ticks = Ticks(*self);
-    return Make(ClampTicks(ticks - OffsetAtLocal(ticks)), 1);
+    return Make(ClampTicks(Ticks(*self) - OffsetOfLocal(*self)), 1);
 }
 
 DateTime System_DateTime_ToLocalTime(DateTime* self, const ZentuMethod*)
 {
     if (Kind(*self) == 2)
         return *self;
-    int64_t ticks = Ticks(*self);
-    return Make(ClampTicks(ticks + OffsetAtUtc(ticks)), 2);
+    return LocalFromUtc(Ticks(*self));
 }
 
 // A local value is stored as its UTC ticks (wrapped below zero into the ceiling) with the local bit.
@@ -537,8 +571,7 @@ int64_t System_DateTime_ToBinary(DateTime* self, const ZentuMethod*)
 {
     if (Kind(*self) != 2)
         return static_cast<int64_t>(self->dateData);
-    int64_t ticks = Ticks(*self);
-    int64_t utc = ticks - OffsetAtLocal(ticks);
+    int64_t utc = Ticks(*self) - OffsetOfLocal(*self);
     if (utc < 0)
         utc += kTicksCeiling;
     return static_cast<int64_t>(static_cast<uint64_t>(utc) | kKindLocal);
@@ -552,14 +585,15 @@ DateTime System_DateTime_FromBinary_Int64(int64_t dateData_, const ZentuMethod*)
         int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
         if (ticks > kTicksCeiling - kTicksPerDay)
             ticks -= kTicksCeiling;
-        ticks += OffsetAtUtc(ClampTicks(ticks));
+        const int64_t offset = OffsetAtUtc(ClampTicks(ticks));
+        ticks += offset;
         if (ticks < 0)
             ticks += kTicksPerDay;
         if (ticks < 0 || ticks > kMaxTicks)
             zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(
                 "dateData", "The binary data must result in a DateTime with ticks between DateTime.MinValue.Ticks and "
                             "DateTime.MaxValue.Ticks."));
-        return Make(ticks, 2);
+        return LocalWithOffset(ticks, offset);
     }
     int64_t ticks = static_cast<int64_t>(bits & kTicksMask);
     if (ticks > kMaxTicks)

@@ -27,6 +27,21 @@ void RaiseIo(const char* namespaze, const char* name, const char* message)
     vm::ZentuRaiseException(vm::ZentuExceptionFromNameMessage(nullptr, namespaze, name, message));
 }
 
+int64_t SeekOriginBase(int32_t origin, int64_t position, int64_t length)
+{
+    switch (origin)
+    {
+    case 0:
+        return 0;
+    case 1:
+        return position;
+    case 2:
+        return length;
+    default:
+        vm::ZentuRaiseException(vm::ZentuExceptionNewArgument("origin", "Invalid seek origin."));
+    }
+}
+
 void CheckBufferRange(ManagedArray* buffer, int32_t offset, int32_t count)
 {
     if (buffer == nullptr)
@@ -248,22 +263,7 @@ int64_t System_IO_MemoryStream_Seek_Int64_System_IO_SeekOrigin(Memory* self, int
                                                                const ZentuMethod*)
 {
     CheckOpen(self);
-    int64_t base;
-    switch (origin_)
-    {
-    case 0:
-        base = 0;
-        break;
-    case 1:
-        base = self->position;
-        break;
-    case 2:
-        base = self->length;
-        break;
-    default:
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument("origin", "Invalid seek origin."));
-    }
-    int64_t target = base + offset_;
+    int64_t target = SeekOriginBase(origin_, self->position, self->length) + offset_;
     if (target < 0)
         RaiseIo("System.IO", "IOException",
                 "An attempt was made to move the position before the beginning of the stream.");

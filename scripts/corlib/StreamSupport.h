@@ -16,6 +16,9 @@ namespace zentu::corlib
 // ArgumentException when the range leaves the array.
 void CheckBufferRange(zentu::vm::ManagedArray* buffer, int32_t offset, int32_t count);
 zentu::vm::ManagedArray* NewByteArray(int32_t length);
+// What a seek's offset is counted from: 0 the start, 1 the position, 2 the end; ArgumentException
+// "Invalid seek origin." for anything else.
+int64_t SeekOriginBase(int32_t origin, int64_t position, int64_t length);
 inline uint8_t* Bytes(zentu::vm::ManagedArray* array)
 {
     return static_cast<uint8_t*>(zentu::vm::ZentuArrayGetElementAddress(array, 1, 0));

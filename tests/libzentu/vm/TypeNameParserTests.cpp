@@ -265,6 +265,27 @@ TEST(TypeNameParser, AssemblyNamesWithProperties)
     }
 }
 
+// A version key without a value names no version: the bare name is refused rather than read as 0.0.0.0,
+// whether the empty value ends the text or another property follows it.
+TEST(TypeNameParser, AnEmptyVersionRefusesTheAssemblyName)
+{
+    for (const std::string text : {"Fixture, Version=", "Fixture, Version=, Culture=neutral", "Fixture, Culture=en, Version="})
+    {
+        SCOPED_TRACE(text);
+        ZentuTypeNameParseInfo info;
+        ZentuTypeNameParser parser;
+        ZentuTypeNameParserInit(&parser, &info, text, false);
+        EXPECT_FALSE(ZentuTypeNameParseAssemblyName(&parser));
+        EXPECT_EQ(parser.error, "the version is empty");
+    }
+    // Within a type name the empty version still ends the parse short of the text.
+    ZentuTypeNameParseInfo info;
+    ZentuTypeNameParser parser;
+    const std::string typeName = "Foo, Bar, Version=";
+    ZentuTypeNameParserInit(&parser, &info, typeName, false);
+    EXPECT_FALSE(ZentuTypeNameParse(&parser, true));
+}
+
 // The same types written in every format, and which of those texts parse back to the type (the IL
 // format is for messages: generic and nested IL names do not parse back).
 TEST_F(TypeNameRoundTrip, EachFormatTableAndItsRoundTrips)

@@ -46,6 +46,37 @@ TEST_F(CorlibTest, CharCategoryTests)
     }
 }
 
+// One code unit of each general category, numbered as System.Globalization.UnicodeCategory.
+TEST_F(CorlibTest, CharUnicodeCategories)
+{
+    const struct
+    {
+        char16_t c;
+        int32_t category;
+    } rows[] = {
+        {u'A', 0},    {u'z', 1},    {0x01C5, 2},  {0x02B0, 3}, {0x4E2D, 4},  {0x0301, 5},  {0x0903, 6},  {0x20DD, 7},
+        {u'7', 8},    {0x2160, 9},  {0x00BD, 10}, {u' ', 11},  {0x2028, 12}, {0x2029, 13}, {u'\t', 14},  {0x200B, 15},
+        {0xD83D, 16}, {0xE000, 17}, {u'_', 18},   {u'-', 19},  {u'(', 20},   {u')', 21},   {0x00AB, 22}, {0x00BB, 23},
+        {u'!', 24},   {u'+', 25},   {u'$', 26},   {u'^', 27},  {0x00A9, 28}, {0x0378, 29},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(static_cast<int>(r.c));
+        EXPECT_EQ(System_Char_GetUnicodeCategory_Char(r.c, nullptr), r.category);
+        EXPECT_EQ(System_Globalization_CharUnicodeInfo_GetUnicodeCategory_Char(r.c, nullptr), r.category);
+    }
+    ManagedString* text = S("a1 ");
+    EXPECT_EQ(System_Char_GetUnicodeCategory_String_Int32(text, 1, nullptr), 8);
+    EXPECT_EQ(System_Globalization_CharUnicodeInfo_GetUnicodeCategory_String_Int32(text, 2, nullptr), 11);
+    EXPECT_EQ(CaughtClass([&] { System_Char_GetUnicodeCategory_String_Int32(text, 3, nullptr); }),
+              "ArgumentOutOfRangeException");
+    EXPECT_EQ(CaughtClass([&] { System_Char_GetUnicodeCategory_String_Int32(text, -1, nullptr); }),
+              "ArgumentOutOfRangeException");
+    EXPECT_EQ(CaughtClass([] { System_Char_GetUnicodeCategory_String_Int32(nullptr, 0, nullptr); }),
+              "ArgumentNullException");
+    EXPECT_EQ(System_Globalization_CharUnicodeInfo_GetNumericValue_Char(0x00BD, nullptr), 0.5);
+}
+
 TEST_F(CorlibTest, CharNumericValuesAndCaseMappings)
 {
     EXPECT_EQ(System_Char_GetNumericValue_Char(u'4', nullptr), 4.0);

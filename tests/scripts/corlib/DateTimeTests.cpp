@@ -121,6 +121,46 @@ TEST_F(CorlibTest, DateTimeArithmetic)
               "OverflowException");
 }
 
+// On 2024-10-27 central European clocks go back from 03:00 summer time to 02:00: 02:30 is shown at 00:30
+// and again at 01:30 UTC. The first reading keeps that in its kind bits, so it converts back to its own
+// instant instead of the one an hour later.
+TEST_F(CorlibTest, DateTimeLocalValuesInARepeatedHour)
+{
+    CentralEuropeanZone zone;
+    const DateTime firstUtc = Date(2024, 10, 27, 0, 30, 0, 1);
+    const DateTime secondUtc = Date(2024, 10, 27, 1, 30, 0, 1);
+    DateTime first = System_DateTime_ToLocalTime(const_cast<DateTime*>(&firstUtc), nullptr);
+    DateTime second = System_DateTime_ToLocalTime(const_cast<DateTime*>(&secondUtc), nullptr);
+    DateTime wallClockTime = Date(2024, 10, 27, 2, 30);
+    const int64_t wallClock = System_DateTime_get_Ticks(&wallClockTime, nullptr);
+    EXPECT_EQ(System_DateTime_get_Ticks(&first, nullptr), wallClock);
+    EXPECT_EQ(System_DateTime_get_Ticks(&second, nullptr), wallClock);
+    EXPECT_EQ(first.dateData >> 62, 3u) << "local, first reading";
+    EXPECT_EQ(second.dateData >> 62, 2u);
+    EXPECT_EQ(System_DateTime_get_Kind(&first, nullptr), 2);
+    EXPECT_EQ(System_DateTime_CompareTo_System_DateTime(&first, second, nullptr), 0) << "the same wall-clock time";
+
+    DateTime firstBack = System_DateTime_ToUniversalTime(&first, nullptr);
+    DateTime secondBack = System_DateTime_ToUniversalTime(&second, nullptr);
+    EXPECT_EQ(firstBack.dateData, firstUtc.dateData);
+    EXPECT_EQ(secondBack.dateData, secondUtc.dateData);
+    // The binary form is the UTC instant with the local bit; reading it back marks the first reading again.
+    const int64_t binary = System_DateTime_ToBinary(&first, nullptr);
+    EXPECT_EQ(static_cast<uint64_t>(binary), static_cast<uint64_t>(firstUtc.dateData & ~(3ull << 62)) | kLocalBit);
+    DateTime restored = System_DateTime_FromBinary_Int64(binary, nullptr);
+    EXPECT_EQ(restored.dateData, first.dateData);
+    // Arithmetic keeps the kind bits; a local value made from its parts takes the standard reading.
+    DateTime later = System_DateTime_AddMinutes_Double(&first, 10, nullptr);
+    EXPECT_EQ(later.dateData >> 62, 3u);
+    DateTime made = Date(2024, 10, 27, 2, 30, 0, 2);
+    DateTime madeUtc = System_DateTime_ToUniversalTime(&made, nullptr);
+    EXPECT_EQ(madeUtc.dateData, secondUtc.dateData);
+    // An hour shown once is never marked.
+    const DateTime summerUtc = Date(2024, 10, 26, 23, 30, 0, 1);
+    DateTime summer = System_DateTime_ToLocalTime(const_cast<DateTime*>(&summerUtc), nullptr);
+    EXPECT_EQ(summer.dateData >> 62, 2u);
+}
+
 TEST_F(CorlibTest, DateTimeBinaryFormOfEachKind)
 {
     CentralEuropeanZone zone;

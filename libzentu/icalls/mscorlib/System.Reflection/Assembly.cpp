@@ -2,10 +2,19 @@
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "libzentu/icalls/mscorlib/Support.h"
+#include "libzentu/icalls/mscorlib/System.Reflection/ManifestResourceFile.h"
+#include "libzentu/os/File.h"
+#include "libzentu/utils/Path.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/MetadataFormat.h"
+#include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Field.h"
+#include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Reflection.h"
@@ -42,7 +51,147 @@ void Put(ManagedArray* array, uint32_t index, ManagedObject* object)
     static_cast<ManagedObject**>(vm::ZentuArrayGetElementAddress(array, sizeof(void*), 0))[index] = object;
 }
 
+// Sets the field of that name when the object's class has one; value points at the value, or is the
+// reference itself for a reference field.
+void SetFieldIfPresent(ManagedObject* object, const char* name, void* value)
+{
+    if (const vm::ZentuField* field = vm::ZentuClassGetFieldFromName(object->klass, name))
+        vm::ZentuFieldSetValue(object, field, value);
+}
+
+void SetIntFieldIfPresent(ManagedObject* object, const char* name, int32_t value)
+{
+    SetFieldIfPresent(object, name, &value);
+}
+
+// The whole resource file of an image, mapped read-only for the life of the process.
+struct MappedResourceFile
+{
+    const uint8_t* base;
+    size_t size;
+};
+
+// Guards mapping an image's file and resolving a resource's address, so each happens once.
+std::mutex& ResourceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Under the resource mutex: the cached mapping, or the file opened, mapped and cached now; null when the
+// file is missing or cannot be mapped (looked for again next time).
+const MappedResourceFile* MapResourceFile(const vm::ZentuImage* image)
+{
+    if (void* cached = vm::ZentuImageGetCachedResourceData(image))
+        return static_cast<const MappedResourceFile*>(cached);
+    const std::string path = utils::ZentuPathCombine(utils::ZentuPathCombine(vm::ZentuGetDataDir(), "Resources"),
+                                                     std::string(image->name) + "-resources.dat");
+    os::ErrorCode error = os::kErrorSuccess;
+    os::FileHandle* handle = os::ZentuOsFileOpen(path, os::kOpen, os::kAccessRead, os::kShareRead, 0, &error);
+    if (!handle || handle == os::kInvalidFileHandle)
+        return nullptr;
+    error = os::kErrorSuccess;
+    const int64_t length = os::ZentuOsFileGetLength(handle, &error);
+    // An empty file cannot be mapped; it holds no resources either.
+    void* base = error == os::kErrorSuccess && length > 0 ? os::ZentuOsMemoryMap(handle, 0, 0) : nullptr;
+    error = os::kErrorSuccess;
+    if (!os::ZentuOsFileClose(handle, &error) || error != os::kErrorSuccess)
+    {
+        if (base)
+            os::ZentuOsMemoryUnmap(base, 0);
+        return nullptr;
+    }
+    if (!base)
+        return nullptr;
+    auto* file = new MappedResourceFile{static_cast<const uint8_t*>(base), static_cast<size_t>(length)};
+    vm::ZentuImageSetCachedResourceData(image, file);
+    return file;
+}
+
 } // namespace
+
+void Assembly::FillName(ManagedObject* assembly, ManagedObject* assemblyName)
+{
+    const vm::ZentuAssembly* record = RecordOf(assembly);
+    if (!assemblyName)
+        vm::ZentuExceptionRaiseNullReference();
+    const std::string name = vm::ZentuAssemblyGetName(record);
+    SetFieldIfPresent(assemblyName, "name", NewString(name));
+    SetFieldIfPresent(assemblyName, "codebase", NewString(name + ".dll"));
+    SetIntFieldIfPresent(assemblyName, "major", record->major);
+    SetIntFieldIfPresent(assemblyName, "minor", record->minor);
+    SetIntFieldIfPresent(assemblyName, "build", record->build);
+    SetIntFieldIfPresent(assemblyName, "revision", record->revision);
+    if (const vm::ZentuField* field = vm::ZentuClassGetFieldFromName(assemblyName->klass, "cultureinfo"))
+    {
+        ManagedClass* cultureClass = vm::ZentuClassFromType(vm::ZentuFieldGetType(field));
+        const vm::ZentuField* invariant =
+            cultureClass ? vm::ZentuClassGetFieldFromName(cultureClass, "invariant_culture_info") : nullptr;
+        vm::ZentuFieldSetValue(assemblyName, field,
+                               invariant ? vm::ZentuFieldGetValueObject(invariant, nullptr) : nullptr);
+    }
+    SetIntFieldIfPresent(assemblyName, "flags", static_cast<int32_t>(record->flags));
+    // The metadata keeps no hash algorithm; an assembly's manifest is hashed with SHA-1.
+    SetIntFieldIfPresent(assemblyName, "hashalg", 0x8004);
+    SetFieldIfPresent(assemblyName, "keypair", nullptr);
+    static ManagedClass* const byteClass = vm::ZentuClassFromName(nullptr, "System", "Byte");
+    SetFieldIfPresent(assemblyName, "publicKey", vm::ZentuArrayNewFromElementClass(byteClass, 0));
+    bool hasToken = false;
+    for (uint8_t b : record->publicKeyToken)
+        hasToken = hasToken || b != 0;
+    ManagedArray* token = nullptr;
+    if (hasToken)
+    {
+        token = vm::ZentuArrayNewFromElementClass(byteClass, 8);
+        std::memcpy(vm::ZentuArrayGetElementAddress(token, 1, 0), record->publicKeyToken, 8);
+    }
+    SetFieldIfPresent(assemblyName, "keyToken", token);
+    SetIntFieldIfPresent(assemblyName, "versioncompat", 2);
+    if (const vm::ZentuField* field = vm::ZentuClassGetFieldFromName(assemblyName->klass, "version"))
+    {
+        ManagedClass* versionClass = vm::ZentuClassFromType(vm::ZentuFieldGetType(field));
+        ManagedObject* version = versionClass ? vm::ZentuObjectNew(versionClass) : nullptr;
+        if (version)
+        {
+            SetIntFieldIfPresent(version, "_Major", record->major);
+            SetIntFieldIfPresent(version, "_Minor", record->minor);
+            SetIntFieldIfPresent(version, "_Build", record->build);
+            SetIntFieldIfPresent(version, "_Revision", record->revision);
+        }
+        vm::ZentuFieldSetValue(assemblyName, field, version);
+    }
+    SetIntFieldIfPresent(assemblyName, "processor_architecture", 1);
+}
+
+const void* Assembly::GetManifestResource(ManagedObject* assembly, vm::ManagedString* name, int32_t* size,
+                                          ManagedObject** module)
+{
+    const vm::ZentuImage* image = vm::ZentuAssemblyGetImage(RecordOf(assembly));
+    if (!image || !name)
+        return nullptr;
+    const MappedResourceFile* file;
+    {
+        std::lock_guard<std::mutex> lock(ResourceMutex());
+        file = MapResourceFile(image);
+    }
+    if (!file)
+        return nullptr;
+    // The directory is read from the read-only mapping without the lock.
+    std::vector<ManifestResourceRecord> records;
+    ReadManifestResourceDirectory(file->base, file->size, &records);
+    const std::string wanted = utils::ZentuUtf16ToUtf8(name->chars, name->length);
+    const ManifestResourceRecord* record = FindManifestResource(records, wanted);
+    if (!record)
+        return nullptr;
+    *module = vm::ZentuReflectionGetModuleObject(image);
+    *size = record->size;
+    std::lock_guard<std::mutex> lock(ResourceMutex());
+    if (void* cached = vm::ZentuImageGetCachedManifestResource(image, wanted.c_str()))
+        return cached;
+    void* address = const_cast<uint8_t*>(file->base) + record->offset;
+    vm::ZentuImageAddCachedManifestResource(image, wanted.c_str(), record->size, address);
+    return address;
+}
 
 ManagedObject* Assembly::GetType(ManagedObject* assembly, vm::ManagedString* name, bool throwOnError, bool ignoreCase)
 {
@@ -127,6 +276,90 @@ ManagedArray* StackTraceFrames::FromException(ManagedObject* exception, int32_t 
         }
     }
     return frames;
+}
+
+namespace
+{
+
+ManagedClass* ClassOfType(ManagedObject* type)
+{
+    const vm::ZentuType* record = TypeOfObject(type);
+    return record ? vm::ZentuClassFromType(record) : nullptr;
+}
+
+ManagedClass* GenericDefinitionOf(ManagedClass* klass)
+{
+    return klass->genericClass ? vm::ZentuGenericClassGetDefinition(klass->genericClass) : klass;
+}
+
+} // namespace
+
+ManagedObject* MemberHandles::FieldFromHandle(const vm::ZentuField* field, ManagedObject* type)
+{
+    if (!field)
+        return nullptr;
+    ManagedClass* declaring = vm::ZentuFieldGetParent(field);
+    if (type)
+    {
+        ManagedClass* klass = ClassOfType(type);
+        while (klass && klass != declaring)
+            klass = klass->parent;
+        if (!klass)
+            return nullptr;
+    }
+    return vm::ZentuReflectionGetFieldObject(declaring, field);
+}
+
+ManagedObject* MemberHandles::MethodFromHandle(const vm::ZentuMethod* method, ManagedObject* type)
+{
+    if (!method)
+        return nullptr;
+    ManagedClass* declaring = vm::ZentuMethodGetDeclaringClass(method);
+    if (!type)
+        return vm::ZentuReflectionGetMethodObject(method, declaring);
+    ManagedClass* klass = ClassOfType(type);
+    if (!klass || !declaring || GenericDefinitionOf(klass) != GenericDefinitionOf(declaring))
+        return nullptr;
+    return vm::ZentuReflectionGetMethodObject(method, klass);
+}
+
+namespace
+{
+
+bool IsStackClass(const vm::ZentuMethod* method)
+{
+    const ManagedClass* klass = method ? vm::ZentuMethodGetDeclaringClass(method) : nullptr;
+    return klass && std::strcmp(klass->namespaze, "System.Diagnostics") == 0 &&
+           (std::strcmp(klass->name, "StackFrame") == 0 || std::strcmp(klass->name, "StackTrace") == 0);
+}
+
+} // namespace
+
+// The bodies call this native directly, so the trace holds no call frames of the runtime's own to step
+// over: only the frames of the two stack classes (when not inlined) are left out before skip counts.
+const vm::ZentuMethod* StackTraceFrames::PickFrame(const vm::ZentuMethod* const* trace, int32_t count, int32_t skip)
+{
+    if (skip < 0)
+        return nullptr;
+    int32_t left = skip;
+    for (int32_t i = count - 1; i >= 0; --i)
+    {
+        if (IsStackClass(trace[i]))
+            continue;
+        if (left-- == 0)
+            return trace[i];
+    }
+    return nullptr;
+}
+
+bool StackTraceFrames::GetFrameInfo(int32_t skip, ManagedObject** method)
+{
+    const std::vector<const vm::ZentuMethod*>& trace = vm::ZentuStackTraceCapture();
+    const vm::ZentuMethod* picked = PickFrame(trace.data(), static_cast<int32_t>(trace.size()), skip);
+    if (!picked)
+        return false;
+    *method = vm::ZentuReflectionGetMethodObject(picked, vm::ZentuMethodGetDeclaringClass(picked));
+    return true;
 }
 
 } // namespace zentu::icalls::mscorlib::Reflection

@@ -16,6 +16,7 @@
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/Generic.h"
 #include "libzentu/vm/Image.h"
+#include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/Registration.h"
@@ -727,6 +728,58 @@ bool CustomAttributes::IsDefined(ManagedObject* object, ManagedObject* attribute
     const vm::ZentuCustomAttributeSet* set = vm::ZentuReflectionGetCustomAttributeInfo(object);
     ManagedClass* wanted = ClassOfTypeObject(attributeType);
     return set && wanted && vm::ZentuCustomAttributeSetHasAttribute(set, wanted);
+}
+
+namespace
+{
+
+// The class's own instance constructor without parameters: a base class's would describe another class.
+const vm::ZentuMethod* OwnDefaultConstructor(ManagedClass* klass)
+{
+    void* iter = nullptr;
+    while (const vm::ZentuMethod* method = vm::ZentuClassGetMethods(klass, &iter))
+        if (std::strcmp(vm::ZentuMethodGetName(method), ".ctor") == 0 && vm::ZentuMethodGetParameterCount(method) == 0 &&
+            vm::ZentuMethodIsInstance(method))
+            return method;
+    return nullptr;
+}
+
+} // namespace
+
+ManagedArray* CustomAttributes::GetData(ManagedObject* object)
+{
+    static ManagedClass* const dataClass = Reflection("CustomAttributeData");
+    static const vm::ZentuMethod* const dataConstructor =
+        dataClass ? vm::ZentuClassGetMethodFromName(dataClass, ".ctor", 3, 0) : nullptr;
+    const vm::ZentuCustomAttributeSet* set = vm::ZentuReflectionGetCustomAttributeInfo(object);
+    size_t count = 0;
+    for (int32_t i = 0; set && i < set->count; ++i)
+        if (set->attributes[i])
+            ++count;
+    ManagedArray* result = NewArray(dataClass, count);
+    if (count == 0)
+        return result;
+    if (!dataConstructor)
+        Raise(vm::ZentuExceptionNewNotSupported("CustomAttributeData has no constructor of three arguments."));
+    size_t next = 0;
+    for (int32_t i = 0; i < set->count && next < count; ++i)
+    {
+        ManagedObject* attribute = set->attributes[i];
+        if (!attribute)
+            continue;
+        ManagedObject* data = vm::ZentuObjectNew(dataClass);
+        Put(result, next++, data);
+        const vm::ZentuMethod* constructor = OwnDefaultConstructor(attribute->klass);
+        ManagedObject* constructorObject =
+            constructor ? vm::ZentuReflectionGetMethodObject(constructor, attribute->klass) : nullptr;
+        ManagedObject* none = nullptr;
+        void* arguments[] = {constructorObject, none, none};
+        ManagedObject* thrown = nullptr;
+        vm::ZentuRuntimeInvoke(dataConstructor, data, arguments, &thrown);
+        if (thrown)
+            Raise(thrown);
+    }
+    return result;
 }
 
 } // namespace zentu::icalls::mscorlib::System

@@ -82,6 +82,10 @@ struct CustomAttributes
     // whose class is assignable to the attribute type's when one is given.
     static vm::ManagedArray* Get(vm::ManagedObject* object, vm::ManagedObject* attributeType);
     static bool IsDefined(vm::ManagedObject* object, vm::ManagedObject* attributeType);
+    // One "CustomAttributeData" per attribute of the set, made by its three-argument constructor with the
+    // attribute class's own parameterless constructor (null when the class declares none) and two nulls.
+    // What that constructor throws reaches the caller.
+    static vm::ManagedArray* GetData(vm::ManagedObject* object);
 };
 
 } // namespace zentu::icalls::mscorlib::System
