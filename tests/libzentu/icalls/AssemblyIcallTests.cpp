@@ -200,7 +200,9 @@ TEST_F(IcallAssemblyNameTest, FillingAnAssemblyName)
         Text(Call_System_Reflection_Assembly_get_FullName(assembly)).find("PublicKeyToken=null") == std::string::npos;
     EXPECT_EQ(name->keyToken != nullptr, tokenShown) << "an all-zero token is null";
     if (name->keyToken)
+    {
         EXPECT_EQ(ZentuArrayGetLength(name->keyToken), 8u);
+    }
 
     // A class with only some of the fields gets those and nothing else.
     ManagedObject* module = ZentuObjectNew(Core("System.Reflection", "Module"));
