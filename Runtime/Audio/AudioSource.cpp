@@ -532,17 +532,25 @@ void AudioSource::RemoveFilterUnitsWhenIdle()
 
 // ---- Playing
 
-void AudioSource::Play(double delay)
+AudioManager* AudioSource::PrepareToPlay()
 {
     AudioManager* manager = GetAudioManager();
     if (manager == nullptr || manager->m_DisableAudio)
-        return;
+        return nullptr;
     if (!CanPlay())
     {
         WarningString("Can not play a disabled audio source", GetInstanceID());
-        return;
+        return nullptr;
     }
     SetupGroups();
+    return manager;
+}
+
+void AudioSource::Play(double delay)
+{
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
+        return;
     AudioClip* clip = GetAudioClip();
     if (clip != nullptr && !clip->ReadyToPlay())
         return;
@@ -598,15 +606,9 @@ void AudioSource::Play(double delay)
 
 void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
 {
-    AudioManager* manager = GetAudioManager();
-    if (manager == nullptr || manager->m_DisableAudio)
+    AudioManager* manager = PrepareToPlay();
+    if (manager == nullptr)
         return;
-    if (!CanPlay())
-    {
-        WarningString("Can not play a disabled audio source", GetInstanceID());
-        return;
-    }
-    SetupGroups();
     if (clip == nullptr || !clip->ReadyToPlay())
         return;
     auto* shot = new OneShot;

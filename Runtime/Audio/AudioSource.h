@@ -20,6 +20,7 @@ class ChannelGroup;
 class DSP;
 } // namespace FMOD
 class AudioClip;
+class AudioManager;
 class AudioSource;
 float AudioSourceRolloff(const AudioSource& source, float distance);
 
@@ -137,6 +138,9 @@ private:
     bool Update3D(FMOD::Channel* channel);
     void DecideVelocityUpdateMode();
     bool CanPlay() const;
+    // The checks both play forms start with (audio on, the source enabled and active, with the warning
+    // otherwise), then the groups set up; the manager, or null when nothing may play.
+    AudioManager* PrepareToPlay();
     bool ChannelPausedByManager() const;
     void ForgetMainChannel();
     void RemoveFilterUnitsWhenIdle();
