@@ -274,8 +274,11 @@ TEST_F(MonoBehaviourTest, EngineObjectsGetOneWrapperOfTheirNearestManagedClass)
     EXPECT_EQ(InstanceIDToManagedObjectForTransfer(transform->GetInstanceID(), 0x800000), wrapper);
     EXPECT_EQ(InstanceIDToManagedObjectForTransfer(0, 0x800000), nullptr);
     EXPECT_EQ(GetOrCreateManagedWrapper(nullptr), nullptr);
-    // The game object has no managed class of its own in the fixture: it takes Object's.
-    ScriptingObjectPtr object = NewManagedObjectForClassID(GameObject::kClassID);
+    // A class with a managed class of its own gets it; one without takes its nearest base's (Object's).
+    ScriptingObjectPtr holderObject = NewManagedObjectForClassID(GameObject::kClassID);
+    ASSERT_NE(holderObject, nullptr);
+    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(holderObject), ScriptingFindClass("", "VornaEngine", "GameObject"));
+    ScriptingObjectPtr object = NewManagedObjectForClassID(EditorExtension::kClassID);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(object), ScriptingFindClass("", "VornaEngine", "Object"));
     // A script component without an instance has no wrapper.
