@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/ShaderServices.h"
 #include "Runtime/Text/TextServices.h"
 #include "Classes/PlayerShellServices.h"
+#include "Runtime/LevelLoading/LevelLoadingServices.h"
 #include "Runtime/LevelLoading/ScreenManagerCreation.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
@@ -45,6 +46,7 @@ void ForEachLiveObject(Action action)
 bool InitializeEngineNoGraphics()
 {
     Thread::InitMainThreadID();
+    InstallLevelLoadingServices();
     RegisterAllClasses();
     InitializeClasses();
     CallClassInitCallbacks();

@@ -2,6 +2,7 @@
 #include "Runtime/LevelLoading/PlayerLevelSwitch.h"
 
 #include "Runtime/Core/WordFormatting.h"
+#include "Runtime/LevelLoading/LevelLoadingServices.h"
 #include "Runtime/LevelLoading/LevelSteps.h"
 #include "Runtime/LevelLoading/PreloadLevelOperation.h"
 #include "Runtime/Log/Log.h"
@@ -43,3 +44,15 @@ PreloadLevelOperation* LoadLevelAsync(const std::string& levelName, int levelInd
     return PreloadLevelOperation::LoadLevel(resolved.levelPath, resolved.preloadPath, resolved.levelIndex,
                                             additive ? kLoadLevelAdditive : kLoadLevelSingle, mustCompleteNextFrame);
 }
+
+namespace
+{
+AsyncOperation* LoadLevelAsyncService(const std::string& levelName, int levelIndex, bool additive,
+                                      bool mustCompleteNextFrame)
+{
+    return LoadLevelAsync(levelName, levelIndex, additive, mustCompleteNextFrame);
+}
+const LevelLoadingServices kLevelLoadingServices = {&LoadLevelAsyncService};
+} // namespace
+
+void InstallLevelLoadingServices() { InstallLevelLoadingServicesTable(&kLevelLoadingServices); }

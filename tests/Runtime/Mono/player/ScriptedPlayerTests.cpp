@@ -2,6 +2,7 @@
 // the content builder, whose first scene holds a script component of the fixture's life-cycle class.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,10 +19,16 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
+#include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Persistence/AsyncOperation.h"
+#include "ScriptFixtures.gen.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
+#include "tests/support/BoundedWait.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/Runtime/Mono/fixtures/ScriptCallRecord.h"
 #include "tests/support/LogCapture.h"
@@ -35,13 +42,16 @@ double gNow = 100.0;
 double VirtualClock() { return gNow; }
 
 // The global managers the player's start-up needs, the mono manager with the fixture's assemblies, a
-// script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it.
+// script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it;
+// level 1 holds one game object; the built-in resource file holds a ScriptableObject instance of
+// Scripts.Profile at the game skin's place.
 const char* const kDeclaration = R"(
 file mainData
   object 1 PlayerSettings
   object 2 InputManager
   object 3 BuildSettings
     level Scenes/Scripted.scene
+    level Scenes/Arena.scene
     version 4.7.0f1
   object 4 GraphicsSettings
   object 5 QualitySettings
@@ -67,7 +77,19 @@ file mainData
     script 20
 file sharedassets0.assets
   object 1 PreloadData
+file level0
+  object 1 GameObject Arena Root
+  object 2 Transform
+    gameObject 1
+file sharedassets1.assets
+  object 1 PreloadData
 file Library/vorna default resources
+  object 11001 MonoScript Profile
+    className Profile
+    namespace Scripts
+    assembly ScriptFixtures.dll
+  object 11000 MonoBehaviour GameSkin
+    script 11001
 )";
 
 class ScriptedPlayerTest : public ::testing::Test
@@ -130,6 +152,99 @@ TEST_F(ScriptedPlayerTest, TheScenesScriptRunsItsLifeCycleForEachFrame)
     ScriptCallRecord().clear();
     PlayerCleanup(true, false);
     EXPECT_EQ(ScriptCallRecord(), (std::vector<std::string>{"LifeCycle.OnDisable", "LifeCycle.OnDestroy"}));
+}
+
+TEST_F(ScriptedPlayerTest, AScriptLoadsALevelInTheBackgroundAndSeesItsProgressUntilDone)
+{
+    LogCapture log;
+    SetCurrentDirectory(m_Folder.string());
+    ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
+    PlayerLoadFirstLevel();
+    ASSERT_EQ(GetLoadedLevelIndex(), 0);
+
+    // A level no build lists: no operation, the build-settings message.
+    EXPECT_EQ(Call_Scripts_AssetLoader_LoadLevel_String(zentu::vm::ZentuStringNewFromCString("Nowhere")), nullptr);
+    EXPECT_EQ(log.Count("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
+                        "settings.\nTo add a level to the build settings use the menu File->Build Settings..."),
+              1)
+        << log.Text();
+
+    VornaEngine_AsyncOperation_t* loading =
+        Call_Scripts_AssetLoader_LoadLevel_String(zentu::vm::ZentuStringNewFromCString("Arena"));
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->handle, 0);
+    auto* operation = reinterpret_cast<AsyncOperation*>(loading->handle);
+    // The managed object holds the one reference the load gave the caller (the preload queue has its own).
+    EXPECT_GE(operation->GetRetainCount(), 1);
+    ScriptCallRecord().clear();
+    std::vector<float> progress;
+    const bool done = WaitUntil(
+        [&]
+        {
+            progress.push_back(operation->GetProgress());
+            gNow += GetTimeManager().GetFixedDeltaTime();
+            EXPECT_TRUE(PlayerLoop(true, false, nullptr));
+            return operation->IsDone();
+        },
+        60.0);
+    ASSERT_TRUE(done) << log.Text();
+    progress.push_back(operation->GetProgress());
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GE(progress[i], progress[i - 1]);
+    EXPECT_EQ(progress.back(), 1.0f);
+    // The single load replaced level 0: its script was disabled and destroyed.
+    EXPECT_EQ(GetLoadedLevelIndex(), 1);
+    const std::vector<std::string>& calls = ScriptCallRecord();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "LifeCycle.OnDestroy"), calls.end());
+    // Level 1's game object replaced level 0's.
+    auto* gameObjectType = reinterpret_cast<System_Type_t*>(
+        ScriptingSystemTypeOf(ScriptingFindClass("VornaEngine.dll", "VornaEngine", "GameObject")));
+    zentu::vm::ManagedArray* all = Call_Scripts_AssetLoader_FindAll_System_Type(gameObjectType);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; all != nullptr && i < zentu::vm::ZentuArrayGetLength(all); ++i)
+        names.push_back(FindObjectByInstanceID((*static_cast<VornaEngine_Object_t**>(
+                                                    zentu::vm::ZentuArrayGetElementAddress(all, sizeof(void*), i)))
+                                                   ->instanceId)
+                            ->GetName());
+    EXPECT_EQ(names, std::vector<std::string>{"Arena Root"});
+
+    // The managed operation's finalizer drops its reference.
+    Call_VornaEngine_AsyncOperation_Finalize(loading);
+    EXPECT_EQ(loading->handle, 0);
+    PlayerCleanup(true, false);
+}
+
+TEST_F(ScriptedPlayerTest, AScriptGetsABuiltinResourceByTypeAndPath)
+{
+    LogCapture log;
+    SetCurrentDirectory(m_Folder.string());
+    ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
+    PlayerLoadFirstLevel();
+    // The built-in file lies in the data folder under its last name, as the player's start-up maps it.
+    GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                         (m_Folder / "vorna default resources").string());
+    auto type = [](const char* name)
+    {
+        return reinterpret_cast<System_Type_t*>(
+            ScriptingSystemTypeOf(ScriptingFindClass("VornaEngine.dll", "VornaEngine", name)));
+    };
+    auto builtin = [](System_Type_t* of, const char* path)
+    { return Call_Scripts_AssetLoader_Builtin_System_Type_String(of, zentu::vm::ZentuStringNewFromCString(path)); };
+    // ScriptableObject stands for the script component class, as the registry keys its entries.
+    VornaEngine_Object_t* skin = builtin(type("ScriptableObject"), "GameSkin/GameSkin.guiskin");
+    ASSERT_NE(skin, nullptr) << log.Text();
+    EXPECT_STREQ(zentu::vm::ZentuApiClassGetName(
+                     zentu::vm::ZentuApiObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(skin))),
+                 "Profile");
+    EXPECT_EQ(skin->instanceId,
+              GetPersistentManager()->GetInstanceIDFromPathAndFileID("Library/vorna default resources", 11000));
+    // The same object on every request; another class or an unknown path gives none.
+    EXPECT_EQ(builtin(type("ScriptableObject"), "GameSkin/GameSkin.guiskin"), skin);
+    EXPECT_EQ(builtin(type("GameObject"), "GameSkin/GameSkin.guiskin"), nullptr);
+    EXPECT_EQ(builtin(type("ScriptableObject"), "GameSkin/Other.guiskin"), nullptr);
+    PlayerCleanup(true, false);
 }
 
 } // namespace
