@@ -7,7 +7,6 @@
 #include <nettle/md5.h>
 
 #include "Classes/EngineInterfaces.h"
-#include "Classes/ShellStandIns.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
 
@@ -202,6 +201,14 @@ void TargetResolutionFor(int setting, int generation, int screenWidth, int scree
     }
     *width = (int)((float)screenWidth * scale);
     *height = (int)((float)screenHeight * scale);
+}
+
+void MainDisplayScreenSize(int* width, int* height)
+{
+    // The main display's screen size is the main screen's current mode: its bounds in pixels.
+    const HostSize size = HostScreen::Main().PixelSize();
+    *width = (int)size.width;
+    *height = (int)size.height;
 }
 
 void ShellTargetResolution(int* width, int* height)

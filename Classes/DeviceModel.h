@@ -26,6 +26,8 @@ float DeviceDPIForGeneration(int generation);
 // the given pixel size. Products are truncated.
 void TargetResolutionFor(int targetResolution, int generation, int screenWidth, int screenHeight, int* width,
                          int* height);
+// Pixel size of the main display's screen.
+void MainDisplayScreenSize(int* width, int* height);
 // The same for this device: the player setting and the main display's pixel size. Not kept.
 void ShellTargetResolution(int* width, int* height);
 

@@ -3,6 +3,7 @@
 // link a recording engine instead (tests/Classes/RecordingEngine.cpp).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,51 @@ ShellPlayerSettings& GetShellPlayerSettings();
 void EngineSetAllowedAutorotation(int orientationBits);
 void EngineRequestOrientation(int orientation);
 void EngineRequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate);
-// The main view's surface was (re)made at this pixel size with this content orientation.
-void EngineMainSurfaceRecreated(int width, int height, int contentOrientation);
+
+// The screen manager's bookkeeping of the main view (the engine's screen manager defines these).
+void VornaUpdateSurfaceSize(int width, int height, int contentOrientation);
+void VornaGetRenderingSize(int* width, int* height);
+void VornaGetSurfaceSize(int* width, int* height);
+int VornaRequestedOrientation();
+bool VornaIsAutorotationAllowed(int bit);
+
+// Engine render surfaces around the shell's GL objects. Surfaces are opaque engine records; `api` is the
+// context's API number (1 or 2 reach the OpenGL ES 2 device's functions, others the OpenGL ES 3 device's).
+struct VornaSurfaceDescGLES
+{
+    // One of the two names the storage is (0: none; a depth surface without either has no storage).
+    uint32_t textureName = 0;
+    uint32_t renderbuffer = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    // Colour: 32-bit (else RGB 565); depth: 24-bit with stencil (else 16-bit).
+    bool highPrecision = true;
+    int32_t samples = 1;
+};
+// Makes a display surface, or refreshes `existing` in place (and answers it).
+void* VornaCreateColorSurfaceGLES(int api, void* existing, const VornaSurfaceDescGLES& desc);
+void* VornaCreateDepthSurfaceGLES(int api, void* existing, const VornaSurfaceDescGLES& desc);
+// Null: nothing.
+void VornaDestroyColorSurfaceGLES(int api, void* surface);
+void VornaDestroyDepthSurfaceGLES(int api, void* surface);
+// The framebuffer that renders into the colour and depth pair.
+void VornaSetRenderTargetGLES(int api, void* color, void* depth, uint32_t framebuffer);
+void VornaSetActiveRenderTargetGLES(int api, void* color, void* depth);
+// Draws the target texture over the whole system buffer (the active render target).
+void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,
+                                 uint32_t systemHeight);
+// The pair becomes the device's back buffer; the screen size becomes the colour surface's size.
+void VornaDisplaySurfaceRecreated(void* color, void* depth);
+// Waits for the GPU, then every camera rendering into the pair renders into the back buffer again.
+void VornaDetachDisplayBuffers(void* color, void* depth);
+// The render manager's window rectangle becomes (0, 0, width, height).
+void VornaSetRenderWindowRect(int width, int height);
+bool VornaGLExtensionSupported(const char* name);
+// Waits until the graphics device has finished its work.
+void VornaFinishRendering();
+// The screenshot service: a capture is pending; take it from the bound framebuffer.
+bool VornaIsScreenshotRequested();
+void VornaCaptureScreenshot();
 
 // Time manager: the target frame rate (-1 by default).
 int GetTargetFrameRate();
@@ -69,15 +113,33 @@ int GetCurrentQualityAntiAliasing();
 // Input manager: scripts asked to quit.
 bool IsQuitRequested();
 
-// Shell input (touches and motion sensors).
+// Shell input: motion sensors.
 void SampleMotion();
-void PublishTouches();
 void StartMotionSensors();
 void StopMotionSensors();
-void InitShellInput();
-// Touches of one event from the main view, into touch input.
-void TouchInputReceive(const std::vector<HostTouch>& touches);
 void LoadGameControllerSupport();
+
+// The input manager as touch input emulates the mouse through it.
+void VornaSetKeyPressed(int keyCode, bool down);
+bool VornaMouseFromTouches();
+// In pixels, origin bottom left.
+void VornaGetMouseState(float position[2], float delta[2], float scroll[2]);
+void VornaSetMouseState(const float position[2], const float delta[2], const float scroll[2]);
+// The screen manager's screen size in pixels.
+void VornaGetScreenSize(int* width, int* height);
+// One mouse event for the immediate-mode GUI's input queue. `defaults`: every field but the position keeps
+// the constructed event's value.
+struct VornaGUIMouseEvent
+{
+    int type = 0;
+    float position[2] = {0, 0};
+    float delta[2] = {0, 0};
+    int button = 0;
+    float pressure = 1.0f;
+    int clickCount = 1;
+    bool defaults = false;
+};
+void VornaQueueGUIMouseEvent(const VornaGUIMouseEvent& event);
 
 // Received notifications for scripts.
 struct HostLocalNotification;

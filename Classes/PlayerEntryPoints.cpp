@@ -7,9 +7,11 @@
 #include "Classes/AppStateNotifications.h"
 #include "Classes/DeviceHelpers.h"
 #include "Classes/EngineInterfaces.h"
-#include "Classes/ShellStandIns.h"
+#include "Classes/Vorna/DisplayManager.h"
 #include "Classes/ShellState.h"
+#include "Classes/TouchInput.h"
 #include "Classes/VornaAppController.h"
+#include "Platform/Host/Application.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/View.h"
 #include "Runtime/Core/CommandLine.h"
@@ -202,10 +204,24 @@ void VornaUpdateDisplayList()
     ScriptingRecreateDisplayList(AvailableScreens(screens, &VornaDisplayAvailable));
 }
 
-void VornaTouchesBegan(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
-void VornaTouchesMoved(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
-void VornaTouchesEnded(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
-void VornaTouchesCancelled(const std::vector<HostTouch>& touches) { TouchInputReceive(touches); }
+namespace
+{
+// Every touch callback hands the callback's touches and all touches of the event to touch input.
+void HandTouchesToInput(const std::vector<HostTouch>& touches)
+{
+    HostApplication* app = HostApplication::Shared();
+    static const std::vector<HostTouch> kNone;
+    ProcessTouches(touches, app != nullptr ? app->AllTouchesOfEvent() : kNone,
+                   app != nullptr ? app->TouchedView() : nullptr);
+}
+}
+
+void VornaTouchesBegan(const std::vector<HostTouch>& touches) { HandTouchesToInput(touches); }
+void VornaTouchesMoved(const std::vector<HostTouch>& touches) { HandTouchesToInput(touches); }
+void VornaTouchesEnded(const std::vector<HostTouch>& touches) { HandTouchesToInput(touches); }
+void VornaTouchesCancelled(const std::vector<HostTouch>& touches) { HandTouchesToInput(touches); }
+void VornaRegisterTouchView(HostView* view, int mode) { SetViewTouchMode(view, mode); }
+void VornaUnregisterTouchView(HostView* view) { ForgetViewTouchMode(view); }
 
 void* VornaActivateDisplayImpl() { return nullptr; }
 void* VornaAdditionalDisplaySurface(int displayIndex) { return nullptr; }

@@ -56,7 +56,11 @@ void VornaInterstitialWasLoaded();
 void VornaUpdateDisplayList();
 // The screens among `screens` that `available` accepts, in list order and without gaps.
 std::vector<void*> AvailableScreens(const std::vector<void*>& screens, bool (*available)(void* screen));
-// Touches of the main view, handed to touch input.
+// The view sets of touch input for plug-in views (mode 1 located in the main view, 0 ignored).
+class HostView;
+void VornaRegisterTouchView(HostView* view, int mode);
+void VornaUnregisterTouchView(HostView* view);
+// Touches of the main view, handed to touch input with all touches of the event.
 void VornaTouchesBegan(const std::vector<HostTouch>& touches);
 void VornaTouchesMoved(const std::vector<HostTouch>& touches);
 void VornaTouchesEnded(const std::vector<HostTouch>& touches);

@@ -6,8 +6,11 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/ShellStandIns.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/VornaView.h"
+#include "Classes/Vorna/DisplayManager.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/HostAssert.h"
@@ -74,8 +77,9 @@ bool VornaAppController::DidFinishLaunchingWithOptions(HostApplication& app, con
     VornaRenderingView::InitializeForAPI(renderingAPI());
 
     DisplayManager::Initialize();
-    _mainDisplay = DisplayManager::Instance()->mainDisplay()->createView(true, false);
-    _window = _mainDisplay->window;
+    _mainDisplay = DisplayManager::Instance()->mainDisplay();
+    _mainDisplay->createView(true, false);
+    _window = _mainDisplay->window();
 
     KeyboardDelegate::Initialize();
     createViewHierarchy();
@@ -107,7 +111,7 @@ void VornaAppController::startVorna(HostApplication* application)
                 "[VornaAppController startVorna:] called after Vorna has been initialized");
     ShellInitEngineGraphics();
     DisplayManager::Instance()->updateDisplayListInVorna();
-    updateOrientationFromController(_splashController.get());
+    updateOrientationFromController(SplashScreenController::Instance());
     ShellLoadFirstLevel();
     showGameUI();
     createDisplayLink();
@@ -221,7 +225,7 @@ HostView* ShellGetRootView()
 int VornaCurrentOrientation()
 {
     VornaView* view = ShellGetMainView();
-    return view != nullptr ? view->contentOrientation : 1;
+    return view != nullptr ? view->contentOrientation() : 1;
 }
 
 void ShellNotifyRenderDelegate(ShellSelector selector) { ShellNotifyRenderDelegateWithArg(selector, nullptr); }

@@ -103,11 +103,22 @@ public:
     HostDisplayLink* displayLink() const { return _displayLink.get(); }
 
     // ViewHandling: view hierarchy, game UI and orientation.
+    // The main view (made once, owned by the controller), for the main display connection.
+    HostView* initVornaView();
+    virtual VornaView* initVornaViewImpl();
     void createViewHierarchy();
+    virtual void createViewHierarchyImpl();
     void releaseViewHierarchy();
     void showGameUI();
-    void updateOrientationFromController(HostViewController* controller);
+    HostViewController* createRootViewController();
+    HostViewController* createAutorotatingVornaViewController();
+    HostViewController* createVornaViewControllerForOrientation(int orientation);
+    // The controller becomes the root (owned here from now on); the old root controller is released.
+    void transitionToViewController(HostViewController* controller);
     void checkOrientationRequest();
+    void onForcedOrientation(int orientation);
+    void orientVorna(int orientation);
+    void updateOrientationFromController(HostViewController* controller);
 
 protected:
     VornaView* _vornaView = nullptr;
@@ -119,9 +130,16 @@ protected:
     std::shared_ptr<RenderPluginDelegate> _renderDelegate;
 
 private:
+    std::unique_ptr<VornaView> _ownedVornaView;
     std::unique_ptr<HostViewController> _ownedRootController;
-    std::unique_ptr<HostViewController> _splashController;
+    // The last auto-rotation request was answered with a new root controller.
+    bool _autorotationTransitionDone = false;
 };
+
+// The loading activity indicator over the splash screen: its style (-1 none) while shown, else -1.
+void ShellShowActivityIndicator(int style);
+void ShellHideActivityIndicator();
+int ShellActivityIndicatorStyle();
 
 // The running application's controller; null when none runs.
 VornaAppController* GetAppController();

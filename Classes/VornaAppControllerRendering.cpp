@@ -10,8 +10,10 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/ShellStandIns.h"
 #include "Classes/ShellState.h"
+#include "Classes/UI/VornaView.h"
+#include "Classes/Vorna/DisplayManager.h"
+#include "Classes/Vorna/GlesHelper.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Platform/Host/DisplayLink.h"
@@ -44,23 +46,6 @@ bool InitGLESAPI(int api)
 }
 
 bool TryRenderingAPI(int code, void*) { return code == apiMetal ? InitMetalAPI() : InitGLESAPI(code); }
-
-// Makes a context current for a scope and restores the previous one, also when an exception passes.
-class ScopedCurrentContext
-{
-public:
-    explicit ScopedCurrentContext(GlesContext* context) : m_Previous(GlesContext::Current())
-    {
-        if (context != nullptr)
-            GlesContext::SetCurrent(context);
-    }
-    ~ScopedCurrentContext() { GlesContext::SetCurrent(m_Previous); }
-    ScopedCurrentContext(const ScopedCurrentContext&) = delete;
-    ScopedCurrentContext& operator=(const ScopedCurrentContext&) = delete;
-
-private:
-    GlesContext* m_Previous;
-};
 }
 
 int VornaSelectedRenderingAPI() { return gSelectedRenderingAPI; }
@@ -141,9 +126,8 @@ void VornaAppController::repaint()
 
 void VornaAppController::callbackGfxInited()
 {
-    if (renderingAPI() == apiMetal)
-        SetMSAASupported(true);
-    else
+    // Metal is never selected on this host; its multisampling flag has no surface to serve.
+    if (renderingAPI() != apiMetal)
         InitRenderingGLES();
     ShellFlagGraphicsInited = true;
     shouldAttachRenderDelegate();
@@ -151,15 +135,16 @@ void VornaAppController::callbackGfxInited()
         _renderDelegate->mainDisplayInited(_mainDisplay != nullptr ? _mainDisplay->surface() : nullptr);
     if (_vornaView != nullptr)
         _vornaView->recreateGLESSurface();
-    if (_mainDisplay != nullptr)
-        _mainDisplay->screenshotAllowed = true;
+    if (_mainDisplay != nullptr && _mainDisplay->surface() != nullptr)
+        _mainDisplay->surface()->screenshotAllowed = true;
 }
 
 void VornaAppController::callbackPresent(const VornaFrameStats* stats)
 {
     if (ShellFlagForcedFrame || ShellFlagResigned)
         return;
-    DisplayManager::Instance()->present();
+    if (DisplayManager* manager = DisplayManager::Existing())
+        manager->present();
 }
 
 void VornaAppController::callbackFramerateChange(int targetFrameRate)
@@ -185,18 +170,18 @@ void ShellNotifyPresent(const VornaFrameStats* stats)
 void ShellRenderFrame(bool resigning)
 {
     // The autorelease pool of a frame has nothing to release here.
-    DisplayConnection* main =
-        DisplayManager::Instance() != nullptr ? DisplayManager::Instance()->mainDisplay() : nullptr;
-    ScopedCurrentContext current(main != nullptr ? main->context() : nullptr);
+    DisplayManager* displays = DisplayManager::Existing();
+    DisplayConnection* main = displays != nullptr ? displays->mainDisplay() : nullptr;
+    ContextScope current(main != nullptr ? main->context() : nullptr);
     ShellInputProcess();
-    if (DisplayManager* manager = DisplayManager::Instance())
-        manager->prepareFrameRendering();
+    if (displays != nullptr)
+        displays->prepareFrameRendering();
     if (resigning)
         ShellPlayerLoopAlways();
     else
         ShellPlayerLoop();
-    if (DisplayManager* manager = DisplayManager::Instance())
-        manager->teardownRendering();
+    if (displays != nullptr)
+        displays->teardownRendering();
 }
 
 void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
@@ -204,7 +189,7 @@ void ShellSetUpMainDisplay(unsigned* width, unsigned* height)
     int w = 0, h = 0;
     ShellTargetResolution(&w, &h);
     ShellRequestResolution((unsigned)w, (unsigned)h);
-    if (DisplayManager* manager = DisplayManager::Instance())
+    if (DisplayManager* manager = DisplayManager::Existing())
         manager->mainDisplay()->initRendering();
     *width = (unsigned)w;
     *height = (unsigned)h;

@@ -1,7 +1,8 @@
 // The shell's engine services in the player executable: the player's own start-up, loop and screen
-// manager, the scripting runtime and bridge, the OpenGL ES graphics device, and the
-// services of subsystems not built yet (the display list call, shell input, received notifications) as
-// stand-ins.
+// manager, the scripting runtime and bridge, the OpenGL ES graphics device with the display surfaces'
+// forwarders, and the services of subsystems not built yet (the display list call, shell input, received
+// notifications) as stand-ins.
+#include <GLES3/gl3.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -11,17 +12,23 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
 #include "Classes/VornaAppController.h"
+#include "Classes/Vorna/GlesHelper.h"
 #include "Classes/HardwareStats/HardwareStats.h"
-#include "Classes/Notifications/NotificationRecords.h"
+#include "Classes/Notifications/NotificationLists.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GLES/RenderSurfaceGLES20.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/Input/InputAxis.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartupServices.h"
@@ -32,6 +39,49 @@
 namespace
 {
 int32_t SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
+
+// The OpenGL ES device runs: the display surfaces are its records. Without it (the recording device) they
+// are plain records the device never sees.
+bool gGlesDeviceRunning = false;
+// The framebuffer the blit reads the target texture through; made on first use in the main context.
+GLuint gBlitReadFramebuffer = 0;
+
+RenderSurfaceGLES20* SurfaceOf(void* surface) { return static_cast<RenderSurfaceGLES20*>(surface); }
+
+void* CreateDisplaySurface(void* existing, const VornaSurfaceDescGLES& desc, bool color)
+{
+    if (!gGlesDeviceRunning)
+    {
+        RenderSurfaceGLES20* record = existing != nullptr ? SurfaceOf(existing) : new RenderSurfaceGLES20();
+        record->width = desc.width;
+        record->height = desc.height;
+        record->samples = desc.samples > 1 ? desc.samples : 1;
+        record->colorSurface = color;
+        record->renderbuffer = desc.renderbuffer;
+        return record;
+    }
+    return color ? CreateSystemColorSurfaceGLES20(SurfaceOf(existing), desc.textureName, desc.renderbuffer, desc.width,
+                                                  desc.height, desc.highPrecision, desc.samples, false)
+                 : CreateSystemDepthSurfaceGLES20(SurfaceOf(existing), desc.textureName, desc.renderbuffer, desc.width,
+                                                  desc.height, desc.highPrecision, desc.samples, false);
+}
+
+void DestroyDisplaySurface(void* surface)
+{
+    RenderSurfaceGLES20* record = SurfaceOf(surface);
+    if (record == nullptr)
+        return;
+    if (!gGlesDeviceRunning)
+    {
+        delete record;
+        return;
+    }
+    // The GL storage is the shell's and stays: only the device's record and framebuffers go.
+    record->renderbuffer = 0;
+    if (record->textureID.m_ID != 0)
+        SetGLESTextureName(record->textureID, 0);
+    DestroyRenderSurfaceGLES20(record);
+}
 
 void PresentToShell(const PlayerFrameTimings& timings)
 {
@@ -94,9 +144,11 @@ bool CreateGfxDevice()
 {
     GfxDevice* device = nullptr;
     const int api = VornaSelectedRenderingAPI();
-    if ((api == apiOpenGLES2 || api == apiOpenGLES3) && ShellLaunchEAGLContext() != nullptr &&
-        GlesContext::SetCurrent(ShellLaunchEAGLContext()))
+    // The device works on the main display's context (GLESDeviceInit makes it current).
+    if ((api == apiOpenGLES2 || api == apiOpenGLES3) && ShellLaunchEAGLContext() != nullptr && GLESDeviceInit(0) &&
+        GlesContext::Current() != nullptr)
         device = CreateGLES20Device();
+    gGlesDeviceRunning = device != nullptr;
     if (device == nullptr)
     {
         RecordingGfxDevice::Settings settings;
@@ -155,11 +207,93 @@ void EngineRequestResolution(int width, int height, bool fullScreen, int preferr
         screen->RequestResolution(width, height, fullScreen, preferredRefreshRate);
 }
 
-void EngineMainSurfaceRecreated(int width, int height, int contentOrientation)
+// Both OpenGL ES API numbers reach the one OpenGL ES device this engine has (the 2.0 device).
+void* VornaCreateColorSurfaceGLES(int, void* existing, const VornaSurfaceDescGLES& desc)
 {
-    VornaUpdateSurfaceSize(width, height, contentOrientation);
-    ScreenManagerSurfaceRecreated(width, height);
+    return CreateDisplaySurface(existing, desc, true);
 }
+
+void* VornaCreateDepthSurfaceGLES(int, void* existing, const VornaSurfaceDescGLES& desc)
+{
+    return CreateDisplaySurface(existing, desc, false);
+}
+
+void VornaDestroyColorSurfaceGLES(int, void* surface) { DestroyDisplaySurface(surface); }
+void VornaDestroyDepthSurfaceGLES(int, void* surface) { DestroyDisplaySurface(surface); }
+
+// The device makes its own framebuffer for every colour and depth pair from the same storage.
+void VornaSetRenderTargetGLES(int, void*, void*, uint32_t) {}
+
+void VornaSetActiveRenderTargetGLES(int, void* color, void* depth)
+{
+    if (!gGlesDeviceRunning || color == nullptr)
+        return;
+    RenderSurfaceGLES20* colors[1] = {SurfaceOf(color)};
+    // The back buffer's pair is the device's own copy of the shell's records.
+    if (GetBackBufferColorSurfaceGLES20()->renderbuffer == SurfaceOf(color)->renderbuffer &&
+        SurfaceOf(color)->renderbuffer != 0 && IsBackBufferKnownGLES20())
+    {
+        colors[0] = GetBackBufferColorSurfaceGLES20();
+        depth = GetBackBufferDepthSurfaceGLES20();
+    }
+    SetRenderTargetsGLES20(1, colors, SurfaceOf(depth), 0, -1);
+    ApplyRenderTargetsGLES20();
+}
+
+void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,
+                                 uint32_t systemHeight)
+{
+    GlesContext* context = GlesContext::Current();
+    if (context == nullptr || context->Api() < 3)
+        return;
+    GLint drawFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (gBlitReadFramebuffer == 0)
+        glGenFramebuffers(1, &gBlitReadFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gBlitReadFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, (GLuint)drawFramebuffer);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, (GLint)targetWidth, (GLint)targetHeight, 0, 0, (GLint)systemWidth, (GLint)systemHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawFramebuffer);
+    GlesCheckError(__FILE__, __LINE__);
+    if (gGlesDeviceRunning)
+        ReapplyRenderTargetsGLES20();
+}
+
+void VornaDisplaySurfaceRecreated(void* color, void* depth)
+{
+    if (color == nullptr)
+        return;
+    if (gGlesDeviceRunning && depth != nullptr)
+        SetBackBufferTargetsGLES20(*SurfaceOf(color), *SurfaceOf(depth));
+    ScreenManagerSurfaceRecreated(SurfaceOf(color)->width, SurfaceOf(color)->height);
+}
+
+// Cameras are not built yet: waiting for the GPU is all there is to do.
+void VornaDetachDisplayBuffers(void*, void*)
+{
+    if (GlesContext::Current() != nullptr)
+        glFinish();
+}
+
+// There is no render manager yet to take the window rectangle.
+void VornaSetRenderWindowRect(int, int) {}
+
+bool VornaGLExtensionSupported(const char* name) { return IsGLExtensionSupported(name); }
+
+void VornaFinishRendering()
+{
+    if (GlesContext::Current() != nullptr)
+        glFinish();
+}
+
+// The screenshot service is not built yet: no capture is ever pending.
+bool VornaIsScreenshotRequested() { return false; }
+void VornaCaptureScreenshot() {}
 
 // The time manager keeps no target frame rate yet: the engine's default.
 int GetTargetFrameRate() { return -1; }
@@ -172,18 +306,76 @@ int GetCurrentQualityAntiAliasing()
 
 bool IsQuitRequested() { return IsPlayerQuitRequested(); }
 
-// Shell input (touch and motion) is built with its own issue.
+// Motion sensors and game controllers are built with their own issue.
 void SampleMotion() {}
-void PublishTouches() {}
 void StartMotionSensors() {}
 void StopMotionSensors() {}
-void InitShellInput() {}
-void TouchInputReceive(const std::vector<HostTouch>&) {}
 void LoadGameControllerSupport() {}
 
-void RecordLocalNotification(const HostLocalNotification&) {}
-void RecordRemoteNotification(const HostDictionary&) {}
-void RecordDeviceToken(const std::vector<unsigned char>& token) { SetDeviceToken(token); }
-void RecordRegistrationError(const std::string& description) { SetRegistrationError(description); }
+void VornaSetKeyPressed(int keyCode, bool down)
+{
+    if (InputFrameState* input = GetPlayerInputState())
+        input->SetKeyPressed(keyCode, down);
+}
+
+bool VornaMouseFromTouches()
+{
+    const InputFrameState* input = GetPlayerInputState();
+    return input != nullptr && input->m_MouseFromTouches;
+}
+
+void VornaGetMouseState(float position[2], float delta[2], float scroll[2])
+{
+    const InputFrameState* input = GetPlayerInputState();
+    for (int i = 0; i < 2; ++i)
+    {
+        position[i] = input != nullptr ? input->m_MousePosition[i] : 0.0f;
+        delta[i] = input != nullptr ? input->m_MouseDelta[i] : 0.0f;
+        scroll[i] = input != nullptr ? input->m_ScrollDelta[i] : 0.0f;
+    }
+}
+
+void VornaSetMouseState(const float position[2], const float delta[2], const float scroll[2])
+{
+    InputFrameState* input = GetPlayerInputState();
+    if (input == nullptr)
+        return;
+    for (int i = 0; i < 2; ++i)
+    {
+        input->m_MousePosition[i] = position[i];
+        input->m_MouseDelta[i] = delta[i];
+        input->m_ScrollDelta[i] = scroll[i];
+    }
+}
+
+void VornaGetScreenSize(int* width, int* height)
+{
+    ScreenManager* screen = GetScreenManagerPtr();
+    *width = screen != nullptr ? screen->GetWidth() : 0;
+    *height = screen != nullptr ? screen->GetHeight() : 0;
+}
+
+void VornaQueueGUIMouseEvent(const VornaGUIMouseEvent& mouse)
+{
+    GUIEvent event;
+    event.type = mouse.type;
+    event.mousePosition = Vector2f(mouse.position[0], mouse.position[1]);
+    if (!mouse.defaults)
+    {
+        event.delta = Vector2f(mouse.delta[0], mouse.delta[1]);
+        event.button = mouse.button;
+        event.pressure = mouse.pressure;
+        event.clickCount = mouse.clickCount;
+    }
+    GetInputEventQueue().QueueEvent(event);
+}
+
+void RecordLocalNotification(const HostLocalNotification& notification) { QueueLocalNotification(notification); }
+void RecordRemoteNotification(const HostDictionary& payload)
+{
+    QueueRemoteNotification(PayloadFromDictionary(payload));
+}
+void RecordDeviceToken(const std::vector<unsigned char>& token) { ReceiveDeviceToken(token); }
+void RecordRegistrationError(const std::string& description) { ReceiveRegistrationError(description); }
 
 void EngineResetForTesting() {}

@@ -129,14 +129,18 @@ GlesContext* GlesContext::Current() { return tCurrent; }
 
 bool GlesContext::RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable)
 {
-    if (tCurrent != this || drawable == nullptr || target != GL_RENDERBUFFER || drawable->pixelWidth <= 0 ||
-        drawable->pixelHeight <= 0)
+    if (tCurrent != this || target != GL_RENDERBUFFER)
         return false;
     GLint bound = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
     if (bound == 0)
         return false;
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, drawable->pixelWidth, drawable->pixelHeight);
+    if (drawable == nullptr)
+        return m_Drawables.erase((unsigned)bound) != 0;
+    if (drawable->pixelWidth <= 0 || drawable->pixelHeight <= 0)
+        return false;
+    glRenderbufferStorage(GL_RENDERBUFFER, drawable->rgb565 ? GL_RGB565 : GL_RGBA8_OES, drawable->pixelWidth,
+                          drawable->pixelHeight);
     if (GlesCheckError(__FILE__, __LINE__) != GL_NO_ERROR)
         return false;
     m_Drawables[(unsigned)bound] = drawable;

@@ -15,6 +15,8 @@ struct GlesDrawable
 {
     int pixelWidth = 0;
     int pixelHeight = 0;
+    // Colour storage: 16-bit RGB 565 instead of RGBA8.
+    bool rgb565 = false;
     // Frames presented from it; the last one (with its pixels when they were read) is the host's
     // (HostLastPresentedFrame), kept in one place so a present copies nothing twice.
     long presentedFrames = 0;
@@ -36,8 +38,9 @@ public:
     static bool SetCurrent(GlesContext* context);
     static GlesContext* Current();
 
-    // Gives the renderbuffer bound to `target` (GL_RENDERBUFFER) RGBA8 storage at the drawable's pixel
-    // size and remembers it as the drawable's colour buffer. The context must be current.
+    // Gives the renderbuffer bound to `target` (GL_RENDERBUFFER) RGBA8 (or RGB565) storage at the
+    // drawable's pixel size and remembers it as the drawable's colour buffer. A null drawable detaches the
+    // bound renderbuffer from its drawable (its storage stays until it is deleted). The context must be current.
     bool RenderbufferStorageFromDrawable(unsigned target, GlesDrawable* drawable);
     // Presents the renderbuffer bound to `target`: counts the frame on its drawable and the host. When
     // something takes the pixels (HostFramePixelsWanted) it reads them back once, straight into the host's

@@ -113,7 +113,20 @@ void HostApplication::SendTouches(HostTouchPhase phase, const std::vector<HostTo
     HostWindow* window = KeyWindow();
     if (window == nullptr || touches.empty())
         return;
+    for (const HostTouch& touch : touches)
+    {
+        auto found = std::find_if(m_ActiveTouches.begin(), m_ActiveTouches.end(),
+                                  [&](const HostTouch& active) { return active.identifier == touch.identifier; });
+        if (found != m_ActiveTouches.end())
+            *found = touch;
+        else
+            m_ActiveTouches.push_back(touch);
+    }
+    m_EventTouches = m_ActiveTouches;
+    std::erase_if(m_ActiveTouches, [](const HostTouch& touch)
+                  { return touch.phase == kHostTouchEnded || touch.phase == kHostTouchCancelled; });
     HostView* target = window->TouchTarget();
+    m_TouchedView = target;
     switch (phase)
     {
     case kHostTouchBegan:
@@ -130,6 +143,77 @@ void HostApplication::SendTouches(HostTouchPhase phase, const std::vector<HostTo
         target->TouchesCancelled(touches);
         break;
     }
+    m_EventTouches.clear();
+    m_TouchedView = nullptr;
+}
+
+namespace
+{
+int OrientationOfScreenAspect()
+{
+    const HostSize size = HostScreen::Main().bounds.size;
+    return size.width > size.height ? 3 : 1;
+}
+}
+
+int HostApplication::DeviceOrientation() const
+{
+    return m_DeviceOrientation != 0 ? m_DeviceOrientation : OrientationOfScreenAspect();
+}
+
+int HostApplication::InterfaceOrientation() const
+{
+    return m_InterfaceOrientation != 0 ? m_InterfaceOrientation : OrientationOfScreenAspect();
+}
+
+void HostApplication::TurnInterface(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    m_InterfaceOrientation = orientation;
+    HostSize& size = HostScreen::Main().bounds.size;
+    if (HostIsPortraitOrientation(orientation) != (size.height > size.width) && size.width != size.height)
+        std::swap(size.width, size.height);
+    for (HostWindow* window : m_Windows)
+        if (window->screen == &HostScreen::Main())
+        {
+            if (window->rootViewController != nullptr)
+                window->rootViewController->interfaceOrientation = orientation;
+            window->FitToScreen();
+        }
+}
+
+void HostApplication::AttemptRotationToDeviceOrientation()
+{
+    HostWindow* window = KeyWindow();
+    HostViewController* controller = window != nullptr ? window->rootViewController : nullptr;
+    const int wanted = DeviceOrientation();
+    if (controller == nullptr || wanted == InterfaceOrientation() || !controller->ShouldAutorotate() ||
+        (controller->SupportedInterfaceOrientations() & HostOrientationMask(wanted)) == 0)
+        return;
+    const int from = InterfaceOrientation();
+    controller->WillRotateToInterfaceOrientation(wanted, 0.3);
+    TurnInterface(wanted);
+    controller->DidRotateFromInterfaceOrientation(from);
+}
+
+void HostApplication::SendDeviceOrientation(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return;
+    m_DeviceOrientation = orientation;
+    AttemptRotationToDeviceOrientation();
+}
+
+void HostApplication::SendScreenResize(float width, float height, float scale)
+{
+    if (width < 1 || height < 1 || scale <= 0)
+        return;
+    HostScreen::Main().bounds = HostRectMake(0, 0, width, height);
+    HostScreen::Main().scale = scale;
+    for (HostWindow* window : m_Windows)
+        if (window->screen == &HostScreen::Main())
+            window->FitToScreen();
 }
 
 bool HostApplication::SendOpenURL(const std::string& url, const std::string* sourceApplication,

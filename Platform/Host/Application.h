@@ -10,6 +10,7 @@
 
 #include "Platform/Host/HostTypes.h"
 
+class HostView;
 class HostWindow;
 
 // Application notifications posted after the matching delegate callback.
@@ -92,8 +93,30 @@ public:
     void SendWillTerminate();
     // One touch event: the touches of one phase go to the key window's touch target.
     void SendTouches(HostTouchPhase phase, const std::vector<HostTouch>& touches);
+    // During a touch callback: every touch of the event (the fingers on the screen, with those that end
+    // in it); empty outside one.
+    const std::vector<HostTouch>& AllTouchesOfEvent() const { return m_EventTouches; }
+    // During a touch callback: the view that received it (null outside one).
+    HostView* TouchedView() const { return m_TouchedView; }
     bool SendOpenURL(const std::string& url, const std::string* sourceApplication, const std::string* annotation);
+    // The device turned to an interface orientation (1..4): the key window's root controller rotates when
+    // it autorotates and supports it.
+    void SendDeviceOrientation(int orientation);
+    // The main screen changed its size in points (a resized window): windows and root views follow.
+    void SendScreenResize(float width, float height, float scale);
     bool IsActive() const { return m_Active; }
+
+    // Orientations: the device's, and the one the interface is laid out in (both 1..4). At start both follow
+    // the main screen's aspect: 3 for a wide screen, else 1.
+    int DeviceOrientation() const;
+    int InterfaceOrientation() const;
+    // Rotates the key window's root controller to the device orientation when allowed, with its callbacks.
+    void AttemptRotationToDeviceOrientation();
+    // Turns the interface without callbacks: the main screen's bounds take the orientation's aspect, and
+    // every window on it fits the screen again.
+    void TurnInterface(int orientation);
+    // The orientation the status bar was set to (0 until set).
+    int statusBarOrientation = 0;
     bool IsTerminated() const { return m_Terminated; }
 
     // Windows are not owned; the key window receives touches.
@@ -138,6 +161,12 @@ private:
     int m_RemoteRegistrations = 0;
     bool m_Active = false;
     bool m_Terminated = false;
+    int m_DeviceOrientation = 0;
+    // Fingers on the screen, by identifier, in the order they began.
+    std::vector<HostTouch> m_ActiveTouches;
+    std::vector<HostTouch> m_EventTouches;
+    HostView* m_TouchedView = nullptr;
+    int m_InterfaceOrientation = 0;
 };
 
 // The idle-timer switch: the running application's flag, or a process-wide value while there is none, so

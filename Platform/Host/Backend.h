@@ -1,6 +1,7 @@
 // Back ends of the host: what drives the application (scripted headless events, or an SDL window).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ enum class HostScriptEventKind
     Touch,
     OpenURL,
     Wait,
+    Rotate,
+    Screen,
 };
 
 struct HostScriptEvent
@@ -54,8 +57,11 @@ struct HostScriptEvent
     {
     }
     HostScriptEventKind kind;
-    // Ticks: number of screen refreshes.
+    // Ticks: number of screen refreshes; Rotate: the device's interface orientation (1..4).
     int count;
+    // Screen: the new size in points and scale.
+    HostSize size;
+    float scale = 1.0f;
     // Wait: seconds of clock time.
     double seconds = 0.0;
     HostTouch touch;
@@ -64,7 +70,9 @@ struct HostScriptEvent
 
 // Parses a script: events separated by commas or white space.
 //   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
-//   touch:PHASE:ID:X:Y (PHASE began/moved/stationary/ended/cancelled), openurl:URL
+//   touch:PHASE:ID:X:Y[:TAPS] (PHASE began/moved/stationary/ended/cancelled; X, Y in points of the window),
+//   rotate:N (the device turns to interface orientation N, 1..4), screen:WxH[@S] (the main screen's size in
+//   points and scale changes), openurl:URL
 // Answers false and the offending token in `error` on a malformed script.
 bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
 
@@ -102,6 +110,8 @@ private:
     long m_Ticks = 0;
     // VORNA_HEADLESS_PNG at construction; empty for none.
     std::string m_PngPath;
+    // Last reported location of each finger on the screen.
+    std::map<int, HostPoint> m_LastTouchLocations;
 };
 
 // The SDL back end; null when SDL cannot open a window (the reason is printed).

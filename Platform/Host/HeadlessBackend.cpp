@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Backend.h"
@@ -120,7 +121,9 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             event.kind = HostScriptEventKind::Touch;
             static const char* const kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
             int phase = -1;
-            if (parts.size() == 5)
+            const bool tapsOk =
+                parts.size() != 6 || (ParseInt(parts[5], event.touch.tapCount) && event.touch.tapCount >= 1);
+            if (tapsOk && (parts.size() == 5 || parts.size() == 6))
                 for (int i = 0; i < 5; ++i)
                     if (parts[1] == kPhases[i])
                         phase = i;
@@ -129,6 +132,24 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
                  ParseFloat(parts[4], y);
             event.touch.phase = (HostTouchPhase)phase;
             event.touch.location = HostPoint{(float)x, (float)y};
+        }
+        else if (name == "rotate")
+        {
+            event.kind = HostScriptEventKind::Rotate;
+            ok = parts.size() == 2 && ParseInt(parts[1], event.count) && event.count >= 1 && event.count <= 4;
+        }
+        else if (name == "screen")
+        {
+            event.kind = HostScriptEventKind::Screen;
+            float width = 0, height = 0, scale = 1;
+            char tail = 0;
+            const int read = parts.size() == 2 ? sscanf(parts[1].c_str(), "%fx%f@%f%c", &width, &height, &scale, &tail)
+                                               : 0;
+            // Bounded like VORNA_HEADLESS_SCREEN, so a script cannot ask for an impossible drawable.
+            ok = (read == 2 || read == 3) && parts[1].find('x') != std::string::npos && width >= 1 && height >= 1 &&
+                 scale > 0 && width * scale <= 16384 && height * scale <= 16384;
+            event.size = HostSize{width, height};
+            event.scale = scale;
         }
         else
             ok = false;
@@ -220,6 +241,14 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
     {
         HostTouch touch = event.touch;
         touch.timestamp = GetMonotonicSeconds();
+        // The previous location is where the finger was last reported; a new finger starts where it lands.
+        auto last = m_LastTouchLocations.find(touch.identifier);
+        touch.previousLocation =
+            last != m_LastTouchLocations.end() && touch.phase != kHostTouchBegan ? last->second : touch.location;
+        if (touch.phase == kHostTouchEnded || touch.phase == kHostTouchCancelled)
+            m_LastTouchLocations.erase(touch.identifier);
+        else
+            m_LastTouchLocations[touch.identifier] = touch.location;
         app.SendTouches(touch.phase, {touch});
         break;
     }
@@ -229,6 +258,12 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
     case HostScriptEventKind::Wait:
         if (m_VirtualClock)
             gVirtualSeconds += event.seconds;
+        break;
+    case HostScriptEventKind::Rotate:
+        app.SendDeviceOrientation(event.count);
+        break;
+    case HostScriptEventKind::Screen:
+        app.SendScreenResize(event.size.width, event.size.height, event.scale);
         break;
     }
     HostRunLoop::Main().Drain();

@@ -174,6 +174,10 @@ private:
                     Activate(app);
                 }
                 break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The window is the screen: its new size in points is the main screen's.
+                app.SendScreenResize((float)event.window.data1, (float)event.window.data2, 1.0f);
+                break;
             case SDL_WINDOWEVENT_CLOSE:
                 return false;
             }

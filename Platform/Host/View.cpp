@@ -3,13 +3,51 @@
 
 #include <algorithm>
 
+#include "Platform/Host/Application.h"
+#include "Platform/Host/NotificationCenter.h"
+
+const char* const kHostScreenDidConnectNotification = "UIScreenDidConnectNotification";
+const char* const kHostScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
+
+namespace
+{
+std::vector<HostScreen*>& ExternalScreens()
+{
+    static std::vector<HostScreen*> screens;
+    return screens;
+}
+}
+
 HostScreen& HostScreen::Main()
 {
     static HostScreen screen{HostRectMake(0.0f, 0.0f, 1136.0f, 640.0f), 2.0f};
     return screen;
 }
 
-std::vector<HostScreen*> HostScreen::Screens() { return {&Main()}; }
+std::vector<HostScreen*> HostScreen::Screens()
+{
+    std::vector<HostScreen*> screens{&Main()};
+    screens.insert(screens.end(), ExternalScreens().begin(), ExternalScreens().end());
+    return screens;
+}
+
+void HostConnectScreen(HostScreen* screen)
+{
+    if (screen == nullptr || screen == &HostScreen::Main() ||
+        std::find(ExternalScreens().begin(), ExternalScreens().end(), screen) != ExternalScreens().end())
+        return;
+    ExternalScreens().push_back(screen);
+    HostNotificationCenter::Default().Post(kHostScreenDidConnectNotification, screen);
+}
+
+void HostDisconnectScreen(HostScreen* screen)
+{
+    auto found = std::find(ExternalScreens().begin(), ExternalScreens().end(), screen);
+    if (found == ExternalScreens().end())
+        return;
+    ExternalScreens().erase(found);
+    HostNotificationCenter::Default().Post(kHostScreenDidDisconnectNotification, screen);
+}
 
 HostView::HostView(HostRect frame) : frame(frame) {}
 
@@ -45,6 +83,47 @@ void HostWindow::MakeKeyAndVisible()
 {
     keyWindow = true;
     hidden = false;
+}
+
+void HostWindow::FitToScreen()
+{
+    if (screen != nullptr)
+        frame = screen->bounds;
+    if (rootViewController != nullptr && rootViewController->view != nullptr)
+    {
+        rootViewController->view->frame = Bounds();
+        rootViewController->view->LayoutSubviews();
+    }
+}
+
+void HostWindow::SetRootViewController(HostViewController* controller)
+{
+    rootViewController = controller;
+    if (controller == nullptr)
+        return;
+    HostApplication* app = HostApplication::Shared();
+    const int current = app != nullptr ? app->InterfaceOrientation() : 1;
+    controller->interfaceOrientation = current;
+    const int supported = controller->SupportedInterfaceOrientations();
+    if (app != nullptr && screen == &HostScreen::Main() && (supported & HostOrientationMask(current)) == 0 &&
+        (supported & 30) != 0)
+    {
+        int wanted = app->DeviceOrientation();
+        if ((supported & HostOrientationMask(wanted)) == 0)
+            for (wanted = 1; (supported & HostOrientationMask(wanted)) == 0; ++wanted)
+            {
+            }
+        app->TurnInterface(wanted);
+        controller->interfaceOrientation = wanted;
+        return;
+    }
+    FitToScreen();
+}
+
+void HostViewController::AttemptRotationToDeviceOrientation()
+{
+    if (HostApplication* app = HostApplication::Shared())
+        app->AttemptRotationToDeviceOrientation();
 }
 
 HostView* HostWindow::TouchTarget()

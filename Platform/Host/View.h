@@ -17,9 +17,21 @@ struct HostScreen
 
     HostSize PixelSize() const { return HostSize{bounds.size.width * scale, bounds.size.height * scale}; }
     static HostScreen& Main();
-    // All screens; the main screen first.
+    // All screens; the main screen first, then connected external screens in connection order.
     static std::vector<HostScreen*> Screens();
 };
+
+extern const char* const kHostScreenDidConnectNotification;
+extern const char* const kHostScreenDidDisconnectNotification;
+// An external screen joins or leaves the screen list; the notification's object is the screen. The
+// screen is not owned and must outlive its connection. Main thread only.
+void HostConnectScreen(HostScreen* screen);
+void HostDisconnectScreen(HostScreen* screen);
+
+// Interface orientations in the system's numbering: 1 portrait, 2 portrait upside down, 3 and 4 the two
+// landscape ones; the supported-orientations mask holds bit (1 << orientation).
+inline bool HostIsPortraitOrientation(int orientation) { return orientation == 1 || orientation == 2; }
+inline int HostOrientationMask(int orientation) { return 1 << orientation; }
 
 // A rectangle in its superview that may hold subviews and take touches. Subviews are not owned.
 // Main thread only.
@@ -56,12 +68,27 @@ private:
     std::vector<HostView*> m_Subviews;
 };
 
+// A view controller: the supported orientations, rotation and appearance callbacks the window sends it.
 class HostViewController
 {
 public:
     virtual ~HostViewController() = default;
     // Not owned.
     HostView* view = nullptr;
+    // The interface orientation the controller's view is laid out for (1..4; 0 before a window shows it).
+    int interfaceOrientation = 0;
+
+    virtual int SupportedInterfaceOrientations() { return 30; }
+    virtual bool ShouldAutorotate() { return true; }
+    virtual void WillRotateToInterfaceOrientation(int orientation, double duration) {}
+    virtual void DidRotateFromInterfaceOrientation(int fromOrientation) {}
+    virtual void ViewWillAppear(bool animated) {}
+    virtual void ViewDidAppear(bool animated) {}
+    virtual void ViewWillDisappear(bool animated) {}
+    virtual void ViewDidDisappear(bool animated) {}
+
+    // Asks the key window's root controller to follow the device orientation when it can.
+    static void AttemptRotationToDeviceOrientation();
 };
 
 class HostWindow : public HostView
@@ -72,6 +99,12 @@ public:
     HostViewController* rootViewController = nullptr;
     bool keyWindow = false;
     void MakeKeyAndVisible();
+    // Makes the controller the root: its view fills the window, and when the current interface orientation
+    // is not among the controller's, the interface turns (without rotation callbacks) to the device
+    // orientation when supported, else to the lowest supported one.
+    void SetRootViewController(HostViewController* controller);
+    // The window takes its screen's bounds and its root view the window's; the root view lays out.
+    void FitToScreen();
     // The view that receives touches: the root controller's view, else the window itself.
     HostView* TouchTarget();
 };

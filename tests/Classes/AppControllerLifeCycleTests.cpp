@@ -2,7 +2,8 @@
 #include <unistd.h>
 
 #include "Classes/PlayerEntryPoints.h"
-#include "Classes/ShellStandIns.h"
+#include "Classes/UI/VornaView.h"
+#include "Classes/Vorna/DisplayManager.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/RunLoop.h"
 #include "ShellTestSupport.h"
@@ -19,9 +20,9 @@ TEST_F(LifeCycle, LaunchAndFirstActivationRunTheTwoStartUpStepsInOrder)
                                                  "PlayerInitEngineNoGraphics(" + bundle + "/Data," + bundle + ")",
                                                  "SetAllowedAutorotation(15)", "RequestOrientation(5)"}));
     EXPECT_EQ(VornaSelectedRenderingAPI(), apiOpenGLES3) << "Metal is absent, OpenGL ES 3 comes next";
-    EXPECT_EQ(VornaRenderingView::API(), apiOpenGLES3);
+    EXPECT_STREQ(VornaRenderingView::layerClass(), "CAEAGLLayer");
     ASSERT_NE(m_Controller->mainDisplay(), nullptr);
-    EXPECT_EQ(m_Controller->window(), m_Controller->mainDisplay()->window);
+    EXPECT_EQ(m_Controller->window(), m_Controller->mainDisplay()->window());
     EXPECT_EQ(m_App->KeyWindow(), m_Controller->window());
     EXPECT_NE(m_Controller->rootViewController(), nullptr);
     EXPECT_TRUE(m_App->generatesDeviceOrientationNotifications);
@@ -30,17 +31,23 @@ TEST_F(LifeCycle, LaunchAndFirstActivationRunTheTwoStartUpStepsInOrder)
     Trace().clear();
     Run("active");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\n");
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"CreateGfxDevice", "PlayerInitEngineGraphics", "StartMotionSensors",
-                                        "InitShellInput", "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel",
-                                        "GfxDeviceStartFrameTiming", "PlayerLoop", "PlayerSetFocus(true)"}));
+              "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\nRequesting Resolution: 64x32\n");
+    // The device's creation sets up the main display; its surface is made when graphics are up and again
+    // (with nothing to rebuild) when the game UI shows; the game UI renders a forced frame, then repaints.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"CreateGfxDevice", "RequestResolution(64,32,true,-1)",
+                                                 "SetRenderWindowRect(64x32)", "CreateColorSurface(64x32,0)",
+                                                 "CreateDepthSurface(64x32,0)", "DisplaySurfaceRecreated(64x32)",
+                                                 "PlayerInitEngineGraphics", "StartMotionSensors",
+                                                 "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel",
+                                                 "GfxDeviceStartFrameTiming", "DisplaySurfaceRecreated(64x32)",
+                                                 "PlayerLoop", "PlayerLoop", "PlayerSetFocus(true)"}));
     EXPECT_TRUE(ShellFlagEngineStarted);
     EXPECT_TRUE(ShellFlagGraphicsInited);
-    EXPECT_TRUE(m_Controller->mainDisplay()->screenshotAllowed);
+    ASSERT_NE(m_Controller->mainDisplay()->surface(), nullptr);
+    EXPECT_TRUE(m_Controller->mainDisplay()->surface()->screenshotAllowed);
     ASSERT_NE(m_Controller->displayLink(), nullptr);
     EXPECT_EQ(m_Controller->displayLink()->frameInterval, 2);
-    EXPECT_EQ(HostPresentedFrameCount(), 0) << "the first, forced frame presents nothing";
+    EXPECT_EQ(HostPresentedFrameCount(), 1) << "the forced frame presents nothing, the first repaint one frame";
 }
 
 TEST_F(LifeCycle, TicksRenderEveryOtherRefreshAndPresentTheMainSurface)
@@ -48,10 +55,11 @@ TEST_F(LifeCycle, TicksRenderEveryOtherRefreshAndPresentTheMainSurface)
     StartApplication();
     Run("launch active");
     Trace().clear();
+    const long before = HostPresentedFrameCount();
     Run("ticks:6");
     EXPECT_EQ(Count("PlayerLoop"), 3);
     EXPECT_EQ(Count("SampleMotion"), 3);
-    EXPECT_EQ(HostPresentedFrameCount(), 3);
+    EXPECT_EQ(HostPresentedFrameCount(), before + 3);
     EXPECT_EQ(HostLastPresentedFrame().width, 64);
     EXPECT_EQ(HostLastPresentedFrame().height, 32);
     EXPECT_FALSE(m_Controller->displayLink()->paused);
@@ -182,16 +190,6 @@ TEST_F(LifeCycle, LaunchOptionsNotificationsAreRecorded)
               IndexOf("PlayerInitEngineNoGraphics(" + m_Home + "/bundle/Data," + m_Home + "/bundle)"));
 }
 
-TEST_F(LifeCycle, TouchesOfTheScriptReachTouchInputInOrder)
-{
-    StartApplication();
-    Run("launch active");
-    Trace().clear();
-    Run("touch:began:1:5:6 touch:began:2:7:8 touch:moved:1:9:9 touch:ended:1:9:9 touch:cancelled:2:7:8");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Touch(1,0,5,6)", "Touch(2,0,7,8)", "Touch(1,1,9,9)", "Touch(1,3,9,9)",
-                                                 "Touch(2,4,7,8)"}));
-}
-
 TEST_F(LifeCycle, PausedPropertyReachesThePlayer)
 {
     StartApplication();
@@ -213,7 +211,7 @@ TEST_F(LifeCycle, AccessorsForPluginsAnswerTheRunningController)
     EXPECT_EQ(ShellGetRootViewController(), m_Controller->rootViewController());
     EXPECT_EQ(ShellGetMainView(), m_Controller->vornaView());
     EXPECT_EQ(ShellGetRootView(), m_Controller->rootView());
-    EXPECT_EQ(VornaCurrentOrientation(), m_Controller->vornaView()->contentOrientation);
+    EXPECT_EQ(VornaCurrentOrientation(), m_Controller->vornaView()->contentOrientation());
     int observer = 0;
     const void* seenObject = nullptr;
     HostNotificationCenter::Default().AddObserver(&observer, "kVornaMainViewDidAppear",

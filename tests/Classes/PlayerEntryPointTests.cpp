@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "Classes/PlayerEntryPoints.h"
+#include "Classes/Vorna/DisplayManager.h"
 #include "ShellTestSupport.h"
 
 using EntryPoints = ShellTest;
@@ -226,9 +227,17 @@ TEST_F(EntryPoints, UnavailableScreensAreSkippedWithoutGaps)
     b = 1;
     d = 1;
     EXPECT_EQ(AvailableScreens(screens, available), (std::vector<void*>{&a, &c}));
+    DisplayManager::Instance();
     Trace().clear();
     VornaUpdateDisplayList();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Display.RecreateDisplayList(1)"}));
+    // A screen that connects is registered and the list handed over again; one that leaves is dropped.
+    HostScreen external{HostRectMake(0, 0, 20, 10), 1.0f};
+    HostConnectScreen(&external);
+    EXPECT_TRUE(VornaDisplayAvailable(&external));
+    HostDisconnectScreen(&external);
+    EXPECT_FALSE(VornaDisplayAvailable(&external));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Display.RecreateDisplayList(1)", "Display.RecreateDisplayList(2)",
+                                                 "Display.RecreateDisplayList(1)"}));
 }
 
 TEST_F(EntryPoints, ForwardersReadPlayerSettingsAndPlaceholdersAnswerNull)

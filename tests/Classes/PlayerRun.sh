@@ -12,10 +12,12 @@ expect_status=0
 expect=()
 expect_pattern=()
 launcher=()
+png_size=""
 case "$case" in
   frames)
     export VORNA_HEADLESS_FRAMES=30
-    expect=("headless: 30 ticks, 15 frames presented" "player: 16 frames run, mean frame time ")
+    # 15 display-link frames, the game UI's forced first frame (not presented) and its first repaint.
+    expect=("headless: 30 ticks, 16 frames presented" "player: 17 frames run, mean frame time ")
     ;;
   no-metadata)
     rm -f "$bundle/Data/Managed/Metadata/global-metadata.dat"
@@ -40,6 +42,14 @@ case "$case" in
   png)
     export VORNA_HEADLESS_FRAMES=4
     export VORNA_HEADLESS_PNG="$bundle/frame.png"
+    ;;
+  rotate)
+    # A landscape screen turned to portrait: the surfaces are remade at the portrait size, so the last
+    # frame is 90 x 160.
+    export VORNA_HEADLESS_SCREEN=160x90@1
+    export VORNA_HEADLESS_SCRIPT="launch active ticks:4 rotate:1 ticks:4"
+    export VORNA_HEADLESS_PNG="$bundle/frame.png"
+    png_size="90 x 160"
     ;;
   sdl)
     [ -n "${VORNA_XVFB_RUN:-}" ] || { echo "PlayerRun: VORNA_XVFB_RUN is not set"; exit 2; }
@@ -70,12 +80,12 @@ for pattern in "${expect_pattern[@]}"; do
 done
 # The frame written by the device: the scene is empty, so every pixel is the frame's clear, opaque black.
 # Without a rendering context the player keeps the recording device: skipped (status 77).
-if [ "$case" = png ]; then
+if [ -n "${VORNA_HEADLESS_PNG:-}" ]; then
   if ! grep -qF -- "Creating OpenGLES2.0 graphics device" <<<"$output"; then
     echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
     exit 77
   fi
-  python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON' || exit 1
+  frame="$(python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON')" || { echo "$frame"; exit 1; }
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
@@ -114,5 +124,10 @@ for y in range(height):
     previous = row
 print("PlayerRun: %d x %d frame, every pixel 0, 0, 0, 255" % (width, height))
 PYTHON
+  echo "$frame"
+  if [ -n "$png_size" ] && ! grep -qF -- "PlayerRun: $png_size frame" <<<"$frame"; then
+    echo "PlayerRun: the last frame is not $png_size"
+    exit 1
+  fi
 fi
 echo "PlayerRun: $case passed"

@@ -4,7 +4,7 @@
 #include "Classes/AppStateNotifications.h"
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
-#include "Classes/ShellStandIns.h"
+#include "Classes/Vorna/DisplayManager.h"
 #include "Classes/WebViewController.h"
 #include "ShellTestSupport.h"
 
@@ -101,7 +101,8 @@ TEST_F(Plugins, ControllerSendsMainDisplayInitedAndOrientationToItsDelegate)
     ASSERT_GE(gPluginCalls.size(), 2u);
     EXPECT_EQ(gPluginCalls[0], "d inited");
     EXPECT_EQ(gPluginCalls[1], "d orientation 3");
-    EXPECT_EQ(std::count(gPluginCalls.begin(), gPluginCalls.end(), "d frame"), 1) << "one presented frame";
+    EXPECT_EQ(std::count(gPluginCalls.begin(), gPluginCalls.end(), "d frame"), 2)
+        << "two presented frames: the game UI's first repaint and one tick";
     EXPECT_EQ(static_cast<RecordingPlugin*>(m_Controller->renderDelegate())->mainDisplaySurface,
               m_Controller->mainDisplay()->surface());
 }

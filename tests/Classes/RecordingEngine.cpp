@@ -5,6 +5,8 @@
 #include "Classes/EngineInterfaces.h"
 #include "RecordingEngine.h"
 #include "Classes/ShellState.h"
+#include "Classes/Vorna/GlesHelper.h"
+#include "Classes/VornaAppController.h"
 #include "Platform/Host/Application.h"
 
 namespace
@@ -23,7 +25,116 @@ bool Succeeds(const char* step) { return gFailStep != step; }
 
 void EngineSetAllowedAutorotation(int bits) { Note("SetAllowedAutorotation(" + std::to_string(bits) + ")"); }
 void EngineRequestOrientation(int orientation) { Note("RequestOrientation(" + std::to_string(orientation) + ")"); }
-void EngineMainSurfaceRecreated(int, int, int) {}
+
+RecordedScreen& EngineStandInScreen()
+{
+    static RecordedScreen screen;
+    return screen;
+}
+
+void VornaUpdateSurfaceSize(int width, int height, int contentOrientation)
+{
+    RecordedScreen& screen = EngineStandInScreen();
+    screen.surfaceWidth = width;
+    screen.surfaceHeight = height;
+    screen.contentOrientation = contentOrientation;
+}
+
+void VornaGetRenderingSize(int* width, int* height)
+{
+    const RecordedScreen& screen = EngineStandInScreen();
+    *width = screen.requestedWidth > 0 ? screen.requestedWidth : screen.surfaceWidth;
+    *height = screen.requestedHeight > 0 ? screen.requestedHeight : screen.surfaceHeight;
+}
+
+void VornaGetSurfaceSize(int* width, int* height)
+{
+    *width = EngineStandInScreen().surfaceWidth;
+    *height = EngineStandInScreen().surfaceHeight;
+}
+
+int VornaRequestedOrientation() { return EngineStandInScreen().requestedOrientation; }
+bool VornaIsAutorotationAllowed(int bit) { return (EngineStandInScreen().allowedAutorotation & bit) != 0; }
+
+RecordedSurface* RecordedSurfaceOf(void* surface) { return static_cast<RecordedSurface*>(surface); }
+
+namespace
+{
+void* RecordSurface(bool color, void* existing, const VornaSurfaceDescGLES& desc, int api)
+{
+    RecordedSurface* record = existing != nullptr ? RecordedSurfaceOf(existing) : new RecordedSurface();
+    record->color = color;
+    record->desc = desc;
+    record->api = api;
+    ++record->refreshes;
+    Note(std::string(color ? "CreateColorSurface(" : "CreateDepthSurface(") + std::to_string(desc.width) + "x" +
+         std::to_string(desc.height) + "," + std::to_string(desc.samples) + (existing != nullptr ? ",reused)" : ")"));
+    return record;
+}
+}
+
+void* VornaCreateColorSurfaceGLES(int api, void* existing, const VornaSurfaceDescGLES& desc)
+{
+    return RecordSurface(true, existing, desc, api);
+}
+
+void* VornaCreateDepthSurfaceGLES(int api, void* existing, const VornaSurfaceDescGLES& desc)
+{
+    return RecordSurface(false, existing, desc, api);
+}
+
+void VornaDestroyColorSurfaceGLES(int, void* surface)
+{
+    if (surface != nullptr)
+        Note("DestroyColorSurface");
+    delete RecordedSurfaceOf(surface);
+}
+
+void VornaDestroyDepthSurfaceGLES(int, void* surface)
+{
+    if (surface != nullptr)
+        Note("DestroyDepthSurface");
+    delete RecordedSurfaceOf(surface);
+}
+
+void VornaSetRenderTargetGLES(int, void* color, void*, uint32_t framebuffer)
+{
+    if (color != nullptr)
+        RecordedSurfaceOf(color)->framebuffer = framebuffer;
+}
+
+void VornaSetActiveRenderTargetGLES(int, void* color, void*) { EngineStandInScreen().activeColor = color; }
+
+void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_t targetHeight, uint32_t systemWidth,
+                                 uint32_t systemHeight)
+{
+    Note("BlitToSystemBuffer(" + std::to_string(targetWidth) + "x" + std::to_string(targetHeight) + "->" +
+         std::to_string(systemWidth) + "x" + std::to_string(systemHeight) + ")");
+}
+
+void VornaDisplaySurfaceRecreated(void* color, void* depth)
+{
+    RecordedScreen& screen = EngineStandInScreen();
+    screen.backBufferColor = color;
+    screen.backBufferDepth = depth;
+    if (color != nullptr)
+    {
+        screen.screenWidth = RecordedSurfaceOf(color)->desc.width;
+        screen.screenHeight = RecordedSurfaceOf(color)->desc.height;
+    }
+    Note("DisplaySurfaceRecreated(" + std::to_string(screen.screenWidth) + "x" + std::to_string(screen.screenHeight) +
+         ")");
+}
+
+void VornaDetachDisplayBuffers(void* color, void* depth) { Note("DetachDisplayBuffers"); }
+void VornaSetRenderWindowRect(int width, int height)
+{
+    Note("SetRenderWindowRect(" + std::to_string(width) + "x" + std::to_string(height) + ")");
+}
+bool VornaGLExtensionSupported(const char* name) { return false; }
+void VornaFinishRendering() { Note("FinishRendering"); }
+bool VornaIsScreenshotRequested() { return false; }
+void VornaCaptureScreenshot() {}
 void EngineRequestResolution(int width, int height, bool fullScreen, int refresh)
 {
     Note("RequestResolution(" + std::to_string(width) + "," + std::to_string(height) + "," +
@@ -51,6 +162,8 @@ void EngineStandInReset()
     gMainThreadCleaned = false;
     gScriptCallHook = nullptr;
     GetShellPlayerSettings() = ShellPlayerSettings();
+    EngineStandInScreen() = RecordedScreen();
+    EngineStandInInput() = RecordedInput();
 }
 
 void PlayerMainThreadInit()
@@ -133,6 +246,9 @@ void ScriptingRecreateDisplayList(const std::vector<void*>& screens)
 bool CreateGfxDevice()
 {
     Note("CreateGfxDevice");
+    // As the OpenGL ES device does: its creation hook sets up the main display.
+    if (Succeeds("CreateGfxDevice") && ShellLaunchEAGLContext() != nullptr)
+        GLESDeviceInit(0);
     return Succeeds("CreateGfxDevice");
 }
 
@@ -149,17 +265,51 @@ int GetCurrentQualityAntiAliasing() { return -1; }
 bool IsQuitRequested() { return gQuitRequested; }
 
 void SampleMotion() { Note("SampleMotion"); }
-void PublishTouches() { Note("PublishTouches"); }
 void StartMotionSensors() { Note("StartMotionSensors"); }
 void StopMotionSensors() { Note("StopMotionSensors"); }
-void InitShellInput() { Note("InitShellInput"); }
 
-void TouchInputReceive(const std::vector<HostTouch>& touches)
+RecordedInput& EngineStandInInput()
 {
-    for (const HostTouch& touch : touches)
-        Note("Touch(" + std::to_string(touch.identifier) + "," + std::to_string((int)touch.phase) + "," +
-             std::to_string((int)touch.location.x) + "," + std::to_string((int)touch.location.y) + ")");
+    static RecordedInput input;
+    return input;
 }
+
+void VornaSetKeyPressed(int keyCode, bool down)
+{
+    Note("SetKeyPressed(" + std::to_string(keyCode) + "," + (down ? "true" : "false") + ")");
+}
+
+bool VornaMouseFromTouches() { return EngineStandInInput().mouseFromTouches; }
+
+void VornaGetMouseState(float position[2], float delta[2], float scroll[2])
+{
+    const RecordedInput& input = EngineStandInInput();
+    for (int i = 0; i < 2; ++i)
+    {
+        position[i] = input.mousePosition[i];
+        delta[i] = input.mouseDelta[i];
+        scroll[i] = input.scrollDelta[i];
+    }
+}
+
+void VornaSetMouseState(const float position[2], const float delta[2], const float scroll[2])
+{
+    RecordedInput& input = EngineStandInInput();
+    for (int i = 0; i < 2; ++i)
+    {
+        input.mousePosition[i] = position[i];
+        input.mouseDelta[i] = delta[i];
+        input.scrollDelta[i] = scroll[i];
+    }
+}
+
+void VornaGetScreenSize(int* width, int* height)
+{
+    *width = EngineStandInScreen().screenWidth;
+    *height = EngineStandInScreen().screenHeight;
+}
+
+void VornaQueueGUIMouseEvent(const VornaGUIMouseEvent& event) { EngineStandInInput().guiEvents.push_back(event); }
 void LoadGameControllerSupport() {}
 
 void RecordLocalNotification(const HostLocalNotification& notification)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/EngineInterfaces.h"
+
 // What the recording engine saw, in order (engine calls as "Name(args)"); tests read and clear it.
 std::vector<std::string>& EngineStandInTrace();
 // Makes the named start-up step fail ("ScriptingRuntimeInit", "PlayerInitEngineNoGraphics",
@@ -11,5 +13,47 @@ std::vector<std::string>& EngineStandInTrace();
 void EngineStandInFailStep(const std::string& step);
 void EngineStandInRequestQuit(bool quit);
 void EngineStandInReset();
+// The screen manager's bookkeeping as the shell fed it, and what the tests make the engine request.
+struct RecordedScreen
+{
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    int contentOrientation = -1;
+    int requestedWidth = -1;
+    int requestedHeight = -1;
+    int requestedOrientation = 5;
+    int allowedAutorotation = 15;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    void* backBufferColor = nullptr;
+    void* backBufferDepth = nullptr;
+    void* activeColor = nullptr;
+};
+RecordedScreen& EngineStandInScreen();
+
+// The input manager's mouse state as touch input wrote it, and the GUI events it queued.
+struct RecordedInput
+{
+    bool mouseFromTouches = true;
+    float mousePosition[2] = {0, 0};
+    float mouseDelta[2] = {0, 0};
+    float scrollDelta[2] = {0, 0};
+    std::vector<VornaGUIMouseEvent> guiEvents;
+};
+RecordedInput& EngineStandInInput();
+
+// An engine display surface as the recording engine keeps it.
+struct RecordedSurface
+{
+    bool color = true;
+    VornaSurfaceDescGLES desc;
+    int api = 0;
+    // The framebuffer registered for it (VornaSetRenderTargetGLES).
+    uint32_t framebuffer = 0;
+    // Creations and refreshes of this record.
+    int refreshes = 0;
+};
+RecordedSurface* RecordedSurfaceOf(void* surface);
+
 // Called after each common script method the recording engine answers ("Class.Method").
 void EngineStandInOnScriptCall(void (*hook)(const char* call));

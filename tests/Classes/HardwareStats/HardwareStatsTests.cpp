@@ -6,7 +6,6 @@
 
 #include "Classes/EngineInterfaces.h"
 #include "Classes/HardwareStats/HardwareStats.h"
-#include "Classes/ShellStandIns.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Runtime/Core/PreferenceStore.h"
 #include "Runtime/Network/WWW.h"
@@ -21,11 +20,6 @@ ShellPlayerSettings& GetShellPlayerSettings()
     return settings;
 }
 void LoadGameControllerSupport() {}
-void MainDisplayScreenSize(int* width, int* height)
-{
-    *width = 0;
-    *height = 0;
-}
 
 namespace
 {
