@@ -7,7 +7,11 @@
 #include "Classes/DeviceHelpers.h"
 #include "Classes/EngineInterfaces.h"
 #include "Classes/PlayerEntryPoints.h"
+#include "Classes/TouchInput.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/VornaViewController.h"
+#include "Classes/Vorna/GlesHelper.h"
 #include "Classes/Vorna/DisplayManager.h"
 #include "Classes/ShellState.h"
 #include "Classes/UserDefaultsPreferenceStore.h"
@@ -57,6 +61,11 @@ void ShellResetStateForTesting()
     PendingAppEvents = PendingAppEventFlags{0, 0, 0, 0, 0};
     DisplayManager::Destroy();
     KeyboardDelegate::Destroy();
+    HideSplashScreen();
+    ShellHideActivityIndicator();
+    SetGlesExtensionFlagsForTesting(false, false, false);
+    ShellResetStatusBarCacheForTesting();
+    InitShellInput();
     ShellResetRenderingStateForTesting();
     HostRunLoop::Main().Clear();
     DeviceHelpersResetCachesForTesting();

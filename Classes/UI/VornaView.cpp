@@ -82,6 +82,9 @@ void VornaView::onUpdateSurfaceSize(HostSize size)
 
 void VornaView::LayoutSubviews()
 {
+    // The host's main screen may change its scale (a resized window); the main view follows it.
+    if (Superview() != nullptr)
+        contentScaleFactor = HostScreen::Main().scale;
     const HostSize bounds = Bounds().size;
     if (bounds.width != _surfaceSize.width || bounds.height != _surfaceSize.height)
         _recreateView = true;

@@ -86,12 +86,25 @@ TEST(HeadlessScript, ParsesEveryEventKind)
     EXPECT_EQ(events[9].kind, HostScriptEventKind::OpenURL);
     EXPECT_EQ(events[9].text, "vorna://a:b");
     EXPECT_EQ(events[10].kind, HostScriptEventKind::Terminate);
+
+    const auto device = Parse("rotate:2 screen:40x20 screen:30x60@3 touch:ended:4:1:2:3");
+    ASSERT_EQ(device.size(), 4u);
+    EXPECT_EQ(device[0].kind, HostScriptEventKind::Rotate);
+    EXPECT_EQ(device[0].count, 2);
+    EXPECT_EQ(device[1].kind, HostScriptEventKind::Screen);
+    EXPECT_FLOAT_EQ(device[1].size.width, 40.0f);
+    EXPECT_FLOAT_EQ(device[1].scale, 1.0f);
+    EXPECT_FLOAT_EQ(device[2].size.height, 60.0f);
+    EXPECT_FLOAT_EQ(device[2].scale, 3.0f);
+    EXPECT_EQ(device[3].touch.tapCount, 3);
 }
 
 TEST(HeadlessScript, RejectsMalformedEntries)
 {
-    const char* const kBad[] = {"jump",    "ticks",    "ticks:-1",  "ticks:3x", "touch:began:1:2", "touch:hover:1:2:3",
-                                "wait:-1", "openurl:", "launch:now"};
+    const char* const kBad[] = {"jump",          "ticks",        "ticks:-1",          "ticks:3x",
+                                "touch:began:1:2", "touch:hover:1:2:3", "touch:began:1:2:3:0", "wait:-1",
+                                "openurl:",      "launch:now",   "rotate:0",          "rotate:5",
+                                "screen:40",     "screen:0x10",  "screen:40x20@0",    "screen:20000x10"};
     for (const char* text : kBad)
     {
         std::vector<HostScriptEvent> events;
@@ -125,6 +138,74 @@ TEST(HeadlessScript, DefaultScriptEndsOnItsOwn)
     std::string error;
     EXPECT_FALSE(HostHeadlessBackend::ScriptFromEnvironment(events, &error));
     unsetenv("VORNA_HEADLESS_FRAMES");
+}
+
+namespace
+{
+// A root controller that supports the orientations of a mask and notes its rotation callbacks.
+class MaskController : public HostViewController
+{
+public:
+    explicit MaskController(int mask) : mask(mask) {}
+    int SupportedInterfaceOrientations() override { return mask; }
+    void WillRotateToInterfaceOrientation(int orientation, double) override
+    {
+        calls.push_back("will " + std::to_string(orientation));
+    }
+    void DidRotateFromInterfaceOrientation(int from) override { calls.push_back("did " + std::to_string(from)); }
+    int mask;
+    std::vector<std::string> calls;
+};
+
+class LayoutView : public HostView
+{
+public:
+    void LayoutSubviews() override { ++layouts; }
+    int layouts = 0;
+};
+}
+
+TEST(HostHeadlessBackend, TheDeviceTurnsTheInterfaceWhereTheRootControllerAllowsIt)
+{
+    HostScreen::Main() = HostScreen{HostRectMake(0, 0, 40, 20), 2.0f};
+    HostApplication app(nullptr);
+    HostWindow window(&HostScreen::Main());
+    app.AddWindow(&window);
+    window.MakeKeyAndVisible();
+    LayoutView view;
+    MaskController controller(2 | 8);
+    controller.view = &view;
+    window.SetRootViewController(&controller);
+    EXPECT_EQ(app.InterfaceOrientation(), 3) << "a wide screen starts in landscape";
+    HostHeadlessBackend backend({}, false);
+    backend.Dispatch(app, HostScriptEvent{HostScriptEventKind::Rotate, 1});
+    EXPECT_EQ(app.InterfaceOrientation(), 1);
+    EXPECT_EQ(controller.interfaceOrientation, 1);
+    EXPECT_EQ(controller.calls, (std::vector<std::string>{"will 1", "did 3"}));
+    EXPECT_FLOAT_EQ(HostScreen::Main().bounds.size.width, 20.0f);
+    EXPECT_FLOAT_EQ(view.frame.size.height, 40.0f);
+    const int layouts = view.layouts;
+    EXPECT_GE(layouts, 1);
+    backend.Dispatch(app, HostScriptEvent{HostScriptEventKind::Rotate, 4});
+    EXPECT_EQ(app.InterfaceOrientation(), 1) << "orientation 4 is not supported";
+    EXPECT_EQ(app.DeviceOrientation(), 4);
+
+    // A new root controller that does not support the current orientation turns the interface at once.
+    MaskController landscapeOnly(16);
+    landscapeOnly.view = &view;
+    window.SetRootViewController(&landscapeOnly);
+    EXPECT_EQ(app.InterfaceOrientation(), 4) << "the device orientation, which it supports";
+    EXPECT_TRUE(landscapeOnly.calls.empty());
+    EXPECT_FLOAT_EQ(view.frame.size.width, 40.0f);
+
+    HostScriptEvent resize(HostScriptEventKind::Screen);
+    resize.size = HostSize{50, 30};
+    resize.scale = 1.0f;
+    backend.Dispatch(app, resize);
+    EXPECT_FLOAT_EQ(view.frame.size.width, 50.0f);
+    EXPECT_GT(view.layouts, layouts);
+    app.RemoveWindow(&window);
+    HostScreen::Main() = HostScreen{HostRectMake(0, 0, 1136, 640), 2.0f};
 }
 
 TEST(HostHeadlessBackend, DeliversEventsInScriptOrderWithNotificationsAfterTheDelegate)
