@@ -46,6 +46,71 @@ bool gGlesDeviceRunning = false;
 // The framebuffer the blit reads the target texture through; made on first use in the main context.
 GLuint gBlitReadFramebuffer = 0;
 
+// OpenGL ES 2 has no framebuffer blit: one textured quad over the whole target draws the upscale. Made on
+// first use in the main context; 0 when it cannot be built.
+GLuint gBlitProgram = 0;
+bool gBlitProgramTried = false;
+
+GLuint BlitProgram()
+{
+    if (gBlitProgramTried)
+        return gBlitProgram;
+    gBlitProgramTried = true;
+    const char* vertex = "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; "
+                         "gl_Position = vec4(p, 0.0, 1.0); }";
+    const char* fragment = "precision mediump float; uniform sampler2D t; varying vec2 uv; "
+                           "void main() { gl_FragColor = texture2D(t, uv); }";
+    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    const char* sources[2] = {vertex, fragment};
+    GLuint program = glCreateProgram();
+    GLint ok = 1;
+    for (int i = 0; i < 2; ++i)
+    {
+        glShaderSource(shaders[i], 1, &sources[i], nullptr);
+        glCompileShader(shaders[i]);
+        GLint compiled = 0;
+        glGetShaderiv(shaders[i], GL_COMPILE_STATUS, &compiled);
+        ok = ok && compiled;
+        glAttachShader(program, shaders[i]);
+    }
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    for (GLuint shader : shaders)
+        glDeleteShader(shader);
+    if (!ok || !linked)
+    {
+        glDeleteProgram(program);
+        return 0;
+    }
+    gBlitProgram = program;
+    return gBlitProgram;
+}
+
+void DrawTextureOverViewport(GLuint texture, uint32_t width, uint32_t height)
+{
+    const GLuint program = BlitProgram();
+    if (program == 0)
+        return;
+    static const float kCorners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glViewport(0, 0, (GLsizei)width, (GLsizei)height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(glGetUniformLocation(program, "t"), 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
 RenderSurfaceGLES20* SurfaceOf(void* surface) { return static_cast<RenderSurfaceGLES20*>(surface); }
 
 void* CreateDisplaySurface(void* existing, const VornaSurfaceDescGLES& desc, bool color)
@@ -244,8 +309,18 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
                                  uint32_t systemHeight)
 {
     GlesContext* context = GlesContext::Current();
-    if (context == nullptr || context->Api() < 3)
+    if (context == nullptr)
         return;
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (context->Api() < 3)
+    {
+        DrawTextureOverViewport(texture, systemWidth, systemHeight);
+        GlesCheckError(__FILE__, __LINE__);
+        if (gGlesDeviceRunning)
+            ReapplyRenderTargetsGLES20();
+        return;
+    }
     GLint drawFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
     if (gBlitReadFramebuffer == 0)
@@ -253,8 +328,6 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gBlitReadFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, (GLuint)drawFramebuffer);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
     glBlitFramebuffer(0, 0, (GLint)targetWidth, (GLint)targetHeight, 0, 0, (GLint)systemWidth, (GLint)systemHeight,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
