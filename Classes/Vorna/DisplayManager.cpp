@@ -19,7 +19,9 @@
 namespace
 {
 const char* const kUnit = "Classes/Vorna/DisplayManager";
-std::unique_ptr<DisplayManager> gDisplayManager;
+// Lives until the process ends: never destroyed at exit, where the engine and the GL contexts are gone
+// already (tests destroy it explicitly).
+DisplayManager* gDisplayManager = nullptr;
 
 float ScreenScale(const HostScreen* screen) { return screen != nullptr ? screen->scale : 1.0f; }
 
@@ -61,8 +63,8 @@ DisplayConnection::~DisplayConnection()
         delete _surface;
         _surface = nullptr;
     }
-    if (_view != nullptr && _view->Superview() == _window.get())
-        _view->RemoveFromSuperview();
+    // The main view belongs to the application controller and may be gone already; views and windows
+    // detach from each other whichever goes first.
     _ownedView.reset();
     if (HostApplication* app = HostApplication::Shared(); app != nullptr && _window)
         app->RemoveWindow(_window.get());
@@ -210,20 +212,24 @@ void DisplayConnection::requestRenderingResolution(HostSize size)
 
 void DisplayManager::Initialize()
 {
-    HOST_ASSERT(!gDisplayManager, kUnit, "[DisplayManager Initialize] called after creating handler");
-    gDisplayManager = std::make_unique<DisplayManager>();
+    HOST_ASSERT(gDisplayManager == nullptr, kUnit, "[DisplayManager Initialize] called after creating handler");
+    gDisplayManager = new DisplayManager();
 }
 
 DisplayManager* DisplayManager::Instance()
 {
-    if (!gDisplayManager)
-        gDisplayManager = std::make_unique<DisplayManager>();
-    return gDisplayManager.get();
+    if (gDisplayManager == nullptr)
+        gDisplayManager = new DisplayManager();
+    return gDisplayManager;
 }
 
-DisplayManager* DisplayManager::Existing() { return gDisplayManager.get(); }
+DisplayManager* DisplayManager::Existing() { return gDisplayManager; }
 
-void DisplayManager::Destroy() { gDisplayManager.reset(); }
+void DisplayManager::Destroy()
+{
+    delete gDisplayManager;
+    gDisplayManager = nullptr;
+}
 
 DisplayManager::DisplayManager()
 {
