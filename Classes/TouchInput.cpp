@@ -369,6 +369,12 @@ void EmulateMouseFromTouches()
     }
 }
 
+void InstallShellInputServices()
+{
+    static const ShellInputServices table = {&GetTouchCount, &GetTouch, &GetActiveTouchCount, &SetMultiTouchEnabled};
+    InstallShellInputServicesTable(&table);
+}
+
 void ResetPlatformInput() {}
 void OnPlayerUnpaused() {}
 

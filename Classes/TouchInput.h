@@ -8,27 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/ShellInputServices.h"
 #include "Platform/Host/HostTypes.h"
 
 class HostView;
-
-// The script-side Touch value: exactly the first 40 bytes of a slot.
-struct Touch
-{
-    int32_t fingerId;
-    // Screen pixels, origin bottom left.
-    float position[2];
-    // The location in the touched view in points, origin top left, as the platform reports it.
-    float rawPosition[2];
-    // Movement in screen pixels within the input frame.
-    float deltaPosition[2];
-    // Seconds between the platform's timestamps within the input frame; never negative.
-    float deltaTime;
-    int32_t tapCount;
-    // 0 began, 1 moved, 2 stationary, 3 ended, 4 cancelled.
-    int32_t phase;
-};
-static_assert(sizeof(Touch) == 40, "the script API copies 40 bytes");
 
 struct TouchSlot
 {
@@ -71,6 +54,9 @@ void ForgetViewTouchMode(HostView* view);
 void EmulateMouseFromTouches();
 // The input frame (1 after InitShellInput).
 uint32_t CurrentInputFrame();
+
+// Installs the table of Classes/ShellInputServices.h over the functions above.
+void InstallShellInputServices();
 
 // Do nothing on this platform.
 void ResetPlatformInput();

@@ -11,6 +11,7 @@
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
+#include "Classes/TouchInput.h"
 #include "Classes/VornaAppController.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/HardwareStats/HardwareStats.h"
@@ -173,6 +174,7 @@ void InstallShellServicesForEngine()
     SetPreferenceSyncFunction(&SyncPreferenceStore);
     InstallWWWConnectionServices();
     InstallHardwareStatsServices();
+    InstallShellInputServices();
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }

@@ -228,6 +228,25 @@ TEST_F(TouchInput, MouseButtonsAreLeftAloneWhenTheManagerDoesNotEmulateThem)
     EXPECT_EQ(GuiEvents(), (std::vector<std::string>{"2/0", "0/0"})) << "the GUI still sees the touch";
 }
 
+TEST_F(TouchInput, TheScriptApiReadsThePublishedTouchesThroughTheInstalledTable)
+{
+    InstallShellInputServices();
+    Run("touch:began:1:2:4 touch:began:2:6:8 touch:ended:2:6:8");
+    PublishTouches();
+    const ShellInputServices& services = GetShellInputServices();
+    EXPECT_EQ(services.GetTouchCount(), 2);
+    EXPECT_EQ(services.GetActiveTouchCount(), 2) << "the second touch shows began before its end";
+    Touch touch;
+    ASSERT_TRUE(services.GetTouch(1, &touch));
+    EXPECT_EQ(touch.fingerId, 1);
+    EXPECT_FALSE(services.GetTouch(2, &touch));
+    PublishTouches();
+    EXPECT_EQ(services.GetActiveTouchCount(), 1);
+    services.SetMultiTouchEnabled(false);
+    EXPECT_FALSE(m_Controller->vornaView()->multipleTouchEnabled);
+    InstallShellInputServicesTable(nullptr);
+}
+
 TEST_F(TouchInput, ResetFreesEverySlotAndPlatformTextsAreCheckedUtf8)
 {
     Run("touch:began:1:2:2");
