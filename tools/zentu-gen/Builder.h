@@ -95,6 +95,8 @@ private:
     // The method of that name with that many generic parameters (0: a method that is not generic); overloads
     // cannot be told apart by name.
     int32_t FindMethod(int32_t def, const std::string& name, size_t arity, const SourcePos& pos) const;
+    // The one of them whose parameters are the instance line's written types.
+    int32_t FindOverload(int32_t def, const InstanceDecl& inst, const Ctx& outer);
 
     // Runtime generic context entries of a generic type and its generic methods, in the order written.
     void ResolveContexts(int32_t index);

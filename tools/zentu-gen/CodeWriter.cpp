@@ -789,7 +789,8 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// Custom attribute generators: each makes the attribute objects of one attribute index.\n";
-        o << IncludeAll() << "\nnamespace zentu::gen {\n\nusing namespace zentu::vm;\n\n";
+        o << IncludeAll() << "#include \"libzentu/vm/Reflection.h\"\n";
+        o << "\nnamespace zentu::gen {\n\nusing namespace zentu::vm;\n\n";
         for (size_t i = 1; i < P.attributeSets.size(); ++i)
         {
             const auto& set = P.attributeSets[i];
@@ -804,7 +805,12 @@ private:
                   << "_t*>(ZentuObjectNew(ZentuTypeFromIndex(" << ad.byvalType << ")));\n";
                 o << "        " << P.methods[u.ctorDef].cppName << "(attribute, ";
                 for (size_t a = 0; a < u.args.size(); ++a)
-                    o << ConstantCpp(u.args[a], u.argTypes[a], u.literals[a]) << ", ";
+                    o << (u.args[a].kind == Constant::Type
+                              ? "reinterpret_cast<" + P.CppType(u.argTypes[a]) +
+                                    ">(ZentuReflectionGetTypeObject(ZentuMetadataGetTypeFromTypeIndex(" +
+                                    std::to_string(u.typeArgs[a]) + ")))"
+                              : ConstantCpp(u.args[a], u.argTypes[a], u.literals[a]))
+                      << ", ";
                 o << "ZentuMethodFromToken(" << P.TokenOfDef(u.ctorDef) << "u));\n";
                 o << "        set->attributes[" << k << "] = attribute;\n    }\n";
             }

@@ -474,7 +474,7 @@ private:
                     ++m_Index;
                     while (!IsPunct(")"))
                     {
-                        a.args.push_back(ParseConstant());
+                        a.args.push_back(ParseAttributeArgument());
                         if (!IsPunct(")"))
                             Expect(",");
                     }
@@ -504,6 +504,19 @@ private:
             ++m_Index;
         }
         return mods;
+    }
+
+    // A constant, or `typeof(Type)`.
+    Constant ParseAttributeArgument()
+    {
+        if (!IsWord("typeof") || !IsPunct("(", 1))
+            return ParseConstant();
+        m_Index += 2;
+        Constant c;
+        c.kind = Constant::Type;
+        c.type.push_back(ParseType());
+        Expect(")");
+        return c;
     }
 
     Constant ParseConstant()
@@ -840,6 +853,18 @@ private:
                     Fail("an instance of a method names its type, a '.', then the method");
                 if (inst.methodArgs.empty())
                     Fail("an instance of a method gives its type arguments");
+                if (IsPunct("("))
+                {
+                    ++m_Index;
+                    inst.hasParams = true;
+                    while (!IsPunct(")"))
+                    {
+                        inst.methodParams.push_back(ParseType());
+                        if (!IsPunct(")"))
+                            Expect(",");
+                    }
+                    Expect(")");
+                }
             }
             else if (inst.type.args.empty())
             {

@@ -41,7 +41,8 @@ struct TypeRef
     std::vector<std::pair<size_t, size_t>> argGroups = {};
 };
 
-// A constant: an integer, a float, a string, a bool, a char or null.
+// A constant: an integer, a float, a string, a bool, a char, null, or (attribute arguments only) a type
+// written `typeof(Name)`.
 struct Constant
 {
     enum Kind
@@ -52,11 +53,13 @@ struct Constant
         String,
         Bool,
         Char,
-        Null
+        Null,
+        Type
     } kind = None;
     int64_t integer = 0;
     double real = 0;
     std::string text;
+    std::vector<TypeRef> type; // the one type of a Type constant
 };
 
 struct Attribute
@@ -218,6 +221,10 @@ struct InstanceDecl
     std::vector<std::string> usings;
     std::string method; // empty for a class instance
     std::vector<TypeRef> methodArgs;
+    // Written after a method instance to pick one of its overloads: the parameter types in the method's
+    // own terms (its generic parameters by name).
+    bool hasParams = false;
+    std::vector<TypeRef> methodParams;
 };
 
 struct AssemblyDecl

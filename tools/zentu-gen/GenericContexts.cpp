@@ -52,7 +52,8 @@ void Builder::ResolveInstance(const InstanceDecl& inst)
     int32_t def = P.DefOfType(t);
     if (def < 0)
         throw DeclError(inst.pos, "'" + inst.type.name + "' is not a type that declares methods");
-    int32_t method = FindMethod(def, inst.method, inst.methodArgs.size(), inst.pos);
+    int32_t method = inst.hasParams ? FindOverload(def, inst, ctx)
+                                    : FindMethod(def, inst.method, inst.methodArgs.size(), inst.pos);
     std::vector<int32_t> args;
     for (auto& a : inst.methodArgs)
         args.push_back(ResolveType(a, ctx));
@@ -95,6 +96,33 @@ int32_t Builder::FindMethod(int32_t def, const std::string& name, size_t arity, 
                                  "method '" + name + "'" +
                                  (arity ? " with " + std::to_string(arity) + " type argument(s)" : ""));
     return method;
+}
+
+// The overload whose parameters are the written types, each resolved in that method's own terms.
+int32_t Builder::FindOverload(int32_t def, const InstanceDecl& inst, const Ctx& outer)
+{
+    for (int32_t m : P.typeDefs[def].methods)
+    {
+        const MethodRec& mr = P.methods[m];
+        size_t own = mr.genericContainer >= 0 ? P.containers[mr.genericContainer].names.size() : 0;
+        if (mr.name != inst.method || own != inst.methodArgs.size() || mr.params.size() != inst.methodParams.size())
+            continue;
+        Ctx ctx = outer;
+        ctx.typeDef = def;
+        ctx.methodContainer = mr.genericContainer;
+        bool same = true;
+        for (size_t i = 0; i < mr.params.size() && same; ++i)
+        {
+            const TypeRec& written = P.types[ResolveType(inst.methodParams[i], ctx)];
+            const TypeRec& declared = P.types[mr.params[i].typeRec];
+            same = written.kind == declared.kind && written.data == declared.data && written.rank == declared.rank &&
+                   written.byRef == declared.byRef;
+        }
+        if (same)
+            return m;
+    }
+    throw DeclError(inst.pos, "type '" + P.typeDefs[def].fullName + "' has no method '" + inst.method +
+                                  "' with these parameters");
 }
 
 // Runtime generic context entries of a generic type and its generic methods, in the order written.

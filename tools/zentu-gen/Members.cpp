@@ -392,6 +392,10 @@ int32_t Builder::ResolveAttributeList(const std::vector<Attribute>& attrs, const
             throw DeclError(a.pos, "attribute '" + ad.fullName + "' is not a class that can be made");
         AttributeUse use;
         use.attributeType = def;
+        // The type of each typeof argument, resolved where the attribute is written.
+        std::vector<int32_t> typeArgs;
+        for (auto& c : a.args)
+            typeArgs.push_back(c.kind == Constant::Type ? ResolveType(c.type.at(0), ctx) : -1);
         for (int32_t m : ad.methods)
         {
             const MethodRec& mr = P.methods[m];
@@ -410,6 +414,8 @@ int32_t Builder::ResolveAttributeList(const std::vector<Attribute>& attrs, const
                     fits = k == 0x0c || k == 0x0d;
                 else if (ck == Constant::Null)
                     fits = P.IsReferenceType(mr.params[i].typeRec);
+                else if (ck == Constant::Type)
+                    fits = k == 0x1c || (k == 0x12 && P.typeDefs[P.types[mr.params[i].typeRec].data].fullName == "System.Type");
                 else
                     fits = (k >= 0x03 && k <= 0x0d) ||
                            (k == 0x11 && P.typeDefs[P.types[mr.params[i].typeRec].data].IsEnum());
@@ -435,6 +441,7 @@ int32_t Builder::ResolveAttributeList(const std::vector<Attribute>& attrs, const
             }
             use.literals.push_back(lit);
         }
+        use.typeArgs = std::move(typeArgs);
         uses.push_back(std::move(use));
     }
     if (uses.empty())

@@ -190,6 +190,7 @@ struct AttributeUse
     std::vector<Constant> args;
     std::vector<int32_t> argTypes; // type records of the constructor's parameters
     std::vector<int32_t> literals; // literal index of each string argument, else -1
+    std::vector<int32_t> typeArgs; // type record of each typeof argument, else -1
 };
 
 struct InvokerRec

@@ -76,6 +76,10 @@ TEST(Language, BadDeclarationsNameFileAndLine)
         {"[Nope] class X { }", "a.decl:2: error: unknown attribute 'Nope'"},
         {"class MarkAttribute { .ctor(int a); }\n[Mark(\"x\")] class X { }",
          "a.decl:3: error: attribute 'MarkAttribute' has no constructor for 1 argument(s) of these kinds"},
+        {"class MarkAttribute { .ctor(int a); }\n[Mark(typeof(MarkAttribute))] class X { }",
+         "a.decl:3: error: attribute 'MarkAttribute' has no constructor for 1 argument(s) of these kinds"},
+        {"class MarkAttribute { .ctor(object a); }\n[Mark(typeof(Nope))] class X { }",
+         "a.decl:3: error: unknown type 'Nope'"},
         {"struct S { S s; }", "a.decl:2: error: value type 'S' contains itself"},
         {"struct S { .ctor(); }", "a.decl:2: error: a struct cannot declare a parameterless constructor"},
         {"class X { iterator int M(); }",
@@ -177,6 +181,50 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
     std::memcpy(&low, r.output.metadata.data(), 4);
     std::memcpy(&high, r.output.metadata.data() + 4, 4);
     EXPECT_EQ(low | static_cast<uint64_t>(high) << 32, r.output.buildHash);
+}
+
+// A typeof argument of an attribute becomes the System.Type object of the type record it names.
+TEST(Language, AttributeArgumentsMayNameTypes)
+{
+    Result r = Generated(std::string(kHeader) +
+                         "namespace System { public class Object { } public abstract class Type { } }\n"
+                         "namespace N {\n"
+                         "  public class Needs { public .ctor(System.Type a, object b); }\n"
+                         "  [Needs(typeof(N.Part), typeof(int[]))] public class Part { }\n"
+                         "}\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string* attributes = r.File("Attributes.gen.cpp");
+    ASSERT_NE(attributes, nullptr);
+    const std::string typeObject = "reinterpret_cast<System_Type_t*>(ZentuReflectionGetTypeObject("
+                                   "ZentuMetadataGetTypeFromTypeIndex(";
+    const size_t first = attributes->find(typeObject);
+    ASSERT_NE(first, std::string::npos) << *attributes;
+    EXPECT_NE(attributes->find("reinterpret_cast<zentu::vm::ManagedObject*>(ZentuReflectionGetTypeObject("),
+              std::string::npos)
+        << *attributes;
+    EXPECT_NE(attributes->find("#include \"libzentu/vm/Reflection.h\""), std::string::npos);
+}
+
+// Overloads of a generic method are told apart by the parameter types written after the instance.
+TEST(Language, AnInstanceOfAnOverloadedGenericMethodNamesItsParameters)
+{
+    const std::string decls = std::string(kHeader) + "namespace N { public class U {\n"
+                                                     "  public static T M<T>();\n"
+                                                     "  public static T M<T>(bool a);\n"
+                                                     "  public static T M<T>(T a, int b);\n"
+                                                     "} }\n";
+    Result picked = Generated(decls + "instance method N.U.M<string>(bool);\ninstance method N.U.M<int>(T, int);\n"
+                                      "instance method N.U.M<int>();\n");
+    ASSERT_TRUE(picked.ok) << picked.error;
+    const std::string* header = picked.File("A.gen.h");
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->find("kToken_N_U_M_Boolean_String "), std::string::npos);
+    EXPECT_NE(header->find("kToken_N_U_M_T_Int32_Int32 "), std::string::npos);
+    EXPECT_NE(header->find("kToken_N_U_M_Int32 "), std::string::npos);
+    Result plain = Generated(decls + "instance method N.U.M<int>;\n");
+    EXPECT_EQ(plain.error, "a.decl:6: error: generic method 'M' is overloaded; instances of it are not supported");
+    Result none = Generated(decls + "instance method N.U.M<int>(int);\n");
+    EXPECT_EQ(none.error, "a.decl:6: error: type 'N.U' has no method 'M' with these parameters");
 }
 
 TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)

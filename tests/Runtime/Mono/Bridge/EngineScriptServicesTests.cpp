@@ -69,8 +69,6 @@ protected:
     {
         ScriptSelfDestroyHook() = nullptr;
         gSelfDestroyTarget = nullptr;
-        Statics_VornaEngine_AttributeHelperEngine()->s_Requiring = nullptr;
-        Statics_VornaEngine_AttributeHelperEngine()->s_Required = nullptr;
         Statics_Scripts_Holder()->s_Held = nullptr;
         CleanupComponentRequirements();
         ScriptComponentTest::TearDown();
@@ -82,21 +80,6 @@ protected:
         MonoScript* script = Script(className);
         script->SetName(className);
         return script;
-    }
-    // The script class `className` requires these classes (null entries stay null).
-    static void Require(const char* className, std::initializer_list<ScriptingClassPtr> required)
-    {
-        auto* typeClass = ScriptingFindClass("mscorlib.dll", "System", "Type");
-        ASSERT_NE(typeClass, nullptr);
-        zentu::vm::ManagedArray* array = zentu::vm::ZentuApiArrayNew(typeClass, static_cast<uint32_t>(required.size()));
-        auto* elements =
-            reinterpret_cast<System_Type_t**>(reinterpret_cast<uint8_t*>(array) + sizeof(zentu::vm::ManagedArray));
-        int i = 0;
-        for (ScriptingClassPtr klass : required)
-            elements[i++] = reinterpret_cast<System_Type_t*>(TypeOf(klass));
-        Statics_VornaEngine_AttributeHelperEngine()->s_Requiring =
-            reinterpret_cast<System_Type_t*>(TypeOf(Class(className)));
-        Statics_VornaEngine_AttributeHelperEngine()->s_Required = array;
     }
     GameObject& Crate(std::initializer_list<int> classIDs = {})
     {
@@ -127,13 +110,13 @@ protected:
 
 // ---- Adding script components ----
 
+// The required components come from the classes' requirement attributes (GameObjectFixtures.decl).
 TEST_F(EngineScriptServicesTest, PlannedRequirementsAreCheckedAgainstEachOther)
 {
-    NamedScript("Flyer");
-    Require("Flyer", {MonoManagerGetClassForClassID(50), MonoManagerGetClassForClassID(65)});
+    NamedScript("Hoverer"); // requires a Rigidbody2D and a BoxCollider
     GameObject& gameObject = Crate();
     std::string error;
-    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Flyer"), &error), nullptr);
+    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Hoverer"), &error), nullptr);
     EXPECT_EQ(error, "Can't add component 'BoxCollider' to Crate because it conflicts with the 'Rigidbody2D' "
                      "derived component!");
     EXPECT_EQ(ComponentClassIDs(gameObject), (IDs{4}));
@@ -176,26 +159,24 @@ TEST_F(EngineScriptServicesTest, ScriptStatusRefusals)
 TEST_F(EngineScriptServicesTest, ScriptRequirementsAndDisallowedDuplicates)
 {
     NamedScript("Controller");
-    NamedScript("PlayerController");
+    NamedScript("Pilot");
     NamedScript("Helper");
-    // Unlisted has no script asset: it is skipped.
-    Require("PlayerController", {nullptr, MonoManagerGetClassForClassID(50), Class("Helper"), Class("Unlisted")});
-
+    // Pilot requires a Rigidbody2D, a Helper and an Unlisted; Unlisted has no script asset: it is skipped.
     GameObject& gameObject = Crate();
     std::string error;
-    Component* added = AddComponent(gameObject, MonoBehaviour::kClassID, Class("PlayerController"), &error);
+    Component* added = AddComponent(gameObject, MonoBehaviour::kClassID, Class("Pilot"), &error);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(error, "");
     EXPECT_EQ(ComponentClassIDs(gameObject), (IDs{4, 50, 114, 114}));
     EXPECT_EQ(MonoBehaviourGetScriptClass(*gameObject.GetComponentPtrAtIndex(2)), Class("Helper"));
-    EXPECT_EQ(MonoBehaviourGetScriptClass(*added), Class("PlayerController"));
+    EXPECT_EQ(MonoBehaviourGetScriptClass(*added), Class("Pilot"));
 
-    // The existing PlayerController derives from Controller, which allows one component per game object.
+    // The existing Pilot derives from Controller, which allows one component per game object.
     EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Controller"), &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'Controller' to Crate because a 'PlayerController' is already added to the game "
+    EXPECT_EQ(error, "Can't add 'Controller' to Crate because a 'Pilot' is already added to the game "
                      "object!\nA GameObject can only contain one 'Controller' component");
-    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("PlayerController"), &error), nullptr);
-    EXPECT_EQ(error, "Can't add 'PlayerController' to Crate because a 'PlayerController' is already added to the "
+    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Pilot"), &error), nullptr);
+    EXPECT_EQ(error, "Can't add 'Pilot' to Crate because a 'Pilot' is already added to the "
                      "game object!\nA GameObject can only contain one 'Controller' component");
     // A class without the mark may be added again.
     EXPECT_NE(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Helper"), &error), nullptr);
@@ -204,12 +185,11 @@ TEST_F(EngineScriptServicesTest, ScriptRequirementsAndDisallowedDuplicates)
 
 TEST_F(EngineScriptServicesTest, ScriptRequiringABodyThatConflictsFailsBeforeAnythingIsCreated)
 {
-    NamedScript("Flyer");
-    Require("Flyer", {MonoManagerGetClassForClassID(50)});
+    NamedScript("Glider"); // requires a Rigidbody2D (its other two slots are null)
     GameObject& gameObject = Crate({65});
     const int objects = FindObjectsOfType(0, nullptr, false);
     std::string error;
-    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Flyer"), &error), nullptr);
+    EXPECT_EQ(AddComponent(gameObject, MonoBehaviour::kClassID, Class("Glider"), &error), nullptr);
     EXPECT_EQ(error, "Can't add component 'Rigidbody2D' to Crate because it conflicts with the existing "
                      "'BoxCollider' derived component!");
     EXPECT_EQ(FindObjectsOfType(0, nullptr, false), objects);
