@@ -52,8 +52,8 @@ void Builder::ResolveInstance(const InstanceDecl& inst)
     int32_t def = P.DefOfType(t);
     if (def < 0)
         throw DeclError(inst.pos, "'" + inst.type.name + "' is not a type that declares methods");
-    int32_t method = inst.hasParams ? FindOverload(def, inst, ctx)
-                                    : FindMethod(def, inst.method, inst.methodArgs.size(), inst.pos);
+    int32_t method =
+        inst.hasParams ? FindOverload(def, inst, ctx) : FindMethod(def, inst.method, inst.methodArgs.size(), inst.pos);
     std::vector<int32_t> args;
     for (auto& a : inst.methodArgs)
         args.push_back(ResolveType(a, ctx));

@@ -415,7 +415,8 @@ int32_t Builder::ResolveAttributeList(const std::vector<Attribute>& attrs, const
                 else if (ck == Constant::Null)
                     fits = P.IsReferenceType(mr.params[i].typeRec);
                 else if (ck == Constant::Type)
-                    fits = k == 0x1c || (k == 0x12 && P.typeDefs[P.types[mr.params[i].typeRec].data].fullName == "System.Type");
+                    fits = k == 0x1c ||
+                           (k == 0x12 && P.typeDefs[P.types[mr.params[i].typeRec].data].fullName == "System.Type");
                 else
                     fits = (k >= 0x03 && k <= 0x0d) ||
                            (k == 0x11 && P.typeDefs[P.types[mr.params[i].typeRec].data].IsEnum());

@@ -36,8 +36,8 @@ ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentSho
         int classID;
         bool exact;
     };
-    static constexpr Search kSearches[] = {{54, false},  {20, true},   {108, true},  {111, true}, {25, false},
-                                           {82, false},  {132, false}, {131, false}, {56, false}};
+    static constexpr Search kSearches[] = {{54, false}, {20, true},   {108, true},  {111, true}, {25, false},
+                                           {82, false}, {132, false}, {131, false}, {56, false}};
     const Search& search = kSearches[static_cast<int>(shortcut)];
     return GetOrCreateManagedWrapper(search.exact ? gameObject.QueryComponentExactClassID(search.classID)
                                                   : gameObject.QueryComponentByClassID(search.classID));
@@ -122,41 +122,16 @@ void VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessag
     BroadcastScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), parameter_);
 }
 
-VornaEngine_Component_t* VornaEngine_Component_get_rigidbody(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Rigidbody);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_camera(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Camera);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_light(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Light);
-}
+#define VORNA_SHORTCUT_NATIVE(property, shortcut)                                                                      \
+    VornaEngine_Component_t* VornaEngine_Component_get_##property(VornaEngine_Component_t* self)                       \
+    {                                                                                                                  \
+        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
+    }
+VORNA_COMPONENT_SHORTCUTS(VORNA_SHORTCUT_NATIVE)
+#undef VORNA_SHORTCUT_NATIVE
 VornaEngine_Component_t* VornaEngine_Component_get_animation(VornaEngine_Component_t* self)
 {
     return Shortcut(self, ComponentShortcut::Animation);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_renderer(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Renderer);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_audio(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Audio);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_guiText(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::GuiText);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_guiTexture(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::GuiTexture);
-}
-VornaEngine_Component_t* VornaEngine_Component_get_collider(VornaEngine_Component_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Collider);
 }
 
 } // namespace zentu::icall

@@ -27,6 +27,17 @@ enum class ComponentShortcut
 // The first matching component's wrapper, or null.
 ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentShortcut shortcut);
 
+// The shortcuts both classes have (Component also has `animation`), as (property, shortcut) pairs.
+#define VORNA_COMPONENT_SHORTCUTS(X)                                                                                   \
+    X(rigidbody, Rigidbody)                                                                                            \
+    X(camera, Camera)                                                                                                  \
+    X(light, Light)                                                                                                    \
+    X(renderer, Renderer)                                                                                              \
+    X(audio, Audio)                                                                                                    \
+    X(guiText, GuiText)                                                                                                \
+    X(guiTexture, GuiTexture)                                                                                          \
+    X(collider, Collider)
+
 // The tag named by the managed string against the game object's; an undefined tag raises VornaException
 // "Tag: %s is not defined!".
 bool CompareGameObjectTag(GameObject& gameObject, ScriptingObjectPtr tagName);

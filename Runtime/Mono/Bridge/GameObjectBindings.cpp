@@ -60,24 +60,24 @@ namespace zentu::icall
 {
 
 void VornaEngine_GameObject_Internal_CreateGameObject_VornaEngine_GameObject_String(VornaEngine_GameObject_t* mono_,
-                                                                                   ManagedString* name_)
+                                                                                    ManagedString* name_)
 {
     const std::string name = ScriptingStringToUTF8(Wrapper(name_));
     GameObject& gameObject = CreateGameObjectWithTransform(name_ != nullptr ? name.c_str() : nullptr);
     BindManagedWrapper(gameObject, Wrapper(mono_));
 }
 
-VornaEngine_Component_t* VornaEngine_GameObject_Internal_AddComponentWithType_System_Type(VornaEngine_GameObject_t* self,
-                                                                                         System_Type_t* componentType_)
+VornaEngine_Component_t*
+VornaEngine_GameObject_Internal_AddComponentWithType_System_Type(VornaEngine_GameObject_t* self,
+                                                                 System_Type_t* componentType_)
 {
     GameObject& gameObject = Self(self);
     ScriptingClassRecord klass = ScriptingClassFromSystemType(ScriptingCheckArgumentNotNull(Wrapper(componentType_)));
     const ComponentSearchType search = ResolveComponentSearchType(klass);
     std::string error;
-    Component* component =
-        search.kind == 0
-            ? AddComponent(gameObject, search.classID, nullptr, &error)
-            : AddComponent(gameObject, MonoBehaviour::kClassID, reinterpret_cast<ScriptingClass*>(klass), &error);
+    Component* component = search.kind == 0 ? AddComponent(gameObject, search.classID, nullptr, &error)
+                                            : AddComponent(gameObject, MonoBehaviour::kClassID,
+                                                           reinterpret_cast<ScriptingClass*>(klass), &error);
     return Added(gameObject, component, error);
 }
 
@@ -86,8 +86,7 @@ VornaEngine_Component_t* VornaEngine_GameObject_AddComponent_String(VornaEngine_
 {
     GameObject& gameObject = Self(self);
     std::string error;
-    Component* component =
-        AddComponentByName(gameObject, ScriptingStringToUTF8(Wrapper(className_)).c_str(), &error);
+    Component* component = AddComponentByName(gameObject, ScriptingStringToUTF8(Wrapper(className_)).c_str(), &error);
     return Added(gameObject, component, error);
 }
 
@@ -168,7 +167,8 @@ ManagedArray* VornaEngine_GameObject_FindGameObjectsWithTag_String(ManagedString
     found.clear();
     FindGameObjectsWithTag(static_cast<uint16_t>(TagFromManagedString(tag_)), found);
     ScriptingManager* manager = GetScriptingManagerPtr();
-    ScriptingClassRecord klass = manager != nullptr ? manager->GetScriptingClassForClassID(GameObject::kClassID) : nullptr;
+    ScriptingClassRecord klass =
+        manager != nullptr ? manager->GetScriptingClassForClassID(GameObject::kClassID) : nullptr;
     ManagedArray* array = zentu::vm::ZentuApiArrayNew(klass, static_cast<uint32_t>(found.size()));
     auto* elements = reinterpret_cast<ScriptingObjectPtr*>(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray));
     for (size_t i = 0; i < found.size(); ++i)
@@ -191,37 +191,12 @@ void VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOpt
     SendScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), value_);
 }
 
-VornaEngine_Component_t* VornaEngine_GameObject_get_rigidbody(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Rigidbody);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_camera(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Camera);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_light(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Light);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_renderer(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Renderer);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_audio(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Audio);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_guiText(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::GuiText);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_guiTexture(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::GuiTexture);
-}
-VornaEngine_Component_t* VornaEngine_GameObject_get_collider(VornaEngine_GameObject_t* self)
-{
-    return Shortcut(self, ComponentShortcut::Collider);
-}
+#define VORNA_SHORTCUT_NATIVE(property, shortcut)                                                                      \
+    VornaEngine_Component_t* VornaEngine_GameObject_get_##property(VornaEngine_GameObject_t* self)                     \
+    {                                                                                                                  \
+        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
+    }
+VORNA_COMPONENT_SHORTCUTS(VORNA_SHORTCUT_NATIVE)
+#undef VORNA_SHORTCUT_NATIVE
 
 } // namespace zentu::icall

@@ -64,7 +64,8 @@ int32_t CollectRequirements(Type* klass, ManagedArray* types)
     int32_t next = 0;
     for (Type* type = FirstInWalk(klass); type != nullptr; type = NextInWalk(type))
     {
-        ManagedArray* attributes = DeclaredAttributes(type, zentu::gen::kType_VornaEngine_ComponentRequirementAttribute);
+        ManagedArray* attributes =
+            DeclaredAttributes(type, zentu::gen::kType_VornaEngine_ComponentRequirementAttribute);
         for (int32_t i = 0; i < Length(attributes); ++i)
         {
             VornaEngine_ComponentRequirementAttribute_t* requirement = Requirement(attributes, i);
@@ -100,7 +101,8 @@ ManagedArray* VornaEngine_AttributeHelperEngine_GetRequiredComponents_System_Typ
     bool anyFound = false;
     for (Type* type = FirstInWalk(klass_); type != nullptr && !anyFound; type = NextInWalk(type))
     {
-        ManagedArray* attributes = DeclaredAttributes(type, zentu::gen::kType_VornaEngine_ComponentRequirementAttribute);
+        ManagedArray* attributes =
+            DeclaredAttributes(type, zentu::gen::kType_VornaEngine_ComponentRequirementAttribute);
         if (Length(attributes) == 0)
             continue;
         anyFound = true;
@@ -148,8 +150,8 @@ void VornaEngine_EditModeScriptAttribute_ctor(VornaEngine_EditModeScriptAttribut
 {
     Call_System_Attribute_ctor(self);
 }
-void VornaEngine_ComponentMenuAttribute_ctor_String(VornaEngine_ComponentMenuAttribute_t* self, ManagedString* menuName_,
-                                                    const ZentuMethod*)
+void VornaEngine_ComponentMenuAttribute_ctor_String(VornaEngine_ComponentMenuAttribute_t* self,
+                                                    ManagedString* menuName_, const ZentuMethod*)
 {
     Call_System_Attribute_ctor(self);
     self->menuPath = menuName_;
@@ -218,7 +220,7 @@ void VornaEngine_ParameterDefaultAttribute_ctor_String(VornaEngine_ParameterDefa
     self->m_Value = reinterpret_cast<ManagedObject*>(value_);
 }
 ManagedObject* VornaEngine_ParameterDefaultAttribute_get_Value(VornaEngine_ParameterDefaultAttribute_t* self,
-                                                              const ZentuMethod*)
+                                                               const ZentuMethod*)
 {
     return self->m_Value;
 }
@@ -249,8 +251,8 @@ void VornaEngine_MethodRuleAttribute_ctor_VornaEngine_MethodRule(VornaEngine_Met
 {
     Call_System_Attribute_ctor(self);
     // The rule's name, as its ToString gives it.
-    ManagedObject* boxed = zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_MethodRule),
-                                               &rule_);
+    ManagedObject* boxed =
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_MethodRule), &rule_);
     self->rule = CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(boxed));
 }
 void VornaEngine_MethodRuleAttribute_ctor_String(VornaEngine_MethodRuleAttribute_t* self, ManagedString* rule_,

@@ -4,12 +4,12 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 
+using vorna_engine::AsTypeArgument;
+using vorna_engine::TypeArgument;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using vorna_engine::AsTypeArgument;
-using vorna_engine::TypeArgument;
 using GameObject = VornaEngine_GameObject_t;
 using Component = VornaEngine_Component_t;
 using Type = System_Type_t;
@@ -48,17 +48,17 @@ ManagedArray* VornaEngine_Component_GetComponents_Object(Component* self, const 
     return Call_VornaEngine_Component_GetComponentsWithCorrectReturnType_System_Type(self, TypeArgument(method));
 }
 void VornaEngine_Component_GetComponents_System_Type_System_Collections_Generic_List_1_VornaEngine_Component(
-    Component* self, Type* type_, System_Collections_Generic_List_1_VornaEngine_Component_t* results_, const ZentuMethod*)
+    Component* self, Type* type_, System_Collections_Generic_List_1_VornaEngine_Component_t* results_,
+    const ZentuMethod*)
 {
     Call_VornaEngine_Component_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Object(
         self, type_,
-        reinterpret_cast<Type*>(zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(
-            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Component)))),
+        reinterpret_cast<Type*>(zentu::vm::ZentuReflectionGetTypeObject(
+            zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Component)))),
         false, true, results_);
 }
-void VornaEngine_Component_GetComponents_System_Collections_Generic_List_1_T_Object(Component* self,
-                                                                                   List* results_,
-                                                                                   const ZentuMethod* method)
+void VornaEngine_Component_GetComponents_System_Collections_Generic_List_1_T_Object(Component* self, List* results_,
+                                                                                    const ZentuMethod* method)
 {
     Type* type = TypeArgument(method);
     Call_VornaEngine_Component_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Object(
@@ -97,8 +97,8 @@ ManagedArray* VornaEngine_Component_GetComponentsInChildren_Object(Component* se
     return ArrayFromChildren(self, false, method);
 }
 void VornaEngine_Component_GetComponentsInChildren_System_Collections_Generic_List_1_T_Object(Component* self,
-                                                                                             List* results_,
-                                                                                             const ZentuMethod* method)
+                                                                                              List* results_,
+                                                                                              const ZentuMethod* method)
 {
     FillFromChildren(self, false, results_, method);
 }
@@ -116,6 +116,6 @@ void VornaEngine_Component_BroadcastMessage_String_VornaEngine_SendMessageOption
                                                                                   ManagedString* methodName_,
                                                                                   int32_t options_, const ZentuMethod*)
 {
-    Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(self, methodName_,
-                                                                                              nullptr, options_);
+    Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(self, methodName_, nullptr,
+                                                                                             options_);
 }

@@ -4,12 +4,12 @@
 #include "GameObjectSearch.h"
 #include "libzentu/vm/Object.h"
 
+using vorna_engine::AsTypeArgument;
+using vorna_engine::TypeArgument;
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedObject;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
-using vorna_engine::AsTypeArgument;
-using vorna_engine::TypeArgument;
 using GameObject = VornaEngine_GameObject_t;
 using Component = VornaEngine_Component_t;
 using Type = System_Type_t;
@@ -58,9 +58,8 @@ ManagedObject* VornaEngine_GameObject_GetComponent_Object(GameObject* self, cons
 // visits the same objects in the same order.
 Component* VornaEngine_GameObject_GetComponentInChildren_System_Type(GameObject* self, Type* type_, const ZentuMethod*)
 {
-    ManagedArray* found =
-        Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(self, type_, false,
-                                                                                                      true, false, false);
+    ManagedArray* found = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        self, type_, false, true, false, false);
     if (found == nullptr || zentu::vm::ZentuArrayGetLength(found) == 0)
         return nullptr;
     return *static_cast<Component**>(zentu::vm::ZentuArrayGetElementAddress(found, sizeof(Component*), 0));
@@ -104,9 +103,8 @@ void FillList(GameObject* self, bool recursive, bool includeInactive, bool towar
 }
 } // namespace
 
-void VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Object(GameObject* self,
-                                                                                    List* results_,
-                                                                                    const ZentuMethod* method)
+void VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Object(GameObject* self, List* results_,
+                                                                                     const ZentuMethod* method)
 {
     FillList(self, false, true, false, results_, method);
 }

@@ -186,12 +186,12 @@ TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)
 // A typeof argument of an attribute becomes the System.Type object of the type record it names.
 TEST(Language, AttributeArgumentsMayNameTypes)
 {
-    Result r = Generated(std::string(kHeader) +
-                         "namespace System { public class Object { } public abstract class Type { } }\n"
-                         "namespace N {\n"
-                         "  public class Needs { public .ctor(System.Type a, object b); }\n"
-                         "  [Needs(typeof(N.Part), typeof(int[]))] public class Part { }\n"
-                         "}\n");
+    Result r =
+        Generated(std::string(kHeader) + "namespace System { public class Object { } public abstract class Type { } }\n"
+                                         "namespace N {\n"
+                                         "  public class Needs { public .ctor(System.Type a, object b); }\n"
+                                         "  [Needs(typeof(N.Part), typeof(int[]))] public class Part { }\n"
+                                         "}\n");
     ASSERT_TRUE(r.ok) << r.error;
     const std::string* attributes = r.File("Attributes.gen.cpp");
     ASSERT_NE(attributes, nullptr);
@@ -222,9 +222,9 @@ TEST(Language, AnInstanceOfAnOverloadedGenericMethodNamesItsParameters)
     EXPECT_NE(header->find("kToken_N_U_M_T_Int32_Int32 "), std::string::npos);
     EXPECT_NE(header->find("kToken_N_U_M_Int32 "), std::string::npos);
     Result plain = Generated(decls + "instance method N.U.M<int>;\n");
-    EXPECT_EQ(plain.error, "a.decl:6: error: generic method 'M' is overloaded; instances of it are not supported");
+    EXPECT_EQ(plain.error, "a.decl:7: error: generic method 'M' is overloaded; instances of it are not supported");
     Result none = Generated(decls + "instance method N.U.M<int>(int);\n");
-    EXPECT_EQ(none.error, "a.decl:6: error: type 'N.U' has no method 'M' with these parameters");
+    EXPECT_EQ(none.error, "a.decl:7: error: type 'N.U' has no method 'M' with these parameters");
 }
 
 TEST(Language, BuildHashFollowsEveryByteOfTheDeclarations)

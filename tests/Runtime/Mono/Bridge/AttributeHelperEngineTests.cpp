@@ -42,9 +42,10 @@ TEST_F(AttributeHelperEngineTest, RequiredComponents)
     EXPECT_EQ(Required(kType_Scripts_Burrower),
               (std::vector<TypeRef>{TypeOf(kType_VornaEngine_BoxCollider), TypeOf(kType_VornaEngine_Rigidbody)}));
     // The base alone, right under MonoBehaviour, gives its slots.
-    EXPECT_EQ(Required(kType_Scripts_Grounded), (std::vector<TypeRef>{TypeOf(kType_VornaEngine_Rigidbody), nullptr, nullptr}));
-    EXPECT_EQ(Required(kType_Scripts_Pilot), (std::vector<TypeRef>{rigidbody2D, TypeOf(kType_Scripts_Helper),
-                                                                   TypeOf(kType_Scripts_Unlisted)}));
+    EXPECT_EQ(Required(kType_Scripts_Grounded),
+              (std::vector<TypeRef>{TypeOf(kType_VornaEngine_Rigidbody), nullptr, nullptr}));
+    EXPECT_EQ(Required(kType_Scripts_Pilot),
+              (std::vector<TypeRef>{rigidbody2D, TypeOf(kType_Scripts_Helper), TypeOf(kType_Scripts_Unlisted)}));
     // No requirement, MonoBehaviour itself and null: null.
     EXPECT_EQ(Required(kType_Scripts_Helper), (std::vector<TypeRef>{None()}));
     EXPECT_EQ(Required(kType_VornaEngine_MonoBehaviour), (std::vector<TypeRef>{None()}));
@@ -55,7 +56,10 @@ TEST_F(AttributeHelperEngineTest, SingleInstanceAndEditModeAnswers)
 {
     using namespace zentu::gen;
     auto disallowing = [](int32_t typeIndex)
-    { return Call_VornaEngine_AttributeHelperEngine_GetParentTypeDisallowingMultipleInclusion_System_Type(TypeOf(typeIndex)); };
+    {
+        return Call_VornaEngine_AttributeHelperEngine_GetParentTypeDisallowingMultipleInclusion_System_Type(
+            TypeOf(typeIndex));
+    };
     // The most basic carrier of the chain, not the class itself.
     EXPECT_EQ(disallowing(kType_Scripts_MoreUnique), TypeOf(kType_Scripts_Unique));
     EXPECT_EQ(disallowing(kType_Scripts_UniqueLeaf), TypeOf(kType_Scripts_Unique));
@@ -109,7 +113,8 @@ TEST_F(AttributeHelperEngineTest, AttributeMembers)
 {
     // Read through reflection as a script would: the menu attribute of GridTool with its order.
     zentu::vm::ManagedArray* attributes = Call_System_Reflection_MemberInfo_GetCustomAttributes_System_Type_Boolean(
-        TypeOf(zentu::gen::kType_Scripts_GridTool), TypeOf(zentu::gen::kType_VornaEngine_ComponentMenuAttribute), false);
+        TypeOf(zentu::gen::kType_Scripts_GridTool), TypeOf(zentu::gen::kType_VornaEngine_ComponentMenuAttribute),
+        false);
     ASSERT_EQ(zentu::vm::ZentuApiArrayLength(attributes), 1u);
     auto* menu = Cast_VornaEngine_ComponentMenuAttribute(
         *static_cast<zentu::vm::ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(attributes, sizeof(void*), 0)));
@@ -125,7 +130,8 @@ TEST_F(AttributeHelperEngineTest, AttributeMembers)
     auto* empty = New_VornaEngine_ParameterDefaultAttribute_String(nullptr);
     auto* alsoEmpty = New_VornaEngine_ParameterDefaultAttribute_String(nullptr);
     auto object = [](void* p) { return reinterpret_cast<zentu::vm::ManagedObject*>(p); };
-    EXPECT_EQ(Text(reinterpret_cast<zentu::vm::ManagedString*>(Call_VornaEngine_ParameterDefaultAttribute_get_Value(infinity))),
+    EXPECT_EQ(Text(reinterpret_cast<zentu::vm::ManagedString*>(
+                  Call_VornaEngine_ParameterDefaultAttribute_get_Value(infinity))),
               "Mathf.Infinity");
     EXPECT_TRUE(Call_VornaEngine_ParameterDefaultAttribute_Equals_Object(infinity, object(same)));
     EXPECT_FALSE(Call_VornaEngine_ParameterDefaultAttribute_Equals_Object(infinity, object(other)));
@@ -139,10 +145,12 @@ TEST_F(AttributeHelperEngineTest, AttributeMembers)
     EXPECT_EQ(Call_VornaEngine_ParameterDefaultAttribute_GetHashCode(empty), Call_System_Object_GetHashCode(empty));
 
     // A rule value is stored as its name; a text as it is.
-    EXPECT_EQ(Text(Call_VornaEngine_MethodRuleAttribute_ToString(New_VornaEngine_MethodRuleAttribute_VornaEngine_MethodRule(1))),
+    EXPECT_EQ(Text(Call_VornaEngine_MethodRuleAttribute_ToString(
+                  New_VornaEngine_MethodRuleAttribute_VornaEngine_MethodRule(1))),
               "MainThreadOnly");
-    EXPECT_EQ(Text(Call_VornaEngine_MethodRuleAttribute_ToString(New_VornaEngine_MethodRuleAttribute_String(Str("custom")))),
-              "custom");
+    EXPECT_EQ(
+        Text(Call_VornaEngine_MethodRuleAttribute_ToString(New_VornaEngine_MethodRuleAttribute_String(Str("custom")))),
+        "custom");
     EXPECT_EQ(Text(New_VornaEngine_Serialization_FormerlySerializedAsAttribute_String(Str("m_Selected"))->oldName),
               "m_Selected");
     auto* range = New_VornaEngine_FieldRangeAttribute_Single_Single(1.0f, 5.0f);

@@ -40,8 +40,9 @@ TEST_F(ComponentSearchTest, SingleAndArrayFormsOnOneGameObject)
     ComponentRef first = AddHelper(holder);
     ComponentRef second = AddHelper(holder);
     EXPECT_EQ(Call_VornaEngine_GameObject_GetComponent_System_Type(go, HelperType()), first);
-    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponent_Scripts_Helper, go),
-              reinterpret_cast<zentu::vm::ManagedObject*>(first));
+    EXPECT_EQ(
+        Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponent_Scripts_Helper, go),
+        reinterpret_cast<zentu::vm::ManagedObject*>(first));
     EXPECT_EQ(Call_VornaEngine_GameObject_GetComponent_System_Type(go, TypeOf(zentu::gen::kType_VornaEngine_Rigidbody)),
               nullptr);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_GetComponent_System_Type(go, nullptr); }),
@@ -51,22 +52,25 @@ TEST_F(ComponentSearchTest, SingleAndArrayFormsOnOneGameObject)
     zentu::vm::ManagedArray* untyped = Call_VornaEngine_GameObject_GetComponents_System_Type(go, HelperType());
     EXPECT_TRUE(IsArrayOf(untyped, zentu::gen::kType_VornaEngine_Component));
     EXPECT_EQ(InstanceIDs(untyped), (IDs{ID(first), ID(second)}));
-    auto* typed = Generic<zentu::vm::ManagedArray*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponents_Scripts_Helper, go);
+    auto* typed =
+        Generic<zentu::vm::ManagedArray*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponents_Scripts_Helper, go);
     EXPECT_TRUE(IsArrayOf(typed, zentu::gen::kType_Scripts_Helper));
     EXPECT_EQ(InstanceIDs(typed), (IDs{ID(first), ID(second)}));
     // By an engine class: the Transform.
-    EXPECT_EQ(InstanceIDs(Call_VornaEngine_GameObject_GetComponents_System_Type(go, TypeOf(zentu::gen::kType_VornaEngine_Transform))),
+    EXPECT_EQ(InstanceIDs(Call_VornaEngine_GameObject_GetComponents_System_Type(
+                  go, TypeOf(zentu::gen::kType_VornaEngine_Transform))),
               (IDs{holder.GetTransformPtr()->GetInstanceID()}));
 
     // The component's forms search its game object.
     EXPECT_EQ(Call_VornaEngine_Component_GetComponent_System_Type(second, HelperType()), first);
-    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_Component_GetComponent_Scripts_Helper, second),
+    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_Component_GetComponent_Scripts_Helper,
+                                                 second),
               reinterpret_cast<zentu::vm::ManagedObject*>(first));
     zentu::vm::ManagedArray* fromComponent = Call_VornaEngine_Component_GetComponents_System_Type(second, HelperType());
     EXPECT_TRUE(IsArrayOf(fromComponent, zentu::gen::kType_VornaEngine_Component));
     EXPECT_EQ(InstanceIDs(fromComponent), (IDs{ID(first), ID(second)}));
-    auto* typedFromComponent =
-        Generic<zentu::vm::ManagedArray*>(zentu::gen::kToken_VornaEngine_Component_GetComponents_Scripts_Helper, second);
+    auto* typedFromComponent = Generic<zentu::vm::ManagedArray*>(
+        zentu::gen::kToken_VornaEngine_Component_GetComponents_Scripts_Helper, second);
     EXPECT_TRUE(IsArrayOf(typedFromComponent, zentu::gen::kType_Scripts_Helper));
     EXPECT_EQ(Call_VornaEngine_Component_get_gameObject(first), go);
     EXPECT_EQ(ID(Call_VornaEngine_Component_get_transform(first)), holder.GetTransformPtr()->GetInstanceID());
@@ -82,11 +86,12 @@ TEST_F(ComponentSearchTest, InChildrenHonoursActivityInTheHierarchy)
     GameObjectRef parentRef = Wrap<VornaEngine_GameObject_t>(&parent);
     ComponentRef inGrandchild = AddHelper(grandchild);
     ComponentRef inChild = AddHelper(child);
-    auto inChildren = [&] { return Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(parentRef, HelperType()); };
+    auto inChildren = [&]
+    { return Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(parentRef, HelperType()); };
     // Depth first in child order: the child's own before its child's.
     EXPECT_EQ(inChildren(), inChild);
-    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponentInChildren_Scripts_Helper,
-                                                 parentRef),
+    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(
+                  zentu::gen::kToken_VornaEngine_GameObject_GetComponentInChildren_Scripts_Helper, parentRef),
               reinterpret_cast<zentu::vm::ManagedObject*>(inChild));
     // The object's own component wins.
     ComponentRef own = AddHelper(parent);
@@ -100,8 +105,8 @@ TEST_F(ComponentSearchTest, InChildrenHonoursActivityInTheHierarchy)
     DestroyObjectImmediate(NativeOf<Component>(own), false);
     EXPECT_EQ(inChildren(), nullptr);
     child.SetActive(true);
-    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_Component_GetComponentInChildren_Scripts_Helper,
-                                                 inChild),
+    EXPECT_EQ(Generic<zentu::vm::ManagedObject*>(
+                  zentu::gen::kToken_VornaEngine_Component_GetComponentInChildren_Scripts_Helper, inChild),
               reinterpret_cast<zentu::vm::ManagedObject*>(inChild));
 
     // The arrays: inactive ones only when asked.
@@ -114,8 +119,8 @@ TEST_F(ComponentSearchTest, InChildrenHonoursActivityInTheHierarchy)
                   kToken_VornaEngine_GameObject_GetComponentsInChildren_Boolean_Scripts_Helper, parentRef, false)),
               IDs{});
     child.SetActive(true);
-    auto* all = Generic<zentu::vm::ManagedArray*>(zentu::gen::kToken_VornaEngine_GameObject_GetComponentsInChildren_Scripts_Helper,
-                                                  parentRef);
+    auto* all = Generic<zentu::vm::ManagedArray*>(
+        zentu::gen::kToken_VornaEngine_GameObject_GetComponentsInChildren_Scripts_Helper, parentRef);
     EXPECT_TRUE(IsArrayOf(all, zentu::gen::kType_Scripts_Helper));
     EXPECT_EQ(InstanceIDs(all), (IDs{ID(inChild), ID(inGrandchild)}));
     // From a component: its game object's children.
@@ -123,12 +128,14 @@ TEST_F(ComponentSearchTest, InChildrenHonoursActivityInTheHierarchy)
                   zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Scripts_Helper, inChild)),
               (IDs{ID(inChild), ID(inGrandchild)}));
     grandchild.SetActive(false);
-    EXPECT_EQ(InstanceIDs(Generic<zentu::vm::ManagedArray*>(
-                  zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_Scripts_Helper, inChild, true)),
-              (IDs{ID(inChild), ID(inGrandchild)}));
-    EXPECT_EQ(InstanceIDs(Generic<zentu::vm::ManagedArray*>(
-                  zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_Scripts_Helper, inChild, false)),
-              (IDs{ID(inChild)}));
+    EXPECT_EQ(
+        InstanceIDs(Generic<zentu::vm::ManagedArray*>(
+            zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_Scripts_Helper, inChild, true)),
+        (IDs{ID(inChild), ID(inGrandchild)}));
+    EXPECT_EQ(
+        InstanceIDs(Generic<zentu::vm::ManagedArray*>(
+            zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_Scripts_Helper, inChild, false)),
+        (IDs{ID(inChild)}));
 }
 
 TEST_F(ComponentSearchTest, ListFormsReplaceTheListsContents)
@@ -148,30 +155,36 @@ TEST_F(ComponentSearchTest, ListFormsReplaceTheListsContents)
     // Old contents are replaced, whatever they were.
     for (int i = 0; i < 5; ++i)
         Call_System_Collections_Generic_List_1_Scripts_Helper_Add_T(list, nullptr);
-    Generic<void>(zentu::gen::kToken_VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
-                  leafRef, list);
+    Generic<void>(
+        zentu::gen::kToken_VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
+        leafRef, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inLeaf)}));
     // Toward the parents: the game object itself, then up to the root.
     Generic<void>(
-        zentu::gen::kToken_VornaEngine_GameObject_GetComponentsInParent_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
+        zentu::gen::
+            kToken_VornaEngine_GameObject_GetComponentsInParent_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
         leafRef, false, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inLeaf), ID(inMiddle), ID(inRoot)}));
     Generic<void>(
-        zentu::gen::kToken_VornaEngine_GameObject_GetComponentsInChildren_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
+        zentu::gen::
+            kToken_VornaEngine_GameObject_GetComponentsInChildren_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
         rootRef, false, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inRoot), ID(inMiddle), ID(inLeaf)}));
     middle.SetActive(false);
     Generic<void>(
-        zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_System_Collections_Generic_List_1_T_Scripts_Helper,
+        zentu::gen::
+            kToken_VornaEngine_Component_GetComponentsInChildren_System_Collections_Generic_List_1_T_Scripts_Helper,
         inRoot, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inRoot)}));
     Generic<void>(
-        zentu::gen::kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
+        zentu::gen::
+            kToken_VornaEngine_Component_GetComponentsInChildren_Boolean_System_Collections_Generic_List_1_T_Scripts_Helper,
         inRoot, true, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inRoot), ID(inMiddle), ID(inLeaf)}));
     middle.SetActive(true);
-    Generic<void>(zentu::gen::kToken_VornaEngine_Component_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
-                  inMiddle, list);
+    Generic<void>(
+        zentu::gen::kToken_VornaEngine_Component_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
+        inMiddle, list);
     EXPECT_EQ(ListIDs(list), (IDs{ID(inMiddle)}));
 
     // The untyped list of components.
@@ -181,14 +194,16 @@ TEST_F(ComponentSearchTest, ListFormsReplaceTheListsContents)
     EXPECT_EQ(Call_System_Collections_Generic_List_1_VornaEngine_Component_get_Count(components), 2);
     EXPECT_EQ(ID(Call_System_Collections_Generic_List_1_VornaEngine_Component_get_Item_Int32(components, 0)),
               middle.GetTransformPtr()->GetInstanceID());
-    EXPECT_EQ(Raised(
-                  [&]
-                  {
-                      Generic<void>(
-                          zentu::gen::kToken_VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
-                          leafRef, static_cast<HelperList*>(nullptr));
-                  }),
-              "ArgumentException: The results list cannot be null");
+    EXPECT_EQ(
+        Raised(
+            [&]
+            {
+                Generic<void>(
+                    zentu::gen::
+                        kToken_VornaEngine_GameObject_GetComponents_System_Collections_Generic_List_1_T_Scripts_Helper,
+                    leafRef, static_cast<HelperList*>(nullptr));
+            }),
+        "ArgumentException: The results list cannot be null");
 }
 
 TEST_F(ComponentSearchTest, ShortcutsFindTheModuleComponents)
@@ -218,8 +233,10 @@ TEST_F(ComponentSearchTest, ComponentWithoutAGameObject)
     EXPECT_EQ(Call_VornaEngine_Component_get_gameObject(component), nullptr);
     const std::string notAttached = "VornaException: The component is not attached to any game object!";
     EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_get_transform(component); }), notAttached);
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_GetComponent_System_Type(component, HelperType()); }), notAttached);
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_GetComponents_System_Type(component, HelperType()); }), notAttached);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_GetComponent_System_Type(component, HelperType()); }),
+              notAttached);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_GetComponents_System_Type(component, HelperType()); }),
+              notAttached);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_CompareTag_String(component, Str("Player")); }), notAttached);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_SendMessage_String(component, Str("Ping")); }), notAttached);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_Component_get_rigidbody(component); }), notAttached);
@@ -248,9 +265,11 @@ TEST_F(ComponentSearchTest, TagsAndMessagesFromAComponent)
     // SendMessage reaches the game object's scripts only; BroadcastMessage its children's too.
     Call_VornaEngine_Component_SendMessage_String(messenger, Str("Ping"));
     EXPECT_EQ(TakeCalls(), Calls{"Messenger.Ping"});
-    Call_VornaEngine_Component_SendMessage_String_Object(messenger, Str("Named"), reinterpret_cast<zentu::vm::ManagedObject*>(Str("hello")));
+    Call_VornaEngine_Component_SendMessage_String_Object(messenger, Str("Named"),
+                                                         reinterpret_cast<zentu::vm::ManagedObject*>(Str("hello")));
     EXPECT_EQ(TakeCalls(), Calls{"Messenger.Named hello"});
-    Call_VornaEngine_Component_SendMessage_String_Object_VornaEngine_SendMessageOptions(messenger, Str("Ping"), nullptr, 1);
+    Call_VornaEngine_Component_SendMessage_String_Object_VornaEngine_SendMessageOptions(messenger, Str("Ping"), nullptr,
+                                                                                        1);
     EXPECT_EQ(TakeCalls(), Calls{"Messenger.Ping"});
     Call_VornaEngine_Component_BroadcastMessage_String_VornaEngine_SendMessageOptions(messenger, Str("Ping"), 0);
     EXPECT_EQ(TakeCalls(), (Calls{"Messenger.Ping", "Listener.Ping"}));
@@ -258,8 +277,8 @@ TEST_F(ComponentSearchTest, TagsAndMessagesFromAComponent)
     LogCapture log;
     for (int32_t options : {0, 1})
     {
-        Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(messenger, Str("Absent"),
-                                                                                                  nullptr, options);
+        Call_VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(
+            messenger, Str("Absent"), nullptr, options);
         Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(
             Wrap<VornaEngine_GameObject_t>(&parent), Str("Absent"), options);
     }

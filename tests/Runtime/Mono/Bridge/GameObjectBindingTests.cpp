@@ -14,7 +14,8 @@ TEST_F(GameObjectBindingTest, CreatedWithANameAndComponentTypesInArrayOrder)
 {
     NamedScript("Helper");
     GameObjectRef built = New_VornaEngine_GameObject_String_System_TypeArray(
-        Str("Built"), Types({TypeOf(zentu::gen::kType_VornaEngine_Rigidbody2D), TypeOf(zentu::gen::kType_Scripts_Helper)}));
+        Str("Built"),
+        Types({TypeOf(zentu::gen::kType_VornaEngine_Rigidbody2D), TypeOf(zentu::gen::kType_Scripts_Helper)}));
     GameObject& native = Track(built);
     EXPECT_STREQ(native.GetName(), "Built");
     EXPECT_EQ(ComponentClassIDs(native), (IDs{4, 50, 114}));
@@ -46,16 +47,18 @@ TEST_F(GameObjectBindingTest, AddComponentByTypeGenericAndName)
     GameObject& holder = Named("Crate");
     GameObjectRef crate = Wrap<VornaEngine_GameObject_t>(&holder);
 
-    ComponentRef body = Call_VornaEngine_GameObject_AddComponent_System_Type(crate, TypeOf(zentu::gen::kType_VornaEngine_Rigidbody));
+    ComponentRef body =
+        Call_VornaEngine_GameObject_AddComponent_System_Type(crate, TypeOf(zentu::gen::kType_VornaEngine_Rigidbody));
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(ID(body), holder.GetComponentPtrAtIndex(1)->GetInstanceID());
     EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(body)),
               zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Rigidbody));
 
-    auto* helper = Generic<zentu::vm::ManagedObject*>(zentu::gen::kToken_VornaEngine_GameObject_AddComponent_Scripts_Helper,
-                                                      crate);
+    auto* helper = Generic<zentu::vm::ManagedObject*>(
+        zentu::gen::kToken_VornaEngine_GameObject_AddComponent_Scripts_Helper, crate);
     ASSERT_NE(helper, nullptr);
-    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(helper), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Scripts_Helper));
+    EXPECT_EQ(zentu::vm::ZentuApiObjectGetClass(helper),
+              zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_Scripts_Helper));
     EXPECT_EQ(ID(helper), holder.GetComponentPtrAtIndex(2)->GetInstanceID());
 
     ComponentRef collider = Call_VornaEngine_GameObject_AddComponent_String(crate, Str("BoxCollider"));
@@ -69,8 +72,9 @@ TEST_F(GameObjectBindingTest, AddComponentByTypeGenericAndName)
     LogCapture log;
     EXPECT_EQ(Call_VornaEngine_GameObject_AddComponent_String(crate, Str("Unlisted")), nullptr);
     EXPECT_EQ(log.Count("Can't add component because class 'Unlisted' doesn't exist!"), 1);
-    EXPECT_EQ(Call_VornaEngine_GameObject_AddComponent_System_Type(crate, TypeOf(zentu::gen::kType_VornaEngine_Rigidbody2D)),
-              nullptr);
+    EXPECT_EQ(
+        Call_VornaEngine_GameObject_AddComponent_System_Type(crate, TypeOf(zentu::gen::kType_VornaEngine_Rigidbody2D)),
+        nullptr);
     EXPECT_EQ(log.Count("Can't add component 'Rigidbody2D' to Crate because it conflicts with the existing 'Rigidbody' "
                         "derived component!"),
               1);
@@ -109,7 +113,8 @@ TEST_F(GameObjectBindingTest, TagsByName)
     EXPECT_EQ(holder.GetTag(), 6);
     // A tag number without a name.
     holder.SetTag(12345);
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_get_tag(hero); }), "VornaException: GameObject has undefined tag!");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_get_tag(hero); }),
+              "VornaException: GameObject has undefined tag!");
     holder.SetTag(6);
 
     // Searches by tag: active game objects only, in the active list's order; no match gives an empty array.
@@ -195,8 +200,9 @@ TEST_F(GameObjectBindingTest, FindByPath)
     arm.SetActive(false);
     EXPECT_EQ(find("Root/Arm/Hand"), 0);
     EXPECT_EQ(find("Root"), root.GetInstanceID());
-    EXPECT_EQ(Call_VornaEngine_GameObject_get_transform(Call_VornaEngine_GameObject_Find_String(Str("Root")))->instanceId,
-              root.GetTransformPtr()->GetInstanceID());
+    EXPECT_EQ(
+        Call_VornaEngine_GameObject_get_transform(Call_VornaEngine_GameObject_Find_String(Str("Root")))->instanceId,
+        root.GetTransformPtr()->GetInstanceID());
 }
 
 TEST_F(GameObjectBindingTest, DestroyedGameObjectUsedFromScriptRaises)
@@ -208,7 +214,11 @@ TEST_F(GameObjectBindingTest, DestroyedGameObjectUsedFromScriptRaises)
     EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_get_layer(doomed); }), "NullReferenceException: ");
     EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_AddComponent_String(doomed, Str("BoxCollider")); }),
               "NullReferenceException: ");
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_GetComponent_System_Type(doomed, TypeOf(zentu::gen::kType_VornaEngine_Transform)); }),
+    EXPECT_EQ(Raised(
+                  [&] {
+                      Call_VornaEngine_GameObject_GetComponent_System_Type(
+                          doomed, TypeOf(zentu::gen::kType_VornaEngine_Transform));
+                  }),
               "NullReferenceException: ");
 }
 

@@ -35,8 +35,8 @@ protected:
         ::RegisterClass(50, Component::kClassID, "Rigidbody2D", sizeof(FakeClass<50, Component>),
                         ProduceObject<FakeClass<50, Component>>, false);
         ::RegisterClass(56, Component::kClassID, "Collider", 64, nullptr, true);
-        ::RegisterClass(65, 56, "BoxCollider", sizeof(FakeClass<65, Component>), ProduceObject<FakeClass<65, Component>>,
-                        false);
+        ::RegisterClass(65, 56, "BoxCollider", sizeof(FakeClass<65, Component>),
+                        ProduceObject<FakeClass<65, Component>>, false);
     }
     void SetUp() override
     {

@@ -47,14 +47,22 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
         "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
         "Unable to find method InvokeTextureRebuilt_Internal in [VornaEngine.dll]VornaEngine.Font",
         "Unable to find method CallLogCallback in [VornaEngine.dll]VornaEngine.Application",
-        "Mono Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!",
     };
     for (const char* text : logged)
         EXPECT_EQ(log.Count(text), 1) << text;
     EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.Event"), 2) << "Event is looked up twice";
-    const char* const silent[] = {"ADBannerView", "FireBannerWasClicked", "FormerlySerializedAsAttribute",
-                                  "RaycastHit",   "MonoBehaviour",        "RenderTexture",
-                                  "IEnumerator"};
+    // The engine classes looked up in the first assembly are found there (a miss would log "Mono Class ...
+    // couldn't be found!").
+    EXPECT_EQ(FullName(classes.serializePrivateVariables), "VornaEngine.SerializePrivateVariables");
+    EXPECT_EQ(FullName(classes.hideInInspector), "VornaEngine.HideInInspector");
+    EXPECT_EQ(FullName(classes.formerlySerializedAsAttribute),
+              "VornaEngine.Serialization.FormerlySerializedAsAttribute");
+    EXPECT_FALSE(classes.getRequiredComponents.IsNull());
+    EXPECT_FALSE(classes.checkIsEditorScript.IsNull());
+    const char* const silent[] = {"ADBannerView",  "FireBannerWasClicked", "FormerlySerializedAsAttribute",
+                                  "RaycastHit",    "MonoBehaviour",        "RenderTexture",
+                                  "IEnumerator",   "couldn't be found",    "AttributeHelperEngine",
+                                  "SerializeField"};
     for (const char* name : silent)
         EXPECT_EQ(log.Count(name), 0) << name;
 }
