@@ -122,13 +122,7 @@ void VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessag
     BroadcastScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), parameter_);
 }
 
-#define VORNA_SHORTCUT_NATIVE(property, shortcut)                                                                      \
-    VornaEngine_Component_t* VornaEngine_Component_get_##property(VornaEngine_Component_t* self)                       \
-    {                                                                                                                  \
-        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
-    }
-VORNA_COMPONENT_SHORTCUTS(VORNA_SHORTCUT_NATIVE)
-#undef VORNA_SHORTCUT_NATIVE
+VORNA_SHORTCUT_NATIVES(Component)
 VornaEngine_Component_t* VornaEngine_Component_get_animation(VornaEngine_Component_t* self)
 {
     return Shortcut(self, ComponentShortcut::Animation);

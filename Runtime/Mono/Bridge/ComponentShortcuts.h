@@ -27,16 +27,23 @@ enum class ComponentShortcut
 // The first matching component's wrapper, or null.
 ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentShortcut shortcut);
 
-// The shortcuts both classes have (Component also has `animation`), as (property, shortcut) pairs.
-#define VORNA_COMPONENT_SHORTCUTS(X)                                                                                   \
-    X(rigidbody, Rigidbody)                                                                                            \
-    X(camera, Camera)                                                                                                  \
-    X(light, Light)                                                                                                    \
-    X(renderer, Renderer)                                                                                              \
-    X(audio, Audio)                                                                                                    \
-    X(guiText, GuiText)                                                                                                \
-    X(guiTexture, GuiTexture)                                                                                          \
-    X(collider, Collider)
+// The shortcut natives both classes have (Component also has `animation`), each defined through the
+// including file's `Shortcut(self, ComponentShortcut)`: VORNA_SHORTCUT_NATIVES(GameObject) inside
+// namespace zentu::icall.
+#define VORNA_SHORTCUT_NATIVE(Class, property, shortcut)                                                               \
+    VornaEngine_Component_t* VornaEngine_##Class##_get_##property(VornaEngine_##Class##_t* self)                       \
+    {                                                                                                                  \
+        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
+    }
+#define VORNA_SHORTCUT_NATIVES(Class)                                                                                  \
+    VORNA_SHORTCUT_NATIVE(Class, rigidbody, Rigidbody)                                                                 \
+    VORNA_SHORTCUT_NATIVE(Class, camera, Camera)                                                                       \
+    VORNA_SHORTCUT_NATIVE(Class, light, Light)                                                                         \
+    VORNA_SHORTCUT_NATIVE(Class, renderer, Renderer)                                                                   \
+    VORNA_SHORTCUT_NATIVE(Class, audio, Audio)                                                                         \
+    VORNA_SHORTCUT_NATIVE(Class, guiText, GuiText)                                                                     \
+    VORNA_SHORTCUT_NATIVE(Class, guiTexture, GuiTexture)                                                               \
+    VORNA_SHORTCUT_NATIVE(Class, collider, Collider)
 
 // The tag named by the managed string against the game object's; an undefined tag raises VornaException
 // "Tag: %s is not defined!".

@@ -191,12 +191,6 @@ void VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOpt
     SendScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), value_);
 }
 
-#define VORNA_SHORTCUT_NATIVE(property, shortcut)                                                                      \
-    VornaEngine_Component_t* VornaEngine_GameObject_get_##property(VornaEngine_GameObject_t* self)                     \
-    {                                                                                                                  \
-        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
-    }
-VORNA_COMPONENT_SHORTCUTS(VORNA_SHORTCUT_NATIVE)
-#undef VORNA_SHORTCUT_NATIVE
+VORNA_SHORTCUT_NATIVES(GameObject)
 
 } // namespace zentu::icall

@@ -58,6 +58,9 @@ ManagedObject* VornaEngine_GameObject_GetComponent_Object(GameObject* self, cons
 // visits the same objects in the same order.
 Component* VornaEngine_GameObject_GetComponentInChildren_System_Type(GameObject* self, Type* type_, const ZentuMethod*)
 {
+    // A null type meets the single search first, which refuses it, when the object is active.
+    if (type_ == nullptr && Call_VornaEngine_GameObject_get_activeInHierarchy(self))
+        return Call_VornaEngine_GameObject_GetComponent_System_Type(self, type_);
     ManagedArray* found = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
         self, type_, false, true, false, false);
     if (found == nullptr || zentu::vm::ZentuArrayGetLength(found) == 0)

@@ -96,6 +96,8 @@ TEST_F(ComponentSearchTest, InChildrenHonoursActivityInTheHierarchy)
     // The object's own component wins.
     ComponentRef own = AddHelper(parent);
     EXPECT_EQ(inChildren(), own);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_GameObject_GetComponentInChildren_System_Type(parentRef, nullptr); }),
+              "ArgumentException: Type cannot be null.");
     // Inactive objects give none, and their children (inactive in the hierarchy) none either.
     parent.SetActive(false);
     EXPECT_EQ(inChildren(), nullptr);
