@@ -16,6 +16,7 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/TypeName.h"
+#include "libzentu/vm/Generic.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedClass;
@@ -184,6 +185,25 @@ ManagedObject* System_Reflection_MethodBase_Invoke_Object_ObjectArray(System_Ref
             reinterpret_cast<zentu::vm::ZentuException*>(cause);
         Raise(exception);
     }
+}
+
+// One ParameterInfo per parameter, in order, made once per method and reflected class.
+ManagedArray* System_Reflection_MethodBase_GetParameters(System_Reflection_MethodBase_t* self, const ZentuMethod*)
+{
+    auto* reflectedType = reinterpret_cast<System_Reflection_MonoMethod_t*>(AsObject(self))->reftype;
+    return zentu::vm::ZentuReflectionGetParameterObjects(MethodRecord(self),
+                                                         reflectedType ? ClassOf(reflectedType) : nullptr);
+}
+
+System_Type_t* System_Reflection_ParameterInfo_get_ParameterType(System_Reflection_ParameterInfo_t* self,
+                                                                 const ZentuMethod*)
+{
+    return zentu::gen::NotNull(self)->ClassImpl;
+}
+
+void System_Reflection_Binder_ctor(System_Reflection_Binder_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
 }
 
 bool System_Reflection_MethodBase_get_IsStatic(System_Reflection_MethodBase_t* self, const ZentuMethod*)
@@ -435,6 +455,38 @@ System_Reflection_MethodInfo_t* System_Type_GetMethod_String_System_Reflection_B
     return reinterpret_cast<System_Reflection_MethodInfo_t*>(
         Single(types::MonoType::GetMethodsByName(AsObject(self), CheckedName(name_), bindingAttr_,
                                                  (bindingAttr_ & types::kBindingIgnoreCase) != 0, AsObject(self))));
+}
+// The default binder's choice: the method whose parameter types are exactly the given ones, the most
+// derived first (a method redeclared further down hides its base's); the modifiers are not read.
+System_Reflection_MethodInfo_t*
+System_Type_GetMethod_String_System_Reflection_BindingFlags_System_Reflection_Binder_System_TypeArray_System_Reflection_ParameterModifierArray(
+    System_Type_t* self, ManagedString* name_, int32_t bindingAttr_, System_Reflection_Binder_t*, ManagedArray* types_,
+    ManagedArray*, const ZentuMethod*)
+{
+    if (!types_)
+        Raise(zentu::vm::ZentuExceptionNewArgumentNull("types"));
+    const uint32_t count = zentu::vm::ZentuArrayGetLength(types_);
+    auto** types = static_cast<System_Type_t**>(zentu::vm::ZentuArrayGetElementAddress(types_, sizeof(void*), 0));
+    for (uint32_t i = 0; i < count; ++i)
+        if (!types[i])
+            Raise(zentu::vm::ZentuExceptionNewArgumentNull("types"));
+    ManagedArray* found =
+        types::MonoType::GetMethodsByName(AsObject(self), CheckedName(name_), bindingAttr_,
+                                          (bindingAttr_ & types::kBindingIgnoreCase) != 0, AsObject(self));
+    const uint32_t n = zentu::vm::ZentuArrayGetLength(found);
+    auto** methods = static_cast<ManagedObject**>(zentu::vm::ZentuArrayGetElementAddress(found, sizeof(void*), 0));
+    for (uint32_t m = 0; m < n; ++m)
+    {
+        const ZentuMethod* record = MethodRecord(As<System_Reflection_MethodBase_t>(methods[m]));
+        if (record->parametersCount != count)
+            continue;
+        bool same = true;
+        for (uint32_t i = 0; i < count && same; ++i)
+            same = zentu::vm::ZentuTypeEquals(record->parameters[i].type, RecordOf(types[i]));
+        if (same)
+            return As<System_Reflection_MethodInfo_t>(methods[m]);
+    }
+    return nullptr;
 }
 ManagedArray* System_Type_GetMethods(System_Type_t* self, const ZentuMethod*)
 {

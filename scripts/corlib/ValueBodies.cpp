@@ -10,6 +10,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 #include "libzentu/vm/StackTrace.h"
 #include "libzentu/vm/TypeName.h"
 #include "libzentu/vm/Class.h"
@@ -90,6 +91,17 @@ System_Delegate_t* System_Delegate_CreateDelegate_System_Type_System_Reflection_
 ManagedObject* System_Delegate_get_Target(System_Delegate_t* self, const ZentuMethod*)
 {
     return zentu::gen::NotNull(self)->m_target;
+}
+
+// The method the delegate calls, as reflection gives it for its declaring class (one object per
+// method, kept in method_info).
+System_Reflection_MethodInfo_t* System_Delegate_get_Method(System_Delegate_t* self, const ZentuMethod*)
+{
+    System_Delegate_t* d = zentu::gen::NotNull(self);
+    if (!d->method_info && d->method_)
+        d->method_info = reinterpret_cast<System_Reflection_MethodInfo_t*>(
+            zentu::vm::ZentuReflectionGetMethodObject(reinterpret_cast<const ZentuMethod*>(d->method_), nullptr));
+    return d->method_info;
 }
 
 int32_t System_Environment_get_TickCount(const ZentuMethod*) { return icall::EnvironmentInfo::TickCount(); }
