@@ -30,6 +30,18 @@ using Type = System_Type_t;
 using EventCall = VornaEngine_Events_EventCall_t;
 using EventBase = VornaEngine_Events_VornaEventBase_t;
 
+// EventListenerMode: how a serialized listener's method takes its argument.
+enum ListenerMode : int32_t
+{
+    kEventDefined = 0, // the event's own arguments
+    kNoArgument = 1,
+    kObjectArgument = 2,
+    kIntArgument = 3,
+    kFloatArgument = 4,
+    kStringArgument = 5,
+    kBoolArgument = 6,
+};
+
 [[noreturn]] inline void RaiseArgument(const char* message)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, message));

@@ -12,17 +12,6 @@ using Listeners = System_Collections_Generic_List_1_VornaEngine_Events_Serialize
 namespace
 {
 
-enum Mode : int32_t
-{
-    kEventDefined = 0,
-    kNoArgument = 1,
-    kObjectArgument = 2,
-    kIntArgument = 3,
-    kFloatArgument = 4,
-    kStringArgument = 5,
-    kBoolArgument = 6,
-};
-
 // The list is a List<SerializedEventCall> run through the shared List<object> code's helpers
 // (EventSupport.h).
 System_Collections_Generic_List_1_Object_t* SharedList(Listeners* list)

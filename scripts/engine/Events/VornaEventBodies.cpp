@@ -151,21 +151,21 @@ VornaEngine_Events_VornaEventBase_ResolveMethod_String_Object_VornaEngine_Events
 {
     switch (mode_)
     {
-    case 0:
+    case kEventDefined:
         return CallVirtual_VornaEngine_Events_VornaEventBase_ResolveMethodByName_String_Object(self, name_, listener_);
-    case 1:
+    case kNoArgument:
         return FindMatching(listener_, name_, TypeArray({}));
-    case 2:
+    case kObjectArgument:
         return FindMatching(
             listener_, name_,
             TypeArray({argumentType_ ? argumentType_ : TypeOfIndex(zentu::gen::kType_VornaEngine_Object)}));
-    case 3:
+    case kIntArgument:
         return FindMatching(listener_, name_, TypeArray({TypeOfIndex(zentu::gen::kType_System_Int32)}));
-    case 4:
+    case kFloatArgument:
         return FindMatching(listener_, name_, TypeArray({TypeOfIndex(zentu::gen::kType_System_Single)}));
-    case 5:
+    case kStringArgument:
         return FindMatching(listener_, name_, TypeArray({TypeOfIndex(zentu::gen::kType_System_String)}));
-    case 6:
+    case kBoolArgument:
         return FindMatching(listener_, name_, TypeArray({TypeOfIndex(zentu::gen::kType_System_Boolean)}));
     default:
         return nullptr;

@@ -2,21 +2,19 @@
 // the listeners that are skipped, their order before runtime listeners, the calls built once and again after
 // deserialization, and the events of one to four arguments.
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "scripts/engine/Events/EventSupport.h"
 #include "tests/Runtime/Mono/Bridge/EventTestSupport.h"
 
 namespace
 {
 
-enum Mode : int32_t
-{
-    kEventDefined = 0,
-    kNoArgument = 1,
-    kObjectArgument = 2,
-    kIntArgument = 3,
-    kFloatArgument = 4,
-    kStringArgument = 5,
-    kBoolArgument = 6,
-};
+using engine::events::kBoolArgument;
+using engine::events::kEventDefined;
+using engine::events::kFloatArgument;
+using engine::events::kIntArgument;
+using engine::events::kNoArgument;
+using engine::events::kObjectArgument;
+using engine::events::kStringArgument;
 
 class SerializedEventListenerTest : public EventTest
 {
