@@ -203,3 +203,54 @@ TEST_F(EventCallTest, AnEventNamesItsTypeInItsTexts)
 }
 
 } // namespace
+
+namespace
+{
+
+// The earlier names a field carries, in declaration order; "" when it is not marked SerializeField.
+std::string SerializedNames(int32_t typeIndex, const char* field)
+{
+    auto* info = Call_System_Type_GetField_String_System_Reflection_BindingFlags(TypeOf(typeIndex), S(field), 4 | 32);
+    if (!info)
+        return "no field";
+    auto* member = reinterpret_cast<System_Reflection_MemberInfo_t*>(info);
+    if (!Call_System_Reflection_MemberInfo_IsDefined_System_Type_Boolean(
+            member, TypeOf(zentu::gen::kType_VornaEngine_SerializeField), false))
+        return "";
+    ManagedArray* names = Call_System_Reflection_MemberInfo_GetCustomAttributes_System_Type_Boolean(
+        member, TypeOf(zentu::gen::kType_VornaEngine_Serialization_FormerlySerializedAsAttribute), false);
+    std::string joined = "serialized";
+    auto** slots = static_cast<VornaEngine_Serialization_FormerlySerializedAsAttribute_t**>(
+        zentu::vm::ZentuArrayGetElementAddress(names, sizeof(void*), 0));
+    for (uint32_t i = 0; i < zentu::vm::ZentuArrayGetLength(names); ++i)
+        joined += " " + Text(slots[i]->oldName);
+    return joined;
+}
+
+TEST_F(EventCallTest, SerializedFieldsAreMarkedWithTheirEarlierNames)
+{
+    struct Case
+    {
+        int32_t type;
+        const char* field;
+        const char* names;
+    };
+    const Case cases[] = {
+        {zentu::gen::kType_VornaEngine_Events_StoredEventArgument, "m_ObjectArgument", "serialized objectArgument"},
+        {zentu::gen::kType_VornaEngine_Events_StoredEventArgument, "m_ObjectArgumentTypeName",
+         "serialized objectArgumentAssemblyTypeName"},
+        {zentu::gen::kType_VornaEngine_Events_StoredEventArgument, "m_BoolArgument", "serialized"},
+        {zentu::gen::kType_VornaEngine_Events_SerializedEventCall, "m_Target", "serialized instance"},
+        {zentu::gen::kType_VornaEngine_Events_SerializedEventCall, "m_CallState", "serialized enabled m_Enabled"},
+        {zentu::gen::kType_VornaEngine_Events_SerializedEventCallGroup, "m_Calls", "serialized m_Listeners"},
+        {zentu::gen::kType_VornaEngine_Events_VornaEventBase, "m_SerializedCallGroup",
+         "serialized m_PersistentListeners"},
+        {zentu::gen::kType_VornaEngine_Events_VornaEventBase, "m_TypeName", "serialized"},
+        {zentu::gen::kType_VornaEngine_Events_VornaEventBase, "callList", ""},
+        {zentu::gen::kType_VornaEngine_Events_VornaEventBase, "callsDirty", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SerializedNames(c.type, c.field), c.names) << c.field;
+}
+
+} // namespace
