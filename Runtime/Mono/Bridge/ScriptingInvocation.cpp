@@ -102,6 +102,7 @@ void LogManagedException(ScriptingObjectPtr exception, int32_t instanceID, const
         info.message = prefix + info.message;
     FormatLogMessage(info.message.c_str(), info.processedStackTrace.c_str(), info.stackTrace.c_str(), info.errorNum,
                      info.file.c_str(), info.line, kManagedExceptionMode, instanceID, 0);
+    ScriptingForwardToLogCallback(info.message.c_str(), info.processedStackTrace, kManagedExceptionMode);
 }
 
 bool ScriptingArguments::Reserve()

@@ -50,11 +50,39 @@ void ScriptingPostprocessStackTrace(const std::string& raw, std::string& process
     processed = ScriptingStringToUTF8(result);
 }
 
-void ExtractStackTraceLogHook(const char*, std::string& processedStackTrace, std::string& stackTrace, int,
-                              std::string& file, int& line, uint32_t mode, int)
+namespace
 {
-    if (!Thread::CurrentThreadIsMainThread() || ZentuApiThreadCurrent() == nullptr || (mode & kLogModeNoStackTrace))
-        return;
+
+// The kinds of Application.LogMessageType, as the script API numbers them.
+enum ScriptLogMessageType : int32_t
+{
+    kScriptLogError = 0,
+    kScriptLogAssert = 1,
+    kScriptLogWarning = 2,
+    kScriptLogLog = 3,
+    kScriptLogException = 4,
+};
+
+int32_t LogMessageTypeForMode(uint32_t mode)
+{
+    if (mode & LogModeException)
+        return kScriptLogException;
+    if (mode & (LogModeError | LogModeFatal | LogModeScriptError | LogModeScriptBindingError))
+        return kScriptLogError;
+    if (mode & LogModeAssert)
+        return kScriptLogAssert;
+    if (mode & LogModeWarning)
+        return kScriptLogWarning;
+    return kScriptLogLog;
+}
+
+// Set while this thread is inside the script-side log callback: what the handler logs itself is
+// printed but not handed back to it.
+thread_local bool tInLogCallback = false;
+
+void ExtractManagedStackTrace(std::string& processedStackTrace, std::string& stackTrace, const std::string& file,
+                              int line, uint32_t mode)
+{
     ScriptingClassRecord utility = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "StackTraceUtility");
     ScriptingMethod extract = ScriptingFindMethod(utility, "ExtractStackTrace", 0, 0);
     if (utility == nullptr || extract.IsNull())
@@ -77,4 +105,33 @@ void ExtractStackTraceLogHook(const char*, std::string& processedStackTrace, std
     }
     stackTrace = raw;
     ScriptingPostprocessStackTrace(raw, processedStackTrace);
+}
+
+} // namespace
+
+void ScriptingForwardToLogCallback(const char* message, const std::string& stackTrace, uint32_t mode)
+{
+    if (tInLogCallback || ZentuApiThreadCurrent() == nullptr)
+        return;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr || manager->GetCommonClasses().callLogCallback.IsNull())
+        return;
+    tInLogCallback = true;
+    int32_t type = LogMessageTypeForMode(mode);
+    void* arguments[] = {ZentuApiStringNew(message ? message : ""), ZentuApiStringNew(stackTrace.c_str()), &type};
+    ManagedObject* thrown = nullptr;
+    ZentuRuntimeInvoke(manager->GetCommonClasses().callLogCallback.method, nullptr, arguments, &thrown);
+    tInLogCallback = false;
+    if (thrown != nullptr)
+        LogToConsole("Failed to hand a log message to the script log callback\n");
+}
+
+void ExtractStackTraceLogHook(const char* message, std::string& processedStackTrace, std::string& stackTrace, int,
+                              std::string& file, int& line, uint32_t mode, int)
+{
+    if (ZentuApiThreadCurrent() == nullptr)
+        return;
+    if (Thread::CurrentThreadIsMainThread() && (mode & kLogModeNoStackTrace) == 0)
+        ExtractManagedStackTrace(processedStackTrace, stackTrace, file, line, mode);
+    ScriptingForwardToLogCallback(message, processedStackTrace, mode);
 }

@@ -115,7 +115,7 @@ TEST_F(CoroutineTest, AThrowingStepEndsTheCoroutineAndIsLogged)
     LogCapture log;
     EXPECT_NE(m_Routines->StartCoroutineByName("Thrower", nullptr), nullptr);
     EXPECT_EQ(Frames(3), (std::vector<Calls>{{}, {"Thrower 1"}, {}}));
-    EXPECT_EQ(log.Count("[helper] thrown in Thrower"), 1) << log.Text();
+    EXPECT_EQ(log.Count("ArgumentException: thrown in Thrower\n"), 1) << log.Text();
     EXPECT_EQ(Live(), 0);
 }
 

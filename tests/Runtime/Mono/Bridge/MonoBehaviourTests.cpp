@@ -103,7 +103,7 @@ TEST_F(MonoBehaviourTest, AnAwakeThatThrowsDisablesTheComponent)
     MonoBehaviour* behaviour = AddScript(holder, "AwakeThrower");
     EXPECT_EQ(TakeCalls(), (Calls{"AwakeThrower.Awake", "AwakeThrower.OnDisable"}));
     EXPECT_FALSE(behaviour->GetEnabled());
-    EXPECT_TRUE(log.Contains("[helper] thrown in Awake")) << log.Text();
+    EXPECT_EQ(log.Count("ArgumentException: thrown in Awake\n"), 1) << log.Text();
     EXPECT_EQ(Frame(), Calls{}) << "the pending Start was cancelled";
 }
 
@@ -115,10 +115,8 @@ TEST_F(MonoBehaviourTest, AnUpdateThatThrowsIsLoggedEachFrameAndTheFrameGoesOn)
     for (int frame = 1; frame <= 3; ++frame)
     {
         EXPECT_EQ(Frame(), (Calls{"UpdateThrower.Update", "UpdateThrower.LateUpdate"})) << "frame " << frame;
-        EXPECT_EQ(log.Count("[helper] thrown in Update\ntrace of ArgumentException \n"
-                            "(Filename: currently not available on zentu Line: -1)"),
-                  frame)
-            << log.Text();
+        EXPECT_EQ(log.Count("ArgumentException: thrown in Update\n"), frame) << log.Text();
+        EXPECT_EQ(log.Count("(Filename: currently not available on zentu Line: -1)"), frame) << log.Text();
     }
     EXPECT_TRUE(behaviour->GetEnabled());
 }

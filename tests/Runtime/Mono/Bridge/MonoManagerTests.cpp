@@ -12,9 +12,12 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Threads/Thread.h"
+#include "ScriptFixtures.gen.h"
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/GeneratedCode.h"
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
@@ -94,31 +97,45 @@ TEST_F(MonoManagerTest, ReadingAScriptTwiceKeepsOneEntry)
 
 TEST_F(MonoManagerTest, WakingUpLoadsTheAssembliesAndSetsUpTheBridge)
 {
-    const int32_t before = Statics_VornaEngine_UnhandledExceptionHandler()->s_Registrations;
+    System_AppDomain_t* domain = Call_System_AppDomain_get_CurrentDomain();
+    domain->UnhandledException = nullptr;
     WakeUp({"VornaEngine.dll", "", "ScriptFixtures.dll"});
     EXPECT_NE(MonoManager::GetAssemblyImage(0), nullptr);
     EXPECT_EQ(MonoManager::GetAssemblyImage(1), nullptr);
     ASSERT_NE(MonoManager::GetAssemblyImage(2), nullptr);
     EXPECT_EQ(MonoManager::GetAssemblyIndex(MonoManager::GetAssemblyImage(2)), 2);
-    EXPECT_EQ(Statics_VornaEngine_UnhandledExceptionHandler()->s_Registrations, before + 1);
+    // The catcher is now the domain's one unhandled-exception handler.
+    ASSERT_NE(domain->UnhandledException, nullptr);
+    EXPECT_EQ(
+        reinterpret_cast<const zentu::vm::ZentuMethod*>(domain->UnhandledException->method_),
+        zentu::vm::ZentuMethodFromToken(
+            zentu::gen::
+                kToken_VornaEngine_UnhandledExceptionHandler_HandleUnhandledException_Object_System_UnhandledExceptionEventArgs));
+    EXPECT_EQ(domain->UnhandledException->prev, nullptr);
+    domain->UnhandledException = nullptr;
     const CommonScriptingClasses& classes = m_Manager->GetCommonClasses();
     ASSERT_NE(classes.monoBehaviour, nullptr);
     EXPECT_EQ(m_Manager->GetScriptingClassForClassID(MonoScript::kClassID), classes.object);
     EXPECT_EQ(m_Manager->ClassIDForExactScriptingClass(classes.object), 0);
 
     // The log hook adds the running script's trace until the manager is gone.
-    Statics_VornaEngine_StackTraceUtility()->s_Trace = zentu::vm::ZentuApiStringNew("Scripts.Mover:Update ()");
+    auto say = []
+    {
+        ScriptingInvocation invocation("", "Scripts", "Logger", "Say");
+        invocation.arguments.AddString("traced");
+        invocation.InvokeChecked();
+    };
     {
         LogCapture log;
-        LogMessage("traced", 0, "m.cs", 4, LogModeError);
-        EXPECT_TRUE(log.Contains("traced\nScripts.Mover:Update ()\n[m.cs line 4]")) << log.Text();
+        say();
+        EXPECT_TRUE(log.Contains("Scripts.Logger:Say (String)\n")) << log.Text();
     }
     DeleteObject(m_Manager);
     m_Manager = nullptr;
     LogCapture log;
-    LogMessage("untraced", 0, "m.cs", 4, LogModeError);
-    EXPECT_FALSE(log.Contains("Scripts.Mover")) << log.Text();
-    Statics_VornaEngine_StackTraceUtility()->s_Trace = nullptr;
+    say();
+    EXPECT_TRUE(log.Contains("traced\n \n(Filename: ")) << log.Text();
+    EXPECT_FALSE(log.Contains("Scripts.Logger")) << log.Text();
 }
 
 TEST_F(MonoManagerTest, ScriptLookUpsWalkTheSetAndDropScriptsThatAreGone)

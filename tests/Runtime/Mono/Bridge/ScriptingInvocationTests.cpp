@@ -122,7 +122,7 @@ TEST_F(ScriptingInvocationTest, AThrownExceptionIsKeptReturnedAndLoggedOncePerTh
         EXPECT_EQ(thrown == nullptr, frame == 1) << "frame " << frame;
     }
     EXPECT_EQ(caller->m_Calls, 3) << "every frame still called the script";
-    EXPECT_EQ(log.Count("[helper] code 7\ntrace of ArgumentException"), 2);
+    EXPECT_EQ(log.Count("ArgumentException: code 7\n"), 2) << log.Text();
 
     log.Clear();
     ScriptingInvocation quiet(m_Class, "Fail");
@@ -134,20 +134,23 @@ TEST_F(ScriptingInvocationTest, AThrownExceptionIsKeptReturnedAndLoggedOncePerTh
     EXPECT_NE(thrown, nullptr);
     EXPECT_EQ(log.Lines().size(), 0u);
 
-    // Through the engine library's helpers: its message and trace, the trace post-processed.
+    // Through the engine library's StackTraceUtility: the type's simple name and the message, the frames
+    // from the throwing method out, the trace post-processed (blank lines gone).
     ScriptingExceptionLogInfo info;
     ScriptingExceptionToLogInfo(thrown, info);
-    EXPECT_EQ(info.message, "[helper] code 4");
-    EXPECT_EQ(info.stackTrace, "trace of ArgumentException");
-    EXPECT_EQ(info.processedStackTrace, "processed: trace of ArgumentException");
+    EXPECT_EQ(info.message, "ArgumentException: code 4");
+    EXPECT_NE(info.stackTrace.find("Scripts.Caller:Fail (Int32)\n"), std::string::npos) << info.stackTrace;
+    EXPECT_NE(info.processedStackTrace.find("Scripts.Caller:Fail (Int32)\n"), std::string::npos)
+        << info.processedStackTrace;
+    EXPECT_EQ(info.processedStackTrace.find("\n\n"), std::string::npos) << info.processedStackTrace;
     EXPECT_EQ(info.file, "currently not available on zentu");
     EXPECT_EQ(info.line, -1);
     EXPECT_EQ(info.errorNum, 0);
     EXPECT_EQ(ScriptingStringToUTF8(
-                  reinterpret_cast<ScriptingObjectPtr>(Statics_VornaEngine_StackTraceUtility()->s_ProjectFolder)),
+                  reinterpret_cast<ScriptingObjectPtr>(Statics_VornaEngine_StackTraceUtility()->projectFolder)),
               "ZENTUTOBEIMPLEMENTED");
     LogManagedException(thrown, 5, "In Update: ");
-    EXPECT_EQ(log.Count("In Update: [helper] code 4\ntrace of ArgumentException"), 1);
+    EXPECT_EQ(log.Count("In Update: ArgumentException: code 4\n"), 1) << log.Text();
 
     // Without them: the exception's own class and message; the trace is not post-processed.
     m_Manager.GetCommonClasses().extractStringFromExceptionInternal = ScriptingMethod();

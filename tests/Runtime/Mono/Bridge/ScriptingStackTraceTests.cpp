@@ -1,68 +1,74 @@
-// The log-rewrite hook on the fixture's StackTraceUtility, whose ExtractStackTrace gives s_Trace.
+// The log-rewrite hook over the engine library's StackTraceUtility: entries logged while script code runs
+// on the main thread get its trace, engine messages their origin; other threads and the no-trace mode none.
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Log/Log.h"
-#include "Runtime/Mono/Bridge/ScriptingManager.h"
-#include "Runtime/Mono/Bridge/ScriptingStackTrace.h"
-#include "Runtime/Threads/Thread.h"
-#include "VornaEngine.gen.h"
-#include "libzentu/vm/Api.h"
-#include "tests/Runtime/Mono/runtime/StartedRuntime.h"
-#include "tests/support/LogCapture.h"
+#include "tests/Runtime/Mono/Bridge/ScriptLogHookFixture.h"
+#include "tests/Runtime/Mono/fixtures/DiagnosticsFixtures.h"
 
 namespace
 {
 
-class ScriptingStackTraceTest : public StartedScriptingRuntime
+class ScriptingStackTraceTest : public ScriptLogHookTest
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        StartedScriptingRuntime::SetUp();
-        Thread::InitMainThreadID();
-        LogCapture quiet;
-        LookupCommonScriptingClasses(m_Manager.GetCommonClasses());
-        SetTrace("Scripts.Mover:Update ()");
-        SetLogRewriteHook(ExtractStackTraceLogHook);
+        gLoggerNativeCallback = nullptr;
+        ScriptLogHookTest::TearDown();
     }
-    void TearDown() override { SetLogRewriteHook(nullptr); }
-    static void SetTrace(const char* text)
+    // Runs the callback inside the managed frame of Scripts.Logger.RunNative.
+    static void InScript(void (*callback)())
     {
-        Statics_VornaEngine_StackTraceUtility()->s_Trace = text ? zentu::vm::ZentuApiStringNew(text) : nullptr;
+        gLoggerNativeCallback = callback;
+        ScriptingInvocation("", "Scripts", "Logger", "RunNative").InvokeChecked();
+        gLoggerNativeCallback = nullptr;
     }
-
-    ScriptingManager m_Manager{VORNA_MEMLABEL(BaseObject), kCreateObjectDefault};
 };
 
 TEST_F(ScriptingStackTraceTest, MainThreadEntriesGetTheScriptTraceWithTheirOrigin)
 {
     LogCapture log;
-    LogMessage("hello", 0, "Assets/Mover.cs", 12, LogModeError);
-    EXPECT_TRUE(log.Contains(
-        "hello\nScripts.Mover:Update ()\n[Assets/Mover.cs line 12] \n(Filename: Assets/Mover.cs Line: 12)"))
-        << log.Text();
-    log.Clear();
-    LogMessage("no origin", 0, "Assets/Mover.cs", 12, LogModeError | 0x4000);
-    EXPECT_TRUE(log.Contains("no origin\nScripts.Mover:Update () \n")) << log.Text();
-    log.Clear();
-    LogMessage("no trace", 0, "Assets/Mover.cs", 12, LogModeError | 0x40000);
-    EXPECT_FALSE(log.Contains("Scripts.Mover")) << log.Text();
+    InScript([] { LogMessage("hello", 0, "Assets/Mover.cs", 12, LogModeError); });
+    const std::string text = log.Text();
+    EXPECT_EQ(text.rfind("hello\n", 0), 0u) << text;
+    const size_t frame = text.find("Scripts.Logger:RunNative ()\n");
+    const size_t origin = text.find("\n[Assets/Mover.cs line 12] \n(Filename: Assets/Mover.cs Line: 12)\n\n");
+    ASSERT_NE(frame, std::string::npos) << text;
+    ASSERT_NE(origin, std::string::npos) << text;
+    EXPECT_LT(frame, origin) << "the origin follows the trace";
 
-    std::string processed;
-    std::string raw;
-    std::string file = "Assets/Mover.cs";
-    int line = 3;
-    ExtractStackTraceLogHook("direct", processed, raw, 0, file, line, 1, 0);
-    EXPECT_EQ(raw, "Scripts.Mover:Update ()\n[Assets/Mover.cs line 3]");
-    EXPECT_EQ(processed, "processed: Scripts.Mover:Update ()\n[Assets/Mover.cs line 3]");
-
-    SetTrace("");
     log.Clear();
-    LogMessage("empty trace", 0, "a.cs", 1, LogModeError);
-    EXPECT_FALSE(log.Contains("[a.cs line 1]")) << log.Text();
+    InScript([] { LogMessage("no origin", 0, "Assets/Mover.cs", 12, LogModeError | LogModeNoSourceLine); });
+    EXPECT_TRUE(log.Contains("Scripts.Logger:RunNative ()\n")) << log.Text();
+    EXPECT_FALSE(log.Contains("[Assets/Mover.cs line 12]")) << log.Text();
+
+    log.Clear();
+    InScript([] { LogMessage("no trace", 0, "Assets/Mover.cs", 12, LogModeError | LogModeNoStackTrace); });
+    EXPECT_EQ(log.Text(), LogCapture::FormatEntry("no trace", "Assets/Mover.cs", 12));
+}
+
+TEST_F(ScriptingStackTraceTest, TheHookGivesTheRawTraceAndItsCleanedForm)
+{
+    static std::string processed;
+    static std::string raw;
+    InScript(
+        []
+        {
+            std::string file = "Assets/Mover.cs";
+            int line = 3;
+            ExtractStackTraceLogHook("direct", processed, raw, 0, file, line, LogModeError, 0);
+        });
+    EXPECT_NE(raw.find("Scripts.Logger:RunNative ()\n"), std::string::npos) << raw;
+    const std::string origin = "\n[Assets/Mover.cs line 3]";
+    ASSERT_GT(raw.size(), origin.size());
+    EXPECT_EQ(raw.substr(raw.size() - origin.size()), origin) << raw;
+    // Cleaning drops the origin line (a bracketed line) and keeps the frames, one per line.
+    EXPECT_NE(processed.find("Scripts.Logger:RunNative ()\n"), std::string::npos) << processed;
+    EXPECT_EQ(processed.find("[Assets/Mover.cs line 3]"), std::string::npos) << processed;
+    EXPECT_EQ(processed.back(), '\n');
 }
 
 TEST_F(ScriptingStackTraceTest, OtherThreadsGetNoTrace)
@@ -70,8 +76,7 @@ TEST_F(ScriptingStackTraceTest, OtherThreadsGetNoTrace)
     LogCapture log;
     std::thread other([] { LogMessage("from a worker", 0, "w.cs", 2, LogModeError); });
     other.join();
-    EXPECT_TRUE(log.Contains("from a worker\n \n(Filename: w.cs Line: 2)")) << log.Text();
-    EXPECT_FALSE(log.Contains("Scripts.Mover"));
+    EXPECT_EQ(log.Text(), LogCapture::FormatEntry("from a worker", "w.cs", 2));
 }
 
 } // namespace

@@ -46,7 +46,6 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
         "Unable to find type [VornaEngine.dll]VornaEngine.Camera",
         "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
         "Unable to find method InvokeTextureRebuilt_Internal in [VornaEngine.dll]VornaEngine.Font",
-        "Unable to find method CallLogCallback in [VornaEngine.dll]VornaEngine.Application",
     };
     for (const char* text : logged)
         EXPECT_EQ(log.Count(text), 1) << text;
@@ -62,7 +61,7 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     const char* const silent[] = {"ADBannerView",  "FireBannerWasClicked", "FormerlySerializedAsAttribute",
                                   "RaycastHit",    "MonoBehaviour",        "RenderTexture",
                                   "IEnumerator",   "couldn't be found",    "AttributeHelperEngine",
-                                  "SerializeField"};
+                                  "SerializeField", "CallLogCallback",     "StackTraceUtility"};
     for (const char* name : silent)
         EXPECT_EQ(log.Count(name), 0) << name;
 }

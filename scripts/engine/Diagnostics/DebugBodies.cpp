@@ -1,0 +1,76 @@
+// VornaEngine.Debug: the three log levels and exception logging, forwarded to the engine's log call.
+#include "scripts/engine/Diagnostics/DiagnosticsText.h"
+
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using Object = VornaEngine_Object_t;
+
+namespace
+{
+
+constexpr int32_t kLevelLog = 0;
+constexpr int32_t kLevelWarning = 1;
+constexpr int32_t kLevelError = 2;
+// Logged by Log and LogError for a null message.
+constexpr const char* kNullMessage = "Null";
+
+void Log(int32_t level, ManagedString* text, Object* context)
+{
+    Call_VornaEngine_Debug_Internal_Log_Int32_String_VornaEngine_Object(level, text, context);
+}
+
+// The message's own text; a null message raises NullReferenceException.
+ManagedString* TextOf(ManagedObject* message)
+{
+    return CallVirtual_System_Object_ToString(static_cast<System_Object_t*>(zentu::gen::NotNull(message)));
+}
+ManagedString* TextOrNull(ManagedObject* message)
+{
+    return message == nullptr ? engine::diagnostics::Text(kNullMessage) : TextOf(message);
+}
+
+} // namespace
+
+void VornaEngine_Debug_ctor(VornaEngine_Debug_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+
+void VornaEngine_Debug_Log_Object(ManagedObject* message_, const ZentuMethod*)
+{
+    Log(kLevelLog, TextOrNull(message_), nullptr);
+}
+void VornaEngine_Debug_LogWarning_Object(ManagedObject* message_, const ZentuMethod*)
+{
+    Log(kLevelWarning, TextOf(message_), nullptr);
+}
+void VornaEngine_Debug_LogError_Object(ManagedObject* message_, const ZentuMethod*)
+{
+    Log(kLevelError, TextOrNull(message_), nullptr);
+}
+void VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(ManagedObject* message_, Object* context_,
+                                                            const ZentuMethod*)
+{
+    Log(kLevelWarning, TextOf(message_), context_);
+}
+void VornaEngine_Debug_LogError_Object_VornaEngine_Object(ManagedObject* message_, Object* context_, const ZentuMethod*)
+{
+    Log(kLevelError, TextOf(message_), context_);
+}
+void VornaEngine_Debug_LogException_System_Exception(System_Exception_t* exception_, const ZentuMethod*)
+{
+    Call_VornaEngine_Debug_Internal_LogException_System_Exception_VornaEngine_Object(exception_, nullptr);
+}
+void VornaEngine_Debug_LogException_System_Exception_VornaEngine_Object(System_Exception_t* exception_,
+                                                                        Object* context_, const ZentuMethod*)
+{
+    Call_VornaEngine_Debug_Internal_LogException_System_Exception_VornaEngine_Object(exception_, context_);
+}
+
+// Start, end and colour by reference; no duration, depth-tested.
+void VornaEngine_Debug_DrawLine_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Color(VornaEngine_Vector3_t start_,
+                                                                                          VornaEngine_Vector3_t end_,
+                                                                                          VornaEngine_Color_t color_,
+                                                                                          const ZentuMethod*)
+{
+    Call_VornaEngine_Debug_INTERNAL_CALL_DrawLine_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref_VornaEngine_ColorRef_Single_Boolean(
+        &start_, &end_, &color_, 0.0f, true);
+}
