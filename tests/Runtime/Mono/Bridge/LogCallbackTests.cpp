@@ -34,11 +34,11 @@ protected:
         ScriptLogHookTest::TearDown();
     }
 
-    static LogHandler* NewHandler()
+    static LogHandler*
+    NewHandler(uint32_t token = zentu::gen::kToken_Scripts_Logger_Receive_String_String_VornaEngine_LogMessageType)
     {
         return New_VornaEngine_Application_LogHandler_Object_IntPtr(
-            nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(
-                         zentu::gen::kToken_Scripts_Logger_Receive_String_String_VornaEngine_LogMessageType)));
+            nullptr, reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)));
     }
     static void Clear()
     {
@@ -91,7 +91,9 @@ TEST_F(LogCallbackTest, TheHandlerGetsTheTextTheCleanedTraceAndTheKind)
         const std::string received = Received();
         EXPECT_EQ(received.rfind(c.head, 0), 0u) << received;
         if (c.frame != nullptr)
+        {
             EXPECT_NE(received.find(c.frame), std::string::npos) << received;
+        }
         // The handler's record ends each call with a line feed of its own.
         ASSERT_GT(received.size(), c.head.size());
         const std::string trace = received.substr(c.head.size(), received.size() - c.head.size() - 1);
@@ -102,7 +104,7 @@ TEST_F(LogCallbackTest, TheHandlerGetsTheTextTheCleanedTraceAndTheKind)
     EXPECT_EQ(log.Lines().size(), std::size(cases)) << "each entry is still printed once";
 }
 
-TEST_F(LogCallbackTest, EveryHandlerOfACombinedChainIsCalledOldestFirst)
+TEST_F(LogCallbackTest, EveryHandlerOfACombinedChainIsCalled)
 {
     auto* both = Call_System_Delegate_Combine_System_Delegate_System_Delegate(
         reinterpret_cast<System_Delegate_t*>(NewHandler()), reinterpret_cast<System_Delegate_t*>(NewHandler()));
@@ -112,6 +114,20 @@ TEST_F(LogCallbackTest, EveryHandlerOfACombinedChainIsCalledOldestFirst)
         zentu::vm::ZentuStringNewFromCString("twice"), zentu::vm::ZentuStringNewFromCString("a trace"), 2);
     EXPECT_EQ(Received(), "2|twice|a trace\n2|twice|a trace\n");
     EXPECT_EQ(Statics_Scripts_Logger()->s_Calls, 2);
+}
+
+TEST_F(LogCallbackTest, WhatTheHandlerLogsItselfIsPrintedButNotHandedBackToIt)
+{
+    Statics_VornaEngine_Application()->logHandler =
+        NewHandler(zentu::gen::kToken_Scripts_Logger_ReceiveAndLog_String_String_VornaEngine_LogMessageType);
+    LogCapture log;
+    LogMessage("first", 0, "a.cs", 1, LogModeWarning);
+    EXPECT_EQ(Received(), "2|first|\n");
+    EXPECT_EQ(Statics_Scripts_Logger()->s_Calls, 2) << "one call of the handler, which counts twice";
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u) << log.Text();
+    EXPECT_EQ(lines[0].text.rfind("echo: first\n", 0), 0u) << lines[0].text;
+    EXPECT_EQ(lines[1].text, LogCapture::FormatEntry("first", "a.cs", 1));
 }
 
 TEST_F(LogCallbackTest, EntriesOfAnAttachedThreadReachTheHandlerOnThatThread)

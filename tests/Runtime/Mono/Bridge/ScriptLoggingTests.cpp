@@ -1,10 +1,16 @@
 // Debug from a script, with the mono manager's log hook: each level reaches the console with its text,
-// the script's trace and the binding's location; an exception the script logs comes with its own frames.
+// the script's trace and the binding's location; an exception the script logs comes with its own frames;
+// the debug-build flag is the build settings' one.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "VornaEngine.gen.h"
 #include "tests/Runtime/Mono/Bridge/ScriptLogHookFixture.h"
+#include "tests/support/ClassRegistryBuilder.h"
 
 namespace
 {
@@ -52,6 +58,22 @@ TEST_F(ScriptLoggingTest, ALoggedExceptionGivesItsTypeMessageAndFrames)
     const std::string location = " \n(Filename: currently not available on zentu Line: -1)\n\n";
     ASSERT_GT(text.size(), location.size());
     EXPECT_EQ(text.substr(text.size() - location.size()), location) << text;
+}
+
+TEST_F(ScriptLoggingTest, TheDebugBuildFlagIsTheBuildSettingsOne)
+{
+    EXPECT_FALSE(Call_VornaEngine_Debug_get_isDebugBuild()) << "no build settings";
+    ClassRegistryBuilder().Engine({RegisterClass_BuildSettings}).Build();
+    auto* settings = static_cast<BuildSettings*>(
+        CreateObjectOfClass(BuildSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    SetManagerInTable(kBuildSettings, settings);
+    settings->isDebugBuild = true;
+    EXPECT_TRUE(Call_VornaEngine_Debug_get_isDebugBuild());
+    settings->isDebugBuild = false;
+    EXPECT_FALSE(Call_VornaEngine_Debug_get_isDebugBuild());
+    SetManagerInTable(kBuildSettings, nullptr);
+    DeleteObject(settings);
+    ClassRegistryBuilder::Teardown();
 }
 
 } // namespace
