@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class MonoScript;
@@ -176,6 +178,10 @@ inline bool IsManagedInstanceBound(ScriptingObjectPtr instance)
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
+    // Reading binds the script and fills the managed instance: a loading thread is attached for it.
+    std::optional<ScriptingLoadingThreadScope> attach;
+    if (transfer.IsReading())
+        attach.emplace();
     Behaviour::Transfer(transfer);
     PPtr<MonoScript> script(m_Script);
     transfer.Transfer(script, "m_Script");
@@ -183,4 +189,7 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Align();
     if (transfer.IsReading() || (transfer.IsRemapping() && script.GetInstanceID() != m_Script))
         SetScript(script.GetInstanceID(), nullptr);
+    // Then the script's own serialized fields, when there is an instance to hold them.
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptClass(), m_ScriptCache);
 }

@@ -1,0 +1,364 @@
+// Script field serialization on the started runtime: every supported field kind written with the
+// engine's writer and read back by the serialized-file loader, the fields the filter refuses, the
+// layout the stream holds, callbacks, and damaged counts refused before anything is sized from them.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <thread>
+
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/Serialize/CacheCursors.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
+#include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/ObjectBytes.h"
+#include "tests/support/SerializedFileRoundTrip.h"
+
+#include "ScriptFixtures.gen.h"
+
+using namespace zentu::vm;
+
+namespace
+{
+ManagedString* Text(const char* text) { return ZentuApiStringNew(text); }
+std::string Utf8(ManagedString* text) { return ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(text)); }
+
+template <class T>
+T& Element(ManagedArray* array, uint32_t index)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(array) + sizeof(ManagedArray))[index];
+}
+
+ManagedArray* NewArray(const char* nameSpace, const char* name, uint32_t length)
+{
+    return ZentuApiArrayNew(ScriptingFindClass("", nameSpace, name), length);
+}
+
+// The bytes the script's own fields take: the component's bytes after its native fields.
+std::vector<uint8_t> ScriptFieldBytes(MonoBehaviour& behaviour, size_t nativeSize)
+{
+    std::vector<uint8_t> bytes = WriteObjectBytes(behaviour);
+    return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(nativeSize), bytes.end());
+}
+} // namespace
+
+class ScriptFieldSerializationTest : public ScriptComponentTest
+{
+protected:
+    void TearDown() override
+    {
+        m_Files.reset();
+        ScriptComponentTest::TearDown();
+    }
+    Scripts_FieldKinds_t* Fields(MonoBehaviour* behaviour)
+    {
+        return reinterpret_cast<Scripts_FieldKinds_t*>(behaviour->GetInstance());
+    }
+    MonoBehaviour* ThroughFile(MonoBehaviour& source, int32_t instanceID)
+    {
+        if (!m_Files)
+            m_Files = std::make_unique<SerializedFileRoundTrip>("script-fields");
+        return static_cast<MonoBehaviour*>(
+            m_Files->ThroughFile(source, MonoBehaviour::kClassID, instanceID, "sharedassets0.assets"));
+    }
+    // The bytes of a script component's native fields (a script without fields of its own).
+    size_t NativeSize()
+    {
+        GameObject& holder = NewGameObject();
+        return WriteObjectBytes(*AddScript(holder, "NoFields")).size();
+    }
+    std::unique_ptr<SerializedFileRoundTrip> m_Files;
+};
+
+TEST_F(ScriptFieldSerializationTest, EveryFieldKindSurvivesTheWriterAndTheLoader)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* source = AddScript(holder, "FieldKinds");
+    ASSERT_NE(source, nullptr);
+    Scripts_FieldKinds_t* f = Fields(source);
+    f->m_Flag = true;
+    f->m_Byte = 200;
+    f->m_Signed = -5;
+    f->m_Int = -123456;
+    f->m_Float = 2.5f;
+    f->m_Double = -0.125;
+    f->m_Text = Text("héllo");
+    f->m_Mode = 2;
+    f->m_Level = 1;
+    f->m_Offset = {1, 2};
+    f->m_Position = {3, 4, 5};
+    f->m_Plane = {6, 7, 8, 9};
+    f->m_Rotation = {0.5f, -0.5f, 0.25f, 1};
+    f->m_Area = {10, 20, 30, 40};
+    f->m_Box.m_Center = {1, 1, 1};
+    f->m_Box.m_Extents = {2, 3, 4};
+    f->m_Matrix.m01 = 5;
+    f->m_Matrix.m32 = -9;
+    f->m_Tint = {0.1f, 0.2f, 0.3f, 0.4f};
+    f->m_Packed = {1, 2, 3, 4};
+    f->m_Mask.m_Mask = 0x1234;
+    f->m_Numbers = NewArray("System", "Int32", 3);
+    Element<int32_t>(f->m_Numbers, 0) = 11;
+    Element<int32_t>(f->m_Numbers, 1) = 22;
+    Element<int32_t>(f->m_Numbers, 2) = 33;
+    f->m_Names = NewArray("System", "String", 2);
+    Element<ManagedString*>(f->m_Names, 0) = Text("one");
+    f->m_Bytes = NewArray("System", "Byte", 5);
+    Element<uint8_t>(f->m_Bytes, 4) = 0xEE;
+    f->m_Inner = nullptr; // written as a new default instance
+    f->m_Pair = {1.5f, 9};
+    f->m_Inners = NewArray("Scripts", "Inner", 2);
+    f->m_Pairs = NewArray("Scripts", "Pair", 1);
+    Element<Scripts_Pair_t>(f->m_Pairs, 0) = {-1, 3};
+    f->m_Target = reinterpret_cast<VornaEngine_Transform_t*>(
+        GetOrCreateManagedWrapper(holder.QueryComponentByClassID(Transform::kClassID)));
+    f->m_Targets = NewArray("VornaEngine", "Object", 2);
+    Element<ManagedObject*>(f->m_Targets, 1) = reinterpret_cast<ManagedObject*>(f->m_Target);
+    f->m_Short = 77;
+    f->m_Long = 88;
+    f->m_Private = 5;
+    f->m_Kept = 6;
+    f->m_Last = 0x7EADBEEF;
+
+    MonoBehaviour* loaded = ThroughFile(*source, 900001);
+    ASSERT_NE(loaded, nullptr);
+    Scripts_FieldKinds_t* g = Fields(loaded);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g, f);
+    EXPECT_EQ(g->m_Flag, true);
+    EXPECT_EQ(g->m_Byte, 200);
+    EXPECT_EQ(g->m_Signed, -5);
+    EXPECT_EQ(g->m_Int, -123456);
+    EXPECT_EQ(g->m_Float, 2.5f);
+    EXPECT_EQ(g->m_Double, -0.125);
+    EXPECT_EQ(Utf8(g->m_Text), "héllo");
+    EXPECT_EQ(g->m_Mode, 2);
+    EXPECT_EQ(g->m_Level, 1);
+    EXPECT_EQ(g->m_Offset.y, 2);
+    EXPECT_EQ(g->m_Position.z, 5);
+    EXPECT_EQ(g->m_Plane.w, 9);
+    EXPECT_EQ(g->m_Rotation.y, -0.5f);
+    EXPECT_EQ(g->m_Area.m_Height, 40);
+    EXPECT_EQ(g->m_Box.m_Extents.z, 4);
+    EXPECT_EQ(g->m_Matrix.m01, 5);
+    EXPECT_EQ(g->m_Matrix.m32, -9);
+    EXPECT_EQ(g->m_Matrix.m10, 0);
+    EXPECT_EQ(g->m_Tint.b, 0.3f);
+    EXPECT_EQ(g->m_Packed.a, 4);
+    EXPECT_EQ(g->m_Mask.m_Mask, 0x1234);
+    ASSERT_NE(g->m_Numbers, nullptr);
+    ASSERT_EQ(g->m_Numbers->length, 3u);
+    EXPECT_EQ(Element<int32_t>(g->m_Numbers, 2), 33);
+    ASSERT_NE(g->m_Names, nullptr);
+    ASSERT_EQ(g->m_Names->length, 2u);
+    EXPECT_EQ(Utf8(Element<ManagedString*>(g->m_Names, 0)), "one");
+    // A null string element is written as the empty text and read as an empty string, not null.
+    ASSERT_NE(Element<ManagedString*>(g->m_Names, 1), nullptr);
+    EXPECT_EQ(Utf8(Element<ManagedString*>(g->m_Names, 1)), "");
+    ASSERT_EQ(g->m_Bytes->length, 5u);
+    EXPECT_EQ(Element<uint8_t>(g->m_Bytes, 4), 0xEE);
+    // A null list is written as count 0 (the live field stays null) and read as a new empty list.
+    ASSERT_NE(g->m_Transforms, nullptr);
+    EXPECT_EQ(g->m_Transforms->_size, 0);
+    EXPECT_EQ(f->m_Transforms, nullptr);
+    // The writer gave the null nested field a default instance, and the loader read its values.
+    ASSERT_NE(f->m_Inner, nullptr);
+    ASSERT_NE(g->m_Inner, nullptr);
+    EXPECT_EQ(g->m_Inner->m_Count, 7);
+    EXPECT_EQ(Utf8(g->m_Inner->m_Label), "made");
+    EXPECT_EQ(g->m_Pair.m_A, 1.5f);
+    EXPECT_EQ(g->m_Pair.m_B, 9);
+    ASSERT_EQ(g->m_Inners->length, 2u);
+    ASSERT_NE(Element<Scripts_Inner_t*>(g->m_Inners, 1), nullptr);
+    EXPECT_EQ(Element<Scripts_Inner_t*>(g->m_Inners, 1)->m_Count, 7);
+    ASSERT_EQ(g->m_Pairs->length, 1u);
+    EXPECT_EQ(Element<Scripts_Pair_t>(g->m_Pairs, 0).m_B, 3);
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(g->m_Target), reinterpret_cast<ManagedObject*>(f->m_Target));
+    ASSERT_EQ(g->m_Targets->length, 2u);
+    EXPECT_EQ(Element<ManagedObject*>(g->m_Targets, 0), nullptr);
+    EXPECT_EQ(Element<ManagedObject*>(g->m_Targets, 1), reinterpret_cast<ManagedObject*>(f->m_Target));
+    // Refused fields keep the values the constructor left (zero).
+    EXPECT_EQ(g->m_Loose, nullptr);
+    EXPECT_EQ(g->m_Short, 0);
+    EXPECT_EQ(g->m_Long, 0);
+    EXPECT_EQ(g->m_Private, 0);
+    EXPECT_EQ(g->m_Kept, 6);
+    EXPECT_EQ(g->m_Last, 0x7EADBEEF);
+    DeleteObject(loaded);
+}
+
+namespace
+{
+// The script fields of a Layout component: bool, int, string "ab", List<short> {1, 2, 3}, int[] {7},
+// string[] {"x"}, Pair[] {(1, 2)}, a null reference, int 5.
+const std::vector<uint8_t> kLayoutBytes = {
+    0x01, 0x00, 0x00, 0x00,                         // m_Flag, padded
+    0x04, 0x03, 0x02, 0x01,                         // m_Number
+    0x02, 0x00, 0x00, 0x00, 'a',  'b',  0x00, 0x00, // m_Text, padded
+    0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, // m_Shorts: count, 1, 2,
+    0x03, 0x00, 0x00, 0x00,                         // 3, padding
+    0x01, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, // m_Numbers
+    0x01, 0x00, 0x00, 0x00,                         // m_Names: count
+    0x01, 0x00, 0x00, 0x00, 'x',  0x00, 0x00, 0x00, // "x", padded
+    0x01, 0x00, 0x00, 0x00,                         // m_Pairs: count
+    0x00, 0x00, 0x80, 0x3F, 0x02, 0x00, 0x00, 0x00, // m_A 1.0, m_B 2 padded
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // m_Target: instance id 0, 0
+    0x05, 0x00, 0x00, 0x00,                         // m_Last
+};
+// Where each count of kLayoutBytes sits.
+constexpr size_t kTextCount = 8, kShortsCount = 16, kNumbersCount = 28, kNamesCount = 36, kNameLength = 40,
+                 kPairsCount = 48;
+} // namespace
+
+class ScriptFieldLayoutTest : public ScriptFieldSerializationTest
+{
+protected:
+    // A Layout component's bytes: its native fields (as written) followed by the given script bytes.
+    std::vector<uint8_t> ComponentBytes(MonoBehaviour& behaviour, const std::vector<uint8_t>& scriptBytes)
+    {
+        std::vector<uint8_t> bytes = WriteObjectBytes(behaviour);
+        bytes.resize(NativeSize());
+        bytes.insert(bytes.end(), scriptBytes.begin(), scriptBytes.end());
+        return bytes;
+    }
+};
+
+TEST_F(ScriptFieldLayoutTest, TheWriterProducesTheHandWrittenLayout)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "Layout");
+    auto* f = reinterpret_cast<Scripts_Layout_t*>(behaviour->GetInstance());
+    f->m_Flag = true;
+    f->m_Number = 0x01020304;
+    f->m_Text = Text("ab");
+    auto* shorts =
+        reinterpret_cast<decltype(f->m_Shorts)>(NewDefaultConstructedObject(ZentuApiClassFromType(ZentuApiFieldGetType(
+            ZentuApiClassGetFieldFromName(ZentuApiObjectGetClass(behaviour->GetInstance()), "m_Shorts")))));
+    ASSERT_NE(shorts, nullptr);
+    shorts->_items = NewArray("System", "Int16", 8);
+    for (int i = 0; i < 3; ++i)
+        Element<int16_t>(shorts->_items, i) = static_cast<int16_t>(i + 1);
+    shorts->_size = 3;
+    f->m_Shorts = shorts;
+    f->m_Numbers = NewArray("System", "Int32", 1);
+    Element<int32_t>(f->m_Numbers, 0) = 7;
+    f->m_Names = NewArray("System", "String", 1);
+    Element<ManagedString*>(f->m_Names, 0) = Text("x");
+    f->m_Pairs = NewArray("Scripts", "Pair", 1);
+    Element<Scripts_Pair_t>(f->m_Pairs, 0) = {1.0f, 2};
+    f->m_Last = 5;
+    EXPECT_EQ(ScriptFieldBytes(*behaviour, NativeSize()), kLayoutBytes);
+}
+
+TEST_F(ScriptFieldLayoutTest, TheReaderFillsTheFieldsFromTheHandWrittenLayout)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "Layout");
+    auto* f = reinterpret_cast<Scripts_Layout_t*>(behaviour->GetInstance());
+    // An existing array of the stored length is kept and overwritten in place.
+    f->m_Numbers = NewArray("System", "Int32", 1);
+    ManagedArray* kept = f->m_Numbers;
+    std::vector<uint8_t> stored = kLayoutBytes;
+    stored[0] = 2; // a bool byte other than 0 or 1 reads as true
+    ReadObjectBytes(*behaviour, ComponentBytes(*behaviour, stored));
+    EXPECT_EQ(f->m_Flag, 1);
+    EXPECT_EQ(f->m_Number, 0x01020304);
+    EXPECT_EQ(Utf8(f->m_Text), "ab");
+    ASSERT_NE(f->m_Shorts, nullptr);
+    EXPECT_EQ(f->m_Shorts->_size, 3);
+    EXPECT_EQ(Element<int16_t>(f->m_Shorts->_items, 2), 3);
+    EXPECT_EQ(f->m_Numbers, kept);
+    EXPECT_EQ(Element<int32_t>(f->m_Numbers, 0), 7);
+    EXPECT_EQ(Utf8(Element<ManagedString*>(f->m_Names, 0)), "x");
+    EXPECT_EQ(Element<Scripts_Pair_t>(f->m_Pairs, 0).m_A, 1.0f);
+    EXPECT_EQ(Element<Scripts_Pair_t>(f->m_Pairs, 0).m_B, 2);
+    EXPECT_EQ(f->m_Target, nullptr);
+    EXPECT_EQ(f->m_Last, 5);
+}
+
+// Each count set past the data: refused with the corruption message before anything is sized from it,
+// and nothing after it is misread into the fields.
+TEST_F(ScriptFieldLayoutTest, ACountPastTheDataIsRefusedCleanly)
+{
+    struct Case
+    {
+        const char* name;
+        size_t offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"string length", kTextCount, 0x7FFFFFFF},  {"list count", kShortsCount, 0x40000000},
+        {"array count", kNumbersCount, 0x7FFFFFF0}, {"string array count", kNamesCount, 1000000},
+        {"string element length", kNameLength, 65}, {"nested array count", kPairsCount, 0x7FFFFFFF},
+        {"negative count", kNumbersCount, -1},
+    };
+    for (const Case& damaged : cases)
+    {
+        SCOPED_TRACE(damaged.name);
+        GameObject& holder = NewGameObject();
+        MonoBehaviour* behaviour = AddScript(holder, "Layout");
+        auto* f = reinterpret_cast<Scripts_Layout_t*>(behaviour->GetInstance());
+        f->m_Last = -1;
+        std::vector<uint8_t> stored = kLayoutBytes;
+        std::memcpy(stored.data() + damaged.offset, &damaged.value, sizeof(int32_t));
+        LogCapture log;
+        ReadObjectBytes(*behaviour, ComponentBytes(*behaviour, stored));
+        EXPECT_TRUE(log.Contains("is corrupted! Remove it and launch vorna again!")) << log.Text();
+        // The read stops being trusted at the damage: later fields read zeros, never the bytes after.
+        EXPECT_EQ(f->m_Last, 0);
+        if (f->m_Numbers != nullptr && damaged.offset <= kNumbersCount)
+            EXPECT_EQ(f->m_Numbers->length, 0u);
+    }
+}
+
+TEST_F(ScriptFieldSerializationTest, CallbacksNestOnWriteAndRead)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* source = AddScript(holder, "HookedHolder");
+    auto* f = reinterpret_cast<Scripts_HookedHolder_t*>(source->GetInstance());
+    f->m_Value = 4;
+    ScriptCallRecord().clear();
+    std::vector<uint8_t> bytes = WriteObjectBytes(*source);
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"HookedHolder.OnBeforeSerialize", "Hooked.OnBeforeSerialize"}));
+    ASSERT_NE(f->m_Child, nullptr);
+    f->m_Child->m_Value = 3;
+    bytes = WriteObjectBytes(*source);
+    MonoBehaviour* target = AddScript(NewGameObject(), "HookedHolder");
+    ScriptCallRecord().clear();
+    ReadObjectBytes(*target, bytes);
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"Hooked.OnAfterDeserialize 3", "HookedHolder.OnAfterDeserialize 4"}));
+}
+
+TEST_F(ScriptFieldSerializationTest, ALoadingThreadIsAttachedForTheReadAndItsCallbacks)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* source = AddScript(holder, "HookedHolder");
+    auto* f = reinterpret_cast<Scripts_HookedHolder_t*>(source->GetInstance());
+    f->m_Value = 12;
+    const std::vector<uint8_t> bytes = WriteObjectBytes(*source);
+    MonoBehaviour* target = AddScript(NewGameObject(), "HookedHolder");
+    ScriptCallRecord().clear();
+    std::thread loader([&] { ReadObjectBytes(*target, bytes); });
+    loader.join();
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"Hooked.OnAfterDeserialize 0", "HookedHolder.OnAfterDeserialize 12"}));
+    // The child was made on the loading thread.
+    EXPECT_NE(reinterpret_cast<Scripts_HookedHolder_t*>(target->GetInstance())->m_Child, nullptr);
+}
+
+TEST_F(ScriptFieldSerializationTest, ACycleOfSerializableClassesStopsAtTheDepthLimitWithOneMessage)
+{
+    GameObject& holder = NewGameObject();
+    LogCapture log;
+    MonoBehaviour* ring = AddScript(holder, "RingHolder");
+    const std::vector<uint8_t> first = WriteObjectBytes(*ring);
+    WriteObjectBytes(*ring);
+    const std::string message = "Serialization depth limit exceeded at 'Scripts::RingLink'. There may be an object "
+                                "composition cycle in one or more of your serialized classes.";
+    EXPECT_EQ(log.Count(message), 1) << log.Text();
+    // Ring's m_Value at depths 1, 3, 5 and 7 (four ints) after the native fields.
+    EXPECT_EQ(first.size(), NativeSize() + 16);
+}
