@@ -11,6 +11,7 @@
 #include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/CacheCursors.h"
+#include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
@@ -361,4 +362,148 @@ TEST_F(ScriptFieldSerializationTest, ACycleOfSerializableClassesStopsAtTheDepthL
     EXPECT_EQ(log.Count(message), 1) << log.Text();
     // Ring's m_Value at depths 1, 3, 5 and 7 (four ints) after the native fields.
     EXPECT_EQ(first.size(), NativeSize() + 16);
+}
+
+namespace
+{
+const TypeTree& Node(const TypeTree& root, const char* path)
+{
+    const TypeTree* node = TypeTree::FindChildByPath(root, path);
+    EXPECT_NE(node, nullptr) << path;
+    static const TypeTree kMissing;
+    return node != nullptr ? *node : kMissing;
+}
+
+std::vector<std::string> ChildNames(const TypeTree& node)
+{
+    std::vector<std::string> names;
+    for (const TypeTree& child : node.m_Children)
+        names.push_back(child.m_Name + ":" + child.m_Type);
+    return names;
+}
+} // namespace
+
+TEST_F(ScriptFieldSerializationTest, TheTypeTreeDescribesTheScriptFieldsAfterTheComponentsOwn)
+{
+    GameObject& holder = NewGameObject();
+    TypeTree layout;
+    GenerateTypeTree(*AddScript(holder, "Layout"), layout);
+    EXPECT_EQ(layout.m_Type, "MonoBehaviour");
+    const TypeTree& flag = Node(layout, "m_Flag");
+    EXPECT_EQ(flag.m_Type, "UInt8");
+    EXPECT_EQ(flag.m_ByteSize, 1);
+    EXPECT_EQ(flag.m_MetaFlag & 0x900, 0x900);
+    EXPECT_NE(flag.m_MetaFlag & 0x4000, 0); // aligned after
+    EXPECT_EQ(Node(layout, "m_Number").m_Type, "int");
+    EXPECT_EQ(ChildNames(Node(layout, "m_Text")), (std::vector<std::string>{"Array:Array"}));
+    EXPECT_EQ(Node(layout, "m_Text.Array").m_MetaFlag & 1, 1);
+    EXPECT_EQ(ChildNames(Node(layout, "m_Text.Array")), (std::vector<std::string>{"size:int", "data:char"}));
+    EXPECT_EQ(Node(layout, "m_Shorts").m_Type, "vector");
+    EXPECT_EQ(Node(layout, "m_Shorts.Array.data").m_Type, "SInt16");
+    EXPECT_EQ(Node(layout, "m_Names.Array.data").m_Type, "string");
+    EXPECT_EQ(Node(layout, "m_Pairs").m_Type, "Pair");
+    EXPECT_EQ(Node(layout, "m_Pairs.Array.data").m_Type, "Generic Mono");
+    EXPECT_EQ(ChildNames(Node(layout, "m_Pairs.Array.data")), (std::vector<std::string>{"m_A:float", "m_B:UInt8"}));
+    EXPECT_EQ(Node(layout, "m_Target").m_Type, "PPtr<$Object>");
+    EXPECT_EQ(ChildNames(Node(layout, "m_Target")), (std::vector<std::string>{"m_FileID:int", "m_PathID:int"}));
+    // The script's fields follow the component's own.
+    std::vector<std::string> names = ChildNames(layout);
+    ASSERT_GE(names.size(), 9u);
+    EXPECT_EQ(names[names.size() - 9], "m_Flag:UInt8");
+    EXPECT_EQ(names.back(), "m_Last:int");
+
+    TypeTree kinds;
+    GenerateTypeTree(*AddScript(holder, "FieldKinds"), kinds);
+    EXPECT_EQ(Node(kinds, "m_Area").m_Type, "Rectf");
+    EXPECT_EQ(Node(kinds, "m_Area").m_Version, 2);
+    EXPECT_EQ(Node(kinds, "m_Position").m_Type, "Vector3f");
+    EXPECT_NE(Node(kinds, "m_Position").m_MetaFlag & 0x200000, 0);
+    EXPECT_EQ(Node(kinds, "m_Matrix").m_Children.size(), 16u);
+    EXPECT_EQ(Node(kinds, "m_Matrix").m_Children.front().m_Name, "e00");
+    EXPECT_EQ(std::next(Node(kinds, "m_Matrix").m_Children.begin(), 4)->m_Name, "e10");
+    EXPECT_EQ(Node(kinds, "m_Box.m_Extent").m_Type, "Vector3f");
+    EXPECT_EQ(Node(kinds, "m_Packed.rgba").m_Type, "unsigned int");
+    EXPECT_EQ(Node(kinds, "m_Mask.m_Bits").m_Type, "unsigned int");
+    EXPECT_EQ(Node(kinds, "m_Mode").m_Type, "int");
+    EXPECT_EQ(Node(kinds, "m_Level").m_Type, "UInt8");
+    EXPECT_EQ(Node(kinds, "m_Bytes.Array.data").m_Type, "UInt8");
+    EXPECT_EQ(Node(kinds, "m_Transforms.Array.data").m_Type, "PPtr<$Transform>");
+    EXPECT_EQ(ChildNames(Node(kinds, "m_Inner")), (std::vector<std::string>{"m_Count:int", "m_Label:string"}));
+    // Refused fields have no node.
+    for (const char* refused : {"m_Short", "m_Long", "m_ShortArray", "s_Static", "m_ReadOnly", "m_Private", "m_Loose"})
+        EXPECT_EQ(TypeTree::FindChildByPath(kinds, refused), nullptr) << refused;
+    EXPECT_NE(TypeTree::FindChildByPath(kinds, "m_Kept"), nullptr);
+}
+
+namespace
+{
+// Maps one instance id to another and records every id it is shown with the meta flags in effect.
+class MapOneID : public GenerateIDFunctor
+{
+public:
+    MapOneID(int32_t from, int32_t to) : m_From(from), m_To(to) {}
+    int32_t GenerateInstanceID(int32_t instanceID, int32_t metaFlags) override
+    {
+        seen.push_back({instanceID, metaFlags});
+        return instanceID == m_From ? m_To : instanceID;
+    }
+    std::vector<std::pair<int32_t, int32_t>> seen;
+
+private:
+    int32_t m_From, m_To;
+};
+} // namespace
+
+TEST_F(ScriptFieldSerializationTest, RemapHandsEachScriptReferenceToTheFunctorAndReResolvesIt)
+{
+    GameObject& holder = NewGameObject();
+    GameObject& other = NewGameObject();
+    Component* first = holder.QueryComponentByClassID(Transform::kClassID);
+    Component* second = other.QueryComponentByClassID(Transform::kClassID);
+    ManagedObject* firstWrapper = GetOrCreateManagedWrapper(first);
+    ManagedObject* secondWrapper = GetOrCreateManagedWrapper(second);
+    MonoBehaviour* behaviour = AddScript(holder, "FieldKinds");
+    Scripts_FieldKinds_t* f = Fields(behaviour);
+    f->m_Target = reinterpret_cast<VornaEngine_Transform_t*>(firstWrapper);
+    f->m_Targets = NewArray("VornaEngine", "Object", 1);
+    Element<ManagedObject*>(f->m_Targets, 0) = firstWrapper;
+
+    MapOneID functor(first->GetInstanceID(), second->GetInstanceID());
+    PPtrRemapTransfer look(0, false);
+    look.SetGenerateIDFunctor(&functor);
+    behaviour->VirtualRedirectTransfer(look);
+    // Without write-back the fields keep their objects; the null list stays null.
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(f->m_Target), firstWrapper);
+    EXPECT_EQ(f->m_Transforms, nullptr);
+    int scriptReferences = 0;
+    for (const auto& [id, flags] : functor.seen)
+        if (id == first->GetInstanceID() && (flags & 0x800) != 0)
+            ++scriptReferences;
+    EXPECT_EQ(scriptReferences, 2);
+
+    PPtrRemapTransfer write(0, true);
+    write.SetGenerateIDFunctor(&functor);
+    behaviour->VirtualRedirectTransfer(write);
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(f->m_Target), secondWrapper);
+    EXPECT_EQ(Element<ManagedObject*>(f->m_Targets, 0), secondWrapper);
+    // A null reference list becomes an empty one after a write-back remap.
+    ASSERT_NE(f->m_Transforms, nullptr);
+    EXPECT_EQ(f->m_Transforms->_size, 0);
+}
+
+TEST_F(ScriptFieldSerializationTest, RemapRunsTheCallbacksAroundTheReferences)
+{
+    MonoBehaviour* behaviour = AddScript(NewGameObject(), "HookedHolder");
+    MapOneID functor(0, 0);
+    PPtrRemapTransfer look(0, false);
+    look.SetGenerateIDFunctor(&functor);
+    ScriptCallRecord().clear();
+    behaviour->VirtualRedirectTransfer(look);
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"HookedHolder.OnBeforeSerialize", "Hooked.OnBeforeSerialize"}));
+    PPtrRemapTransfer write(0, true);
+    write.SetGenerateIDFunctor(&functor);
+    ScriptCallRecord().clear();
+    behaviour->VirtualRedirectTransfer(write);
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"HookedHolder.OnBeforeSerialize", "Hooked.OnBeforeSerialize",
+                                         "Hooked.OnAfterDeserialize 0", "HookedHolder.OnAfterDeserialize 0"}));
 }
