@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
@@ -102,6 +103,15 @@ TEST_F(ScriptFieldSerializationTest, EveryFieldKindSurvivesTheWriterAndTheLoader
     f->m_Tint = {0.1f, 0.2f, 0.3f, 0.4f};
     f->m_Packed = {1, 2, 3, 4};
     f->m_Mask.m_Mask = 0x1234;
+    f->m_Gradient = nullptr; // written as a new default gradient, left in the field
+    f->m_Gradients = NewArray("VornaEngine", "Gradient", 2);
+    Element<ManagedObject*>(f->m_Gradients, 1) =
+        NewDefaultConstructedObject(ScriptingFindClass("", "VornaEngine", "Gradient"));
+    GradientNEW* stored = *reinterpret_cast<GradientNEW**>(
+        reinterpret_cast<uint8_t*>(Element<ManagedObject*>(f->m_Gradients, 1)) + sizeof(ManagedObject));
+    ASSERT_NE(stored, nullptr);
+    stored->m_NumColorKeys = 3;
+    stored->m_ColorTimes[2] = 40000;
     f->m_Numbers = NewArray("System", "Int32", 3);
     Element<int32_t>(f->m_Numbers, 0) = 11;
     Element<int32_t>(f->m_Numbers, 1) = 22;
@@ -151,6 +161,17 @@ TEST_F(ScriptFieldSerializationTest, EveryFieldKindSurvivesTheWriterAndTheLoader
     EXPECT_EQ(g->m_Tint.b, 0.3f);
     EXPECT_EQ(g->m_Packed.a, 4);
     EXPECT_EQ(g->m_Mask.m_Mask, 0x1234);
+    EXPECT_NE(f->m_Gradient, nullptr);
+    ASSERT_NE(g->m_Gradient, nullptr);
+    ASSERT_NE(g->m_Gradient->m_Ptr, 0);
+    EXPECT_EQ(reinterpret_cast<GradientNEW*>(g->m_Gradient->m_Ptr)->m_NumColorKeys, 2);
+    ASSERT_EQ(g->m_Gradients->length, 2u);
+    // A null element is written as the default gradient (the live element stays null) and read as a new one.
+    EXPECT_EQ(Element<ManagedObject*>(f->m_Gradients, 0), nullptr);
+    ASSERT_NE(Element<VornaEngine_Gradient_t*>(g->m_Gradients, 0), nullptr);
+    auto* second = reinterpret_cast<GradientNEW*>(Element<VornaEngine_Gradient_t*>(g->m_Gradients, 1)->m_Ptr);
+    EXPECT_EQ(second->m_NumColorKeys, 3);
+    EXPECT_EQ(second->m_ColorTimes[2], 40000);
     ASSERT_NE(g->m_Numbers, nullptr);
     ASSERT_EQ(g->m_Numbers->length, 3u);
     EXPECT_EQ(Element<int32_t>(g->m_Numbers, 2), 33);
@@ -424,6 +445,8 @@ TEST_F(ScriptFieldSerializationTest, TheTypeTreeDescribesTheScriptFieldsAfterThe
     EXPECT_EQ(Node(kinds, "m_Box.m_Extent").m_Type, "Vector3f");
     EXPECT_EQ(Node(kinds, "m_Packed.rgba").m_Type, "unsigned int");
     EXPECT_EQ(Node(kinds, "m_Mask.m_Bits").m_Type, "unsigned int");
+    EXPECT_EQ(Node(kinds, "m_Gradient").m_Type, "GradientNEW");
+    EXPECT_EQ(Node(kinds, "m_Gradients.Array.data").m_Type, "GradientNEW");
     EXPECT_EQ(Node(kinds, "m_Mode").m_Type, "int");
     EXPECT_EQ(Node(kinds, "m_Level").m_Type, "UInt8");
     EXPECT_EQ(Node(kinds, "m_Bytes.Array.data").m_Type, "UInt8");
