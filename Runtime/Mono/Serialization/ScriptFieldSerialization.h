@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Runtime/Mono/Serialization/SerializationCommands.h"
 
@@ -60,3 +62,29 @@ void FreeScriptCommandCache(ScriptCommandCache* cache);
 
 // The common classes the build compares with: the scripting manager's.
 const CommonScriptingClasses* GetSerializationCommonClasses();
+
+// One script field value given by a tool that writes data without running scripts (the content builder):
+// written in the read kind's layout, in the order given, which must be the script class's serialized
+// field order.
+struct DeclaredScriptField
+{
+    enum Kind
+    {
+        kBool,
+        kByte,
+        kInt,
+        kFloat,
+        kDouble,
+        kString,
+        kFloats, // Vector2/3/4, Quaternion, Rect, Color: the floats in field order
+        kObjectReference,
+    };
+    Kind kind = kInt;
+    int64_t integer = 0;
+    double real = 0;
+    std::vector<float> floats;
+    std::string text;
+    // Object references: the referenced object's instance id (0 for none).
+    int32_t instanceID = 0;
+};
+void WriteDeclaredScriptFields(BinaryWriteTransfer& transfer, const std::vector<DeclaredScriptField>& fields);

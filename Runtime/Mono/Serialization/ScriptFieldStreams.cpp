@@ -1,5 +1,6 @@
 // Counts, strings and resource-image arrays of script fields in the binary stream.
 #include "Runtime/Mono/Serialization/ScriptFieldStreams.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 
 namespace
 {
@@ -62,4 +63,42 @@ bool ConsumeResourceImageArray(BinaryReadTransfer& transfer, int64_t elementSize
     cursor.GetResourceImageData(offset, static_cast<uint64_t>(count) * static_cast<uint64_t>(elementSize));
     cursor.ClearNextArrayResourceImage();
     return true;
+}
+
+void WriteDeclaredScriptFields(BinaryWriteTransfer& transfer, const std::vector<DeclaredScriptField>& fields)
+{
+    CacheWriteCursor& cursor = transfer.GetCursor();
+    for (const DeclaredScriptField& field : fields)
+    {
+        switch (field.kind)
+        {
+        case DeclaredScriptField::kBool:
+        case DeclaredScriptField::kByte:
+            cursor.Write(static_cast<uint8_t>(field.integer));
+            transfer.Align();
+            break;
+        case DeclaredScriptField::kInt:
+            cursor.Write(static_cast<int32_t>(field.integer));
+            break;
+        case DeclaredScriptField::kFloat:
+            cursor.Write(static_cast<float>(field.real));
+            break;
+        case DeclaredScriptField::kDouble:
+            cursor.Write(field.real);
+            break;
+        case DeclaredScriptField::kString:
+            WriteScriptString(transfer, field.text);
+            break;
+        case DeclaredScriptField::kFloats:
+            for (float value : field.floats)
+                cursor.Write(value);
+            break;
+        case DeclaredScriptField::kObjectReference:
+        {
+            int32_t instanceID = field.instanceID;
+            transfer.TransferPPtr(instanceID);
+            break;
+        }
+        }
+    }
 }
