@@ -88,14 +88,9 @@ void ReadGradientArray(const SerializationCommand& command, ScriptTransferContex
         for (GradientNEW& native : natives)
             native.Transfer(transfer);
     }
-    if (context.base == nullptr)
-        return;
-    ArraySlot& slot = *context.arraySlot;
-    ResizeManagedArray(slot, static_cast<int32_t>(natives.size()), command.selectorClass);
-    if (slot.array == nullptr)
-        return;
-    for (size_t i = 0; i < natives.size(); ++i)
-        NativeToManaged(natives[i], ScriptArrayElementAddress(slot, static_cast<int32_t>(i)), command.selectorClass);
+    StoreStagedElements(command, context, natives.size(),
+                        [&](uint8_t* element, size_t i)
+                        { NativeToManaged(natives[i], element, command.selectorClass); });
 }
 
 void WriteGradientArray(const SerializationCommand&, ScriptTransferContext& context)

@@ -58,6 +58,22 @@ void ResizeManagedArray(ArraySlot& slot, int32_t n, ScriptingClassRecord element
 uint8_t* ScriptArrayElementAddress(const ArraySlot& slot, int32_t index);
 int32_t ScriptArrayElementSize(const ArraySlot& slot);
 
+// Staged elements into the context's array slot: the slot resized to n elements of the command's element
+// class (nothing without a target), then store(element address, i) for each element.
+template <class Store>
+void StoreStagedElements(const SerializationCommand& command, const ScriptTransferContext& context, size_t n,
+                         Store store)
+{
+    if (context.base == nullptr)
+        return;
+    ArraySlot& slot = *context.arraySlot;
+    ResizeManagedArray(slot, static_cast<int32_t>(n), command.selectorClass);
+    if (slot.array == nullptr)
+        return;
+    for (size_t i = 0; i < n; ++i)
+        store(ScriptArrayElementAddress(slot, static_cast<int32_t>(i)), i);
+}
+
 // The target of a nested-object command: a struct in place (is-object 0), the object a class-typed field
 // holds (a null field gains a new default-constructed instance), or without a base a null struct target or
 // a new uninitialised instance of the class.

@@ -102,15 +102,9 @@ void ReadStringArray(const SerializationCommand& command, ScriptTransferContext&
         for (std::string& text : staging)
             ReadScriptString(transfer, text);
     }
-    if (context.base == nullptr)
-        return;
-    ArraySlot& slot = *context.arraySlot;
-    ResizeManagedArray(slot, static_cast<int32_t>(staging.size()), command.selectorClass);
-    if (slot.array == nullptr)
-        return;
-    for (size_t i = 0; i < staging.size(); ++i)
-        *reinterpret_cast<ManagedString**>(ScriptArrayElementAddress(slot, static_cast<int32_t>(i))) =
-            ZentuApiStringNew(staging[i].c_str());
+    StoreStagedElements(command, context, staging.size(),
+                        [&](uint8_t* element, size_t i)
+                        { *reinterpret_cast<ManagedString**>(element) = ZentuApiStringNew(staging[i].c_str()); });
 }
 
 void ReadObjectReferenceArray(const SerializationCommand& command, ScriptTransferContext& context)
@@ -123,15 +117,12 @@ void ReadObjectReferenceArray(const SerializationCommand& command, ScriptTransfe
         for (int32_t& instanceID : staging)
             transfer.TransferPPtr(instanceID);
     }
-    if (context.base == nullptr)
-        return;
-    ArraySlot& slot = *context.arraySlot;
-    ResizeManagedArray(slot, static_cast<int32_t>(staging.size()), command.selectorClass);
-    if (slot.array == nullptr)
-        return;
-    for (size_t i = 0; i < staging.size(); ++i)
-        *reinterpret_cast<ScriptingObjectPtr*>(ScriptArrayElementAddress(slot, static_cast<int32_t>(i))) =
-            ScriptingObjectForTransfer(staging[i], command.selectorClass, transfer.GetFlags());
+    StoreStagedElements(command, context, staging.size(),
+                        [&](uint8_t* element, size_t i)
+                        {
+                            *reinterpret_cast<ScriptingObjectPtr*>(element) =
+                                ScriptingObjectForTransfer(staging[i], command.selectorClass, transfer.GetFlags());
+                        });
 }
 
 void ReadArrayCommand(const SerializationCommand& command, ScriptTransferContext& context)

@@ -66,12 +66,11 @@ void RemapReferenceArray(const SerializationCommand& command, ScriptTransferCont
         for (int32_t& id : ids)
             transfer.TransferPPtr(id);
     }
-    ResizeManagedArray(slot, n, command.selectorClass);
-    if (slot.array == nullptr)
-        return;
-    for (int32_t i = 0; i < n; ++i)
-        ReferenceAt(ScriptArrayElementAddress(slot, i)) =
-            ScriptingObjectForTransfer(ids[i], command.selectorClass, transfer.GetFlags());
+    StoreStagedElements(command, context, ids.size(),
+                        [&](uint8_t* element, size_t i) {
+                            ReferenceAt(element) =
+                                ScriptingObjectForTransfer(ids[i], command.selectorClass, transfer.GetFlags());
+                        });
 }
 
 // The field's array, or a new empty one in place of a missing array; stored back when writing back.
