@@ -9,6 +9,7 @@
 
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/MonoScriptCache.h"
 #include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/CacheCursors.h"
@@ -529,4 +530,49 @@ TEST_F(ScriptFieldSerializationTest, RemapRunsTheCallbacksAroundTheReferences)
     behaviour->VirtualRedirectTransfer(write);
     EXPECT_EQ(ScriptCallRecord(), (Calls{"HookedHolder.OnBeforeSerialize", "Hooked.OnBeforeSerialize",
                                          "Hooked.OnAfterDeserialize 0", "HookedHolder.OnAfterDeserialize 0"}));
+}
+
+TEST_F(ScriptFieldLayoutTest, AReferenceToAnObjectOfAnotherClassReadsAsNull)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* behaviour = AddScript(holder, "Typed");
+    auto* f = reinterpret_cast<Scripts_Typed_t*>(behaviour->GetInstance());
+    Component* transform = holder.QueryComponentByClassID(Transform::kClassID);
+    // Outside a serialized file a reference is the instance id and 0.
+    auto reference = [](int32_t instanceID)
+    {
+        std::vector<uint8_t> bytes(8, 0);
+        std::memcpy(bytes.data(), &instanceID, sizeof(instanceID));
+        return bytes;
+    };
+    ReadObjectBytes(*behaviour, ComponentBytes(*behaviour, reference(transform->GetInstanceID())));
+    EXPECT_EQ(reinterpret_cast<ManagedObject*>(f->m_Target), GetOrCreateManagedWrapper(transform));
+    ReadObjectBytes(*behaviour, ComponentBytes(*behaviour, reference(holder.GetInstanceID())));
+    EXPECT_EQ(f->m_Target, nullptr);
+}
+
+TEST_F(ScriptFieldSerializationTest, TwoThreadsBuildingOneClassesListsEndUpWithOnePublishedCache)
+{
+    MonoScriptCache* cache = BuildScriptMethodCache(ScriptingFindClass("", "Scripts", "RingLink"), 0);
+    ASSERT_NE(cache, nullptr);
+    ASSERT_EQ(cache->GetCommandCacheSlot().load(), nullptr);
+    const SerializationCommandList* lists[2] = {};
+    auto build = [&](int index)
+    {
+        ScriptingLoadingThreadScope attach;
+        uint8_t reported = 0;
+        lists[index] = GetScriptCommandList(cache, kScriptWriteKey, reported);
+    };
+    {
+        LogCapture quiet;
+        std::thread first(build, 0), second(build, 1);
+        first.join();
+        second.join();
+    }
+    ScriptCommandCache* published = cache->GetCommandCacheSlot().load();
+    ASSERT_NE(published, nullptr);
+    EXPECT_EQ(lists[0], published->Find(kScriptWriteKey));
+    EXPECT_EQ(lists[1], lists[0]);
+    EXPECT_EQ(published->count, 4);
+    cache->Release();
 }
