@@ -457,6 +457,15 @@ TEST_F(ScriptFieldSerializationTest, TheTypeTreeDescribesTheScriptFieldsAfterThe
     for (const char* refused : {"m_Short", "m_Long", "m_ShortArray", "s_Static", "m_ReadOnly", "m_Private", "m_Loose"})
         EXPECT_EQ(TypeTree::FindChildByPath(kinds, refused), nullptr) << refused;
     EXPECT_NE(TypeTree::FindChildByPath(kinds, "m_Kept"), nullptr);
+
+    // A class marked SerializePrivateVariables serializes its private fields; its derived class's private
+    // field is not, and the base's fields come first.
+    TypeTree open;
+    GenerateTypeTree(*AddScript(holder, "OpenDerived"), open);
+    const std::vector<std::string> openNames = ChildNames(open);
+    ASSERT_GE(openNames.size(), 2u);
+    EXPECT_EQ(openNames[openNames.size() - 2], "m_Hidden:int");
+    EXPECT_EQ(openNames.back(), "m_Shown:int");
 }
 
 namespace
