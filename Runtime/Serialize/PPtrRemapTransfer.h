@@ -41,6 +41,8 @@ public:
     void PushMetaFlags(int32_t flags);
     void PopMetaFlags();
     int32_t GetMetaFlags() const { return m_CurrentMetaFlags; }
+    // Whether the functor's answers replace the ids.
+    bool IsWritingBack() const { return m_WriteBack; }
 
     template <class T>
     void Transfer(T& data, const char* name, int metaFlags = 0);

@@ -120,6 +120,88 @@ private:
         return FindObjectByInstanceID(InstanceID(path, static_cast<int32_t>(localID)));
     }
 
+    // "field <kind> <value>": bool, byte, int, float, double, string <text>, vector2/vector3/vector4/quaternion/
+    // rect/color <floats>, object <local id> [file] or object none.
+    bool ParseScriptField(const std::string& path, const std::string& text, DeclaredScriptField& field)
+    {
+        const size_t space = text.find(' ');
+        const std::string kind = text.substr(0, space);
+        const std::string value = space == std::string::npos ? std::string() : text.substr(space + 1);
+        long long number = 0;
+        static const struct
+        {
+            const char* name;
+            size_t count;
+        } kFloatKinds[] = {{"vector2", 2},    {"vector3", 3}, {"vector4", 4},
+                           {"quaternion", 4}, {"rect", 4},    {"color", 4}};
+        if (kind == "bool" || kind == "byte" || kind == "int")
+        {
+            const long long low = kind == "int" ? INT32_MIN : 0;
+            const long long high = kind == "bool" ? 1 : kind == "byte" ? 255 : INT32_MAX;
+            if (!ParseInt(value, low, high, number))
+                return false;
+            field.kind = kind == "int"    ? DeclaredScriptField::kInt
+                         : kind == "bool" ? DeclaredScriptField::kBool
+                                          : DeclaredScriptField::kByte;
+            field.integer = number;
+            return true;
+        }
+        if (kind == "float" || kind == "double")
+        {
+            std::vector<float> parsed;
+            if (!ParseFloats(value, 1, parsed))
+                return false;
+            field.kind = kind == "float" ? DeclaredScriptField::kFloat : DeclaredScriptField::kDouble;
+            field.real = std::strtod(value.c_str(), nullptr);
+            return true;
+        }
+        if (kind == "string")
+        {
+            field.kind = DeclaredScriptField::kString;
+            field.text = value;
+            return true;
+        }
+        for (const auto& floatKind : kFloatKinds)
+            if (kind == floatKind.name)
+            {
+                field.kind = DeclaredScriptField::kFloats;
+                return ParseFloats(value, floatKind.count, field.floats);
+            }
+        if (kind == "object")
+        {
+            field.kind = DeclaredScriptField::kObjectReference;
+            if (value == "none")
+                return true;
+            const size_t split = value.find(' ');
+            Object* target = Find(split == std::string::npos ? path : value.substr(split + 1), value.substr(0, split));
+            if (target == nullptr)
+                return false;
+            field.instanceID = target->GetInstanceID();
+            return true;
+        }
+        return false;
+    }
+
+    // Exactly `count` numbers separated by spaces.
+    static bool ParseFloats(const std::string& text, size_t count, std::vector<float>& values)
+    {
+        values.clear();
+        const char* cursor = text.c_str();
+        while (*cursor != '\0')
+        {
+            char* end = nullptr;
+            errno = 0;
+            const double value = std::strtod(cursor, &end);
+            if (end == cursor || errno != 0)
+                return false;
+            values.push_back(static_cast<float>(value));
+            cursor = end;
+            while (*cursor == ' ')
+                ++cursor;
+        }
+        return values.size() == count;
+    }
+
     bool SetValues(Made& made)
     {
         const DeclaredObject& declared = *made.declared;
@@ -286,6 +368,13 @@ private:
                 behaviour.SetScriptReference(target->GetInstanceID());
             else if (key == "enabled" && ParseInt(value, 0, 1, number))
                 behaviour.SetEnabled(number != 0);
+            else if (key == "field")
+            {
+                DeclaredScriptField field;
+                if (!ParseScriptField(path, value, field))
+                    return false;
+                behaviour.AddDeclaredScriptField(std::move(field));
+            }
             else
                 return false;
             return true;

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class MonoScript;
@@ -71,6 +76,14 @@ public:
     int32_t GetScriptInstanceID() const { return m_Script; }
     // Stores the reference without binding a class (data written by tools, where no script runs).
     void SetScriptReference(int32_t scriptInstanceID) { m_Script = scriptInstanceID; }
+    // Appends a script field value a tool writes after the component's own fields when there is no
+    // instance (values in the script class's serialized field order).
+    void AddDeclaredScriptField(DeclaredScriptField field)
+    {
+        if (m_DeclaredFields == nullptr)
+            m_DeclaredFields = std::make_unique<std::vector<DeclaredScriptField>>();
+        m_DeclaredFields->push_back(std::move(field));
+    }
     MonoScript* GetScript() const;
     ScriptingClassRecord GetScriptClass() const;
     std::string GetScriptClassName() const;
@@ -149,6 +162,8 @@ private:
 
     int32_t m_Script = 0;
     std::string m_Name;
+    // Tools only; null otherwise.
+    std::unique_ptr<std::vector<DeclaredScriptField>> m_DeclaredFields;
     // One reference held; null until an instance is set up.
     MonoScriptCache* m_ScriptCache = nullptr;
     // The cache whose table the messages use; null while there is no instance.
@@ -176,6 +191,10 @@ inline bool IsManagedInstanceBound(ScriptingObjectPtr instance)
 template <class TransferFunction>
 void MonoBehaviour::Transfer(TransferFunction& transfer)
 {
+    // Reading binds the script and fills the managed instance: a loading thread is attached for it.
+    std::optional<ScriptingLoadingThreadScope> attach;
+    if (transfer.IsReading())
+        attach.emplace();
     Behaviour::Transfer(transfer);
     PPtr<MonoScript> script(m_Script);
     transfer.Transfer(script, "m_Script");
@@ -183,4 +202,10 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Align();
     if (transfer.IsReading() || (transfer.IsRemapping() && script.GetInstanceID() != m_Script))
         SetScript(script.GetInstanceID(), nullptr);
+    // Then the script's own serialized fields, when there is an instance to hold them.
+    if (ScriptingObjectPtr instance = GetInstance())
+        TransferScriptFields(transfer, instance, GetScriptClass(), m_ScriptCache);
+    else if constexpr (std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+        if (m_DeclaredFields != nullptr)
+            WriteDeclaredScriptFields(transfer, *m_DeclaredFields);
 }

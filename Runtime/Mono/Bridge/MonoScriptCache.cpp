@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Field.h"
 
@@ -258,6 +259,8 @@ void FillNativeMessageSlots(MonoScriptCache& cache, std::vector<ScriptingMethod>
 }
 
 } // namespace
+
+MonoScriptCache::~MonoScriptCache() { FreeScriptCommandCache(m_CommandCache.load()); }
 
 void MonoScriptCache::Retain()
 {

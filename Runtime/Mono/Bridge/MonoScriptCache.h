@@ -11,6 +11,8 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+struct ScriptCommandCache;
+
 // Built-in message slots.
 enum ScriptMessageSlot
 {
@@ -72,10 +74,13 @@ public:
     // Every instance method callable by name, inherited ones included; the most derived wins.
     const std::map<std::string, ScriptingMethod>& GetMethodsByName() const { return m_MethodsByName; }
     ScriptingMethod FindMethodByName(const char* name) const;
+    // The class's compiled serialization commands: null until the first transfer, then published once by
+    // compare-and-swap (any thread) and freed with the cache.
+    std::atomic<ScriptCommandCache*>& GetCommandCacheSlot() { return m_CommandCache; }
 
 private:
     friend MonoScriptCache* BuildScriptMethodCache(ScriptingClassRecord klass, int32_t contextInstanceID);
-    ~MonoScriptCache() = default;
+    ~MonoScriptCache();
 
     std::atomic<int> m_RefCount{1};
     ScriptingClassRecord m_Class;
@@ -83,6 +88,7 @@ private:
     std::map<std::string, ScriptingMethod> m_MethodsByName;
     int m_Status = kScriptStatusBuilding;
     int32_t m_KeyHash;
+    std::atomic<ScriptCommandCache*> m_CommandCache{nullptr};
 };
 
 // The registered cache of the class's key, else a new one (count 1, not yet registered). Script errors

@@ -90,6 +90,11 @@ TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
         {"file a\nobject 1 QualitySettings\ncurrent -1\n", "line 2: cannot set current to '-1' on QualitySettings"},
         {"file a\nobject 1 Transform\ngameObject 5\n", "line 2: cannot set gameObject to '5' on Transform"},
         {"file a\nobject 1 InputManager\nsensitivity 3\n", "line 2: cannot set sensitivity to '3' on InputManager"},
+        {"file a\nobject 1 MonoBehaviour\nfield vector3 1 2\n",
+         "line 2: cannot set field to 'vector3 1 2' on MonoBehaviour"},
+        {"file a\nobject 1 MonoBehaviour\nfield byte 256\n", "line 2: cannot set field to 'byte 256' on MonoBehaviour"},
+        {"file a\nobject 1 MonoBehaviour\nfield object 9\n", "line 2: cannot set field to 'object 9' on MonoBehaviour"},
+        {"file a\nobject 1 MonoBehaviour\nfield matrix 1\n", "line 2: cannot set field to 'matrix 1' on MonoBehaviour"},
         {"file ../outside\nobject 1 PlayerSettings\n", "the file ../outside must be a plain name in the data folder"},
         {"file sub/file\n", "the file sub/file must be a plain name in the data folder"},
     };
@@ -170,6 +175,21 @@ struct Bytes
     }
 };
 constexpr uint32_t kOne = 0x3F800000u;
+
+TEST_F(ContentBuilderTest, WritesDeclaredScriptFieldsAfterTheComponentsOwn)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 MonoBehaviour\n  field bool 1\n  field int -2\n  field string ab\n"
+                      "  field vector2 1 0\n  field object 2 b\n  field object none\n"
+                      "file b\n object 2 PreloadData\n",
+                      error))
+        << error;
+    const std::vector<uint8_t> bytes = ObjectBytes(JoinPath(m_Folder, "a"), 1);
+    // bool padded to 4, int, string, two floats, a reference to (file 1, path 2), a null reference.
+    const std::vector<uint8_t> fields = Bytes().Words({1, 0xFFFFFFFEu}).Text("ab").Words({kOne, 0, 1, 2, 0, 0}).bytes;
+    ASSERT_GE(bytes.size(), fields.size());
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
+}
 
 // Objects of the sample declaration, written out by hand from the classes' binary forms. Checked in a
 // folder built here and in the data folder the player runs on.

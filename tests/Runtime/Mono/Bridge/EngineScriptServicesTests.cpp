@@ -355,10 +355,11 @@ TEST_F(EngineScriptServicesTest, ManagedReferencesKeepObjectsOnlyWhenTraced)
     EXPECT_TRUE(Alive(ids[1]));
     EXPECT_FALSE(Alive(ids[2]));
 
-    // Without tracing the managed references, only the engine's own references count.
+    // Without tracing the managed references, only the engine's own references count; a script's
+    // serialized reference field is one of them (the component's serialized data names the object).
     UnloadUnusedAssets(false);
     EXPECT_FALSE(Alive(ids[0]));
-    EXPECT_FALSE(Alive(ids[1]));
+    EXPECT_TRUE(Alive(ids[1]));
     EXPECT_TRUE(Alive(holder->GetInstanceID()));
 }
 

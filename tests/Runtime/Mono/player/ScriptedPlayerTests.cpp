@@ -31,6 +31,7 @@
 #include "tests/support/BoundedWait.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/Runtime/Mono/fixtures/ScriptCallRecord.h"
+#include "tests/Runtime/Mono/fixtures/SerializationRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
@@ -42,9 +43,10 @@ double gNow = 100.0;
 double VirtualClock() { return gNow; }
 
 // The global managers the player's start-up needs, the mono manager with the fixture's assemblies, a
-// script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it;
-// level 1 holds one game object; the built-in resource file holds a ScriptableObject instance of
-// Scripts.Profile at the game skin's place.
+// script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it and
+// one of Scripts.SavedValues with declared field values (its reference names a game object of
+// sharedassets0.assets); level 1 holds one game object; the built-in resource file holds a
+// ScriptableObject instance of Scripts.Profile at the game skin's place.
 const char* const kDeclaration = R"(
 file mainData
   object 1 PlayerSettings
@@ -64,10 +66,15 @@ file mainData
     className LifeCycle
     namespace Scripts
     assembly ScriptFixtures.dll
+  object 21 MonoScript SavedValues
+    className SavedValues
+    namespace Scripts
+    assembly ScriptFixtures.dll
   object 17 MonoManager
     assembly VornaEngine.dll
     assembly ScriptFixtures.dll
     script 20
+    script 21
   object 6 GameObject Scripted
     active 1
   object 7 Transform
@@ -75,8 +82,18 @@ file mainData
   object 8 MonoBehaviour
     gameObject 6
     script 20
+  object 9 MonoBehaviour
+    gameObject 6
+    script 21
+    field bool 1
+    field int 3
+    field float 2.5
+    field string Hero
+    field vector3 1 2 3
+    field object 2 sharedassets0.assets
 file sharedassets0.assets
   object 1 PreloadData
+  object 2 GameObject Prefab
 file level0
   object 1 GameObject Arena Root
   object 2 Transform
@@ -131,12 +148,13 @@ TEST_F(ScriptedPlayerTest, TheScenesScriptRunsItsLifeCycleForEachFrame)
     ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
     ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
     ASSERT_NE(GetMonoManagerPtr(), nullptr);
-    EXPECT_EQ(GetMonoManager().GetScripts().size(), 1u);
+    EXPECT_EQ(GetMonoManager().GetScripts().size(), 2u);
     PlayerLoadFirstLevel();
     EXPECT_EQ(ScriptCallRecord(), (std::vector<std::string>{"LifeCycle.Awake", "LifeCycle.OnEnable"})) << log.Text();
 
     constexpr int kFrames = 5;
     ScriptCallRecord().clear();
+    SavedValuesRecord().clear();
     for (int frame = 0; frame < kFrames; ++frame)
     {
         gNow += GetTimeManager().GetFixedDeltaTime();
@@ -148,6 +166,9 @@ TEST_F(ScriptedPlayerTest, TheScenesScriptRunsItsLifeCycleForEachFrame)
     for (int frame = 0; frame < kFrames; ++frame)
         expected.insert(expected.end(), {"LifeCycle.FixedUpdate", "LifeCycle.Update", "LifeCycle.LateUpdate"});
     EXPECT_EQ(ScriptCallRecord(), expected) << log.Text();
+    // The second script started with the values the data folder holds, its reference loaded from the
+    // other file.
+    EXPECT_EQ(SavedValuesRecord(), "ready=1 lives=3 speed=2.5 title=Hero spawn=1,2,3 prefab=set") << log.Text();
 
     ScriptCallRecord().clear();
     PlayerCleanup(true, false);
