@@ -334,7 +334,9 @@ TEST_F(ScriptFieldLayoutTest, ACountPastTheDataIsRefusedCleanly)
         // The read stops being trusted at the damage: later fields read zeros, never the bytes after.
         EXPECT_EQ(f->m_Last, 0);
         if (f->m_Numbers != nullptr && damaged.offset <= kNumbersCount)
+        {
             EXPECT_EQ(f->m_Numbers->length, 0u);
+        }
     }
 }
 
