@@ -125,7 +125,7 @@ Fit MethodFit(const ZentuMethod* method, ManagedArray* args)
     return fit;
 }
 
-// The primitive value in `kind`'s representation, from a boxed primitive of a kind that widens to it.
+// The boxed primitive argument converted to the parameter's primitive kind, to which it widens.
 ManagedObject* Convert(ManagedObject* argument, const zentu::vm::ZentuType* parameter)
 {
     const void* data = zentu::vm::ZentuApiObjectUnbox(argument);

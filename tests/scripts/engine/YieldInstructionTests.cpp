@@ -27,8 +27,13 @@ TEST_F(EngineScriptTest, YieldInstructionsKeepTheirFieldAfterTheHeader)
     float seconds = 0.0f;
     std::memcpy(&seconds, reinterpret_cast<const char*>(wait) + sizeof(ManagedObject), sizeof seconds);
     EXPECT_EQ(seconds, 0.25f);
-    EXPECT_EQ(ZentuApiClassInstanceSize(ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_WaitForSeconds)),
-              static_cast<int32_t>(sizeof(ManagedObject) + sizeof(float)));
+    ManagedClass* waitForSeconds = ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_WaitForSeconds);
+    EXPECT_EQ(ZentuApiFieldGetOffset(ZentuApiClassGetFieldFromName(waitForSeconds, "seconds")), 16);
+    void* fields = nullptr;
+    int count = 0;
+    while (ZentuApiClassGetFields(waitForSeconds, &fields) != nullptr)
+        ++count;
+    EXPECT_EQ(count, 1) << "the seconds are its only field";
 
     ManagedClass* coroutine = ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Coroutine);
     EXPECT_EQ(ZentuApiFieldGetOffset(ZentuApiClassGetFieldFromName(coroutine, "handle")), 16);

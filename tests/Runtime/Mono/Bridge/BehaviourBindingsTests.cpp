@@ -47,13 +47,6 @@ protected:
         EXPECT_TRUE(m_Scheduler->CallMethodByName(method)) << method;
         return TakeCalls();
     }
-    std::vector<Calls> Frames(int count)
-    {
-        std::vector<Calls> frames;
-        for (int i = 0; i < count; ++i)
-            frames.push_back(Frame());
-        return frames;
-    }
     static Coroutine* RecordOf(VornaEngine_Coroutine_t* handle)
     {
         return handle != nullptr ? reinterpret_cast<Coroutine*>(handle->handle) : nullptr;

@@ -63,13 +63,6 @@ protected:
         return object;
     }
     void StartWaiting() { EXPECT_TRUE(m_Scheduler->CallMethodByName("StartWaitOperation")); }
-    std::vector<Calls> Frames(int count)
-    {
-        std::vector<Calls> frames;
-        for (int i = 0; i < count; ++i)
-            frames.push_back(Frame());
-        return frames;
-    }
     void Complete()
     {
         m_Operation->done = true;
