@@ -1,7 +1,6 @@
 // Natives of the internal calls of VornaEngine.Behaviour (the enabled flag), VornaEngine.MonoBehaviour
 // (coroutines, delayed calls by name, the GUI-layout flag) and VornaEngine.Coroutine (the finalizer's
 // release of the coroutine record). Main thread, except ReleaseCoroutine (the finalizer thread).
-#include <cstring>
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptMessages.h"
 #include "libzentu/vm/Object.h"
 
@@ -54,12 +54,11 @@ MonoBehaviour& CoroutineOwner(VornaEngine_MonoBehaviour_t* self, const char* mes
 }
 
 // The record a managed Coroutine object points at (its first field).
-Coroutine* RecordOf(VornaEngine_Coroutine_t* coroutine)
+void*& RecordField(VornaEngine_Coroutine_t* coroutine)
 {
-    Coroutine* record = nullptr;
-    std::memcpy(&record, reinterpret_cast<const char*>(coroutine) + sizeof(ManagedObject), sizeof record);
-    return record;
+    return ScriptingNativePointerField(reinterpret_cast<ScriptingObjectPtr>(coroutine));
 }
+Coroutine* RecordOf(VornaEngine_Coroutine_t* coroutine) { return static_cast<Coroutine*>(RecordField(coroutine)); }
 
 std::string NameOf(ManagedString* name) { return ScriptingStringToUTF8(reinterpret_cast<ManagedObject*>(name)); }
 
@@ -167,8 +166,7 @@ void VornaEngine_Coroutine_ReleaseCoroutine(VornaEngine_Coroutine_t* self)
     if (self == nullptr)
         return;
     Coroutine* record = RecordOf(self);
-    Coroutine* none = nullptr;
-    std::memcpy(reinterpret_cast<char*>(self) + sizeof(ManagedObject), &none, sizeof none);
+    RecordField(self) = nullptr;
     Coroutine::ReleaseFromManaged(record);
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingBridge.h"
@@ -36,13 +37,12 @@ bool IsOfClass(ScriptingClassRecord klass, ScriptingClassRecord expected)
     return expected != nullptr && zentu::vm::ZentuApiClassIsSubclassOf(klass, expected, true);
 }
 
-// The pointer-sized first field of a managed object (a Coroutine's record, an AsyncOperation's operation).
+// The native record in the first field of a managed object (a Coroutine's record, an AsyncOperation's
+// operation).
 template <class T>
 T* FirstFieldPointer(ScriptingObjectPtr object)
 {
-    T* pointer = nullptr;
-    std::memcpy(&pointer, reinterpret_cast<const char*>(object) + 16, sizeof pointer);
-    return pointer;
+    return static_cast<T*>(ScriptingNativePointerField(object));
 }
 
 void FreeRecord(Coroutine* coroutine)
