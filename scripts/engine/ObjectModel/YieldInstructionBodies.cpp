@@ -1,5 +1,6 @@
 // Bodies of the yield instructions and of SetupCoroutine, the engine's call of a script method by name.
 #include "VornaEngine.gen.h"
+#include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
 #include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedArray;
@@ -60,17 +61,7 @@ void VornaEngine_Coroutine_ctor(VornaEngine_Coroutine_t* self, const ZentuMethod
 }
 void VornaEngine_Coroutine_Finalize(VornaEngine_Coroutine_t* self, const ZentuMethod*)
 {
-    // The base finalizer runs whether the release returns or raises; a raised exception goes on afterwards.
-    try
-    {
-        Call_VornaEngine_Coroutine_ReleaseCoroutine(self);
-    }
-    catch (...)
-    {
-        Call_System_Object_Finalize(self);
-        throw;
-    }
-    Call_System_Object_Finalize(self);
+    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_Coroutine_ReleaseCoroutine(owner); });
 }
 
 void VornaEngine_SetupCoroutine_ctor(VornaEngine_SetupCoroutine_t* self, const ZentuMethod*)
