@@ -1,5 +1,6 @@
 // Stepping coroutines: each record holds exactly one continuation at a time (a delayed call, a wait on
-// another coroutine, or none once finished) and counts one reference for it.
+// another coroutine, a registration with an asynchronous operation, or none once finished) and counts one
+// reference for it.
 #include "Runtime/Mono/Bridge/Coroutine.h"
 
 #include <atomic>
@@ -9,9 +10,11 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Persistence/AsyncOperation.h"
 #include "libzentu/vm/Api.h"
 
 namespace
@@ -32,6 +35,14 @@ constexpr int kAfterUpdate = kRunDynamicFrameRate | kWaitForNextFrame;
 bool IsOfClass(ScriptingClassRecord klass, ScriptingClassRecord expected)
 {
     return expected != nullptr && zentu::vm::ZentuApiClassIsSubclassOf(klass, expected, true);
+}
+
+// The native record in the first field of a managed object (a Coroutine's record, an AsyncOperation's
+// operation).
+template <class T>
+T* FirstFieldPointer(ScriptingObjectPtr object)
+{
+    return static_cast<T*>(ScriptingNativePointerField(object));
 }
 
 void FreeRecord(Coroutine* coroutine)
@@ -133,8 +144,7 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
         Schedule(coroutine, kEndOfFrame, -1.0f);
     else if (IsOfClass(klass, classes.coroutine))
     {
-        Coroutine* awaited = nullptr;
-        std::memcpy(&awaited, reinterpret_cast<const char*>(current) + 16, sizeof awaited);
+        Coroutine* awaited = FirstFieldPointer<Coroutine>(current);
         if (awaited == nullptr || awaited->doneRunning)
             Continue(coroutine->owner, coroutine);
         else if (awaited->waiter != nullptr)
@@ -148,8 +158,63 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
             coroutine->waitingFor = awaited;
         }
     }
+    else if (IsOfClass(klass, classes.asyncOperation))
+    {
+        // Subclasses (the resource and bundle requests) keep the operation in the same first field.
+        if (AsyncOperation* operation = FirstFieldPointer<AsyncOperation>(current))
+            WaitForOperation(coroutine, operation);
+        else
+            Schedule(coroutine, kAfterUpdate, 0.0f);
+    }
     else
         Schedule(coroutine, kAfterUpdate, 0.0f);
+}
+
+namespace
+{
+// The operation's completion: the registration is over (the operation has cleared it), so the record gives
+// up its reference on the operation before it steps, which may wait on another one.
+void ContinueAfterOperation(Object* object, void* userData)
+{
+    auto* coroutine = static_cast<Coroutine*>(userData);
+    if (AsyncOperation* operation = coroutine->asyncOperation)
+    {
+        coroutine->asyncOperation = nullptr;
+        operation->Release();
+    }
+    Coroutine::Continue(object, coroutine);
+}
+} // namespace
+
+void Coroutine::WaitForOperation(Coroutine* coroutine, AsyncOperation* operation)
+{
+    if (operation->IsDone())
+    {
+        Schedule(coroutine, kAfterUpdate, 0.0f);
+        return;
+    }
+    if (operation->HasCompletionCallback())
+    {
+        ErrorString("This asynchronous operation is already being yielded from another coroutine. An asynchronous "
+                    "operation can only be yielded once.",
+                    coroutine->owner->GetInstanceID());
+        Schedule(coroutine, kAfterUpdate, 0.0f);
+        return;
+    }
+    Retain(coroutine);
+    operation->Retain();
+    coroutine->asyncOperation = operation;
+    operation->SetCompletionCallback(ContinueAfterOperation, coroutine->owner, coroutine, Release);
+}
+
+void Coroutine::LeaveOperation(Coroutine* coroutine)
+{
+    AsyncOperation* operation = coroutine->asyncOperation;
+    if (operation == nullptr)
+        return;
+    coroutine->asyncOperation = nullptr;
+    operation->SetCompletionCallback(nullptr, nullptr, nullptr, nullptr);
+    operation->Release();
 }
 
 void Coroutine::Continue(Object* object, void* userData)
@@ -181,6 +246,8 @@ void Coroutine::Release(void* userData)
         coroutine->waitingFor = nullptr;
     }
     coroutine->Unlink();
+    // Finished while still registered (the operation gave up its wait without completing it).
+    LeaveOperation(coroutine);
     if (coroutine->enumeratorHandle != 0)
     {
         ScriptingGCHandleFree(coroutine->enumeratorHandle);
@@ -202,6 +269,11 @@ void Coroutine::Stop(Coroutine* coroutine)
     {
         awaited->waiter = nullptr;
         coroutine->waitingFor = nullptr;
+        Release(coroutine);
+    }
+    else if (coroutine->asyncOperation != nullptr)
+    {
+        LeaveOperation(coroutine);
         Release(coroutine);
     }
 }

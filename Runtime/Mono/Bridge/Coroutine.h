@@ -1,6 +1,6 @@
 // A running coroutine of a script component: the native record of one managed enumerator that the engine
 // steps (MoveNext, then Current says what to wait for) from delayed calls, from the end of another
-// coroutine or from an asynchronous operation. Main thread only, except ReleaseFromManaged, which the
+// coroutine or from the completion of an asynchronous operation. Main thread only, except ReleaseFromManaged, which the
 // managed Coroutine object's finalizer runs on the finalizer thread.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
+class AsyncOperation;
 class MonoBehaviour;
 class Object;
 
@@ -34,6 +35,8 @@ struct Coroutine
     // The one coroutine waiting for this one, and the one this one waits for.
     Coroutine* waiter = nullptr;
     Coroutine* waitingFor = nullptr;
+    // The operation whose completion continues this one; one reference held while registered with it.
+    AsyncOperation* asyncOperation = nullptr;
 
     bool IsInList() const { return previous != nullptr || next != nullptr; }
 
@@ -54,6 +57,9 @@ struct Coroutine
 private:
     static void ProcessCurrent(Coroutine* coroutine);
     static void Schedule(Coroutine* coroutine, int mode, float delay);
+    static void WaitForOperation(Coroutine* coroutine, AsyncOperation* operation);
+    // Drops the registration with the operation (its callbacks are not called) and the reference on it.
+    static void LeaveOperation(Coroutine* coroutine);
     static void Retain(Coroutine* coroutine);
     void Unlink();
     friend class MonoBehaviour;

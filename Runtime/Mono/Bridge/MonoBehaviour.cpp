@@ -14,6 +14,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
+#include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
@@ -715,7 +716,7 @@ ScriptingObjectPtr MonoBehaviour::WrapCoroutine(Coroutine* coroutine)
     if (wrapper == nullptr)
         return nullptr;
     coroutine->isReferencedByManaged = 1;
-    std::memcpy(reinterpret_cast<char*>(wrapper) + 16, &coroutine, sizeof coroutine);
+    ScriptingNativePointerField(wrapper) = coroutine;
     return wrapper;
 }
 

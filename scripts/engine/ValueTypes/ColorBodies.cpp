@@ -1,6 +1,7 @@
 // Color and Color32: managed arithmetic and conversions; Gradient: the handle of a native gradient,
 // made and freed by internal calls.
 #include "ValueSupport.h"
+#include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
 
 using namespace engine;
 using zentu::vm::ManagedObject;
@@ -126,15 +127,5 @@ void VornaEngine_Gradient_ctor(VornaEngine_Gradient_t* self, const ZentuMethod*)
 }
 void VornaEngine_Gradient_Finalize(VornaEngine_Gradient_t* self, const ZentuMethod*)
 {
-    // The base finalizer runs whether Cleanup returns or raises; a raised exception goes on afterwards.
-    try
-    {
-        Call_VornaEngine_Gradient_Cleanup(self);
-    }
-    catch (...)
-    {
-        Call_System_Object_Finalize(self);
-        throw;
-    }
-    Call_System_Object_Finalize(self);
+    FinalizeAfterRelease(self, [](auto* owner) { Call_VornaEngine_Gradient_Cleanup(owner); });
 }

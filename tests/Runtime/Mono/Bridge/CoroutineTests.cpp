@@ -33,14 +33,6 @@ protected:
         Statics_Scripts_Routines()->s_Awaited = nullptr;
         ScriptComponentTest::TearDown();
     }
-    // The calls of each of the next frames.
-    std::vector<Calls> Frames(int count)
-    {
-        std::vector<Calls> frames;
-        for (int i = 0; i < count; ++i)
-            frames.push_back(Frame());
-        return frames;
-    }
     static Coroutine* RecordOf(ScriptingObjectPtr wrapper)
     {
         Coroutine* record = nullptr;

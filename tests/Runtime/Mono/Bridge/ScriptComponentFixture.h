@@ -167,6 +167,14 @@ protected:
         ScriptCallRecord().clear();
         return calls;
     }
+    // The calls of each of the next frames.
+    std::vector<Calls> Frames(int count)
+    {
+        std::vector<Calls> frames;
+        for (int i = 0; i < count; ++i)
+            frames.push_back(Frame());
+        return frames;
+    }
     static Calls TakeCalls()
     {
         Calls calls = ScriptCallRecord();

@@ -114,9 +114,9 @@ TEST_F(ScriptMessagesTest, TheOneArgumentIsMatchedToTheParameter)
         {"Whole", kInt, 41, {"Messenger.Whole 41"}, ""},
         {"Wide", kInt, 3, {"Messenger.Wide 3.00"}, ""},
         {"Wide", kSingle, 0.5, {"Messenger.Wide 0.50"}, ""},
-        // What does not fit goes to the managed fallback.
-        {"Wide", kBool, 1, {}, "InvokeMember Wide"},
-        {"Named", kInt, 1, {}, "InvokeMember Named"},
+        // What does not fit goes to the managed call by reflection, which finds no method taking it.
+        {"Wide", kBool, 1, {}, "[helper] Method 'Scripts.Messenger.Wide' not found."},
+        {"Named", kInt, 1, {}, "[helper] Method 'Scripts.Messenger.Named' not found."},
     };
     for (const Case& c : cases)
     {
@@ -124,13 +124,11 @@ TEST_F(ScriptMessagesTest, TheOneArgumentIsMatchedToTheParameter)
                                       : c.kind == kDouble ? box(classes.systemDouble, c.value)
                                       : c.kind == kInt    ? box(classes.systemInt32, static_cast<int32_t>(c.value))
                                                           : box(classes.systemBoolean, c.value != 0.0);
-        Statics_VornaEngine_SetupCoroutine()->s_Calls = nullptr;
+        LogCapture log;
         EXPECT_TRUE(SendScriptMessage(holder, c.method, argument)) << c.method;
         EXPECT_EQ(TakeCalls(), c.calls) << c.method << " " << c.value;
-        EXPECT_EQ(ScriptingStringToUTF8(
-                      reinterpret_cast<zentu::vm::ManagedObject*>(Statics_VornaEngine_SetupCoroutine()->s_Calls)),
-                  c.fallback)
-            << c.method;
+        if (*c.fallback != '\0')
+            EXPECT_EQ(log.Count(c.fallback), 1) << c.method << "\n" << log.Text();
     }
 
     LogCapture log;
