@@ -1,10 +1,7 @@
 // VornaEngine.Transform: the value-type properties and methods forward by address to the engine's
 // transform; Euler angles, the forward direction, Translate, Rotate, LookAt at a transform and the
 // enumeration of the children are computed here from those calls.
-#include <cstring>
-
 #include "VornaEngine.gen.h"
-#include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedObject;
@@ -45,14 +42,6 @@ void SetRotation(Transform* self, Quaternion q)
 Quaternion FromDegrees(Vector3 degrees)
 {
     return Call_VornaEngine_Quaternion_Internal_FromEulerRad_VornaEngine_Vector3(Times(degrees, kDegreesToRadians));
-}
-
-// The receiver's own class (not a base) is the UI's rectangle transform.
-bool IsExactlyRectTransform(Transform* self)
-{
-    zentu::vm::ManagedClass* klass = zentu::vm::ZentuObjectGetClass(self);
-    return std::strcmp(zentu::vm::ZentuApiClassGetName(klass), "RectTransform") == 0 &&
-           std::strcmp(zentu::vm::ZentuApiClassGetNamespace(klass), "VornaEngine") == 0;
 }
 
 } // namespace
@@ -161,9 +150,6 @@ Transform* VornaEngine_Transform_get_parent(Transform* self, const ZentuMethod*)
 }
 void VornaEngine_Transform_set_parent_VornaEngine_Transform(Transform* self, Transform* value_, const ZentuMethod*)
 {
-    // A rectangle transform is laid out by its parent's rectangle; SetParent says how its pose should go.
-    // The engine's log call for scripts comes with the Debug class; until then the hint is not written.
-    (void)IsExactlyRectTransform;
     Call_VornaEngine_Transform_set_parentInternal_VornaEngine_Transform(self, value_);
 }
 void VornaEngine_Transform_SetParent_VornaEngine_Transform(Transform* self, Transform* parent_, const ZentuMethod*)

@@ -110,6 +110,23 @@ TEST_F(TransformHierarchyTest, DetachChildrenMakesEachARootWhereItStood)
     EXPECT_EQ(Count(root), 0);
 }
 
+TEST_F(TransformHierarchyTest, DetachChildrenStopsAtAChildTheEngineKeeps)
+{
+    // The first child is being destroyed when its script detaches its parent's children: the engine
+    // refuses to re-parent it, so it stays, and so does every child after it.
+    GameObject& rootObject = Named("root");
+    GameObject& arm = Named("arm", &rootObject);
+    Named("leg", &rootObject);
+    ManagedTransform* root = Managed(rootObject);
+    AddScript(arm, "Detacher");
+    Statics_Scripts_Detacher()->s_Target = root;
+    TakeCalls();
+    DestroyGameObjectHierarchy(arm);
+    Statics_Scripts_Detacher()->s_Target = nullptr;
+    EXPECT_EQ(TakeCalls(), Calls{"Detacher.OnDestroy"});
+    EXPECT_EQ(Enumerate(root), "leg");
+}
+
 TEST_F(TransformHierarchyTest, SetAsFirstSiblingMovesToTheFront)
 {
     GameObject& rootObject = Named("root");
