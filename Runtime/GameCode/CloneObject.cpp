@@ -179,12 +179,18 @@ void AwakeClones(CloneRemapTable& table)
     queue.AwakeAll(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
-Object* CloneObject(Object& source)
+Object* CloneObject(Object& source, CloneRemapTable& table)
 {
-    CloneRemapTable table;
     Object* clone = CloneObjectImpl(source, table);
     if (clone != nullptr)
         AppendCloneSuffix(*clone);
+    return clone;
+}
+
+Object* CloneObject(Object& source)
+{
+    CloneRemapTable table;
+    Object* clone = CloneObject(source, table);
     AwakeClones(table);
     return clone;
 }

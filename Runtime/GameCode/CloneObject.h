@@ -41,6 +41,8 @@ private:
 
 // The clone (named "...(Clone)" and awoken), or null when the class cannot be created.
 Object* CloneObject(Object& source);
+// The same, not awoken yet; the caller runs AwakeClones on the table afterwards.
+Object* CloneObject(Object& source, CloneRemapTable& table);
 // The clone placed at the world pose; the caller runs AwakeClones on the table afterwards.
 Object* CloneObjectAt(Object& source, const Vector3f& position, const Quaternionf& rotation, CloneRemapTable& table);
 // Every clone created, filled and remapped, none awake yet.

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "Runtime/Log/Log.h"
-#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Rotation.h"
+#include "Runtime/Mono/Bridge/LookRotation.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 
 namespace
@@ -62,18 +62,9 @@ VornaEngine_Quaternion_t
 VornaEngine_Quaternion_INTERNAL_CALL_LookRotation_VornaEngine_Vector3Ref_VornaEngine_Vector3Ref(
     VornaEngine_Vector3_t* forward_, VornaEngine_Vector3_t* upwards_)
 {
-    Quaternionf result = Quaternionf::identity();
-    const Vector3f forward = ToNative(*forward_);
-    if (LookRotationToQuaternion(forward, ToNative(*upwards_), result))
+    Quaternionf result;
+    if (ComputeLookRotation(ToNative(*forward_), ToNative(*upwards_), result))
         return FromNative(result);
-    const float length = Magnitude(forward);
-    if (length > 0.00001f)
-    {
-        Matrix3x3f rotation;
-        FromToRotation(Vector3f(0.0f, 0.0f, 1.0f), forward / length, rotation);
-        QuaternionFromMatrix(rotation, result);
-        return FromNative(result);
-    }
     LogMessage("Look rotation viewing vector is zero", 0, "", 0, LogModeInfo);
     return FromNative(Quaternionf::identity());
 }

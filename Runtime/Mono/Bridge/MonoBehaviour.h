@@ -200,7 +200,12 @@ void MonoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Transfer(script, "m_Script");
     transfer.Transfer(m_Name, "m_Name", 1);
     transfer.Align();
-    if (transfer.IsReading() || (transfer.IsRemapping() && script.GetInstanceID() != m_Script))
+    // An in-memory copy (a clone) of a component bound to its class alone carries no script asset; the
+    // cloning gives the copy its class afterwards, so the missing asset is not reported there.
+    const bool classGivenAfterCopy = (transfer.GetFlags() & kTransferSkipOwnerReference) != 0 &&
+                                     script.GetInstanceID() == 0 && m_Script == 0;
+    if ((transfer.IsReading() && !classGivenAfterCopy) ||
+        (transfer.IsRemapping() && script.GetInstanceID() != m_Script))
         SetScript(script.GetInstanceID(), nullptr);
     // Then the script's own serialized fields, when there is an instance to hold them.
     if (ScriptingObjectPtr instance = GetInstance())

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/Bridge/ObjectQueries.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "libzentu/vm/Api.h"
@@ -26,6 +27,25 @@ namespace
 ScriptingObjectPtr Wrapper(VornaEngine_Object_t* object) { return reinterpret_cast<ScriptingObjectPtr>(object); }
 VornaEngine_Object_t* Managed(ScriptingObjectPtr wrapper) { return reinterpret_cast<VornaEngine_Object_t*>(wrapper); }
 
+// A script component's transfer carries its script asset only, so the clone of one bound to its class
+// alone (no script asset names the class) would come out without a script: it takes the class here,
+// before the clones wake up.
+void CopyScriptClassesToClones(const CloneRemapTable& table)
+{
+    for (const auto& [sourceID, cloneID] : table.GetPairs())
+    {
+        Object* source = FindObjectByInstanceID(sourceID);
+        Object* clone = FindObjectByInstanceID(cloneID);
+        if (source == nullptr || clone == nullptr || !source->IsDerivedFrom(MonoBehaviour::kClassID) ||
+            !clone->IsDerivedFrom(MonoBehaviour::kClassID))
+            continue;
+        auto& sourceScript = static_cast<MonoBehaviour&>(*source);
+        auto& cloneScript = static_cast<MonoBehaviour&>(*clone);
+        if (cloneScript.GetScriptClass() == nullptr && sourceScript.GetScriptClass() != nullptr)
+            cloneScript.CopyScriptFrom(sourceScript);
+    }
+}
+
 } // namespace
 
 namespace zentu::icall
@@ -40,7 +60,11 @@ bool VornaEngine_Object_CompareBaseObjectsInternal_VornaEngine_Object_VornaEngin
 VornaEngine_Object_t* VornaEngine_Object_Internal_CloneSingle_VornaEngine_Object(VornaEngine_Object_t* data_)
 {
     Object& original = ScriptingObjectToNativeChecked(Wrapper(data_), 0);
-    return Managed(GetOrCreateManagedWrapper(CloneObject(original)));
+    CloneRemapTable table;
+    Object* clone = CloneObject(original, table);
+    CopyScriptClassesToClones(table);
+    AwakeClones(table);
+    return Managed(GetOrCreateManagedWrapper(clone));
 }
 
 VornaEngine_Object_t*
@@ -48,7 +72,11 @@ VornaEngine_Object_INTERNAL_CALL_Internal_InstantiateSingle_VornaEngine_Object_V
     VornaEngine_Object_t* data_, VornaEngine_Vector3_t* pos_, VornaEngine_Quaternion_t* rot_)
 {
     Object& original = ScriptingObjectToNativeChecked(Wrapper(data_), 0);
-    return Managed(GetOrCreateManagedWrapper(InstantiateObject(original, ToNative(*pos_), ToNative(*rot_))));
+    CloneRemapTable table;
+    Object* clone = CloneObjectAt(original, ToNative(*pos_), ToNative(*rot_), table);
+    CopyScriptClassesToClones(table);
+    AwakeClones(table);
+    return Managed(GetOrCreateManagedWrapper(clone));
 }
 
 void VornaEngine_Object_Destroy_VornaEngine_Object_Single(VornaEngine_Object_t* obj_, float t_)

@@ -7,6 +7,7 @@
 
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "InternalCalls.gen.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
@@ -129,11 +130,15 @@ TEST_F(EngineApiBindingTest, UnwrappingFollowsTheBindingRules)
     EXPECT_EQ(ScriptingObjectToNative(byID, 0), &holder);
     EXPECT_EQ(ScriptingObjectToInstanceID(byID), holder.GetInstanceID());
     EXPECT_EQ(ScriptingObjectToInstanceID(nullptr), 0);
-    // A registered name is found by the full managed name with its signature.
-    ScriptingAddInternalCall("VornaEngine.Transform::INTERNAL_get_position",
+    // A name registered without its parameter list is found by the full managed name with its signature.
+    ScriptingAddInternalCall("VornaEngine.BindingProbe::INTERNAL_get_position",
                              reinterpret_cast<zentu::vm::ZentuMethodPointer>(&VirtualClock));
-    EXPECT_EQ(zentu::vm::ZentuResolveInternalCall("VornaEngine.Transform::INTERNAL_get_position(VornaEngine.Vector3&)"),
+    EXPECT_EQ(zentu::vm::ZentuResolveInternalCall("VornaEngine.BindingProbe::INTERNAL_get_position(VornaEngine.Vector3&)"),
               reinterpret_cast<zentu::vm::ZentuMethodPointer>(&VirtualClock));
+    // The engine's own transform call resolves to its native.
+    EXPECT_EQ(zentu::vm::ZentuResolveInternalCall("VornaEngine.Transform::INTERNAL_get_position(VornaEngine.Vector3&)"),
+              reinterpret_cast<zentu::vm::ZentuMethodPointer>(
+                  &zentu::icall::VornaEngine_Transform_INTERNAL_get_position_VornaEngine_Vector3Ref));
 }
 
 TEST_F(EngineApiBindingTest, NamesInstantiateAndSearch)
