@@ -61,10 +61,15 @@ struct ScriptContactPoint
 };
 
 ScriptingObjectPtr Wrapper(void* managed) { return reinterpret_cast<ScriptingObjectPtr>(managed); }
+// The receiver's native body or collider. The cached pointer is checked for the class too: a body's
+// script object handed to a collider call raises instead of being read as a collider.
 template <class T, class W>
 T& Self(W* self)
 {
-    return ScriptingObjectToNativeChecked<T>(Wrapper(self));
+    Object& object = ScriptingObjectToNativeChecked(Wrapper(self), T::kClassID);
+    if (!object.IsDerivedFrom(T::kClassID))
+        RaiseNullReferenceForObject(Wrapper(self));
+    return static_cast<T&>(object);
 }
 
 // The Collision of the record's receiving side: the other side's body and collider, the relative velocity
