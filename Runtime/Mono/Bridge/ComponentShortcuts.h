@@ -7,6 +7,8 @@
 
 class Component;
 class GameObject;
+struct VornaEngine_Rigidbody_t;
+struct VornaEngine_Collider_t;
 
 // The component's game object; none raises VornaException "The component is not attached to any game object!".
 GameObject& GameObjectOfComponent(Component& component);
@@ -30,20 +32,22 @@ ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentSho
 // The shortcut natives both classes have (Component also has `animation`), each defined through the
 // including file's `Shortcut(self, ComponentShortcut)`: VORNA_SHORTCUT_NATIVES(GameObject) inside
 // namespace zentu::icall.
-#define VORNA_SHORTCUT_NATIVE(Class, property, shortcut)                                                               \
-    VornaEngine_Component_t* VornaEngine_##Class##_get_##property(VornaEngine_##Class##_t* self)                       \
+#define VORNA_SHORTCUT_NATIVE_AS(Class, property, shortcut, Result)                                                    \
+    Result* VornaEngine_##Class##_get_##property(VornaEngine_##Class##_t* self)                                        \
     {                                                                                                                  \
-        return Shortcut(self, ComponentShortcut::shortcut);                                                            \
+        return reinterpret_cast<Result*>(Shortcut(self, ComponentShortcut::shortcut));                                 \
     }
+#define VORNA_SHORTCUT_NATIVE(Class, property, shortcut)                                                               \
+    VORNA_SHORTCUT_NATIVE_AS(Class, property, shortcut, VornaEngine_Component_t)
 #define VORNA_SHORTCUT_NATIVES(Class)                                                                                  \
-    VORNA_SHORTCUT_NATIVE(Class, rigidbody, Rigidbody)                                                                 \
+    VORNA_SHORTCUT_NATIVE_AS(Class, rigidbody, Rigidbody, VornaEngine_Rigidbody_t)                                     \
     VORNA_SHORTCUT_NATIVE(Class, camera, Camera)                                                                       \
     VORNA_SHORTCUT_NATIVE(Class, light, Light)                                                                         \
     VORNA_SHORTCUT_NATIVE(Class, renderer, Renderer)                                                                   \
     VORNA_SHORTCUT_NATIVE(Class, audio, Audio)                                                                         \
     VORNA_SHORTCUT_NATIVE(Class, guiText, GuiText)                                                                     \
     VORNA_SHORTCUT_NATIVE(Class, guiTexture, GuiTexture)                                                               \
-    VORNA_SHORTCUT_NATIVE(Class, collider, Collider)
+    VORNA_SHORTCUT_NATIVE_AS(Class, collider, Collider, VornaEngine_Collider_t)
 
 // The tag named by the managed string against the game object's; an undefined tag raises VornaException
 // "Tag: %s is not defined!".
