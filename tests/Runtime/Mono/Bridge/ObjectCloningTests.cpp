@@ -69,9 +69,9 @@ protected:
         EXPECT_EQ(m_Root->GetTransform().GetChild(0), &m_Arm->GetTransform());
         m_GameObjects.push_back(&clone);
     }
-    // The clone's script: the original's script asset, a managed instance of the same class of its own,
-    // made by the class's constructor (script fields are not copied), awoken.
-    void ExpectClonedScript(GameObject& clone)
+    // The clone's script: the original's script asset, a managed instance of the same class of its own
+    // whose serialized fields are copied from the original's, awoken.
+    void ExpectClonedScript(GameObject& clone, int32_t value = 7)
     {
         MonoBehaviour* script = ScriptOf(clone);
         ASSERT_NE(script, nullptr);
@@ -82,9 +82,9 @@ protected:
         ASSERT_NE(instance, nullptr);
         EXPECT_NE(instance, InstanceOf(m_Probe));
         EXPECT_EQ(instance->instanceId, script->GetInstanceID());
-        EXPECT_EQ(instance->m_Value, 7);
+        EXPECT_EQ(instance->m_Value, value);
         EXPECT_EQ(Text(instance->m_Label), "made");
-        EXPECT_EQ(TakeCalls(), Calls{"CloneProbe.Awake 7"});
+        EXPECT_EQ(TakeCalls(), Calls{"CloneProbe.Awake " + std::to_string(value)});
     }
 
     GameObject* m_Root = nullptr;
@@ -102,7 +102,7 @@ TEST_F(ObjectCloningTest, InstantiateAGameObjectClonesItsHierarchyAndScripts)
     EXPECT_EQ(clone->instanceId, cloned->GetInstanceID());
     ExpectClonedHierarchy(*cloned);
     EXPECT_EQ(cloned->GetTransform().GetPosition(), Vector3f(2, 0, 0));
-    ExpectClonedScript(*cloned);
+    ExpectClonedScript(*cloned, 42);
     EXPECT_EQ(InstanceOf(m_Probe)->m_Value, 42) << "the original keeps its state";
 }
 

@@ -115,8 +115,8 @@ TEST_F(ScriptMessagesTest, TheOneArgumentIsMatchedToTheParameter)
         {"Wide", kInt, 3, {"Messenger.Wide 3.00"}, ""},
         {"Wide", kSingle, 0.5, {"Messenger.Wide 0.50"}, ""},
         // What does not fit goes to the managed call by reflection, which finds no method taking it.
-        {"Wide", kBool, 1, {}, "[helper] Method 'Scripts.Messenger.Wide' not found."},
-        {"Named", kInt, 1, {}, "[helper] Method 'Scripts.Messenger.Named' not found."},
+        {"Wide", kBool, 1, {}, "MissingMethodException: Method 'Scripts.Messenger.Wide' not found."},
+        {"Named", kInt, 1, {}, "MissingMethodException: Method 'Scripts.Messenger.Named' not found."},
     };
     for (const Case& c : cases)
     {
@@ -128,7 +128,9 @@ TEST_F(ScriptMessagesTest, TheOneArgumentIsMatchedToTheParameter)
         EXPECT_TRUE(SendScriptMessage(holder, c.method, argument)) << c.method;
         EXPECT_EQ(TakeCalls(), c.calls) << c.method << " " << c.value;
         if (*c.fallback != '\0')
+        {
             EXPECT_EQ(log.Count(c.fallback), 1) << c.method << "\n" << log.Text();
+        }
     }
 
     LogCapture log;
