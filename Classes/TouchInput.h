@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ShellInputServices.h"
+#include "Runtime/Input/ShellInputServices.h"
 #include "Platform/Host/HostTypes.h"
 
 class HostView;
@@ -55,7 +55,7 @@ void EmulateMouseFromTouches();
 // The input frame (1 after InitShellInput).
 uint32_t CurrentInputFrame();
 
-// Installs the table of Classes/ShellInputServices.h over the functions above.
+// Installs the table of Runtime/Input/ShellInputServices.h over the functions above.
 void InstallShellInputServices();
 
 // Do nothing on this platform.

@@ -81,3 +81,21 @@ inline VornaEngine_Matrix4x4_t FromNative(const Matrix4x4f& m)
 }
 inline AABB ToNative(const VornaEngine_Bounds_t& b) { return AABB(ToNative(b.m_Center), ToNative(b.m_Extents)); }
 inline Ray ToNative(const VornaEngine_Ray_t& r) { return Ray(ToNative(r.m_Origin), ToNative(r.m_Direction)); }
+
+struct VornaEngine_Vector2_t
+{
+    float x;
+    float y;
+};
+// Read in place by native code: the shell's Touch record, field for field.
+struct VornaEngine_Touch_t
+{
+    int32_t m_FingerId;
+    VornaEngine_Vector2_t m_Position;
+    VornaEngine_Vector2_t m_RawPosition;
+    VornaEngine_Vector2_t m_PositionDelta;
+    float m_TimeDelta;
+    int32_t m_TapCount;
+    int32_t m_Phase;
+};
+static_assert(sizeof(VornaEngine_Touch_t) == 40, "Touch crosses as the shell's 40-byte record");
