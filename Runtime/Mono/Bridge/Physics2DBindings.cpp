@@ -20,11 +20,6 @@
 
 using zentu::vm::ManagedArray;
 
-struct VornaEngine_Vector2_t
-{
-    float x;
-    float y;
-};
 struct VornaEngine_RaycastHit2D_t;
 struct VornaEngine_Collider2D_t;
 struct VornaEngine_Rigidbody2D_t;
