@@ -1,5 +1,8 @@
-// The engine's preference store over the host's standard user defaults.
+// The engine's preference store over the host's standard user defaults: integers are stored with the
+// integer kind, floats as doubles, texts as texts; Save writes the file atomically.
 #include "Classes/UserDefaultsPreferenceStore.h"
+
+#include <variant>
 
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/Core/PreferenceStore.h"
@@ -21,8 +24,38 @@ public:
     {
         HostUserDefaults::Standard().Set(key, value);
     }
+    // Only a number stored with the integer kind; a double under the key is not an integer preference.
+    bool GetInt(const std::string& key, int32_t& value) const override
+    {
+        std::optional<HostDefaultsValue> stored = HostUserDefaults::Standard().Get(key);
+        const int64_t* integer = stored ? std::get_if<int64_t>(&*stored) : nullptr;
+        if (integer == nullptr)
+            return false;
+        value = static_cast<int32_t>(*integer);
+        return true;
+    }
+    void SetInt(const std::string& key, int32_t value) override
+    {
+        HostUserDefaults::Standard().Set(key, static_cast<int64_t>(value));
+    }
+    bool GetFloat(const std::string& key, float& value) const override
+    {
+        std::optional<HostDefaultsValue> stored = HostUserDefaults::Standard().Get(key);
+        const double* real = stored ? std::get_if<double>(&*stored) : nullptr;
+        if (real == nullptr)
+            return false;
+        value = static_cast<float>(*real);
+        return true;
+    }
+    void SetFloat(const std::string& key, float value) override
+    {
+        HostUserDefaults::Standard().Set(key, static_cast<double>(value));
+    }
+    bool HasKey(const std::string& key) const override { return HostUserDefaults::Standard().Has(key); }
+    void DeleteKey(const std::string& key) override { HostUserDefaults::Standard().Remove(key); }
+    bool Save() override { return HostUserDefaults::Standard().Synchronize(); }
 };
-}
+} // namespace
 
 void InstallUserDefaultsPreferenceStore()
 {
