@@ -1,0 +1,213 @@
+// WWW's managed logic: handing URL, body and headers to the download, the response headers as a table
+// keyed by upper-cased name, the text decoded in the content type's charset, and the release of the
+// download by Dispose (cancelling) and by the finalizer (not cancelling).
+#include <string>
+
+#include "VornaEngine.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/GeneratedCode.h"
+#include "libzentu/vm/Object.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using WWW = VornaEngine_WWW_t;
+using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
+// Every reference-type instance of the dictionary runs the shared object instance's code, whose
+// enumerator has the same layout.
+using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
+
+namespace
+{
+const char kStatusPrefix[] = "HTTP/";
+const char kStatusKey[] = "STATUS";
+const char kContentTypeKey[] = "CONTENT-TYPE";
+
+std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
+ManagedString* Managed(const std::string& text)
+{
+    return zentu::vm::ZentuApiStringNewLen(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+[[noreturn]] void RaiseEngineException(const char* message)
+{
+    auto* exception = zentu::gen::Allocate<VornaEngine_VornaException_t>(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_VornaException));
+    System_Exception_ctor(exception, nullptr);
+    exception->message = zentu::vm::ZentuApiStringNew(message);
+    zentu::vm::ZentuRaiseException(reinterpret_cast<zentu::vm::ManagedObject*>(exception));
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string Trim(const std::string& text, const char* set)
+{
+    const size_t first = text.find_first_not_of(set);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(set) - first + 1);
+}
+} // namespace
+
+void VornaEngine_WWW_ctor_String(WWW* self, ManagedString* url_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, nullptr, nullptr);
+}
+
+void VornaEngine_WWW_ctor_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
+    WWW* self, ManagedString* url_, ManagedArray* postData_, StringTable* headers_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    ManagedArray* flat =
+        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers_);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, postData_, flat);
+}
+
+void VornaEngine_WWW_Dispose(WWW* self, const ZentuMethod*) { Call_VornaEngine_WWW_DestroyWWW_Boolean(self, true); }
+
+void VornaEngine_WWW_Finalize(WWW* self, const ZentuMethod*)
+{
+    // The base finalizer runs whether the release returns or raises; a raised exception goes on afterwards.
+    try
+    {
+        Call_VornaEngine_WWW_DestroyWWW_Boolean(self, false);
+    }
+    catch (...)
+    {
+        Call_System_Object_Finalize(self);
+        throw;
+    }
+    Call_System_Object_Finalize(self);
+}
+
+ManagedString* VornaEngine_WWW_get_text(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not ready downloading yet");
+    System_Text_Encoding_t* encoding = Call_VornaEngine_WWW_GetTextEncoding(self);
+    ManagedArray* bytes = zentu::gen::NotNull(Call_VornaEngine_WWW_get_bytes(self));
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
+        encoding, bytes, 0, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(bytes)));
+}
+
+StringTable* VornaEngine_WWW_get_responseHeaders(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not finished downloading yet");
+    return Call_VornaEngine_WWW_ParseResponseHeaders_String(Call_VornaEngine_WWW_get_responseHeadersString(self));
+}
+
+System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
+{
+    return Call_System_Text_Encoding_get_ASCII();
+}
+
+// Lines end at "\r\n", "\n" or "\r". The first line is the status line when it starts with the HTTP
+// version prefix; any other line without ": " is skipped; a later line of the same name replaces an
+// earlier one.
+StringTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* preParsedHeaders_, const ZentuMethod*)
+{
+    if (preParsedHeaders_ == nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "headers can not be null"));
+    StringTable* table = New_System_Collections_Generic_Dictionary_2_String_String();
+    const std::string text = Utf8(preParsedHeaders_);
+    size_t at = 0;
+    bool first = true;
+    while (at < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        if (first && line.rfind(kStatusPrefix, 0) == 0)
+        {
+            Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(
+                table, zentu::vm::ZentuApiStringNew(kStatusKey), Managed(line));
+            first = false;
+            continue;
+        }
+        first = false;
+        const size_t separator = line.find(": ");
+        if (separator == std::string::npos)
+            continue;
+        Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(
+            table, Managed(UpperAscii(line.substr(0, separator))), Managed(line.substr(separator + 2)));
+    }
+    return table;
+}
+
+// The charset parameter of the content type; UTF-8 when there is none or it names no encoding the class
+// library has.
+System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
+{
+    StringTable* headers = Call_VornaEngine_WWW_get_responseHeaders(self);
+    ManagedString* contentType = nullptr;
+    if (!Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
+            headers, zentu::vm::ZentuApiStringNew(kContentTypeKey), &contentType))
+        return Call_System_Text_Encoding_get_UTF8();
+    const std::string value = Utf8(contentType);
+    const size_t charset = UpperAscii(value).find("CHARSET");
+    if (charset == std::string::npos)
+        return Call_System_Text_Encoding_get_UTF8();
+    const size_t equals = value.find('=', charset);
+    if (equals == std::string::npos)
+        return Call_System_Text_Encoding_get_UTF8();
+    std::string name = Trim(Trim(Trim(value.substr(equals + 1), " \t\r\n"), "'\""), " \t\r\n");
+    if (const size_t semicolon = name.find(';'); semicolon != std::string::npos)
+        name = name.substr(0, semicolon);
+    name = UpperAscii(name);
+    if (name == "US-ASCII" || name == "ASCII")
+        return Call_System_Text_Encoding_get_ASCII();
+    if (name == "UTF-16" || name == "UTF-16LE" || name == "UNICODE")
+        return Call_System_Text_Encoding_get_Unicode();
+    if (name == "UTF-16BE")
+        return Call_System_Text_Encoding_get_BigEndianUnicode();
+    return Call_System_Text_Encoding_get_UTF8();
+}
+
+// Key, value, key, value in the table's order; null for no table. A null value raises
+// NullReferenceException (its ToString).
+ManagedArray*
+VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(StringTable* headers_,
+                                                                                     const ZentuMethod*)
+{
+    if (headers_ == nullptr)
+        return nullptr;
+    const int32_t count = Call_System_Collections_Generic_Dictionary_2_String_String_get_Count(headers_);
+    ManagedArray* flat = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count * 2);
+    auto* entries = reinterpret_cast<ObjectTableEnumerator*>(
+        Call_System_Collections_Generic_Dictionary_2_String_String_GetEnumerator(headers_));
+    int32_t index = 0;
+    try
+    {
+        while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
+        {
+            const auto entry =
+                Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+            for (zentu::vm::ManagedObject* text : {entry.key, entry.value})
+            {
+                zentu::gen::NotNull(text);
+                *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(
+                    flat, sizeof(ManagedString*), index++)) = reinterpret_cast<ManagedString*>(text);
+            }
+        }
+    }
+    catch (...)
+    {
+        Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+        throw;
+    }
+    Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+    return flat;
+}
