@@ -17,6 +17,7 @@ using WWW = VornaEngine_WWW_t;
 using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 // Every reference-type instance of the dictionary runs the shared object instance's code, whose
 // enumerator has the same layout.
+using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
 using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
 
 namespace
@@ -54,6 +55,38 @@ std::string Trim(const std::string& text, const char* set)
     if (first == std::string::npos)
         return std::string();
     return text.substr(first, text.find_last_not_of(set) - first + 1);
+}
+ManagedArray* FlattenTable(ObjectTable* table)
+{
+    if (table == nullptr)
+        return nullptr;
+    const int32_t count = Call_System_Collections_Generic_Dictionary_2_Object_Object_get_Count(table);
+    ManagedArray* flat = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count * 2);
+    ObjectTableEnumerator* entries = Call_System_Collections_Generic_Dictionary_2_Object_Object_GetEnumerator(table);
+    int32_t index = 0;
+    try
+    {
+        while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
+        {
+            const auto entry =
+                Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+            for (zentu::vm::ManagedObject* item : {entry.key, entry.value})
+            {
+                ManagedString* text =
+                    CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(item)));
+                *static_cast<ManagedString**>(
+                    zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), index++)) = text;
+            }
+        }
+    }
+    catch (...)
+    {
+        Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+        throw;
+    }
+    Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+    return flat;
 }
 } // namespace
 
@@ -175,39 +208,63 @@ System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMe
     return Call_System_Text_Encoding_get_UTF8();
 }
 
-// Key, value, key, value in the table's order; null for no table. A null value raises
-// NullReferenceException (its ToString).
+// Key, value, key, value in the table's order, each through ToString; null for no table. A null key or
+// value raises NullReferenceException. The enumerator is disposed in every case.
 ManagedArray*
 VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(StringTable* headers_,
                                                                                      const ZentuMethod*)
 {
-    if (headers_ == nullptr)
+    return FlattenTable(reinterpret_cast<ObjectTable*>(headers_));
+}
+
+ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System_Collections_Hashtable_t* headers_,
+                                                                          const ZentuMethod*)
+{
+    return headers_ == nullptr ? nullptr : FlattenTable(headers_->table);
+}
+
+// The form's headers are taken before its body.
+void VornaEngine_WWW_ctor_String_VornaEngine_WWWForm(WWW* self, ManagedString* url_, VornaEngine_WWWForm_t* form_,
+                                                     const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    zentu::gen::NotNull(form_);
+    ManagedArray* headers =
+        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(Call_VornaEngine_WWWForm_get_headers(form_));
+    ManagedArray* body = Call_VornaEngine_WWWForm_get_data(form_);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, body, headers);
+}
+
+ManagedString* VornaEngine_WWW_EscapeURL_String(ManagedString* s_, const ZentuMethod*)
+{
+    return Call_VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+}
+
+ManagedString* VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+                                                                     const ZentuMethod*)
+{
+    if (s_ == nullptr || e_ == nullptr)
         return nullptr;
-    const int32_t count = Call_System_Collections_Generic_Dictionary_2_String_String_get_Count(headers_);
-    ManagedArray* flat = zentu::vm::ZentuArrayNewFromElementClass(
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count * 2);
-    auto* entries = reinterpret_cast<ObjectTableEnumerator*>(
-        Call_System_Collections_Generic_Dictionary_2_String_String_GetEnumerator(headers_));
-    int32_t index = 0;
-    try
-    {
-        while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
-        {
-            const auto entry =
-                Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
-            for (zentu::vm::ManagedObject* text : {entry.key, entry.value})
-            {
-                zentu::gen::NotNull(text);
-                *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(
-                    flat, sizeof(ManagedString*), index++)) = reinterpret_cast<ManagedString*>(text);
-            }
-        }
-    }
-    catch (...)
-    {
-        Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
-        throw;
-    }
-    Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
-    return flat;
+    if (s_->length == 0)
+        return s_;
+    return Call_VornaEngine_WWWCodec_URLEncode_String_System_Text_Encoding(s_, e_);
+}
+
+ManagedString* VornaEngine_WWW_UnEscapeURL_String(ManagedString* s_, const ZentuMethod*)
+{
+    return Call_VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+}
+
+// A text without '%' and '+' is the same string object.
+ManagedString* VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+                                                                       const ZentuMethod*)
+{
+    if (s_ == nullptr)
+        return nullptr;
+    bool escaped = false;
+    for (int32_t i = 0; i < s_->length && !escaped; ++i)
+        escaped = s_->chars[i] == u'%' || s_->chars[i] == u'+';
+    if (!escaped)
+        return s_;
+    return Call_VornaEngine_WWWCodec_URLDecode_String_System_Text_Encoding(s_, e_);
 }
