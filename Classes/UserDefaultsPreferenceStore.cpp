@@ -25,28 +25,12 @@ public:
         HostUserDefaults::Standard().Set(key, value);
     }
     // Only a number stored with the integer kind; a double under the key is not an integer preference.
-    bool GetInt(const std::string& key, int32_t& value) const override
-    {
-        std::optional<HostDefaultsValue> stored = HostUserDefaults::Standard().Get(key);
-        const int64_t* integer = stored ? std::get_if<int64_t>(&*stored) : nullptr;
-        if (integer == nullptr)
-            return false;
-        value = static_cast<int32_t>(*integer);
-        return true;
-    }
+    bool GetInt(const std::string& key, int32_t& value) const override { return GetNumber<int64_t>(key, value); }
     void SetInt(const std::string& key, int32_t value) override
     {
         HostUserDefaults::Standard().Set(key, static_cast<int64_t>(value));
     }
-    bool GetFloat(const std::string& key, float& value) const override
-    {
-        std::optional<HostDefaultsValue> stored = HostUserDefaults::Standard().Get(key);
-        const double* real = stored ? std::get_if<double>(&*stored) : nullptr;
-        if (real == nullptr)
-            return false;
-        value = static_cast<float>(*real);
-        return true;
-    }
+    bool GetFloat(const std::string& key, float& value) const override { return GetNumber<double>(key, value); }
     void SetFloat(const std::string& key, float value) override
     {
         HostUserDefaults::Standard().Set(key, static_cast<double>(value));
@@ -54,6 +38,19 @@ public:
     bool HasKey(const std::string& key) const override { return HostUserDefaults::Standard().Has(key); }
     void DeleteKey(const std::string& key) override { HostUserDefaults::Standard().Remove(key); }
     bool Save() override { return HostUserDefaults::Standard().Synchronize(); }
+
+private:
+    // The value when the key holds a number stored as `Stored`.
+    template <class Stored, class T>
+    static bool GetNumber(const std::string& key, T& value)
+    {
+        std::optional<HostDefaultsValue> stored = HostUserDefaults::Standard().Get(key);
+        const Stored* number = stored ? std::get_if<Stored>(&*stored) : nullptr;
+        if (number == nullptr)
+            return false;
+        value = static_cast<T>(*number);
+        return true;
+    }
 };
 } // namespace
 

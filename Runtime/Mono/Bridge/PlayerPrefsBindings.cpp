@@ -24,6 +24,28 @@ std::optional<std::string> StoreKey(ManagedString* key)
     std::replace(text.begin(), text.end(), '@', '_');
     return text;
 }
+
+// Stores the value under the rewritten key; false (refused) for a null key.
+template <class T>
+bool TrySet(ManagedString* key, const T& value, void (PreferenceStore::*set)(const std::string&, T))
+{
+    std::optional<std::string> storeKey = StoreKey(key);
+    if (!storeKey)
+        return false;
+    (GetPreferenceStore().*set)(*storeKey, value);
+    return true;
+}
+
+// The stored value when the key holds one of the getter's kind, else the default.
+template <class T>
+T GetOr(ManagedString* key, T defaultValue, bool (PreferenceStore::*get)(const std::string&, T&) const)
+{
+    std::optional<std::string> storeKey = StoreKey(key);
+    T value = defaultValue;
+    if (storeKey && (GetPreferenceStore().*get)(*storeKey, value))
+        return value;
+    return defaultValue;
+}
 } // namespace
 
 namespace zentu::icall
@@ -31,20 +53,12 @@ namespace zentu::icall
 
 bool VornaEngine_PlayerPrefs_TrySetInt_String_Int32(ManagedString* key_, int32_t value_)
 {
-    std::optional<std::string> key = StoreKey(key_);
-    if (!key)
-        return false;
-    GetPreferenceStore().SetInt(*key, value_);
-    return true;
+    return TrySet(key_, value_, &PreferenceStore::SetInt);
 }
 
 bool VornaEngine_PlayerPrefs_TrySetFloat_String_Single(ManagedString* key_, float value_)
 {
-    std::optional<std::string> key = StoreKey(key_);
-    if (!key)
-        return false;
-    GetPreferenceStore().SetFloat(*key, value_);
-    return true;
+    return TrySet(key_, value_, &PreferenceStore::SetFloat);
 }
 
 bool VornaEngine_PlayerPrefs_TrySetSetString_String_String(ManagedString* key_, ManagedString* value_)
@@ -58,20 +72,12 @@ bool VornaEngine_PlayerPrefs_TrySetSetString_String_String(ManagedString* key_, 
 
 int32_t VornaEngine_PlayerPrefs_GetInt_String_Int32(ManagedString* key_, int32_t defaultValue_)
 {
-    std::optional<std::string> key = StoreKey(key_);
-    int32_t value = defaultValue_;
-    if (key && GetPreferenceStore().GetInt(*key, value))
-        return value;
-    return defaultValue_;
+    return GetOr(key_, defaultValue_, &PreferenceStore::GetInt);
 }
 
 float VornaEngine_PlayerPrefs_GetFloat_String_Single(ManagedString* key_, float defaultValue_)
 {
-    std::optional<std::string> key = StoreKey(key_);
-    float value = defaultValue_;
-    if (key && GetPreferenceStore().GetFloat(*key, value))
-        return value;
-    return defaultValue_;
+    return GetOr(key_, defaultValue_, &PreferenceStore::GetFloat);
 }
 
 ManagedString* VornaEngine_PlayerPrefs_GetString_String_String(ManagedString* key_, ManagedString* defaultValue_)
