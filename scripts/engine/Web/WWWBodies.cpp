@@ -1,5 +1,5 @@
-// WWW's managed logic: handing URL, body and headers to the download, the response headers as a table
-// keyed by upper-cased name, the text decoded in the content type's charset, and the release of the
+// WWW's managed logic: handing URL, body and headers to the download, the text decoded in the content
+// type's charset, and the release of the
 // download by Dispose (cancelling) and by the finalizer (not cancelling).
 #include <string>
 
@@ -14,23 +14,14 @@ using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 using WWW = VornaEngine_WWW_t;
-using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
-// Every reference-type instance of the dictionary runs the shared object instance's code, whose
-// enumerator has the same layout.
 using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
 using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
 
 namespace
 {
-const char kStatusPrefix[] = "HTTP/";
-const char kStatusKey[] = "STATUS";
 const char kContentTypeKey[] = "CONTENT-TYPE";
 
 std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
-ManagedString* Managed(const std::string& text)
-{
-    return zentu::vm::ZentuApiStringNewLen(text.data(), static_cast<uint32_t>(text.size()));
-}
 
 [[noreturn]] void RaiseEngineException(const char* message)
 {
@@ -56,6 +47,29 @@ std::string Trim(const std::string& text, const char* set)
         return std::string();
     return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
+// The value of the last content-type line of the header text ("Name: value" lines, the name in any case,
+// ending at "\r\n", "\n" or "\r"); the first line may be the status line.
+bool FindContentType(const std::string& text, std::string& value)
+{
+    bool found = false;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const size_t separator = line.find(": ");
+        if (separator != std::string::npos && UpperAscii(line.substr(0, separator)) == kContentTypeKey)
+        {
+            value = line.substr(separator + 2);
+            found = true;
+        }
+    }
+    return found;
+}
+
 ManagedArray* FlattenTable(ObjectTable* table)
 {
     if (table == nullptr)
@@ -96,15 +110,6 @@ void VornaEngine_WWW_ctor_String(WWW* self, ManagedString* url_, const ZentuMeth
     Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, nullptr, nullptr);
 }
 
-void VornaEngine_WWW_ctor_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
-    WWW* self, ManagedString* url_, ManagedArray* postData_, StringTable* headers_, const ZentuMethod*)
-{
-    Call_System_Object_ctor(self);
-    ManagedArray* flat =
-        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers_);
-    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, postData_, flat);
-}
-
 void VornaEngine_WWW_Dispose(WWW* self, const ZentuMethod*) { Call_VornaEngine_WWW_DestroyWWW_Boolean(self, true); }
 
 void VornaEngine_WWW_Finalize(WWW* self, const ZentuMethod*)
@@ -132,63 +137,20 @@ ManagedString* VornaEngine_WWW_get_text(WWW* self, const ZentuMethod*)
         encoding, bytes, 0, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(bytes)));
 }
 
-StringTable* VornaEngine_WWW_get_responseHeaders(WWW* self, const ZentuMethod*)
-{
-    if (!Call_VornaEngine_WWW_get_isDone(self))
-        RaiseEngineException("WWW is not finished downloading yet");
-    return Call_VornaEngine_WWW_ParseResponseHeaders_String(Call_VornaEngine_WWW_get_responseHeadersString(self));
-}
-
 System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
 {
     return Call_System_Text_Encoding_get_ASCII();
-}
-
-// Lines end at "\r\n", "\n" or "\r". The first line is the status line when it starts with the HTTP
-// version prefix; any other line without ": " is skipped; a later line of the same name replaces an
-// earlier one.
-StringTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* preParsedHeaders_, const ZentuMethod*)
-{
-    if (preParsedHeaders_ == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "headers can not be null"));
-    StringTable* table = New_System_Collections_Generic_Dictionary_2_String_String();
-    const std::string text = Utf8(preParsedHeaders_);
-    size_t at = 0;
-    bool first = true;
-    while (at < text.size())
-    {
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        if (first && line.rfind(kStatusPrefix, 0) == 0)
-        {
-            Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(
-                table, zentu::vm::ZentuApiStringNew(kStatusKey), Managed(line));
-            first = false;
-            continue;
-        }
-        first = false;
-        const size_t separator = line.find(": ");
-        if (separator == std::string::npos)
-            continue;
-        Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(
-            table, Managed(UpperAscii(line.substr(0, separator))), Managed(line.substr(separator + 2)));
-    }
-    return table;
 }
 
 // The charset parameter of the content type; UTF-8 when there is none or it names no encoding the class
 // library has.
 System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
 {
-    StringTable* headers = Call_VornaEngine_WWW_get_responseHeaders(self);
-    ManagedString* contentType = nullptr;
-    if (!Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
-            headers, zentu::vm::ZentuApiStringNew(kContentTypeKey), &contentType))
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not finished downloading yet");
+    std::string value;
+    if (!FindContentType(Utf8(Call_VornaEngine_WWW_get_responseHeadersString(self)), value))
         return Call_System_Text_Encoding_get_UTF8();
-    const std::string value = Utf8(contentType);
     const size_t charset = UpperAscii(value).find("CHARSET");
     if (charset == std::string::npos)
         return Call_System_Text_Encoding_get_UTF8();
@@ -210,13 +172,6 @@ System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMe
 
 // Key, value, key, value in the table's order, each through ToString; null for no table. A null key or
 // value raises NullReferenceException. The enumerator is disposed in every case.
-ManagedArray*
-VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(StringTable* headers_,
-                                                                                     const ZentuMethod*)
-{
-    return FlattenTable(reinterpret_cast<ObjectTable*>(headers_));
-}
-
 ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System_Collections_Hashtable_t* headers_,
                                                                           const ZentuMethod*)
 {

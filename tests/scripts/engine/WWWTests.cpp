@@ -1,6 +1,6 @@
 // WWW through the managed API against the loopback server: a request polled frame by frame until done,
-// its text, bytes, error and headers; posts with the caller's headers; the response header table; the
-// charset of the content type choosing the text's decoding; disposal.
+// its text, bytes and error; header strings in pairs; the charset of the content type choosing the
+// text's decoding; disposal; header tables flattened.
 #include <string>
 #include <vector>
 
@@ -18,7 +18,6 @@ namespace
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
-using StringTable = System_Collections_Generic_Dictionary_2_String_String_t;
 
 ManagedString* S(const std::string& text)
 {
@@ -42,14 +41,6 @@ ManagedArray* NewBytes(const std::string& data)
     if (!data.empty())
         memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), data.data(), data.size());
     return bytes;
-}
-
-std::string Lookup(StringTable* table, const char* key)
-{
-    ManagedString* value = nullptr;
-    if (!Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(table, S(key), &value))
-        return "<missing>";
-    return Text(value);
 }
 
 class WWWScriptTest : public EngineScriptTest
@@ -84,39 +75,15 @@ TEST_F(WWWScriptTest, AGetIsPolledUntilDoneThenGivesItsTextBytesAndHeaders)
     EXPECT_FALSE(Call_VornaEngine_WWW_get_isDone(www));
     EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "");
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_text(www); }), "VornaException: WWW is not ready downloading yet");
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_responseHeaders(www); }),
-              "VornaException: WWW is not finished downloading yet");
 
     ASSERT_GT(FramesUntilDone(www), 0);
     EXPECT_EQ(Call_VornaEngine_WWW_get_error(www), nullptr);
     // No charset: UTF-8, not the ASCII default encoding.
     EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), "h\xC3\xA9llo");
     EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "h\xC3\xA9llo");
-    StringTable* headers = Call_VornaEngine_WWW_get_responseHeaders(www);
-    EXPECT_EQ(Lookup(headers, "CONTENT-LENGTH"), "6");
-    EXPECT_EQ(Lookup(headers, "Content-Length"), "<missing>");
     const std::vector<LoopbackHttpRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].Header("X-Vorna-Version"), "4.7.0f1");
-    Call_VornaEngine_WWW_Dispose(www);
-}
-
-TEST_F(WWWScriptTest, APostSendsTheBodyAndTheCallersHeaders)
-{
-    LoopbackHttpServer server([](const LoopbackHttpRequest& request)
-                              { return LoopbackReply(200, "OK", request.method + ":" + request.body); });
-    StringTable* headers = New_System_Collections_Generic_Dictionary_2_String_String();
-    Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(headers, S("X-Custom"), S("yes"));
-    Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(headers, S("X-Vorna-Version"),
-                                                                                    S("forged"));
-    VornaEngine_WWW_t* www = New_VornaEngine_WWW_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
-        S(server.Url("/post")), NewBytes("a=1&b=2"), headers);
-    ASSERT_GT(FramesUntilDone(www), 0);
-    EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), "POST:a=1&b=2");
-    const std::vector<LoopbackHttpRequest> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Header("X-Custom"), "yes");
     EXPECT_EQ(requests[0].Header("X-Vorna-Version"), "4.7.0f1");
     Call_VornaEngine_WWW_Dispose(www);
 }
@@ -133,10 +100,12 @@ TEST_F(WWWScriptTest, HeaderStringsGoInPairs)
             S(texts[i]);
     auto* www =
         zentu::gen::Allocate<VornaEngine_WWW_t>(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_WWW));
-    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(www, S(server.Url("/pairs")), nullptr, strings);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(www, S(server.Url("/pairs")), NewBytes("a=1"), strings);
     ASSERT_GT(FramesUntilDone(www), 0);
     const std::vector<LoopbackHttpRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "a=1");
     EXPECT_EQ(requests[0].Header("A"), "2");
     EXPECT_FALSE(requests[0].HasHeader("B"));
     Call_VornaEngine_WWW_Dispose(www);
@@ -187,26 +156,6 @@ TEST_F(WWWScriptTest, TheContentTypesCharsetChoosesTheDecoding)
     }
 }
 
-TEST_F(WWWScriptTest, ResponseHeadersParseIntoATableByUpperCasedName)
-{
-    StringTable* table = Call_VornaEngine_WWW_ParseResponseHeaders_String(
-        S("HTTP/1.1 200 OK\r\nSet-Thing: one\nset-thing: two\rX-Spaced:   padded \r\nno separator\nX-Colon:x\n"));
-    EXPECT_EQ(Lookup(table, "STATUS"), "HTTP/1.1 200 OK");
-    EXPECT_EQ(Lookup(table, "SET-THING"), "two");
-    EXPECT_EQ(Lookup(table, "X-SPACED"), "  padded ");
-    EXPECT_EQ(Lookup(table, "X-COLON"), "<missing>");
-    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_String_String_get_Count(table), 3);
-
-    // Only the first line can be the status line; a first line of another kind is a header.
-    StringTable* plain = Call_VornaEngine_WWW_ParseResponseHeaders_String(S("Server: loop\nHTTP/1.0 500 X\n"));
-    EXPECT_EQ(Lookup(plain, "SERVER"), "loop");
-    EXPECT_EQ(Lookup(plain, "STATUS"), "<missing>");
-    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_String_String_get_Count(plain), 1);
-
-    EXPECT_EQ(Raised([] { Call_VornaEngine_WWW_ParseResponseHeaders_String(nullptr); }),
-              "ArgumentException: headers can not be null");
-}
-
 TEST_F(WWWScriptTest, ADisposedRequestRaisesOnEveryCall)
 {
     LoopbackHttpServer server([](const LoopbackHttpRequest&)
@@ -227,26 +176,23 @@ TEST_F(WWWScriptTest, ADisposedRequestRaisesOnEveryCall)
 
 TEST_F(WWWScriptTest, HeaderTablesFlattenInOrder)
 {
-    EXPECT_EQ(Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(nullptr),
-              nullptr);
-    StringTable* headers = New_System_Collections_Generic_Dictionary_2_String_String();
-    Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(headers, S("K1"), S("v1"));
-    Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(headers, S("K2"), S("v2"));
-    ManagedArray* flat =
-        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers);
-    ASSERT_EQ(zentu::vm::ZentuArrayGetLength(flat), 4u);
-    std::string joined;
-    for (int i = 0; i < 4; ++i)
-        joined += Text(*static_cast<ManagedString**>(
-                      zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), i))) +
-                  ",";
-    EXPECT_EQ(joined, "K1,v1,K2,v2,");
-    Call_System_Collections_Generic_Dictionary_2_String_String_set_Item_TKey_TValue(headers, S("K3"), nullptr);
+    EXPECT_EQ(Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(nullptr), nullptr);
+    System_Collections_Hashtable_t* headers = New_System_Collections_Hashtable();
+    auto* key = reinterpret_cast<zentu::vm::ManagedObject*>(S("K1"));
+    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
+        headers, key, reinterpret_cast<zentu::vm::ManagedObject*>(S("v1")));
+    ManagedArray* flat = Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(headers);
+    ASSERT_EQ(zentu::vm::ZentuArrayGetLength(flat), 2u);
     EXPECT_EQ(
-        Raised([&]
-               { Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers); })
-            .rfind("NullReferenceException", 0),
-        0u);
+        Text(*static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), 0))),
+        "K1");
+    EXPECT_EQ(
+        Text(*static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), 1))),
+        "v1");
+    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(headers, key, nullptr);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(headers); })
+                  .rfind("NullReferenceException", 0),
+              0u);
 }
 
 } // namespace
