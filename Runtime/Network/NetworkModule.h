@@ -3,3 +3,5 @@
 #pragma once
 
 void InstallNetworkWebStreamServices();
+// The download creation of the script API's requests (Runtime/Network/DownloadServices.h).
+void InstallNetworkDownloadServices();

@@ -154,6 +154,7 @@ void PlayerMainThreadCleanup()
 void InstallPlayerEngineFunctions()
 {
     InstallNetworkWebStreamServices();
+    InstallNetworkDownloadServices();
     InstallParticleSystemServices();
     InstallDownloadCacheServices();
     ScreenManagerFactory screen;

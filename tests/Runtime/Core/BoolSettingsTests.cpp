@@ -21,6 +21,14 @@ public:
         return true;
     }
     void SetString(const std::string& key, const std::string& value) override { values[key] = value; }
+    // The yes/no settings are texts only.
+    bool GetInt(const std::string&, int32_t&) const override { return false; }
+    void SetInt(const std::string&, int32_t) override {}
+    bool GetFloat(const std::string&, float&) const override { return false; }
+    void SetFloat(const std::string&, float) override {}
+    bool HasKey(const std::string& key) const override { return values.count(key) != 0; }
+    void DeleteKey(const std::string& key) override { values.erase(key); }
+    bool Save() override { return true; }
 
     std::map<std::string, std::string> values;
 };

@@ -1,0 +1,225 @@
+// WWW's managed logic: handing URL, body and headers to the download, the text decoded in the content
+// type's charset, and the release of the
+// download by Dispose (cancelling) and by the finalizer (not cancelling).
+#include <string>
+
+#include "VornaEngine.gen.h"
+#include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/GeneratedCode.h"
+#include "libzentu/vm/Object.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using WWW = VornaEngine_WWW_t;
+using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
+using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
+
+namespace
+{
+const char kContentTypeKey[] = "CONTENT-TYPE";
+
+std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
+
+[[noreturn]] void RaiseEngineException(const char* message)
+{
+    auto* exception = zentu::gen::Allocate<VornaEngine_VornaException_t>(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_VornaException));
+    System_Exception_ctor(exception, nullptr);
+    exception->message = zentu::vm::ZentuApiStringNew(message);
+    zentu::vm::ZentuRaiseException(reinterpret_cast<zentu::vm::ManagedObject*>(exception));
+}
+
+std::string UpperAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string Trim(const std::string& text, const char* set)
+{
+    const size_t first = text.find_first_not_of(set);
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(set) - first + 1);
+}
+// The value of the last content-type line of the header text ("Name: value" lines, the name in any case,
+// ending at "\r\n", "\n" or "\r"); the first line may be the status line.
+bool FindContentType(const std::string& text, std::string& value)
+{
+    bool found = false;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        const size_t separator = line.find(": ");
+        if (separator != std::string::npos && UpperAscii(line.substr(0, separator)) == kContentTypeKey)
+        {
+            value = line.substr(separator + 2);
+            found = true;
+        }
+    }
+    return found;
+}
+
+ManagedArray* FlattenTable(ObjectTable* table)
+{
+    if (table == nullptr)
+        return nullptr;
+    const int32_t count = Call_System_Collections_Generic_Dictionary_2_Object_Object_get_Count(table);
+    ManagedArray* flat = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), count * 2);
+    ObjectTableEnumerator* entries = Call_System_Collections_Generic_Dictionary_2_Object_Object_GetEnumerator(table);
+    int32_t index = 0;
+    try
+    {
+        while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
+        {
+            const auto entry =
+                Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+            for (zentu::vm::ManagedObject* item : {entry.key, entry.value})
+            {
+                ManagedString* text =
+                    CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(item)));
+                *static_cast<ManagedString**>(
+                    zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), index++)) = text;
+            }
+        }
+    }
+    catch (...)
+    {
+        Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+        throw;
+    }
+    Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
+    return flat;
+}
+} // namespace
+
+void VornaEngine_WWW_ctor_String(WWW* self, ManagedString* url_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, nullptr, nullptr);
+}
+
+void VornaEngine_WWW_Dispose(WWW* self, const ZentuMethod*) { Call_VornaEngine_WWW_DestroyWWW_Boolean(self, true); }
+
+void VornaEngine_WWW_Finalize(WWW* self, const ZentuMethod*)
+{
+    // The base finalizer runs whether the release returns or raises; a raised exception goes on afterwards.
+    try
+    {
+        Call_VornaEngine_WWW_DestroyWWW_Boolean(self, false);
+    }
+    catch (...)
+    {
+        Call_System_Object_Finalize(self);
+        throw;
+    }
+    Call_System_Object_Finalize(self);
+}
+
+ManagedString* VornaEngine_WWW_get_text(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not ready downloading yet");
+    System_Text_Encoding_t* encoding = Call_VornaEngine_WWW_GetTextEncoding(self);
+    ManagedArray* bytes = zentu::gen::NotNull(Call_VornaEngine_WWW_get_bytes(self));
+    return CallVirtual_System_Text_Encoding_GetString_ByteArray_Int32_Int32(
+        encoding, bytes, 0, static_cast<int32_t>(zentu::vm::ZentuArrayGetLength(bytes)));
+}
+
+System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
+{
+    return Call_System_Text_Encoding_get_ASCII();
+}
+
+// The charset parameter of the content type; UTF-8 when there is none or it names no encoding the class
+// library has.
+System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not finished downloading yet");
+    std::string value;
+    if (!FindContentType(Utf8(Call_VornaEngine_WWW_get_responseHeadersString(self)), value))
+        return Call_System_Text_Encoding_get_UTF8();
+    const size_t charset = UpperAscii(value).find("CHARSET");
+    if (charset == std::string::npos)
+        return Call_System_Text_Encoding_get_UTF8();
+    const size_t equals = value.find('=', charset);
+    if (equals == std::string::npos)
+        return Call_System_Text_Encoding_get_UTF8();
+    std::string name = Trim(Trim(Trim(value.substr(equals + 1), " \t\r\n"), "'\""), " \t\r\n");
+    if (const size_t semicolon = name.find(';'); semicolon != std::string::npos)
+        name = name.substr(0, semicolon);
+    name = UpperAscii(name);
+    if (name == "US-ASCII" || name == "ASCII")
+        return Call_System_Text_Encoding_get_ASCII();
+    if (name == "UTF-16" || name == "UTF-16LE" || name == "UNICODE")
+        return Call_System_Text_Encoding_get_Unicode();
+    if (name == "UTF-16BE")
+        return Call_System_Text_Encoding_get_BigEndianUnicode();
+    return Call_System_Text_Encoding_get_UTF8();
+}
+
+// Key, value, key, value in the table's order, each through ToString; null for no table. A null key or
+// value raises NullReferenceException. The enumerator is disposed in every case.
+ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System_Collections_Hashtable_t* headers_,
+                                                                          const ZentuMethod*)
+{
+    return headers_ == nullptr ? nullptr : FlattenTable(headers_->table);
+}
+
+// The form's headers are taken before its body.
+void VornaEngine_WWW_ctor_String_VornaEngine_WWWForm(WWW* self, ManagedString* url_, VornaEngine_WWWForm_t* form_,
+                                                     const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    zentu::gen::NotNull(form_);
+    ManagedArray* headers =
+        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(Call_VornaEngine_WWWForm_get_headers(form_));
+    ManagedArray* body = Call_VornaEngine_WWWForm_get_data(form_);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, body, headers);
+}
+
+ManagedString* VornaEngine_WWW_EscapeURL_String(ManagedString* s_, const ZentuMethod*)
+{
+    return Call_VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+}
+
+ManagedString* VornaEngine_WWW_EscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+                                                                     const ZentuMethod*)
+{
+    if (s_ == nullptr || e_ == nullptr)
+        return nullptr;
+    if (s_->length == 0)
+        return s_;
+    return Call_VornaEngine_WWWCodec_URLEncode_String_System_Text_Encoding(s_, e_);
+}
+
+ManagedString* VornaEngine_WWW_UnEscapeURL_String(ManagedString* s_, const ZentuMethod*)
+{
+    return Call_VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(s_, Call_System_Text_Encoding_get_UTF8());
+}
+
+// A text without '%' and '+' is the same string object.
+ManagedString* VornaEngine_WWW_UnEscapeURL_String_System_Text_Encoding(ManagedString* s_, System_Text_Encoding_t* e_,
+                                                                       const ZentuMethod*)
+{
+    if (s_ == nullptr)
+        return nullptr;
+    bool escaped = false;
+    for (int32_t i = 0; i < s_->length && !escaped; ++i)
+        escaped = s_->chars[i] == u'%' || s_->chars[i] == u'+';
+    if (!escaped)
+        return s_;
+    return Call_VornaEngine_WWWCodec_URLDecode_String_System_Text_Encoding(s_, e_);
+}

@@ -1,0 +1,198 @@
+// WWW through the managed API against the loopback server: a request polled frame by frame until done,
+// its text, bytes and error; header strings in pairs; the charset of the content type choosing the
+// text's decoding; disposal; header tables flattened.
+#include <string>
+#include <vector>
+
+#include "Classes/Vorna/WWWConnection.h"
+#include "EngineScriptFixture.h"
+#include "Platform/Http/HttpConnection.h"
+#include "Runtime/Network/NetworkModule.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/GeneratedCode.h"
+#include "libzentu/vm/Object.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+namespace
+{
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+
+ManagedString* S(const std::string& text)
+{
+    return zentu::vm::ZentuApiStringNewLen(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+std::string Bytes(ManagedArray* bytes)
+{
+    if (bytes == nullptr)
+        return "<null>";
+    const uint32_t length = zentu::vm::ZentuArrayGetLength(bytes);
+    return length == 0
+               ? std::string()
+               : std::string(static_cast<const char*>(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0)), length);
+}
+
+ManagedArray* NewBytes(const std::string& data)
+{
+    ManagedArray* bytes = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Byte), static_cast<int32_t>(data.size()));
+    if (!data.empty())
+        memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), data.data(), data.size());
+    return bytes;
+}
+
+class WWWScriptTest : public EngineScriptTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        EngineScriptTest::SetUpTestSuite();
+        InstallWWWConnectionServices();
+        InstallNetworkDownloadServices();
+        WWWConnectionIdleTimeoutSeconds = 60.0;
+    }
+
+    // One frame after another until the request is done, the way a script polls isDone; at most 600
+    // frames, each waiting up to 50 ms for network activity.
+    static int FramesUntilDone(VornaEngine_WWW_t* www)
+    {
+        for (int frame = 1; frame <= 600; ++frame)
+        {
+            HostHttpPoll(0.05);
+            if (Call_VornaEngine_WWW_get_isDone(www))
+                return frame;
+        }
+        return -1;
+    }
+};
+
+TEST_F(WWWScriptTest, AGetIsPolledUntilDoneThenGivesItsTextBytesAndHeaders)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", "h\xC3\xA9llo"); });
+    VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/greet")));
+    EXPECT_FALSE(Call_VornaEngine_WWW_get_isDone(www));
+    EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_text(www); }), "VornaException: WWW is not ready downloading yet");
+
+    ASSERT_GT(FramesUntilDone(www), 0);
+    EXPECT_EQ(Call_VornaEngine_WWW_get_error(www), nullptr);
+    // No charset: UTF-8, not the ASCII default encoding.
+    EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), "h\xC3\xA9llo");
+    EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "h\xC3\xA9llo");
+    const std::vector<LoopbackHttpRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].Header("X-Vorna-Version"), "4.7.0f1");
+    Call_VornaEngine_WWW_Dispose(www);
+}
+
+// The header strings go as pairs: an odd last string is dropped, a later key replaces an earlier one.
+TEST_F(WWWScriptTest, HeaderStringsGoInPairs)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", ""); });
+    ManagedArray* strings =
+        zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_String), 5);
+    const char* const texts[] = {"A", "1", "A", "2", "B"};
+    for (int i = 0; i < 5; ++i)
+        *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(strings, sizeof(ManagedString*), i)) =
+            S(texts[i]);
+    auto* www =
+        zentu::gen::Allocate<VornaEngine_WWW_t>(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_WWW));
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(www, S(server.Url("/pairs")), NewBytes("a=1"), strings);
+    ASSERT_GT(FramesUntilDone(www), 0);
+    const std::vector<LoopbackHttpRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "a=1");
+    EXPECT_EQ(requests[0].Header("A"), "2");
+    EXPECT_FALSE(requests[0].HasHeader("B"));
+    Call_VornaEngine_WWW_Dispose(www);
+}
+
+TEST_F(WWWScriptTest, AFailedRequestTellsItOnlyThroughError)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(404, "Not Found", "gone"); });
+    VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/missing")));
+    ASSERT_GT(FramesUntilDone(www), 0);
+    EXPECT_EQ(Text(Call_VornaEngine_WWW_get_error(www)), "404: not found");
+    EXPECT_EQ(Bytes(Call_VornaEngine_WWW_get_bytes(www)), "");
+    Call_VornaEngine_WWW_Dispose(www);
+}
+
+TEST_F(WWWScriptTest, TheContentTypesCharsetChoosesTheDecoding)
+{
+    struct Case
+    {
+        const char* contentType;
+        std::string body;
+        std::string text;
+    };
+    const std::string utf16("h\0\xE9\0", 4);
+    const Case cases[] = {
+        {"text/plain; CHARSET=utf-16", utf16, "h\xC3\xA9"},
+        {"text/plain; charset=\"utf-16\"", utf16, "h\xC3\xA9"},
+        {"text/plain; charset='us-ascii'", "h\xC3\xA9", "h??"},
+        // Quotes are trimmed before the cut at ';': the closing quote stays, the name is unknown, UTF-8.
+        {"text/plain; charset=\"us-ascii\"; format=flowed", "h\xC3\xA9", "h\xC3\xA9"},
+        {"text/plain; charset", "h\xC3\xA9", "h\xC3\xA9"},
+        {"text/plain", "h\xC3\xA9", "h\xC3\xA9"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.contentType);
+        LoopbackHttpServer server(
+            [&](const LoopbackHttpRequest&)
+            {
+                LoopbackHttpReply reply = LoopbackReply(200, "OK", c.body);
+                reply.headers.push_back({"Content-Type", c.contentType});
+                return reply;
+            });
+        VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/text")));
+        ASSERT_GT(FramesUntilDone(www), 0);
+        EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), c.text);
+        Call_VornaEngine_WWW_Dispose(www);
+    }
+}
+
+TEST_F(WWWScriptTest, ADisposedRequestRaisesOnEveryCall)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&)
+                              { return LoopbackHeldReply(std::string(10000, 'c'), 2000); });
+    VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/slow")));
+    HostHttpPoll(0.05);
+    Call_VornaEngine_WWW_Dispose(www);
+    const std::string disposed = "NullReferenceException: WWW class has already been disposed.";
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_isDone(www); }), disposed);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_error(www); }), disposed);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_bytes(www); }), disposed);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_text(www); }), disposed);
+    // A second release (Dispose again, then the finalizer) does nothing.
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_Dispose(www); }), "");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_Finalize(www); }), "");
+    EXPECT_EQ(HostHttpActiveCount(), 0);
+}
+
+TEST_F(WWWScriptTest, HeaderTablesFlattenInOrder)
+{
+    EXPECT_EQ(Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(nullptr), nullptr);
+    System_Collections_Hashtable_t* headers = New_System_Collections_Hashtable();
+    auto* key = reinterpret_cast<zentu::vm::ManagedObject*>(S("K1"));
+    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(
+        headers, key, reinterpret_cast<zentu::vm::ManagedObject*>(S("v1")));
+    ManagedArray* flat = Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(headers);
+    ASSERT_EQ(zentu::vm::ZentuArrayGetLength(flat), 2u);
+    EXPECT_EQ(
+        Text(*static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), 0))),
+        "K1");
+    EXPECT_EQ(
+        Text(*static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), 1))),
+        "v1");
+    CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(headers, key, nullptr);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(headers); })
+                  .rfind("NullReferenceException", 0),
+              0u);
+}
+
+} // namespace
