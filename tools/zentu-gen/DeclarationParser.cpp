@@ -320,6 +320,7 @@ const std::map<std::string, Modifier>& ModifierWords()
         {"new", ModNew},
         {"iterator", ModIterator},
         {"extern", ModExtern},
+        {"partial", ModPartial},
     };
     return words;
 }
@@ -888,7 +889,60 @@ private:
         if (!type)
             Fail("expected a type, namespace, using, literal or instance declaration but found " + Describe(Peek()));
         type->usings = m_Usings;
+        if (type->modifiers & ModPartial)
+            if (TypeDecl* first = FindType(ns, type->name))
+            {
+                MergePart(*first, std::move(type));
+                return;
+            }
         m_Assembly->types.push_back(std::move(type));
+    }
+
+    TypeDecl* FindType(const std::string& ns, const std::string& name)
+    {
+        for (auto& t : m_Assembly->types)
+            if (t->ns == ns && t->name == name)
+                return t.get();
+        return nullptr;
+    }
+
+    // A further part of a partial class: both parts say `partial` and are classes of one generic arity; the
+    // members, nested types and attributes join the first part's, the base list is given by at most one
+    // part, and the part's namespace imports join the type's so each part's members resolve as written.
+    void MergePart(TypeDecl& first, std::unique_ptr<TypeDecl> part)
+    {
+        const std::string where = part->ns.empty() ? part->name : part->ns + "." + part->name;
+        if (!(first.modifiers & ModPartial))
+            Fail("type '" + where + "' is declared twice (mark every part 'partial')");
+        if (first.kind != TypeKind::Class || part->kind != TypeKind::Class)
+            Fail("only classes can be partial ('" + where + "')");
+        if (first.genericParams != part->genericParams)
+            Fail("the parts of '" + where + "' have different generic parameters");
+        if (!part->bases.empty())
+        {
+            if (!first.bases.empty())
+                Fail("only one part of '" + where + "' names its bases");
+            first.bases = std::move(part->bases);
+        }
+        auto append = [](auto& to, auto& from) {
+            for (auto& item : from)
+                to.push_back(std::move(item));
+        };
+        append(first.fields, part->fields);
+        append(first.methods, part->methods);
+        append(first.properties, part->properties);
+        append(first.events, part->events);
+        append(first.attributes, part->attributes);
+        append(first.context, part->context);
+        for (auto& nested : part->nested)
+        {
+            nested->declaring = &first;
+            first.nested.push_back(std::move(nested));
+        }
+        for (auto& ns : part->usings)
+            if (std::find(first.usings.begin(), first.usings.end(), ns) == first.usings.end())
+                first.usings.push_back(ns);
+        first.modifiers |= part->modifiers & (ModAbstract | ModSealed | ModStatic);
     }
 
     std::unique_ptr<TypeDecl> ParseTypeDecl(const std::string& ns, uint32_t mods, std::vector<Attribute> attrs,

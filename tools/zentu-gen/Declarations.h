@@ -98,6 +98,7 @@ enum Modifier : uint32_t
     ModNew = 1u << 13,
     ModIterator = 1u << 14,
     ModExtern = 1u << 15,
+    ModPartial = 1u << 16, // a class declared in several parts (files), merged into one
 };
 
 // An entry of a generic type's or generic method's runtime generic context, in terms of its generic

@@ -110,6 +110,11 @@ TEST(Language, BadDeclarationsNameFileAndLine)
         {"namespace P { class T { } }\nnamespace Q { using P; class X { T f; } }\nclass Y { T f; }",
          "a.decl:4: error: unknown type 'T'"},
         {"class A { class B { } }\nclass A_B { }", "a.decl:3: error: type 'A_B' has the C++ name 'A_B' of type 'A/B'"},
+        {"class X { }\npartial class X { }", "a.decl:3: error: type 'X' is declared twice (mark every part 'partial')"},
+        {"partial struct S { }\npartial struct S { }", "a.decl:3: error: only classes can be partial ('S')"},
+        {"class B { }\nclass C { }\npartial class X : B { }\npartial class X : C { }",
+         "a.decl:5: error: only one part of 'X' names its bases"},
+        {"partial class X { int f; }\npartial class X { int f; }", "a.decl:3: error: field 'f' declared twice in 'X'"},
         {"class A { void B_C(); }\nclass A_B { void C(); }",
          "a.decl:3: error: method 'A_B.C' has the C++ name 'A_B_C' of 'A.B_C'"},
     };
@@ -139,6 +144,31 @@ TEST(Language, ErrorsNameTheFileTheyAreIn)
         Generate({{"first.decl", "assembly A;\nclass X { }\n"}, {"second.decl", "assembly A;\n\nclass Y : Z { }\n"}},
                  "", out, error));
     EXPECT_EQ(error, "second.decl:3: error: unknown type 'Z'");
+}
+
+// A partial class declared in two files is one class: the members of both parts, the base named by one of
+// them, and each part's names resolved through that file's own namespace imports.
+TEST(Language, PartialClassPartsJoinAcrossFiles)
+{
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"first.decl", "assembly A;\nnamespace P { public class Coin { } }\n"
+                                         "namespace N { public class Base { public int b; }\n"
+                                         "  public partial class Store : Base { public int count; public int Count(); } }\n"},
+                          {"second.decl", "assembly A;\nusing P;\nnamespace N {\n"
+                                          "  public partial class Store { public Coin coin; public static void Reset(Coin c); } }\n"}},
+                         "", out, error))
+        << error;
+    const std::string* header = nullptr;
+    for (auto& f : out.files)
+        if (f.name == "A.gen.h")
+            header = &f.text;
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"), std::string::npos);
+    EXPECT_NE(header->find("int32_t N_Store_Count(N_Store_t* self, const zentu::vm::ZentuMethod* method);"),
+              std::string::npos);
+    EXPECT_NE(header->find("void N_Store_Reset_P_Coin(P_Coin_t* c_, const zentu::vm::ZentuMethod* method);"),
+              std::string::npos);
 }
 
 TEST(Language, AcceptedProgramGivesHeadersSourcesAndMetadata)

@@ -1,6 +1,8 @@
 // The fixture of the script component's tests on the started runtime: the engine classes of game objects,
 // behaviours and scripts, time and delayed-call managers on a virtual clock, a mono manager over the
 // fixture's assemblies and the bridge's own table; helpers to make scripts, game objects and frames.
+// Scripts are classes of VORNA_SCRIPT_FIXTURE_ASSEMBLY in VORNA_SCRIPT_FIXTURE_NAMESPACE (the bridge's
+// fixture assembly by default; the game's tests define both for the game's assembly).
 #pragma once
 
 #include <string>
@@ -29,6 +31,10 @@
 #include "tests/Runtime/Mono/runtime/StartedRuntime.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
+
+#ifndef VORNA_SCRIPT_FIXTURE_NAMESPACE
+#define VORNA_SCRIPT_FIXTURE_NAMESPACE "Scripts"
+#endif
 
 // The virtual clock's reading in seconds.
 inline double& Now()
@@ -72,7 +78,7 @@ protected:
         m_Time->AdvanceFrame();
         m_Manager = static_cast<MonoManager*>(
             CreateObjectOfClass(MonoManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", "ScriptFixtures.dll"};
+        m_Manager->GetAssemblyNames() = {"VornaEngine.dll", VORNA_SCRIPT_FIXTURE_ASSEMBLY};
         m_Manager->AwakeAfterLoad(0);
         ScriptCallRecord().clear();
     }
@@ -93,7 +99,7 @@ protected:
     // A class of the fixture's scripts, as the bridge's opaque class, and the System.Type object of a class.
     static ScriptingClassPtr Class(const char* name)
     {
-        return reinterpret_cast<ScriptingClassPtr>(ScriptingFindClass("ScriptFixtures.dll", "Scripts", name));
+        return reinterpret_cast<ScriptingClassPtr>(ScriptingFindClass(VORNA_SCRIPT_FIXTURE_ASSEMBLY, VORNA_SCRIPT_FIXTURE_NAMESPACE, name));
     }
     static ScriptingObjectPtr TypeOf(ScriptingClassPtr klass)
     {
@@ -107,7 +113,7 @@ protected:
     {
         auto* script = static_cast<MonoScript*>(
             CreateObjectOfClass(MonoScript::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        script->Init("", className, "Scripts", "ScriptFixtures.dll", false);
+        script->Init("", className, VORNA_SCRIPT_FIXTURE_NAMESPACE, VORNA_SCRIPT_FIXTURE_ASSEMBLY, false);
         script->m_ExecutionOrder = executionOrder;
         script->AwakeAfterLoad(0);
         m_Scripts.push_back(script);
