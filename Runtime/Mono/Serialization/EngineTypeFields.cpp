@@ -1,10 +1,11 @@
 // Engine classes used as script field types, transferred in their native object's own serialized form:
 // the managed wrapper's native object is copied into a temporary, the temporary's own transfer runs, and
 // the result is copied back. A null field or element gains a default-constructed wrapper first.
-// Built: Gradient (native GradientNEW). AnimationCurve, RectOffset and GUIStyle have no managed classes
+// Built: Gradient (native GradientNEW) and AnimationCurve. RectOffset and GUIStyle have no managed classes
 // yet; fields of those types get no command.
 #include <vector>
 
+#include "Runtime/Math/AnimationCurveTransfer.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/Serialization/ScriptArrayAccess.h"
 #include "Runtime/Mono/Serialization/ScriptFieldStreams.h"
@@ -15,8 +16,36 @@ using namespace zentu::vm;
 
 namespace
 {
-// The fewest stream bytes of one gradient: eight colours, sixteen times, two counts.
-constexpr int64_t kGradientStreamBytes = 8 * 4 + 16 * 2 + 2;
+// What the converters need of each native type: its type-tree name, its own transfer and the fewest
+// stream bytes one value takes (so a stored count past the data is refused before anything is sized).
+template <class Native>
+struct EngineType;
+
+template <>
+struct EngineType<GradientNEW>
+{
+    // Eight colours, sixteen times, two counts.
+    static constexpr int64_t kStreamBytes = 8 * 4 + 16 * 2 + 2;
+    static const char* TypeName() { return GradientNEW::GetTypeString(); }
+    template <class TransferFunction>
+    static void Transfer(GradientNEW& native, TransferFunction& transfer)
+    {
+        native.Transfer(transfer);
+    }
+};
+
+template <>
+struct EngineType<AnimationCurve>
+{
+    // An empty key vector (its count) and the two infinity modes.
+    static constexpr int64_t kStreamBytes = 3 * 4;
+    static const char* TypeName() { return AnimationCurveTransferProxy::GetTypeString(); }
+    template <class TransferFunction>
+    static void Transfer(AnimationCurve& native, TransferFunction& transfer)
+    {
+        AnimationCurveTransferProxy{native}.Transfer(transfer);
+    }
+};
 
 // The managed wrapper in the slot (a field or an array element), made and stored when it is null.
 ManagedObject* WrapperIn(uint8_t* slot, ScriptingClassRecord klass)
@@ -28,72 +57,80 @@ ManagedObject* WrapperIn(uint8_t* slot, ScriptingClassRecord klass)
 }
 
 // The wrapper's native object: its first field. Null when the wrapper or its native object is missing.
-GradientNEW* NativeGradientOf(ManagedObject* wrapper)
+template <class Native>
+Native* NativeOf(ManagedObject* wrapper)
 {
-    return wrapper != nullptr
-               ? *reinterpret_cast<GradientNEW**>(reinterpret_cast<uint8_t*>(wrapper) + sizeof(ManagedObject))
-               : nullptr;
+    return wrapper != nullptr ? *reinterpret_cast<Native**>(reinterpret_cast<uint8_t*>(wrapper) + sizeof(ManagedObject))
+                              : nullptr;
 }
 
-void ManagedToNative(uint8_t* slot, ScriptingClassRecord klass, GradientNEW& native)
+template <class Native>
+void ManagedToNative(uint8_t* slot, ScriptingClassRecord klass, Native& native)
 {
     if (slot == nullptr)
         return;
-    if (GradientNEW* source = NativeGradientOf(WrapperIn(slot, klass)))
+    if (Native* source = NativeOf<Native>(WrapperIn(slot, klass)))
         native = *source;
 }
 
-void NativeToManaged(const GradientNEW& native, uint8_t* slot, ScriptingClassRecord klass)
+template <class Native>
+void NativeToManaged(const Native& native, uint8_t* slot, ScriptingClassRecord klass)
 {
     if (slot == nullptr)
         return;
-    if (GradientNEW* destination = NativeGradientOf(WrapperIn(slot, klass)))
+    if (Native* destination = NativeOf<Native>(WrapperIn(slot, klass)))
         *destination = native;
 }
 
-void ReadGradientField(const SerializationCommand& command, ScriptTransferContext& context)
+template <class Native>
+void ReadField(const SerializationCommand& command, ScriptTransferContext& context)
 {
-    GradientNEW native;
-    native.Transfer(TransferOf<BinaryReadTransfer>(context));
+    Native native;
+    EngineType<Native>::Transfer(native, TransferOf<BinaryReadTransfer>(context));
     NativeToManaged(native, ScriptFieldAddress(context, command.offset), command.selectorClass);
 }
 
-void WriteGradientField(const SerializationCommand& command, ScriptTransferContext& context)
+template <class Native>
+void WriteField(const SerializationCommand& command, ScriptTransferContext& context)
 {
-    GradientNEW native;
+    Native native;
     ManagedToNative(ScriptFieldAddress(context, command.offset), command.selectorClass, native);
-    native.Transfer(TransferOf<BinaryWriteTransfer>(context));
+    EngineType<Native>::Transfer(native, TransferOf<BinaryWriteTransfer>(context));
 }
 
-void GradientNode(TypeTreeTransfer& tree, const char* name, int32_t metaFlags)
+template <class Native>
+void Node(TypeTreeTransfer& tree, const char* name, int32_t metaFlags)
 {
-    GradientNEW native;
-    tree.BeginNode(name, GradientNEW::GetTypeString(), nullptr, metaFlags);
-    native.Transfer(tree);
+    Native native;
+    tree.BeginNode(name, EngineType<Native>::TypeName(), nullptr, metaFlags);
+    EngineType<Native>::Transfer(native, tree);
     tree.EndNode();
 }
 
-void TypeTreeGradientField(const SerializationCommand& command, ScriptTransferContext& context)
+template <class Native>
+void TypeTreeField(const SerializationCommand& command, ScriptTransferContext& context)
 {
-    GradientNode(TransferOf<TypeTreeTransfer>(context), command.name, command.metaFlags);
+    Node<Native>(TransferOf<TypeTreeTransfer>(context), command.name, command.metaFlags);
 }
 
-void ReadGradientArray(const SerializationCommand& command, ScriptTransferContext& context)
+template <class Native>
+void ReadArray(const SerializationCommand& command, ScriptTransferContext& context)
 {
     BinaryReadTransfer& transfer = TransferOf<BinaryReadTransfer>(context);
-    std::vector<GradientNEW> natives;
-    if (!ConsumeResourceImageArray(transfer, kGradientStreamBytes))
+    std::vector<Native> natives;
+    if (!ConsumeResourceImageArray(transfer, EngineType<Native>::kStreamBytes))
     {
-        natives.resize(static_cast<size_t>(ReadScriptCount(transfer, kGradientStreamBytes)));
-        for (GradientNEW& native : natives)
-            native.Transfer(transfer);
+        natives.resize(static_cast<size_t>(ReadScriptCount(transfer, EngineType<Native>::kStreamBytes)));
+        for (Native& native : natives)
+            EngineType<Native>::Transfer(native, transfer);
     }
     StoreStagedElements(command, context, natives.size(),
                         [&](uint8_t* element, size_t i)
                         { NativeToManaged(natives[i], element, command.selectorClass); });
 }
 
-void WriteGradientArray(const SerializationCommand&, ScriptTransferContext& context)
+template <class Native>
+void WriteArray(const SerializationCommand&, ScriptTransferContext& context)
 {
     BinaryWriteTransfer& transfer = TransferOf<BinaryWriteTransfer>(context);
     const ArraySlot& slot = *context.arraySlot;
@@ -101,21 +138,21 @@ void WriteGradientArray(const SerializationCommand&, ScriptTransferContext& cont
     transfer.GetCursor().Write(n);
     for (int32_t i = 0; i < n; ++i)
     {
-        // A null element is written as the default gradient and stays null.
-        GradientNEW native;
-        if (GradientNEW* source =
-                NativeGradientOf(*reinterpret_cast<ManagedObject**>(ScriptArrayElementAddress(slot, i))))
+        // A null element is written as the default value and stays null.
+        Native native;
+        if (Native* source = NativeOf<Native>(*reinterpret_cast<ManagedObject**>(ScriptArrayElementAddress(slot, i))))
             native = *source;
-        native.Transfer(transfer);
+        EngineType<Native>::Transfer(native, transfer);
     }
 }
 
-void TypeTreeGradientArray(const SerializationCommand& command, ScriptTransferContext& context)
+template <class Native>
+void TypeTreeArray(const SerializationCommand& command, ScriptTransferContext& context)
 {
     TypeTreeTransfer& tree = TransferOf<TypeTreeTransfer>(context);
     tree.BeginNode(command.name, "vector", nullptr, command.metaFlags);
     tree.BeginArrayNode("Array", "Array", nullptr, 0);
-    GradientNode(tree, "data", 0);
+    Node<Native>(tree, "data", 0);
     tree.EndArrayNode();
     tree.EndNode();
 }
@@ -123,21 +160,27 @@ void TypeTreeGradientArray(const SerializationCommand& command, ScriptTransferCo
 
 void AddEngineTypeReadConverters(ScriptTransferConverters& converters)
 {
-    converters.single[kFieldGradient] = &ReadGradientField;
-    converters.array[kFieldGradient] = &ReadGradientArray;
+    converters.single[kFieldGradient] = &ReadField<GradientNEW>;
+    converters.array[kFieldGradient] = &ReadArray<GradientNEW>;
+    converters.single[kFieldAnimationCurve] = &ReadField<AnimationCurve>;
+    converters.array[kFieldAnimationCurve] = &ReadArray<AnimationCurve>;
 }
 
 void AddEngineTypeWriteConverters(ScriptTransferConverters& converters)
 {
-    converters.single[kFieldGradient] = &WriteGradientField;
-    converters.array[kFieldGradient] = &WriteGradientArray;
+    converters.single[kFieldGradient] = &WriteField<GradientNEW>;
+    converters.array[kFieldGradient] = &WriteArray<GradientNEW>;
+    converters.single[kFieldAnimationCurve] = &WriteField<AnimationCurve>;
+    converters.array[kFieldAnimationCurve] = &WriteArray<AnimationCurve>;
 }
 
 void AddEngineTypeTypeTreeConverters(ScriptTransferConverters& converters)
 {
-    converters.single[kFieldGradient] = &TypeTreeGradientField;
-    converters.array[kFieldGradient] = &TypeTreeGradientArray;
+    converters.single[kFieldGradient] = &TypeTreeField<GradientNEW>;
+    converters.array[kFieldGradient] = &TypeTreeArray<GradientNEW>;
+    converters.single[kFieldAnimationCurve] = &TypeTreeField<AnimationCurve>;
+    converters.array[kFieldAnimationCurve] = &TypeTreeArray<AnimationCurve>;
 }
 
-// A gradient holds no object references: the references-only remap list never takes it.
+// Gradients and curves hold no object references: the references-only remap list never takes them.
 void AddEngineTypeRemapConverters(ScriptTransferConverters&) {}

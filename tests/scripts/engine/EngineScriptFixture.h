@@ -25,6 +25,8 @@ protected:
             return;
         static const char* const argv[] = {""};
         ASSERT_TRUE(StartScriptingRuntime(VORNA_ENGINE_PROGRAM_DATA_DIR, VORNA_ENGINE_PROGRAM_DATA_DIR, 1, argv));
+        // The engine assembly's image, through which natives find the script API's classes by name.
+        ScriptingLoadAssemblies({"VornaEngine.dll"});
         started = true;
     }
 };

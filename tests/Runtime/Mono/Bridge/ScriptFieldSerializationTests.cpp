@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
@@ -488,6 +489,54 @@ private:
     int32_t m_From, m_To;
 };
 } // namespace
+
+// A curve field and an array of curves go through the writer and the loader in the curve's own stored form:
+// keys and infinity modes arrive in new native curves; a null field is written as an empty curve and read
+// as one; the type tree names the curve's own nodes.
+TEST_F(ScriptFieldSerializationTest, CurveFieldsSurviveTheWriterAndTheLoader)
+{
+    auto curveOf = [](ManagedObject* wrapper) {
+        return *reinterpret_cast<AnimationCurve**>(reinterpret_cast<uint8_t*>(wrapper) + sizeof(ManagedObject));
+    };
+    ScriptingClassRecord curveClass = ScriptingFindClass("", "VornaEngine", "AnimationCurve");
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* source = AddScript(holder, "CurveFields");
+    ASSERT_NE(source, nullptr);
+    auto* f = reinterpret_cast<Scripts_CurveFields_t*>(source->GetInstance());
+    f->m_Curve = nullptr;
+    f->m_Curves = NewArray("VornaEngine", "AnimationCurve", 2);
+    ManagedObject* stored = NewDefaultConstructedObject(curveClass);
+    Element<ManagedObject*>(f->m_Curves, 1) = stored;
+    AnimationCurve* native = curveOf(stored);
+    ASSERT_NE(native, nullptr);
+    native->AddKey(Keyframe(0.0f, 1.0f));
+    native->AddKey(Keyframe(2.0f, 5.0f));
+    native->SetPostInfinity(kInternalWrapModeRepeat);
+
+    MonoBehaviour* loaded = ThroughFile(*source, 900011);
+    ASSERT_NE(loaded, nullptr);
+    auto* g = reinterpret_cast<Scripts_CurveFields_t*>(loaded->GetInstance());
+    ASSERT_NE(g->m_Curve, nullptr);
+    EXPECT_EQ(curveOf(reinterpret_cast<ManagedObject*>(g->m_Curve))->GetKeyCount(), 0);
+    ASSERT_NE(g->m_Curves, nullptr);
+    ASSERT_EQ(g->m_Curves->length, 2u);
+    ASSERT_NE(Element<ManagedObject*>(g->m_Curves, 0), nullptr);
+    EXPECT_EQ(curveOf(Element<ManagedObject*>(g->m_Curves, 0))->GetKeyCount(), 0);
+    AnimationCurve* read = curveOf(Element<ManagedObject*>(g->m_Curves, 1));
+    ASSERT_NE(read, native);
+    ASSERT_EQ(read->GetKeyCount(), 2);
+    EXPECT_EQ(read->GetKey(1).time, 2.0f);
+    EXPECT_EQ(read->GetKey(1).value, 5.0f);
+    EXPECT_EQ(read->GetPreInfinity(), kInternalWrapModeClamp);
+    EXPECT_EQ(read->GetPostInfinity(), kInternalWrapModeRepeat);
+
+    TypeTree tree;
+    GenerateTypeTree(*AddScript(holder, "CurveFields"), tree);
+    EXPECT_EQ(Node(tree, "m_Curve").m_Type, "AnimationCurve");
+    EXPECT_EQ(Node(tree, "m_Curve.m_Curve.Array.data").m_Type, "Keyframe");
+    EXPECT_EQ(Node(tree, "m_Curves.Array.data").m_Type, "AnimationCurve");
+    EXPECT_EQ(Node(tree, "m_Curves.Array.data.m_PostInfinity").m_Type, "int");
+}
 
 TEST_F(ScriptFieldSerializationTest, RemapHandsEachScriptReferenceToTheFunctorAndReResolvesIt)
 {
