@@ -42,6 +42,24 @@ protected:
         Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(tween::TransformOf(thing), position);
         return thing;
     }
+    // A scene object with the callback log, as a child of another.
+    GameObjectRef ChildOf(GameObject& parent, GameObject*& native)
+    {
+        native = &NewGameObject();
+        native->GetTransform().SetParent(&parent.GetTransform());
+        auto* thing = Wrap<VornaEngine_GameObject_t>(native);
+        Call_VornaEngine_GameObject_AddComponent_System_Type(thing,
+                                                             tween::TypeObject(zentu::gen::kType_Game_TweenCallbackLog));
+        return thing;
+    }
+    static ManagedArray* Path(std::initializer_list<V3> points)
+    {
+        ManagedArray* array = tween::NewArray(zentu::gen::kType_VornaEngine_Vector3, static_cast<int32_t>(points.size()));
+        int32_t i = 0;
+        for (V3 point : points)
+            tween::At<V3>(array, i++) = point;
+        return array;
+    }
     static V3 PositionOf(GameObjectRef thing) { return tween::WorldPosition(tween::TransformOf(thing)); }
     static V3 ScaleOf(GameObjectRef thing) { return tween::LocalScale(tween::TransformOf(thing)); }
     static ManagedObject* Key(const char* text) { return tween::Obj(Str(text)); }
@@ -374,6 +392,88 @@ TEST_F(TweenDriverTest, PunchAndShakeComeBackToTheirStart)
     EXPECT_NEAR(PositionOf(punched).x, 1.0f, 1e-5f);
     EXPECT_EQ(PositionOf(shaken).x, -1.0f);
     EXPECT_EQ(PositionOf(shaken).y, 0.0f);
+}
+
+TEST_F(TweenDriverTest, PathTweensFollowTheCurveWithALeadInFromWhereTheObjectStands)
+{
+    // Evenly spaced points on a line: the curve runs along it in proportion to the fraction.
+    GameObjectRef onPath = Thing();
+    GameObjectRef before = Thing(V3{-2, 0, 0});
+    GameObjectRef noLeadIn = Thing(V3{-2, 0, 0});
+    auto launch = [&](GameObjectRef thing, bool moveToPath) {
+        tween::Table* args = Args({Key("path"), tween::Obj(Path({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}})), Key("time"),
+                                   F(0.09f), Key("easetype"), Key("linear")});
+        if (!moveToPath)
+            tween::Put(args, Str("movetopath"), tween::BoxBool(false));
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(thing, args);
+    };
+    launch(onPath, true);
+    launch(before, true);
+    launch(noLeadIn, false);
+    Frame();
+    EXPECT_NEAR(PositionOf(onPath).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(PositionOf(before).x, -2.0f, 1e-5f) << "the path starts where the object stands";
+    EXPECT_NEAR(PositionOf(noLeadIn).x, 0.0f, 1e-5f) << "without the lead-in the object jumps to the first point";
+    Frames(2);
+    EXPECT_NEAR(PositionOf(onPath).x, 4.0f * 4.0f / 9.0f, 1e-4f);
+    EXPECT_NEAR(PositionOf(before).x, -2.0f + 6.0f * 4.0f / 9.0f, 1e-4f);
+    Frames(3);
+    EXPECT_NEAR(PositionOf(onPath).x, 4.0f, 1e-5f);
+    EXPECT_NEAR(PositionOf(before).x, 4.0f, 1e-5f);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
+}
+
+TEST_F(TweenDriverTest, SpeedReplacesTheDuration)
+{
+    GameObjectRef thing = Thing();
+    // From (0, 0, 0) to (3, 4, 0) at 10 units a second lasts 0.5 s whatever the time says.
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        thing, Args({Key("position"), Vec(3, 4, 0), Key("speed"), F(10.0f), Key("time"), F(100.0f), Key("easetype"),
+                     Key("linear")}));
+    Frames(2);
+    EXPECT_NEAR(PositionOf(thing).x, 3.0f * 0.04f, 1e-5f);
+    EXPECT_NEAR(PositionOf(thing).y, 4.0f * 0.04f, 1e-5f);
+}
+
+TEST_F(TweenDriverTest, ColourTweensSpreadToChildrenWhichSendNoCallbacks)
+{
+    GameObject& parentNative = NewGameObject();
+    auto* parent = Wrap<VornaEngine_GameObject_t>(&parentNative);
+    Call_VornaEngine_GameObject_AddComponent_System_Type(parent,
+                                                         tween::TypeObject(zentu::gen::kType_Game_TweenCallbackLog));
+    GameObject* firstNative = nullptr;
+    GameObject* secondNative = nullptr;
+    GameObjectRef first = ChildOf(parentNative, firstNative);
+    GameObjectRef second = ChildOf(parentNative, secondNative);
+    Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        parent, WithCallbacks(Args({Key("alpha"), F(0.0f), Key("time"), F(0.04f)})));
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 3);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_VornaEngine_GameObject_String(first, Str("colorto")), 1);
+    EXPECT_TRUE(tween::Has(tween::RegistryEntry(1), Str("ischild")));
+    EXPECT_FALSE(tween::Has(tween::RegistryEntry(0), Str("ischild"))) << "the object's own tween is launched last";
+    Frame();
+    EXPECT_EQ(Callbacks(), (Log{"OnTweenStart:begin", "OnTweenUpdate:step"})) << "only the object's own tween calls";
+    Frames(4);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_VornaEngine_GameObject(second), 0);
+
+    Call_Game_TweenDriver_FadeTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        parent, Args({Key("alpha"), F(0.5f), Key("includechildren"), tween::BoxBool(false)}));
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 1);
+}
+
+TEST_F(TweenDriverTest, ACallbackThatIsNoTextEndsTheTweenAndKeepsItsEntry)
+{
+    GameObjectRef thing = Thing();
+    LogCapture log;
+    Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_System_Collections_Hashtable(
+        thing, Args({Key("amount"), Vec(1, 0, 0), Key("onstart"), F(3.0f)}));
+    Frames(2);
+    EXPECT_TRUE(log.Contains("Callback method references must be passed as a String")) << log.Text();
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_VornaEngine_GameObject(thing), 0);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 1);
+    Call_Game_TweenDriver_StopAllTweens();
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
 }
 
 } // namespace
