@@ -150,8 +150,9 @@ Table* ListArgs(ManagedString* key, ManagedObject* value, float time)
     return Call_Game_TweenDriver_MakeTweenArgs_ObjectArray(list);
 }
 
-// Children of colour tweens: each direct child gets a clone of the table marked as a child's.
-void ColorChildren(GameObject* target, Table* args)
+// Children of colour tweens: each direct child gets a clone of the table marked as a child's, launched by
+// the same launcher (which recurses further down).
+void ColorChildren(GameObject* target, Table* args, bool from)
 {
     if (Has(args, TWEEN_TEXT(TweenKey_Children)) && !GetBool(args, TWEEN_TEXT(TweenKey_Children)))
         return;
@@ -161,8 +162,11 @@ void ColorChildren(GameObject* target, Table* args)
         auto* clone = CastRef<Table>(CallVirtual_System_Collections_Hashtable_Clone(args),
                                      zentu::gen::kType_System_Collections_Hashtable);
         Put(clone, TWEEN_TEXT(TweenKey_ChildMarker), BoxBool(true));
-        Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtable(
-            Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), clone);
+        GameObject* child = Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i));
+        if (from)
+            Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(child, clone);
+        else
+            Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtable(child, clone);
     }
 }
 
@@ -207,7 +211,7 @@ void Game_TweenDriver_ColorTo_VornaEngine_GameObject_System_Collections_Hashtabl
     if (args_ == nullptr || !Alive(target_))
         return;
     Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
-    ColorChildren(target_, args);
+    ColorChildren(target_, args, false);
     Prepare(target_, args, TWEEN_TEXT(TweenType_Color), Prep::LinearEase);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Color)));
     Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
@@ -272,4 +276,106 @@ void Game_TweenDriver_AnimateValue_VornaEngine_GameObject_System_Collections_Has
 void Game_TweenDriver_Prewarm_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
 {
     Call_Game_TweenDriver_MoveBy_VornaEngine_GameObject_VornaEngine_Vector3_Single(target_, Vec(0, 0, 0), 0.0f);
+}
+
+void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
+                                                                                    const ZentuMethod*)
+{
+    if (args_ == nullptr || !Alive(target_))
+        return;
+    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    ColorChildren(target_, args, true);
+    // The colour components of the script API are not there yet: the current colour is (0, 0, 0, 0) and the
+    // start colour is applied to none of them.
+    const Colour current{0.0f, 0.0f, 0.0f, 0.0f};
+    Colour start = current;
+    if (Has(args, TWEEN_TEXT(TweenKey_Color)))
+        start = Unbox<Colour>(Get(args, TWEEN_TEXT(TweenKey_Color)), zentu::gen::kType_VornaEngine_Color);
+    else
+    {
+        start.r = FloatOr(args, TWEEN_TEXT(TweenKey_Red), start.r);
+        start.g = FloatOr(args, TWEEN_TEXT(TweenKey_Green), start.g);
+        start.b = FloatOr(args, TWEEN_TEXT(TweenKey_Blue), start.b);
+        start.a = FloatOr(args, TWEEN_TEXT(TweenKey_AlphaChannel), start.a);
+    }
+    if (Has(args, TWEEN_TEXT(TweenKey_Amount)))
+    {
+        start.a = GetFloat(args, TWEEN_TEXT(TweenKey_Amount));
+        CallVirtual_System_Collections_Hashtable_Remove_Object(args, Obj(TWEEN_TEXT(TweenKey_Amount)));
+    }
+    else if (Has(args, TWEEN_TEXT(TweenKey_Alpha)))
+    {
+        start.a = GetFloat(args, TWEEN_TEXT(TweenKey_Alpha));
+        CallVirtual_System_Collections_Hashtable_Remove_Object(args, Obj(TWEEN_TEXT(TweenKey_Alpha)));
+    }
+    Put(args, TWEEN_TEXT(TweenKey_Color), Box(zentu::gen::kType_VornaEngine_Color, current));
+    Prepare(target_, args, TWEEN_TEXT(TweenType_Color), Prep::LinearEase);
+    Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Color)));
+    Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
+    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+}
+
+void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_VornaEngine_Color_Single(GameObject* target_, Colour color_,
+                                                                                float time_, const ZentuMethod*)
+{
+    Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(
+        target_, ListArgs(TWEEN_TEXT(TweenKey_Color), Box(zentu::gen::kType_VornaEngine_Color, color_), time_));
+}
+
+void Game_TweenDriver_FadeFrom_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
+                                                                                   const ZentuMethod*)
+{
+    Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(target_, args_);
+}
+
+void Game_TweenDriver_FadeFrom_VornaEngine_GameObject_Single_Single(GameObject* target_, float alpha_, float time_,
+                                                                    const ZentuMethod*)
+{
+    Call_Game_TweenDriver_FadeFrom_VornaEngine_GameObject_System_Collections_Hashtable(
+        target_, ListArgs(TWEEN_TEXT(TweenKey_Alpha), BoxFloat(alpha_), time_));
+}
+
+void Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtable(GameObject* target_, Table* args_,
+                                                                                   const ZentuMethod*)
+{
+    if (args_ == nullptr || !Alive(target_))
+        return;
+    Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
+    if (!Has(args, TWEEN_TEXT(TweenKey_LookAt)))
+        return;
+    Transform* t = TransformOf(target_);
+    const V3 starting = WorldEuler(t);
+    const V3 up = Has(args, TWEEN_TEXT(TweenKey_Up)) ? GetV3(args, TWEEN_TEXT(TweenKey_Up))
+                                                      : Statics_Game_TweenDefaults()->up;
+    ManagedObject* look = Get(args, TWEEN_TEXT(TweenKey_LookAt));
+    if (IsExactly(look, zentu::gen::kType_VornaEngine_Transform))
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Transform_VornaEngine_Vector3(t, reinterpret_cast<Transform*>(look),
+                                                                                  up);
+    else if (IsExactly(look, zentu::gen::kType_VornaEngine_Vector3))
+        Call_VornaEngine_Transform_LookAt_VornaEngine_Vector3_VornaEngine_Vector3(
+            t, Unbox<V3>(look, zentu::gen::kType_VornaEngine_Vector3), up);
+    if (Has(args, TWEEN_TEXT(TweenKey_Axis)))
+    {
+        // Keep the turn to the named axis.
+        V3 facing = WorldEuler(t);
+        ManagedString* axis = GetText(args, TWEEN_TEXT(TweenKey_Axis));
+        if (axis != nullptr && SameText(axis, TWEEN_TEXT(TweenKey_X)))
+            facing = Vec(facing.x, starting.y, starting.z);
+        else if (axis != nullptr && SameText(axis, TWEEN_TEXT(TweenKey_Y)))
+            facing = Vec(starting.x, facing.y, starting.z);
+        else if (axis != nullptr && SameText(axis, TWEEN_TEXT(TweenKey_Z)))
+            facing = Vec(starting.x, starting.y, facing.z);
+        SetWorldEuler(t, facing);
+    }
+    Put(args, TWEEN_TEXT(TweenKey_Rotation), BoxV3(starting));
+    Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Rotate)));
+    Put(args, TWEEN_TEXT(TweenKey_Method), Obj(TWEEN_TEXT(TweenMethod_To)));
+    Call_Game_TweenDriver_LaunchTween_VornaEngine_GameObject_System_Collections_Hashtable(target_, args);
+}
+
+void Game_TweenDriver_LookFrom_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* target_, V3 lookTarget_,
+                                                                                 float time_, const ZentuMethod*)
+{
+    Call_Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtable(
+        target_, ListArgs(TWEEN_TEXT(TweenKey_LookAt), BoxV3(lookTarget_), time_));
 }

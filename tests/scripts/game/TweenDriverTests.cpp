@@ -476,4 +476,66 @@ TEST_F(TweenDriverTest, ACallbackThatIsNoTextEndsTheTweenAndKeepsItsEntry)
     EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
 }
 
+TEST_F(TweenDriverTest, LookToTurnsTowardsAPointAndLookFromTurnsBackFromFacingIt)
+{
+    GameObjectRef turner = Thing();
+    Call_Game_TweenDriver_LookTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        turner, Args({Key("looktarget"), Vec(10, 0, 10), Key("time"), F(0.04f), Key("easetype"), Key("linear")}));
+    Frames(2);
+    EXPECT_NEAR(tween::WorldEuler(tween::TransformOf(turner)).y, 22.5f, 1e-3f);
+    Frames(2);
+    EXPECT_NEAR(tween::WorldEuler(tween::TransformOf(turner)).y, 45.0f, 1e-3f);
+
+    // Facing (10, 5, 10) would also pitch; kept to the y axis only the heading turns.
+    GameObjectRef looker = Thing();
+    Call_Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtable(
+        looker, Args({Key("looktarget"), Vec(10, 5, 10), Key("axis"), Key("y"), Key("time"), F(0.04f), Key("easetype"),
+                      Key("linear")}));
+    V3 facing = tween::WorldEuler(tween::TransformOf(looker));
+    EXPECT_NEAR(facing.y, 45.0f, 1e-3f) << "turned at once";
+    EXPECT_NEAR(std::remainder(facing.x, 360.0f), 0.0f, 1e-3f);
+    Frames(4);
+    facing = tween::WorldEuler(tween::TransformOf(looker));
+    EXPECT_NEAR(std::remainder(facing.y, 360.0f), 0.0f, 1e-3f) << "and turned back";
+
+    Call_Game_TweenDriver_LookFrom_VornaEngine_GameObject_System_Collections_Hashtable(looker, Args({Key("time"), F(1.0f)}));
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_VornaEngine_GameObject(looker), 0) << "no look target, no tween";
+}
+
+TEST_F(TweenDriverTest, ColorFromTakesTheAmountAsTheStartAlphaAndSpreadsToChildren)
+{
+    GameObject& parentNative = NewGameObject();
+    auto* parent = Wrap<VornaEngine_GameObject_t>(&parentNative);
+    GameObject* childNative = nullptr;
+    ChildOf(parentNative, childNative);
+    Call_Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashtable(
+        parent, Args({Key("amount"), F(0.0f), Key("alpha"), F(0.5f), Key("time"), F(0.04f)}));
+    ASSERT_EQ(Call_Game_TweenDriver_CountTweens(), 2);
+    tween::Table* own = tween::RegistryEntry(0);
+    EXPECT_FALSE(tween::Has(own, Str("amount"))) << "the amount became the start alpha";
+    EXPECT_TRUE(tween::Has(own, Str("alpha"))) << "only one of the two is taken";
+    EXPECT_TRUE(tween::IsExactly(tween::Get(own, Str("color")), zentu::gen::kType_VornaEngine_Color));
+    EXPECT_EQ(Text(tween::GetText(own, Str("type"))), "color");
+    EXPECT_TRUE(tween::IsExactly(tween::Get(own, Str("easetype")), zentu::gen::kType_Game_EaseKind)) << "Linear added";
+    EXPECT_TRUE(tween::Has(tween::RegistryEntry(1), Str("ischild")));
+    Frames(4);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
+}
+
+TEST_F(TweenDriverTest, TheConflictCheckComparesNullValuesWithoutFailing)
+{
+    GameObjectRef thing = Thing();
+    auto launch = [&] {
+        Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+            thing, Args({Key("position"), Vec(5, 0, 0), Key("name"), nullptr, Key("time"), F(1.0f)}));
+    };
+    LogCapture log;
+    launch();
+    Frame();
+    launch();
+    Frame();
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 1) << "equal tables, nulls included: the second one goes";
+    EXPECT_FALSE(log.Contains("NullReferenceException")) << log.Text();
+}
+
 } // namespace

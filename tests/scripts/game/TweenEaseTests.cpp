@@ -188,4 +188,30 @@ TEST_F(TweenCurveTest, PathPointsAndLengths)
               0u);
 }
 
+TEST_F(TweenCurveTest, PathsOfTransformsUseTheirWorldPositions)
+{
+    GameObject& a = NewGameObject();
+    GameObject& b = NewGameObject();
+    GameObject& mover = NewGameObject();
+    auto* first = Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(&a));
+    auto* second = Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(&b));
+    auto* moved = Call_VornaEngine_GameObject_get_transform(Wrap<VornaEngine_GameObject_t>(&mover));
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(first, V3{0, 1, 0});
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(second, V3{4, 1, 0});
+    zentu::vm::ManagedArray* path = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Transform), 2);
+    tween::At<VornaEngine_Transform_t*>(path, 0) = first;
+    tween::At<VornaEngine_Transform_t*>(path, 1) = second;
+    EXPECT_NEAR(Call_Game_TweenDriver_MeasurePath_VornaEngine_TransformArray(path), 4.0f, 1e-4f);
+    const V3 middle = Call_Game_TweenDriver_PathPointAt_VornaEngine_TransformArray_Single(path, 0.25f);
+    EXPECT_FLOAT_EQ(middle.x, 1.0f);
+    EXPECT_FLOAT_EQ(middle.y, 1.0f);
+    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_TransformArray_Single(moved, path, 0.75f);
+    EXPECT_FLOAT_EQ(tween::WorldPosition(moved).x, 3.0f);
+    tween::At<VornaEngine_Transform_t*>(path, 1) = nullptr;
+    EXPECT_EQ(Raised([&] { Call_Game_TweenDriver_MeasurePath_VornaEngine_TransformArray(path); })
+                  .rfind("NullReferenceException", 0),
+              0u);
+}
+
 } // namespace
