@@ -1,0 +1,284 @@
+// Counting, stopping, pausing and resuming tweens: over the registry of launched tweens or the TweenDriver
+// components of an object (optionally its whole hierarchy), selected by kind prefix or by name.
+#include "TweenSupport.h"
+
+using zentu::vm::ZentuMethod;
+using namespace tween;
+
+namespace
+{
+
+// The kind prefix: type text then method text (none for a tween without a method), cut to the filter's
+// length, equal to the filter after lower-casing both; a shorter text does not match.
+bool KindMatches(ManagedString* type, ManagedString* method, ManagedString* kind)
+{
+    ManagedString* text = type == nullptr ? NewText("") : type;
+    if (method != nullptr)
+        text = Join(text, method);
+    if (text->length < kind->length)
+        return false;
+    return SameText(Lower(Prefix(text, kind->length)), Lower(kind));
+}
+
+bool EntryMatches(Table* entry, ManagedString* kind)
+{
+    return KindMatches(GetText(entry, TWEEN_TEXT(TweenKey_Type)), GetText(entry, TWEEN_TEXT(TweenKey_Method)), kind);
+}
+
+enum class Select
+{
+    All,
+    Kind,
+    Name,
+};
+
+bool Selected(Driver* driver, Select select, ManagedString* text)
+{
+    switch (select)
+    {
+    case Select::Kind: return KindMatches(driver->tweenType, driver->tweenMethod, text);
+    case Select::Name: return driver->tweenName != nullptr && SameText(driver->tweenName, text);
+    case Select::All: break;
+    }
+    return true;
+}
+
+void StopOn(GameObject* target, Select select, ManagedString* text, bool children)
+{
+    ManagedArray* drivers = DriversOf(target);
+    for (int32_t i = 0; i < Length(drivers); ++i)
+        if (Selected(DriverAt(drivers, i), select, text))
+            Call_Game_TweenDriver_DisposeTween(DriverAt(drivers, i));
+    if (!children)
+        return;
+    Transform* t = TransformOf(target);
+    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
+        StopOn(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), select, text,
+               true);
+}
+
+// The targets of all registry entries, in registry order, one per entry; collected first so that the walk
+// does not depend on the entries that disposals remove.
+List* RegistryTargets()
+{
+    List* targets = New_System_Collections_ArrayList();
+    for (int32_t i = 0; i < RegistryCount(); ++i)
+        CallVirtual_System_Collections_ArrayList_Add_Object(targets, Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)));
+    return targets;
+}
+
+GameObject* TargetAt(List* targets, int32_t index)
+{
+    return CastRef<GameObject>(CallVirtual_System_Collections_ArrayList_get_Item_Int32(targets, index),
+                               zentu::gen::kType_VornaEngine_GameObject);
+}
+
+void StopEverywhere(Select select, ManagedString* text)
+{
+    List* targets = RegistryTargets();
+    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(targets); ++i)
+    {
+        GameObject* target = TargetAt(targets, i);
+        if (Alive(target))
+            StopOn(target, select, text, false);
+    }
+}
+
+void PauseOne(Driver* driver)
+{
+    if (driver->delay > 0.0f)
+    {
+        driver->delay -= Call_VornaEngine_Time_get_time() - driver->delayStartTime;
+        Call_VornaEngine_MonoBehaviour_StopCoroutine_String(driver, NewText("DelayRoutine"));
+    }
+    driver->paused = true;
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(driver, false);
+}
+
+void ResumeOne(Driver* driver) { Call_VornaEngine_Behaviour_set_enabled_Boolean(driver, true); }
+
+void PauseOrResume(GameObject* target, ManagedString* kind, bool children, bool pause)
+{
+    ManagedArray* drivers = DriversOf(zentu::gen::NotNull(target));
+    for (int32_t i = 0; i < Length(drivers); ++i)
+    {
+        Driver* driver = DriverAt(drivers, i);
+        if (kind != nullptr && !KindMatches(driver->tweenType, driver->tweenMethod, kind))
+            continue;
+        if (pause)
+            PauseOne(driver);
+        else
+            ResumeOne(driver);
+    }
+    if (!children)
+        return;
+    Transform* t = TransformOf(target);
+    for (int32_t i = 0; i < Call_VornaEngine_Transform_get_childCount(t); ++i)
+        PauseOrResume(Call_VornaEngine_Component_get_gameObject(Call_VornaEngine_Transform_GetChild_Int32(t, i)), kind,
+                      true, pause);
+}
+
+void PauseOrResumeAll(ManagedString* kind, bool filtered, bool pause)
+{
+    if (!filtered)
+    {
+        for (int32_t i = 0; i < RegistryCount(); ++i)
+            PauseOrResume(CastRef<GameObject>(Get(RegistryEntry(i), TWEEN_TEXT(TweenKey_Target)),
+                                              zentu::gen::kType_VornaEngine_GameObject),
+                          nullptr, false, pause);
+        return;
+    }
+    zentu::gen::NotNull(kind);
+    List* targets = RegistryTargets();
+    for (int32_t i = 0; i < CallVirtual_System_Collections_ArrayList_get_Count(targets); ++i)
+        PauseOrResume(TargetAt(targets, i), kind, false, pause);
+}
+
+} // namespace
+
+// ---- Counting.
+
+int32_t Game_TweenDriver_CountTweens(const ZentuMethod*) { return RegistryCount(); }
+
+int32_t Game_TweenDriver_CountTweens_String(ManagedString* kind_, const ZentuMethod*)
+{
+    if (kind_ == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < RegistryCount(); ++i)
+        if (EntryMatches(RegistryEntry(i), kind_))
+            ++count;
+    return count;
+}
+
+int32_t Game_TweenDriver_CountTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
+{
+    if (!Alive(target_))
+        return 0;
+    return Length(DriversOf(target_));
+}
+
+int32_t Game_TweenDriver_CountTweens_VornaEngine_GameObject_String(GameObject* target_, ManagedString* kind_,
+                                                                   const ZentuMethod*)
+{
+    if (!Alive(target_) || kind_ == nullptr)
+        return 0;
+    ManagedArray* drivers = DriversOf(target_);
+    int32_t count = 0;
+    for (int32_t i = 0; i < Length(drivers); ++i)
+        if (Selected(DriverAt(drivers, i), Select::Kind, kind_))
+            ++count;
+    return count;
+}
+
+// ---- Stopping.
+
+void Game_TweenDriver_StopAllTweens(const ZentuMethod*)
+{
+    StopEverywhere(Select::All, nullptr);
+    CallVirtual_System_Collections_ArrayList_Clear(Registry());
+}
+
+void Game_TweenDriver_StopTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
+{
+    if (Alive(target_))
+        StopOn(target_, Select::All, nullptr, false);
+}
+
+void Game_TweenDriver_StopTweens_VornaEngine_GameObject_Boolean(GameObject* target_, bool includeChildren_,
+                                                                const ZentuMethod*)
+{
+    if (Alive(target_))
+        StopOn(target_, Select::All, nullptr, includeChildren_);
+}
+
+void Game_TweenDriver_StopTweens_String(ManagedString* kind_, const ZentuMethod*)
+{
+    if (kind_ != nullptr)
+        StopEverywhere(Select::Kind, kind_);
+}
+
+void Game_TweenDriver_StopTweens_VornaEngine_GameObject_String(GameObject* target_, ManagedString* kind_,
+                                                               const ZentuMethod*)
+{
+    if (Alive(target_) && kind_ != nullptr)
+        StopOn(target_, Select::Kind, kind_, false);
+}
+
+void Game_TweenDriver_StopTweens_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* kind_,
+                                                                       bool includeChildren_, const ZentuMethod*)
+{
+    if (Alive(target_) && kind_ != nullptr)
+        StopOn(target_, Select::Kind, kind_, includeChildren_);
+}
+
+void Game_TweenDriver_StopTweensByName_String(ManagedString* name_, const ZentuMethod*)
+{
+    if (name_ != nullptr)
+        StopEverywhere(Select::Name, name_);
+}
+
+void Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String(GameObject* target_, ManagedString* name_,
+                                                                     const ZentuMethod*)
+{
+    if (Alive(target_) && name_ != nullptr)
+        StopOn(target_, Select::Name, name_, false);
+}
+
+void Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* name_,
+                                                                             bool includeChildren_, const ZentuMethod*)
+{
+    if (Alive(target_) && name_ != nullptr)
+        StopOn(target_, Select::Name, name_, includeChildren_);
+}
+
+// ---- Pause and resume.
+
+void Game_TweenDriver_PauseTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
+{
+    PauseOrResume(target_, nullptr, false, true);
+}
+void Game_TweenDriver_PauseTweens_VornaEngine_GameObject_Boolean(GameObject* target_, bool includeChildren_,
+                                                                 const ZentuMethod*)
+{
+    PauseOrResume(target_, nullptr, includeChildren_, true);
+}
+void Game_TweenDriver_PauseTweens_VornaEngine_GameObject_String(GameObject* target_, ManagedString* kind_,
+                                                                const ZentuMethod*)
+{
+    PauseOrResume(target_, zentu::gen::NotNull(kind_), false, true);
+}
+void Game_TweenDriver_PauseTweens_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* kind_,
+                                                                        bool includeChildren_, const ZentuMethod*)
+{
+    PauseOrResume(target_, zentu::gen::NotNull(kind_), includeChildren_, true);
+}
+void Game_TweenDriver_ResumeTweens_VornaEngine_GameObject(GameObject* target_, const ZentuMethod*)
+{
+    PauseOrResume(target_, nullptr, false, false);
+}
+void Game_TweenDriver_ResumeTweens_VornaEngine_GameObject_Boolean(GameObject* target_, bool includeChildren_,
+                                                                  const ZentuMethod*)
+{
+    PauseOrResume(target_, nullptr, includeChildren_, false);
+}
+void Game_TweenDriver_ResumeTweens_VornaEngine_GameObject_String(GameObject* target_, ManagedString* kind_,
+                                                                 const ZentuMethod*)
+{
+    PauseOrResume(target_, zentu::gen::NotNull(kind_), false, false);
+}
+void Game_TweenDriver_ResumeTweens_VornaEngine_GameObject_String_Boolean(GameObject* target_, ManagedString* kind_,
+                                                                         bool includeChildren_, const ZentuMethod*)
+{
+    PauseOrResume(target_, zentu::gen::NotNull(kind_), includeChildren_, false);
+}
+void Game_TweenDriver_PauseAllTweens(const ZentuMethod*) { PauseOrResumeAll(nullptr, false, true); }
+void Game_TweenDriver_PauseAllTweens_String(ManagedString* kind_, const ZentuMethod*)
+{
+    PauseOrResumeAll(kind_, true, true);
+}
+void Game_TweenDriver_ResumeAllTweens(const ZentuMethod*) { PauseOrResumeAll(nullptr, false, false); }
+void Game_TweenDriver_ResumeAllTweens_String(ManagedString* kind_, const ZentuMethod*)
+{
+    PauseOrResumeAll(kind_, true, false);
+}
