@@ -141,7 +141,12 @@ TEST_F(ClockServiceTest, InstanceIsMadeOnceAndAgainAfterDestruction)
     EXPECT_EQ(Clock(), first);
     EXPECT_EQ(game_test::Utf8(Call_VornaEngine_Object_get_name(Call_VornaEngine_Component_get_gameObject(first))),
               "ClockService");
+    // Destruction saves the baseline: the wall time and uptime of that moment.
+    Pass(42);
+    ASSERT_FALSE(HostUserDefaults::Standard().Has("brenzil.LastConnection"));
     game_test::DestroyNamedObject("ClockService");
+    EXPECT_EQ(HostUserDefaults::Standard().GetInteger("brenzil.LastConnection", -1), 1700000042);
+    EXPECT_EQ(HostUserDefaults::Standard().GetInteger("brenzil.Total", -1), 5042);
     Game_ClockService_t* second = Clock();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
