@@ -12,6 +12,7 @@
 #include "Classes/EngineInterfaces.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
+#include "Classes/TrustedClock.h"
 #include "Classes/VornaAppController.h"
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/HardwareStats/HardwareStats.h"
@@ -175,6 +176,7 @@ void InstallShellServicesForEngine()
     InstallWWWConnectionServices();
     InstallHardwareStatsServices();
     InstallShellInputServices();
+    InstallTrustedClockServices();
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }

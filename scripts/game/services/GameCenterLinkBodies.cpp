@@ -1,0 +1,285 @@
+// Game.GameCenterLink: sign-in and the stored player, scores by leaderboard name and mode, achievements
+// from game events, the bridge's screens and links, and the device text for the web service.
+#include <initializer_list>
+
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: preference keys, the placeholder id and default name, the built-in device text, log texts,
+// the four leaderboard names and the Game Center ids.
+constexpr const char* kPlayerIdKey = "gc.PlayerId";
+constexpr const char* kPlayerNameKey = "gc.PlayerName";
+constexpr const char* kPlaceholderId = "gc.NoPlayer";
+constexpr const char* kDefaultName = "Player";
+constexpr const char* kBuiltInDeviceText = "vorna-device";
+constexpr const char* kSignedInText = "Game Center: signed in";
+constexpr const char* kSignInFailedText = "Game Center: sign-in failed";
+constexpr const char* kScoreText = "Game Center: score to ";
+constexpr const char* kScoreValueText = ": ";
+constexpr const char* kStageText = "Game Center: stage achievement at ";
+constexpr const char* kLeaderboardNames[4] = {"stage", "level", "gold", "battle"};
+constexpr const char* kSpecialA = "vorna.special.a";
+constexpr const char* kSpecialB = "vorna.special.b";
+
+Game_GameCenterLink_StaticFields* L() { return Statics_Game_GameCenterLink(); }
+
+ManagedArray* Texts(std::initializer_list<const char*> texts)
+{
+    ManagedArray* array = NewStringArray(static_cast<uint32_t>(texts.size()));
+    int32_t i = 0;
+    for (const char* text : texts)
+        ElementsOf<ManagedString*>(array)[i++] = Text(text);
+    return array;
+}
+ManagedArray* Numbers(std::initializer_list<int32_t> numbers)
+{
+    ManagedArray* array = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), static_cast<int32_t>(numbers.size()));
+    int32_t i = 0;
+    for (int32_t n : numbers)
+        ElementsOf<int32_t>(array)[i++] = n;
+    return array;
+}
+// An index beyond the array raises the runtime's index error, as the managed array access does.
+ManagedString* At(ManagedArray* array, int32_t index)
+{
+    zentu::gen::NotNull(array);
+    if (index < 0 || static_cast<uint32_t>(index) >= array->length)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<ManagedString*>(array)[index];
+}
+int32_t NumberAt(ManagedArray* array, int32_t index)
+{
+    zentu::gen::NotNull(array);
+    if (index < 0 || static_cast<uint32_t>(index) >= array->length)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<int32_t>(array)[index];
+}
+
+void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(text)); }
+
+float Progress(ManagedString* id) { return Call_Game_NativeGameCenter_GetAchievementProgress_String(id); }
+void Submit(ManagedString* id, float percent)
+{
+    Call_Game_NativeGameCenter_SubmitAchievementProgress_String_Single_Boolean(id, percent, true);
+}
+
+template <typename Self>
+ManagedObject* Target(Self* self)
+{
+    return reinterpret_cast<ManagedObject*>(self);
+}
+intptr_t MethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+
+} // namespace
+
+void Game_GameCenterLink_cctor(const ZentuMethod*)
+{
+    Game_GameCenterLink_StaticFields* l = L();
+    l->StageThresholds = Numbers({101, 110, 120, 130, 140, 150, 160, 170, 180, 190, 195, 200});
+    l->CountThresholds = Numbers({1, 30, 60});
+    l->StageAchievementIds =
+        Texts({"vorna.stage.01", "vorna.stage.02", "vorna.stage.03", "vorna.stage.04", "vorna.stage.05",
+               "vorna.stage.06", "vorna.stage.07", "vorna.stage.08", "vorna.stage.09", "vorna.stage.10",
+               "vorna.stage.11", "vorna.stage.12", "vorna.stage.tier2", "vorna.stage.tier3"});
+    l->LevelAchievementIds = Texts({"vorna.level.90", "vorna.level.60", "vorna.level.30"});
+    l->CountAchievementIds = Texts({"vorna.count.1", "vorna.count.30", "vorna.count.60"});
+    l->GoldAchievementIds = Texts({"vorna.gold.1k", "vorna.gold.1m", "vorna.gold.1g"});
+    l->EventAchievementIdsB = Texts({"vorna.eventb.10", "vorna.eventb.100", "vorna.eventb.1000"});
+    l->LevelProgressIds = Texts({"vorna.levelp.10", "vorna.levelp.30", "vorna.levelp.60", "vorna.levelp.90"});
+    l->EventAchievementIdsA = Texts({"vorna.eventa.1", "vorna.eventa.5", "vorna.eventa.10"});
+    l->AmountAchievementIds = Texts({"vorna.amount.10k", "vorna.amount.100k", "vorna.amount.1m"});
+    l->EventAchievementIdsC = Texts({"vorna.eventc.1", "vorna.eventc.10"});
+    l->LeaderboardIds = Texts({"vorna.board.stage", "vorna.board.level", "vorna.board.gold", "vorna.board.battle",
+                               "vorna.board2.stage", "vorna.board2.level", "vorna.board2.gold",
+                               "vorna.board2.battle"});
+    l->HandlersAttached = false;
+    l->DeviceText = Text(kBuiltInDeviceText);
+    l->UrlAvailable = true;
+}
+
+void Game_GameCenterLink_ctor(Game_GameCenterLink_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// Game Center's handlers once per process; the shared application's on every start of a link.
+void Game_GameCenterLink_Start(Game_GameCenterLink_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(
+        Call_VornaEngine_Component_get_gameObject(self));
+    if (!L()->HandlersAttached)
+    {
+        Call_Game_NativeGameCenter_add_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
+            Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+        Call_Game_NativeGameCenter_add_PlayerLoaded_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
+            Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult)));
+        Call_Game_NativeGameCenter_StartGameCenter();
+        L()->HandlersAttached = true;
+    }
+    Call_Game_NativeApplication_add_UrlChecked_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
+        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnUrlChecked_Game_NativeResult)));
+    Call_Game_NativeApplication_add_IdentifierReceived_Game_NativeTextHandler(New_Game_NativeTextHandler_Object_IntPtr(
+        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnIdentifier_String)));
+    Call_Game_NativeApplication_RequestIdentifier(Call_Game_NativeApplication_get_Shared());
+}
+
+void Game_GameCenterLink_OnSignInFinished_Game_NativeResult(Game_GameCenterLink_t* self, Game_NativeResult_t* result_,
+                                                            const ZentuMethod*)
+{
+    Call_Game_NativeGameCenter_remove_SignInFinished_Game_NativeResultHandler(New_Game_NativeResultHandler_Object_IntPtr(
+        Target(self), MethodOf(zentu::gen::kToken_Game_GameCenterLink_OnSignInFinished_Game_NativeResult)));
+    Log(Text(zentu::gen::NotNull(result_)->success ? kSignedInText : kSignInFailedText));
+}
+
+void Game_GameCenterLink_OnPlayerLoaded_Game_NativeResult(Game_GameCenterLink_t*, Game_NativeResult_t* result_,
+                                                          const ZentuMethod*)
+{
+    if (!zentu::gen::NotNull(result_)->success)
+        return;
+    Call_Game_GameCenterLink_StorePlayer_String_String(Call_Game_NativeGameCenter_get_LocalPlayerId(),
+                                                       Call_Game_NativeGameCenter_get_LocalPlayerName());
+}
+
+void Game_GameCenterLink_OnUrlChecked_Game_NativeResult(Game_GameCenterLink_t*, Game_NativeResult_t* result_,
+                                                        const ZentuMethod*)
+{
+    L()->UrlAvailable = zentu::gen::NotNull(result_)->success;
+}
+
+void Game_GameCenterLink_OnIdentifier_String(Game_GameCenterLink_t*, ManagedString* text_, const ZentuMethod*)
+{
+    L()->DeviceText = text_;
+}
+
+ManagedString* Game_GameCenterLink_get_PlayerId(const ZentuMethod*)
+{
+    return Call_Game_CheckedPrefs_GetString_String(Text(kPlayerIdKey));
+}
+void Game_GameCenterLink_set_PlayerId_String(ManagedString* value_, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetString_String_String(Text(kPlayerIdKey), value_);
+}
+ManagedString* Game_GameCenterLink_get_PlayerName(const ZentuMethod*)
+{
+    return Call_Game_CheckedPrefs_GetString_String(Text(kPlayerNameKey));
+}
+void Game_GameCenterLink_set_PlayerName_String(ManagedString* value_, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetString_String_String(Text(kPlayerNameKey), value_);
+}
+ManagedString* Game_GameCenterLink_get_PlaceholderId(const ZentuMethod*) { return Text(kPlaceholderId); }
+
+void Game_GameCenterLink_StorePlayer_String_String(ManagedString* id_, ManagedString* name_, const ZentuMethod*)
+{
+    Call_Game_GameCenterLink_set_PlayerId_String(IsNullOrEmpty(id_) ? Text(kPlaceholderId) : id_);
+    Call_Game_GameCenterLink_set_PlayerName_String(IsNullOrEmpty(name_) ? Text(kDefaultName) : name_);
+}
+
+void Game_GameCenterLink_CheckUrl_String(ManagedString* url_, const ZentuMethod*)
+{
+    Call_Game_NativeApplication_CheckUrl_String(Call_Game_NativeApplication_get_Shared(), url_);
+}
+void Game_GameCenterLink_OpenUrl_String(ManagedString* url_, const ZentuMethod*)
+{
+    Call_Game_NativeApplication_OpenUrl_String(Call_Game_NativeApplication_get_Shared(), url_);
+}
+
+// A name that is none of the four gives an empty id, passed on as it is.
+void Game_GameCenterLink_ReportScoreByName_String_Int64(ManagedString* leaderboardName_, int64_t score_, const ZentuMethod*)
+{
+    ManagedString* id = Text("");
+    const std::string name = Utf8(leaderboardName_);
+    for (int32_t i = 0; i < 4; ++i)
+        if (leaderboardName_ != nullptr && name == kLeaderboardNames[i])
+            id = At(L()->LeaderboardIds, i + 4 * Call_Game_GameState_get_ModeSlot());
+    Call_Game_GameCenterLink_ReportScore_Int64_String(score_, id);
+}
+
+void Game_GameCenterLink_ReportScore_Int64_String(int64_t score_, ManagedString* leaderboardId_, const ZentuMethod*)
+{
+    ManagedString* score = Text(std::to_string(score_));
+    Call_Game_NativeGameCenter_ReportScore_String_String(score, leaderboardId_);
+    Log(Concat({Text(kScoreText), leaderboardId_, Text(kScoreValueText), score}));
+}
+
+// An achievement already at 100 % or more is not submitted again.
+void Game_GameCenterLink_CompleteAchievement_String(ManagedString* achievementId_, const ZentuMethod*)
+{
+    if (Progress(achievementId_) < 100.0f)
+        Submit(achievementId_, 100.5f);
+}
+
+void Game_GameCenterLink_ReportStageClear_Int32_Int32(int32_t tier_, int32_t stageId_, const ZentuMethod*)
+{
+    if (tier_ == 3 || tier_ == 2)
+    {
+        if (stageId_ == 200)
+            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->StageAchievementIds, tier_ == 3 ? 13 : 12));
+        return;
+    }
+    if (tier_ != 1)
+        return;
+    for (int32_t i = 0; i < 12; ++i)
+    {
+        const int32_t threshold = NumberAt(L()->StageThresholds, i);
+        if (stageId_ >= threshold)
+        {
+            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->StageAchievementIds, i));
+            Log(Concat({Text(kStageText), Text(std::to_string(threshold))}));
+        }
+    }
+}
+
+void Game_GameCenterLink_ReportCount_Int32(int32_t count_, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < 3; ++i)
+        if (count_ >= NumberAt(L()->CountThresholds, i))
+            Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->CountAchievementIds, i));
+}
+
+// Progress groups: each id gets its stored progress plus the amount scaled, in float arithmetic.
+void Game_GameCenterLink_AddEventProgressB(const ZentuMethod*)
+{
+    const float n = 1.0f;
+    ManagedArray* ids = L()->EventAchievementIdsB;
+    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10.0f * 100.0f);
+    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 100.0f * 100.0f);
+    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 1000.0f * 100.0f);
+}
+
+void Game_GameCenterLink_AddAmountProgress_Int32(int32_t amount_, const ZentuMethod*)
+{
+    const float n = static_cast<float>(amount_);
+    ManagedArray* ids = L()->AmountAchievementIds;
+    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10000.0f * 100.0f);
+    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 100000.0f * 100.0f);
+    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 1000000.0f * 100.0f);
+}
+
+void Game_GameCenterLink_AddGoldProgress_Int32(int32_t gold_, const ZentuMethod*)
+{
+    const float n = static_cast<float>(gold_);
+    ManagedArray* ids = L()->GoldAchievementIds;
+    Submit(At(ids, 0), Progress(At(ids, 0)) + n / 10.0f);
+    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 10000.0f);
+    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 10000000.0f);
+}
+
+void Game_GameCenterLink_AddEventProgressC(const ZentuMethod*)
+{
+    const float n = 1.0f;
+    ManagedArray* ids = L()->EventAchievementIdsC;
+    Submit(At(ids, 0), Progress(At(ids, 0)) + n * 100.0f);
+    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 10.0f * 100.0f);
+}
+
+void Game_GameCenterLink_CompleteSpecialA(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialA)); }
+void Game_GameCenterLink_CompleteSpecialB(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialB)); }
+void Game_GameCenterLink_ShowAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowAchievements(); }
+void Game_GameCenterLink_ShowLeaderboards(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowLeaderboards(); }
+void Game_GameCenterLink_ResetAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ResetAchievements(); }

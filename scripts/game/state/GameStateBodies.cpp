@@ -1,0 +1,343 @@
+// Game.GameState: class initialisation, the singleton accessor and its engine messages, the start-up
+// sequence, the load of the checked values and the new-game values; the checked values outside the mode
+// sets, the memory-only values and the constants.
+#include "scripts/game/services/ScriptText.h"
+#include "scripts/game/state/GameStateKeys.h"
+
+using namespace game;
+using namespace game::state;
+using zentu::vm::ManagedObject;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: the state object's name, its creation-failure message and the built-in texts.
+constexpr const char* kObjectName = "GameState";
+constexpr const char* kCreateFailedText = "GameState: the game state component could not be created";
+constexpr const char* kRequestTag = "vorna-client";
+constexpr const char* kOptionPrefKey = "gs.Option";
+constexpr const char* kTextG = "flow.StepA";
+constexpr const char* kTextH = "flow.StepB";
+constexpr const char* kBuiltInTextB = "Brenzil";
+constexpr const char* kBuiltInTextC = "Vorna";
+
+Game_GameState_StaticFields* S() { return Statics_Game_GameState(); }
+ManagedString* Key(CheckedKey key) { return Text(kCheckedKeys[key]); }
+
+System_Collections_Hashtable_t* NewTable() { return New_System_Collections_Hashtable(); }
+VornaEngine_Color_t Grey() { return VornaEngine_Color_t{0.5f, 0.5f, 0.5f, 1.0f}; }
+
+void SaveInt(CheckedKey key, int32_t value) { Call_Game_CheckedPrefs_SetInt_String_Int32(Key(key), value); }
+int32_t LoadInt(CheckedKey key, int32_t current) { return Call_Game_CheckedPrefs_GetInt_String_Int32(Key(key), current); }
+ManagedString* LoadText(CheckedKey key, ManagedString* current)
+{
+    return Call_Game_CheckedPrefs_GetString_String_String(Key(key), current);
+}
+
+} // namespace
+
+void Game_GameState_cctor(const ZentuMethod*)
+{
+    Game_GameState_StaticFields* s = S();
+    s->s_Instance = nullptr;
+    s->s_TableCache4 = NewTable();
+    s->s_TableCache14 = NewTable();
+    s->s_TableCache5 = NewTable();
+    s->s_TableCache15 = NewTable();
+    s->s_TableCache100 = NewTable();
+    s->s_TableCache110 = NewTable();
+    s->s_TableCache1 = NewTable();
+    s->s_TableCache11 = NewTable();
+    s->s_TableCache2 = NewTable();
+    s->s_TableCache12 = NewTable();
+    s->s_TableCache3 = NewTable();
+    s->s_TableCache13 = NewTable();
+    s->s_TableCache9 = NewTable();
+    s->s_TableCache19 = NewTable();
+    s->ServerRecordList = New_System_Collections_ArrayList();
+    s->s_EquippedIdList = New_System_Collections_ArrayList();
+
+    ManagedString* empty = Text("");
+    s->s_TextA = empty;
+    s->IntF = 1;
+    s->s_TierLimitMode0 = 1;
+    s->s_TierLimitMode1 = 1;
+    s->s_StageTierMode0 = 1;
+    s->s_StageTierMode1 = 1;
+    for (ManagedString** text : {&s->s_TableText1, &s->s_TableText2, &s->s_TableText3, &s->s_TableText4,
+                                 &s->s_TableText5, &s->s_TableText9, &s->s_TableText100, &s->s_TableText11,
+                                 &s->s_TableText12, &s->s_TableText13, &s->s_TableText14, &s->s_TableText15,
+                                 &s->s_TableText19, &s->s_TableText110, &s->s_TextB, &s->s_TextC,
+                                 &s->s_NextScene})
+        *text = empty;
+
+    s->s_AdSplitPercent = 90;
+    s->ServerUserId = nullptr;
+    s->ServerUserNumber = 0;
+    s->s_ColorA = Grey();
+
+    s->RequestTag = Text(kRequestTag);
+    s->EnergyCap = 20;
+    s->MaxLevel = 139;
+    s->InventoryCapacity = 60;
+    s->ListSizeA = 5;
+    s->LastStageId = 200;
+    s->IdThreshold = 1000;
+    s->RatioA = 0.25f;
+    s->RatioB = 0.25f;
+    s->CountC = 3;
+    s->EnemyRatioA = 0.22f;
+    s->EnemyRatioB = 0.4f;
+    s->OptionPrefKey = Text(kOptionPrefKey);
+    s->UnlockLevel1 = 1;
+    s->UnlockLevel2 = 10;
+    s->UnlockLevel3 = 20;
+    s->UnlockLevel4 = 30;
+    s->LevelGate = 30;
+    s->ThresholdA = 0;
+    s->ThresholdB = 15.0f;
+    s->FactorC = 4.0f;
+    s->TextG = Text(kTextG);
+    s->TextH = Text(kTextH);
+    s->s_ColorB = Grey();
+    s->s_FlagC = false;
+}
+
+void Game_GameState_ctor(Game_GameState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+// Creates a new state object whenever none is cached or the cached one was destroyed; it never searches
+// the scene for one.
+Game_GameState_t* Game_GameState_get_Instance(const ZentuMethod*)
+{
+    if (Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(S()->s_Instance, nullptr))
+    {
+        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kObjectName));
+        VornaEngine_Component_t* added = Call_VornaEngine_GameObject_AddComponent_System_Type(
+            holder, TypeObjectOf(zentu::gen::kType_Game_GameState));
+        S()->s_Instance = IsInst_Game_GameState(added);
+        if (S()->s_Instance == nullptr)
+            Call_VornaEngine_Debug_Log_Object(reinterpret_cast<ManagedObject*>(Text(kCreateFailedText)));
+    }
+    return S()->s_Instance;
+}
+
+void Game_GameState_Awake(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_WakeUp(self); }
+void Game_GameState_OnDestroy(Game_GameState_t* self, const ZentuMethod*) { Call_Game_GameState_ClearInstance(self); }
+
+void Game_GameState_WakeUp(Game_GameState_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+    Call_Game_GameState_StartUp();
+}
+
+// Only the cached component is forgotten; the values stay.
+void Game_GameState_ClearInstance(Game_GameState_t* self, const ZentuMethod*)
+{
+    if (S()->s_Instance == self)
+        S()->s_Instance = nullptr;
+}
+
+// The salt table first, then the new game (no verified player name) or the saved values.
+void Game_GameState_StartUp(const ZentuMethod*)
+{
+    Call_Game_SaveSetup_FillCheckTable();
+    ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(Key(kTextAKey), Text(""));
+    if (IsNullOrEmpty(name))
+    {
+        Call_Game_GameState_InitNewGameValues();
+        Call_Game_GameState_LoadCheckedValues();
+        return;
+    }
+    Call_Game_GameState_LoadCheckedValues();
+}
+
+void Game_SaveSetup_FillCheckTable(const ZentuMethod*)
+{
+    zentu::vm::ManagedArray* table = NewStringArray(60);
+    for (int32_t i = 0; i < 43; ++i)
+        ElementsOf<ManagedString*>(table)[i] = Text(kCheckedKeys[i]);
+    Statics_Game_CheckedPrefs()->KeyTable = table;
+}
+
+// Each value read back with its working copy as the fallback, so a missing or failing value keeps it.
+void Game_GameState_LoadCheckedValues(const ZentuMethod*)
+{
+    Game_GameState_StaticFields* s = S();
+    s->s_IntA = LoadInt(kIntAKey, s->s_IntA);
+    s->s_IntE = LoadInt(kIntEKey, s->s_IntE);
+    s->IntH = LoadInt(kIntHKey, s->IntH);
+    s->s_GoldMode0 = LoadInt(kGoldMode0Key, s->s_GoldMode0);
+    s->s_Gems = LoadInt(kGemsKey, s->s_Gems);
+    s->s_EnergyMode0 = LoadInt(kEnergyMode0Key, s->s_EnergyMode0);
+    s->s_UnlockedStageMode0 = LoadInt(kUnlockedStageMode0Key, s->s_UnlockedStageMode0);
+    s->s_CurrentStageMode0 = LoadInt(kCurrentStageMode0Key, s->s_CurrentStageMode0);
+    s->s_ExperienceIntMode0 = LoadInt(kExperienceIntMode0Key, s->s_ExperienceIntMode0);
+    s->s_TableText4 = LoadText(kTableText4Key, s->s_TableText4);
+    s->IntF = LoadInt(kIntFKey, s->IntF);
+    s->s_ModeValueAMode0 = LoadInt(kModeValueAMode0Key, s->s_ModeValueAMode0);
+    s->IntG = LoadInt(kIntGKey, s->IntG);
+    s->s_TierLimitMode0 = LoadInt(kTierLimitMode0Key, s->s_TierLimitMode0);
+    s->s_TableText5 = LoadText(kTableText5Key, s->s_TableText5);
+    s->s_AllStagesFlagMode0 = LoadInt(kAllStagesFlagMode0Key, s->s_AllStagesFlagMode0);
+    s->s_ModeValueBMode0 = LoadInt(kModeValueBMode0Key, s->s_ModeValueBMode0);
+    s->s_TextA = LoadText(kTextAKey, s->s_TextA);
+    s->s_RewardType10CountMode0 = LoadInt(kRewardType10CountMode0Key, s->s_RewardType10CountMode0);
+    s->s_TableText100 = LoadText(kTableText100Key, s->s_TableText100);
+    s->s_TableText110 = LoadText(kTableText110Key, s->s_TableText110);
+    s->s_TableText1 = LoadText(kTableText1Key, s->s_TableText1);
+    s->s_TableText11 = LoadText(kTableText11Key, s->s_TableText11);
+    s->s_TableText2 = LoadText(kTableText2Key, s->s_TableText2);
+    s->s_TableText12 = LoadText(kTableText12Key, s->s_TableText12);
+    s->s_TableText3 = LoadText(kTableText3Key, s->s_TableText3);
+    s->s_TableText13 = LoadText(kTableText13Key, s->s_TableText13);
+    s->s_TableText14 = LoadText(kTableText14Key, s->s_TableText14);
+    s->s_TableText15 = LoadText(kTableText15Key, s->s_TableText15);
+    s->s_TableText9 = LoadText(kTableText9Key, s->s_TableText9);
+    s->s_TableText19 = LoadText(kTableText19Key, s->s_TableText19);
+    s->s_ModeSlot = LoadInt(kModeSlotKey, s->s_ModeSlot);
+    s->s_IntC = LoadInt(kIntCKey, s->s_IntC);
+    s->s_ModeValueAMode1 = LoadInt(kModeValueAMode1Key, s->s_ModeValueAMode1);
+    s->s_ModeValueBMode1 = LoadInt(kModeValueBMode1Key, s->s_ModeValueBMode1);
+    s->s_TierLimitMode1 = LoadInt(kTierLimitMode1Key, s->s_TierLimitMode1);
+    s->s_AllStagesFlagMode1 = LoadInt(kAllStagesFlagMode1Key, s->s_AllStagesFlagMode1);
+    s->s_GoldMode1 = LoadInt(kGoldMode1Key, s->s_GoldMode1);
+    s->s_EnergyMode1 = LoadInt(kEnergyMode1Key, s->s_EnergyMode1);
+    s->s_CurrentStageMode1 = LoadInt(kCurrentStageMode1Key, s->s_CurrentStageMode1);
+    s->s_ExperienceIntMode1 = LoadInt(kExperienceIntMode1Key, s->s_ExperienceIntMode1);
+    s->s_RewardType10CountMode1 = LoadInt(kRewardType10CountMode1Key, s->s_RewardType10CountMode1);
+    s->s_UnlockedStageMode1 = LoadInt(kUnlockedStageMode1Key, s->s_UnlockedStageMode1);
+}
+
+// The new-game values of both mode sets through the per-mode setters. The player name, the mode slot and
+// IntC, IntF, IntG and IntH are left as they are.
+void Game_GameState_InitNewGameValues(const ZentuMethod*)
+{
+    Call_Game_GameState_set_CheckedIntA_Int32(0);
+    Call_Game_GameState_set_GoldMode0_Int32(0);
+    Call_Game_GameState_set_Gems_Int32(30);
+    Call_Game_GameState_set_EnergyMode0_Int32(30);
+    Call_Game_GameState_set_ExperienceIntMode0_Int32(0);
+    Call_Game_GameState_set_ModeValueAMode0_Int32(0);
+    Call_Game_GameState_set_IntA_Int32(0);
+    Call_Game_GameState_set_IntE_Int32(0);
+    Call_Game_GameState_set_UnlockedStageMode0_Int32(101);
+    Call_Game_GameState_set_CurrentStageMode0_Int32(101);
+    Call_Game_GameState_set_TierLimitMode0_Int32(1);
+    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
+    Call_Game_GameState_set_ModeValueBMode0_Int32(1);
+    Call_Game_GameState_set_RewardType10CountMode0_Int32(10);
+    Call_Game_GameState_set_StageTierMode0_Int32(1);
+    Call_Game_GameState_set_GoldMode1_Int32(0);
+    Call_Game_GameState_set_EnergyMode1_Int32(20);
+    Call_Game_GameState_set_ExperienceIntMode1_Int32(0);
+    Call_Game_GameState_set_ModeValueAMode1_Int32(0);
+    Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
+    Call_Game_GameState_set_CurrentStageMode1_Int32(101);
+    Call_Game_GameState_set_TierLimitMode1_Int32(1);
+    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
+    Call_Game_GameState_set_ModeValueBMode1_Int32(1);
+    Call_Game_GameState_set_RewardType10CountMode1_Int32(0);
+    Call_Game_GameState_set_StageTierMode1_Int32(1);
+}
+
+// Checked values with a working copy: the getter reads memory, the setter stores memory, then saves.
+#define GS_CHECKED_INT(Name, Field, KeyId)                                                                       \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                                 \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                   \
+    {                                                                                                            \
+        S()->Field = value_;                                                                                     \
+        SaveInt(KeyId, value_);                                                                                  \
+    }
+#define GS_CHECKED_TEXT(Name, Field, KeyId)                                                                      \
+    ManagedString* Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                          \
+    void Game_GameState_set_##Name##_String(ManagedString* value_, const ZentuMethod*)                           \
+    {                                                                                                            \
+        S()->Field = value_;                                                                                     \
+        Call_Game_CheckedPrefs_SetString_String_String(Key(KeyId), value_);                                      \
+    }
+#define GS_MEMORY(Name, CppType, Suffix, Field)                                                                  \
+    CppType Game_GameState_get_##Name(const ZentuMethod*) { return S()->Field; }                                 \
+    void Game_GameState_set_##Name##_##Suffix(CppType value_, const ZentuMethod*) { S()->Field = value_; }
+
+GS_CHECKED_TEXT(TextA, s_TextA, kTextAKey)
+GS_CHECKED_INT(IntA, s_IntA, kIntAKey)
+GS_CHECKED_INT(IntE, s_IntE, kIntEKey)
+GS_CHECKED_INT(Gems, s_Gems, kGemsKey)
+GS_CHECKED_INT(ModeSlot, s_ModeSlot, kModeSlotKey)
+GS_CHECKED_INT(IntC, s_IntC, kIntCKey)
+
+GS_CHECKED_TEXT(TableText1, s_TableText1, kTableText1Key)
+GS_CHECKED_TEXT(TableText2, s_TableText2, kTableText2Key)
+GS_CHECKED_TEXT(TableText3, s_TableText3, kTableText3Key)
+GS_CHECKED_TEXT(TableText4, s_TableText4, kTableText4Key)
+GS_CHECKED_TEXT(TableText5, s_TableText5, kTableText5Key)
+GS_CHECKED_TEXT(TableText9, s_TableText9, kTableText9Key)
+GS_CHECKED_TEXT(TableText100, s_TableText100, kTableText100Key)
+GS_CHECKED_TEXT(TableText11, s_TableText11, kTableText11Key)
+GS_CHECKED_TEXT(TableText12, s_TableText12, kTableText12Key)
+GS_CHECKED_TEXT(TableText13, s_TableText13, kTableText13Key)
+GS_CHECKED_TEXT(TableText14, s_TableText14, kTableText14Key)
+GS_CHECKED_TEXT(TableText15, s_TableText15, kTableText15Key)
+GS_CHECKED_TEXT(TableText19, s_TableText19, kTableText19Key)
+GS_CHECKED_TEXT(TableText110, s_TableText110, kTableText110Key)
+
+// The one checked number without a working copy.
+int32_t Game_GameState_get_CheckedIntA(const ZentuMethod*)
+{
+    return Call_Game_CheckedPrefs_GetInt_String_Int32(Text(kCheckedIntAKey), 0);
+}
+void Game_GameState_set_CheckedIntA_Int32(int32_t value_, const ZentuMethod*)
+{
+    Call_Game_CheckedPrefs_SetInt_String_Int32(Text(kCheckedIntAKey), value_);
+}
+
+GS_MEMORY(NextScene, ManagedString*, String, s_NextScene)
+GS_MEMORY(AdSplitPercent, int32_t, Int32, s_AdSplitPercent)
+GS_MEMORY(FlagA, bool, Boolean, s_FlagA)
+GS_MEMORY(FlagB, bool, Boolean, s_FlagB)
+GS_MEMORY(IntB, int32_t, Int32, s_IntB)
+GS_MEMORY(FlagC, bool, Boolean, s_FlagC)
+
+VornaEngine_Color_t Game_GameState_get_ColorA(const ZentuMethod*) { return S()->s_ColorA; }
+VornaEngine_Color_t Game_GameState_get_ColorB(const ZentuMethod*) { return S()->s_ColorB; }
+
+System_Collections_Hashtable_t* Game_GameState_get_TableCache100(const ZentuMethod*) { return S()->s_TableCache100; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache110(const ZentuMethod*) { return S()->s_TableCache110; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache1(const ZentuMethod*) { return S()->s_TableCache1; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache11(const ZentuMethod*) { return S()->s_TableCache11; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache2(const ZentuMethod*) { return S()->s_TableCache2; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache12(const ZentuMethod*) { return S()->s_TableCache12; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache3(const ZentuMethod*) { return S()->s_TableCache3; }
+System_Collections_Hashtable_t* Game_GameState_get_TableCache13(const ZentuMethod*) { return S()->s_TableCache13; }
+System_Collections_ArrayList_t* Game_GameState_get_EquippedIdList(const ZentuMethod*) { return S()->s_EquippedIdList; }
+
+// The built-in text replaces the empty initial value on first read.
+ManagedString* Game_GameState_get_TextB(const ZentuMethod*)
+{
+    if (IsNullOrEmpty(S()->s_TextB))
+        S()->s_TextB = Text(kBuiltInTextB);
+    return S()->s_TextB;
+}
+ManagedString* Game_GameState_get_TextC(const ZentuMethod*)
+{
+    if (IsNullOrEmpty(S()->s_TextC))
+        S()->s_TextC = Text(kBuiltInTextC);
+    return S()->s_TextC;
+}
+
+// Values nothing in the game sets: empty texts and zeros for the whole run.
+ManagedString* Game_GameState_get_TextI(const ZentuMethod*) { return Text(""); }
+ManagedString* Game_GameState_get_TextD(const ZentuMethod*) { return Text(""); }
+ManagedString* Game_GameState_get_TextE(const ZentuMethod*) { return Text(""); }
+ManagedString* Game_GameState_get_TextF(const ZentuMethod*) { return Text(""); }
+int32_t Game_GameState_get_IntD(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntI(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntJ(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntK(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntL(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntM(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntN(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntO(const ZentuMethod*) { return 0; }
+int32_t Game_GameState_get_IntP(const ZentuMethod*) { return 0; }
+float Game_GameState_get_FloatA(const ZentuMethod*) { return 0.0f; }

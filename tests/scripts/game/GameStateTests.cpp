@@ -1,0 +1,191 @@
+// The game state store: the singleton made on demand and again after destruction, a fresh player's
+// new-game values, checked values that fall back to their working copy, the mode sets picked by ModeSlot,
+// gold gains reported to Game Center, the experience total above the checked int's bound, and constants.
+#include "GameScriptFixture.h"
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class GameStateTest : public GameSaveTest
+{
+protected:
+    // The mode slot is class-wide and no new game resets it: each test starts in mode set 0.
+    void SetUp() override
+    {
+        GameSaveTest::SetUp();
+        Call_Game_SaveSetup_FillCheckTable();
+        Call_Game_GameState_set_ModeSlot_Int32(0);
+    }
+    std::vector<const char*> ScriptMadeObjects() const override { return {"GameState"}; }
+    static Game_GameState_t* Instance() { return Call_Game_GameState_get_Instance(); }
+};
+
+TEST_F(GameStateTest, InstanceIsMadeOnceAndAgainAfterDestruction)
+{
+    Game_GameState_t* first = Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Instance(), first);
+    VornaEngine_GameObject_t* holder = Call_VornaEngine_Component_get_gameObject(first);
+    EXPECT_EQ(Utf8(Call_VornaEngine_Object_get_name(holder)), "GameState");
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(holder);
+    Game_GameState_t* second = Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+}
+
+// A fresh install starts with the new-game values of both mode sets, saved so that they load again.
+TEST_F(GameStateTest, FreshPlayerStartsWithTheNewGameValues)
+{
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode0(), 101);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode1(), 101);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode0(), 101);
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 30);
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode1(), 20);
+    EXPECT_EQ(Call_Game_GameState_get_RewardType10CountMode0(), 10);
+    EXPECT_EQ(Call_Game_GameState_get_RewardType10CountMode1(), 0);
+    EXPECT_EQ(Call_Game_GameState_get_ModeValueBMode1(), 1);
+    EXPECT_EQ(Call_Game_GameState_get_StageTier(), 1);
+    EXPECT_EQ(Call_Game_CheckedPrefs_GetInt_String_Int32(S("gs.Gems"), -1), 30);
+    EXPECT_EQ(Call_Game_CheckedPrefs_GetInt_String_Int32(S("gs.Energy1"), -1), 20);
+    // The salt table: the game state's keys in slots 0 to 42, then 17 empty slots.
+    zentu::vm::ManagedArray* table = Statics_Game_CheckedPrefs()->KeyTable;
+    ASSERT_EQ(table->length, 60u);
+    auto** slots = static_cast<zentu::vm::ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(table, sizeof(void*), 0));
+    EXPECT_EQ(Utf8(slots[5]), "gs.Gems");
+    for (int32_t i = 0; i < 60; ++i)
+        EXPECT_EQ(slots[i] == nullptr, i >= 43) << i;
+}
+
+// Without a stored name every start is a new game again; with one the saved values load, and a value whose
+// checksum record was edited keeps its working copy.
+TEST_F(GameStateTest, SavedValuesLoadAndEditedOnesFallBack)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_Gems_Int32(75);
+    Call_Game_GameState_set_GoldMode1_Int32(400);
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_TableText3_String(S("<rows/>"));
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+
+    // No name yet: the new game runs again over the progress, and leaves the mode slot alone.
+    Call_Game_GameState_set_Gems_Int32(1);
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
+    EXPECT_EQ(Call_Game_GameState_get_GoldMode1(), 0);
+    EXPECT_EQ(Call_Game_GameState_get_ModeSlot(), 1);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText3()), "<rows/>");
+
+    Call_Game_GameState_set_TextA_String(S("Ada"));
+    Call_Game_GameState_set_Gems_Int32(75);
+    Call_Game_GameState_set_EnergyMode0_Int32(12);
+    Call_Game_GameState_set_UnlockedStageMode0_Int32(150);
+    // Edits outside the game: the checksum of the energy, the value of the unlocked stage.
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.Energy0.chk"), S("0123456789abcdef0123456789abcdef"));
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("gs.Unlocked0"), 200);
+    // Working copies changed in memory only, as a second start of the same process would find them.
+    Call_Game_GameState_set_Gems_Int32(75);
+    Statics_Game_GameState()->s_EnergyMode0 = 3;
+    Statics_Game_GameState()->s_UnlockedStageMode0 = 9;
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(Call_VornaEngine_Component_get_gameObject(Instance()));
+    ASSERT_NE(Instance(), nullptr);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextA()), "Ada");
+    EXPECT_EQ(Call_Game_GameState_get_Gems(), 75);
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 3);
+    EXPECT_EQ(Call_Game_GameState_get_UnlockedStageMode0(), 9);
+}
+
+// The mode-aware accessors address the set ModeSlot names on every call; any value but 0 is set 1.
+TEST_F(GameStateTest, ModeSlotPicksTheSetOnEveryCall)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_Energy_Int32(5);
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode1(), 5);
+    EXPECT_EQ(Call_Game_GameState_get_EnergyMode0(), 30);
+    EXPECT_EQ(Call_Game_CheckedPrefs_GetInt_String_Int32(S("gs.Energy1"), -1), 5);
+    EXPECT_EQ(Call_Game_CheckedPrefs_GetInt_String_Int32(S("gs.Energy0"), -1), 30);
+    EXPECT_EQ(Call_Game_GameState_get_RewardType10Cap(), 3);
+    Call_Game_GameState_set_StageTier_Int32(4);
+    EXPECT_EQ(Call_Game_GameState_get_StageTierMode1(), 4);
+
+    Call_Game_GameState_set_ModeSlot_Int32(7);
+    EXPECT_EQ(Call_Game_GameState_get_Energy(), 5);
+    Call_Game_GameState_set_ModeSlot_Int32(0);
+    EXPECT_EQ(Call_Game_GameState_get_Energy(), 30);
+    EXPECT_EQ(Call_Game_GameState_get_RewardType10Cap(), 10);
+    EXPECT_EQ(Call_Game_GameState_get_StageTier(), 1);
+    Call_Game_GameState_set_CurrentStage_Int32(120);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode0(), 120);
+    EXPECT_EQ(Call_Game_GameState_get_CurrentStageMode1(), 101);
+}
+
+// Gains over the current set's gold go to the gold achievements (gain / 10 % on the first); none for an
+// equal or lower value.
+TEST_F(GameStateTest, GoldGainsAreReportedAgainstTheCurrentSet)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_GoldMode1_Int32(1000);
+    Call_Game_GameState_set_Gold_Int32(100);
+    const auto firstGold = [] { return Call_Game_NativeGameCenter_GetAchievementProgress_String(S("vorna.gold.1k")); };
+    const float before = firstGold();
+    Call_Game_GameState_set_Gold_Int32(150);
+    EXPECT_FLOAT_EQ(firstGold() - before, 5.0f);
+    Call_Game_GameState_set_Gold_Int32(100);
+    Call_Game_GameState_set_Gold_Int32(100);
+    EXPECT_FLOAT_EQ(firstGold() - before, 5.0f);
+    EXPECT_EQ(Call_Game_GameState_get_GoldMode0(), 100);
+    // In set 1 the gain is measured against set 1's 1000.
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    Call_Game_GameState_set_Gold_Int32(1100);
+    EXPECT_FLOAT_EQ(firstGold() - before, 15.0f);
+    EXPECT_EQ(Call_Game_GameState_get_GoldMode0(), 100);
+}
+
+TEST_F(GameStateTest, ExperienceMovesToTextAboveTheBound)
+{
+    ASSERT_NE(Instance(), nullptr);
+    Call_Game_GameState_set_Experience_Int64(2100000000);
+    EXPECT_EQ(Call_Game_GameState_get_ExperienceIntMode0(), 2100000000);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 2100000000);
+    Call_Game_GameState_set_Experience_Int64(2100000001);
+    EXPECT_EQ(Call_Game_GameState_get_ExperienceIntMode0(), 2100000000);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 2100000001);
+    // Once a text is stored it wins over later int values.
+    Call_Game_GameState_set_Experience_Int64(500);
+    EXPECT_EQ(Call_Game_GameState_get_ExperienceIntMode0(), 500);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 2100000001);
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.ExperienceText0"), S("12345678901"));
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 12345678901LL);
+    // Set 1 has its own text and int.
+    Call_Game_GameState_set_ModeSlot_Int32(1);
+    EXPECT_EQ(Call_Game_GameState_get_Experience(), 0);
+    EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_set_Experience_Int64(-3000000000LL); }),
+              "OverflowException");
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(S("gs.ExperienceText1"), S("12x"));
+    EXPECT_EQ(game_test::RaisedClass([] { Call_Game_GameState_get_Experience(); }), "FormatException");
+}
+
+TEST_F(GameStateTest, ConstantsAndBuiltInTexts)
+{
+    ASSERT_NE(Instance(), nullptr);
+    const std::string textB = Utf8(Call_Game_GameState_get_TextB());
+    EXPECT_FALSE(textB.empty());
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextB()), textB);
+    const VornaEngine_Color_t grey = Call_Game_GameState_get_ColorB();
+    EXPECT_EQ(grey.r, 0.5f);
+    EXPECT_EQ(grey.g, 0.5f);
+    EXPECT_EQ(grey.b, 0.5f);
+    EXPECT_EQ(grey.a, 1.0f);
+    EXPECT_EQ(Call_Game_GameState_get_IntD(), 0);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TextI()), "");
+    EXPECT_EQ(Call_Game_GameState_get_AdSplitPercent(), 90);
+    EXPECT_EQ(Statics_Game_GameState()->LastStageId, 200);
+    EXPECT_EQ(Statics_Game_GameState()->EnergyCap, 20);
+}
+
+} // namespace
