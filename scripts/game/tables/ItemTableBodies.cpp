@@ -1,6 +1,9 @@
 // The item table and the option range tables of categories 2 to 5: their records' Reset, row parsers and
 // the members all id-keyed tables share. An item's name column holds a localisation key; the record keeps
 // the current language's text for it.
+#include <initializer_list>
+#include <utility>
+
 #include "TableSupport.h"
 
 using zentu::vm::ManagedArray;
@@ -12,7 +15,7 @@ namespace
 {
 ManagedString* Empty() { return Text(""); }
 
-// The pairs of minimum and maximum from column `first` on, `count` pairs of ints or floats.
+// The pairs of minimum and maximum from column `first` on, into the given fields.
 void IntRanges(ManagedArray* columns, int32_t first, std::initializer_list<std::pair<int32_t*, int32_t*>> ranges)
 {
     for (const auto& [min, max] : ranges)
@@ -30,18 +33,25 @@ void FloatRanges(ManagedArray* columns, int32_t first, std::initializer_list<std
     }
 }
 
-// Categories 2 and 3 share one layout: tier, four integer ranges, five float ranges.
 template <class R>
 void ResetOptionRecord(R* self)
 {
     *self = R{};
 }
+// Every option record starts alike: the tier, then the integer ranges of option codes 1 to 4.
 template <class R>
-R ParseOptionRecord2Or3(ManagedArray* columns)
+R ParseTierAndFirstRanges(ManagedArray* columns)
 {
     R r{};
     r.tier = IntColumn(columns, 0);
     IntRanges(columns, 1, {{&r.min1, &r.max1}, {&r.min2, &r.max2}, {&r.min3, &r.max3}, {&r.min4, &r.max4}});
+    return r;
+}
+// Categories 2 and 3 share one layout: tier, four integer ranges, five float ranges.
+template <class R>
+R ParseOptionRecord2Or3(ManagedArray* columns)
+{
+    R r = ParseTierAndFirstRanges<R>(columns);
     FloatRanges(columns, 9,
                 {{&r.floatMin1, &r.floatMax1},
                  {&r.floatMin2, &r.floatMax2},
@@ -126,9 +136,7 @@ void Game_ItemOptionRecord4_Reset(Game_ItemOptionRecord4_t* self, const ZentuMet
 
 void Game_ItemOptionTable4_AddRow_StringArray(Game_ItemOptionTable4_t*, ManagedArray* columns_, const ZentuMethod*)
 {
-    Game_ItemOptionRecord4_t r{};
-    r.tier = IntColumn(columns_, 0);
-    IntRanges(columns_, 1, {{&r.min1, &r.max1}, {&r.min2, &r.max2}, {&r.min3, &r.max3}, {&r.min4, &r.max4}});
+    Game_ItemOptionRecord4_t r = ParseTierAndFirstRanges<Game_ItemOptionRecord4_t>(columns_);
     FloatRanges(columns_, 9,
                 {{&r.floatMin1, &r.floatMax1},
                  {&r.floatMin2, &r.floatMax2},
