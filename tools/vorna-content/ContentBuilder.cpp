@@ -9,15 +9,18 @@
 #include "ContentDeclaration.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
+#include "Runtime/Core/StringUtils.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
+#include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
@@ -60,6 +63,7 @@ public:
 
     bool Build(const ContentDeclaration& declaration, const std::string& folder)
     {
+        m_SourceFolder = declaration.sourceFolder;
         for (const DeclaredFile& file : declaration.files)
         {
             const std::string name = OutputFileName(file.pathName);
@@ -305,6 +309,10 @@ private:
         }
         case Font::kClassID:
             return SetFontValue(static_cast<Font&>(object), key, value);
+        case TextAsset::kClassID:
+            return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
+        case ResourceManager::kClassID:
+            return SetResourceValue(static_cast<ResourceManager&>(object), key, value);
         case PreloadData::kClassID:
         {
             // "asset <local id> [file]": an object of this file or of another declared file.
@@ -442,8 +450,55 @@ private:
         UnlockObjectCreation();
     }
 
+    // A relative path below the source folder, with no way up out of it.
+    static bool IsPlainRelativePath(const std::string& path)
+    {
+        if (path.empty() || path[0] == '/' || path.back() == '/')
+            return false;
+        for (size_t start = 0; start <= path.size();)
+        {
+            size_t end = path.find('/', start);
+            if (end == std::string::npos)
+                end = path.size();
+            const std::string part = path.substr(start, end - start);
+            if (part.empty() || part == "." || part == "..")
+                return false;
+            start = end + 1;
+        }
+        return true;
+    }
+
+    // "textFile <path below the source folder>": the asset's bytes are the file's, unchanged.
+    bool SetTextAssetValue(TextAsset& asset, const std::string& key, const std::string& value)
+    {
+        if (key != "textFile" || m_SourceFolder.empty() || !IsPlainRelativePath(value))
+            return false;
+        std::string bytes;
+        const std::string path = JoinPath(m_SourceFolder, value);
+        if (!FileExists(path) || !ReadTextFile(bytes, path))
+            return false;
+        asset.SetScriptTextDefault(bytes);
+        return true;
+    }
+
+    // "resource <local id> <file> <resource path>": the object is found by Resources.Load under the path
+    // (stored lower-case, as the loads look it up; the path may hold blanks).
+    bool SetResourceValue(ResourceManager& resources, const std::string& key, const std::string& value)
+    {
+        const size_t first = value.find(' ');
+        const size_t second = first == std::string::npos ? std::string::npos : value.find(' ', first + 1);
+        if (key != "resource" || second == std::string::npos || second + 1 >= value.size())
+            return false;
+        Object* target = Find(value.substr(first + 1, second - first - 1), value.substr(0, first));
+        if (target == nullptr)
+            return false;
+        resources.m_Container.emplace(ToLowerASCII(value.substr(second + 1)), PPtr<Object>(target->GetInstanceID()));
+        return true;
+    }
+
     std::string& m_Error;
     std::vector<Made> m_Made;
+    std::string m_SourceFolder;
 };
 }
 

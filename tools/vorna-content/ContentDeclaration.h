@@ -26,6 +26,8 @@ struct DeclaredFile
 struct ContentDeclaration
 {
     std::vector<DeclaredFile> files;
+    // The folder the values that name source files (a text asset's text) are read from: the declaration's own.
+    std::string sourceFolder;
 };
 
 // Lines: "file <path name>", "object <local id> <class name> [name]", "<key> <value>" for the last

@@ -5,6 +5,7 @@
 
 #include "ContentBuilder.h"
 #include "ContentDeclaration.h"
+#include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 
 int main(int argc, char** argv)
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
         return 1;
     }
+    declaration.sourceFolder = DeleteLastPathNameComponent(argv[1]);
     InitializeContentEnvironment();
     const bool built = BuildContent(declaration, argv[2], error);
     CleanupContentEnvironment();

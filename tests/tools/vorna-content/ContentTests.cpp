@@ -73,9 +73,10 @@ protected:
         std::error_code error;
         std::filesystem::remove_all(m_Folder, error);
     }
-    bool Build(const std::string& text, std::string& error)
+    bool Build(const std::string& text, std::string& error, const std::string& sourceFolder = "")
     {
         ContentDeclaration declaration;
+        declaration.sourceFolder = sourceFolder;
         return ParseContentDeclaration(text, declaration, error) && BuildContent(declaration, m_Folder, error);
     }
     std::string m_Folder;
@@ -198,7 +199,7 @@ TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
     std::string text;
     ASSERT_TRUE(ReadTextFile(text, VORNA_TEST_CONTENT_DECLARATION));
     std::string error;
-    ASSERT_TRUE(Build(text, error)) << error;
+    ASSERT_TRUE(Build(text, error, DeleteLastPathNameComponent(VORNA_TEST_CONTENT_DECLARATION))) << error;
 
     struct Case
     {
@@ -236,5 +237,53 @@ TEST_F(ContentBuilderTest, SampleDeclarationBuildsTheHandWrittenObjects)
     SerializedFile shared;
     ASSERT_TRUE(shared.InitializeRead(JoinPath(m_Folder, "sharedassets0.assets"), images, 4096, 2, 0, 0));
     EXPECT_EQ(shared.GetClassID(1), 150);
+}
+
+// A text asset's bytes come from a file below the declaration's folder, unchanged; the resource manager
+// lists it under the lower-case resource path, as a reference into the asset's file.
+TEST_F(ContentBuilderTest, TextAssetsAndTheResourceContainer)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(JoinPath(source, "tables")));
+    const std::string csv("id,n\r\n1,a\0b", 11);
+    ASSERT_TRUE(WriteBytesToFile(csv.data(), csv.size(), JoinPath(source, "tables/one.csv")));
+    std::string error;
+    ASSERT_TRUE(Build("file res\n object 3 TextAsset one\n  textFile tables/one.csv\n"
+                      "file main\n object 1 ResourceManager\n  resource 3 res Tables/One Two\n",
+                      error, source))
+        << error;
+    // The name, m_Script with its 11 bytes padded to 12, an empty m_PathName.
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "res"), 3), Bytes().Text("one").Text(csv).Words({0}).bytes);
+    // One container entry: the path, then the reference (file 1 = "res", path id 3); no dependencies.
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "main"), 1), Bytes().Words({1}).Text("tables/one two").Words({1, 3, 0}).bytes);
+}
+
+TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceEntries)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    ASSERT_TRUE(WriteBytesToFile("x", 1, JoinPath(m_Folder, "outside.csv")));
+    const std::pair<const char*, const char*> cases[] = {
+        {"file a\nobject 1 TextAsset\ntextFile ../outside.csv\n", "line 2: cannot set textFile to '../outside.csv' on TextAsset"},
+        {"file a\nobject 1 TextAsset\ntextFile /etc/passwd\n", "line 2: cannot set textFile to '/etc/passwd' on TextAsset"},
+        {"file a\nobject 1 TextAsset\ntextFile sub/../../outside.csv\n",
+         "line 2: cannot set textFile to 'sub/../../outside.csv' on TextAsset"},
+        {"file a\nobject 1 TextAsset\ntextFile missing.csv\n", "line 2: cannot set textFile to 'missing.csv' on TextAsset"},
+        {"file a\nobject 1 TextAsset\ntext x\n", "line 2: cannot set text to 'x' on TextAsset"},
+        {"file a\nobject 1 ResourceManager\nresource 2 a x\n", "line 2: cannot set resource to '2 a x' on ResourceManager"},
+        {"file a\nobject 1 ResourceManager\nresource 1 a\n", "line 2: cannot set resource to '1 a' on ResourceManager"},
+        {"file a\nobject 1 ResourceManager\nresource x a p\n", "line 2: cannot set resource to 'x a p' on ResourceManager"},
+    };
+    for (const auto& [text, message] : cases)
+    {
+        std::string error;
+        EXPECT_FALSE(Build(text, error, source)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+    // Without a source folder no text file is read at all.
+    ASSERT_TRUE(WriteBytesToFile("x", 1, JoinPath(source, "in.csv")));
+    std::string error;
+    EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error));
+    EXPECT_TRUE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error, source)) << error;
 }
 }

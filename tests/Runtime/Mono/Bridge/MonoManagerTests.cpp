@@ -115,7 +115,9 @@ TEST_F(MonoManagerTest, WakingUpLoadsTheAssembliesAndSetsUpTheBridge)
     domain->UnhandledException = nullptr;
     const CommonScriptingClasses& classes = m_Manager->GetCommonClasses();
     ASSERT_NE(classes.monoBehaviour, nullptr);
-    EXPECT_EQ(m_Manager->GetScriptingClassForClassID(MonoScript::kClassID), classes.object);
+    // The script asset has no managed class of its own: it maps to its base's, the text asset's.
+    EXPECT_EQ(m_Manager->GetScriptingClassForClassID(MonoScript::kClassID),
+              ScriptingFindClass("VornaEngine.dll", "VornaEngine", "TextAsset"));
     EXPECT_EQ(m_Manager->ClassIDForExactScriptingClass(classes.object), 0);
 
     // The log hook adds the running script's trace until the manager is gone.

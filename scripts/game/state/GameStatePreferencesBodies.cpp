@@ -1,0 +1,196 @@
+// The game state's plain preference values: numbers with a static copy refreshed by every read, numbers
+// read straight through, flags stored as True/False texts (an unset flag is written as false on first read),
+// dates stored as text, and the language name, which falls back to the device's language unwritten.
+#include "Game.gen.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+ManagedString* Text(const char* text) { return zentu::vm::ZentuApiStringNew(text); }
+
+constexpr const char* kLanguageKey = "Language";
+
+int32_t ReadInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Text(key)); }
+void WriteInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+
+System_Globalization_CultureInfo_t* Invariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
+
+bool ReadFlag(const char* key)
+{
+    if (Call_System_String_IsNullOrEmpty_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key))))
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text("false"));
+    return Call_Game_GameState_ParseFlagText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
+}
+void WriteFlag(const char* key, bool value)
+{
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Text(value ? "True" : "False"));
+}
+
+System_DateTime_t ReadDate(const char* key)
+{
+    return Call_Game_GameState_DateFromText_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key)));
+}
+void WriteDate(const char* key, System_DateTime_t value)
+{
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
+}
+
+// The device's language as the engine's language names spell it: the current culture's English name
+// without its region ("English (United States)" is English), "Unknown" for the invariant culture.
+ManagedString* SystemLanguageName()
+{
+    System_Globalization_CultureInfo_t* culture = Call_System_Globalization_CultureInfo_get_CurrentCulture();
+    if (Call_System_String_IsNullOrEmpty_String(Call_System_Globalization_CultureInfo_get_Name(culture)))
+        return Text("Unknown");
+    ManagedString* english = zentu::gen::NotNull(Call_System_Globalization_CultureInfo_get_EnglishName(culture));
+    int32_t length = 0;
+    while (length < english->length && english->chars[length] != u' ' && english->chars[length] != u'(')
+        ++length;
+    return zentu::vm::ZentuStringNewUtf16(english->chars, length);
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+bool EqualsIgnoringCase(const char16_t* chars, int32_t length, const char* word)
+{
+    int32_t i = 0;
+    for (; i < length && word[i] != '\0'; ++i)
+    {
+        char16_t c = chars[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != static_cast<char16_t>(word[i]))
+            return false;
+    }
+    return i == length && word[i] == '\0';
+}
+
+} // namespace
+
+// Numbers with a static copy: every get reads the preference again and keeps what it read.
+#define GAME_STATE_CACHED_INT(Name, key)                                                                               \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*)                                                              \
+    {                                                                                                                  \
+        const int32_t value = ReadInt(key);                                                                            \
+        Statics_Game_GameState()->s_##Name = value;                                                                    \
+        return value;                                                                                                  \
+    }                                                                                                                  \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*)                                         \
+    {                                                                                                                  \
+        Statics_Game_GameState()->s_##Name = value_;                                                                   \
+        WriteInt(key, value_);                                                                                         \
+    }
+#define GAME_STATE_PLAIN_INT(Name, key)                                                                                \
+    int32_t Game_GameState_get_##Name(const ZentuMethod*) { return ReadInt(key); }                                     \
+    void Game_GameState_set_##Name##_Int32(int32_t value_, const ZentuMethod*) { WriteInt(key, value_); }
+#define GAME_STATE_FLAG_TEXT(Name, key)                                                                                \
+    bool Game_GameState_get_##Name(const ZentuMethod*)                                                                 \
+    {                                                                                                                  \
+        const bool value = ReadFlag(key);                                                                              \
+        Statics_Game_GameState()->s_##Name = value;                                                                    \
+        return value;                                                                                                  \
+    }                                                                                                                  \
+    void Game_GameState_set_##Name##_Boolean(bool value_, const ZentuMethod*)                                          \
+    {                                                                                                                  \
+        Statics_Game_GameState()->s_##Name = value_;                                                                   \
+        WriteFlag(key, value_);                                                                                        \
+    }
+// A key without a date raises FormatException and leaves the static as it was.
+#define GAME_STATE_DATE_TEXT(Name, key)                                                                                \
+    System_DateTime_t Game_GameState_get_##Name(const ZentuMethod*)                                                    \
+    {                                                                                                                  \
+        const System_DateTime_t value = ReadDate(key);                                                                 \
+        Statics_Game_GameState()->s_##Name = value;                                                                    \
+        return value;                                                                                                  \
+    }                                                                                                                  \
+    void Game_GameState_set_##Name##_System_DateTime(System_DateTime_t value_, const ZentuMethod*)                     \
+    {                                                                                                                  \
+        Statics_Game_GameState()->s_##Name = value_;                                                                   \
+        WriteDate(key, value_);                                                                                        \
+    }
+
+GAME_STATE_CACHED_INT(PrefsIntA, "SoundOffA")
+GAME_STATE_CACHED_INT(PrefsIntB, "SoundOffB")
+GAME_STATE_CACHED_INT(PrefsIntC, "BattleFlagA")
+GAME_STATE_CACHED_INT(PrefsIntD, "BattleFlagB")
+GAME_STATE_CACHED_INT(PrefsIntH, "MenuNumberA")
+GAME_STATE_CACHED_INT(PrefsIntI, "MenuNumberB")
+GAME_STATE_CACHED_INT(PrefsCountA, "CounterA")
+GAME_STATE_CACHED_INT(PrefsCountB, "CounterB")
+GAME_STATE_CACHED_INT(PrefsCountC, "CounterC")
+GAME_STATE_CACHED_INT(PrefsCountD, "CounterD")
+GAME_STATE_CACHED_INT(PrefsCountE, "CounterE")
+GAME_STATE_CACHED_INT(PrefsCountF, "CounterF")
+
+GAME_STATE_PLAIN_INT(PrefsIntE, "RollNumber")
+GAME_STATE_PLAIN_INT(PrefsIntF, "BattleOnceA")
+GAME_STATE_PLAIN_INT(PrefsIntG, "BattleOnceB")
+GAME_STATE_PLAIN_INT(UpgradeFlagA, "UpgradeDoneA")
+GAME_STATE_PLAIN_INT(UpgradeFlagB, "UpgradeDoneB")
+GAME_STATE_PLAIN_INT(UpgradeFlagC, "UpgradeDoneC")
+GAME_STATE_PLAIN_INT(UpgradeFlagD, "UpgradeDoneD")
+
+GAME_STATE_FLAG_TEXT(BoolTextA, "SettingA")
+GAME_STATE_FLAG_TEXT(BoolTextB, "SettingB")
+
+GAME_STATE_DATE_TEXT(StampA, "DateA")
+GAME_STATE_DATE_TEXT(StampB, "DateB")
+GAME_STATE_DATE_TEXT(StampC, "DateC")
+GAME_STATE_DATE_TEXT(StampD, "DateD")
+GAME_STATE_DATE_TEXT(StampE, "DateE")
+
+ManagedString* Game_GameState_get_Language(const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_Language = Call_VornaEngine_PlayerPrefs_GetString_String(Text(kLanguageKey));
+    if (Call_System_String_IsNullOrEmpty_String(Statics_Game_GameState()->s_Language))
+        Statics_Game_GameState()->s_Language = SystemLanguageName();
+    return Statics_Game_GameState()->s_Language;
+}
+
+void Game_GameState_set_Language_String(ManagedString* value_, const ZentuMethod*)
+{
+    Statics_Game_GameState()->s_Language = value_;
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kLanguageKey), value_);
+}
+
+// The invariant culture's general form ("MM/dd/yyyy HH:mm:ss"), so a change of the device's language
+// never makes a saved date unreadable.
+ManagedString* Game_GameState_DateToText_System_DateTime(System_DateTime_t date_, const ZentuMethod*)
+{
+    return Call_System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
+        date_, Text("G"), Invariant());
+}
+
+System_DateTime_t Game_GameState_DateFromText_String(ManagedString* text_, const ZentuMethod*)
+{
+    System_DateTime_t date{};
+    if (!Call_System_String_IsNullOrEmpty_String(text_) &&
+        Call_System_Globalization_CultureFormat_TryParseDateTime_String_System_Globalization_CultureInfo_System_DateTimeRef(
+            text_, Invariant(), &date))
+        return date;
+    return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_, nullptr);
+}
+
+bool Game_GameState_ParseFlagText_String(ManagedString* text_, const ZentuMethod*)
+{
+    if (text_ == nullptr)
+        return false;
+    int32_t begin = 0;
+    int32_t end = text_->length;
+    while (begin < end && IsBlank(text_->chars[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text_->chars[end - 1]))
+        --end;
+    if (EqualsIgnoringCase(text_->chars + begin, end - begin, "true"))
+        return true;
+    if (EqualsIgnoringCase(text_->chars + begin, end - begin, "false"))
+        return false;
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewFormat("String was not recognized as a valid Boolean."));
+}
+
+ManagedString* Game_GameState_get_LanguageKey(const ZentuMethod*) { return Text(kLanguageKey); }

@@ -1,0 +1,125 @@
+// LocalizationManager: the language's table chosen by the game state's language name (twelve names, one
+// table each; any other name gets the fallback table), its rows read into a key-to-text dictionary with
+// the line-break escape replaced, and the lookups with their log lines and fallback text.
+#include "TableSupport.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using namespace game::tables;
+using TextDictionary = System_Collections_Generic_Dictionary_2_String_String_t;
+
+namespace
+{
+
+constexpr const char* kObjectName = "Localization Manager";
+constexpr const char* kLanguageTablePrefix = "tables/texts_";
+// Written in a table's text for a line break.
+constexpr const char* kEscapeMarker = "\\n";
+constexpr const char* kEscapeReplacement = "\n";
+constexpr const char* kMissingTextFallback = "???";
+
+// Language names in comparison order, each with its table name; the fifth is also every other name's.
+constexpr struct
+{
+    const char* language;
+    const char* table;
+} kLanguages[] = {
+    {"Korean", "ko"},   {"Japanese", "ja"}, {"ChineseSimplified", "zhs"}, {"ChineseTraditional", "zht"},
+    {"English", "en"},  {"German", "de"},   {"French", "fr"},             {"Spanish", "es"},
+    {"Italian", "it"},  {"Portuguese", "pt"}, {"Russian", "ru"},          {"Thai", "th"},
+};
+constexpr int kFallbackLanguage = 4;
+
+ManagedString* Concat(ManagedString* a, ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
+
+void Log(const char* prefix, ManagedString* detail, void (*log)(zentu::vm::ManagedObject*))
+{
+    log(AsObject(Concat(Text(prefix), detail)));
+}
+void LogInfo(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_Log_Object(message); }
+void LogWarning(zentu::vm::ManagedObject* message) { Call_VornaEngine_Debug_LogWarning_Object(message); }
+
+ManagedString* Lookup(Game_LocalizationManager_t* self, ManagedString* key)
+{
+    if (Call_System_String_IsNullOrEmpty_String(key))
+    {
+        Log("Text asked for with an empty key: ", key, LogInfo);
+        return Text(kMissingTextFallback);
+    }
+    if (Statics_Game_LocalizationManager()->s_Texts == nullptr)
+        Call_Game_LocalizationManager_LoadLanguageTable(self);
+    ManagedString* text = nullptr;
+    if (Call_System_Collections_Generic_Dictionary_2_String_String_TryGetValue_TKey_TValueRef(
+            Statics_Game_LocalizationManager()->s_Texts, key, &text))
+        return text;
+    Log("No text for the key: ", key, LogWarning);
+    return Text(kMissingTextFallback);
+}
+
+} // namespace
+
+void Game_LocalizationManager_ctor(Game_LocalizationManager_t* self, const ZentuMethod*) { Call_Game_CsvTable_ctor(self); }
+
+Game_LocalizationManager_t* Game_LocalizationManager_get_Instance(const ZentuMethod*)
+{
+    return TableInstance(Statics_Game_LocalizationManager()->s_Instance, zentu::gen::kType_Game_LocalizationManager,
+                         kObjectName, "The localization manager could not be created.");
+}
+
+ManagedString* Game_LocalizationManager_TableNameFor_String(ManagedString* language_, const ZentuMethod*)
+{
+    for (const auto& entry : kLanguages)
+        if (Call_System_String_op_Equality_String_String(language_, Text(entry.language)))
+            return Text(entry.table);
+    return Text(kLanguages[kFallbackLanguage].table);
+}
+
+ManagedString* Game_LocalizationManager_get_CurrentTableName(const ZentuMethod*)
+{
+    return Statics_Game_LocalizationManager()->s_TableName;
+}
+
+void Game_LocalizationManager_LoadLanguageTable(Game_LocalizationManager_t* self, const ZentuMethod*)
+{
+    auto* statics = Statics_Game_LocalizationManager();
+    statics->s_Texts = New_System_Collections_Generic_Dictionary_2_String_String();
+    ManagedString* table = Call_Game_LocalizationManager_TableNameFor_String(Call_Game_GameState_get_Language());
+    Statics_Game_LocalizationManager()->s_TableName = table;
+    Call_Game_CsvTable_LoadCsvTable_String(self, Concat(Text(kLanguageTablePrefix), table));
+}
+
+ManagedString* Game_LocalizationManager_GetText_String(Game_LocalizationManager_t* self, ManagedString* key_,
+                                                       const ZentuMethod*)
+{
+    return Lookup(self, key_);
+}
+
+ManagedString* Game_LocalizationManager_GetTextAlt_String(Game_LocalizationManager_t* self, ManagedString* key_,
+                                                          const ZentuMethod*)
+{
+    return Lookup(self, key_);
+}
+
+void Game_LocalizationManager_AddRow_StringArray(Game_LocalizationManager_t*, ManagedArray* columns_, const ZentuMethod*)
+{
+    ManagedString* key = Column(columns_, 0);
+    ManagedString* text =
+        Call_System_String_Replace_String_String(reinterpret_cast<System_String_t*>(Column(columns_, 1)), Text(kEscapeMarker), Text(kEscapeReplacement));
+    Call_Game_LocalizationManager_AddText_String_String(key, text);
+}
+
+// A key read before keeps its first text; the duplicate is logged with the table's name.
+void Game_LocalizationManager_AddText_String_String(ManagedString* key_, ManagedString* text_, const ZentuMethod*)
+{
+    TextDictionary* texts = zentu::gen::NotNull(Statics_Game_LocalizationManager()->s_Texts);
+    if (Call_System_Collections_Generic_Dictionary_2_String_String_ContainsKey_TKey(texts, key_))
+    {
+        ManagedString* message = Concat(Text("Duplicate text key in table "), Statics_Game_LocalizationManager()->s_TableName);
+        Call_VornaEngine_Debug_LogError_Object(AsObject(Concat(Concat(message, Text(": ")), key_)));
+        return;
+    }
+    Call_System_Collections_Generic_Dictionary_2_String_String_Add_TKey_TValue(texts, key_, text_);
+}
+
+ManagedString* Game_LocalizationManager_get_MissingTextFallback(const ZentuMethod*) { return Text(kMissingTextFallback); }

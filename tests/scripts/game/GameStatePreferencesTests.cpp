@@ -1,0 +1,135 @@
+// The game state's plain preference values: numbers with and without a static copy, flags stored as text
+// (written as false on the first read of an empty key, any letter case read back, anything else a format
+// error), dates stored as invariant text (read back in either that or the current culture's form; an empty
+// key a format error that leaves the static alone) and the language with its unwritten fallback.
+#include "CsvTableFixture.h"
+
+namespace
+{
+
+class GameStatePreferencesTest : public CsvTableTest
+{
+protected:
+    void SetUp() override
+    {
+        CsvTableTest::SetUp();
+        for (const char* key : {"SoundOffA", "CounterF", "RollNumber", "UpgradeDoneD", "SettingA", "SettingB", "DateA",
+                                "DateE", "Language"})
+            Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str(key));
+    }
+    static std::string Stored(const char* key) { return Text(Call_VornaEngine_PlayerPrefs_GetString_String(Str(key))); }
+    static int32_t StoredInt(const char* key) { return Call_VornaEngine_PlayerPrefs_GetInt_String(Str(key)); }
+    static System_DateTime_t Date(int year, int month, int day, int hour, int minute, int second)
+    {
+        System_DateTime_t date{};
+        Call_System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32(&date, year, month, day, hour, minute, second);
+        return date;
+    }
+    static int64_t Ticks(System_DateTime_t date) { return Call_System_DateTime_get_Ticks(&date); }
+};
+
+TEST_F(GameStatePreferencesTest, CachedNumbersFollowOtherWritersOfTheirKey)
+{
+    EXPECT_EQ(Call_Game_GameState_get_PrefsIntA(), 0);
+    Call_Game_GameState_set_PrefsIntA_Int32(1);
+    EXPECT_EQ(StoredInt("SoundOffA"), 1);
+    EXPECT_EQ(Statics_Game_GameState()->s_PrefsIntA, 1);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Str("SoundOffA"), 7);
+    EXPECT_EQ(Statics_Game_GameState()->s_PrefsIntA, 1);
+    EXPECT_EQ(Call_Game_GameState_get_PrefsIntA(), 7);
+    EXPECT_EQ(Statics_Game_GameState()->s_PrefsIntA, 7);
+
+    Call_Game_GameState_set_PrefsCountF_Int32(42);
+    EXPECT_EQ(StoredInt("CounterF"), 42);
+    EXPECT_EQ(Call_Game_GameState_get_PrefsCountF(), 42);
+}
+
+TEST_F(GameStatePreferencesTest, PlainNumbersReadStraightThrough)
+{
+    EXPECT_EQ(Call_Game_GameState_get_PrefsIntE(), 0);
+    Call_Game_GameState_set_PrefsIntE_Int32(4);
+    EXPECT_EQ(StoredInt("RollNumber"), 4);
+    Call_Game_GameState_set_UpgradeFlagD_Int32(1);
+    EXPECT_EQ(StoredInt("UpgradeDoneD"), 1);
+    Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Str("UpgradeDoneD"), 0);
+    EXPECT_EQ(Call_Game_GameState_get_UpgradeFlagD(), 0);
+}
+
+TEST_F(GameStatePreferencesTest, AnUnsetFlagIsWrittenAsFalseOnItsFirstRead)
+{
+    EXPECT_FALSE(Call_VornaEngine_PlayerPrefs_HasKey_String(Str("SettingA")));
+    EXPECT_FALSE(Call_Game_GameState_get_BoolTextA());
+    EXPECT_EQ(Stored("SettingA"), "false");
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("SettingB"), Str(""));
+    EXPECT_FALSE(Call_Game_GameState_get_BoolTextB());
+    EXPECT_EQ(Stored("SettingB"), "false");
+
+    Call_Game_GameState_set_BoolTextA_Boolean(true);
+    EXPECT_EQ(Stored("SettingA"), "True");
+    EXPECT_TRUE(Call_Game_GameState_get_BoolTextA());
+    Call_Game_GameState_set_BoolTextA_Boolean(false);
+    EXPECT_EQ(Stored("SettingA"), "False");
+}
+
+TEST_F(GameStatePreferencesTest, FlagTextsAreTrueOrFalseInAnyCase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"True", "true"}, {"FALSE", "false"}, {"  tRuE \t", "true"}, {"\nfalse\r", "false"},
+        {"yes", "FormatException"}, {"1", "FormatException"}, {"truex", "FormatException"}, {"t rue", "FormatException"},
+    };
+    for (const auto& [stored, expected] : cases)
+    {
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("SettingA"), Str(stored));
+        bool value = false;
+        const std::string raised = RaisedClass([&] { value = Call_Game_GameState_get_BoolTextA(); });
+        EXPECT_EQ(raised.empty() ? (value ? "true" : "false") : raised, expected) << stored;
+    }
+    EXPECT_FALSE(Call_Game_GameState_ParseFlagText_String(nullptr));
+}
+
+TEST_F(GameStatePreferencesTest, DatesAreStoredAsInvariantTextWithWholeSeconds)
+{
+    const System_DateTime_t date = Date(2026, 3, 4, 17, 6, 7);
+    Call_Game_GameState_set_StampA_System_DateTime(date);
+    EXPECT_EQ(Stored("DateA"), "03/04/2026 17:06:07");
+    EXPECT_EQ(Ticks(Call_Game_GameState_get_StampA()), Ticks(date));
+    EXPECT_EQ(Ticks(Statics_Game_GameState()->s_StampA), Ticks(date));
+    // The current culture's own general form is read too.
+    zentu::vm::ManagedString* local = Call_System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
+        Date(2025, 12, 31, 23, 59, 58), Str("G"), nullptr);
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateE"), local);
+    EXPECT_EQ(Ticks(Call_Game_GameState_get_StampE()), Ticks(Date(2025, 12, 31, 23, 59, 58)));
+}
+
+TEST_F(GameStatePreferencesTest, AKeyWithoutADateRaisesAndKeepsTheStatic)
+{
+    const System_DateTime_t date = Date(2024, 2, 29, 1, 2, 3);
+    Call_Game_GameState_set_StampA_System_DateTime(date);
+    for (const char* stored : {"", "not a date"})
+    {
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateA"), Str(stored));
+        EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampA(); }), "FormatException") << stored;
+        EXPECT_EQ(Ticks(Statics_Game_GameState()->s_StampA), Ticks(date));
+    }
+    Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str("DateA"));
+    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampA(); }), "FormatException");
+}
+
+TEST_F(GameStatePreferencesTest, WithoutAChoiceTheLanguageIsTheDevicesAndStaysUnwritten)
+{
+    const std::string device = Text(Call_Game_GameState_get_Language());
+    EXPECT_FALSE(device.empty());
+    EXPECT_EQ(device.find_first_of(" ()"), std::string::npos) << device;
+    EXPECT_FALSE(Call_VornaEngine_PlayerPrefs_HasKey_String(Call_Game_GameState_get_LanguageKey()));
+
+    Call_Game_GameState_set_Language_String(Str("German"));
+    EXPECT_EQ(Stored("Language"), "German");
+    EXPECT_EQ(Text(Call_Game_GameState_get_Language()), "German");
+    // Another writer of the shared key (the UI toolkit's language choice) is seen by the next read.
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("Language"), Str("Japanese"));
+    EXPECT_EQ(Text(Call_Game_GameState_get_Language()), "Japanese");
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("Language"), Str(""));
+    EXPECT_EQ(Text(Call_Game_GameState_get_Language()), device);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The localisation manager: the table a language name selects (and the fallback table for any other name),
+// the load on first use, the escape replacement, texts cut at a comma, duplicate keys, and the lookups'
+// fallback text with their log lines.
+#include "CsvTableFixture.h"
+
+namespace
+{
+
+class LocalizationManagerTest : public CsvTableTest
+{
+protected:
+    void SetUp() override
+    {
+        CsvTableTest::SetUp();
+        PutShippedTable("texts_en");
+        PutShippedTable("texts_de");
+    }
+    static Game_LocalizationManager_t* Manager() { return Call_Game_LocalizationManager_get_Instance(); }
+    static std::string Get(const char* key)
+    {
+        return Text(Call_Game_LocalizationManager_GetText_String(Manager(), key ? Str(key) : nullptr));
+    }
+    static void UseLanguage(const char* language)
+    {
+        Call_Game_GameState_set_Language_String(Str(language));
+        Call_Game_LocalizationManager_LoadLanguageTable(Manager());
+    }
+};
+
+TEST_F(LocalizationManagerTest, EachLanguageReadsItsOwnTable)
+{
+    UseLanguage("German");
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), "de");
+    EXPECT_EQ(Get("item.potion"), "Trank");
+    EXPECT_EQ(Get("label.items"), "Gegenst\xC3\xA4nde");
+    UseLanguage("English");
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), "en");
+    EXPECT_EQ(Get("item.potion"), "Potion");
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_GetTextAlt_String(Manager(), Str("label.items"))), "Items");
+}
+
+TEST_F(LocalizationManagerTest, LanguagesTheGameDoesNotOfferGetTheFallbackTable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Korean", "ko"},  {"Japanese", "ja"}, {"ChineseSimplified", "zhs"}, {"ChineseTraditional", "zht"},
+        {"English", "en"}, {"German", "de"},   {"French", "fr"},             {"Spanish", "es"},
+        {"Italian", "it"}, {"Portuguese", "pt"}, {"Russian", "ru"},          {"Thai", "th"},
+        {"Klingon", "en"}, {"german", "en"},   {"", "en"},
+    };
+    for (const auto& [language, table] : cases)
+        EXPECT_EQ(Text(Call_Game_LocalizationManager_TableNameFor_String(Str(language))), table) << language;
+    UseLanguage("Klingon");
+    EXPECT_EQ(Get("item.ruby_ring"), "Ruby Ring");
+}
+
+TEST_F(LocalizationManagerTest, TheFirstLookupLoadsTheCurrentLanguage)
+{
+    Call_Game_GameState_set_Language_String(Str("German"));
+    ASSERT_EQ(Statics_Game_LocalizationManager()->s_Texts, nullptr);
+    EXPECT_EQ(Get("item.ruby_ring"), "Rubinring");
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), "de");
+}
+
+TEST_F(LocalizationManagerTest, EscapesBecomeLineBreaks)
+{
+    UseLanguage("English");
+    EXPECT_EQ(Get("menu.welcome"), "Welcome back!\nYour heroes await.");
+}
+
+TEST_F(LocalizationManagerTest, MissingAndEmptyKeysGiveTheFallbackWithTheirLogLines)
+{
+    UseLanguage("German");
+    LogCapture log;
+    // A key only the English table has.
+    EXPECT_EQ(Get("menu.only_english"), "???");
+    EXPECT_EQ(Get("menu.only_english"), "???");
+    EXPECT_EQ(log.Count("No text for the key: menu.only_english"), 2);
+    EXPECT_EQ(Text(Call_Game_LocalizationManager_get_MissingTextFallback()), "???");
+}
+
+TEST_F(LocalizationManagerTest, EmptyKeysNeverTouchTheTable)
+{
+    Call_Game_GameState_set_Language_String(Str("German"));
+    LogCapture log;
+    EXPECT_EQ(Get(""), "???");
+    EXPECT_EQ(Get(nullptr), "???");
+    EXPECT_EQ(log.Count("Text asked for with an empty key: "), 2);
+    EXPECT_EQ(Statics_Game_LocalizationManager()->s_Texts, nullptr);
+}
+
+TEST_F(LocalizationManagerTest, TextsEndAtTheFirstCommaAndDuplicatesKeepTheFirst)
+{
+    PutText("tables/texts_fr", "key,text\nhello,Bonjour, monde\nhello,Salut\nbye,Au revoir,extra\n");
+    LogCapture log;
+    UseLanguage("French");
+    EXPECT_EQ(Get("hello"), "Bonjour");
+    EXPECT_EQ(Get("bye"), "Au revoir");
+    EXPECT_EQ(log.Count("Duplicate text key in table fr: hello"), 1);
+}
+
+TEST_F(LocalizationManagerTest, AMissingTableOrShortRowEndsTheLoadWithWhatWasRead)
+{
+    EXPECT_EQ(RaisedClass([] { UseLanguage("Thai"); }), "NullReferenceException");
+    LogCapture quiet;
+    EXPECT_EQ(Get("item.potion"), "???");
+    PutText("tables/texts_es", "key,text\nuno,Uno\ndos\ntres,Tres\n");
+    EXPECT_EQ(RaisedClass([] { UseLanguage("Spanish"); }), "IndexOutOfRangeException");
+    EXPECT_EQ(Get("uno"), "Uno");
+    EXPECT_EQ(Get("tres"), "???");
+}
+
+TEST_F(LocalizationManagerTest, ReloadingStartsFromANewTable)
+{
+    UseLanguage("English");
+    LogCapture log;
+    UseLanguage("English");
+    EXPECT_EQ(log.Count("Duplicate"), 0);
+    EXPECT_EQ(Get("item.potion"), "Potion");
+}
+
+} // namespace
