@@ -1172,10 +1172,10 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
                 // A member of a uniform block: its columns at its offset (a 3 x 3 keeps three of four floats).
                 if (uniformBuffers != nullptr)
                     WriteBlockValue(*uniformBuffers, programParams, FindConstantBufferPosition(programParams, index.cbID),
-                                    index.gpuIndex, perDraw[i], index.cols == 3 ? 48 : 64);
+                                    index.gpuIndex, perDraw[i], index.rows == 3 ? 48 : 64);
                 continue;
             }
-            if (index.cols == 3)
+            if (index.rows == 3)
             {
                 const float* m = perDraw[i];
                 const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};

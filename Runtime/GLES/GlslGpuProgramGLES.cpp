@@ -267,8 +267,9 @@ void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, Sorte
             if (kind.kind == 1)
                 params.AddVectorParam(location, kind.type, kind.dimension, added.c_str(), constantBuffer, used);
             else if (kind.kind == 2)
-                params.AddMatrixParam(location, kind.type, added.c_str(), kind.dimension, kind.dimension,
-                                      constantBuffer, used);
+                // Matrix values are kept as whole columns of four floats (a 3 x 3 as the first three
+                // columns of its 4 x 4), so its value carries every float the upper-left block needs.
+                params.AddMatrixParam(location, kind.type, added.c_str(), kind.dimension, 4, constantBuffer, used);
             else if (assignSamplers && constantBuffer < 0)
             {
                 glUniform1i(location, units);
@@ -308,6 +309,20 @@ void WriteBlockValue(UniformBufferSetGLES& uniformBuffers, const GpuProgramParam
         uniformBuffers.SetData(buffer, offset, data, bytes);
 }
 
+void UploadMatrixUniform(int location, int rows, const float* floats, int count)
+{
+    // Only the floats the value holds are read; the rest of the 4 x 4 stays identity.
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(m, floats, sizeof(float) * size_t(std::clamp(count, 0, 16)));
+    if (rows == 3)
+    {
+        const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        glUniformMatrix3fv(location, 1, GL_FALSE, upper);
+    }
+    else
+        glUniformMatrix4fv(location, 1, GL_FALSE, m);
+}
+
 void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& params, const float* builtinValues,
                         const uint8_t** cursor)
 {
@@ -327,24 +342,16 @@ void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& 
             continue;
         }
         const float* matrix = nullptr;
+        int32_t floats = 0;
         if (cursor != nullptr)
         {
-            int32_t floats = 0;
             std::memcpy(&floats, *cursor, 4);
             matrix = reinterpret_cast<const float*>(*cursor + 4);
             *cursor += 4 + 4 * size_t(std::max(floats, 0));
         }
         if (matrix == nullptr)
             continue;
-        float m[16];
-        std::memcpy(m, matrix, 64);
-        if (p.m_RowCount == 3)
-        {
-            const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-            glUniformMatrix3fv(p.m_Index, 1, GL_FALSE, upper);
-        }
-        else
-            glUniformMatrix4fv(p.m_Index, 1, GL_FALSE, m);
+        UploadMatrixUniform(p.m_Index, p.m_RowCount, matrix, floats);
     }
 }
 
@@ -507,8 +514,8 @@ void GlslGpuProgramGLES::ApplyPropertyOverrides(const GpuProgramParameterSet& pa
             continue;
         if (matrix)
         {
-            if (property.count >= 16)
-                glUniformMatrix4fv(param->m_Index, 1, GL_FALSE, value);
+            if (property.count >= (param->m_RowCount == 3 ? 12 : 16))
+                UploadMatrixUniform(param->m_Index, param->m_RowCount, value, property.count);
             continue;
         }
         float vector[4] = {0, 0, 0, 0};

@@ -48,6 +48,9 @@ int FindConstantBufferPosition(const GpuProgramParameterSet& params, int32_t nam
 // block (bound at the block's binding point); nothing when the device has not declared the block.
 void WriteBlockValue(UniformBufferSetGLES& uniformBuffers, const GpuProgramParameterSet& params, int position,
                      int32_t offset, const void* data, int32_t bytes);
+// A matrix uniform from the first `count` floats of a column-major 4 x 4 (identity beyond them): rows 3
+// uploads its upper-left 3 x 3, any other a 4 x 4.
+void UploadMatrixUniform(int location, int rows, const float* floats, int count);
 // Writes the set's value parameters: from the value buffer at *cursor (which moves on), or without a
 // cursor from the device's built-in tables.
 void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& params, const float* builtinValues,

@@ -220,6 +220,42 @@ TEST_F(GlslGpuProgramGLES30Test, BlockMembersBecomeConstantBuffersAndTheirValues
     EXPECT_EQ(DrawAndRead(), (std::array<int, 4>{153, 102, 153, 255}));
 }
 
+// A 3 x 3 matrix uniform takes the upper-left of the 4 x 4 property, the third column included, whether it
+// is the last value of the buffer or a member of a block.
+TEST_F(GlslGpuProgramGLES30Test, ThreeByThreeMatricesUseTheUpperLeftOfTheirFourByFourProperty)
+{
+    const char* source = "#version 300 es\n"
+                         "#ifdef VERTEX\n"
+                         "in vec4 _glesVertex;\n"
+                         "void main() { gl_Position = _glesVertex; }\n"
+                         "#endif\n"
+                         "#ifdef FRAGMENT\n"
+                         "layout(std140) uniform Block { mat3 _InBlock; };\n"
+                         "uniform mat3 _Own;\n"
+                         "out lowp vec4 colour;\n"
+                         "void main() { colour = vec4(_Own * vec3(0.2, 0.4, 0.6) + _InBlock * vec3(0.0, 0.0, 0.2), 1.0); }\n"
+                         "#endif\n";
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES program(source, output);
+    ASSERT_FALSE(program.m_NotSupported);
+    GpuProgramParameterSet& params = *output.params;
+    const GpuProgramParameterSet::ValueParameter* own = params.FindParam(ShaderPropertyName::Init("_Own"), nullptr);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->m_RowCount, 3);
+    // _Own: columns (0.5, 0, 0), (0, 0.25, 0), (0, 0.5, 0.25): (0.1, 0.1 + 0.3, 0.15).
+    // _InBlock: third column (0.5, 0, 1): adds (0.1, 0, 0.2). Column four and row four are ignored.
+    const float ownMatrix[16] = {0.5f, 0, 0, 9, 0, 0.25f, 0, 9, 0, 0.5f, 0.25f, 9, 9, 9, 9, 9};
+    const float blockMatrix[16] = {7, 7, 7, 7, 7, 7, 7, 7, 0.5f, 0, 1, 7, 7, 7, 7, 7};
+    PropertySheet sheet;
+    sheet.SetMatrix(ShaderPropertyName::Init("_Own"), ownMatrix);
+    sheet.SetMatrix(ShaderPropertyName::Init("_InBlock"), blockMatrix);
+    std::vector<uint8_t> values(size_t(params.GetValuesSize()));
+    params.PrepareValues(sheet, values.data(), nullptr, nullptr, nullptr);
+    program.ApplyGLES(params, values.data(), &m_Device->buffers);
+    m_Device->buffers.UploadAndBind();
+    EXPECT_EQ(DrawAndRead(), (std::array<int, 4>{51, 102, 89, 255}));
+}
+
 TEST_F(GlslGpuProgramGLES30Test, OlderLightingUniformsAreScannedUnderTheEngineNamesAtTheirOwnLocations)
 {
     const char* source = "#ifdef VERTEX\n"
