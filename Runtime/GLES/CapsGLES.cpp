@@ -315,19 +315,60 @@ void InitCapsGLES20(GraphicsCaps& caps)
     SetMaxVaryingVectors(caps.maxVaryings);
 }
 
-void InitCapsGLES30(GraphicsCaps& caps)
+void ChooseMultisampleExtension(bool& available, uint32_t& maxSamplesQuery)
+{
+    GLFunctionTable& gl = gGLES30Functions;
+    gl.renderbufferStorageMultisample = nullptr;
+    gl.framebufferTexture2DMultisample = nullptr;
+    maxSamplesQuery = 0;
+    const bool img = Has("GL_IMG_multisampled_render_to_texture");
+    if (img || Has("GL_EXT_multisampled_render_to_texture"))
+    {
+        gl.renderbufferStorageMultisample = reinterpret_cast<decltype(gl.renderbufferStorageMultisample)>(
+            GetGLProcAddress(img ? "glRenderbufferStorageMultisampleIMG" : "glRenderbufferStorageMultisampleEXT"));
+        gl.framebufferTexture2DMultisample = reinterpret_cast<decltype(gl.framebufferTexture2DMultisample)>(
+            GetGLProcAddress(img ? "glFramebufferTexture2DMultisampleIMG" : "glFramebufferTexture2DMultisampleEXT"));
+        maxSamplesQuery = img ? 0x9135 /* GL_MAX_SAMPLES_IMG */ : 0x8D57 /* GL_MAX_SAMPLES_EXT */;
+    }
+    available = maxSamplesQuery != 0;
+}
+
+void InitGLES30BaseCaps(GraphicsCaps& caps)
 {
     LoadEntryPoints(gGLES30Functions);
+    // The core 3.0 entry points replace whatever the suffix search found for the same operations.
+    GLFunctionTable& gl = gGLES30Functions;
+    gl.genQueries = glGenQueries;
+    gl.deleteQueries = glDeleteQueries;
+    gl.beginQuery = glBeginQuery;
+    gl.endQuery = glEndQuery;
+    gl.getQueryObjectuiv = glGetQueryObjectuiv;
+    gl.getProgramBinary = glGetProgramBinary;
+    gl.programBinary = glProgramBinary;
+    gl.getActiveUniformBlockiv = glGetActiveUniformBlockiv;
+    gl.getActiveUniformBlockName = glGetActiveUniformBlockName;
+    gl.uniformBlockBinding = glUniformBlockBinding;
+    gl.getActiveUniformsiv = glGetActiveUniformsiv;
+    gl.bindBufferBase = glBindBufferBase;
+    gl.mapBufferRange = glMapBufferRange;
+    gl.flushMappedBufferRange = glFlushMappedBufferRange;
+    gl.unmapBuffer = glUnmapBuffer;
     caps.hasMultiSampleRT = true;
-    const bool img = Has("GL_IMG_multisampled_render_to_texture");
-    const bool ext = Has("GL_EXT_multisampled_render_to_texture");
-    caps.maxSamplesQuery = img ? 0x9135 : ext ? 0x8D57 : GL_MAX_SAMPLES;
+    bool resolveOnStore = false;
+    ChooseMultisampleExtension(resolveOnStore, caps.maxSamplesQuery);
+    caps.hasMultiSampleAutoResolve = resolveOnStore;
+    caps.hasMultisampledRenderToTexture = resolveOnStore;
     DetectGLDriver(caps);
     caps.maxVertexAttribs = std::min(caps.maxVertexAttribs, 11);
     caps.halfFloatType = GL_HALF_FLOAT;
     caps.hasProgramBinary = InitShaderBinaryCache(caps, gGLES30Functions);
     caps.useUniformBlocksForFixedFunction = true;
     caps.highPrecisionFragmentDefault = true;
+}
+
+void InitCapsGLES30(GraphicsCaps& caps)
+{
+    InitGLES30BaseCaps(caps);
 
     QueryCommonLimits(caps);
     SetGLES30ExtensionCaps(caps);

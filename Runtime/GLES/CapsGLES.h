@@ -8,6 +8,16 @@
 void InitCapsGLES20(GraphicsCaps& caps);
 void InitCapsGLES30(GraphicsCaps& caps);
 
+// The multisampled render-to-texture extension of OpenGL ES 3.0: the IMG one when present, else the EXT
+// one; its two entry points go into gGLES30Functions (null without either) and maxSamplesQuery becomes
+// its maximum-samples query (0 without either). available: an extension was chosen.
+void ChooseMultisampleExtension(bool& available, uint32_t& maxSamplesQuery);
+// The first part of the 3.0 set-up: the entry points (the core 3.0 ones for queries, program binaries,
+// uniform blocks and buffer mapping), multisampling (always; resolve on store by the extension above),
+// driver detection, at most 11 vertex attributes, GL_HALF_FLOAT, the binary cache, uniform blocks for the
+// generated programs and high fragment precision.
+void InitGLES30BaseCaps(GraphicsCaps& caps);
+
 // The APPLE, then IMG or EXT multisample entry points of OpenGL ES 2.0 (table gGLES20Functions).
 void InitMSAAEntryPointsGLES20(GraphicsCaps& caps);
 

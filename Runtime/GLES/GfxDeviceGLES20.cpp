@@ -22,6 +22,7 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GLES/UniformBufferSetGLES.h"
+#include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/GLES/VertexDrawGLES.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -955,9 +956,19 @@ void GfxDeviceGLES20::SetShadersThreadable(const VertexChannelBindings*, GpuProg
     m_State.gpuProgramParamBuffer.clear();
 }
 
-void GfxDeviceGLES20::CreateShaderParameters(Velquin::SubProgram*, int32_t) {}
+void GfxDeviceGLES20::CreateShaderParameters(Velquin::SubProgram* subProgram, int32_t fogMode)
+{
+    if (subProgram == nullptr)
+        return;
+    GpuProgram* program = subProgram->GetGpuProgram();
+    if (program == nullptr || program->GetProgramType() != kShaderTypeGLSLLinked)
+        return;
+    const int32_t mode = std::max(fogMode, 0);
+    static_cast<GlslGpuProgramGLES*>(program)->GetFogVariant(mode, subProgram->GetParams(mode),
+                                                             subProgram->GetChannels());
+}
 
-void GfxDeviceGLES20::DestroySubProgram(Velquin::SubProgram*) {}
+void GfxDeviceGLES20::DestroySubProgram(Velquin::SubProgram* subProgram) { delete subProgram; }
 
 // ---- Buffers ----
 
@@ -1077,7 +1088,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
     if (gpuProgram != nullptr)
         variant = gpuProgram->ApplyGLES(*static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams),
                                         m_State.gpuProgramParamBuffer.empty() ? nullptr
-                                                                              : m_State.gpuProgramParamBuffer.data());
+                                                                              : m_State.gpuProgramParamBuffer.data(),
+                                        FixedFunctionUniformBuffers());
     else
         program = SelectFixedFunctionProgram();
 
@@ -1146,14 +1158,24 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
     }
     if (gpuProgram != nullptr)
     {
-        const BuiltinParamIndices& indices =
-            static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams)->GetBuiltinParams();
+        const GpuProgramParameterSet& programParams =
+            *static_cast<const GpuProgramParameterSet*>(m_State.gpuProgramParams);
+        const BuiltinParamIndices& indices = programParams.GetBuiltinParams();
+        UniformBufferSetGLES* uniformBuffers = FixedFunctionUniformBuffers();
         for (int i = 0; i < kShaderPerDrawMatCount; ++i)
         {
             const BuiltinMatrixParamIndex& index = indices.mat[i];
             if (!index.IsValid())
                 continue;
-            if (index.cols == 3)
+            if (index.cbID != -1)
+            {
+                // A member of a uniform block: its columns at its offset (a 3 x 3 keeps three of four floats).
+                if (uniformBuffers != nullptr)
+                    WriteBlockValue(*uniformBuffers, programParams, FindConstantBufferPosition(programParams, index.cbID),
+                                    index.gpuIndex, perDraw[i], index.rows == 3 ? 48 : 64);
+                continue;
+            }
+            if (index.rows == 3)
             {
                 const float* m = perDraw[i];
                 const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
@@ -1162,7 +1184,14 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
             else
                 glUniformMatrix4fv(index.gpuIndex, 1, GL_FALSE, perDraw[i]);
         }
-        if (indices.vec[0].IsValid())
+        if (indices.vec[0].IsValid() && indices.vec[0].cbID != -1)
+        {
+            if (uniformBuffers != nullptr)
+                WriteBlockValue(*uniformBuffers, programParams, FindConstantBufferPosition(programParams, indices.vec[0].cbID),
+                                indices.vec[0].gpuIndex, m_BuiltinParamValues.scale,
+                                4 * std::clamp<int>(indices.vec[0].dim, 1, 4));
+        }
+        else if (indices.vec[0].IsValid())
         {
             const float* scaleVector = m_BuiltinParamValues.scale;
             switch (indices.vec[0].dim)
@@ -1186,6 +1215,8 @@ void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
                                            variant, m_MaterialProperties, m_MaterialPropertyValues);
         m_MaterialProperties.clear();
         m_MaterialPropertyValues.clear();
+        if (uniformBuffers != nullptr)
+            uniformBuffers->UploadAndBind();
         m_State.currentGLProgram = gpuProgram->GetGLProgram(std::max(variant, 0));
         return;
     }

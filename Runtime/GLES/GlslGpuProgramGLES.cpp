@@ -1,17 +1,20 @@
 // GLSL GPU programs of the OpenGL ES devices: creation, the uniform scan, cached uniform writes and apply.
 #include "Runtime/GLES/GlslGpuProgramGLES.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
+#include "Runtime/GLES/UniformBufferSetGLES.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Shaders/ShaderFogPatching.h"
+#include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Memory/MemoryManager.h"
 
 namespace
@@ -149,8 +152,48 @@ void SetUniformCached(UniformValueCache& cache, int components, bool isInteger, 
     }
 }
 
+const char* LookupBuiltinUniformName(const std::string& name)
+{
+    // The uniforms of the older GLSL lighting interface and the engine properties they stand for.
+    static const std::vector<std::pair<std::string, std::string>> table = []
+    {
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* members[4][2] = {{"diffuse", "vorna_LightColor"},
+                                     {"position", "vorna_LightPosition"},
+                                     {"spotDirection", "vorna_SpotDirection"},
+                                     {"atten", "vorna_LightAtten"}};
+        for (const auto& member : members)
+            for (int light = 0; light < 4; ++light)
+                rows.emplace_back("_glesLightSource[" + std::to_string(light) + "]." + member[0],
+                                  member[1] + std::to_string(light));
+        rows.emplace_back("_glesLightModel.ambient", "glstate_lightmodel_ambient");
+        return rows;
+    }();
+    for (const auto& row : table)
+        if (row.first == name)
+            return row.second.c_str();
+    return nullptr;
+}
+
 void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, SortedPropertySet* used, bool assignSamplers)
 {
+    // Uniform blocks (OpenGL ES 3.0): block i is constant buffer i, tied to binding point i.
+    if (gGraphicsCaps.useUniformBlocksForFixedFunction)
+    {
+        GLint blocks = 0;
+        glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+        const bool fresh = params.GetConstantBuffers().empty();
+        for (GLint b = 0; b < blocks; ++b)
+        {
+            char name[1024] = {};
+            glGetActiveUniformBlockName(program, GLuint(b), sizeof(name), nullptr, name);
+            GLint size = 0;
+            glGetActiveUniformBlockiv(program, GLuint(b), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+            glUniformBlockBinding(program, GLuint(b), GLuint(b));
+            if (fresh)
+                params.AddConstantBuffer(name, size);
+        }
+    }
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     int units = int(params.GetTextureParams().size());
@@ -160,12 +203,31 @@ void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, Sorte
         GLint size = 0;
         GLenum type = 0;
         glGetActiveUniform(program, GLuint(i), sizeof(name), nullptr, &size, &type, name);
-        std::string uniform = name;
-        if (uniform == "_vorna_FogParams" || uniform == "_vorna_FogColor" || uniform.rfind("gl_", 0) == 0)
+        const std::string own = name;
+        if (own == "_vorna_FogParams" || own == "_vorna_FogColor")
+            continue;
+        const char* renamed = LookupBuiltinUniformName(own);
+        const std::string uniform = renamed != nullptr ? renamed : own;
+        if (own.rfind("gl_", 0) == 0)
             continue;
         const UniformKind kind = KindOf(type);
         if (kind.kind == 0)
             continue;
+        // A member of a block has no location: its place is its byte offset in the block.
+        int32_t constantBuffer = -1;
+        GLint blockOffset = -1, arrayStride = 0;
+        if (glGetUniformLocation(program, own.c_str()) < 0 && gGraphicsCaps.useUniformBlocksForFixedFunction)
+        {
+            const GLuint index = GLuint(i);
+            GLint block = -1;
+            glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_BLOCK_INDEX, &block);
+            glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_OFFSET, &blockOffset);
+            glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_ARRAY_STRIDE, &arrayStride);
+            if (block >= 0 && size_t(block) < params.GetConstantBuffers().size() && blockOffset >= 0)
+                constantBuffer = block;
+            else
+                blockOffset = -1;
+        }
         // Arrays: "name[0]" is looked up element by element as "name[k]" and added as "namek".
         std::string base = uniform;
         size_t element = std::string::npos;
@@ -176,30 +238,39 @@ void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, Sorte
         }
         else if (size > 1)
             element = base.size();
+        std::string ownBase = own;
+        if (ownBase.size() >= 4 && ownBase.compare(ownBase.size() - 3, 3, "[0]") == 0)
+            ownBase.erase(ownBase.size() - 3);
         if (size > 99)
         {
             ErrorString("GLSL: array sizes larger than 99 not supported");
             size = 99;
         }
         const int elements = std::max(size, 1);
-        for (int k = 0; k < (elements > 1 ? elements : 1); ++k)
+        for (int k = 0; k < elements; ++k)
         {
-            std::string lookup = uniform, added = uniform;
+            std::string lookup = own, added = uniform;
             if (elements > 1)
             {
-                lookup = base + "[" + std::to_string(k) + "]";
+                lookup = ownBase + "[" + std::to_string(k) + "]";
                 added = base + std::to_string(k);
             }
             else if (element != std::string::npos && element == base.size())
                 added = base + "0";
-            const GLint location = glGetUniformLocation(program, lookup.c_str());
+            GLint location = -1;
+            if (constantBuffer >= 0)
+                location = blockOffset + k * arrayStride;
+            else
+                location = glGetUniformLocation(program, lookup.c_str());
             if (location < 0)
                 continue;
             if (kind.kind == 1)
-                params.AddVectorParam(location, kind.type, kind.dimension, added.c_str(), -1, used);
+                params.AddVectorParam(location, kind.type, kind.dimension, added.c_str(), constantBuffer, used);
             else if (kind.kind == 2)
-                params.AddMatrixParam(location, kind.type, added.c_str(), kind.dimension, kind.dimension, -1, used);
-            else if (assignSamplers)
+                // Matrix values are kept as whole columns of four floats (a 3 x 3 as the first three
+                // columns of its 4 x 4), so its value carries every float the upper-left block needs.
+                params.AddMatrixParam(location, kind.type, added.c_str(), kind.dimension, 4, constantBuffer, used);
+            else if (assignSamplers && constantBuffer < 0)
             {
                 glUniform1i(location, units);
                 params.AddTextureParam(units, -1, added.c_str(), kind.dimension, used);
@@ -207,6 +278,49 @@ void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, Sorte
             }
         }
     }
+}
+
+void InitProgramParameters(uint32_t program, GpuProgramParameterSet& params, SortedPropertySet* used)
+{
+    UseProgramCachedGLES(program);
+    ScanProgramUniforms(program, params, used, true);
+    for (const GpuProgramParameterSet::ConstantBufferParameters& buffer : params.GetConstantBuffers())
+        GetRealGfxDevice().SetConstantBufferInfo(buffer.m_Name, buffer.m_Size);
+}
+
+int FindConstantBufferPosition(const GpuProgramParameterSet& params, int32_t nameId)
+{
+    const std::vector<GpuProgramParameterSet::ConstantBufferParameters>& buffers = params.GetConstantBuffers();
+    for (size_t i = 0; i < buffers.size(); ++i)
+        if (buffers[i].m_Name == nameId)
+            return int(i);
+    return -1;
+}
+
+void WriteBlockValue(UniformBufferSetGLES& uniformBuffers, const GpuProgramParameterSet& params, int position,
+                     int32_t offset, const void* data, int32_t bytes)
+{
+    const std::vector<GpuProgramParameterSet::ConstantBufferParameters>& buffers = params.GetConstantBuffers();
+    if (position < 0 || size_t(position) >= buffers.size())
+        return;
+    const GpuProgramParameterSet::ConstantBufferParameters& block = buffers[size_t(position)];
+    const int buffer = uniformBuffers.FindBuffer(block.m_Name, position, block.m_Size);
+    if (buffer >= 0)
+        uniformBuffers.SetData(buffer, offset, data, bytes);
+}
+
+void UploadMatrixUniform(int location, int rows, const float* floats, int count)
+{
+    // Only the floats the value holds are read; the rest of the 4 x 4 stays identity.
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::memcpy(m, floats, sizeof(float) * size_t(std::clamp(count, 0, 16)));
+    if (rows == 3)
+    {
+        const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+        glUniformMatrix3fv(location, 1, GL_FALSE, upper);
+    }
+    else
+        glUniformMatrix4fv(location, 1, GL_FALSE, m);
 }
 
 void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& params, const float* builtinValues,
@@ -228,40 +342,83 @@ void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& 
             continue;
         }
         const float* matrix = nullptr;
+        int32_t floats = 0;
         if (cursor != nullptr)
         {
-            int32_t floats = 0;
             std::memcpy(&floats, *cursor, 4);
             matrix = reinterpret_cast<const float*>(*cursor + 4);
             *cursor += 4 + 4 * size_t(std::max(floats, 0));
         }
         if (matrix == nullptr)
             continue;
-        float m[16];
-        std::memcpy(m, matrix, 64);
-        if (p.m_RowCount == 3)
-        {
-            const float upper[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
-            glUniformMatrix3fv(p.m_Index, 1, GL_FALSE, upper);
-        }
-        else
-            glUniformMatrix4fv(p.m_Index, 1, GL_FALSE, m);
+        UploadMatrixUniform(p.m_Index, p.m_RowCount, matrix, floats);
     }
+}
+
+void ApplyBlockValues(UniformBufferSetGLES* uniformBuffers, const GpuProgramParameterSet& params,
+                      const uint8_t** cursor)
+{
+    if (uniformBuffers != nullptr)
+        uniformBuffers->ResetBindings();
+    const std::vector<GpuProgramParameterSet::ConstantBufferParameters>& buffers = params.GetConstantBuffers();
+    for (size_t b = 0; b < buffers.size(); ++b)
+        for (const GpuProgramParameterSet::ValueParameter& p : buffers[b].m_ValueParams)
+        {
+            const uint8_t* value = *cursor;
+            int32_t bytes = 4 * std::clamp<int32_t>(p.m_ColCount, 1, 4);
+            if (p.m_RowCount == 1)
+                *cursor += 16;
+            else
+            {
+                // Count and floats; a block keeps a 3 x 3 matrix as three columns of four floats, which
+                // are the first 48 bytes of the 4 x 4.
+                int32_t floats = 0;
+                std::memcpy(&floats, value, 4);
+                floats = std::max(floats, 0);
+                value += 4;
+                *cursor += 4 + 4 * size_t(floats);
+                bytes = std::min(p.m_RowCount == 3 ? 48 : 64, 4 * floats);
+            }
+            if (uniformBuffers != nullptr)
+            {
+                if (p.m_Type == kParamTypeInt || p.m_Type == kParamTypeBool)
+                {
+                    // Integer and boolean members hold 32-bit integers.
+                    float f[4];
+                    std::memcpy(f, value, 16);
+                    int32_t ints[4] = {int32_t(f[0]), int32_t(f[1]), int32_t(f[2]), int32_t(f[3])};
+                    WriteBlockValue(*uniformBuffers, params, int(b), p.m_Index, ints, bytes);
+                }
+                else
+                    WriteBlockValue(*uniformBuffers, params, int(b), p.m_Index, value, bytes);
+            }
+        }
 }
 
 GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
 {
     m_ProgramType = kShaderTypeGLSLLinked;
     m_NotSupported = true;
+    output.flags |= kGpuProgramOutputPerFogModeParams;
     GpuProgramParameterSet& params = output.CreateParams();
     VertexChannelBindings& channels = output.CreateChannels();
-    if (!CreateGlslProgramGLES(source, channels, m_Variants[0], m_Texts, "GLSL"))
+    if (source.empty())
         return;
+    if (!CreateGlslProgramGLES(source, channels, m_Variants[0], m_Texts, "GLSL"))
+    {
+        LogToConsole("Warning: Creation of shader '%s' failed.", "GLSL");
+        return;
+    }
     m_SourceText = m_Texts.fragment;
-    UseProgramCachedGLES(m_Variants[0].program);
-    ScanProgramUniforms(m_Variants[0].program, params, nullptr, true);
+    InitProgramParameters(m_Variants[0].program, params, nullptr);
     params.MakeReady();
     AllocateUniformCache(m_Caches[0], params, -1, -1);
+    if (int32_t(params.GetTextureParams().size()) > gGraphicsCaps.maxTexImageUnits)
+    {
+        LogToConsole("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.",
+                     "GLSL");
+        return;
+    }
     m_NotSupported = false;
 }
 
@@ -296,8 +453,7 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameterSet& param
         m_FogFailed[fogMode] = true;
         return 0;
     }
-    UseProgramCachedGLES(program);
-    ScanProgramUniforms(program, params, nullptr, true);
+    InitProgramParameters(program, params, nullptr);
     m_FogParamsLocation[fogMode] = glGetUniformLocation(program, "_vorna_FogParams");
     m_FogColorLocation[fogMode] = glGetUniformLocation(program, "_vorna_FogColor");
     params.MakeReady();
@@ -305,7 +461,8 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameterSet& param
     return fogMode;
 }
 
-int GlslGpuProgramGLES::ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer)
+int GlslGpuProgramGLES::ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer,
+                                  UniformBufferSetGLES* uniformBuffers)
 {
     if (m_Variants[0].program == 0)
         return -1;
@@ -317,6 +474,8 @@ int GlslGpuProgramGLES::ApplyGLES(const GpuProgramParameterSet& params, const ui
     UniformValueCache& cache = m_Caches[variant];
     const uint8_t* cursor = valueBuffer;
     ApplyUniformValues(cache, params, nullptr, valueBuffer != nullptr ? &cursor : nullptr);
+    if (valueBuffer != nullptr)
+        ApplyBlockValues(uniformBuffers, params, &cursor);
     if (valueBuffer != nullptr)
         for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams())
         {
@@ -355,8 +514,8 @@ void GlslGpuProgramGLES::ApplyPropertyOverrides(const GpuProgramParameterSet& pa
             continue;
         if (matrix)
         {
-            if (property.count >= 16)
-                glUniformMatrix4fv(param->m_Index, 1, GL_FALSE, value);
+            if (property.count >= (param->m_RowCount == 3 ? 12 : 16))
+                UploadMatrixUniform(param->m_Index, param->m_RowCount, value, property.count);
             continue;
         }
         float vector[4] = {0, 0, 0, 0};

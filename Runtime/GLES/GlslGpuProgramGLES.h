@@ -1,8 +1,8 @@
 // The GPU program of the OpenGL ES devices: one GLSL text with a vertex and a fragment section, linked
 // with the engine's attribute locations, its uniforms scanned into the parameter set (samplers get their
 // units in the order GL lists them), and its values written through a cache of the last value of each
-// uniform location. Fog variants are not built yet: every fog mode draws variant 0. The thread owning the
-// GL context only.
+// uniform location; members of uniform blocks (OpenGL ES 3.0) are written into the device's uniform
+// buffers. Fog variants are built on request. The thread owning the GL context only.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +28,29 @@ void FreeUniformCache(UniformValueCache& cache);
 // through glUniformNiv (values truncated toward zero). Locations outside the cache are written uncached.
 void SetUniformCached(UniformValueCache& cache, int components, bool isInteger, int location, const float* value);
 
+class UniformBufferSetGLES;
+
+// The engine property an older lighting-interface uniform stands for ("_glesLightSource[2].position" is
+// "vorna_LightPosition2", "_glesLightModel.ambient" "glstate_lightmodel_ambient"); null for other names.
+const char* LookupBuiltinUniformName(const std::string& name);
 // Adds every uniform of a linked program to the parameter set (vectors, 3 x 3 and 4 x 4 matrices, arrays
-// element by element, samplers with their units when assignSamplers).
+// element by element, samplers with their units when assignSamplers), under the engine property names of
+// the renaming table. With uniform blocks (OpenGL ES 3.0) block i of a fresh set becomes constant buffer i
+// at binding point i, and its members are added to it at their byte offsets.
 void ScanProgramUniforms(uint32_t program, GpuProgramParameterSet& params, SortedPropertySet* used,
                          bool assignSamplers);
+// After a link: binds the program, scans its uniforms with sampler units and declares every constant
+// buffer of the set to the real device (SetConstantBufferInfo).
+void InitProgramParameters(uint32_t program, GpuProgramParameterSet& params, SortedPropertySet* used);
+// The position of the constant buffer named nameId in the set, -1 when absent.
+int FindConstantBufferPosition(const GpuProgramParameterSet& params, int32_t nameId);
+// Writes bytes at offset of constant buffer `position` of the set into the device's uniform buffer of that
+// block (bound at the block's binding point); nothing when the device has not declared the block.
+void WriteBlockValue(UniformBufferSetGLES& uniformBuffers, const GpuProgramParameterSet& params, int position,
+                     int32_t offset, const void* data, int32_t bytes);
+// A matrix uniform from the first `count` floats of a column-major 4 x 4 (identity beyond them): rows 3
+// uploads its upper-left 3 x 3, any other a 4 x 4.
+void UploadMatrixUniform(int location, int rows, const float* floats, int count);
 // Writes the set's value parameters: from the value buffer at *cursor (which moves on), or without a
 // cursor from the device's built-in tables.
 void ApplyUniformValues(UniformValueCache& cache, const GpuProgramParameterSet& params, const float* builtinValues,
@@ -49,8 +68,11 @@ public:
     int GetFogVariant(int fogMode, GpuProgramParameterSet& params, VertexChannelBindings& channels);
     // Binds the variant of the device's fog mode (variant 0 while that one is not built), writes the values
     // of the buffer (values, then one TextureBinding per texture parameter) and, in a fog variant, the fog
-    // colour and parameters; answers the variant used, -1 when the program was not built.
-    int ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer);
+    // colour and parameters; answers the variant used, -1 when the program was not built. Values of
+    // constant buffers go into uniformBuffers (skipped without one); the caller uploads them
+    // (UploadAndBind) once the draw's built-in values are written too.
+    int ApplyGLES(const GpuProgramParameterSet& params, const uint8_t* valueBuffer,
+                  UniformBufferSetGLES* uniformBuffers = nullptr);
     // The per-draw property overrides (SetMaterialProperties) on the variant ApplyGLES bound: vectors and
     // floats through the variant's cache, matrices directly; names the program lacks, entries of another
     // kind than the uniform and entries reaching past the values are skipped.

@@ -134,6 +134,40 @@ TEST_F(CapsRules, OpenGLES30RulesAndTheUnitClamp)
         EXPECT_EQ(ClampTextureUnitCount(queried), kept) << queried;
 }
 
+TEST_F(CapsRules, TheMultisampleExtensionOfOpenGLES30PrefersIMGOverEXT)
+{
+    struct Case
+    {
+        const char* extensions;
+        bool available;
+        uint32_t query;
+    };
+    const Case cases[] = {
+        {"GL_EXT_multisampled_render_to_texture GL_IMG_multisampled_render_to_texture", true, 0x9135},
+        {"GL_EXT_multisampled_render_to_texture", true, 0x8D57},
+        {"GL_EXT_multisampled_render_to_texture2 GL_IMG_multisampled", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extensions);
+        SetGLExtensionString(c.extensions);
+        gGLES30Functions.renderbufferStorageMultisample =
+            reinterpret_cast<decltype(gGLES30Functions.renderbufferStorageMultisample)>(&glRenderbufferStorageMultisample);
+        bool available = !c.available;
+        uint32_t query = 1;
+        ChooseMultisampleExtension(available, query);
+        EXPECT_EQ(available, c.available);
+        EXPECT_EQ(query, c.query);
+        if (!c.available)
+        {
+            EXPECT_EQ(gGLES30Functions.renderbufferStorageMultisample, nullptr);
+            EXPECT_EQ(gGLES30Functions.framebufferTexture2DMultisample, nullptr);
+        }
+    }
+    gGLES30Functions = GLFunctionTable();
+}
+
 class CapsOnThisMachine : public GLESFixture
 {
 };
@@ -158,6 +192,22 @@ TEST_F(CapsOnThisMachine, OpenGLES30FillsTheRecord)
     EXPECT_EQ(caps.halfFloatType, uint32_t(GL_HALF_FLOAT));
     EXPECT_TRUE(caps.hasMultiSampleRT);
     EXPECT_GT(caps.maxSamples, 0);
+    // The multisampled render-to-texture extension decides resolve on store and the samples query.
+    const bool msrtt = has("GL_IMG_multisampled_render_to_texture") || has("GL_EXT_multisampled_render_to_texture");
+    EXPECT_EQ(caps.hasMultiSampleAutoResolve, msrtt);
+    EXPECT_EQ(caps.hasMultisampledRenderToTexture, msrtt);
+    EXPECT_EQ(caps.maxSamplesQuery, has("GL_IMG_multisampled_render_to_texture") ? 0x9135u : uint32_t(GL_MAX_SAMPLES));
+    // The core entry points of queries, program binaries, uniform blocks and buffer mapping.
+    const GLFunctionTable& gl = gGLES30Functions;
+    EXPECT_EQ(gl.getProgramBinary, &glGetProgramBinary);
+    EXPECT_EQ(gl.programBinary, &glProgramBinary);
+    EXPECT_EQ(gl.genQueries, &glGenQueries);
+    EXPECT_EQ(gl.uniformBlockBinding, &glUniformBlockBinding);
+    EXPECT_EQ(gl.getActiveUniformsiv, &glGetActiveUniformsiv);
+    EXPECT_EQ(gl.bindBufferBase, &glBindBufferBase);
+    EXPECT_EQ(gl.mapBufferRange, &glMapBufferRange);
+    EXPECT_EQ(gl.unmapBuffer, &glUnmapBuffer);
+    EXPECT_EQ(gGL, &gGLES30Functions);
     EXPECT_GE(caps.maxMRTs, 1);
     EXPECT_LE(caps.maxMRTs, 4);
     EXPECT_GT(caps.maxUniformBlockSize, 0);

@@ -24,6 +24,7 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GLES/VertexDrawGLES.h"
+#include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
@@ -628,6 +629,44 @@ TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
     m_Device->SetShadersThreadable(nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(m_Device->IsShaderActive(1));
     m_Device->DestroyGpuProgram(program);
+}
+
+TEST_P(GfxDeviceGLES20Test, ShaderParametersOfAFogModeAreTheFogVariantsAndDestroyingFreesTheSubProgram)
+{
+    const std::string source = "!!GLES\n"
+                               "#ifdef VERTEX\n"
+                               "attribute vec4 _glesVertex;\n"
+                               "void main() { gl_Position = _glesVertex; }\n"
+                               "#endif\n"
+                               "#ifdef FRAGMENT\n"
+                               "uniform lowp vec4 _Tint;\n"
+                               "void main() { gl_FragColor = _Tint; }\n"
+                               "#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = m_Device->CreateGpuProgram(source, output);
+    ASSERT_NE(program, nullptr);
+    auto* glsl = static_cast<GlslGpuProgramGLES*>(program);
+    auto* sub = new Velquin::SubProgram(program, output);
+    ASSERT_NE(&sub->GetParams(2), &sub->GetParams(0));
+    EXPECT_TRUE(sub->GetParams(2).GetValueParams().empty());
+
+    // Fog mode 2: the exponential variant is built into that mode's set; -1 (after an invalidation) and 0
+    // build nothing.
+    m_Device->CreateShaderParameters(sub, -1);
+    m_Device->CreateShaderParameters(sub, 0);
+    EXPECT_EQ(glsl->GetGLProgram(1), 0u);
+    EXPECT_EQ(glsl->GetGLProgram(2), 0u);
+    m_Device->CreateShaderParameters(sub, 2);
+    EXPECT_NE(glsl->GetGLProgram(2), 0u);
+    ASSERT_EQ(sub->GetParams(2).GetValueParams().size(), 1u);
+    EXPECT_EQ(sub->GetParams(2).GetValueParams()[0].m_Name, ShaderPropertyName::Init("_Tint"));
+    EXPECT_EQ(sub->GetParams(2).GetValueParams()[0].m_Index, glGetUniformLocation(glsl->GetGLProgram(2), "_Tint"));
+    EXPECT_EQ(glsl->GetGLProgram(1), 0u) << "only the mode asked for";
+    m_Device->CreateShaderParameters(nullptr, 1);
+
+    // The sub-program hands its program back to the device when it is destroyed (checked under the
+    // address sanitizer).
+    m_Device->DestroySubProgram(sub);
 }
 
 TEST_P(GfxDeviceGLES20Test, ImmediateBatchesAreDrawnAtAPrimitiveBoundaryPastTwoThousandFortyThreeVertices)

@@ -14,7 +14,11 @@
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/GLExtensionFunctions.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GLES/FixedFunctionGLES.h"
+#include "Runtime/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GLES/GlslProgramGLES.h"
+#include "Runtime/GLES/UniformBufferSetGLES.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -276,6 +280,85 @@ TEST_F(GlslBinaryCacheTest, AProgramIsStoredAndLoadedInAFreshContext)
     EXPECT_TRUE(loaded.fromCache);
     EXPECT_EQ(loaded.vertexShader, 0u);
     EXPECT_EQ(glGetAttribLocation(loaded.program, "_glesMultiTexCoord1"), 4);
+    DeleteGlslVariantGLES(loaded);
+}
+
+TEST_F(GlslBinaryCacheTest, AProgramWithUniformBlocksIsLoadedInAFreshContextWithItsBlocksAndDraws)
+{
+    gGraphicsCaps.useUniformBlocksForFixedFunction = true;
+    gGraphicsCaps.highPrecisionFragmentDefault = true;
+    const char* source = "#version 300 es\n"
+                         "#ifdef VERTEX\n"
+                         "in vec4 _glesVertex;\n"
+                         "void main() { gl_Position = _glesVertex; }\n"
+                         "#endif\n"
+                         "#ifdef FRAGMENT\n"
+                         "layout(std140) uniform Tints { vec4 _TintA; vec4 _TintB; };\n"
+                         "out lowp vec4 colour;\n"
+                         "void main() { colour = _TintA + _TintB; }\n"
+                         "#endif\n";
+    VertexChannelBindings channels;
+    GlslVariantGLES variant;
+    GlslProgramTextsGLES texts;
+    ASSERT_TRUE(CreateGlslProgramGLES(source, channels, variant, texts, "Test/Blocks"));
+    EXPECT_FALSE(variant.fromCache);
+    ASSERT_TRUE(std::filesystem::exists(GetShaderBinaryCacheFolder() +
+                                        ShaderBinaryCacheFileName(0, texts.vertex, texts.fragment)));
+    DeleteGlslVariantGLES(variant);
+
+    DropContext();
+    MakeContext();
+    gGLES30Functions.bindBufferBase = glBindBufferBase;
+    GlslVariantGLES loaded;
+    GlslProgramTextsGLES again;
+    ASSERT_TRUE(CreateGlslProgramGLES(source, channels, loaded, again, "Test/Blocks"));
+    EXPECT_TRUE(loaded.fromCache);
+    InvalidateProgramCacheGLES();
+    GpuProgramParameterSet params;
+    ScanProgramUniforms(loaded.program, params, nullptr, true);
+    params.MakeReady();
+    ASSERT_EQ(params.GetConstantBuffers().size(), 1u);
+    const GpuProgramParameterSet::ConstantBufferParameters& block = params.GetConstantBuffers()[0];
+    EXPECT_EQ(block.m_Name, ShaderPropertyName::Init("Tints"));
+    EXPECT_EQ(block.m_Size, 32);
+    int32_t inBuffer = -2;
+    const GpuProgramParameterSet::ValueParameter* tintB = params.FindParam(ShaderPropertyName::Init("_TintB"), &inBuffer);
+    ASSERT_NE(tintB, nullptr);
+    EXPECT_EQ(inBuffer, 0);
+    EXPECT_EQ(tintB->m_Index, 16);
+
+    // Drawn from the loaded binary with the block's values in a uniform buffer.
+    GLuint framebuffer = 0, renderbuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 4, 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glViewport(0, 0, 4, 4);
+    {
+        UniformBufferSetGLES buffers;
+        buffers.AddBuffer(block.m_Name, block.m_Size);
+        const float a[4] = {0.2f, 0.0f, 0.6f, 0.5f}, b[4] = {0.0f, 0.4f, 0.0f, 0.5f};
+        WriteBlockValue(buffers, params, 0, params.FindParam(ShaderPropertyName::Init("_TintA"), nullptr)->m_Index, a, 16);
+        WriteBlockValue(buffers, params, 0, tintB->m_Index, b, 16);
+        buffers.UploadAndBind();
+        glUseProgram(loaded.program);
+        static const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, corners);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glDisableVertexAttribArray(0);
+        uint8_t pixel[4] = {0, 0, 0, 0};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0], 51);
+        EXPECT_EQ(pixel[1], 102);
+        EXPECT_EQ(pixel[2], 153);
+        EXPECT_EQ(pixel[3], 255);
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &renderbuffer);
     DeleteGlslVariantGLES(loaded);
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GLES/CapsGLES.h"
 #include "Runtime/GLES/GLExtensionFunctions.h"
 #include "Runtime/GLES/RenderSurfaceGLES30.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
@@ -239,5 +240,117 @@ TEST_F(RenderSurfaceGLES30Test, TheBackBufferInternalFormatFollowsTheBoundBits)
         EXPECT_EQ(BackBufferInternalFormatGLES30(), storage) << std::hex << storage;
         m_Surfaces->DestroySystemSurface(surface);
     }
+}
+
+// Every colour format the capabilities record as renderable on this context: a texture surface of it is
+// made the target, cleared and read back in the read format of its class.
+TEST_F(RenderSurfaceGLES30Test, EverySupportedColourFormatIsDrawnToAndReadBack)
+{
+    GraphicsCaps caps;
+    InitCapsGLES30(caps);
+    enum ReadKind
+    {
+        kBytes,
+        kFloats,
+        kIntegers
+    };
+    struct Case
+    {
+        int format;
+        ReadKind read;
+        std::array<double, 4> expected; // after clearing to (1, 0, 1, 0), or (5, -3, 7, 9) for integers
+    };
+    const Case cases[] = {
+        {0, kBytes, {255, 0, 255, 0}},    {2, kFloats, {1, 0, 1, 0}},    {4, kBytes, {255, 0, 255, 255}},
+        {5, kBytes, {255, 0, 255, 0}},    {6, kBytes, {255, 0, 255, 0}},  {7, kBytes, {255, 0, 255, 0}},
+        {8, kBytes, {255, 0, 255, 0}},    {9, kFloats, {1, 0, 1, 1}},    {10, kBytes, {255, 0, 255, 0}},
+        {11, kFloats, {1, 0, 1, 0}},      {12, kFloats, {1, 0, 0, 1}},   {13, kFloats, {1, 0, 0, 1}},
+        {14, kFloats, {1, 0, 0, 1}},      {15, kFloats, {1, 0, 0, 1}},   {16, kBytes, {255, 0, 0, 255}},
+        {17, kIntegers, {5, -3, 7, 9}},   {18, kIntegers, {5, -3, 0, 1}}, {19, kIntegers, {5, 0, 0, 1}},
+    };
+    int drawn = 0;
+    for (const Case& c : cases)
+    {
+        if (!caps.supportsRenderTextureFormat[c.format])
+            continue;
+        SCOPED_TRACE(c.format);
+        const TextureID texture = m_Device.CreateTextureID();
+        RenderSurfaceGLES30* surface = m_Surfaces->CreateColorSurface(texture, 4, 4, 1, 2, c.format, 0);
+        ASSERT_NE(surface, nullptr);
+        LogCapture log;
+        m_Surfaces->SetRenderTargets(1, &surface, nullptr, -1);
+        EXPECT_EQ(log.Text(), "") << "complete";
+        std::array<double, 4> got = {-1, -1, -1, -1};
+        if (c.read == kIntegers)
+        {
+            const GLint value[4] = {5, -3, 7, 9};
+            glClearBufferiv(GL_COLOR, 0, value);
+            GLint pixel[4] = {0, 0, 0, 0};
+            glReadPixels(1, 1, 1, 1, GL_RGBA_INTEGER, GL_INT, pixel);
+            got = {double(pixel[0]), double(pixel[1]), double(pixel[2]), double(pixel[3])};
+        }
+        else
+        {
+            glClearColor(1, 0, 1, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (c.read == kFloats)
+            {
+                float pixel[4] = {0, 0, 0, 0};
+                glReadPixels(1, 1, 1, 1, GL_RGBA, GL_FLOAT, pixel);
+                got = {pixel[0], pixel[1], pixel[2], pixel[3]};
+            }
+            else
+            {
+                const std::array<int, 4> pixel = Read();
+                got = {double(pixel[0]), double(pixel[1]), double(pixel[2]), double(pixel[3])};
+            }
+        }
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(got, c.expected);
+        m_Surfaces->DestroySurface(surface);
+        ++drawn;
+    }
+    EXPECT_TRUE(caps.supportsRenderTextureFormat[0] && caps.supportsRenderTextureFormat[4]) << "core formats";
+    EXPECT_GE(drawn, 2);
+}
+
+// With the multisampled render-to-texture extension a multisampled texture surface keeps its texture and
+// is resolved when its contents are stored: the texture shows what was drawn without a blit.
+TEST_F(RenderSurfaceGLES30Test, AMultisampledTextureSurfaceResolvesOnStoreWhereTheExtensionIsOffered)
+{
+    bool available = false;
+    uint32_t query = 0;
+    ChooseMultisampleExtension(available, query);
+    gGraphicsCaps.hasMultisampledRenderToTexture = available;
+    if (!available || gGLES30Functions.framebufferTexture2DMultisample == nullptr ||
+        gGLES30Functions.renderbufferStorageMultisample == nullptr)
+        GTEST_SKIP() << "no multisampled render-to-texture extension on this context";
+    GLint samples = 0;
+    glGetIntegerv(GLenum(query), &samples);
+    gGraphicsCaps.maxSamples = samples;
+    if (samples < 2)
+        GTEST_SKIP() << "no multisampling";
+    const TextureID texture = m_Device.CreateTextureID();
+    RenderSurfaceGLES30* multi = m_Surfaces->CreateColorSurface(texture, 4, 4, 2, 2, 0, 0);
+    ASSERT_EQ(multi->kind, kSurface2DTexture);
+    EXPECT_EQ(multi->samples, 2);
+    LogCapture log;
+    m_Surfaces->SetRenderTargets(1, &multi, nullptr, -1);
+    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(ClearAndRead(0, 1, 1), (std::array<int, 4>{0, 255, 255, 255}));
+    // Switching targets stores the samples into the texture; a plain framebuffer over it reads them.
+    RenderSurfaceGLES30* other = m_Surfaces->CreateColorSurface(TextureID(), 4, 4, 1, 2, 0, 0);
+    m_Surfaces->SetRenderTargets(1, &other, nullptr, -1);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GetGLESTextureName(texture), 0);
+    EXPECT_EQ(Read(), (std::array<int, 4>{0, 255, 255, 255}));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    m_Surfaces->SetRenderTargets(1, &other, nullptr, -1);
+    m_Surfaces->DestroySurface(multi);
+    m_Surfaces->DestroySurface(other);
 }
 } // namespace
