@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 
 namespace
@@ -35,6 +37,8 @@ protected:
     void RegisterExtraClasses() override
     {
         GameObjectScriptTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
         RegisterClass_Font();
     }
     void TearDown() override
@@ -321,6 +325,75 @@ TEST_F(FontScriptTest, AThrowingHandlerIsLoggedAndANullFontRaisesAfterTheHandler
     EXPECT_EQ(Kind(Raised([] { Call_VornaEngine_Font_InvokeTextureRebuilt_Internal_VornaEngine_Font(nullptr); })),
               "NullReferenceException");
     EXPECT_EQ(TakeCalls(), Calls{"first null"});
+}
+
+// With no device the glyphs go into the texture's own pixels.
+class FontTextureScriptTest : public FontScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        FontScriptTest::SetUp();
+        m_SavedCaps = gGraphicsCaps;
+        gGraphicsCaps.maxTextureSize = 4096;
+        gGraphicsCaps.updateFontTextureOnCpu = true;
+    }
+    void TearDown() override
+    {
+        FontScriptTest::TearDown();
+        if (m_Texture != nullptr)
+            DeleteObject(m_Texture);
+        gGraphicsCaps = m_SavedCaps;
+    }
+    // A dynamic font of size 16 over Liberation Sans (the curated system fonts) with its own texture.
+    Font& SansFont()
+    {
+        Font& font = NewFont("Sans");
+        font.m_ConvertCase = Font::kDynamicConvertCase;
+        font.m_FontSize = 16;
+        font.m_FontNames = {"Liberation Sans"};
+        m_Texture = static_cast<Texture2D*>(
+            CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Texture->Reset();
+        font.m_Texture.SetInstanceID(m_Texture->GetInstanceID());
+        font.AwakeAfterLoad(0);
+        return font;
+    }
+    static const CharacterInfo* Record(const Font& font, char16_t code, int32_t size, int32_t style)
+    {
+        for (const CharacterInfo& info : font.m_CharacterRects)
+            if (info.index == code && info.size == size && info.style == style)
+                return &info;
+        return nullptr;
+    }
+
+    Texture2D* m_Texture = nullptr;
+    GraphicsCaps m_SavedCaps;
+};
+
+// The script's request renders its characters at the size and style it names, and the glyph query finds
+// exactly those.
+TEST_F(FontTextureScriptTest, RequestedCharactersAreRenderedAtTheirSizeAndStyle)
+{
+    Font& font = SansFont();
+    Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(Script(font), Str("Hi"), 20, 1);
+    ASSERT_EQ(font.m_CharacterRects.size(), 2u);
+    const CharacterInfo* h = Record(font, u'H', 20, 1);
+    ASSERT_NE(h, nullptr);
+    ASSERT_NE(Record(font, u'i', 20, 1), nullptr);
+
+    const Answer bold = Query(font, u'H', 20, 1);
+    ASSERT_TRUE(bold.found);
+    EXPECT_EQ(Floats(bold.info.uv), (std::vector<float>{h->uv.x, h->uv.y, h->uv.width, h->uv.height}));
+    EXPECT_LT(bold.info.uv.m_Height, 0.0f) << "dynamic glyphs lie upside down in the texture";
+    EXPECT_FLOAT_EQ(bold.info.width, h->width);
+    EXPECT_GT(bold.info.width, 0.0f);
+    EXPECT_FALSE(Query(font, u'H', 20, 0).found) << "not rendered plain";
+    EXPECT_FALSE(Query(font, u'H', 16, 1).found) << "not rendered at the font's own size";
+    // The font's own size is asked for as 0 and stored as 0.
+    Call_VornaEngine_Font_RequestCharactersInTexture_String_Int32_VornaEngine_FontStyle(Script(font), Str("H"), 0, 0);
+    EXPECT_NE(Record(font, u'H', 0, 0), nullptr);
+    EXPECT_TRUE(Query(font, u'H', 16, 0).found);
 }
 
 } // namespace
