@@ -40,12 +40,14 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     ASSERT_FALSE(classes.iEnumerator_MoveNext.IsNull());
     EXPECT_STREQ(ZentuApiMethodGetName(classes.iEnumerator_MoveNext.method), "MoveNext");
     EXPECT_FALSE(classes.iDisposable_Dispose.IsNull());
+    ASSERT_FALSE(classes.font_InvokeTextureRebuilt_Internal.IsNull());
+    EXPECT_STREQ(ZentuApiMethodGetName(classes.font_InvokeTextureRebuilt_Internal.method),
+                 "InvokeTextureRebuilt_Internal");
 
     // Required entries log; optional ones do not; the first-assembly classes log through their look-up.
     const char* const logged[] = {
         "Unable to find type [VornaEngine.dll]VornaEngine.Camera",
         "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
-        "Unable to find method InvokeTextureRebuilt_Internal in [VornaEngine.dll]VornaEngine.Font",
     };
     for (const char* text : logged)
         EXPECT_EQ(log.Count(text), 1) << text;
@@ -61,7 +63,7 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     const char* const silent[] = {"ADBannerView",  "FireBannerWasClicked", "FormerlySerializedAsAttribute",
                                   "RaycastHit",    "MonoBehaviour",        "RenderTexture",
                                   "IEnumerator",   "couldn't be found",    "AttributeHelperEngine",
-                                  "SerializeField", "CallLogCallback",     "StackTraceUtility"};
+                                  "SerializeField", "CallLogCallback",     "StackTraceUtility", "InvokeTextureRebuilt_Internal"};
     for (const char* name : silent)
         EXPECT_EQ(log.Count(name), 0) << name;
 }
