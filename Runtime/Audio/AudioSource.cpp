@@ -447,11 +447,10 @@ void AudioSource::SetupGroups()
             LogKitError(output->addGroup(m_WetGroup));
         }
     }
-    if (GameObject* go = GetGameObjectPtr())
-        for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
-                if (FMOD::DSP* unit = static_cast<AudioFilter*>(go->GetComponentPtrAtIndex(i))->GetDSP())
-                    unit->setActive(!BypassEffects);
+    std::vector<FMOD::DSP*> units;
+    GetFilterDSPs(units, true);
+    for (FMOD::DSP* unit : units)
+        unit->setActive(!BypassEffects);
     FMOD_REVERB_CHANNELPROPERTIES send{};
     send.Room = BypassReverbZones ? -10000 : 0;
     ForEachChannel([&](FMOD::Channel* c, float, bool) { c->setReverbProperties(&send); });

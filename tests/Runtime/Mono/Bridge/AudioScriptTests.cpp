@@ -8,6 +8,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -473,4 +474,163 @@ TEST_F(AudioScriptTest, AudioComponentsHaveTheirScriptClasses)
     EXPECT_EQ(classOf(Wrap(ConstantClip())), zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_AudioClip));
     EXPECT_EQ(ID(Call_VornaEngine_GameObject_get_audio(Wrap<VornaEngine_GameObject_t>(source.GetGameObjectPtr()))),
               source.GetInstanceID());
+}
+
+namespace
+{
+// Script filters on a source's or the listener's game object, heard through the mixer.
+class AudioScriptFilterTest : public AudioScriptTest
+{
+protected:
+    // A source of the constant 0.5 with the script on its game object, playing.
+    AudioSource& FilteredSource(const char* script, MonoBehaviour** behaviour = nullptr)
+    {
+        AudioSource& source = Source(ConstantClip());
+        MonoBehaviour* added = AddScript(*source.GetGameObjectPtr(), script);
+        if (behaviour != nullptr)
+            *behaviour = added;
+        source.Play(0.0);
+        m_Audio->Update();
+        return source;
+    }
+    // The left channel of the mix after the first block.
+    float Heard()
+    {
+        const std::vector<float> out = Mix(2048);
+        return out[2 * 2000];
+    }
+    static Calls FilterCalls()
+    {
+        Calls calls;
+        for (const std::string& call : TakeCalls())
+            if (calls.empty() || calls.back() != call)
+                calls.push_back(call);
+        return calls;
+    }
+    static constexpr float kPlain = 0.5f * kListenerVolume;
+};
+} // namespace
+
+// The script halves every sample in place; it sees interleaved stereo blocks with their channel count.
+TEST_F(AudioScriptFilterTest, AScriptFilterProcessesTheSourcesSamples)
+{
+    FilteredSource("HalvingFilter");
+    TakeCalls();
+    EXPECT_NEAR(Heard(), 0.5f * kPlain, 1e-4f);
+    const Calls calls = FilterCalls();
+    ASSERT_FALSE(calls.empty());
+    for (const std::string& call : calls)
+    {
+        EXPECT_EQ(call.rfind("HalvingFilter.OnAudioFilterRead ", 0), 0u) << call;
+        EXPECT_EQ(call.substr(call.size() - 2), " 2") << call;
+    }
+}
+
+// A disabled script passes the block through without being called; enabling it again brings it back.
+TEST_F(AudioScriptFilterTest, ADisabledScriptFilterPassesTheSoundThrough)
+{
+    MonoBehaviour* script = nullptr;
+    FilteredSource("HalvingFilter", &script);
+    script->SetEnabled(false);
+    Heard();
+    TakeCalls();
+    EXPECT_NEAR(Heard(), kPlain, 1e-4f);
+    EXPECT_TRUE(TakeCalls().empty());
+    script->SetEnabled(true);
+    Heard();
+    EXPECT_NEAR(Heard(), 0.5f * kPlain, 1e-4f);
+}
+
+// A script that raises leaves each block as it came in (what it wrote before raising is dropped), the
+// mixer goes on, and every block logs the exception.
+TEST_F(AudioScriptFilterTest, AScriptFilterThatRaisesLeavesTheBlockUnchanged)
+{
+    FilteredSource("RaisingFilter");
+    Heard();
+    LogCapture log;
+    EXPECT_NEAR(Heard(), kPlain, 1e-4f);
+    const int first = log.Count("VornaException: filter failed");
+    EXPECT_GE(first, 1);
+    EXPECT_NEAR(Heard(), kPlain, 1e-4f);
+    EXPECT_EQ(log.Count("VornaException: filter failed"), 2 * first);
+}
+
+// Scripts without the callback are no filters; a destroyed script's filter leaves the path.
+TEST_F(AudioScriptFilterTest, OnlyLiveScriptsWithTheCallbackFilter)
+{
+    MonoBehaviour* silent = nullptr;
+    AudioSource& plain = FilteredSource("SilentScript", &silent);
+    EXPECT_EQ(GetScriptFilter(*silent, true), nullptr);
+    EXPECT_NEAR(Heard(), kPlain, 1e-4f);
+    plain.Stop(true);
+
+    MonoBehaviour* halving = nullptr;
+    FilteredSource("HalvingFilter", &halving);
+    EXPECT_NEAR(Heard(), 0.5f * kPlain, 1e-4f);
+    DestroyObjectImmediate(halving, true);
+    TakeCalls();
+    EXPECT_NEAR(Heard(), kPlain, 1e-4f);
+    EXPECT_TRUE(TakeCalls().empty());
+}
+
+// A script filter on the listener's game object shapes everything heard; it is made only on an active game
+// object.
+TEST_F(AudioScriptFilterTest, AScriptFilterOnTheListenerShapesTheWholeMix)
+{
+    GameObject& inactive = Named("Asleep", false);
+    MonoBehaviour* asleep = AddScript(inactive, "HalvingFilter");
+    EXPECT_EQ(GetScriptFilter(*asleep, true), nullptr);
+
+    GameObject& ears = Named("Ears2");
+    AddScript(ears, "HalvingFilter");
+    std::string error;
+    Component* listener = CreateAndAttachComponent(ears, AudioListener::kClassID, nullptr, nullptr, &error);
+    ASSERT_NE(listener, nullptr) << error;
+    AudioSource& source = Source(ConstantClip());
+    source.Play(0.0);
+    m_Audio->Update();
+    EXPECT_NEAR(Heard(), 0.5f * kPlain, 1e-4f);
+}
+
+// The clip's callbacks: unset ones ignore the engine's call; a combined callback runs the earlier delegate
+// first; a seek reaches the generator.
+TEST_F(AudioScriptTest, ClipCallbacksReachTheScriptsDelegates)
+{
+    ScriptClip* clip = Script(ConstantClip());
+    auto floats = [](int32_t length)
+    {
+        return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Single),
+                                                        length);
+    };
+    auto at = [](zentu::vm::ManagedArray* array, int i)
+    { return *static_cast<float*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(float), i)); };
+    zentu::vm::ManagedArray* buffer = floats(3);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_AudioClip_InvokeReadSamplesCallback_SingleArray(clip, buffer); }), "");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_AudioClip_InvokeSetSamplePositionCallback_Int32(clip, 9); }), "");
+    EXPECT_EQ(at(buffer, 0), 0.0f);
+
+    Scripts_SampleGenerator_t* generator = New_Scripts_SampleGenerator();
+    auto method = [](uint32_t token)
+    { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); };
+    auto* fill = New_VornaEngine_AudioClip_ReadSamplesCallback_Object_IntPtr(
+        reinterpret_cast<zentu::vm::ManagedObject*>(generator), method(zentu::gen::kToken_Scripts_SampleGenerator_Fill_SingleArray));
+    auto* ones = New_VornaEngine_AudioClip_ReadSamplesCallback_Object_IntPtr(
+        nullptr, method(zentu::gen::kToken_Scripts_SampleGenerator_FillOnes_SingleArray));
+    auto* seek = New_VornaEngine_AudioClip_SetSamplePositionCallback_Object_IntPtr(
+        reinterpret_cast<zentu::vm::ManagedObject*>(generator), method(zentu::gen::kToken_Scripts_SampleGenerator_Seek_Int32));
+    // Fill, then add one: the generator's position plus one.
+    clip->m_PCMReaderCallback = reinterpret_cast<VornaEngine_AudioClip_ReadSamplesCallback_t*>(
+        Call_System_Delegate_Combine_System_Delegate_System_Delegate(reinterpret_cast<System_Delegate_t*>(fill),
+                                                                     reinterpret_cast<System_Delegate_t*>(ones)));
+    clip->m_PCMSetPositionCallback = seek;
+    Call_VornaEngine_AudioClip_InvokeSetSamplePositionCallback_Int32(clip, 100);
+    EXPECT_EQ(generator->m_Position, 100);
+    Call_VornaEngine_AudioClip_InvokeReadSamplesCallback_SingleArray(clip, buffer);
+    EXPECT_EQ(at(buffer, 0), 101.0f);
+    EXPECT_EQ(at(buffer, 2), 103.0f);
+    EXPECT_EQ(generator->m_Position, 103);
+
+    clip->m_PCMSetPositionCallback = nullptr;
+    Call_VornaEngine_AudioClip_InvokeSetSamplePositionCallback_Int32(clip, 7);
+    EXPECT_EQ(generator->m_Position, 103);
 }
