@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Math/AnimationCurveTransfer.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -22,8 +23,13 @@ void Clamp(float& value, float low, float high) { value = std::clamp(value, low,
 void ReleaseFilterDSPsOfGameObject(GameObject& gameObject)
 {
     for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(i);
         if (IsDerivedFrom(gameObject.GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
-            static_cast<AudioFilter*>(gameObject.GetComponentPtrAtIndex(i))->ReleaseDSP();
+            static_cast<AudioFilter*>(component)->ReleaseDSP();
+        else if (AudioCustomFilter* filter = component != nullptr ? GetScriptFilter(*component, false) : nullptr)
+            filter->ReleaseDSP();
+    }
 }
 
 // ---- AudioFilter

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
@@ -110,10 +111,12 @@ void AudioListener::ApplyFilters()
         return;
     for (int i = 0; i < go->GetComponentCount(); ++i)
     {
-        // Script audio filters join here once script components can carry them.
-        if (!::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
-            continue;
-        FMOD::DSP* unit = static_cast<AudioFilter*>(go->GetComponentPtrAtIndex(i))->GetDSP();
+        Component* component = go->GetComponentPtrAtIndex(i);
+        FMOD::DSP* unit = nullptr;
+        if (::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
+            unit = static_cast<AudioFilter*>(component)->GetDSP();
+        else if (AudioCustomFilter* filter = component != nullptr ? GetScriptFilter(*component, true) : nullptr)
+            unit = filter->GetDSP();
         if (unit == nullptr)
             continue;
         LogKitError(unit->remove());

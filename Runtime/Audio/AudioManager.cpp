@@ -7,6 +7,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/CommandLine.h"
@@ -101,6 +102,18 @@ public:
     int SetCustomFilterBypass(FMOD::DSP* dsp, bool bypass) override
     {
         return dsp != nullptr ? dsp->setBypass(bypass) : FMOD_ERR_INVALID_PARAM;
+    }
+    AudioCustomFilter* CreateCustomFilter(AudioScriptFilterClient& client) override
+    {
+        return new AudioCustomFilter(client);
+    }
+    FMOD::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? filter->GetDSP() : nullptr;
+    }
+    FMOD::DSP* GetCustomFilterDSP(AudioCustomFilter* filter) override
+    {
+        return filter != nullptr ? filter->GetDSPIfCreated() : nullptr;
     }
     // There are no video textures yet.
     void StopVideoTextures() override {}
@@ -389,6 +402,8 @@ void AudioManager::ShutdownAudioSystem()
                                  if (auto* zone = dynamic_cast<AudioReverbZoneBase*>(&object))
                                      zone->ReleaseReverb();
                              });
+        // Script filters on game objects with neither a source nor a listener too.
+        AudioCustomFilter::ReleaseAllDSPs();
         for (FMOD::ChannelGroup** group : {&m_FXIgnoreVolume, &m_NoFXIgnoreVolume, &m_FXUseVolume, &m_NoFXUseVolume})
         {
             if (*group != nullptr)

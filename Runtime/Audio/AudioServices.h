@@ -10,6 +10,8 @@ namespace FMOD
 class DSP;
 }
 class AudioClip;
+class AudioCustomFilter;
+class AudioScriptFilterClient;
 class WWW;
 
 // The operations the engine calls on the module in the audio slot.
@@ -37,6 +39,11 @@ public:
     virtual void ReloadAudioSettings(int awakeMode) {}
     // A script filter unit's bypass; the kit's result.
     virtual int SetCustomFilterBypass(FMOD::DSP* dsp, bool bypass) { return 0; }
+    // A new script filter over the client, its unit made in bypass (the caller deletes it), or null.
+    virtual AudioCustomFilter* CreateCustomFilter(AudioScriptFilterClient& client) { return nullptr; }
+    // The filter's unit, made when missing; or only when it exists.
+    virtual FMOD::DSP* GetOrCreateCustomFilterDSP(AudioCustomFilter* filter) { return nullptr; }
+    virtual FMOD::DSP* GetCustomFilterDSP(AudioCustomFilter* filter) { return nullptr; }
 };
 
 // The module in the audio slot, or null without one.

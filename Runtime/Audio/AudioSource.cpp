@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Platform/Audio/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Math/AnimationCurveTransfer.h"
@@ -446,11 +447,10 @@ void AudioSource::SetupGroups()
             LogKitError(output->addGroup(m_WetGroup));
         }
     }
-    if (GameObject* go = GetGameObjectPtr())
-        for (int i = 0; i < go->GetComponentCount(); ++i)
-            if (::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
-                if (FMOD::DSP* unit = static_cast<AudioFilter*>(go->GetComponentPtrAtIndex(i))->GetDSP())
-                    unit->setActive(!BypassEffects);
+    std::vector<FMOD::DSP*> units;
+    GetFilterDSPs(units, true);
+    for (FMOD::DSP* unit : units)
+        unit->setActive(!BypassEffects);
     FMOD_REVERB_CHANNELPROPERTIES send{};
     send.Room = BypassReverbZones ? -10000 : 0;
     ForEachChannel([&](FMOD::Channel* c, float, bool) { c->setReverbProperties(&send); });
@@ -493,11 +493,16 @@ bool AudioSource::GetFilterDSPs(std::vector<FMOD::DSP*>& units, bool create)
         return false;
     for (int i = 0; i < go->GetComponentCount(); ++i)
     {
-        // Script audio filters join here once script components can carry them.
-        if (!::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
-            continue;
-        auto* filter = static_cast<AudioFilter*>(go->GetComponentPtrAtIndex(i));
-        if (FMOD::DSP* unit = create ? filter->GetDSP() : filter->GetDSPIfCreated())
+        Component* component = go->GetComponentPtrAtIndex(i);
+        FMOD::DSP* unit = nullptr;
+        if (::IsDerivedFrom(go->GetComponentClassIDAtIndex(i), AudioFilter::kClassID))
+        {
+            auto* filter = static_cast<AudioFilter*>(component);
+            unit = create ? filter->GetDSP() : filter->GetDSPIfCreated();
+        }
+        else if (AudioCustomFilter* filter = component != nullptr ? GetScriptFilter(*component, create) : nullptr)
+            unit = create ? filter->GetDSP() : filter->GetDSPIfCreated();
+        if (unit != nullptr)
             units.push_back(unit);
     }
     return !units.empty();

@@ -97,14 +97,17 @@ public:
     void SetSpread(float value);
     float GetSpread() const;
     void SetBypassEffects(bool value);
+    bool GetBypassEffects() const { return BypassEffects; }
     void SetBypassListenerEffects(bool value);
     void SetBypassReverbZones(bool value);
     void SetIgnoreListenerVolume(bool value);
+    bool GetIgnoreListenerVolume() const { return m_IgnoreListenerVolume; }
     void SetRolloffMode(int mode) { rolloffMode = mode; }
     int GetRolloffMode() const { return rolloffMode; }
     const AnimationCurve& GetRolloffCurve() const { return rolloffCustomCurve; }
     AnimationCurve& GetRolloffCurve() { return rolloffCustomCurve; }
     void SetIgnoreListenerPause(bool value) { m_IgnoreListenerPause = value; }
+    bool GetIgnoreListenerPause() const { return m_IgnoreListenerPause; }
     void SetPlayOnAwake(bool value) { m_PlayOnAwake = value; }
     bool GetPlayOnAwake() const { return m_PlayOnAwake; }
     void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
