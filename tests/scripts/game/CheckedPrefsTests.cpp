@@ -184,7 +184,9 @@ TEST_F(CheckedPrefsTest, TheSecretIsASetting)
     {
         std::string value;
         if (GetPreferenceStore().GetString(key, value))
+        {
             EXPECT_EQ(value.find(Utf8(Statics_Game_CheckedPrefs()->SecretText)), std::string::npos) << key;
+        }
     }
 }
 

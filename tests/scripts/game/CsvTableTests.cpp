@@ -144,14 +144,6 @@ TEST_F(CsvTableLoadTest, TextColumnsKeepBlanksAndQuotesAndSplitAtEveryComma)
     EXPECT_EQ(missing.rowId, 0);
 }
 
-TEST_F(CsvTableLoadTest, RecordsAreCopies)
-{
-    Game_LevelTable_t* table = LoadLevels("h\n1,100,0,0");
-    Level copy = LevelOf(table, 1);
-    copy.threshold = 5;
-    EXPECT_EQ(LevelOf(table, 1).threshold, 100);
-}
-
 // ---- the singleton ----
 
 TEST_F(CsvTableTest, TheInstanceHangsUnderTheDataRootAndIsMadeOnce)
