@@ -10,6 +10,7 @@
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/ShellScriptServices.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
 #include "Classes/VornaAppController.h"
@@ -175,6 +176,7 @@ void InstallShellServicesForEngine()
     InstallWWWConnectionServices();
     InstallHardwareStatsServices();
     InstallShellInputServices();
+    InstallShellScriptServices(PlayerShellDeviceCalls());
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }
