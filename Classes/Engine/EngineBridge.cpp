@@ -10,6 +10,7 @@
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/ShellScriptServices.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"
 #include "Classes/TrustedClock.h"
@@ -177,6 +178,7 @@ void InstallShellServicesForEngine()
     InstallHardwareStatsServices();
     InstallShellInputServices();
     InstallTrustedClockServices();
+    InstallShellScriptServices(PlayerShellDeviceCalls());
     if (const char* endpoint = getenv("VORNA_HWSTATS_ENDPOINT"))
         SetHardwareStatsEndpoint(endpoint);
 }

@@ -1,6 +1,22 @@
-// The on-screen keyboard's delegate, as far as the views need it: the one instance, and the hooks around
-// an interface rotation. Main thread only.
+// The on-screen keyboard's delegate: the one instance, the keyboard's state as the script API reads it
+// (text, active, done, canceled), the input-field hiding flag, and the hooks around an interface rotation.
+// The host has no system keyboard, so the views it would show are kept as a record of what is shown.
+// Main thread only.
 #pragma once
+
+#include <string>
+
+// The settings a keyboard is shown with.
+struct KeyboardShowParam
+{
+    int keyboardType = 0;
+    bool autocorrection = false;
+    bool multiline = false;
+    bool secure = false;
+    // The alert keyboard appearance.
+    bool alert = false;
+    std::string placeholder;
+};
 
 class KeyboardDelegate
 {
@@ -9,9 +25,50 @@ public:
     static void Initialize();
     static KeyboardDelegate* Instance();
     static void Destroy();
-    // Around an interface rotation; with no keyboard shown there is nothing to move.
+    // Around an interface rotation; with no system keyboard there is nothing to move.
     static void StartReorientation();
     static void FinishReorientation();
+
+    // Hides an active keyboard first, then shows one with the text and settings: a multi-line request
+    // uses a text view (no placeholder), a single-line one a text field with the placeholder. Clears done
+    // and canceled, applies the remembered input hiding, and makes the keyboard active.
+    void Show(const KeyboardShowParam& param, const std::string& text);
+    // The done button or the return key: the views hide and done becomes true.
+    void Hide();
+    // The cancel button: canceled, then hidden as above.
+    void TextInputCancel();
+    // The system keyboard went away: active follows whether the input view is still editing.
+    void SystemKeyboardDidHide();
+
+    const std::string& Text() const { return m_Text; }
+    void SetText(const std::string& text) { m_Text = text; }
+    bool Active() const { return m_Active; }
+    bool Done() const { return m_Done; }
+    bool Canceled() const { return m_Canceled; }
+
+    // What the views show while the keyboard is up.
+    const KeyboardShowParam& ShownParam() const { return m_Param; }
+    bool ShowsTextView() const { return m_Param.multiline; }
+    // The placeholder of the text field; empty for a text view.
+    const std::string& ShownPlaceholder() const { return m_ShownPlaceholder; }
+    bool InputFieldHidden() const { return m_InputFieldHidden; }
+
+    // Remembered for the process; applied at once to an active keyboard, else at the next Show.
+    static void SetInputHidden(bool hidden);
+    static bool InputHidden();
+
+private:
+    void UpdateInputHidden();
+
+    KeyboardShowParam m_Param;
+    std::string m_Text;
+    std::string m_ShownPlaceholder;
+    bool m_Active = false;
+    bool m_Done = false;
+    bool m_Canceled = false;
+    // The input view has the focus while the keyboard is shown.
+    bool m_Editing = false;
+    bool m_InputFieldHidden = false;
 };
 
 // Stops a full-screen movie when one plays; none plays without the movie player.

@@ -30,6 +30,7 @@
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLevelServices.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerScriptServices.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/IMGUI/GUIServices.h"
@@ -157,6 +158,7 @@ void InstallPlayerEngineFunctions()
     InstallNetworkDownloadServices();
     InstallParticleSystemServices();
     InstallDownloadCacheServices();
+    InstallPlayerScriptServices();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {

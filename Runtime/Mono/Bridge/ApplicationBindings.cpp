@@ -1,14 +1,21 @@
 // Natives of VornaEngine.Application's state (the quit request, the player's constant answers, the
-// persistent data folder), VornaEngine.SystemInfo (the host's system name and version, the graphics
-// back end's shader level) and VornaEngine.QualitySettings (the quality settings manager).
+// persistent data folder, the loaded level, URLs, language and reachability), VornaEngine.SystemInfo (the
+// host's system name and version, the graphics back end's shader level), VornaEngine.QualitySettings (the
+// quality settings manager), VornaEngine.Screen (the player's screen manager) and VornaEngine.Handheld.
 #include <string>
 
+#include "Classes/ShellScriptServices.h"
+#include "Platform/Host/Application.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/PlayerScriptServices.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedString;
 
@@ -17,6 +24,13 @@ namespace
 // The player's platform code.
 constexpr int32_t kPlayerPlatform = 8;
 constexpr const char* kEngineVersion = "4.7.0f1";
+// The system sound that vibrates the device.
+constexpr int kVibrationSoundID = 4095;
+
+std::string StringArgument(ManagedString* text)
+{
+    return ScriptingStringToUTF8(reinterpret_cast<zentu::vm::ManagedObject*>(text));
+}
 } // namespace
 
 namespace zentu::icall
@@ -37,6 +51,45 @@ ManagedString* VornaEngine_Application_get_vornaVersion() { return zentu::vm::Ze
 ManagedString* VornaEngine_Application_get_persistentDataPath()
 {
     return zentu::vm::ZentuApiStringNew(GetPersistentDataPath().c_str());
+}
+
+int32_t VornaEngine_Application_get_loadedLevel() { return GetPlayerScriptServices().loadedLevelIndex(); }
+
+// The build settings' name of the loaded level; empty before a level is loaded.
+ManagedString* VornaEngine_Application_get_loadedLevelName()
+{
+    const BuildSettings* build = GetBuildSettings();
+    const int index = GetPlayerScriptServices().loadedLevelIndex();
+    const std::string name = build != nullptr && index >= 0 ? build->GetLevelName(index) : std::string();
+    return zentu::vm::ZentuApiStringNew(name.c_str());
+}
+
+// A level the build lists; this player streams no levels from the web, so no other name can be loaded.
+bool VornaEngine_Application_CanStreamedLevelBeLoadedByName_String(ManagedString* levelName_)
+{
+    const BuildSettings* build = GetBuildSettings();
+    return build != nullptr && build->GetLevelIndex(StringArgument(levelName_)) >= 0;
+}
+
+// The host records the URL; nothing is handed to another program.
+void VornaEngine_Application_OpenURL_String(ManagedString* url_)
+{
+    if (HostApplication* app = HostApplication::Shared())
+        app->OpenURLInSystem(StringArgument(url_));
+}
+
+int32_t VornaEngine_Application_get_systemLanguage() { return GetShellScriptServices().systemLanguage(); }
+int32_t VornaEngine_Application_get_internetReachability() { return GetShellScriptServices().internetReachability(); }
+
+int32_t VornaEngine_Screen_get_width() { return GetPlayerScriptServices().screenWidth(); }
+int32_t VornaEngine_Screen_get_height() { return GetPlayerScriptServices().screenHeight(); }
+float VornaEngine_Screen_get_dpi() { return GetPlayerScriptServices().screenDPI(); }
+void VornaEngine_Screen_set_sleepTimeout_Int32(int32_t value_) { GetPlayerScriptServices().setSleepTimeout(value_); }
+
+void VornaEngine_Handheld_Vibrate()
+{
+    if (HostApplication* app = HostApplication::Shared())
+        app->PlaySystemSound(kVibrationSoundID);
 }
 
 ManagedString* VornaEngine_SystemInfo_get_operatingSystem()

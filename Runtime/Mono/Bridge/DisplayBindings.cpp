@@ -1,0 +1,29 @@
+// Natives of VornaEngine.Display over the shell's displays, by the handle the engine gave the script API.
+#include <cstdint>
+
+#include "Classes/ShellScriptServices.h"
+
+namespace zentu::icall
+{
+
+void VornaEngine_Display_GetRenderingExtImpl_IntPtr_Int32Ref_Int32Ref(intptr_t nativeDisplay_, int32_t* w_, int32_t* h_)
+{
+    GetShellScriptServices().displayRenderingExtents(reinterpret_cast<void*>(nativeDisplay_), w_, h_);
+}
+
+void VornaEngine_Display_GetSystemExtImpl_IntPtr_Int32Ref_Int32Ref(intptr_t nativeDisplay_, int32_t* w_, int32_t* h_)
+{
+    GetShellScriptServices().displaySystemExtents(reinterpret_cast<void*>(nativeDisplay_), w_, h_);
+}
+
+void VornaEngine_Display_ActivateDisplayImpl_IntPtr(intptr_t nativeDisplay_)
+{
+    GetShellScriptServices().activateDisplay(reinterpret_cast<void*>(nativeDisplay_));
+}
+
+void VornaEngine_Display_SetRenderingResolutionImpl_IntPtr_Int32_Int32(intptr_t nativeDisplay_, int32_t w_, int32_t h_)
+{
+    GetShellScriptServices().setDisplayRenderingResolution(reinterpret_cast<void*>(nativeDisplay_), w_, h_);
+}
+
+} // namespace zentu::icall
