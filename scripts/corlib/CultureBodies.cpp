@@ -6,7 +6,10 @@
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/utils/Unicode.h"
+#include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
+#include "scripts/corlib/CultureNumbers.h"
 
 using zentu::icalls::CultureRecord;
 using zentu::icalls::CultureTables;
@@ -31,6 +34,14 @@ ManagedArray* Strings(const char* const* texts, int32_t count)
     for (int32_t i = 0; i < count; ++i)
         *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), i)) = Str(texts[i]);
     return array;
+}
+
+ManagedArray* Texts(const zentu::icalls::CultureText* texts, int32_t count)
+{
+    const char* decoded[16];
+    for (int32_t i = 0; i < count && i < 16; ++i)
+        decoded[i] = CultureTables::Text(texts[i]);
+    return Strings(decoded, count < 16 ? count : 16);
 }
 
 ManagedArray* Groups(const int32_t* sizes)
@@ -74,20 +85,20 @@ void FillInvariantNumbers(NumberInfo* n)
 
 void FillNumbers(NumberInfo* n, const zentu::icalls::NumberFormatRecord& r)
 {
-    n->currencyDecimalSeparator = Str(r.currencyDecimalSeparator);
-    n->currencyGroupSeparator = Str(r.currencyGroupSeparator);
-    n->numberDecimalSeparator = Str(r.numberDecimalSeparator);
-    n->numberGroupSeparator = Str(r.numberGroupSeparator);
-    n->percentDecimalSeparator = Str(r.percentDecimalSeparator);
-    n->percentGroupSeparator = Str(r.percentGroupSeparator);
-    n->currencySymbol = Str(r.currencySymbol);
-    n->percentSymbol = Str(r.percentSymbol);
-    n->nanSymbol = Str(r.nanSymbol);
-    n->perMilleSymbol = Str(r.perMilleSymbol);
-    n->negativeInfinitySymbol = Str(r.negativeInfinitySymbol);
-    n->positiveInfinitySymbol = Str(r.positiveInfinitySymbol);
-    n->negativeSign = Str(r.negativeSign);
-    n->positiveSign = Str(r.positiveSign);
+    n->currencyDecimalSeparator = Str(CultureTables::Text(r.currencyDecimalSeparator));
+    n->currencyGroupSeparator = Str(CultureTables::Text(r.currencyGroupSeparator));
+    n->numberDecimalSeparator = Str(CultureTables::Text(r.numberDecimalSeparator));
+    n->numberGroupSeparator = Str(CultureTables::Text(r.numberGroupSeparator));
+    n->percentDecimalSeparator = Str(CultureTables::Text(r.percentDecimalSeparator));
+    n->percentGroupSeparator = Str(CultureTables::Text(r.percentGroupSeparator));
+    n->currencySymbol = Str(CultureTables::Text(r.currencySymbol));
+    n->percentSymbol = Str(CultureTables::Text(r.percentSymbol));
+    n->nanSymbol = Str(CultureTables::Text(r.nanSymbol));
+    n->perMilleSymbol = Str(CultureTables::Text(r.perMilleSymbol));
+    n->negativeInfinitySymbol = Str(CultureTables::Text(r.negativeInfinitySymbol));
+    n->positiveInfinitySymbol = Str(CultureTables::Text(r.positiveInfinitySymbol));
+    n->negativeSign = Str(CultureTables::Text(r.negativeSign));
+    n->positiveSign = Str(CultureTables::Text(r.positiveSign));
     n->currencyNegativePattern = r.currencyNegativePattern;
     n->currencyPositivePattern = r.currencyPositivePattern;
     n->percentNegativePattern = r.percentNegativePattern;
@@ -122,23 +133,23 @@ void FillDates(DateInfo* d, const zentu::icalls::DateTimeFormatRecord* r)
         d->timeSeparator = Str(":");
         return;
     }
-    d->fullDateTimePattern = Str(r->fullDateTimePattern);
-    d->longDatePattern = Str(r->longDatePattern);
-    d->shortDatePattern = Str(r->shortDatePattern);
-    d->longTimePattern = Str(r->longTimePattern);
-    d->shortTimePattern = Str(r->shortTimePattern);
-    d->yearMonthPattern = Str(r->yearMonthPattern);
-    d->monthDayPattern = Str(r->monthDayPattern);
-    d->amDesignator = Str(r->amDesignator);
-    d->pmDesignator = Str(r->pmDesignator);
-    d->dayNames = Strings(r->dayNames, 7);
-    d->abbreviatedDayNames = Strings(r->abbreviatedDayNames, 7);
-    d->monthNames = Strings(r->monthNames, 13);
-    d->abbreviatedMonthNames = Strings(r->abbreviatedMonthNames, 13);
+    d->fullDateTimePattern = Str(CultureTables::Text(r->fullDateTimePattern));
+    d->longDatePattern = Str(CultureTables::Text(r->longDatePattern));
+    d->shortDatePattern = Str(CultureTables::Text(r->shortDatePattern));
+    d->longTimePattern = Str(CultureTables::Text(r->longTimePattern));
+    d->shortTimePattern = Str(CultureTables::Text(r->shortTimePattern));
+    d->yearMonthPattern = Str(CultureTables::Text(r->yearMonthPattern));
+    d->monthDayPattern = Str(CultureTables::Text(r->monthDayPattern));
+    d->amDesignator = Str(CultureTables::Text(r->amDesignator));
+    d->pmDesignator = Str(CultureTables::Text(r->pmDesignator));
+    d->dayNames = Texts(r->dayNames, 7);
+    d->abbreviatedDayNames = Texts(r->abbreviatedDayNames, 7);
+    d->monthNames = Texts(r->monthNames, 13);
+    d->abbreviatedMonthNames = Texts(r->abbreviatedMonthNames, 13);
     d->firstDayOfWeek = r->firstDayOfWeek;
     d->calendarWeekRule = r->calendarWeekRule;
-    d->dateSeparator = Str(r->dateSeparator);
-    d->timeSeparator = Str(r->timeSeparator);
+    d->dateSeparator = Str(CultureTables::Text(r->dateSeparator));
+    d->timeSeparator = Str(CultureTables::Text(r->timeSeparator));
 }
 
 void Fill(Culture* self, const CultureRecord* record)
@@ -158,9 +169,9 @@ void Fill(Culture* self, const CultureRecord* record)
     }
     self->cultureID = record->cultureId;
     self->parent_lcid = record->parentId;
-    self->m_name = Str(record->name);
-    self->englishname = Str(record->englishNames[0]);
-    self->nativename = Str(record->nativeName);
+    self->m_name = Str(CultureTables::Text(record->name));
+    self->englishname = Str(CultureTables::Text(record->englishNames[0]));
+    self->nativename = Str(CultureTables::Text(record->nativeName));
     if (const zentu::icalls::NumberFormatRecord* numbers = CultureTables::NumberFormat(*record))
         FillNumbers(self->numInfo, *numbers);
     else
@@ -341,4 +352,89 @@ ManagedString* System_Globalization_DateTimeFormatInfo_GetMonthName_Int32(DateIn
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionFromNameMessage(
             nullptr, "System", "ArgumentOutOfRangeException", "Valid values are between 1 and 13, inclusive."));
     return Element(self->monthNames, month_ - 1);
+}
+
+namespace
+{
+
+bool IsTypeOf(System_Type_t* type, int32_t typeIndex)
+{
+    return type != nullptr &&
+           reinterpret_cast<zentu::vm::ManagedObject*>(type) ==
+               zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(typeIndex)->byvalType);
+}
+
+} // namespace
+
+// IFormatProvider: a culture gives its number and date-time formats, each format object itself.
+zentu::vm::ManagedObject* System_Globalization_CultureInfo_GetFormat_System_Type(Culture* self,
+                                                                                 System_Type_t* formatType_,
+                                                                                 const ZentuMethod*)
+{
+    if (IsTypeOf(formatType_, zentu::gen::kType_System_Globalization_NumberFormatInfo))
+        return reinterpret_cast<zentu::vm::ManagedObject*>(self->numInfo);
+    if (IsTypeOf(formatType_, zentu::gen::kType_System_Globalization_DateTimeFormatInfo))
+        return reinterpret_cast<zentu::vm::ManagedObject*>(self->dateTimeInfo);
+    return nullptr;
+}
+zentu::vm::ManagedObject* System_Globalization_NumberFormatInfo_GetFormat_System_Type(NumberInfo* self,
+                                                                                      System_Type_t* formatType_,
+                                                                                      const ZentuMethod*)
+{
+    return IsTypeOf(formatType_, zentu::gen::kType_System_Globalization_NumberFormatInfo)
+               ? reinterpret_cast<zentu::vm::ManagedObject*>(self)
+               : nullptr;
+}
+zentu::vm::ManagedObject* System_Globalization_DateTimeFormatInfo_GetFormat_System_Type(DateInfo* self,
+                                                                                        System_Type_t* formatType_,
+                                                                                        const ZentuMethod*)
+{
+    return IsTypeOf(formatType_, zentu::gen::kType_System_Globalization_DateTimeFormatInfo)
+               ? reinterpret_cast<zentu::vm::ManagedObject*>(self)
+               : nullptr;
+}
+NumberInfo* System_Globalization_NumberFormatInfo_GetInstance_System_IFormatProvider(
+    zentu::vm::ManagedObject* formatProvider_, const ZentuMethod*)
+{
+    return corlib::NumberFormatOf(formatProvider_);
+}
+ManagedString* System_Globalization_NumberFormatInfo_get_PositiveSign(NumberInfo* self, const ZentuMethod*)
+{
+    return self->positiveSign;
+}
+ManagedString* System_Globalization_NumberFormatInfo_get_PercentSymbol(NumberInfo* self, const ZentuMethod*)
+{
+    return self->percentSymbol;
+}
+ManagedString* System_Globalization_NumberFormatInfo_get_CurrencyDecimalSeparator(NumberInfo* self, const ZentuMethod*)
+{
+    return self->currencyDecimalSeparator;
+}
+ManagedString* System_Globalization_NumberFormatInfo_get_CurrencyGroupSeparator(NumberInfo* self, const ZentuMethod*)
+{
+    return self->currencyGroupSeparator;
+}
+int32_t System_Globalization_NumberFormatInfo_get_CurrencyDecimalDigits(NumberInfo* self, const ZentuMethod*)
+{
+    return self->currencyDecimalDigits;
+}
+int32_t System_Globalization_NumberFormatInfo_get_NumberDecimalDigits(NumberInfo* self, const ZentuMethod*)
+{
+    return self->numberDecimalDigits;
+}
+int32_t System_Globalization_NumberFormatInfo_get_CurrencyPositivePattern(NumberInfo* self, const ZentuMethod*)
+{
+    return self->currencyPositivePattern;
+}
+int32_t System_Globalization_NumberFormatInfo_get_CurrencyNegativePattern(NumberInfo* self, const ZentuMethod*)
+{
+    return self->currencyNegativePattern;
+}
+ManagedArray* System_Globalization_NumberFormatInfo_get_NumberGroupSizes(NumberInfo* self, const ZentuMethod*)
+{
+    return self->numberGroupSizes;
+}
+bool System_Globalization_NumberFormatInfo_get_IsReadOnly(NumberInfo* self, const ZentuMethod*)
+{
+    return self->isReadOnly;
 }

@@ -42,92 +42,6 @@ ManagedString* Managed(const std::u16string& text)
     return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
 
-// The invariant number text in the culture: '.', ',' and '-' become its separators and sign, and the
-// invariant symbols its own.
-std::u16string Localize(const std::u16string& text, NumberInfo* info, char16_t kind)
-{
-    if (text == u"NaN")
-        return U(info->nanSymbol);
-    if (text == u"Infinity")
-        return U(info->positiveInfinitySymbol);
-    if (text == u"-Infinity")
-        return U(info->negativeInfinitySymbol);
-    ManagedString* decimal = kind == u'C'   ? info->currencyDecimalSeparator
-                             : kind == u'P' ? info->percentDecimalSeparator
-                                            : info->numberDecimalSeparator;
-    ManagedString* group = kind == u'C'   ? info->currencyGroupSeparator
-                           : kind == u'P' ? info->percentGroupSeparator
-                                          : info->numberGroupSeparator;
-    std::u16string out;
-    for (char16_t c : text)
-    {
-        if (c == u'.')
-            out += U(decimal);
-        else if (c == u',')
-            out += U(group);
-        else if (c == u'-')
-            out += U(info->negativeSign);
-        else if (c == u'\u00A4')
-            out += U(info->currencySymbol);
-        else
-            out += c;
-    }
-    return out;
-}
-
-char16_t KindOf(ManagedString* format)
-{
-    if (format == nullptr || format->length == 0)
-        return u'G';
-    char16_t c = format->chars[0];
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-// The culture's number text in the invariant form the primitives' Parse reads.
-ManagedString* Delocalize(ManagedString* s, NumberInfo* info, bool allowGroups)
-{
-    if (s == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("s"));
-    std::u16string text = U(s);
-    if (text == U(info->nanSymbol))
-        return Managed(u"NaN");
-    if (text == U(info->positiveInfinitySymbol))
-        return Managed(u"Infinity");
-    if (text == U(info->negativeInfinitySymbol))
-        return Managed(u"-Infinity");
-    // Characters the invariant form gives a meaning must not slip through with another meaning.
-    const std::u16string decimal = U(info->numberDecimalSeparator);
-    const std::u16string group = U(info->numberGroupSeparator);
-    std::u16string out;
-    for (size_t i = 0; i < text.size();)
-    {
-        if (allowGroups && !group.empty() && text.compare(i, group.size(), group) == 0)
-        {
-            i += group.size();
-            continue;
-        }
-        if (!decimal.empty() && text.compare(i, decimal.size(), decimal) == 0)
-        {
-            out += u'.';
-            i += decimal.size();
-            continue;
-        }
-        const std::u16string negative = U(info->negativeSign);
-        if (!negative.empty() && text.compare(i, negative.size(), negative) == 0)
-        {
-            out += u'-';
-            i += negative.size();
-            continue;
-        }
-        if (text[i] == u'.' || text[i] == u',')
-            RaiseFormat("Input string was not in a correct format.");
-        out += text[i++];
-    }
-    return Managed(out);
-}
-
-// ---- dates ----
-
 struct Parts
 {
     int year, month, day, hour, minute, second;
@@ -638,35 +552,37 @@ bool TryParse(ManagedString* s, Culture* culture, DateTime* result)
 
 } // namespace
 
+// The number forms in a culture are those of the primitives with the culture as format provider.
 ManagedString* System_Globalization_CultureFormat_FormatDouble_Double_String_System_Globalization_CultureInfo(
     double value_, ManagedString* format_, Culture* culture_, const ZentuMethod*)
 {
-    std::u16string text =
-        corlib::FormatRealText(value_, false, format_ ? format_->chars : nullptr, format_ ? format_->length : 0);
-    return Managed(Localize(text, OrCurrent(culture_)->numInfo, KindOf(format_)));
+    System_Double_t value{value_};
+    return System_Double_ToString_String_System_IFormatProvider(
+        &value, format_, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)), nullptr);
 }
 
 double System_Globalization_CultureFormat_ParseDouble_String_System_Globalization_CultureInfo(ManagedString* s_,
                                                                                               Culture* culture_,
                                                                                               const ZentuMethod*)
 {
-    return System_Double_Parse_String(Delocalize(s_, OrCurrent(culture_)->numInfo, true), nullptr);
+    return System_Double_Parse_String_System_IFormatProvider(
+        s_, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)), nullptr);
 }
 
 ManagedString* System_Globalization_CultureFormat_FormatInt32_Int32_String_System_Globalization_CultureInfo(
     int32_t value_, ManagedString* format_, Culture* culture_, const ZentuMethod*)
 {
-    std::u16string text =
-        corlib::FormatIntegerText(static_cast<uint64_t>(static_cast<int64_t>(value_)), corlib::IntegerType::Int32,
-                                  format_ ? format_->chars : nullptr, format_ ? format_->length : 0);
-    return Managed(Localize(text, OrCurrent(culture_)->numInfo, KindOf(format_)));
+    System_Int32_t value{value_};
+    return System_Int32_ToString_String_System_IFormatProvider(
+        &value, format_, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)), nullptr);
 }
 
 int32_t System_Globalization_CultureFormat_ParseInt32_String_System_Globalization_CultureInfo(ManagedString* s_,
                                                                                               Culture* culture_,
                                                                                               const ZentuMethod*)
 {
-    return System_Int32_Parse_String(Delocalize(s_, OrCurrent(culture_)->numInfo, false), nullptr);
+    return System_Int32_Parse_String_System_Globalization_NumberStyles_System_IFormatProvider(
+        s_, corlib::kStyleInteger, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)), nullptr);
 }
 
 ManagedString*

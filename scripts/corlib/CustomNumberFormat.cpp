@@ -1,4 +1,4 @@
-// Custom numeric format strings with the invariant culture: digit placeholders "0" and "#", the point,
+// Custom numeric format strings with a culture's symbols: digit placeholders "0" and "#", the point,
 // group separators and scaling commas, "%" and "‰", exponents, escapes, quoted literals and the
 // positive;negative;zero sections.
 #include <climits>
@@ -150,7 +150,8 @@ SectionLayout ReadSection(const char16_t* format, int32_t length, int32_t start)
 
 } // namespace
 
-std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, int32_t length)
+std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, int32_t length,
+                                  const NumberSymbols& symbols)
 {
     int32_t section = FindSection(format, length, number.digits.empty() ? 2 : (number.negative ? 1 : 0));
     SectionLayout layout;
@@ -198,12 +199,12 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
     auto putDigit = [&](char16_t digit)
     {
         out.push_back(digit);
-        if (layout.groups && position > 1 && (position - 1) % 3 == 0)
-            out.push_back(u',');
+        if (layout.groups && IsGroupBoundary(position - 1, symbols.numberGroupSizes))
+            out.append(symbols.numberGroupSeparator);
     };
     // Sections after the first carry their own signs.
     if (number.negative && section == 0)
-        out.push_back(u'-');
+        out.append(symbols.negativeSign);
     bool scientific = layout.scientific;
     bool pointWritten = false;
     for (int32_t i = section; i < length && format[i] != u';';)
@@ -245,13 +246,15 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
                 break;
             if (lastZero < 0 || (layout.decimalPos < layout.digitCount && next < digits.size()))
             {
-                out.push_back(u'.');
+                out.append(symbols.numberDecimalSeparator);
                 pointWritten = true;
             }
             break;
         case u'%':
+            out.append(symbols.percentSymbol);
+            break;
         case u'\u2030':
-            out.push_back(c);
+            out.append(symbols.perMilleSymbol);
             break;
         case u',':
             break;
@@ -275,7 +278,7 @@ std::u16string FormatCustomNumber(DecimalNumber number, const char16_t* format, 
                 while (++i < length && format[i] == u'0')
                     ++zeros;
                 AppendExponent(out, digits.empty() ? 0 : number.scale - layout.decimalPos, c, plus,
-                               zeros > 10 ? 10 : zeros);
+                               zeros > 10 ? 10 : zeros, symbols);
                 scientific = false;
             }
             else

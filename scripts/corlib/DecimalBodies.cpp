@@ -1,5 +1,5 @@
 // System.Decimal over the runtime's decimal arithmetic: construction, the operators, conversions, the
-// invariant text form and its parse, equality and ordering.
+// text forms and parsing in a culture, equality and ordering.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
+#include "scripts/corlib/CultureNumbers.h"
 #include "scripts/corlib/Raising.h"
 
 using zentu::icalls::DecimalValue;
@@ -253,66 +254,179 @@ ManagedArray* System_Decimal_GetBits_System_Decimal(Dec d_, const ZentuMethod*)
     return bits;
 }
 
-// The digits of the magnitude with the point placed by the scale, every stored digit kept ("1.50"); a
-// zero is never signed.
-ManagedString* System_Decimal_ToString(Dec* self, const ZentuMethod*)
+namespace
+{
+
+// The decimal digit form of a decimal's value (no trailing zeros), and its stored scale.
+corlib::DecimalNumber DigitsOf(const Dec& d, int32_t& storedScale)
 {
     unsigned __int128 magnitude =
-        (static_cast<unsigned __int128>(self->hi) << 64) | (static_cast<unsigned __int128>(self->mid) << 32) | self->lo;
-    const int scale = static_cast<int>((self->flags >> 16) & 0xFF);
+        (static_cast<unsigned __int128>(d.hi) << 64) | (static_cast<unsigned __int128>(d.mid) << 32) | d.lo;
+    storedScale = static_cast<int32_t>((d.flags >> 16) & 0xFF);
+    corlib::DecimalNumber number;
+    if (magnitude == 0)
+        return number;
     std::string digits;
-    do
+    while (magnitude != 0)
     {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
         magnitude /= 10;
-    } while (magnitude != 0);
-    if (static_cast<int>(digits.size()) <= scale)
-        digits.insert(0, static_cast<size_t>(scale + 1 - static_cast<int>(digits.size())), '0');
-    if (scale > 0)
-        digits.insert(digits.size() - static_cast<size_t>(scale), ".");
-    const bool zero = self->hi == 0 && self->mid == 0 && self->lo == 0;
-    if ((self->flags & kSignBit) && !zero)
-        digits.insert(0, "-");
-    return zentu::vm::ZentuStringNewUtf8(digits.data(), static_cast<int32_t>(digits.size()));
+    }
+    number.scale = static_cast<int32_t>(digits.size()) - storedScale;
+    while (digits.back() == '0')
+        digits.pop_back();
+    number.digits = digits;
+    number.negative = (d.flags & kSignBit) != 0;
+    return number;
 }
 
-// The invariant number form: blanks around, a leading sign, digits with "," group separators before an
-// optional "." and more digits. Past 29 significant digits the value rounds; a larger magnitude raises
-// OverflowException.
+ManagedString* Text(const Dec& d, ManagedString* format, ManagedObject* provider)
+{
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    int32_t storedScale = 0;
+    const corlib::DecimalNumber number = DigitsOf(d, storedScale);
+    const std::u16string text = corlib::FormatDecimalText(number, storedScale, format ? format->chars : nullptr,
+                                                          format ? format->length : 0, corlib::SymbolsOf(info));
+    return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size()));
+}
+
+// The value of a text under the styles in a provider's culture: past 29 significant digits it rounds, a
+// larger magnitude is an overflow.
+corlib::ParseStatus Read(ManagedString* s, int32_t styles, ManagedObject* provider, Dec& result)
+{
+    corlib::CheckNumberStyles(styles);
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    corlib::ParsedNumber parsed;
+    corlib::ParseStatus status = corlib::ParseNumberText(s->chars, s->length, styles, corlib::SymbolsOf(info), parsed);
+    if (status != corlib::ParseStatus::Ok)
+        return status;
+    if (parsed.hex)
+        return corlib::ParseStatus::Format;
+    const corlib::DecimalNumber& n = parsed.number;
+    if (n.scale > 29 && !n.digits.empty())
+        return corlib::ParseStatus::Overflow;
+    // The digits as written keep the scale ("1.50", "0.000"); the exponent moves the point.
+    std::string digits = parsed.writtenDigits;
+    int32_t point = parsed.writtenPoint;
+    if (point < 0)
+    {
+        if (point < -60)
+            point = -60; // far below the smallest place a decimal keeps
+        digits.insert(0, static_cast<size_t>(-point), '0');
+        point = 0;
+    }
+    if (point > static_cast<int32_t>(digits.size()))
+        digits.append(static_cast<size_t>(point) - digits.size(), '0');
+    // At most 28 places after the point: the rest rounds to nearest, a tie to the even digit.
+    const size_t keep = static_cast<size_t>(point) + 28;
+    if (digits.size() > keep)
+    {
+        const char next = digits[keep];
+        bool up = next > '5';
+        if (next == '5')
+        {
+            up = digits.find_first_not_of('0', keep + 1) != std::string::npos ||
+                 (keep > 0 && ((digits[keep - 1] - '0') & 1) != 0);
+        }
+        digits.resize(keep);
+        if (up)
+        {
+            size_t i = keep;
+            while (i > 0 && digits[i - 1] == '9')
+                digits[--i] = '0';
+            if (i == 0)
+            {
+                digits.insert(digits.begin(), '1');
+                ++point;
+            }
+            else
+                ++digits[i - 1];
+        }
+    }
+    if (digits.find_first_not_of('0') == std::string::npos)
+    {
+        // Zero keeps the places written ("0.000").
+        Dec zero{};
+        const size_t places = digits.size() - static_cast<size_t>(point);
+        zero.flags = static_cast<uint32_t>(places < 28 ? places : 28) << 16;
+        result = zero;
+        return corlib::ParseStatus::Ok;
+    }
+    std::u16string units(digits.begin(), digits.end());
+    DecimalValue v;
+    if (Native::FromDigits(&v, units.c_str(), static_cast<int32_t>(units.size()), point, n.negative ? 1 : 0) != 0)
+        return corlib::ParseStatus::Overflow;
+    result = Of(v);
+    return corlib::ParseStatus::Ok;
+}
+
+Dec ReadOrRaise(ManagedString* s, int32_t styles, ManagedObject* provider)
+{
+    if (!s)
+        corlib::RaiseArgumentNull("s");
+    Dec result{};
+    switch (Read(s, styles, provider, result))
+    {
+    case corlib::ParseStatus::Ok:
+        return result;
+    case corlib::ParseStatus::Format:
+        corlib::Raise(zentu::vm::ZentuExceptionNewFormat(corlib::kBadNumber));
+    case corlib::ParseStatus::Overflow:
+        break;
+    }
+    RaiseOverflow("Value was either too large or too small for a Decimal.");
+}
+
+} // namespace
+
+// Every stored digit with the point placed by the scale ("1.50") in the current culture; a zero is never
+// signed.
+ManagedString* System_Decimal_ToString(Dec* self, const ZentuMethod*) { return Text(*self, nullptr, nullptr); }
+ManagedString* System_Decimal_ToString_String(Dec* self, ManagedString* format_, const ZentuMethod*)
+{
+    return Text(*self, format_, nullptr);
+}
+ManagedString* System_Decimal_ToString_System_IFormatProvider(Dec* self, zentu::vm::ManagedObject* provider_,
+                                                              const ZentuMethod*)
+{
+    return Text(*self, nullptr, provider_);
+}
+ManagedString* System_Decimal_ToString_String_System_IFormatProvider(Dec* self, ManagedString* format_,
+                                                                     zentu::vm::ManagedObject* provider_,
+                                                                     const ZentuMethod*)
+{
+    return Text(*self, format_, provider_);
+}
+
+// NumberStyles.Number unless given: blanks around, a leading or trailing sign, group separators and the
+// point.
 Dec System_Decimal_Parse_String(ManagedString* s_, const ZentuMethod*)
 {
-    if (!s_)
-        corlib::RaiseArgumentNull("s");
-    const char16_t* c = s_->chars;
-    const char16_t* end = c + s_->length;
-    auto blank = [](char16_t u) { return u == u' ' || (u >= u'\t' && u <= u'\r'); };
-    while (c < end && blank(*c))
-        ++c;
-    while (end > c && blank(end[-1]))
-        --end;
-    bool negative = false;
-    if (c < end && (*c == u'-' || *c == u'+'))
-        negative = *c++ == u'-';
-    std::string digits;
-    int32_t point = -1;
-    bool groupsAllowed = true;
-    for (; c < end; ++c)
-    {
-        if (*c >= u'0' && *c <= u'9')
-            digits += static_cast<char>(*c);
-        else if (*c == u',' && groupsAllowed && !digits.empty())
-            continue;
-        else if (*c == u'.' && point < 0)
-        {
-            point = static_cast<int32_t>(digits.size());
-            groupsAllowed = false;
-        }
-        else
-            break;
-    }
-    if (c != end || digits.empty())
-        corlib::Raise(zentu::vm::ZentuExceptionNewFormat("Input string was not in a correct format."));
-    return FromDigitText(digits, point < 0 ? static_cast<int32_t>(digits.size()) : point, negative);
+    return ReadOrRaise(s_, corlib::kStyleNumber, nullptr);
+}
+Dec System_Decimal_Parse_String_System_IFormatProvider(ManagedString* s_, zentu::vm::ManagedObject* provider_,
+                                                       const ZentuMethod*)
+{
+    return ReadOrRaise(s_, corlib::kStyleNumber, provider_);
+}
+Dec System_Decimal_Parse_String_System_Globalization_NumberStyles(ManagedString* s_, int32_t style_,
+                                                                  const ZentuMethod*)
+{
+    return ReadOrRaise(s_, style_, nullptr);
+}
+Dec System_Decimal_Parse_String_System_Globalization_NumberStyles_System_IFormatProvider(
+    ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, const ZentuMethod*)
+{
+    return ReadOrRaise(s_, style_, provider_);
+}
+bool System_Decimal_TryParse_String_System_Globalization_NumberStyles_System_IFormatProvider_System_DecimalRef(
+    ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, Dec* result_, const ZentuMethod*)
+{
+    Dec value = FromInt64(0);
+    const bool ok =
+        s_ && Read(s_, style_, provider_, value) == corlib::ParseStatus::Ok;
+    *result_ = ok ? value : FromInt64(0);
+    return ok;
 }
 
 bool System_Decimal_Equals_Object(Dec* self, ManagedObject* value_, const ZentuMethod*)

@@ -1,5 +1,6 @@
-// String.Format and the invariant-culture ToString and parsing bodies of the primitives (the integers,
-// Double, Single, Boolean, Char); the number formats themselves are in NumberFormatting.h.
+// String.Format and the ToString and parsing bodies of the primitives (the integers, Double, Single,
+// Boolean, Char) in the current culture or a format provider's; the number formats themselves are in
+// NumberFormatting.h.
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <type_traits>
 
 #include "mscorlib.gen.h"
+#include "scripts/corlib/CultureNumbers.h"
 #include "scripts/corlib/NumberFormatting.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
@@ -54,20 +56,23 @@ uint64_t Widened(T value)
     return static_cast<uint64_t>(static_cast<std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>(value));
 }
 
-ManagedString* IntegerText(uint64_t bits, IntegerType type, ManagedString* format)
+ManagedString* IntegerText(uint64_t bits, IntegerType type, ManagedString* format, ManagedObject* provider)
 {
-    return FromUtf16(corlib::FormatIntegerText(bits, type, Chars(format), Length(format)));
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    return FromUtf16(corlib::FormatIntegerText(bits, type, Chars(format), Length(format), corlib::SymbolsOf(info)));
 }
 
-ManagedString* RealText(double value, bool single, ManagedString* format)
+ManagedString* RealText(double value, bool single, ManagedString* format, ManagedObject* provider)
 {
-    return FromUtf16(corlib::FormatRealText(value, single, Chars(format), Length(format)));
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    return FromUtf16(corlib::FormatRealText(value, single, Chars(format), Length(format), corlib::SymbolsOf(info)));
 }
 
 ManagedClass* ClassOf(int32_t typeIndex) { return zentu::vm::ZentuTypeFromIndex(typeIndex); }
 
 // The text of one argument under a format string; a null argument is empty.
-void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* format, int32_t formatLength)
+void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* format, int32_t formatLength,
+                    const corlib::NumberSymbols& symbols)
 {
     if (!arg)
         return;
@@ -118,16 +123,22 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
             bits = *static_cast<uint64_t*>(value);
             break;
         }
-        out += corlib::FormatIntegerText(bits, integer.type, format, formatLength);
+        out += corlib::FormatIntegerText(bits, integer.type, format, formatLength, symbols);
         return;
     }
     if (klass == ClassOf(kType_System_Double))
     {
-        out += corlib::FormatRealText(*static_cast<double*>(value), false, format, formatLength);
+        out += corlib::FormatRealText(*static_cast<double*>(value), false, format, formatLength, symbols);
     }
     else if (klass == ClassOf(kType_System_Single))
     {
-        out += corlib::FormatRealText(*static_cast<float*>(value), true, format, formatLength);
+        out += corlib::FormatRealText(*static_cast<float*>(value), true, format, formatLength, symbols);
+    }
+    else if (klass == ClassOf(kType_System_Decimal))
+    {
+        ManagedString* itemFormat = format ? zentu::vm::ZentuStringNewUtf16(format, formatLength) : nullptr;
+        ManagedString* text = System_Decimal_ToString_String(static_cast<System_Decimal_t*>(value), itemFormat, nullptr);
+        out.append(text->chars, static_cast<size_t>(text->length));
     }
     else if (klass == ClassOf(kType_System_Boolean))
     {
@@ -151,6 +162,8 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
 {
     if (!format)
         RaiseNull("format");
+    System_Globalization_NumberFormatInfo_t* numberFormat = corlib::NumberFormatOf(nullptr);
+    const corlib::NumberSymbols symbols = corlib::SymbolsOf(numberFormat);
     std::u16string out;
     const char16_t* p = format->chars;
     const char16_t* end = p + format->length;
@@ -226,7 +239,7 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
             RaiseFormat("Index (zero based) must be greater than or equal to zero and less than the size of the "
                         "argument list.");
         std::u16string item;
-        AppendArgument(item, args[index], itemFormat, itemFormatLength);
+        AppendArgument(item, args[index], itemFormat, itemFormatLength, symbols);
         const size_t width = static_cast<size_t>(alignment);
         if (!left && item.size() < width)
             out.append(width - item.size(), u' ');
@@ -237,75 +250,116 @@ ManagedString* FormatItems(ManagedString* format, ManagedObject* const* args, in
     return zentu::vm::ZentuStringNewUtf16(out.data(), static_cast<int32_t>(out.size()));
 }
 
-bool IsWhite(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00a0'; }
-
-enum class ParseResult
+[[noreturn]] void RaiseOverflow(const char* message)
 {
-    Ok,
-    Format,
-    Overflow
-};
-
-// Integer grammar: [ws][sign]digits[ws], within [-max - 1, max].
-ParseResult ParseInteger(ManagedString* s, int64_t max, int64_t& result)
-{
-    const char16_t* p = s->chars;
-    const char16_t* end = p + s->length;
-    while (p < end && IsWhite(*p))
-        ++p;
-    bool negative = false;
-    if (p < end && (*p == u'-' || *p == u'+'))
-        negative = *p++ == u'-';
-    if (p >= end || *p < u'0' || *p > u'9')
-        return ParseResult::Format;
-    const uint64_t limit = negative ? static_cast<uint64_t>(max) + 1 : static_cast<uint64_t>(max);
-    uint64_t value = 0;
-    bool overflow = false;
-    while (p < end && *p >= u'0' && *p <= u'9')
-    {
-        const uint64_t digit = static_cast<uint64_t>(*p++ - u'0');
-        if (value > (limit - digit) / 10)
-            overflow = true;
-        else
-            value = value * 10 + digit;
-    }
-    while (p < end && IsWhite(*p))
-        ++p;
-    if (p != end)
-        return ParseResult::Format;
-    if (overflow)
-        return ParseResult::Overflow;
-    result = negative ? static_cast<int64_t>(0 - value) : static_cast<int64_t>(value);
-    return ParseResult::Ok;
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow(message));
 }
 
-int64_t ParseIntegerOrRaise(ManagedString* s, int64_t max, const char* overflowMessage)
+// The number a text holds under the styles in a provider's culture; false when it has none.
+corlib::ParseStatus ReadNumber(ManagedString* s, int32_t styles, ManagedObject* provider, corlib::ParsedNumber& out)
+{
+    corlib::CheckNumberStyles(styles);
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    return corlib::ParseNumberText(s->chars, s->length, styles, corlib::SymbolsOf(info), out);
+}
+
+corlib::ParseStatus ReadInteger(ManagedString* s, int32_t styles, ManagedObject* provider, bool isSigned,
+                                int32_t bits, int64_t& result)
+{
+    corlib::ParsedNumber parsed;
+    corlib::ParseStatus status = ReadNumber(s, styles, provider, parsed);
+    return status == corlib::ParseStatus::Ok ? corlib::ParsedToInteger(parsed, isSigned, bits, result) : status;
+}
+
+int64_t IntegerOrRaise(ManagedString* s, int32_t styles, ManagedObject* provider, bool isSigned, int32_t bits,
+                       const char* overflowMessage)
 {
     if (!s)
         RaiseNull("s");
     int64_t result = 0;
-    switch (ParseInteger(s, max, result))
+    switch (ReadInteger(s, styles, provider, isSigned, bits, result))
     {
-    case ParseResult::Ok:
+    case corlib::ParseStatus::Ok:
         return result;
-    case ParseResult::Format:
+    case corlib::ParseStatus::Format:
         RaiseFormat(kBadInput);
-    case ParseResult::Overflow:
+    case corlib::ParseStatus::Overflow:
         break;
     }
-    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow(overflowMessage));
+    RaiseOverflow(overflowMessage);
 }
 
-bool SameAscii(const char16_t* p, const char16_t* end, const char* word)
+bool SameText(const char16_t* p, const char16_t* end, ManagedString* word)
 {
-    const size_t n = std::strlen(word);
-    if (static_cast<size_t>(end - p) != n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != static_cast<char16_t>(word[i]))
-            return false;
-    return true;
+    return word && word->length > 0 && end - p == word->length &&
+           std::memcmp(p, word->chars, static_cast<size_t>(word->length) * sizeof(char16_t)) == 0;
 }
+
+// A real in a culture: its NaN and infinity symbols (blanks around allowed), else the number; a finite
+// text beyond the range of the type is an overflow.
+corlib::ParseStatus ReadReal(ManagedString* s, int32_t styles, ManagedObject* provider, bool single, double& result)
+{
+    corlib::CheckNumberStyles(styles);
+    System_Globalization_NumberFormatInfo_t* info = corlib::NumberFormatOf(provider);
+    const char16_t* p = s->chars;
+    const char16_t* end = p + s->length;
+    auto white = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    while (p < end && white(*p))
+        ++p;
+    while (end > p && white(end[-1]))
+        --end;
+    if (SameText(p, end, info->nanSymbol))
+    {
+        result = std::numeric_limits<double>::quiet_NaN();
+        return corlib::ParseStatus::Ok;
+    }
+    const bool positiveSign = info->positiveSign && end - p > info->positiveSign->length &&
+                              std::memcmp(p, info->positiveSign->chars,
+                                          static_cast<size_t>(info->positiveSign->length) * sizeof(char16_t)) == 0;
+    if (SameText(p, end, info->positiveInfinitySymbol) ||
+        (positiveSign && SameText(p + info->positiveSign->length, end, info->positiveInfinitySymbol)))
+    {
+        result = std::numeric_limits<double>::infinity();
+        return corlib::ParseStatus::Ok;
+    }
+    if (SameText(p, end, info->negativeInfinitySymbol))
+    {
+        result = -std::numeric_limits<double>::infinity();
+        return corlib::ParseStatus::Ok;
+    }
+    corlib::ParsedNumber parsed;
+    corlib::ParseStatus status = corlib::ParseNumberText(s->chars, s->length, styles, corlib::SymbolsOf(info), parsed);
+    if (status != corlib::ParseStatus::Ok)
+        return status;
+    if (parsed.hex)
+        return corlib::ParseStatus::Format;
+    status = corlib::ParsedToDouble(parsed, result);
+    if (status == corlib::ParseStatus::Ok && single && std::isinf(static_cast<float>(result)))
+        return corlib::ParseStatus::Overflow;
+    if (single)
+        result = static_cast<float>(result);
+    return status;
+}
+
+double RealOrRaise(ManagedString* s, int32_t styles, ManagedObject* provider, bool single)
+{
+    if (!s)
+        RaiseNull("s");
+    double result = 0;
+    switch (ReadReal(s, styles, provider, single, result))
+    {
+    case corlib::ParseStatus::Ok:
+        return result;
+    case corlib::ParseStatus::Format:
+        RaiseFormat(kBadInput);
+    case corlib::ParseStatus::Overflow:
+        break;
+    }
+    RaiseOverflow(single ? "Value was either too large or too small for a Single."
+                         : "Value was either too large or too small for a Double.");
+}
+
+constexpr int32_t kRealStyles = corlib::kStyleFloat | corlib::kAllowThousands;
 
 } // namespace
 
@@ -351,17 +405,32 @@ ManagedString* System_Char_ToString(System_Char_t* self, const ZentuMethod*)
     return zentu::vm::ZentuStringNewUtf16(&self->m_value, 1);
 }
 
-// ToString() and ToString(string) of the integer primitives; a null or empty format is "G".
-#define ZENTU_INTEGER_TO_STRING(NAME, TYPE)                                                                            \
+// ToString() and ToString(string) in the current culture, and their forms with a format provider; a null or
+// empty format is "G".
+#define ZENTU_NUMBER_TO_STRING(NAME, TEXT)                                                                             \
     ManagedString* System_##NAME##_ToString(System_##NAME##_t* self, const ZentuMethod*)                               \
     {                                                                                                                  \
-        return IntegerText(Widened(self->m_value), IntegerType::TYPE, nullptr);                                        \
+        return TEXT(nullptr, nullptr);                                                                                 \
     }                                                                                                                  \
     ManagedString* System_##NAME##_ToString_String(System_##NAME##_t* self, ManagedString* format_,                    \
                                                    const ZentuMethod*)                                                 \
     {                                                                                                                  \
-        return IntegerText(Widened(self->m_value), IntegerType::TYPE, format_);                                        \
+        return TEXT(format_, nullptr);                                                                                 \
+    }                                                                                                                  \
+    ManagedString* System_##NAME##_ToString_System_IFormatProvider(System_##NAME##_t* self,                            \
+                                                                   zentu::vm::ManagedObject* provider_,                \
+                                                                   const ZentuMethod*)                                 \
+    {                                                                                                                  \
+        return TEXT(nullptr, provider_);                                             \
+    }                                                                                                                  \
+    ManagedString* System_##NAME##_ToString_String_System_IFormatProvider(                                             \
+        System_##NAME##_t* self, ManagedString* format_, zentu::vm::ManagedObject* provider_, const ZentuMethod*)      \
+    {                                                                                                                  \
+        return TEXT(format_, provider_);                                             \
     }
+
+#define ZENTU_INTEGER_TEXT(TYPE) [self](ManagedString* f, ManagedObject* p) { return IntegerText(Widened(self->m_value), IntegerType::TYPE, f, p); }
+#define ZENTU_INTEGER_TO_STRING(NAME, TYPE) ZENTU_NUMBER_TO_STRING(NAME, ZENTU_INTEGER_TEXT(TYPE))
 
 ZENTU_INTEGER_TO_STRING(SByte, SByte)
 ZENTU_INTEGER_TO_STRING(Byte, Byte)
@@ -369,134 +438,101 @@ ZENTU_INTEGER_TO_STRING(Int16, Int16)
 ZENTU_INTEGER_TO_STRING(UInt16, UInt16)
 ZENTU_INTEGER_TO_STRING(Int32, Int32)
 ZENTU_INTEGER_TO_STRING(UInt32, UInt32)
+ZENTU_INTEGER_TO_STRING(Int64, Int64)
 ZENTU_INTEGER_TO_STRING(UInt64, UInt64)
+ZENTU_NUMBER_TO_STRING(Single, [self](ManagedString* f, ManagedObject* p) { return RealText(self->m_value, true, f, p); })
+ZENTU_NUMBER_TO_STRING(Double, [self](ManagedString* f, ManagedObject* p) { return RealText(self->m_value, false, f, p); })
 
 #undef ZENTU_INTEGER_TO_STRING
+#undef ZENTU_INTEGER_TEXT
+#undef ZENTU_NUMBER_TO_STRING
 
-int32_t System_Int32_Parse_String(ManagedString* s_, const ZentuMethod*)
-{
-    return static_cast<int32_t>(ParseIntegerOrRaise(s_, std::numeric_limits<int32_t>::max(),
-                                                    "Value was either too large or too small for an Int32."));
-}
-
-// Never throws: a null, malformed or out-of-range text gives false and 0.
-bool System_Int32_TryParse_String_Int32Ref(ManagedString* s_, int32_t* result_, const ZentuMethod*)
-{
-    int64_t value = 0;
-    const bool ok = s_ && ParseInteger(s_, std::numeric_limits<int32_t>::max(), value) == ParseResult::Ok;
-    *result_ = ok ? static_cast<int32_t>(value) : 0;
-    return ok;
-}
-
-ManagedString* System_Int64_ToString(System_Int64_t* self, const ZentuMethod*)
-{
-    return IntegerText(Widened(self->m_value), IntegerType::Int64, nullptr);
-}
-
-ManagedString* System_Int64_ToString_String(System_Int64_t* self, ManagedString* format_, const ZentuMethod*)
-{
-    return IntegerText(Widened(self->m_value), IntegerType::Int64, format_);
-}
-
-int64_t System_Int64_Parse_String(ManagedString* s_, const ZentuMethod*)
-{
-    return ParseIntegerOrRaise(s_, std::numeric_limits<int64_t>::max(),
-                               "Value was either too large or too small for an Int64.");
-}
-
-ManagedString* System_Single_ToString(System_Single_t* self, const ZentuMethod*)
-{
-    return RealText(self->m_value, true, nullptr);
-}
-
-ManagedString* System_Single_ToString_String(System_Single_t* self, ManagedString* format_, const ZentuMethod*)
-{
-    return RealText(self->m_value, true, format_);
-}
-
-ManagedString* System_Double_ToString(System_Double_t* self, const ZentuMethod*)
-{
-    return RealText(self->m_value, false, nullptr);
-}
-
-ManagedString* System_Double_ToString_String(System_Double_t* self, ManagedString* format_, const ZentuMethod*)
-{
-    return RealText(self->m_value, false, format_);
-}
-
-// Grammar: [ws][sign](digits[.digits]|.digits)[(e|E)[sign]digits][ws], or the symbols "NaN", "Infinity",
-// "-Infinity"; a finite text beyond the range of Double is an overflow.
-double System_Double_Parse_String(ManagedString* s_, const ZentuMethod*)
-{
-    if (!s_)
-        RaiseNull("s");
-    const char16_t* p = s_->chars;
-    const char16_t* end = p + s_->length;
-    while (p < end && IsWhite(*p))
-        ++p;
-    while (end > p && IsWhite(end[-1]))
-        --end;
-    if (SameAscii(p, end, "NaN"))
-        return std::numeric_limits<double>::quiet_NaN();
-    if (SameAscii(p, end, "Infinity") || SameAscii(p, end, "+Infinity"))
-        return std::numeric_limits<double>::infinity();
-    if (SameAscii(p, end, "-Infinity"))
-        return -std::numeric_limits<double>::infinity();
-    std::string text;
-    const char16_t* q = p;
-    if (q < end && (*q == u'-' || *q == u'+'))
-        text.push_back(static_cast<char>(*q++));
-    size_t digits = 0;
-    for (; q < end && *q >= u'0' && *q <= u'9'; ++q, ++digits)
-        text.push_back(static_cast<char>(*q));
-    if (q < end && *q == u'.')
-    {
-        text.push_back('.');
-        for (++q; q < end && *q >= u'0' && *q <= u'9'; ++q, ++digits)
-            text.push_back(static_cast<char>(*q));
+// Parse(string) reads NumberStyles.Integer in the current culture; the other forms take styles and a
+// provider. TryParse never throws for the text: a null, malformed or out-of-range one gives false and 0.
+#define ZENTU_INTEGER_PARSE(NAME, CTYPE, SIGNED, BITS, MESSAGE)                                                        \
+    CTYPE System_##NAME##_Parse_String(ManagedString* s_, const ZentuMethod*)                                          \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(IntegerOrRaise(s_, corlib::kStyleInteger, nullptr, SIGNED, BITS, MESSAGE));          \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_IFormatProvider(ManagedString* s_, zentu::vm::ManagedObject* provider_,  \
+                                                              const ZentuMethod*)                                      \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(IntegerOrRaise(s_, corlib::kStyleInteger,                                            \
+                                                 provider_, SIGNED, BITS, MESSAGE)); \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_Globalization_NumberStyles(ManagedString* s_, int32_t style_,            \
+                                                                         const ZentuMethod*)                           \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(IntegerOrRaise(s_, style_, nullptr, SIGNED, BITS, MESSAGE));                         \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_Globalization_NumberStyles_System_IFormatProvider(                       \
+        ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, const ZentuMethod*)                    \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(                                                                                     \
+            IntegerOrRaise(s_, style_, provider_, SIGNED, BITS, MESSAGE));           \
+    }                                                                                                                  \
+    bool System_##NAME##_TryParse_String_System_Globalization_NumberStyles_System_IFormatProvider_##NAME##Ref(        \
+        ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, CTYPE* result_, const ZentuMethod*)   \
+    {                                                                                                                  \
+        int64_t value = 0;                                                                                             \
+        const bool ok = s_ && ReadInteger(s_, style_, provider_, SIGNED, BITS,       \
+                                          value) == corlib::ParseStatus::Ok;                                           \
+        *result_ = ok ? static_cast<CTYPE>(value) : 0;                                                                 \
+        return ok;                                                                                                     \
+    }                                                                                                                  \
+    bool System_##NAME##_TryParse_String_##NAME##Ref(ManagedString* s_, CTYPE* result_, const ZentuMethod*)            \
+    {                                                                                                                  \
+        int64_t value = 0;                                                                                             \
+        const bool ok =                                                                                                \
+            s_ && ReadInteger(s_, corlib::kStyleInteger, nullptr, SIGNED, BITS, value) == corlib::ParseStatus::Ok;     \
+        *result_ = ok ? static_cast<CTYPE>(value) : 0;                                                                 \
+        return ok;                                                                                                     \
     }
-    if (digits == 0)
-        RaiseFormat(kBadInput);
-    if (q < end && (*q == u'e' || *q == u'E'))
-    {
-        text.push_back('e');
-        ++q;
-        if (q < end && (*q == u'-' || *q == u'+'))
-            text.push_back(static_cast<char>(*q++));
-        size_t exponentDigits = 0;
-        for (; q < end && *q >= u'0' && *q <= u'9'; ++q, ++exponentDigits)
-            text.push_back(static_cast<char>(*q));
-        if (exponentDigits == 0)
-            RaiseFormat(kBadInput);
+
+ZENTU_INTEGER_PARSE(Int32, int32_t, true, 32, "Value was either too large or too small for an Int32.")
+ZENTU_INTEGER_PARSE(Int64, int64_t, true, 64, "Value was either too large or too small for an Int64.")
+
+#undef ZENTU_INTEGER_PARSE
+
+// Reals read NumberStyles.Float with group separators by default.
+#define ZENTU_REAL_PARSE(NAME, CTYPE, SINGLE)                                                                          \
+    CTYPE System_##NAME##_Parse_String(ManagedString* s_, const ZentuMethod*)                                          \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(RealOrRaise(s_, kRealStyles, nullptr, SINGLE));                                      \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_IFormatProvider(ManagedString* s_, zentu::vm::ManagedObject* provider_,  \
+                                                              const ZentuMethod*)                                      \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(RealOrRaise(s_, kRealStyles, provider_, SINGLE));  \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_Globalization_NumberStyles(ManagedString* s_, int32_t style_,            \
+                                                                         const ZentuMethod*)                           \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(RealOrRaise(s_, style_, nullptr, SINGLE));                                           \
+    }                                                                                                                  \
+    CTYPE System_##NAME##_Parse_String_System_Globalization_NumberStyles_System_IFormatProvider(                       \
+        ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, const ZentuMethod*)                    \
+    {                                                                                                                  \
+        return static_cast<CTYPE>(RealOrRaise(s_, style_, provider_, SINGLE));       \
+    }                                                                                                                  \
+    bool System_##NAME##_TryParse_String_System_Globalization_NumberStyles_System_IFormatProvider_##NAME##Ref(        \
+        ManagedString* s_, int32_t style_, zentu::vm::ManagedObject* provider_, CTYPE* result_, const ZentuMethod*)   \
+    {                                                                                                                  \
+        double value = 0;                                                                                              \
+        const bool ok = s_ && ReadReal(s_, style_, provider_, SINGLE, value) ==      \
+                                  corlib::ParseStatus::Ok;                                                             \
+        *result_ = ok ? static_cast<CTYPE>(value) : 0;                                                                 \
+        return ok;                                                                                                     \
+    }                                                                                                                  \
+    bool System_##NAME##_TryParse_String_##NAME##Ref(ManagedString* s_, CTYPE* result_, const ZentuMethod*)            \
+    {                                                                                                                  \
+        double value = 0;                                                                                              \
+        const bool ok = s_ && ReadReal(s_, kRealStyles, nullptr, SINGLE, value) == corlib::ParseStatus::Ok;            \
+        *result_ = ok ? static_cast<CTYPE>(value) : 0;                                                                 \
+        return ok;                                                                                                     \
     }
-    if (q != end)
-        RaiseFormat(kBadInput);
-    // from_chars ignores the C locale's decimal point; it takes no leading '+'. A value too small for
-    // Double is zero.
-    const char* first = text.c_str() + (text[0] == '+' ? 1 : 0);
-    double value = 0;
-    const auto [rest, error] = std::from_chars(first, text.c_str() + text.size(), value);
-    (void)rest;
-    if (error == std::errc::result_out_of_range)
-    {
-        std::string digitsOnly;
-        for (char c : text)
-        {
-            if (c == 'e')
-                break;
-            if (c >= '1' && c <= '9')
-                digitsOnly.push_back(c);
-        }
-        // Out of range with a nonzero mantissa is an overflow exactly when the exponent is positive.
-        const size_t e = text.find('e');
-        const bool negativeExponent = e != std::string::npos && e + 1 < text.size() && text[e + 1] == '-';
-        if (!negativeExponent && !digitsOnly.empty())
-            value = std::numeric_limits<double>::infinity();
-        else
-            value = text[0] == '-' ? -0.0 : 0.0;
-    }
-    if (std::isinf(value))
-        zentu::vm::ZentuRaiseException(
-            zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Double."));
-    return value;
-}
+
+ZENTU_REAL_PARSE(Single, float, true)
+ZENTU_REAL_PARSE(Double, double, false)
+
+#undef ZENTU_REAL_PARSE

@@ -1,5 +1,5 @@
-// The standard numeric format specifiers (G, D, X, F, N, E, C, P, R) with the invariant culture, over
-// the decimal digit form of NumberFormatting.h.
+// The standard numeric format specifiers (G, D, X, F, N, E, C, P, R) with a culture's symbols, over the
+// decimal digit form of NumberFormatting.h.
 #include "scripts/corlib/NumberFormatting.h"
 
 #include <charconv>
@@ -84,8 +84,10 @@ void AppendAscii(std::u16string& out, const char* text)
         out.push_back(static_cast<char16_t>(*text));
 }
 
-// Integral digits (a "0" when there are none), grouped by three when asked, then `decimals` places.
-void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decimals, bool grouped)
+// Integral digits (a "0" when there are none), grouped when a separator is given, then the point and
+// `decimals` places.
+void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decimals, const GroupSizes* groups,
+                 std::u16string_view groupSeparator, std::u16string_view point)
 {
     const std::string& digits = number.digits;
     size_t next = 0;
@@ -94,8 +96,8 @@ void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decim
         for (int32_t position = number.scale; position > 0; --position)
         {
             out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
-            if (grouped && position > 1 && (position - 1) % 3 == 0)
-                out.push_back(u',');
+            if (groups && IsGroupBoundary(position - 1, *groups))
+                out.append(groupSeparator);
         }
     }
     else
@@ -104,7 +106,7 @@ void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decim
     }
     if (decimals <= 0)
         return;
-    out.push_back(u'.');
+    out.append(point);
     if (number.scale < 0)
     {
         const int32_t zeros = -number.scale < decimals ? -number.scale : decimals;
@@ -115,22 +117,62 @@ void AppendFixed(std::u16string& out, const DecimalNumber& number, int32_t decim
         out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
 }
 
+// A pattern of '$' (the symbol), 'n' (the number), '-' (the negative sign) and literal characters.
+void AppendPattern(std::u16string& out, const char* pattern, std::u16string_view symbol, const std::u16string& number,
+                   std::u16string_view negativeSign)
+{
+    for (; *pattern; ++pattern)
+    {
+        switch (*pattern)
+        {
+        case '$':
+            out.append(symbol);
+            break;
+        case 'n':
+            out.append(number);
+            break;
+        case '-':
+            out.append(negativeSign);
+            break;
+        default:
+            out.push_back(static_cast<char16_t>(*pattern));
+            break;
+        }
+    }
+}
+
+const char* const kNumberNegative[] = {"(n)", "-n", "- n", "n-", "n -"};
+const char* const kCurrencyPositive[] = {"$n", "n$", "$ n", "n $"};
+const char* const kCurrencyNegative[] = {"($n)", "-$n", "$-n", "$n-", "(n$)", "-n$", "n-$", "n$-",
+                                         "-n $", "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)"};
+const char* const kPercentPositive[] = {"n $", "n$", "$n", "$ n"};
+const char* const kPercentNegative[] = {"-n $", "-n$", "-$n", "$-n", "$n-", "n-$", "n$-", "-$ n", "n $-", "$ n-",
+                                        "$ -n", "n- $"};
+
+template <size_t N>
+const char* PatternAt(const char* const (&patterns)[N], int32_t index)
+{
+    return patterns[index >= 0 && static_cast<size_t>(index) < N ? index : 0];
+}
+
 // d.ddd followed by the exponent of at least three digits; `count` digits in all.
-void AppendScientific(std::u16string& out, const DecimalNumber& number, int32_t count, char16_t letter)
+void AppendScientific(std::u16string& out, const DecimalNumber& number, int32_t count, char16_t letter,
+                      const NumberSymbols& symbols)
 {
     const std::string& digits = number.digits;
     size_t next = 0;
     out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
     if (count != 1)
-        out.push_back(u'.');
+        out.append(symbols.numberDecimalSeparator);
     while (--count > 0)
         out.push_back(next < digits.size() ? static_cast<char16_t>(digits[next++]) : u'0');
-    AppendExponent(out, digits.empty() ? 0 : number.scale - 1, letter, true, 3);
+    AppendExponent(out, digits.empty() ? 0 : number.scale - 1, letter, true, 3, symbols);
 }
 
 // Fixed notation unless the exponent is below -5 or not below `maxDigits`; an exponent of at least two
 // digits.
-void AppendGeneral(std::u16string& out, const DecimalNumber& number, int32_t maxDigits, char16_t exponentLetter)
+void AppendGeneral(std::u16string& out, const DecimalNumber& number, int32_t maxDigits, char16_t exponentLetter,
+                   const NumberSymbols& symbols)
 {
     const std::string& digits = number.digits;
     size_t next = 0;
@@ -154,18 +196,19 @@ void AppendGeneral(std::u16string& out, const DecimalNumber& number, int32_t max
     }
     if (next < digits.size() || position < 0)
     {
-        out.push_back(u'.');
+        out.append(symbols.numberDecimalSeparator);
         for (; position < 0; ++position)
             out.push_back(u'0');
         while (next < digits.size())
             out.push_back(static_cast<char16_t>(digits[next++]));
     }
     if (scientific)
-        AppendExponent(out, number.scale - 1, exponentLetter, true, 2);
+        AppendExponent(out, number.scale - 1, exponentLetter, true, 2, symbols);
 }
 
-// The specifiers the integers and the reals share: G, F, N, E, C, P.
-std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precision, int32_t generalDigits)
+// The specifiers the integers, the reals and the decimals share: G, F, N, E, C, P.
+std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precision, int32_t generalDigits,
+                              const NumberSymbols& symbols)
 {
     std::u16string out;
     switch (letter)
@@ -176,20 +219,33 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
         const int32_t digits = precision > 0 ? precision : generalDigits;
         RoundDigits(number, digits);
         if (number.negative)
-            out.push_back(u'-');
-        AppendGeneral(out, number, digits, letter == 'G' ? u'E' : u'e');
+            out.append(symbols.negativeSign);
+        AppendGeneral(out, number, digits, letter == 'G' ? u'E' : u'e', symbols);
         break;
     }
     case 'F':
     case 'f':
+    {
+        const int32_t decimals = precision < 0 ? symbols.numberDecimalDigits : precision;
+        RoundDigits(number, number.scale + decimals);
+        if (number.negative)
+            out.append(symbols.negativeSign);
+        AppendFixed(out, number, decimals, nullptr, {}, symbols.numberDecimalSeparator);
+        break;
+    }
     case 'N':
     case 'n':
     {
-        const int32_t decimals = precision < 0 ? 2 : precision;
+        const int32_t decimals = precision < 0 ? symbols.numberDecimalDigits : precision;
         RoundDigits(number, number.scale + decimals);
+        std::u16string body;
+        AppendFixed(body, number, decimals, &symbols.numberGroupSizes, symbols.numberGroupSeparator,
+                    symbols.numberDecimalSeparator);
         if (number.negative)
-            out.push_back(u'-');
-        AppendFixed(out, number, decimals, letter == 'N' || letter == 'n');
+            AppendPattern(out, PatternAt(kNumberNegative, symbols.numberNegativePattern), {}, body,
+                          symbols.negativeSign);
+        else
+            out = body;
         break;
     }
     case 'E':
@@ -198,36 +254,38 @@ std::u16string FormatStandard(DecimalNumber number, char letter, int32_t precisi
         const int32_t count = (precision < 0 ? 6 : precision) + 1;
         RoundDigits(number, count);
         if (number.negative)
-            out.push_back(u'-');
-        AppendScientific(out, number, count, static_cast<char16_t>(letter));
+            out.append(symbols.negativeSign);
+        AppendScientific(out, number, count, static_cast<char16_t>(letter), symbols);
         break;
     }
     case 'C':
     case 'c':
     {
-        // Invariant patterns: "¤n" and "(¤n)".
-        const int32_t decimals = precision < 0 ? 2 : precision;
+        const int32_t decimals = precision < 0 ? symbols.currencyDecimalDigits : precision;
         RoundDigits(number, number.scale + decimals);
-        if (number.negative)
-            out.push_back(u'(');
-        out.push_back(u'\u00a4');
-        AppendFixed(out, number, decimals, true);
-        if (number.negative)
-            out.push_back(u')');
+        std::u16string body;
+        AppendFixed(body, number, decimals, &symbols.currencyGroupSizes, symbols.currencyGroupSeparator,
+                    symbols.currencyDecimalSeparator);
+        AppendPattern(out,
+                      number.negative ? PatternAt(kCurrencyNegative, symbols.currencyNegativePattern)
+                                      : PatternAt(kCurrencyPositive, symbols.currencyPositivePattern),
+                      symbols.currencySymbol, body, symbols.negativeSign);
         break;
     }
     case 'P':
     case 'p':
     {
-        // Invariant patterns: "n %" and "-n %".
-        const int32_t decimals = precision < 0 ? 2 : precision;
+        const int32_t decimals = precision < 0 ? symbols.percentDecimalDigits : precision;
         if (!number.digits.empty())
             number.scale += 2;
         RoundDigits(number, number.scale + decimals);
-        if (number.negative)
-            out.push_back(u'-');
-        AppendFixed(out, number, decimals, true);
-        out.append(u" %");
+        std::u16string body;
+        AppendFixed(body, number, decimals, &symbols.percentGroupSizes, symbols.percentGroupSeparator,
+                    symbols.percentDecimalSeparator);
+        AppendPattern(out,
+                      number.negative ? PatternAt(kPercentNegative, symbols.percentNegativePattern)
+                                      : PatternAt(kPercentPositive, symbols.percentPositivePattern),
+                      symbols.percentSymbol, body, symbols.negativeSign);
         break;
     }
     default:
@@ -277,6 +335,32 @@ std::string ToAscii(const std::u16string& text)
 
 } // namespace
 
+const NumberSymbols& NumberSymbols::Invariant()
+{
+    static const NumberSymbols invariant;
+    return invariant;
+}
+
+bool IsGroupBoundary(int32_t remaining, const GroupSizes& groups)
+{
+    if (remaining <= 0)
+        return false;
+    if (groups.count == 0 || groups.sizes == nullptr)
+        return remaining % 3 == 0;
+    int32_t boundary = 0;
+    for (int32_t i = 0;; ++i)
+    {
+        const int32_t size = groups.sizes[i < groups.count ? i : groups.count - 1];
+        if (size <= 0)
+            return false;
+        boundary += size;
+        if (boundary == remaining)
+            return true;
+        if (boundary > remaining)
+            return false;
+    }
+}
+
 void RoundDigits(DecimalNumber& number, int32_t position)
 {
     std::string& digits = number.digits;
@@ -310,17 +394,18 @@ void RoundDigits(DecimalNumber& number, int32_t position)
     }
 }
 
-void AppendExponent(std::u16string& out, int32_t exponent, char16_t letter, bool plus, int32_t minDigits)
+void AppendExponent(std::u16string& out, int32_t exponent, char16_t letter, bool plus, int32_t minDigits,
+                    const NumberSymbols& symbols)
 {
     out.push_back(letter);
     if (exponent < 0)
     {
-        out.push_back(u'-');
+        out.append(symbols.negativeSign);
         exponent = -exponent;
     }
     else if (plus)
     {
-        out.push_back(u'+');
+        out.append(symbols.positiveSign);
     }
     const std::string digits = std::to_string(exponent);
     if (static_cast<int32_t>(digits.size()) < minDigits)
@@ -328,7 +413,8 @@ void AppendExponent(std::u16string& out, int32_t exponent, char16_t letter, bool
     AppendAscii(out, digits.c_str());
 }
 
-std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t* format, int32_t length)
+std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t* format, int32_t length,
+                                 const NumberSymbols& symbols)
 {
     const IntegerInfo info = InfoOf(type);
     const bool negative = info.isSigned && static_cast<int64_t>(bits) < 0;
@@ -336,7 +422,7 @@ std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t
     char letter = 'G';
     int32_t precision = -1;
     if (!ParseStandard(format, length, letter, precision))
-        return FormatCustomNumber(IntegerDigits(magnitude, negative), format, length);
+        return FormatCustomNumber(IntegerDigits(magnitude, negative), format, length, symbols);
     std::u16string out;
     switch (letter)
     {
@@ -345,7 +431,7 @@ std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t
     {
         const std::string digits = std::to_string(magnitude);
         if (negative)
-            out.push_back(u'-');
+            out.append(symbols.negativeSign);
         if (precision > static_cast<int32_t>(digits.size()))
             out.append(static_cast<size_t>(precision) - digits.size(), u'0');
         AppendAscii(out, digits.c_str());
@@ -365,30 +451,32 @@ std::u16string FormatIntegerText(uint64_t bits, IntegerType type, const char16_t
         return out;
     }
     default:
-        return FormatStandard(IntegerDigits(magnitude, negative), letter, precision, info.generalDigits);
+        return FormatStandard(IntegerDigits(magnitude, negative), letter, precision, info.generalDigits, symbols);
     }
 }
 
-std::u16string FormatRealText(double value, bool single, const char16_t* format, int32_t length)
+std::u16string FormatRealText(double value, bool single, const char16_t* format, int32_t length,
+                              const NumberSymbols& symbols)
 {
     // The symbols come before any look at the format, which therefore may even be invalid.
     if (std::isnan(value))
-        return u"NaN";
+        return std::u16string(symbols.nanSymbol);
     if (std::isinf(value))
-        return value < 0 ? u"-Infinity" : u"Infinity";
+        return std::u16string(value < 0 ? symbols.negativeInfinitySymbol : symbols.positiveInfinitySymbol);
     const int32_t defaultDigits = single ? 7 : 15;
     const int32_t moreDigits = single ? 9 : 17;
     char letter = 'G';
     int32_t precision = -1;
     if (!ParseStandard(format, length, letter, precision))
-        return FormatCustomNumber(RealDigits(value, defaultDigits), format, length);
+        return FormatCustomNumber(RealDigits(value, defaultDigits), format, length, symbols);
     switch (letter)
     {
     case 'R':
     case 'r':
     {
         // The default precision when that reads back as the same value, else the longer form.
-        std::u16string text = FormatStandard(RealDigits(value, defaultDigits), 'G', defaultDigits, defaultDigits);
+        std::u16string text = FormatStandard(RealDigits(value, defaultDigits), 'G', defaultDigits, defaultDigits,
+                                             NumberSymbols::Invariant());
         const std::string ascii = ToAscii(text);
         bool same = false;
         if (single)
@@ -403,16 +491,17 @@ std::u16string FormatRealText(double value, bool single, const char16_t* format,
             const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), back);
             same = result.ec == std::errc() && back == value;
         }
-        return same ? text : FormatStandard(RealDigits(value, moreDigits), 'G', moreDigits, moreDigits);
+        const int32_t digits = same ? defaultDigits : moreDigits;
+        return FormatStandard(RealDigits(value, digits), 'G', digits, digits, symbols);
     }
     case 'E':
     case 'e':
         return FormatStandard(RealDigits(value, precision > defaultDigits - 1 ? moreDigits : defaultDigits), letter,
-                              precision, defaultDigits);
+                              precision, defaultDigits, symbols);
     case 'G':
     case 'g':
         return FormatStandard(RealDigits(value, precision > defaultDigits ? moreDigits : defaultDigits), letter,
-                              precision, defaultDigits);
+                              precision, defaultDigits, symbols);
     case 'F':
     case 'f':
     case 'N':
@@ -421,7 +510,44 @@ std::u16string FormatRealText(double value, bool single, const char16_t* format,
     case 'c':
     case 'P':
     case 'p':
-        return FormatStandard(RealDigits(value, defaultDigits), letter, precision, defaultDigits);
+        return FormatStandard(RealDigits(value, defaultDigits), letter, precision, defaultDigits, symbols);
+    default:
+        RaiseBadSpecifier();
+    }
+}
+
+std::u16string FormatDecimalText(const DecimalNumber& number, int32_t storedScale, const char16_t* format,
+                                 int32_t length, const NumberSymbols& symbols)
+{
+    char letter = 'G';
+    int32_t precision = -1;
+    if (!ParseStandard(format, length, letter, precision))
+        return FormatCustomNumber(number, format, length, symbols);
+    switch (letter)
+    {
+    case 'G':
+    case 'g':
+        if (precision <= 0)
+        {
+            // Every stored digit, the point's place from the stored scale ("1.50").
+            std::u16string out;
+            if (number.negative)
+                out.append(symbols.negativeSign);
+            AppendFixed(out, number, storedScale, nullptr, {}, symbols.numberDecimalSeparator);
+            return out;
+        }
+        return FormatStandard(number, letter, precision, 29, symbols);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+    case 'E':
+    case 'e':
+    case 'C':
+    case 'c':
+    case 'P':
+    case 'p':
+        return FormatStandard(number, letter, precision, 29, symbols);
     default:
         RaiseBadSpecifier();
     }

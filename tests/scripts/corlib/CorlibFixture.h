@@ -2,6 +2,8 @@
 // headers the tests share.
 #pragma once
 
+#include <cstdlib>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,7 +25,12 @@ namespace zentu::test
 class CorlibFixture : public testing::Test
 {
 protected:
-    static void SetUpTestSuite() { StartFixtureRuntime(); }
+    // Numbers and dates without a culture given follow the locale: the tests pin it to en-US.
+    static void SetUpTestSuite()
+    {
+        setenv("LC_ALL", "en_US.UTF-8", 1);
+        StartFixtureRuntime();
+    }
 };
 
 // A new string of the text; null for null.

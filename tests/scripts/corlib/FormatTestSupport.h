@@ -29,16 +29,22 @@ ManagedObject* Box(int32_t typeIndex, T value)
 
 const char kBadSpecifier[] = "FormatException: Format specifier was invalid.";
 
+inline ManagedObject* InvariantProvider()
+{
+    return reinterpret_cast<ManagedObject*>(System_Globalization_CultureInfo_get_InvariantCulture(nullptr));
+}
+
+// The forms in the invariant culture.
 inline std::string DoubleText(double value, const char* format)
 {
     System_Double_t v{value};
-    return Text(System_Double_ToString_String(&v, S(format), nullptr));
+    return Text(System_Double_ToString_String_System_IFormatProvider(&v, S(format), InvariantProvider(), nullptr));
 }
 
 inline std::string Int32Text(int32_t value, const char* format)
 {
     System_Int32_t v{value};
-    return Text(System_Int32_ToString_String(&v, S(format), nullptr));
+    return Text(System_Int32_ToString_String_System_IFormatProvider(&v, S(format), InvariantProvider(), nullptr));
 }
 
 struct DoubleCase

@@ -226,7 +226,7 @@ TEST_F(CorlibTest, ParsePrimitivesAndTheirErrors)
         {"", 0, "FormatException"},
         {".", 0, "FormatException"},
         {"1e", 0, "FormatException"},
-        {"1,5", 0, "FormatException"},
+        {"1,5", 15, ""}, // group separators are allowed
         {"abc", 0, "FormatException"},
         {"0x10", 0, "FormatException"},
         {nullptr, 0, "ArgumentNullException"},

@@ -278,9 +278,7 @@ TEST_F(CorlibFormatTest, FormatItemsUseCustomAndStandardFormats)
         {"{0:#,##0;(#,##0);nil}", 0.0, "nil"},
         {"{0:P1}", 0.256, "25.6 %"},
         {"{0:E2}", 123456.0, "1.23E+005"},
-        {"{0:C}", 9.5,
-         "\xc2\xa4"
-         "9.50"},
+        {"{0:C}", 9.5, "$9.50"}, // the current culture, en-US
         {"{0:0%}", 0.5, "50%"},
     };
     for (const Case& c : cases)

@@ -12,318 +12,36 @@
 
 namespace zentu::icalls
 {
-namespace
+int32_t CultureTables::Count() { return kCultureRecordCount; }
+const char* CultureTables::Text(CultureText offset)
 {
-
-#define ZENTU_EN_DAYS                                                                                                  \
-    {                                                                                                                  \
-        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"                                   \
-    }
-#define ZENTU_EN_ABBREVIATED_DAYS                                                                                      \
-    {                                                                                                                  \
-        "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"                                                                \
-    }
-#define ZENTU_EN_MONTHS                                                                                                \
-    {                                                                                                                  \
-        "January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November",  \
-            "December", ""                                                                                             \
-    }
-#define ZENTU_EN_ABBREVIATED_MONTHS                                                                                    \
-    {                                                                                                                  \
-        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", ""                         \
-    }
-#define ZENTU_DE_DAYS                                                                                                  \
-    {                                                                                                                  \
-        "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"                                \
-    }
-#define ZENTU_DE_ABBREVIATED_DAYS                                                                                      \
-    {                                                                                                                  \
-        "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"                                                                       \
-    }
-#define ZENTU_DE_MONTHS                                                                                                \
-    {                                                                                                                  \
-        "Januar", "Februar", "M\xc3\xa4rz", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",          \
-            "November", "Dezember", ""                                                                                 \
-    }
-#define ZENTU_DE_ABBREVIATED_MONTHS                                                                                    \
-    {                                                                                                                  \
-        "Jan", "Feb", "M\xc3\xa4r", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez", ""                  \
-    }
-#define ZENTU_FR_DAYS                                                                                                  \
-    {                                                                                                                  \
-        "dimanche", "lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi"                                        \
-    }
-#define ZENTU_FR_ABBREVIATED_DAYS                                                                                      \
-    {                                                                                                                  \
-        "dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."                                                         \
-    }
-#define ZENTU_FR_MONTHS                                                                                                \
-    {                                                                                                                  \
-        "janvier", "f\xc3\xa9vrier", "mars", "avril", "mai", "juin", "juillet", "ao\xc3\xbbt", "septembre", "octobre", \
-            "novembre",                                                                                                \
-            "d\xc3\xa9"                                                                                                \
-            "cembre",                                                                                                  \
-            ""                                                                                                         \
-    }
-#define ZENTU_FR_ABBREVIATED_MONTHS                                                                                    \
-    {                                                                                                                  \
-        "janv.", "f\xc3\xa9vr.", "mars", "avr.", "mai", "juin", "juil.", "ao\xc3\xbbt", "sept.", "oct.", "nov.",       \
-            "d\xc3\xa9"                                                                                                \
-            "c.",                                                                                                      \
-            ""                                                                                                         \
-    }
-
-// Index 0 "en", 1 "en-US", 2 "en-GB", 3 "de" and "de-DE", 4 "fr" and "fr-FR".
-const DateTimeFormatRecord kDateTimeFormats[] = {
-    {"dddd, MMMM dd, yyyy h:mm:ss tt", "dddd, MMMM dd, yyyy", "M/d/yy", "h:mm:ss tt", "h:mm tt", "MMMM yyyy", "MMMM d",
-     "AM", "PM", ZENTU_EN_DAYS, ZENTU_EN_ABBREVIATED_DAYS, ZENTU_EN_MONTHS, ZENTU_EN_ABBREVIATED_MONTHS, 0, 0, "/",
-     ":"},
-    {"dddd, MMMM d, yyyy h:mm:ss tt", "dddd, MMMM d, yyyy", "M/d/yyyy", "h:mm:ss tt", "h:mm tt", "MMMM yyyy", "MMMM d",
-     "AM", "PM", ZENTU_EN_DAYS, ZENTU_EN_ABBREVIATED_DAYS, ZENTU_EN_MONTHS, ZENTU_EN_ABBREVIATED_MONTHS, 0, 0, "/",
-     ":"},
-    {"dd MMMM yyyy HH:mm:ss", "dd MMMM yyyy", "dd/MM/yyyy", "HH:mm:ss", "HH:mm", "MMMM yyyy", "dd MMMM", "AM", "PM",
-     ZENTU_EN_DAYS, ZENTU_EN_ABBREVIATED_DAYS, ZENTU_EN_MONTHS, ZENTU_EN_ABBREVIATED_MONTHS, 1, 2, "/", ":"},
-    {"dddd, d. MMMM yyyy HH:mm:ss", "dddd, d. MMMM yyyy", "dd.MM.yyyy", "HH:mm:ss", "HH:mm", "MMMM yyyy", "d. MMMM", "",
-     "", ZENTU_DE_DAYS, ZENTU_DE_ABBREVIATED_DAYS, ZENTU_DE_MONTHS, ZENTU_DE_ABBREVIATED_MONTHS, 1, 2, ".", ":"},
-    {"dddd d MMMM yyyy HH:mm:ss", "dddd d MMMM yyyy", "dd/MM/yyyy", "HH:mm:ss", "HH:mm", "MMMM yyyy", "d MMMM", "", "",
-     ZENTU_FR_DAYS, ZENTU_FR_ABBREVIATED_DAYS, ZENTU_FR_MONTHS, ZENTU_FR_ABBREVIATED_MONTHS, 1, 2, "/", ":"},
-};
-
-#define ZENTU_GROUPS_3                                                                                                 \
-    {                                                                                                                  \
-        3, -1, -1, -1, -1                                                                                              \
-    }
-
-// Index 0 "en", 1 "en-US", 2 "en-GB", 3 "de", 4 "de-DE", 5 "fr", 6 "fr-FR".
-const NumberFormatRecord kNumberFormats[] = {
-    {".", ",", ".", ",", ".", ",", "", "%", "NaN", "\xe2\x80\xb0", "-Infinity",    "Infinity",    "-",
-     "+", 1,   0,   1,   1,   1,   2,  2,   2,     ZENTU_GROUPS_3, ZENTU_GROUPS_3, ZENTU_GROUPS_3},
-    {".", ",", ".", ",", ".", ",", "$", "%", "NaN", "\xe2\x80\xb0", "-Infinity",    "Infinity",    "-",
-     "+", 0,   0,   0,   0,   1,   2,   2,   2,     ZENTU_GROUPS_3, ZENTU_GROUPS_3, ZENTU_GROUPS_3},
-    {".", ",", ".", ",", ".", ",", "\xc2\xa3", "%", "NaN", "\xe2\x80\xb0", "-Infinity",    "Infinity",    "-",
-     "+", 1,   0,   1,   1,   1,   2,          2,   2,     ZENTU_GROUPS_3, ZENTU_GROUPS_3, ZENTU_GROUPS_3},
-    {",", ".", ",", ".", ",", ".", "", "%", "NaN", "\xe2\x80\xb0", "-unendlich",   "+unendlich",  "-",
-     "+", 8,   3,   0,   0,   1,   2,  2,   2,     ZENTU_GROUPS_3, ZENTU_GROUPS_3, ZENTU_GROUPS_3},
-    {",",
-     ".",
-     ",",
-     ".",
-     ",",
-     ".",
-     "\xe2\x82\xac",
-     "%",
-     "NaN",
-     "\xe2\x80\xb0",
-     "-unendlich",
-     "+unendlich",
-     "-",
-     "+",
-     8,
-     3,
-     0,
-     0,
-     1,
-     2,
-     2,
-     2,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3},
-    {",",
-     "\xc2\xa0",
-     ",",
-     "\xc2\xa0",
-     ",",
-     "\xc2\xa0",
-     "",
-     "%",
-     "NaN",
-     "\xe2\x80\xb0",
-     "-Infini",
-     "+Infini",
-     "-",
-     "+",
-     8,
-     3,
-     0,
-     0,
-     1,
-     2,
-     2,
-     2,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3},
-    {",",
-     "\xc2\xa0",
-     ",",
-     "\xc2\xa0",
-     ",",
-     "\xc2\xa0",
-     "\xe2\x82\xac",
-     "%",
-     "NaN",
-     "\xe2\x80\xb0",
-     "-Infini",
-     "+Infini",
-     "-",
-     "+",
-     8,
-     3,
-     0,
-     0,
-     1,
-     2,
-     2,
-     2,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3,
-     ZENTU_GROUPS_3},
-};
-
-// Sorted by culture id.
-const CultureRecord kCultures[] = {
-    {0x0007,
-     0x7F,
-     0x0407,
-     "de",
-     {"German", "German", "German"},
-     "Deutsch",
-     "DEU",
-     "deu",
-     "de",
-     "",
-     {},
-     3,
-     3,
-     {1252, 20273, 10000, 850, ';'}},
-    {0x0009,
-     0x7F,
-     0x0409,
-     "en",
-     {"English", "English", "English"},
-     "English",
-     "ENU",
-     "eng",
-     "en",
-     "",
-     {},
-     0,
-     0,
-     {1252, 37, 10000, 437, ','}},
-    {0x000C,
-     0x7F,
-     0x040C,
-     "fr",
-     {"French", "French", "French"},
-     "fran\xc3\xa7"
-     "ais",
-     "FRA",
-     "fra",
-     "fr",
-     "",
-     {},
-     4,
-     5,
-     {1252, 20297, 10000, 850, ';'}},
-    {0x0407,
-     0x0007,
-     0x0407,
-     "de-DE",
-     {"German (Germany)", "German (Germany)", "German (Germany)"},
-     "Deutsch (Deutschland)",
-     "DEU",
-     "deu",
-     "de",
-     "DE",
-     {},
-     3,
-     4,
-     {1252, 20273, 10000, 850, ';'}},
-    {0x0409,
-     0x0009,
-     0x0409,
-     "en-US",
-     {"English (United States)", "English (United States)", "English (United States)"},
-     "English (United States)",
-     "ENU",
-     "eng",
-     "en",
-     "US",
-     {},
-     1,
-     1,
-     {1252, 37, 10000, 437, ','}},
-    {0x040C,
-     0x000C,
-     0x040C,
-     "fr-FR",
-     {"French (France)", "French (France)", "French (France)"},
-     "fran\xc3\xa7"
-     "ais (France)",
-     "FRA",
-     "fra",
-     "fr",
-     "FR",
-     {},
-     4,
-     6,
-     {1252, 20297, 10000, 850, ';'}},
-    {0x0809,
-     0x0009,
-     0x0809,
-     "en-GB",
-     {"English (United Kingdom)", "English (United Kingdom)", "English (United Kingdom)"},
-     "English (United Kingdom)",
-     "ENG",
-     "eng",
-     "en",
-     "GB",
-     {},
-     2,
-     2,
-     {1252, 20285, 10000, 850, ','}},
-};
-
-struct NameEntry
-{
-    const char* name;
-    int16_t index;
-};
-
-// Lower-case names, sorted byte-wise.
-const NameEntry kNames[] = {{"de", 0}, {"de-de", 3}, {"en", 1}, {"en-gb", 6}, {"en-us", 4}, {"fr", 2}, {"fr-fr", 5}};
-
-constexpr int32_t kCultureCount = static_cast<int32_t>(sizeof(kCultures) / sizeof(kCultures[0]));
-
-} // namespace
-
-int32_t CultureTables::Count() { return kCultureCount; }
-const CultureRecord& CultureTables::Record(int32_t index) { return kCultures[index]; }
+    return offset < kCultureTextPoolSize ? kCultureTextPool + offset : kCultureTextPool;
+}
+const CultureRecord& CultureTables::Record(int32_t index) { return kCultureRecords[index]; }
 const DateTimeFormatRecord& CultureTables::DateTimeFormat(const CultureRecord& culture)
 {
-    return kDateTimeFormats[culture.dateTimeFormatIndex];
+    return kDateTimeFormatRecords[culture.dateTimeFormatIndex];
 }
 const NumberFormatRecord* CultureTables::NumberFormat(const CultureRecord& culture)
 {
-    return culture.numberFormatIndex < 0 ? nullptr : &kNumberFormats[culture.numberFormatIndex];
+    return culture.numberFormatIndex < 0 ? nullptr : &kNumberFormatRecords[culture.numberFormatIndex];
 }
 
 const CultureRecord* CultureTables::FindById(int32_t cultureId)
 {
-    const CultureRecord* end = kCultures + kCultureCount;
-    const CultureRecord* it = std::lower_bound(kCultures, end, static_cast<int16_t>(cultureId),
+    const CultureRecord* end = kCultureRecords + kCultureRecordCount;
+    const CultureRecord* it = std::lower_bound(kCultureRecords, end, static_cast<int16_t>(cultureId),
                                                [](const CultureRecord& r, int16_t id) { return r.cultureId < id; });
     return it != end && it->cultureId == static_cast<int16_t>(cultureId) ? it : nullptr;
 }
 
 const CultureRecord* CultureTables::FindByName(const std::string& name)
 {
-    const NameEntry* end = std::end(kNames);
-    const NameEntry* it =
-        std::lower_bound(std::begin(kNames), end, name,
-                         [](const NameEntry& e, const std::string& n) { return std::strcmp(e.name, n.c_str()) < 0; });
-    return it != end && name == it->name ? &kCultures[it->index] : nullptr;
+    const CultureNameEntry* end = kCultureNameIndex + kCultureRecordCount;
+    const CultureNameEntry* it = std::lower_bound(kCultureNameIndex, end, name,
+                                                  [](const CultureNameEntry& e, const std::string& n)
+                                                  { return std::strcmp(Text(e.name), n.c_str()) < 0; });
+    return it != end && name == Text(it->name) ? &kCultureRecords[it->record] : nullptr;
 }
 
 const CultureRecord* CultureTables::FromLocaleName(const std::string& localeName)

@@ -8,43 +8,51 @@
 namespace zentu::icalls
 {
 
+// Every text is a 16-bit offset into the tables' string pool of NUL-terminated UTF-8 texts (offset 0 is
+// the empty text); a pattern list ends early at its first offset 0.
+using CultureText = uint16_t;
+
 struct DateTimeFormatRecord
 {
-    const char* fullDateTimePattern;
-    const char* longDatePattern;
-    const char* shortDatePattern;
-    const char* longTimePattern;
-    const char* shortTimePattern;
-    const char* yearMonthPattern;
-    const char* monthDayPattern;
-    const char* amDesignator;
-    const char* pmDesignator;
-    const char* dayNames[7]; // Sunday first
-    const char* abbreviatedDayNames[7];
-    const char* monthNames[13]; // the 13th empty
-    const char* abbreviatedMonthNames[13];
+    CultureText fullDateTimePattern;
+    CultureText longDatePattern;
+    CultureText shortDatePattern;
+    CultureText longTimePattern;
+    CultureText shortTimePattern;
+    CultureText yearMonthPattern;
+    CultureText monthDayPattern;
+    CultureText amDesignator;
+    CultureText pmDesignator;
+    CultureText dayNames[7]; // Sunday first
+    CultureText abbreviatedDayNames[7];
+    CultureText monthNames[13]; // the 13th empty
+    CultureText abbreviatedMonthNames[13];
     int8_t firstDayOfWeek;
     int8_t calendarWeekRule;
-    const char* dateSeparator;
-    const char* timeSeparator;
+    CultureText dateSeparator;
+    CultureText timeSeparator;
+    CultureText shortDatePatterns[14];
+    CultureText longDatePatterns[8];
+    CultureText shortTimePatterns[11];
+    CultureText longTimePatterns[10];
 };
 
 struct NumberFormatRecord
 {
-    const char* currencyDecimalSeparator;
-    const char* currencyGroupSeparator;
-    const char* numberDecimalSeparator;
-    const char* numberGroupSeparator;
-    const char* percentDecimalSeparator;
-    const char* percentGroupSeparator;
-    const char* currencySymbol;
-    const char* percentSymbol;
-    const char* nanSymbol;
-    const char* perMilleSymbol;
-    const char* negativeInfinitySymbol;
-    const char* positiveInfinitySymbol;
-    const char* negativeSign;
-    const char* positiveSign;
+    CultureText currencyDecimalSeparator;
+    CultureText currencyGroupSeparator;
+    CultureText numberDecimalSeparator;
+    CultureText numberGroupSeparator;
+    CultureText percentDecimalSeparator;
+    CultureText percentGroupSeparator;
+    CultureText currencySymbol;
+    CultureText percentSymbol;
+    CultureText nanSymbol;
+    CultureText perMilleSymbol;
+    CultureText negativeInfinitySymbol;
+    CultureText positiveInfinitySymbol;
+    CultureText negativeSign;
+    CultureText positiveSign;
     int8_t currencyNegativePattern;
     int8_t currencyPositivePattern;
     int8_t percentNegativePattern;
@@ -62,24 +70,42 @@ struct CultureRecord
 {
     int16_t cultureId;
     int16_t parentId;   // 0x7F (the invariant culture) for neutral cultures
-    int16_t specificId; // the specific culture that stands for this one
-    const char* name;
-    const char* englishNames[3];
-    const char* nativeName;
-    const char* windowsCode;
-    const char* iso639_2;
-    const char* iso639_1;
-    const char* territory;
+    int16_t specificId; // the specific culture that stands for this one (0 for none)
+    CultureText name;
+    CultureText englishNames[3];
+    CultureText nativeName;
+    CultureText windowsCode;
+    CultureText iso639_2;
+    CultureText iso639_1;
+    CultureText territory; // empty for neutral cultures
     int32_t calendarData[5];
     int16_t dateTimeFormatIndex;
     int16_t numberFormatIndex;
     int32_t textInfo[5]; // ANSI, EBCDIC, Mac and OEM code pages, list separator
 };
 
+// A name index entry: the lower-case culture name and the index of its culture record.
+struct CultureNameEntry
+{
+    CultureText name;
+    int16_t record;
+};
+
+// The generated tables (CultureTableData.cpp, written at build time from the platform's locale data).
+extern const char kCultureTextPool[];
+extern const int32_t kCultureTextPoolSize;
+extern const CultureRecord kCultureRecords[];
+extern const CultureNameEntry kCultureNameIndex[];
+extern const int32_t kCultureRecordCount;
+extern const DateTimeFormatRecord kDateTimeFormatRecords[];
+extern const NumberFormatRecord kNumberFormatRecords[];
+
 class CultureTables
 {
 public:
     static int32_t Count();
+    // The pool text at an offset.
+    static const char* Text(CultureText offset);
     static const CultureRecord& Record(int32_t index);
     static const DateTimeFormatRecord& DateTimeFormat(const CultureRecord& culture);
     // Null when the culture has no number format (index below 0).

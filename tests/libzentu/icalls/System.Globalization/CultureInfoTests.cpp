@@ -19,7 +19,8 @@ std::string Lower(std::string s)
     return s;
 }
 
-const char* NameOf(const CultureRecord* r) { return r ? r->name : "<none>"; }
+const char* T(CultureText offset) { return CultureTables::Text(offset); }
+const char* NameOf(const CultureRecord* r) { return r ? T(r->name) : "<none>"; }
 
 // Sets LANG (with LC_ALL unset) for one test and puts both back.
 class LocaleEnvironment
@@ -74,15 +75,18 @@ TEST(CultureTables, SortedAndConsistent)
         }
         // Every record is found again by its id and by its name.
         EXPECT_EQ(CultureTables::FindById(r.cultureId), &r);
-        EXPECT_EQ(CultureTables::FindByName(Lower(r.name)), &r) << r.name;
+        EXPECT_EQ(CultureTables::FindByName(Lower(T(r.name))), &r) << T(r.name);
         // A neutral culture's parent is the invariant one and its specific culture is in the table.
-        if (r.territory[0] == 0)
+        if (T(r.territory)[0] == 0)
         {
-            EXPECT_EQ(r.parentId, 0x7F) << r.name;
-            ASSERT_NE(CultureTables::FindById(r.specificId), nullptr) << r.name;
+            EXPECT_EQ(r.parentId, 0x7F) << T(r.name);
+            if (r.specificId != 0)
+                ASSERT_NE(CultureTables::FindById(r.specificId), nullptr) << T(r.name);
         }
         const DateTimeFormatRecord& dates = CultureTables::DateTimeFormat(r);
-        EXPECT_STREQ(dates.monthNames[12], "");
+        EXPECT_STREQ(T(dates.monthNames[12]), "");
+        EXPECT_STRNE(T(dates.monthNames[0]), "") << T(r.name);
+        EXPECT_STRNE(T(dates.shortDatePattern), "") << T(r.name);
         ASSERT_NE(CultureTables::NumberFormat(r), nullptr);
     }
 }
@@ -107,38 +111,142 @@ TEST(CultureTables, LookupsByIdNameAndLocale)
         EXPECT_STREQ(NameOf(CultureTables::FromLocaleName(c.locale)), c.culture) << c.locale;
 
     const CultureRecord& us = *CultureTables::FindById(0x0409);
-    EXPECT_STREQ(CultureTables::DateTimeFormat(us).shortDatePattern, "M/d/yyyy");
+    EXPECT_STREQ(T(CultureTables::DateTimeFormat(us).shortDatePattern), "M/d/yyyy");
     EXPECT_EQ(us.textInfo[0], 1252);
     EXPECT_EQ(us.textInfo[4], ',');
     const NumberFormatRecord* german = CultureTables::NumberFormat(*CultureTables::FindById(0x0407));
-    EXPECT_STREQ(german->numberDecimalSeparator, ",");
-    EXPECT_STREQ(german->numberGroupSeparator, ".");
-    EXPECT_STREQ(CultureTables::DateTimeFormat(*CultureTables::FindById(0x0009)).fullDateTimePattern,
+    EXPECT_STREQ(T(german->numberDecimalSeparator), ",");
+    EXPECT_STREQ(T(german->numberGroupSeparator), ".");
+    EXPECT_STREQ(T(CultureTables::DateTimeFormat(*CultureTables::FindById(0x0009)).fullDateTimePattern),
                  "dddd, MMMM dd, yyyy h:mm:ss tt");
+}
+
+TEST(CultureTables, IdsParentsAndNamesOfTheWholeTable)
+{
+    ASSERT_EQ(CultureTables::Count(), 167);
+    EXPECT_STREQ(T(CultureTables::Record(0).name), "ar");
+    EXPECT_STREQ(T(CultureTables::Record(166).name), "zh-CHT");
+    // Ids: the language number, plus the sub-language of the region times 1024.
+    struct Id
+    {
+        int id;
+        const char* name;
+        int parent;
+        int specific;
+    } ids[] = {{0x0001, "ar", 0x7F, 0x0401},     {0x0004, "zh-CHS", 0x7F, 0},        {0x000A, "es", 0x7F, 0x0C0A},
+               {0x0014, "no", 0x7F, 0x0414},     {0x0057, "kok", 0x7F, 0x0457},      {0x0404, "zh-TW", 0x7C04, 0x0404},
+               {0x0407, "de-DE", 0x07, 0x0407},  {0x0414, "nb-NO", 0x14, 0x0414},    {0x0804, "zh-CN", 0x0004, 0x0804},
+               {0x0814, "nn-NO", 0x14, 0x0814},  {0x0C0A, "es-ES", 0x0A, 0x0C0A},    {0x1404, "zh-MO", 0x7C04, 0x1404},
+               {0x2C09, "en-TT", 0x09, 0x2C09},  {0x440A, "es-SV", 0x0A, 0x440A},    {0x500A, "es-PR", 0x0A, 0x500A},
+               {0x7C04, "zh-CHT", 0x7F, 0}};
+    for (const Id& c : ids)
+    {
+        const CultureRecord* r = CultureTables::FindById(c.id);
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_STREQ(T(r->name), c.name);
+        EXPECT_EQ(r->parentId, c.parent) << c.name;
+        EXPECT_EQ(r->specificId, c.specific) << c.name;
+    }
+    // The name index is in byte order of the lower-case names.
+    const char* first[] = {"af", "af-za", "ar", "ar-ae"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_STREQ(T(kCultureNameIndex[i].name), first[i]);
+    for (int32_t i = 1; i < CultureTables::Count(); ++i)
+        EXPECT_LT(std::string(T(kCultureNameIndex[i - 1].name)), std::string(T(kCultureNameIndex[i].name)));
+    EXPECT_LT(kCultureTextPoolSize, 0x10000);
+
+    const CultureRecord& us = *CultureTables::FindById(0x0409);
+    for (CultureText name : us.englishNames)
+        EXPECT_STREQ(T(name), "English (United States)");
+    EXPECT_STREQ(T(us.windowsCode), "ENU");
+    EXPECT_STREQ(T(us.iso639_2), "eng");
+    EXPECT_STREQ(T(us.iso639_1), "en");
+    EXPECT_STREQ(T(us.territory), "US");
+    const CultureRecord& cht = *CultureTables::FindById(0x7C04);
+    EXPECT_STREQ(T(cht.englishNames[0]), "Chinese (Taiwan)");
+    EXPECT_STREQ(T(cht.englishNames[1]), "Chinese");
+    EXPECT_STREQ(T(cht.englishNames[2]), "Chinese");
+    EXPECT_STREQ(T(cht.territory), "");
+    const CultureRecord& japan = *CultureTables::FindById(0x0411);
+    const int32_t japanText[] = {932, 20290, 10001, 932, ','};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(japan.textInfo[i], japanText[i]);
+}
+
+TEST(CultureTables, FormatsFromTheLocaleSources)
+{
+    // The neutral English number format.
+    const NumberFormatRecord& en = *CultureTables::NumberFormat(*CultureTables::FindById(0x0009));
+    const CultureText enTexts[] = {en.currencyDecimalSeparator, en.currencyGroupSeparator, en.numberDecimalSeparator,
+                                   en.numberGroupSeparator,     en.percentDecimalSeparator, en.percentGroupSeparator,
+                                   en.currencySymbol,           en.percentSymbol,          en.nanSymbol,
+                                   en.perMilleSymbol,           en.negativeInfinitySymbol, en.positiveInfinitySymbol,
+                                   en.negativeSign,             en.positiveSign};
+    const char* enExpected[] = {".", ",", ".", ",", ".", ",", "", "%", "NaN", "\xe2\x80\xb0", "-Infinity", "Infinity", "-", "+"};
+    for (int i = 0; i < 14; ++i)
+        EXPECT_STREQ(T(enTexts[i]), enExpected[i]) << i;
+    const int enNumbers[] = {en.currencyNegativePattern, en.currencyPositivePattern, en.percentNegativePattern,
+                             en.percentPositivePattern,  en.numberNegativePattern,   en.currencyDecimalDigits,
+                             en.numberDecimalDigits,     en.percentDecimalDigits};
+    const int enNumbersExpected[] = {1, 0, 1, 1, 1, 2, 2, 2};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(enNumbers[i], enNumbersExpected[i]) << i;
+    EXPECT_EQ(en.numberGroupSizes[0], 3);
+    EXPECT_EQ(en.numberGroupSizes[1], -1);
+
+    // Values the locale files give: German month names and currency placement ("1.234,56 €", "-1.234,56 €"),
+    // the Indian currency grouping 3;2, Finnish separators, the Japanese yen without decimals.
+    const CultureRecord& de = *CultureTables::FindById(0x0407);
+    const DateTimeFormatRecord& deDates = CultureTables::DateTimeFormat(de);
+    EXPECT_STREQ(T(deDates.monthNames[2]), "M\xc3\xa4rz");
+    EXPECT_STREQ(T(deDates.abbreviatedDayNames[0]), "So");
+    EXPECT_STREQ(T(deDates.dayNames[1]), "Montag");
+    EXPECT_EQ(deDates.firstDayOfWeek, 1);
+    EXPECT_EQ(deDates.calendarWeekRule, 2);
+    EXPECT_STREQ(T(deDates.dateSeparator), ".");
+    EXPECT_STREQ(T(deDates.shortDatePatterns[0]), "dd.MM.yyyy");
+    EXPECT_EQ(deDates.shortDatePatterns[1], 0);
+    const NumberFormatRecord& deNumbers = *CultureTables::NumberFormat(de);
+    EXPECT_STREQ(T(deNumbers.currencySymbol), "\xe2\x82\xac");
+    EXPECT_EQ(deNumbers.currencyPositivePattern, 3);
+    EXPECT_EQ(deNumbers.currencyNegativePattern, 8);
+    const NumberFormatRecord& hi = *CultureTables::NumberFormat(*CultureTables::FindById(0x0439));
+    EXPECT_EQ(hi.currencyGroupSizes[0], 3);
+    EXPECT_EQ(hi.currencyGroupSizes[1], 2);
+    EXPECT_EQ(hi.currencyGroupSizes[2], -1);
+    const CultureRecord& fi = *CultureTables::FindById(0x040B);
+    EXPECT_STREQ(T(CultureTables::NumberFormat(fi)->numberDecimalSeparator), ",");
+    EXPECT_STREQ(T(CultureTables::DateTimeFormat(fi).longTimePattern), "HH.mm.ss");
+    EXPECT_STREQ(T(CultureTables::DateTimeFormat(fi).shortTimePattern), "HH.mm");
+    EXPECT_EQ(CultureTables::NumberFormat(*CultureTables::FindById(0x0411))->currencyDecimalDigits, 0);
+    // Korean time: the seconds go with their unit word in the short form.
+    const DateTimeFormatRecord& ko = CultureTables::DateTimeFormat(*CultureTables::FindById(0x0412));
+    EXPECT_STREQ(T(ko.longTimePattern), "HH\xec\x8b\x9c mm\xeb\xb6\x84 ss\xec\xb4\x88");
+    EXPECT_STREQ(T(ko.shortTimePattern), "HH\xec\x8b\x9c mm\xeb\xb6\x84");
 }
 
 TEST(CultureTables, CurrentCultureFromTheEnvironment)
 {
     {
         LocaleEnvironment env("de_DE.UTF-8");
-        EXPECT_STREQ(CultureTables::Current().name, "de-DE");
+        EXPECT_STREQ(T(CultureTables::Current().name), "de-DE");
     }
     {
         LocaleEnvironment env("de");
-        EXPECT_STREQ(CultureTables::Current().name, "de-DE");
+        EXPECT_STREQ(T(CultureTables::Current().name), "de-DE");
     }
     {
         LocaleEnvironment env("en_US.UTF-8");
-        EXPECT_STREQ(CultureTables::Current().name, "en-US");
+        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
     }
     // No locale, or one the tables lack, gives en-US.
     {
         LocaleEnvironment env("C");
-        EXPECT_STREQ(CultureTables::Current().name, "en-US");
+        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
     }
     {
         LocaleEnvironment env("xx_YY");
-        EXPECT_STREQ(CultureTables::Current().name, "en-US");
+        EXPECT_STREQ(T(CultureTables::Current().name), "en-US");
     }
 }
 
