@@ -16,6 +16,7 @@
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
@@ -940,7 +941,15 @@ void MonoBehaviour::HandleNativeMessage(void* component, int messageIndex, Messa
 void MonoBehaviour::InitializeClass()
 {
     RegisterAllMessagesHandler(kClassID, &MonoBehaviour::HandleNativeMessage, &MonoBehaviour::CanHandleNativeMessage);
+    RegisterMonoBehaviourPropertyBinding();
 }
 
+namespace
+{
+// The class's clean-up: withdraws the enabled flag's animation binding.
+void CleanupMonoBehaviourClass() { UnregisterMonoBehaviourPropertyBinding(); }
+} // namespace
+
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(MonoBehaviour)
-VORNA_REGISTER_CLASS(MonoBehaviour, Behaviour, kConcrete, .init = &MonoBehaviour::InitializeClass)
+VORNA_REGISTER_CLASS(MonoBehaviour, Behaviour, kConcrete, .init = &MonoBehaviour::InitializeClass,
+                    .cleanup = &CleanupMonoBehaviourClass)
