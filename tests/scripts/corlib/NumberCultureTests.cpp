@@ -262,7 +262,9 @@ TEST_F(CorlibTest, EveryCultureRoundTripsItsNumbers)
             EXPECT_EQ(DoubleParse(DoubleIn(v, "R", c).c_str(), kFloat, c), v) << name << " " << v;
             const std::string grouped = DoubleIn(v, "N4", c);
             if (std::fabs(v) < 1e15 && std::fabs(v) > 1e-3)
+            {
                 EXPECT_NEAR(DoubleParse(grouped.c_str(), kNumber, c), v, 1e-4) << name << " " << grouped;
+            }
         }
         const Dec amount = DecimalIn("-98765.43", kNumber, Invariant());
         const std::string money = DecimalText(amount, "C2", c);

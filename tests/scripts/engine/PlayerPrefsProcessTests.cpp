@@ -153,6 +153,10 @@ TEST(PlayerPrefsProcessTest, PlayerPrefsSurviveSigkill)
     ASSERT_EQ(kill(writer.pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(writer.pid, &status, 0), writer.pid);
+    // The writer may have reported further saves before it died; they wait in the pipe.
+    for (std::string line = ReadLine(writer.report, buffer); line.rfind("saved ", 0) == 0;
+         line = ReadLine(writer.report, buffer))
+        lastSaved = std::stoi(line.substr(6));
     close(writer.report);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 

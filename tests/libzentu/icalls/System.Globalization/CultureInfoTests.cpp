@@ -81,7 +81,9 @@ TEST(CultureTables, SortedAndConsistent)
         {
             EXPECT_EQ(r.parentId, 0x7F) << T(r.name);
             if (r.specificId != 0)
+            {
                 ASSERT_NE(CultureTables::FindById(r.specificId), nullptr) << T(r.name);
+            }
         }
         const DateTimeFormatRecord& dates = CultureTables::DateTimeFormat(r);
         EXPECT_STREQ(T(dates.monthNames[12]), "");
