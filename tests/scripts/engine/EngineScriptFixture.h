@@ -14,6 +14,7 @@
 #include "VornaEngine.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
+#include "tests/support/ManagedExceptions.h"
 
 class EngineScriptTest : public testing::Test
 {
@@ -55,16 +56,7 @@ inline std::string Text(zentu::vm::ManagedString* s)
 template <typename F>
 std::string Raised(F f)
 {
-    try
-    {
-        f();
-    }
-    catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-    {
-        return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " +
-               Text(reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex)->message);
-    }
-    return "";
+    return test_support::RaisedBy(f);
 }
 
 // Bit-for-bit equality of vectors, with the components in the failure message.

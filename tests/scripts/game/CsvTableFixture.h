@@ -17,6 +17,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
+#include "tests/support/ManagedExceptions.h"
 
 class CsvTableTest : public GameScriptTest
 {
@@ -112,16 +113,7 @@ protected:
     template <class Call>
     static std::string Raised(Call call)
     {
-        try
-        {
-            call();
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-        {
-            auto* exception = reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex);
-            return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " + Text(exception->message);
-        }
-        return "";
+        return test_support::RaisedBy(call);
     }
     // The class name of what the call raised, or "" when it returned.
     template <class Call>

@@ -130,7 +130,9 @@ TEST_F(DataTableTest, FloatColumnsParseNarrowAndRefuseWhatIsNoFloat)
         Game_EnemyLevelTable_t* levels = Call_Game_EnemyLevelTable_get_Instance();
         EXPECT_EQ(RaisedClass([&] { Call_Game_EnemyLevelTable_Load(levels); }), c.raised) << c.column;
         if (*c.raised == '\0')
+        {
             EXPECT_EQ(Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 1).baseC, c.value) << c.column;
+        }
     }
 }
 

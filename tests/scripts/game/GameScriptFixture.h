@@ -15,6 +15,7 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "tests/support/ManagedExceptions.h"
 
 class GameScriptTest : public ScriptComponentTest
 {
@@ -46,16 +47,7 @@ protected:
     template <typename F>
     static std::string Raised(F f)
     {
-        try
-        {
-            f();
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-        {
-            return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " +
-                   Text(reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex)->message);
-        }
-        return "";
+        return test_support::RaisedBy(f);
     }
 };
 
@@ -72,15 +64,7 @@ inline std::string Utf8(zentu::vm::ManagedString* s)
 template <typename F>
 std::string RaisedClass(F f)
 {
-    try
-    {
-        f();
-    }
-    catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-    {
-        return zentu::vm::ZentuExceptionGetClassName(wrapper.ex);
-    }
-    return "";
+    return test_support::RaisedClassBy(f);
 }
 
 // Destroys the scene object of that name that scripts made (find-or-create singletons), if any.

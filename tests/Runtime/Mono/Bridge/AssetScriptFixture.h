@@ -15,6 +15,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/ManagedExceptions.h"
 
 class AssetScriptTest : public ScriptComponentTest
 {
@@ -71,16 +72,7 @@ protected:
     template <class Call>
     static std::string Raised(Call call)
     {
-        try
-        {
-            call();
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-        {
-            auto* exception = reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex);
-            return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " + Text(exception->message);
-        }
-        return "";
+        return test_support::RaisedBy(call);
     }
     // Element i of an object array.
     static VornaEngine_Object_t* At(zentu::vm::ManagedArray* array, int i)

@@ -11,6 +11,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/ManagedExceptions.h"
 
 class EventTest : public ScriptComponentTest
 {
@@ -96,15 +97,6 @@ protected:
     template <typename F>
     static std::string Raised(F f)
     {
-        try
-        {
-            f();
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-        {
-            return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " +
-                   Text(reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex)->message);
-        }
-        return "";
+        return test_support::RaisedBy(f);
     }
 };

@@ -18,6 +18,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/support/ManagedExceptions.h"
 
 // What the shell's device entries answer in these tests: the language and reachability the test sets,
 // and displays of the given size for any handle but 0.
@@ -87,16 +88,7 @@ protected:
     template <class Call>
     static std::string Raised(Call call)
     {
-        try
-        {
-            call();
-        }
-        catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
-        {
-            auto* exception = reinterpret_cast<zentu::vm::ZentuException*>(wrapper.ex);
-            return std::string(zentu::vm::ZentuExceptionGetClassName(wrapper.ex)) + ": " + Text(exception->message);
-        }
-        return "";
+        return test_support::RaisedBy(call);
     }
     static int Length(zentu::vm::ManagedArray* array)
     {
