@@ -14,6 +14,11 @@ struct DownloadServices
     // WWW::Create without a cache: a GET when the body is null or the length is 0 or less. One reference,
     // the caller's.
     WWW* (*CreateDownload)(const char* url, const void* body, int32_t length, const WWWHeaders& headers);
+    // WWW::CallWhenDone: the wait of a coroutine that yields a download.
+    void (*CallWhenDone)(WWW* download, WWW::DoneCallback callback, Object* object, void* userData,
+                         WWW::CleanupCallback cleanup);
+    // WWW::CancelWaitsFor: a component that stops all its coroutines gives up their download waits.
+    void (*CancelWaitsFor)(int32_t instanceID);
 };
 
 inline void InstallDownloadServices(const DownloadServices* table) { ServiceTable<DownloadServices>::Install(table); }

@@ -21,6 +21,6 @@ WWW* CreateDownload(const char* url, const void* body, int32_t length, const WWW
 
 void InstallNetworkDownloadServices()
 {
-    static const DownloadServices kServices{&CreateDownload};
+    static const DownloadServices kServices{&CreateDownload, &WWW::CallWhenDone, &WWW::CancelWaitsFor};
     InstallDownloadServices(&kServices);
 }

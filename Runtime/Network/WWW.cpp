@@ -154,6 +154,11 @@ void WWW::CallWhenDone(WWW* download, DoneCallback callback, Object* object, voi
                                      kWaitForNextFrame | kRunDynamicFrameRate, 0.0f, -1.0f);
 }
 
+void WWW::CancelWaitsFor(int32_t instanceID)
+{
+    GetDelayedCallManager().Cancel(instanceID, &PollDownload, nullptr, nullptr);
+}
+
 double ComputeDownloadETA(int32_t received, int32_t expected, double startTime)
 {
     int32_t remaining = expected - received;

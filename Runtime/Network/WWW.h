@@ -76,6 +76,9 @@ public:
     // after this one, then `cleanup` (user data) when the call is removed. Holds a reference meanwhile.
     static void CallWhenDone(WWW* download, DoneCallback callback, Object* object, void* userData,
                              CleanupCallback cleanup);
+    // Removes every pending CallWhenDone wait of the object with that instance id, running each clean-up
+    // (which also drops the wait's reference on its download); none of their callbacks is called.
+    static void CancelWaitsFor(int32_t instanceID);
 
     // The clip streaming from this download, or null; set and cleared by the clip.
     AudioClip* GetAudioClip() const { return m_AudioClip; }

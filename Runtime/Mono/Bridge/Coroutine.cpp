@@ -1,6 +1,6 @@
 // Stepping coroutines: each record holds exactly one continuation at a time (a delayed call, a wait on
-// another coroutine, a registration with an asynchronous operation, or none once finished) and counts one
-// reference for it.
+// another coroutine, a registration with an asynchronous operation, a download's poll, or none once
+// finished) and counts one reference for it.
 #include "Runtime/Mono/Bridge/Coroutine.h"
 
 #include <atomic>
@@ -14,6 +14,7 @@
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingBridge.h"
+#include "Runtime/Network/DownloadServices.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "libzentu/vm/Api.h"
 
@@ -158,6 +159,17 @@ void Coroutine::ProcessCurrent(Coroutine* coroutine)
             coroutine->waitingFor = awaited;
         }
     }
+    else if (IsOfClass(klass, classes.www))
+    {
+        // The download's poll continues it in a frame after the one the download is done in, then drops the
+        // reference. Stopping this one coroutine leaves the poll running: it then finds no owner and fails.
+        // Without a native download (disposed) nothing is scheduled and the coroutine ends.
+        if (WWW* download = FirstFieldPointer<WWW>(current))
+        {
+            Retain(coroutine);
+            GetDownloadServices().CallWhenDone(download, Continue, coroutine->owner, coroutine, Release);
+        }
+    }
     else if (IsOfClass(klass, classes.asyncOperation))
     {
         // Subclasses (the resource and bundle requests) keep the operation in the same first field.
@@ -276,6 +288,13 @@ void Coroutine::Stop(Coroutine* coroutine)
         LeaveOperation(coroutine);
         Release(coroutine);
     }
+}
+
+void Coroutine::CancelDownloadWaits(MonoBehaviour& owner)
+{
+    // Without the download services no download, and so no wait, can exist.
+    if (const DownloadServices* services = ServiceTable<DownloadServices>::Find())
+        services->CancelWaitsFor(owner.GetInstanceID());
 }
 
 void Coroutine::ReleaseFromManaged(Coroutine* coroutine)

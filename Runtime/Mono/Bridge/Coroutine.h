@@ -1,7 +1,7 @@
 // A running coroutine of a script component: the native record of one managed enumerator that the engine
 // steps (MoveNext, then Current says what to wait for) from delayed calls, from the end of another
-// coroutine or from the completion of an asynchronous operation. Main thread only, except ReleaseFromManaged, which the
-// managed Coroutine object's finalizer runs on the finalizer thread.
+// coroutine, from the completion of an asynchronous operation or from the poll of a download. Main thread
+// only, except ReleaseFromManaged, which the managed Coroutine object's finalizer runs on the finalizer thread.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,9 @@ struct Coroutine
     static void Release(void* coroutine);
     // Unlinks it from its owner and drops the reference of a wait on another coroutine.
     static void Stop(Coroutine* coroutine);
+    // Gives up the owner's download waits (their clean-ups release the records and the downloads); stopping
+    // all of a component's coroutines does this besides cancelling their delayed calls.
+    static void CancelDownloadWaits(MonoBehaviour& owner);
     // The managed Coroutine object is finalized: frees a finished record, else lets its end free it.
     static void ReleaseFromManaged(Coroutine* coroutine);
     // Live records (for tests and leak checks).

@@ -778,6 +778,7 @@ void MonoBehaviour::StopAllCoroutines()
     if (m_FirstCoroutine == nullptr)
         return;
     GetDelayedCallManager().Cancel(GetInstanceID(), Coroutine::Continue, nullptr, nullptr);
+    Coroutine::CancelDownloadWaits(*this);
     while (Coroutine* coroutine = m_FirstCoroutine)
         Coroutine::Stop(coroutine);
 }
