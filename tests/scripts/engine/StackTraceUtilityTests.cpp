@@ -29,26 +29,26 @@ System_Reflection_MethodBase_t* MethodObject(uint32_t token)
         zentu::vm::ZentuReflectionGetMethodObject(method, zentu::vm::ZentuApiMethodGetClass(method)));
 }
 
-struct FrameSpec
+struct FrameRecord
 {
     uint32_t token; // 0: a frame without a method
     const char* file;
     int32_t line;
 };
 
-System_Diagnostics_StackTrace_t* Trace(std::initializer_list<FrameSpec> specs)
+System_Diagnostics_StackTrace_t* Trace(std::initializer_list<FrameRecord> records)
 {
     zentu::vm::ManagedClass* frameClass =
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Diagnostics_StackFrame);
     System_Diagnostics_StackTrace_t* trace = New_System_Diagnostics_StackTrace();
-    trace->frames = zentu::vm::ZentuArrayNewFromElementClass(frameClass, static_cast<int32_t>(specs.size()));
+    trace->frames = zentu::vm::ZentuArrayNewFromElementClass(frameClass, static_cast<int32_t>(records.size()));
     int32_t i = 0;
-    for (const FrameSpec& spec : specs)
+    for (const FrameRecord& record : records)
     {
         auto* frame = reinterpret_cast<System_Diagnostics_StackFrame_t*>(zentu::vm::ZentuObjectNew(frameClass));
-        frame->methodBase = spec.token ? MethodObject(spec.token) : nullptr;
-        frame->fileName = spec.file ? S(spec.file) : nullptr;
-        frame->lineNumber = spec.line;
+        frame->methodBase = record.token ? MethodObject(record.token) : nullptr;
+        frame->fileName = record.file ? S(record.file) : nullptr;
+        frame->lineNumber = record.line;
         static_cast<System_Diagnostics_StackFrame_t**>(
             zentu::vm::ZentuArrayGetElementAddress(trace->frames, sizeof(void*), 0))[i++] = frame;
     }
