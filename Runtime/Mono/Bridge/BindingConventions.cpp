@@ -1,8 +1,12 @@
-// Unwrapping managed engine objects for the script API's native bodies.
+// Unwrapping managed engine objects for the script API's native bodies, and engine bytes as managed arrays.
 #include "Runtime/Mono/Bridge/BindingConventions.h"
+
+#include <cstring>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
 
 Object* ScriptingObjectToNative(ScriptingObjectPtr wrapper, int expectedClassID)
 {
@@ -30,4 +34,14 @@ Object& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper, int expectedC
 int32_t ScriptingObjectToInstanceID(ScriptingObjectPtr wrapper)
 {
     return wrapper ? ScriptingObjectGetInstanceID(wrapper) : 0;
+}
+
+zentu::vm::ManagedArray* ScriptingByteArrayFrom(const void* data, size_t size)
+{
+    static zentu::vm::ManagedClass* const byteClass =
+        zentu::vm::ZentuApiClassFromName(zentu::vm::ZentuApiGetCorlibImage(), "System", "Byte");
+    zentu::vm::ManagedArray* bytes = zentu::vm::ZentuArrayNewFromElementClass(byteClass, static_cast<int32_t>(size));
+    if (size != 0)
+        std::memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), data, size);
+    return bytes;
 }

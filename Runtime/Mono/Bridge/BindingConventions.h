@@ -1,13 +1,18 @@
 // What every native body of the script API's internal calls does when it crosses between managed values
 // and engine objects: unwrapping a managed engine object (with or without raising), and object arguments
-// that are only stored as instance ids. Main thread.
+// that are only stored as instance ids, engine bytes handed to scripts. Main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 class Object;
+namespace zentu::vm
+{
+struct ManagedArray;
+}
 
 // Null for a null wrapper and for instance id 0 (even with a cached pointer set); else the cached
 // pointer without a class check, or the object the id names (found or loaded) when its class derives
@@ -17,6 +22,8 @@ Object* ScriptingObjectToNative(ScriptingObjectPtr wrapper, int expectedClassID)
 Object& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper, int expectedClassID);
 // The wrapper's instance id; 0 for a null wrapper. No class check.
 int32_t ScriptingObjectToInstanceID(ScriptingObjectPtr wrapper);
+// A new managed byte array holding a copy of the bytes (empty for size 0).
+zentu::vm::ManagedArray* ScriptingByteArrayFrom(const void* data, size_t size);
 
 template <class T>
 T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)

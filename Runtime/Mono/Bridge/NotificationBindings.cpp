@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Classes/ShellScriptServices.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -144,12 +145,7 @@ ManagedArray* VornaEngine_NotificationServices_get_deviceToken()
     const uint8_t* token = GetShellScriptServices().deviceToken(&length);
     if (token == nullptr)
         return nullptr;
-    static zentu::vm::ManagedClass* const byteClass =
-        zentu::vm::ZentuApiClassFromName(zentu::vm::ZentuApiGetCorlibImage(), "System", "Byte");
-    ManagedArray* bytes = zentu::vm::ZentuArrayNewFromElementClass(byteClass, static_cast<int32_t>(length));
-    if (length != 0)
-        std::memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), token, length);
-    return bytes;
+    return ScriptingByteArrayFrom(token, length);
 }
 
 } // namespace zentu::icall

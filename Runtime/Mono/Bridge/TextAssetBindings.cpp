@@ -32,13 +32,8 @@ ManagedString* VornaEngine_TextAsset_get_text(VornaEngine_TextAsset_t* self)
 
 ManagedArray* VornaEngine_TextAsset_get_bytes(VornaEngine_TextAsset_t* self)
 {
-    static zentu::vm::ManagedClass* const byteClass =
-        zentu::vm::ZentuApiClassFromName(zentu::vm::ZentuApiGetCorlibImage(), "System", "Byte");
     const std::string& data = Asset(self).GetScriptBytes();
-    ManagedArray* bytes = zentu::vm::ZentuArrayNewFromElementClass(byteClass, static_cast<int32_t>(data.size()));
-    if (!data.empty())
-        std::memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), data.data(), data.size());
-    return bytes;
+    return ScriptingByteArrayFrom(data.data(), data.size());
 }
 
 } // namespace zentu::icall

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Runtime/Log/Log.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -37,15 +38,6 @@ ManagedString* NewString(const std::string& text)
     return zentu::vm::ZentuApiStringNewLen(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-ManagedArray* NewBytes(const uint8_t* data, size_t size)
-{
-    static zentu::vm::ManagedClass* const byteClass =
-        zentu::vm::ZentuApiClassFromName(zentu::vm::ZentuApiGetCorlibImage(), "System", "Byte");
-    ManagedArray* bytes = zentu::vm::ZentuArrayNewFromElementClass(byteClass, static_cast<int32_t>(size));
-    if (size != 0)
-        std::memcpy(zentu::vm::ZentuArrayGetElementAddress(bytes, 1, 0), data, size);
-    return bytes;
-}
 } // namespace
 
 namespace zentu::icall
@@ -117,9 +109,9 @@ ManagedArray* VornaEngine_WWW_get_bytes(VornaEngine_WWW_t* self)
         return nullptr;
     }
     if (!download.IsDone())
-        return NewBytes(nullptr, 0);
+        return ScriptingByteArrayFrom(nullptr, 0);
     const int32_t size = download.GetSize();
-    return NewBytes(download.GetData(), size > 0 && download.GetData() != nullptr ? static_cast<size_t>(size) : 0);
+    return ScriptingByteArrayFrom(download.GetData(), size > 0 && download.GetData() != nullptr ? static_cast<size_t>(size) : 0);
 }
 
 } // namespace zentu::icall
