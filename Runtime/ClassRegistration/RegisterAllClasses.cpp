@@ -29,7 +29,10 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -86,6 +89,9 @@ void RegisterAllClasses()
     RegisterClass_SphereCollider();
     RegisterClass_CapsuleCollider();
     RegisterClass_RaycastCollider();
+    RegisterClass_MeshCollider();
+    RegisterClass_Mesh();
+    RegisterClass_MeshFilter();
     RegisterClass_Texture();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();

@@ -4,6 +4,8 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 
+class Matrix4x4f;
+class Mesh;
 class Object;
 class NxStream;
 class NxTriangleMesh;
@@ -48,6 +50,30 @@ public:
     {
         (void)collider;
         return 0;
+    }
+    // The instance id of a MeshCollider's mesh (0 for none).
+    virtual int GetMeshColliderMesh(Object& collider)
+    {
+        (void)collider;
+        return 0;
+    }
+    // Cooks the mesh (scaled by the matrix when the transform type is not 0) into the stream.
+    virtual bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream)
+    {
+        (void)mesh, (void)convex, (void)scale, (void)transformType, (void)stream;
+        return false;
+    }
+    // A kit convex (convex) or triangle mesh cooked from the mesh; null on failure.
+    virtual void* CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType)
+    {
+        (void)mesh, (void)convex, (void)scale, (void)transformType;
+        return nullptr;
+    }
+    // The unscaled cooked bytes in a new stream (delete it with DeleteStream); null without the module.
+    virtual NxStream* CookMeshToStream(Mesh& mesh, bool convex)
+    {
+        (void)mesh, (void)convex;
+        return nullptr;
     }
     // Deletes a stream made by cooking; null is ignored.
     virtual void DeleteStream(NxStream* stream) { (void)stream; }

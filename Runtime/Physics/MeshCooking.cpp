@@ -8,26 +8,13 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/TriangleStrips.h"
 #include "Runtime/Physics/PhysicsManager.h"
 
 namespace
 {
 constexpr uint32_t kSmallGrowth = 4096;
-
-// Triangles of a strip, every other one with its winding turned back; degenerate ones left out.
-void AppendStripAsTriangles(const std::vector<uint16_t>& strip, std::vector<uint16_t>& out)
-{
-    for (size_t i = 2; i < strip.size(); ++i)
-    {
-        const uint16_t a = strip[i - 2], b = strip[i - 1], c = strip[i];
-        if (a == b || b == c || a == c)
-            continue;
-        if ((i & 1) == 0)
-            out.insert(out.end(), {a, b, c});
-        else
-            out.insert(out.end(), {b, a, c});
-    }
-}
 } // namespace
 
 // ---- MemoryStream
@@ -118,7 +105,7 @@ bool ExtractCollisionData(const MeshCollisionInput& mesh, std::vector<Vector3f>&
         if (subMesh.topology == kPrimitiveTriangles)
             indices.insert(indices.end(), subMesh.indices.begin(), subMesh.indices.end());
         else if (subMesh.topology == kPrimitiveTriangleStrip)
-            AppendStripAsTriangles(subMesh.indices, indices);
+            ConvertStripToTriangleList(subMesh.indices.data(), static_cast<uint32_t>(subMesh.indices.size()), indices);
         else
         {
             ErrorString("Failed to extract collision data: non-triangle mesh.");
@@ -206,4 +193,36 @@ MemoryStream* CookMeshToNewStream(const MeshCollisionInput& mesh, bool convex)
     identity.SetIdentity();
     CookMesh(mesh, convex, identity, 0, *stream);
     return stream;
+}
+
+// ---- From meshes
+
+MeshCollisionInput CollisionInputFromMesh(const Mesh& mesh)
+{
+    MeshCollisionInput input;
+    input.instanceID = mesh.GetInstanceID();
+    input.isReadable = mesh.IsReadable();
+    const StrideIterator positions = mesh.GetChannelIterator(kShaderChannelVertex);
+    input.vertices.resize(positions.data != nullptr ? mesh.GetVertexCount() : 0);
+    for (size_t i = 0; i < input.vertices.size(); ++i)
+        std::memcpy(&input.vertices[i], static_cast<const uint8_t*>(positions.data) + i * positions.stride,
+                    sizeof(Vector3f));
+    for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+        input.subMeshes.push_back({mesh.GetSubMesh(s).topology, mesh.GetSubMeshIndices(s)});
+    return input;
+}
+
+bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream)
+{
+    return CookMesh(CollisionInputFromMesh(mesh), convex, scale, transformType, stream);
+}
+
+void* CreatePhysicsMesh(const Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType)
+{
+    return CreatePhysicsMesh(CollisionInputFromMesh(mesh), convex, scale, transformType);
+}
+
+MemoryStream* CookMeshToNewStream(const Mesh& mesh, bool convex)
+{
+    return CookMeshToNewStream(CollisionInputFromMesh(mesh), convex);
 }

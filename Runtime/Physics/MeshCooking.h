@@ -11,10 +11,12 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
+class Mesh;
+
 // The transform-type bit of a world scale that mirrors (an odd number of negative scale components).
 constexpr int kOddNegativeScaleTransform = 4;
 
-// What a mesh hands to cooking: its vertex positions and its submeshes' 16-bit indices by topology
+// What a mesh hands to cooking (CollisionInputFromMesh): its vertex positions and its submeshes' 16-bit indices by topology
 // (GfxPrimitiveType). A mesh without a CPU copy of its vertices is not readable.
 struct MeshCollisionInput
 {
@@ -82,3 +84,10 @@ bool CookMesh(const MeshCollisionInput& mesh, bool convex, const Matrix4x4f& sca
 void* CreatePhysicsMesh(const MeshCollisionInput& mesh, bool convex, const Matrix4x4f& scale, int transformType);
 // The unscaled cooked bytes in a new stream the caller owns, also when cooking failed.
 MemoryStream* CookMeshToNewStream(const MeshCollisionInput& mesh, bool convex);
+
+// The mesh's positions, submeshes and flags as cooking takes them.
+MeshCollisionInput CollisionInputFromMesh(const Mesh& mesh);
+// The same operations on a mesh (the reads a cook makes of it: it may run on the loading thread).
+bool CookMesh(const Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream);
+void* CreatePhysicsMesh(const Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType);
+MemoryStream* CookMeshToNewStream(const Mesh& mesh, bool convex);

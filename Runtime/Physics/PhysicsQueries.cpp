@@ -6,7 +6,10 @@
 
 #include "Platform/Physics/NxPhysics.h"
 #include "Runtime/Math/AABB.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/MeshCollider.h"
+#include "Runtime/Physics/MeshCooking.h"
 #include "Runtime/Physics/PhysicsConversions.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PrimitiveColliders.h"
@@ -257,6 +260,23 @@ void PhysicsModule::ReleaseConvexMesh(NxConvexMesh* mesh)
 }
 
 void PhysicsModule::DeleteStream(NxStream* stream) { delete stream; }
+
+int PhysicsModule::GetMeshColliderMesh(Object& collider)
+{
+    return static_cast<MeshCollider&>(collider).GetSharedMesh().GetInstanceID();
+}
+
+bool PhysicsModule::CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream)
+{
+    return ::CookMesh(mesh, convex, scale, transformType, stream);
+}
+
+void* PhysicsModule::CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType)
+{
+    return ::CreatePhysicsMesh(mesh, convex, scale, transformType);
+}
+
+NxStream* PhysicsModule::CookMeshToStream(Mesh& mesh, bool convex) { return CookMeshToNewStream(mesh, convex); }
 
 void PhysicsModule::SetCapsuleHeight(Object& collider, float height)
 {

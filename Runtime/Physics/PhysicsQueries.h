@@ -72,6 +72,10 @@ public:
     void SetCapsuleHeight(Object& collider, float height) override;
     int GetColliderMaterial(Object& collider) override;
     void DeleteStream(NxStream* stream) override;
+    int GetMeshColliderMesh(Object& collider) override;
+    bool CookMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType, NxStream& stream) override;
+    void* CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType) override;
+    NxStream* CookMeshToStream(Mesh& mesh, bool convex) override;
 };
 
 // Create and register, or unregister and destroy, the two services.

@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/ConstantForce.h"
+#include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/NamedObject.h"
@@ -59,6 +62,9 @@ public:
         RegisterClass_SphereCollider();
         RegisterClass_CapsuleCollider();
         RegisterClass_RaycastCollider();
+        RegisterClass_MeshCollider();
+        RegisterClass_Mesh();
+        RegisterClass_MeshFilter();
         RegisterClass_Behaviour();
         RegisterClass_ConstantForce();
         RegisterClass_PhysicMaterial();

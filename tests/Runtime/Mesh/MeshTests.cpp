@@ -1,0 +1,232 @@
+// Meshes: triangles of mixed submeshes, index and channel checks, the users told of a deletion and the
+// shared collision meshes made once through the physics module and released with the mesh.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/GameObjects/NamedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/TriangleStrips.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/GameObjectTestSupport.h"
+
+namespace
+{
+// A component that uses a mesh and counts the deletions it is told of.
+class MeshUser : public FakeClass<200, Component>
+{
+public:
+    using FakeClass::FakeClass;
+    BackRefNode node{this};
+    int deletions = 0;
+};
+
+void CountDeletion(void* receiver, int, MessageData&) { ++static_cast<MeshUser*>(receiver)->deletions; }
+void RegisterMeshUserHandlers() { RegisterMessageHandler(MeshUser::kClassID, kDidDeleteMesh, &CountDeletion, 0); }
+
+class MeshEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ClassRegistryBuilder builder;
+        builder
+            .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                     RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter})
+            .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers);
+        FinishWithMessageTables(builder);
+    }
+    void TearDown() override { ClassRegistryBuilder::Teardown(); }
+};
+const bool kEnvironment = (::testing::AddGlobalTestEnvironment(new MeshEnvironment), true);
+
+// Records what the mesh asks of the physics module; hands out distinct fake kit meshes.
+class RecordingPhysics : public IPhysics
+{
+public:
+    Vector3f GetGravity() const override { return Vector3f(); }
+    void* CreatePhysicsMesh(Mesh& mesh, bool convex, const Matrix4x4f& scale, int transformType) override
+    {
+        created.push_back({&mesh, convex, scale.IsIdentity(), transformType});
+        return convex ? static_cast<void*>(&convexMesh) : static_cast<void*>(&triangleMesh);
+    }
+    void ReleaseTriangleMesh(NxTriangleMesh* mesh) override { released.push_back(mesh); }
+    void ReleaseConvexMesh(NxConvexMesh* mesh) override { released.push_back(mesh); }
+
+    struct Call
+    {
+        Mesh* mesh;
+        bool convex;
+        bool identity;
+        int transformType;
+    };
+    std::vector<Call> created;
+    std::vector<void*> released;
+    int convexMesh = 0, triangleMesh = 0;
+};
+
+template <class T>
+T* New(int classID)
+{
+    auto* object = static_cast<T*>(CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+
+GameObject* NewHolder()
+{
+    auto* gameObject = New<GameObject>(GameObject::kClassID);
+    gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    gameObject->Activate();
+    gameObject->AddComponentInternal(New<Transform>(Transform::kClassID));
+    return gameObject;
+}
+
+Mesh* NewMesh(int vertexCount)
+{
+    auto* mesh = New<Mesh>(Mesh::kClassID);
+    std::vector<Vector3f> positions;
+    for (int i = 0; i < vertexCount; ++i)
+        positions.emplace_back(float(i), 0.0f, float(i % 2));
+    mesh->SetVertices(positions);
+    return mesh;
+}
+} // namespace
+
+TEST(MeshTest, TrianglesOfListsAndStripsSkipOtherTopologies)
+{
+    Mesh* mesh = NewMesh(6);
+    ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kPrimitiveTriangles));
+    // The strip 2,3,4,5 gives (2,3,4) and, turned back, (4,3,5).
+    ASSERT_TRUE(mesh->SetIndices(1, {2, 3, 4, 5}, kPrimitiveTriangleStrip));
+    ASSERT_TRUE(mesh->SetIndices(2, {0, 5}, kPrimitiveLines));
+    EXPECT_EQ(mesh->GetTriangles(), (std::vector<uint32_t>{0, 1, 2, 2, 3, 4, 4, 3, 5}));
+    // One list triangle, two strip triangles, one line.
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 4u);
+    DestroyObjectImmediate(mesh, true);
+}
+
+TEST(MeshTest, StripConversionDropsDegenerateTrianglesAndKeepsTheWindingAlternation)
+{
+    const uint16_t strip[] = {0, 1, 2, 2, 3, 4, 5};
+    std::vector<uint16_t> list;
+    ConvertStripToTriangleList(strip, 7, list);
+    // (0,1,2) as it is; (1,2,2) and (2,2,3) degenerate; (2,3,4) at an odd position turned back to
+    // (3,2,4); (3,4,5) as it is.
+    EXPECT_EQ(list, (std::vector<uint16_t>{0, 1, 2, 3, 2, 4, 3, 4, 5}));
+    EXPECT_EQ(CountTrianglesInStrip(strip, 7), 3u);
+    EXPECT_EQ(CountTrianglesInStrip(strip, 1), 0u);
+}
+
+TEST(MeshTest, ReplacingASubMeshKeepsTheOthersAndBadIndicesChangeNothing)
+{
+    Mesh* mesh = NewMesh(4);
+    ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kPrimitiveTriangles));
+    ASSERT_TRUE(mesh->SetIndices(1, {1, 2, 3}, kPrimitiveTriangles));
+    ASSERT_TRUE(mesh->SetIndices(0, {3, 2, 1, 0, 1, 2}, kPrimitiveTriangles));
+    EXPECT_EQ(mesh->GetSubMeshIndices(1), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(mesh->GetSubMesh(1).firstIndex, 6u);
+    // Index 4 names no vertex.
+    EXPECT_FALSE(mesh->SetIndices(1, {0, 1, 4}, kPrimitiveTriangles));
+    EXPECT_EQ(mesh->GetSubMeshIndices(1), (std::vector<uint16_t>{1, 2, 3}));
+    EXPECT_EQ(mesh->GetTriangles(), (std::vector<uint32_t>{3, 2, 1, 0, 1, 2, 1, 2, 3}));
+    DestroyObjectImmediate(mesh, true);
+}
+
+TEST(MeshTest, ChannelsAreReachedByAddressAndStrideAndMustMatchTheVertexCount)
+{
+    Mesh* mesh = NewMesh(3);
+    const StrideIterator positions = mesh->GetChannelIterator(kShaderChannelVertex);
+    ASSERT_NE(positions.data, nullptr);
+    EXPECT_EQ(positions.stride, 12u);
+    EXPECT_FLOAT_EQ(static_cast<const float*>(positions.data)[3 * 2], 2.0f); // x of the third vertex
+    EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
+    EXPECT_FALSE(mesh->SetNormals({Vector3f(0, 1, 0)}));
+    EXPECT_TRUE(mesh->SetNormals({Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0)}));
+    EXPECT_NE(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
+    // New positions of another count drop the channels that no longer fit.
+    mesh->SetVertices({Vector3f(), Vector3f()});
+    EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
+    DestroyObjectImmediate(mesh, true);
+}
+
+TEST(MeshTest, SharedCollisionMeshesAreMadeOnceMarkedStaleAndReleasedWithTheMesh)
+{
+    RecordingPhysics physics;
+    SetIPhysics(&physics);
+    Mesh* mesh = NewMesh(3);
+    ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kPrimitiveTriangles));
+    EXPECT_FALSE(mesh->IsSharedPhysicsMeshDirty());
+
+    void* triangles = mesh->GetSharedNxMesh(false);
+    EXPECT_EQ(triangles, &physics.triangleMesh);
+    EXPECT_EQ(mesh->GetSharedNxMesh(false), triangles);
+    EXPECT_EQ(mesh->GetSharedNxMesh(true), &physics.convexMesh);
+    ASSERT_EQ(physics.created.size(), 2u);
+    EXPECT_FALSE(physics.created[0].convex);
+    EXPECT_TRUE(physics.created[1].convex);
+    for (const auto& call : physics.created)
+    {
+        EXPECT_EQ(call.mesh, mesh);
+        EXPECT_TRUE(call.identity);
+        EXPECT_EQ(call.transformType, 0);
+    }
+
+    // Changed indices while a shared mesh exists: users must cook their own.
+    ASSERT_TRUE(mesh->SetIndices(0, {2, 1, 0}, kPrimitiveTriangles));
+    EXPECT_TRUE(mesh->IsSharedPhysicsMeshDirty());
+
+    DestroyObjectImmediate(mesh, true);
+    EXPECT_EQ(physics.released, (std::vector<void*>{&physics.convexMesh, &physics.triangleMesh}));
+    SetIPhysics(nullptr);
+}
+
+TEST(MeshTest, WithoutAPhysicsModuleThereIsNoSharedMeshAndChangesStayFresh)
+{
+    SetIPhysics(nullptr);
+    Mesh* mesh = NewMesh(3);
+    EXPECT_EQ(mesh->GetSharedNxMesh(false), nullptr);
+    mesh->SetVertices({Vector3f(), Vector3f(), Vector3f()});
+    EXPECT_FALSE(mesh->IsSharedPhysicsMeshDirty());
+    DestroyObjectImmediate(mesh, true);
+}
+
+TEST(MeshTest, DeletingTheMeshTellsEachUserOnce)
+{
+    Mesh* mesh = NewMesh(3);
+    GameObject* holder = NewHolder();
+    auto* first = New<MeshUser>(MeshUser::kClassID);
+    auto* second = New<MeshUser>(MeshUser::kClassID);
+    holder->AddComponentInternal(first);
+    holder->AddComponentInternal(second);
+    mesh->GetObjectUsers().AddNode(first->node);
+    mesh->GetObjectUsers().AddNode(second->node);
+    mesh->GetObjectUsers().AddNode(first->node); // re-adding moves it, never doubles it
+    EXPECT_EQ(mesh->GetObjectUsers().GetCount(), 2u);
+    second->node.Clear();
+    DestroyObjectImmediate(mesh, true);
+    EXPECT_EQ(first->deletions, 1);
+    EXPECT_EQ(second->deletions, 0);
+    EXPECT_FALSE(first->node.IsAttached());
+    DestroyObjectImmediate(holder, true);
+}
+
+TEST(MeshTest, MeshFilterNamesItsMesh)
+{
+    Mesh* mesh = NewMesh(3);
+    auto* filter = New<MeshFilter>(MeshFilter::kClassID);
+    EXPECT_EQ(filter->GetSharedMesh().Get(), nullptr);
+    filter->SetSharedMesh(PPtr<Mesh>(mesh));
+    EXPECT_EQ(filter->GetSharedMesh().Get(), mesh);
+    DestroyObjectImmediate(filter, true);
+    DestroyObjectImmediate(mesh, true);
+}
