@@ -4,11 +4,13 @@
 
 #include "mscorlib.gen.h"
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
+#include "libzentu/icalls/mscorlib/System.Threading/Threading.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "libzentu/vm/Thread.h"
 #include "scripts/corlib/CultureNumbers.h"
 
 using zentu::icalls::CultureRecord;
@@ -230,9 +232,50 @@ void System_Globalization_CultureInfo_ctor_Int32(Culture* self, int32_t culture_
     Fill(self, record);
 }
 
+namespace
+{
+
+// The process's default culture: the locale's, made again when the locale names another culture.
+Culture* LocaleCulture()
+{
+    const CultureRecord& locale = CultureTables::Current();
+    Culture* cached = Statics_System_Globalization_CultureInfo()->locale_culture_info;
+    if (cached == nullptr || cached->cultureID != locale.cultureId)
+    {
+        cached = NewCulture(&locale, true);
+        Statics_System_Globalization_CultureInfo()->locale_culture_info = cached;
+    }
+    return cached;
+}
+
+using ThreadCulture = zentu::vm::ManagedObject* (*)(zentu::vm::ManagedThread*);
+using SetThreadCulture = void (*)(zentu::vm::ManagedThread*, zentu::vm::ManagedObject*);
+
+// The calling thread's culture: the one set on it, or else the process's default, which the thread keeps
+// from then on. A thread the runtime has no managed thread object for reads the default each time.
+Culture* ThreadsCulture(ThreadCulture get, SetThreadCulture set)
+{
+    zentu::vm::ManagedThread* thread = zentu::vm::ZentuThreadCurrent();
+    if (thread == nullptr)
+        return LocaleCulture();
+    if (zentu::vm::ManagedObject* cached = get(thread))
+        return reinterpret_cast<Culture*>(cached);
+    Culture* culture = LocaleCulture();
+    set(thread, reinterpret_cast<zentu::vm::ManagedObject*>(culture));
+    return culture;
+}
+
+} // namespace
+
 Culture* System_Globalization_CultureInfo_get_CurrentCulture(const ZentuMethod*)
 {
-    return NewCulture(&CultureTables::Current(), true);
+    using Calls = zentu::icalls::mscorlib::Threading::Thread;
+    return ThreadsCulture(Calls::GetCachedCurrentCulture, Calls::SetCachedCurrentCulture);
+}
+Culture* System_Globalization_CultureInfo_get_CurrentUICulture(const ZentuMethod*)
+{
+    using Calls = zentu::icalls::mscorlib::Threading::Thread;
+    return ThreadsCulture(Calls::GetCachedCurrentUICulture, Calls::SetCachedCurrentUICulture);
 }
 void System_Globalization_CultureInfo_cctor(const ZentuMethod*)
 {

@@ -1,14 +1,14 @@
-// Numbers and dates in a culture: the invariant number forms with the culture's separators, signs and
-// symbols put in (and taken out before a parse), and the standard and custom date-time format strings, both
-// ways, over the culture's date-time format data.
-#include <cstring>
+// Numbers and dates in a culture: the CultureFormat forms over the primitives' culture-aware members, and
+// the standard and custom date-time format strings, both ways, over a culture's date-time format data.
 #include <string>
 
 #include "mscorlib.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
+#include "scripts/corlib/DateTimeFormatting.h"
 #include "scripts/corlib/NumberFormatting.h"
+#include "scripts/corlib/Raising.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
@@ -18,12 +18,18 @@ using NumberInfo = System_Globalization_NumberFormatInfo_t;
 using DateInfo = System_Globalization_DateTimeFormatInfo_t;
 using DateTime = System_DateTime_t;
 
+namespace corlib
+{
+const char kBadDate[] = "String was not recognized as a valid DateTime.";
+}
+
 namespace
 {
 
-constexpr const char* kBadDate = "String was not recognized as a valid DateTime.";
 constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kTicksPerDay = 864000000000;
+constexpr int64_t kTicksPerMinute = 600000000;
+constexpr int64_t kMaxTicks = 3155378975999999999;
+constexpr const char* kBadFormat = "Input string was not in a correct format.";
 
 [[noreturn]] void RaiseFormat(const char* message)
 {
@@ -35,12 +41,23 @@ Culture* OrCurrent(Culture* culture)
     return culture != nullptr ? culture : System_Globalization_CultureInfo_get_CurrentCulture(nullptr);
 }
 
+DateInfo* Invariant() { return System_Globalization_CultureInfo_get_InvariantCulture(nullptr)->dateTimeInfo; }
+
 std::u16string U(ManagedString* s) { return s ? std::u16string(s->chars, static_cast<size_t>(s->length)) : u""; }
 
 ManagedString* Managed(const std::u16string& text)
 {
     return zentu::vm::ZentuStringNewUtf16(text.data(), static_cast<int32_t>(text.size()));
 }
+
+DateTime WithKind(int64_t ticks, int32_t kind)
+{
+    DateTime d;
+    System_DateTime_ctor_Int64_System_DateTimeKind(&d, ticks, kind, nullptr);
+    return d;
+}
+
+int64_t TicksOf(DateTime d) { return System_DateTime_get_Ticks(&d, nullptr); }
 
 struct Parts
 {
@@ -66,58 +83,79 @@ Parts Split(const DateTime& value)
 
 ManagedString* Name(ManagedArray* names, int32_t index)
 {
+    if (names == nullptr || index < 0 || static_cast<uintptr_t>(index) >= zentu::vm::ZentuArrayGetLength(names))
+        return nullptr;
     return *static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(names, sizeof(void*), index));
 }
 
-// A standard format letter's pattern; the text itself when it is a custom format.
-std::u16string Expand(const std::u16string& format, DateInfo* info)
+// The invariant culture's data serves the culture-independent letters.
+bool UsesInvariant(const std::u16string& format)
+{
+    return format.size() == 1 && std::u16string(u"uoOrR").find(format[0]) != std::u16string::npos;
+}
+bool UsesInvariantParse(const std::u16string& format) { return UsesInvariant(format) || format == u"s"; }
+
+// A standard format letter's pattern, or the text itself when it is a custom format; false for a single
+// letter that names no standard format.
+bool Expand(const std::u16string& format, DateInfo* info, std::u16string* pattern)
 {
     if (format.size() != 1)
-        return format;
+    {
+        *pattern = format;
+        return true;
+    }
     switch (format[0])
     {
     case u'd':
-        return U(info->shortDatePattern);
+        *pattern = U(info->shortDatePattern);
+        return true;
     case u'D':
-        return U(info->longDatePattern);
+        *pattern = U(info->longDatePattern);
+        return true;
     case u'f':
-        return U(info->longDatePattern) + u" " + U(info->shortTimePattern);
+        *pattern = U(info->longDatePattern) + u" " + U(info->shortTimePattern);
+        return true;
     case u'F':
-        return U(info->fullDateTimePattern);
+    case u'U':
+        *pattern = U(info->fullDateTimePattern);
+        return true;
     case u'g':
-        return U(info->shortDatePattern) + u" " + U(info->shortTimePattern);
+        *pattern = U(info->shortDatePattern) + u" " + U(info->shortTimePattern);
+        return true;
     case u'G':
-        return U(info->shortDatePattern) + u" " + U(info->longTimePattern);
+        *pattern = U(info->shortDatePattern) + u" " + U(info->longTimePattern);
+        return true;
     case u'm':
     case u'M':
-        return U(info->monthDayPattern);
+        *pattern = U(info->monthDayPattern);
+        return true;
     case u't':
-        return U(info->shortTimePattern);
+        *pattern = U(info->shortTimePattern);
+        return true;
     case u'T':
-        return U(info->longTimePattern);
+        *pattern = U(info->longTimePattern);
+        return true;
     case u'y':
     case u'Y':
-        return U(info->yearMonthPattern);
+        *pattern = U(info->yearMonthPattern);
+        return true;
     case u's':
-        return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        *pattern = u"yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+        return true;
     case u'u':
-        return u"yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        *pattern = u"yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+        return true;
     case u'o':
     case u'O':
-        return u"yyyy'-'MM'-'dd'T'HH':'mm':'ss.fffffffK";
+        *pattern = u"yyyy'-'MM'-'dd'T'HH':'mm':'ss.fffffffK";
+        return true;
     case u'r':
     case u'R':
-        return u"ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        *pattern = u"ddd, dd MMM yyyy HH':'mm':'ss 'GMT'";
+        return true;
     default:
-        RaiseFormat("Input string was not in a correct format.");
+        return false;
     }
-}
-
-// The invariant culture's data for the formats that always use it.
-bool UsesInvariant(const std::u16string& format)
-{
-    return format.size() == 1 && std::u16string(u"sSuoOrR").find(format[0]) != std::u16string::npos &&
-           format[0] != u'S';
 }
 
 int RunLength(const std::u16string& f, size_t i)
@@ -141,7 +179,7 @@ std::u16string Offset(const DateTime& value, int form)
 {
     DateTime v = value;
     DateTime utc = System_DateTime_ToUniversalTime(&v, nullptr);
-    int64_t minutes = (System_DateTime_get_Ticks(&v, nullptr) - System_DateTime_get_Ticks(&utc, nullptr)) / 600000000;
+    int64_t minutes = (TicksOf(v) - TicksOf(utc)) / kTicksPerMinute;
     if (System_DateTime_get_Kind(&v, nullptr) == 1)
         minutes = 0;
     std::u16string out(1, minutes < 0 ? u'-' : u'+');
@@ -204,7 +242,7 @@ std::u16string FormatDate(const DateTime& value, const std::u16string& pattern, 
         case u'F':
         {
             if (n > 7)
-                RaiseFormat("Input string was not in a correct format.");
+                RaiseFormat(kBadFormat);
             std::u16string digits;
             Digits(digits, p.fraction, 7);
             digits.resize(static_cast<size_t>(n));
@@ -251,16 +289,14 @@ std::u16string FormatDate(const DateTime& value, const std::u16string& pattern, 
         {
             size_t end = pattern.find(c, i + 1);
             if (end == std::u16string::npos)
-                RaiseFormat("Cannot find a matching quote character for the character '"
-                            "'"
-                            "'.");
+                RaiseFormat(kBadFormat);
             out += pattern.substr(i + 1, end - i - 1);
             i = end + 1;
             continue;
         }
         case u'\\':
             if (i + 1 >= pattern.size())
-                RaiseFormat("Input string was not in a correct format.");
+                RaiseFormat(kBadFormat);
             out += pattern[i + 1];
             i += 2;
             continue;
@@ -279,10 +315,24 @@ std::u16string FormatDate(const DateTime& value, const std::u16string& pattern, 
 
 // ---- date parsing ----
 
+bool IsWhite(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00a0' || c == u'\u202f' || c == u'\u3000';
+}
+
+char16_t Folded(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
 struct Reader
 {
     const std::u16string& text;
+    bool innerWhite;
     size_t at = 0;
+
+    void SkipWhite()
+    {
+        while (at < text.size() && IsWhite(text[at]))
+            ++at;
+    }
 
     bool Number(int minDigits, int maxDigits, int64_t* value)
     {
@@ -297,11 +347,24 @@ struct Reader
         return n >= minDigits;
     }
 
+    // The literal, ignoring ASCII case; with inner white space allowed a blank in it matches any run of
+    // white space, none included.
     bool Literal(const std::u16string& s)
     {
-        if (text.compare(at, s.size(), s) != 0)
-            return false;
-        at += s.size();
+        size_t k = at;
+        for (char16_t c : s)
+        {
+            if (innerWhite && IsWhite(c))
+            {
+                while (k < text.size() && IsWhite(text[k]))
+                    ++k;
+                continue;
+            }
+            if (k >= text.size() || Folded(text[k]) != Folded(c))
+                return false;
+            ++k;
+        }
+        at = k;
         return true;
     }
 
@@ -317,14 +380,7 @@ struct Reader
                 continue;
             bool same = true;
             for (size_t k = 0; k < name.size() && same; ++k)
-            {
-                char16_t a = text[at + k], b = name[k];
-                if (a >= u'A' && a <= u'Z')
-                    a = static_cast<char16_t>(a - u'A' + u'a');
-                if (b >= u'A' && b <= u'Z')
-                    b = static_cast<char16_t>(b - u'A' + u'a');
-                same = a == b;
-            }
+                same = Folded(text[at + k]) == Folded(name[k]);
             if (same)
             {
                 best = i;
@@ -336,27 +392,38 @@ struct Reader
     }
 };
 
-bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateInfo* info, DateTime* result)
+// What a pattern read from the text.
+struct Fields
 {
-    Reader r{text};
     int64_t year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, fraction = 0;
+    bool hasYear = false, hasMonth = false, hasDay = false;
     int pm = -1;
     bool hour12 = false;
-    int32_t kind = 0;
+    bool hasZone = false;
+    bool zoneIsUtc = false;
     int64_t offsetMinutes = 0;
-    bool hasOffset = false;
+};
+
+// Reads the whole text in the pattern. Lenient reading (Parse) takes a quoted "GMT" or "Z" as the UTC zone.
+bool ReadPattern(const std::u16string& text, const std::u16string& pattern, DateInfo* info, int32_t styles,
+                 bool lenient, Fields* f)
+{
+    Reader r{text, (styles & corlib::kDateAllowInnerWhite) != 0};
     for (size_t i = 0; i < pattern.size();)
     {
         char16_t c = pattern[i];
         int n = RunLength(pattern, i);
         int64_t v = 0;
+        if (r.innerWhite && !IsWhite(c))
+            r.SkipWhite();
         switch (c)
         {
         case u'd':
             if (n <= 2)
             {
-                if (!r.Number(n, 2, &day))
+                if (!r.Number(n, 2, &f->day))
                     return false;
+                f->hasDay = true;
             }
             else if (r.OneOf(n == 3 ? info->abbreviatedDayNames : info->dayNames, 7) < 0)
                 return false;
@@ -364,7 +431,7 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
         case u'M':
             if (n <= 2)
             {
-                if (!r.Number(n, 2, &month))
+                if (!r.Number(n, 2, &f->month))
                     return false;
             }
             else
@@ -372,43 +439,48 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
                 int m = r.OneOf(n == 3 ? info->abbreviatedMonthNames : info->monthNames, 12);
                 if (m < 0)
                     return false;
-                month = m + 1;
+                f->month = m + 1;
             }
+            f->hasMonth = true;
             break;
         case u'y':
             if (n <= 2)
             {
                 if (!r.Number(n, 2, &v))
                     return false;
-                year = v < 30 ? 2000 + v : 1900 + v;
+                // Two-digit years run from 1930 to 2029.
+                f->year = v < 30 ? 2000 + v : 1900 + v;
             }
-            else if (!r.Number(n, n > 4 ? (n > 9 ? 9 : n) : 4, &year))
+            else if (!r.Number(n, n > 4 ? (n > 9 ? 9 : n) : 4, &f->year))
                 return false;
+            f->hasYear = true;
             break;
         case u'h':
-            hour12 = true;
+            f->hour12 = true;
             [[fallthrough]];
         case u'H':
-            if (!r.Number(n >= 2 ? 2 : 1, 2, &hour))
+            if (!r.Number(n >= 2 ? 2 : 1, 2, &f->hour))
                 return false;
             break;
         case u'm':
-            if (!r.Number(n >= 2 ? 2 : 1, 2, &minute))
+            if (!r.Number(n >= 2 ? 2 : 1, 2, &f->minute))
                 return false;
             break;
         case u's':
-            if (!r.Number(n >= 2 ? 2 : 1, 2, &second))
+            if (!r.Number(n >= 2 ? 2 : 1, 2, &f->second))
                 return false;
             break;
         case u'f':
         case u'F':
         {
+            if (n > 7)
+                return false;
             size_t start = r.at;
             if (!r.Number(c == u'f' ? n : 0, n, &v))
                 return false;
             for (size_t k = r.at - start; k < 7; ++k)
                 v *= 10;
-            fraction = v;
+            f->fraction = v;
             break;
         }
         case u't':
@@ -419,10 +491,14 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
                 am = am.substr(0, 1);
                 pmText = pmText.substr(0, 1);
             }
-            if (!am.empty() && r.Literal(am))
-                pm = 0;
-            else if (!pmText.empty() && r.Literal(pmText))
-                pm = 1;
+            // The longer designator first, so one that begins with the other is read whole.
+            bool pmFirst = pmText.size() > am.size();
+            const std::u16string& first = pmFirst ? pmText : am;
+            const std::u16string& second = pmFirst ? am : pmText;
+            if (!first.empty() && r.Literal(first))
+                f->pm = pmFirst ? 1 : 0;
+            else if (!second.empty() && r.Literal(second))
+                f->pm = pmFirst ? 0 : 1;
             else if (!am.empty() || !pmText.empty())
                 return false;
             break;
@@ -431,11 +507,10 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
         case u'z':
             if (r.Literal(u"Z"))
             {
-                kind = 1;
-                n = c == u'K' ? 1 : n;
-                break;
+                f->hasZone = f->zoneIsUtc = true;
+                f->offsetMinutes = 0;
             }
-            if (r.at < text.size() && (text[r.at] == u'+' || text[r.at] == u'-'))
+            else if (r.at < text.size() && (text[r.at] == u'+' || text[r.at] == u'-'))
             {
                 bool negative = text[r.at++] == u'-';
                 int64_t h = 0, m = 0;
@@ -443,13 +518,21 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
                     return false;
                 if (r.Literal(u":") && !r.Number(2, 2, &m))
                     return false;
-                offsetMinutes = (negative ? -1 : 1) * (h * 60 + m);
-                hasOffset = true;
+                if (h > 14 || m > 59)
+                    return false;
+                f->offsetMinutes = (negative ? -1 : 1) * (h * 60 + m);
+                f->hasZone = true;
+                f->zoneIsUtc = false;
             }
             else if (c == u'z')
                 return false;
             if (c == u'K')
                 n = 1;
+            break;
+        case u'g':
+            // The era: the one era of the Gregorian calendar, with or without its points.
+            if (!r.Literal(u"A.D.") && !r.Literal(u"AD"))
+                return false;
             break;
         case u':':
             if (!r.Literal(U(info->timeSeparator)))
@@ -465,8 +548,16 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
         case u'"':
         {
             size_t end = pattern.find(c, i + 1);
-            if (end == std::u16string::npos || !r.Literal(pattern.substr(i + 1, end - i - 1)))
+            if (end == std::u16string::npos)
                 return false;
+            std::u16string literal = pattern.substr(i + 1, end - i - 1);
+            if (!r.Literal(literal))
+                return false;
+            if (lenient && (literal == u"GMT" || literal == u"Z"))
+            {
+                f->hasZone = f->zoneIsUtc = true;
+                f->offsetMinutes = 0;
+            }
             i = end + 1;
             continue;
         }
@@ -478,6 +569,19 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
         case u'%':
             ++i;
             continue;
+        case u'.':
+            // A point before F digits goes with them when the fraction was written trimmed to nothing.
+            if (!r.Literal(u"."))
+            {
+                if (i + 1 < pattern.size() && pattern[i + 1] == u'F')
+                {
+                    i += 1 + static_cast<size_t>(RunLength(pattern, i + 1));
+                    continue;
+                }
+                return false;
+            }
+            n = 1;
+            break;
         default:
             if (!r.Literal(std::u16string(1, c)))
                 return false;
@@ -486,71 +590,173 @@ bool ParseExact(const std::u16string& text, const std::u16string& pattern, DateI
         }
         i += static_cast<size_t>(n);
     }
-    if (r.at != text.size())
-        return false;
-    if (hour12)
+    return r.at == text.size();
+}
+
+DateTime Today()
+{
+    DateTime now = System_DateTime_get_Now(nullptr);
+    return System_DateTime_get_Date(&now, nullptr);
+}
+
+// The value of what was read: the date parts the text lacks from today (or 0001-01-01 under
+// NoCurrentDateDefault), the zone and the styles deciding the kind.
+bool Build(Fields f, int32_t styles, DateTime* result)
+{
+    if (!f.hasYear && !f.hasMonth && !f.hasDay)
     {
-        if (hour < 1 || hour > 12)
-            return false;
-        if (pm == 1 && hour < 12)
-            hour += 12;
-        else if (pm == 0 && hour == 12)
-            hour = 0;
+        if ((styles & corlib::kDateNoCurrentDateDefault) == 0)
+        {
+            DateTime today = Today();
+            f.year = System_DateTime_get_Year(&today, nullptr);
+            f.month = System_DateTime_get_Month(&today, nullptr);
+            f.day = System_DateTime_get_Day(&today, nullptr);
+        }
     }
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+    else if (!f.hasYear)
+    {
+        DateTime today = Today();
+        f.year = System_DateTime_get_Year(&today, nullptr);
+    }
+    if (f.hour12)
+    {
+        if (f.hour < 1 || f.hour > 12)
+            return false;
+        if (f.pm == 1 && f.hour < 12)
+            f.hour += 12;
+        else if (f.pm == 0 && f.hour == 12)
+            f.hour = 0;
+    }
+    if (f.year < 1 || f.year > 9999 || f.month < 1 || f.month > 12 || f.day < 1 || f.hour > 23 || f.minute > 59 ||
+        f.second > 59)
         return false;
-    if (day > System_DateTime_DaysInMonth_Int32_Int32(static_cast<int32_t>(year), static_cast<int32_t>(month), nullptr))
+    if (f.day > System_DateTime_DaysInMonth_Int32_Int32(static_cast<int32_t>(f.year), static_cast<int32_t>(f.month),
+                                                        nullptr))
         return false;
     DateTime d;
-    System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32_System_DateTimeKind(
-        &d, static_cast<int32_t>(year), static_cast<int32_t>(month), static_cast<int32_t>(day),
-        static_cast<int32_t>(hour), static_cast<int32_t>(minute), static_cast<int32_t>(second), kind, nullptr);
-    int64_t ticks = System_DateTime_get_Ticks(&d, nullptr) + fraction;
-    if (hasOffset)
+    System_DateTime_ctor_Int32_Int32_Int32_Int32_Int32_Int32(
+        &d, static_cast<int32_t>(f.year), static_cast<int32_t>(f.month), static_cast<int32_t>(f.day),
+        static_cast<int32_t>(f.hour), static_cast<int32_t>(f.minute), static_cast<int32_t>(f.second), nullptr);
+    int64_t ticks = TicksOf(d) + f.fraction;
+    const bool toUniversal = (styles & corlib::kDateAdjustToUniversal) != 0;
+    if (!f.hasZone && (styles & corlib::kDateAssumeUniversal) != 0)
     {
-        int64_t utcTicks = ticks - offsetMinutes * 600000000;
-        if (utcTicks < 0 || utcTicks >= 3155378976000000000)
+        f.hasZone = f.zoneIsUtc = true;
+        f.offsetMinutes = 0;
+    }
+    if (f.hasZone)
+    {
+        int64_t utcTicks = ticks - f.offsetMinutes * kTicksPerMinute;
+        if (utcTicks < 0 || utcTicks > kMaxTicks)
             return false;
-        DateTime utc;
-        System_DateTime_ctor_Int64_System_DateTimeKind(&utc, utcTicks, 1, nullptr);
-        *result = System_DateTime_ToLocalTime(&utc, nullptr);
+        DateTime utc = WithKind(utcTicks, 1);
+        if (toUniversal || (f.zoneIsUtc && (styles & corlib::kDateRoundtripKind) != 0))
+            *result = utc;
+        else
+            *result = System_DateTime_ToLocalTime(&utc, nullptr);
         return true;
     }
-    System_DateTime_ctor_Int64_System_DateTimeKind(result, ticks, kind, nullptr);
+    if ((styles & corlib::kDateAssumeLocal) != 0)
+    {
+        DateTime local = WithKind(ticks, 2);
+        *result = toUniversal ? System_DateTime_ToUniversalTime(&local, nullptr) : local;
+        return true;
+    }
+    *result = WithKind(ticks, 0);
     return true;
 }
 
-DateInfo* InfoFor(Culture* culture, const std::u16string& format)
+// The text with the white space at its ends taken off where the styles allow it.
+std::u16string Trimmed(ManagedString* s, int32_t styles)
 {
-    if (UsesInvariant(format))
-        return System_Globalization_CultureInfo_get_InvariantCulture(nullptr)->dateTimeInfo;
-    return OrCurrent(culture)->dateTimeInfo;
+    std::u16string text = U(s);
+    size_t first = 0, last = text.size();
+    if (styles & corlib::kDateAllowLeadingWhite)
+        while (first < last && IsWhite(text[first]))
+            ++first;
+    if (styles & corlib::kDateAllowTrailingWhite)
+        while (last > first && IsWhite(text[last - 1]))
+            --last;
+    return text.substr(first, last - first);
 }
 
-bool TryParse(ManagedString* s, Culture* culture, DateTime* result)
+bool ReadExact(const std::u16string& text, const std::u16string& format, DateInfo* info, int32_t styles, bool lenient,
+               DateTime* result)
+{
+    std::u16string pattern;
+    if (format.empty() || !Expand(format, info, &pattern))
+        return false;
+    Fields fields;
+    if (!ReadPattern(text, pattern, info, styles, lenient, &fields))
+        return false;
+    if (format == u"U")
+    {
+        // The universal full form names a UTC time.
+        fields.hasZone = fields.zoneIsUtc = true;
+        fields.offsetMinutes = 0;
+    }
+    return Build(fields, styles, result);
+}
+
+} // namespace
+
+namespace corlib
+{
+
+ManagedString* FormatDateTime(const DateTime& value, ManagedString* format_, DateInfo* info)
+{
+    std::u16string format = format_ && format_->length > 0 ? U(format_) : u"G";
+    if (UsesInvariant(format))
+        info = Invariant();
+    std::u16string pattern;
+    if (!Expand(format, info, &pattern))
+        RaiseFormat(kBadFormat);
+    DateTime shown = value;
+    if (format == u"U")
+        shown = System_DateTime_ToUniversalTime(&shown, nullptr);
+    return Managed(FormatDate(shown, pattern, info));
+}
+
+bool ParseDateTimeExact(ManagedString* s, ManagedString* format, DateInfo* info, int32_t styles, DateTime* result)
+{
+    if (s == nullptr || format == nullptr)
+        return false;
+    std::u16string f = U(format);
+    return ReadExact(Trimmed(s, styles), f, UsesInvariantParse(f) ? Invariant() : info, styles, false, result);
+}
+
+bool ParseDateTime(ManagedString* s, DateInfo* info, int32_t styles, DateTime* result)
 {
     if (s == nullptr)
         return false;
-    std::u16string text = U(s);
-    size_t first = text.find_first_not_of(u" \t");
-    size_t last = text.find_last_not_of(u" \t");
-    if (first == std::u16string::npos)
+    styles |= kDateAllowWhiteSpaces;
+    std::u16string text = Trimmed(s, styles);
+    if (text.empty())
         return false;
-    text = text.substr(first, last - first + 1);
-    DateInfo* info = OrCurrent(culture)->dateTimeInfo;
-    DateInfo* invariant = System_Globalization_CultureInfo_get_InvariantCulture(nullptr)->dateTimeInfo;
-    const std::u16string cultureForms[] = {u"G", u"g", u"d", u"F", u"f", u"D", u"T", u"t"};
-    for (const std::u16string& form : cultureForms)
-        if (ParseExact(text, Expand(form, info), info, result))
+    for (const char16_t* form : {u"G", u"g", u"d", u"F", u"f", u"D", u"T", u"t", u"M", u"Y"})
+        if (ReadExact(text, form, info, styles, true, result))
             return true;
-    const std::u16string isoForms[] = {u"o", u"s", u"u", u"yyyy'-'MM'-'dd", u"yyyy'-'MM'-'dd HH':'mm':'ss"};
-    for (const std::u16string& form : isoForms)
-        if (ParseExact(text, Expand(form, invariant), invariant, result))
+    DateInfo* invariant = Invariant();
+    for (const char16_t* form :
+         {u"o", u"yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK", u"yyyy'-'MM'-'dd'T'HH':'mm':'ssK", u"yyyy'-'MM'-'dd'T'HH':'mm",
+          u"yyyy'-'MM'-'dd HH':'mm':'ss.FFFFFFFK", u"yyyy'-'MM'-'dd HH':'mm':'ssK", u"yyyy'-'MM'-'dd", u"r", u"G"})
+        if (ReadExact(text, form, invariant, styles, true, result))
             return true;
     return false;
 }
 
-} // namespace
+void CheckDateTimeStyles(int32_t styles, const char* parameter)
+{
+    if ((styles & ~0xFF) != 0)
+        RaiseArgument(parameter, "An undefined DateTimeStyles value is being used.");
+    if ((styles & kDateAssumeLocal) && (styles & kDateAssumeUniversal))
+        RaiseArgument(parameter, "The DateTimeStyles values AssumeLocal and AssumeUniversal cannot be used together.");
+    if ((styles & kDateRoundtripKind) && (styles & (kDateAssumeLocal | kDateAssumeUniversal | kDateAdjustToUniversal)))
+        RaiseArgument(parameter, "The DateTimeStyles value RoundtripKind cannot be used with the values AssumeLocal, "
+                                 "AssumeUniversal or AdjustToUniversal.");
+}
+
+} // namespace corlib
 
 // The number forms in a culture are those of the primitives with the culture as format provider.
 ManagedString* System_Globalization_CultureFormat_FormatDouble_Double_String_System_Globalization_CultureInfo(
@@ -589,46 +795,29 @@ ManagedString*
 System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
     DateTime value_, ManagedString* format_, Culture* culture_, const ZentuMethod*)
 {
-    std::u16string format = format_ && format_->length > 0 ? U(format_) : u"G";
-    DateInfo* info = InfoFor(culture_, format);
-    return Managed(FormatDate(value_, Expand(format, info), info));
+    return corlib::FormatDateTime(value_, format_, OrCurrent(culture_)->dateTimeInfo);
 }
 
 DateTime System_Globalization_CultureFormat_ParseDateTimeExact_String_String_System_Globalization_CultureInfo(
     ManagedString* s_, ManagedString* format_, Culture* culture_, const ZentuMethod*)
 {
-    if (s_ == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("s"));
-    if (format_ == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("format"));
-    if (format_->length == 0)
-        RaiseFormat("Format specifier was invalid.");
-    std::u16string format = U(format_);
-    DateInfo* info = InfoFor(culture_, format);
-    DateTime result;
-    if (!ParseExact(U(s_), Expand(format, info), info, &result))
-        RaiseFormat(kBadDate);
-    return result;
+    return Call_System_DateTime_ParseExact_String_String_System_IFormatProvider(
+        s_, format_, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)));
 }
 
 DateTime System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(ManagedString* s_,
                                                                                                   Culture* culture_,
                                                                                                   const ZentuMethod*)
 {
-    if (s_ == nullptr)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgumentNull("s"));
-    DateTime result;
-    if (!TryParse(s_, culture_, &result))
-        RaiseFormat(kBadDate);
-    return result;
+    return Call_System_DateTime_Parse_String_System_IFormatProvider(
+        s_, reinterpret_cast<zentu::vm::ManagedObject*>(OrCurrent(culture_)));
 }
 
 bool System_Globalization_CultureFormat_TryParseDateTime_String_System_Globalization_CultureInfo_System_DateTimeRef(
     ManagedString* s_, Culture* culture_, DateTime* result_, const ZentuMethod*)
 {
-    DateTime result;
-    result.dateData = 0;
-    bool ok = TryParse(s_, culture_, &result);
+    DateTime result{};
+    bool ok = corlib::ParseDateTime(s_, OrCurrent(culture_)->dateTimeInfo, 0, &result);
     *result_ = ok ? result : DateTime{0};
     return ok;
 }

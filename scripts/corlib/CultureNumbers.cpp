@@ -1,12 +1,12 @@
-// Number formats of format providers: the current thread's culture by default, CultureInfo and
-// NumberFormatInfo directly, any other provider through its GetFormat.
+// Number and date-time formats of format providers: the current thread's culture by default, CultureInfo
+// and the format objects directly, any other provider through its GetFormat.
 #include "scripts/corlib/CultureNumbers.h"
 
-#include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
+#include "scripts/corlib/DateTimeFormatting.h"
 #include "scripts/corlib/Raising.h"
 
 using zentu::vm::ManagedArray;
@@ -44,39 +44,43 @@ bool IsA(ManagedObject* object, int32_t typeIndex)
     return object != nullptr && object->klass == zentu::vm::ZentuTypeFromIndex(typeIndex);
 }
 
-// The thread's culture; a thread the runtime has no managed thread object for reads the locale's.
-NumberInfo* CurrentNumberFormat()
+// The provider's format object of the format class: the object itself, its culture's, or what its GetFormat
+// answers; null when it has none.
+ManagedObject* FormatObjectOf(ManagedObject* provider, int32_t formatType, ManagedObject* (*ofCulture)(Culture*))
 {
-    if (System_Threading_Thread_t* thread = System_Threading_Thread_get_CurrentThread(nullptr))
-        return System_Threading_Thread_get_CurrentCulture(thread, nullptr)->numInfo;
-    const zentu::icalls::CultureRecord& locale = zentu::icalls::CultureTables::Current();
-    Culture* cached = Statics_System_Globalization_CultureInfo()->locale_culture_info;
-    if (cached == nullptr || cached->cultureID != locale.cultureId)
-    {
-        cached = System_Globalization_CultureInfo_get_CurrentCulture(nullptr);
-        Statics_System_Globalization_CultureInfo()->locale_culture_info = cached;
-    }
-    return cached->numInfo;
+    if (provider == nullptr)
+        return nullptr;
+    if (IsA(provider, formatType))
+        return provider;
+    if (zentu::vm::ZentuObjectIsInstanceOf(
+            provider, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Globalization_CultureInfo)))
+        return ofCulture(reinterpret_cast<Culture*>(provider));
+    ManagedObject* type =
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuTypeFromIndex(formatType)->byvalType);
+    ManagedObject* format =
+        CallInterface_System_IFormatProvider_GetFormat_System_Type(provider, reinterpret_cast<System_Type_t*>(type));
+    return IsA(format, formatType) ? format : nullptr;
 }
+
+ManagedObject* NumbersOfCulture(Culture* culture) { return reinterpret_cast<ManagedObject*>(culture->numInfo); }
+ManagedObject* DatesOfCulture(Culture* culture) { return reinterpret_cast<ManagedObject*>(culture->dateTimeInfo); }
 
 } // namespace
 
 NumberInfo* NumberFormatOf(ManagedObject* provider)
 {
-    if (provider == nullptr)
-        return CurrentNumberFormat();
-    if (IsA(provider, zentu::gen::kType_System_Globalization_NumberFormatInfo))
-        return reinterpret_cast<NumberInfo*>(provider);
-    if (zentu::vm::ZentuObjectIsInstanceOf(
-            provider, zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Globalization_CultureInfo)))
-        return reinterpret_cast<Culture*>(provider)->numInfo;
-    ManagedObject* type = zentu::vm::ZentuReflectionGetTypeObject(
-        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Globalization_NumberFormatInfo)->byvalType);
-    ManagedObject* format = CallInterface_System_IFormatProvider_GetFormat_System_Type(
-        provider, reinterpret_cast<System_Type_t*>(type));
-    if (IsA(format, zentu::gen::kType_System_Globalization_NumberFormatInfo))
+    if (ManagedObject* format =
+            FormatObjectOf(provider, zentu::gen::kType_System_Globalization_NumberFormatInfo, NumbersOfCulture))
         return reinterpret_cast<NumberInfo*>(format);
-    return CurrentNumberFormat();
+    return System_Globalization_CultureInfo_get_CurrentCulture(nullptr)->numInfo;
+}
+
+System_Globalization_DateTimeFormatInfo_t* DateFormatOf(ManagedObject* provider)
+{
+    if (ManagedObject* format =
+            FormatObjectOf(provider, zentu::gen::kType_System_Globalization_DateTimeFormatInfo, DatesOfCulture))
+        return reinterpret_cast<System_Globalization_DateTimeFormatInfo_t*>(format);
+    return System_Globalization_CultureInfo_get_CurrentCulture(nullptr)->dateTimeInfo;
 }
 
 NumberSymbols SymbolsOf(NumberInfo* info)

@@ -1,10 +1,12 @@
-// TimeSpan.ToString(format): the standard forms "c" (also "t", "T"), "g" and "G" in the invariant
-// culture, and custom formats of day, hour, minute, second and fraction specifiers with literals.
+// TimeSpan as text: ToString(format) with the standard forms "c" (also "t", "T"), "g" and "G" (in a
+// provider's culture, the invariant one by default) and custom formats of day, hour, minute, second and
+// fraction specifiers with literals; Parse and TryParse of the constant and general forms.
 #include <string>
 
 #include "mscorlib.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
+#include "scripts/corlib/CultureNumbers.h"
 #include "scripts/corlib/Raising.h"
 
 using zentu::vm::ManagedString;
@@ -129,9 +131,8 @@ std::string Custom(const Parts& p, const std::u16string& format)
     return out;
 }
 
-} // namespace
-
-ManagedString* System_TimeSpan_ToString_String(System_TimeSpan_t* self, ManagedString* format_, const ZentuMethod*)
+// The text of a standard or custom format; "g" and "G" put the separator before the fraction.
+ManagedString* Formatted(System_TimeSpan_t* self, ManagedString* format_, const std::string& separator)
 {
     const std::u16string format = format_ ? std::u16string(format_->chars, static_cast<size_t>(format_->length)) : u"";
     const Parts p = Split(zentu::gen::NotNull(self)->_ticks);
@@ -147,13 +148,13 @@ ManagedString* System_TimeSpan_ToString_String(System_TimeSpan_t* self, ManagedS
         text += std::to_string(p.hours) + ":" + Padded(p.minutes, 2) + ":" + Padded(p.seconds, 2);
         const std::string fraction = Fraction(p.fraction, 7, true);
         if (!fraction.empty())
-            text += "." + fraction;
+            text += separator + fraction;
     }
     else if (format == u"G")
     {
         // [-]d:hh:mm:ss.fffffff
         text = (p.negative ? "-" : "") + std::to_string(p.days) + ":" + Padded(p.hours, 2) + ":" +
-               Padded(p.minutes, 2) + ":" + Padded(p.seconds, 2) + "." + Padded(p.fraction, 7);
+               Padded(p.minutes, 2) + ":" + Padded(p.seconds, 2) + separator + Padded(p.fraction, 7);
     }
     else if (format.size() == 1)
     {
@@ -164,4 +165,181 @@ ManagedString* System_TimeSpan_ToString_String(System_TimeSpan_t* self, ManagedS
         text = Custom(p, format);
     }
     return zentu::vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string SeparatorOf(zentu::vm::ManagedObject* provider)
+{
+    ManagedString* separator = corlib::NumberFormatOf(provider)->numberDecimalSeparator;
+    return separator ? zentu::utils::ZentuUtf16ToUtf8(separator->chars, separator->length) : ".";
+}
+
+// ---- parsing ----
+
+enum class SpanRead
+{
+    Ok,
+    Malformed,
+    OutOfRange
+};
+
+bool IsWhite(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u00a0'; }
+
+// [ws][-]{ d | [d.]h:mm[:ss[.fffffff]] | d:h:mm:ss[.fffffff] }[ws], the fraction after '.' or the
+// culture's separator; hours to 23, minutes and seconds to 59, at most seven fraction digits.
+SpanRead ReadSpan(ManagedString* s, const std::u16string& separator, int64_t* ticks)
+{
+    if (s == nullptr)
+        return SpanRead::Malformed;
+    const std::u16string text(s->chars, static_cast<size_t>(s->length));
+    size_t at = 0, end = text.size();
+    while (at < end && IsWhite(text[at]))
+        ++at;
+    while (end > at && IsWhite(text[end - 1]))
+        --end;
+    bool negative = at < end && text[at] == u'-';
+    if (negative)
+        ++at;
+    // Runs of digits and the separators between them.
+    uint64_t numbers[5] = {};
+    size_t digitCounts[5] = {};
+    char16_t separators[4] = {};
+    int count = 0;
+    while (true)
+    {
+        if (count == 5)
+            return SpanRead::Malformed;
+        size_t start = at;
+        uint64_t value = 0;
+        while (at < end && text[at] >= u'0' && text[at] <= u'9')
+        {
+            if (value > 1000000000000ull)
+                return SpanRead::OutOfRange;
+            value = value * 10 + static_cast<uint64_t>(text[at] - u'0');
+            ++at;
+        }
+        if (at == start)
+            return SpanRead::Malformed;
+        numbers[count] = value;
+        digitCounts[count] = at - start;
+        ++count;
+        if (at == end)
+            break;
+        if (count == 5)
+            return SpanRead::Malformed;
+        if (text[at] == u':')
+            separators[count - 1] = u':';
+        else if (text[at] == u'.' || text.compare(at, separator.size(), separator) == 0)
+            separators[count - 1] = u'.';
+        else
+            return SpanRead::Malformed;
+        at += separators[count - 1] == u'.' && text[at] != u'.' ? separator.size() : 1;
+    }
+    // Fields by the separators' shape.
+    uint64_t days = 0, hours = 0, minutes = 0, seconds = 0, fractionTicks = 0;
+    std::u16string shape(separators, separators + (count - 1));
+    int fractionAt = -1;
+    if (shape.empty())
+        days = numbers[0];
+    else if (shape == u":")
+        hours = numbers[0], minutes = numbers[1];
+    else if (shape == u"::")
+        hours = numbers[0], minutes = numbers[1], seconds = numbers[2];
+    else if (shape == u"::.")
+        hours = numbers[0], minutes = numbers[1], seconds = numbers[2], fractionAt = 3;
+    else if (shape == u".:")
+        days = numbers[0], hours = numbers[1], minutes = numbers[2];
+    else if (shape == u".::")
+        days = numbers[0], hours = numbers[1], minutes = numbers[2], seconds = numbers[3];
+    else if (shape == u".::.")
+        days = numbers[0], hours = numbers[1], minutes = numbers[2], seconds = numbers[3], fractionAt = 4;
+    else if (shape == u":::")
+        days = numbers[0], hours = numbers[1], minutes = numbers[2], seconds = numbers[3];
+    else if (shape == u":::.")
+        days = numbers[0], hours = numbers[1], minutes = numbers[2], seconds = numbers[3], fractionAt = 4;
+    else
+        return SpanRead::Malformed;
+    if (fractionAt >= 0)
+    {
+        if (digitCounts[fractionAt] > 7)
+            return SpanRead::OutOfRange;
+        fractionTicks = numbers[fractionAt];
+        for (size_t k = digitCounts[fractionAt]; k < 7; ++k)
+            fractionTicks *= 10;
+    }
+    if (hours > 23 || minutes > 59 || seconds > 59 || days > 10675199)
+        return SpanRead::OutOfRange;
+    const uint64_t magnitude = days * static_cast<uint64_t>(kTicksPerDay) + hours * kTicksPerHour +
+                               minutes * kTicksPerMinute + seconds * kTicksPerSecond + fractionTicks;
+    if (magnitude > static_cast<uint64_t>(INT64_MAX))
+        return SpanRead::OutOfRange;
+    *ticks = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return SpanRead::Ok;
+}
+
+std::u16string Utf16Separator(zentu::vm::ManagedObject* provider)
+{
+    ManagedString* separator = corlib::NumberFormatOf(provider)->numberDecimalSeparator;
+    return separator && separator->length > 0 ? std::u16string(separator->chars, static_cast<size_t>(separator->length))
+                                              : u".";
+}
+
+System_TimeSpan_t Parsed(ManagedString* s, zentu::vm::ManagedObject* provider)
+{
+    if (s == nullptr)
+        corlib::RaiseArgumentNull("s");
+    int64_t ticks = 0;
+    switch (ReadSpan(s, Utf16Separator(provider), &ticks))
+    {
+    case SpanRead::Ok:
+        break;
+    case SpanRead::Malformed:
+        corlib::Raise(zentu::vm::ZentuExceptionNewFormat("String was not recognized as a valid TimeSpan."));
+    case SpanRead::OutOfRange:
+        corlib::Raise(zentu::vm::ZentuExceptionNewOverflow(
+            "The TimeSpan could not be parsed because at least one of the numeric components is out of range or "
+            "contains too many digits."));
+    }
+    return System_TimeSpan_t{ticks};
+}
+
+bool TryParsed(ManagedString* s, zentu::vm::ManagedObject* provider, System_TimeSpan_t* result)
+{
+    int64_t ticks = 0;
+    bool ok = s != nullptr && ReadSpan(s, Utf16Separator(provider), &ticks) == SpanRead::Ok;
+    *zentu::gen::NotNull(result) = System_TimeSpan_t{ok ? ticks : 0};
+    return ok;
+}
+
+} // namespace
+
+ManagedString* System_TimeSpan_ToString_String(System_TimeSpan_t* self, ManagedString* format_, const ZentuMethod*)
+{
+    return Formatted(self, format_, ".");
+}
+
+ManagedString* System_TimeSpan_ToString_String_System_IFormatProvider(System_TimeSpan_t* self, ManagedString* format_,
+                                                                      zentu::vm::ManagedObject* formatProvider_,
+                                                                      const ZentuMethod*)
+{
+    return Formatted(self, format_, SeparatorOf(formatProvider_));
+}
+
+System_TimeSpan_t System_TimeSpan_Parse_String(ManagedString* s_, const ZentuMethod*) { return Parsed(s_, nullptr); }
+System_TimeSpan_t System_TimeSpan_Parse_String_System_IFormatProvider(ManagedString* input_,
+                                                                      zentu::vm::ManagedObject* formatProvider_,
+                                                                      const ZentuMethod*)
+{
+    return Parsed(input_, formatProvider_);
+}
+bool System_TimeSpan_TryParse_String_System_TimeSpanRef(ManagedString* s_, System_TimeSpan_t* result_,
+                                                        const ZentuMethod*)
+{
+    return TryParsed(s_, nullptr, result_);
+}
+bool System_TimeSpan_TryParse_String_System_IFormatProvider_System_TimeSpanRef(ManagedString* input_,
+                                                                               zentu::vm::ManagedObject* formatProvider_,
+                                                                               System_TimeSpan_t* result_,
+                                                                               const ZentuMethod*)
+{
+    return TryParsed(input_, formatProvider_, result_);
 }

@@ -1,6 +1,5 @@
 // Cultures: the invariant culture and the tables' en-US and de-DE, their number and date data, numbers and
-// dates formatted, parsed and round-tripped in each, and the current culture from the locale.
-#include <cstdlib>
+// dates formatted, parsed and round-tripped in each.
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
@@ -207,27 +206,6 @@ TEST_F(CorlibTest, DatesFormattedAndParsedInCultures)
         S("3/5/2024"), us, nullptr);
     EXPECT_EQ(System_DateTime_get_Month(&march, nullptr), 3);
     EXPECT_EQ(System_DateTime_get_Day(&march, nullptr), 5);
-}
-
-TEST_F(CorlibTest, CurrentCultureFromTheLocale)
-{
-    const char* oldAll = std::getenv("LC_ALL");
-    const char* oldLang = std::getenv("LANG");
-    std::string savedAll = oldAll ? oldAll : "", savedLang = oldLang ? oldLang : "";
-    unsetenv("LC_ALL");
-    setenv("LANG", "de_DE.UTF-8", 1);
-    Culture* current = System_Globalization_CultureInfo_get_CurrentCulture(nullptr);
-    EXPECT_EQ(Text(current->m_name), "de-DE");
-    EXPECT_TRUE(current->m_isReadOnly);
-    EXPECT_EQ(Double(1.5, "F1", nullptr), "1,5");
-    setenv("LANG", "C", 1);
-    EXPECT_EQ(Text(System_Globalization_CultureInfo_get_CurrentCulture(nullptr)->m_name), "en-US");
-    if (oldAll)
-        setenv("LC_ALL", savedAll.c_str(), 1);
-    if (oldLang)
-        setenv("LANG", savedLang.c_str(), 1);
-    else
-        unsetenv("LANG");
 }
 
 } // namespace

@@ -216,4 +216,227 @@ TEST_F(CorlibTest, DateTimeBinaryFormOfEachKind)
     EXPECT_LT(std::llabs(difference), 60 * 10000000ll);
 }
 
+// ---- DateTime text under DateTimeStyles ----
+
+ManagedObject* InvariantProvider()
+{
+    return reinterpret_cast<ManagedObject*>(System_Globalization_CultureInfo_get_InvariantCulture(nullptr));
+}
+
+DateTime ReadExact(const char* s, const char* format, int32_t styles)
+{
+    return System_DateTime_ParseExact_String_String_System_IFormatProvider_System_Globalization_DateTimeStyles(
+        S(s), S(format), InvariantProvider(), styles, nullptr);
+}
+
+constexpr int32_t kLeadingWhite = 1, kTrailingWhite = 2, kInnerWhite = 4, kNoCurrentDate = 8, kToUniversal = 16,
+                  kAssumeLocal = 32, kAssumeUniversal = 64, kRoundtrip = 128;
+
+// Text with a zone and the styles decide the kind and the clock time (in CET, one hour east of UTC in March).
+TEST_F(CorlibTest, DateTimeParseZonesAndStyles)
+{
+    CentralEuropeanZone zone;
+    struct Case
+    {
+        const char* text;
+        const char* format;
+        int32_t styles;
+        int kind;
+        int hour;
+        int minute = 7;
+    } cases[] = {
+        {"2024-03-05T14:07:09.0000000Z", "o", 0, 2, 15},
+        {"2024-03-05T14:07:09.0000000Z", "o", kRoundtrip, 1, 14},
+        {"2024-03-05T14:07:09.0000000Z", "o", kToUniversal, 1, 14},
+        {"2024-03-05T14:07:09.0000000+05:00", "o", 0, 2, 10},
+        {"2024-03-05T14:07:09.0000000+05:00", "o", kRoundtrip, 2, 10},
+        {"2024-03-05T14:07:09.0000000-02:30", "o", kToUniversal, 1, 16, 37},
+        {"2024-03-05T14:07:09.0000000", "o", kRoundtrip, 0, 14},
+        {"2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", 0, 0, 14},
+        {"2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", kAssumeUniversal, 2, 15},
+        {"2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", kAssumeUniversal | kToUniversal, 1, 14},
+        {"2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", kAssumeLocal, 2, 14},
+        {"2024-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", kAssumeLocal | kToUniversal, 1, 13},
+        {"2024-03-05 14:07:09 +01", "yyyy-MM-dd HH:mm:ss z", kToUniversal, 1, 13},
+        // Exactly in "u" or "r" the Z and GMT are part of the pattern, not a zone.
+        {"2024-03-05 14:07:09Z", "u", 0, 0, 14},
+        {"Tue, 05 Mar 2024 14:07:09 GMT", "r", 0, 0, 14},
+    };
+    for (const Case& c : cases)
+    {
+        DateTime d = ReadExact(c.text, c.format, c.styles);
+        EXPECT_EQ(System_DateTime_get_Kind(&d, nullptr), c.kind) << c.text << " " << c.styles;
+        EXPECT_EQ(System_DateTime_get_Hour(&d, nullptr), c.hour) << c.text << " " << c.styles;
+        EXPECT_EQ(System_DateTime_get_Minute(&d, nullptr), c.minute) << c.text;
+    }
+    // The general parse takes a zone wherever the text names one, GMT and Z included.
+    for (const char* text : {"Tue, 05 Mar 2024 14:07:09 GMT", "2024-03-05 14:07:09Z", "2024-03-05T14:07:09Z",
+                             "2024-03-05T15:07:09+01:00", "2024-03-05T14:07:09.5Z"})
+    {
+        DateTime d = System_DateTime_Parse_String_System_IFormatProvider(S(text), InvariantProvider(), nullptr);
+        EXPECT_EQ(System_DateTime_get_Kind(&d, nullptr), 2) << text;
+        EXPECT_EQ(System_DateTime_get_Hour(&d, nullptr), 15) << text;
+        DateTime u = System_DateTime_Parse_String_System_IFormatProvider_System_Globalization_DateTimeStyles(
+            S(text), InvariantProvider(), kToUniversal, nullptr);
+        EXPECT_EQ(System_DateTime_get_Kind(&u, nullptr), 1) << text;
+        EXPECT_EQ(System_DateTime_get_Hour(&u, nullptr), 14) << text;
+    }
+}
+
+TEST_F(CorlibTest, DateTimeParseExactWhiteSpaceMissingDatesAndFaults)
+{
+    // White space only where the styles allow it.
+    EXPECT_EQ(CaughtClass([] { ReadExact(" 2024-03-05", "yyyy-MM-dd", 0); }), "FormatException");
+    EXPECT_EQ(CaughtClass([] { ReadExact("2024-03-05 ", "yyyy-MM-dd", kLeadingWhite); }), "FormatException");
+    EXPECT_EQ(CaughtClass([] { ReadExact("2024 - 03-05", "yyyy-MM-dd", kLeadingWhite | kTrailingWhite); }),
+              "FormatException");
+    for (auto [text, styles] : {std::pair{" \t2024-03-05", kLeadingWhite}, std::pair{"2024-03-05  ", kTrailingWhite},
+                                std::pair{" 2024 - 03 -05 ", kLeadingWhite | kTrailingWhite | kInnerWhite}})
+    {
+        DateTime d = ReadExact(text, "yyyy-MM-dd", styles);
+        DateTime expected = Date(2024, 3, 5);
+        EXPECT_EQ(System_DateTime_get_Ticks(&d, nullptr), System_DateTime_get_Ticks(&expected, nullptr)) << text;
+    }
+
+    // A time alone falls on today, or on 0001-01-01 under NoCurrentDateDefault; a missing year is this year.
+    DateTime now = System_DateTime_get_Now(nullptr);
+    DateTime timeOnly = ReadExact("10:30", "HH:mm", 0);
+    EXPECT_EQ(System_DateTime_get_Year(&timeOnly, nullptr), System_DateTime_get_Year(&now, nullptr));
+    EXPECT_EQ(System_DateTime_get_DayOfYear(&timeOnly, nullptr), System_DateTime_get_DayOfYear(&now, nullptr));
+    DateTime noDate = ReadExact("10:30", "HH:mm", kNoCurrentDate);
+    EXPECT_EQ(System_DateTime_get_Ticks(&noDate, nullptr), 10 * kTicksPerHour + 30 * 600000000ll);
+    DateTime monthDay = ReadExact("March 05", "M", 0);
+    EXPECT_EQ(System_DateTime_get_Year(&monthDay, nullptr), System_DateTime_get_Year(&now, nullptr));
+    EXPECT_EQ(System_DateTime_get_Month(&monthDay, nullptr), 3);
+
+    // Twelve-hour clocks, a point before a trimmed fraction, two-digit years and eras.
+    struct Case
+    {
+        const char* text;
+        const char* format;
+        int64_t ticks;
+    } cases[] = {
+        {"12:30 AM", "hh:mm tt", 30 * 600000000ll},
+        {"12:30 PM", "hh:mm tt", 12 * kTicksPerHour + 30 * 600000000ll},
+        {"1:05 P", "h:mm t", 13 * kTicksPerHour + 5 * 600000000ll},
+        {"10:00:09", "HH:mm:ss.FFF", 10 * kTicksPerHour + 9 * 10000000ll},
+        {"10:00:09.5", "HH:mm:ss.FFF", 10 * kTicksPerHour + 95000000ll},
+    };
+    for (const Case& c : cases)
+    {
+        DateTime d = ReadExact(c.text, c.format, kNoCurrentDate);
+        EXPECT_EQ(System_DateTime_get_Ticks(&d, nullptr), c.ticks) << c.text;
+    }
+    DateTime old = ReadExact("5/3/30 A.D.", "d/M/yy g", 0);
+    EXPECT_EQ(System_DateTime_get_Year(&old, nullptr), 1930);
+    DateTime recent = ReadExact("5/3/29", "d/M/yy", 0);
+    EXPECT_EQ(System_DateTime_get_Year(&recent, nullptr), 2029);
+
+    // The first of several formats that fits.
+    auto* formats = reinterpret_cast<ManagedArray*>(
+        ZentuArrayNewFromElementClass(ZentuTypeFromIndex(kType_System_String), 2));
+    *static_cast<ManagedString**>(ZentuArrayGetElementAddress(formats, sizeof(void*), 0)) = S("dd.MM.yyyy");
+    *static_cast<ManagedString**>(ZentuArrayGetElementAddress(formats, sizeof(void*), 1)) = S("yyyy-MM-dd");
+    DateTime either =
+        System_DateTime_ParseExact_String_StringArray_System_IFormatProvider_System_Globalization_DateTimeStyles(
+            S("2024-03-05"), formats, InvariantProvider(), 0, nullptr);
+    EXPECT_EQ(System_DateTime_get_Day(&either, nullptr), 5);
+
+    // Malformed and impossible dates raise FormatException; the Try forms answer false and the zero date.
+    for (auto [text, format] : {std::pair{"2024-02-30", "yyyy-MM-dd"}, std::pair{"2023-02-29", "yyyy-MM-dd"},
+                                std::pair{"24:00", "HH:mm"}, std::pair{"13:00 PM", "hh:mm tt"},
+                                std::pair{"2024-03-05x", "yyyy-MM-dd"}, std::pair{"", "yyyy"},
+                                std::pair{"2024", "Q"}, std::pair{"10:00:00+15:00", "HH:mm:sszzz"}})
+    {
+        EXPECT_EQ(CaughtClass([&] { ReadExact(text, format, 0); }), "FormatException") << text;
+        DateTime result;
+        result.dateData = 99;
+        EXPECT_FALSE(
+            System_DateTime_TryParseExact_String_String_System_IFormatProvider_System_Globalization_DateTimeStyles_System_DateTimeRef(
+                S(text), S(format), InvariantProvider(), 0, &result, nullptr));
+        EXPECT_EQ(result.dateData, 0u) << text;
+    }
+    for (const char* text : {"not a date", "2024-13-01", "   ", "31/31/2024"})
+    {
+        EXPECT_EQ(CaughtClass([&] {
+                      System_DateTime_Parse_String_System_IFormatProvider(S(text), InvariantProvider(), nullptr);
+                  }),
+                  "FormatException")
+            << text;
+        DateTime result;
+        result.dateData = 99;
+        EXPECT_FALSE(System_DateTime_TryParse_String_System_DateTimeRef(S(text), &result, nullptr));
+        EXPECT_EQ(result.dateData, 0u);
+    }
+    EXPECT_EQ(CaughtClass([] { ReadExact("2024", "", 0); }), "FormatException");
+    EXPECT_EQ(CaughtClass([] { System_DateTime_Parse_String(nullptr, nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(CaughtClass([] {
+                  System_DateTime_ParseExact_String_String_System_IFormatProvider(S("2024"), nullptr, nullptr,
+                                                                                  nullptr);
+              }),
+              "ArgumentNullException");
+    // Styles that contradict each other, or bits no style has.
+    for (int32_t styles : {kAssumeLocal | kAssumeUniversal, kRoundtrip | kToUniversal, kRoundtrip | kAssumeLocal, 256})
+        EXPECT_EQ(CaughtClass([&] { ReadExact("2024", "yyyy", styles); }), "ArgumentException") << styles;
+}
+
+TEST_F(CorlibTest, TimeSpanParsesItsFormsAndFormatsInACulture)
+{
+    auto* de = reinterpret_cast<System_Globalization_CultureInfo_t*>(
+        ZentuObjectNew(ZentuTypeFromIndex(kType_System_Globalization_CultureInfo)));
+    System_Globalization_CultureInfo_ctor_String(de, S("de-DE"), nullptr);
+    ManagedObject* deProvider = reinterpret_cast<ManagedObject*>(de);
+    struct Case
+    {
+        const char* text;
+        int64_t ticks;
+    } cases[] = {
+        {"5", 5 * 24 * kTicksPerHour},
+        {"  -5  ", -5 * 24 * kTicksPerHour},
+        {"1:02", kTicksPerHour + 2 * 600000000ll},
+        {"01:02:03", kTicksPerHour + 2 * 600000000ll + 30000000},
+        {"1.02:03", 24 * kTicksPerHour + 2 * kTicksPerHour + 3 * 600000000ll},
+        {"-1.02:03:04.5", -(26 * kTicksPerHour + 3 * 600000000ll + 45000000)},
+        {"23:59:59.9999999", 24 * kTicksPerHour - 1},
+        {"1:02:03:04.0000001", 26 * kTicksPerHour + 3 * 600000000ll + 40000001},
+    };
+    for (const Case& c : cases)
+    {
+        TimeSpan span = System_TimeSpan_Parse_String(S(c.text), nullptr);
+        EXPECT_EQ(span._ticks, c.ticks) << c.text;
+    }
+    // The culture's decimal separator reads a fraction as well as the point; "g" and "G" write it.
+    TimeSpan comma = System_TimeSpan_Parse_String_System_IFormatProvider(S("0:00:01,25"), deProvider, nullptr);
+    EXPECT_EQ(comma._ticks, 12500000);
+    TimeSpan span{26 * kTicksPerHour + 3 * 600000000ll + 45000000};
+    EXPECT_EQ(Text(System_TimeSpan_ToString_String_System_IFormatProvider(&span, S("g"), deProvider, nullptr)),
+              "1:2:03:04,5");
+    EXPECT_EQ(Text(System_TimeSpan_ToString_String_System_IFormatProvider(&span, S("G"), deProvider, nullptr)),
+              "1:02:03:04,5000000");
+    EXPECT_EQ(Text(System_TimeSpan_ToString_String_System_IFormatProvider(&span, S("c"), deProvider, nullptr)),
+              "1.02:03:04.5000000");
+    // Read back what it writes.
+    for (const char* format : {"c", "g", "G"})
+    {
+        ManagedString* text = System_TimeSpan_ToString_String_System_IFormatProvider(&span, S(format), deProvider, nullptr);
+        EXPECT_EQ(System_TimeSpan_Parse_String_System_IFormatProvider(text, deProvider, nullptr)._ticks, span._ticks)
+            << format;
+    }
+    // Malformed text is a FormatException, a component out of range an OverflowException.
+    for (const char* bad : {"", "abc", "1:", ":30", "1:2:3:4:5", "1.2", "1:02 x", "--1", "1:02:03.", "1..2:03"})
+    {
+        EXPECT_EQ(CaughtClass([&] { System_TimeSpan_Parse_String(S(bad), nullptr); }), "FormatException") << bad;
+        TimeSpan result{77};
+        EXPECT_FALSE(System_TimeSpan_TryParse_String_System_TimeSpanRef(S(bad), &result, nullptr));
+        EXPECT_EQ(result._ticks, 0);
+    }
+    for (const char* big : {"24:00", "1:60", "1:00:60", "0:00:00.12345678", "10675200"})
+        EXPECT_EQ(CaughtClass([&] { System_TimeSpan_Parse_String(S(big), nullptr); }), "OverflowException") << big;
+    EXPECT_EQ(CaughtClass([] { System_TimeSpan_Parse_String(nullptr, nullptr); }), "ArgumentNullException");
+    TimeSpan read{};
+    EXPECT_TRUE(System_TimeSpan_TryParse_String_System_IFormatProvider_System_TimeSpanRef(S("2:30"), deProvider, &read,
+                                                                                          nullptr));
+    EXPECT_EQ(read._ticks, 2 * kTicksPerHour + 30 * 600000000ll);
+}
+
 } // namespace
