@@ -140,6 +140,16 @@ void AppendArgument(std::u16string& out, ManagedObject* arg, const char16_t* for
         ManagedString* text = System_Decimal_ToString_String(static_cast<System_Decimal_t*>(value), itemFormat, nullptr);
         out.append(text->chars, static_cast<size_t>(text->length));
     }
+    else if (klass == ClassOf(kType_System_DateTime) || klass == ClassOf(kType_System_TimeSpan))
+    {
+        // Dates and time spans take the item's format in the thread's culture, as their ToString(format) does.
+        ManagedString* itemFormat = format ? zentu::vm::ZentuStringNewUtf16(format, formatLength) : nullptr;
+        ManagedString* text =
+            klass == ClassOf(kType_System_DateTime)
+                ? System_DateTime_ToString_String(static_cast<System_DateTime_t*>(value), itemFormat, nullptr)
+                : System_TimeSpan_ToString_String(static_cast<System_TimeSpan_t*>(value), itemFormat, nullptr);
+        out.append(text->chars, static_cast<size_t>(text->length));
+    }
     else if (klass == ClassOf(kType_System_Boolean))
     {
         out += *static_cast<bool*>(value) ? u"True" : u"False";

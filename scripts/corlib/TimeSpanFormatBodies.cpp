@@ -312,9 +312,10 @@ bool TryParsed(ManagedString* s, zentu::vm::ManagedObject* provider, System_Time
 
 } // namespace
 
+// Without a provider the thread's culture gives the separator, as for every other value.
 ManagedString* System_TimeSpan_ToString_String(System_TimeSpan_t* self, ManagedString* format_, const ZentuMethod*)
 {
-    return Formatted(self, format_, ".");
+    return Formatted(self, format_, SeparatorOf(nullptr));
 }
 
 ManagedString* System_TimeSpan_ToString_String_System_IFormatProvider(System_TimeSpan_t* self, ManagedString* format_,

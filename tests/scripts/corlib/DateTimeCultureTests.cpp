@@ -383,6 +383,13 @@ TEST_F(CorlibThreadCultureTest, ASetCultureIsTheDefaultOfThatThreadOnly)
     EXPECT_EQ(System_DateTime_get_Day(&read, nullptr), 4);
     // A provider still wins over the thread's culture.
     EXPECT_EQ(Format(t, "d", P(CultureNamed("en-US"))), "3/5/2024");
+    // Format items of dates and time spans take their item format in the thread's culture.
+    System_TimeSpan_t span;
+    System_TimeSpan_ctor_Int32_Int32_Int32_Int32_Int32(&span, 0, 1, 2, 3, 500, nullptr);
+    EXPECT_EQ(Text(System_String_Format_String_Object_Object(
+                  S("{0:yyyy-MM-dd}|{0}|{1:g}|{1}"), ZentuBox(ZentuTypeFromIndex(kType_System_DateTime), &t),
+                  ZentuBox(ZentuTypeFromIndex(kType_System_TimeSpan), &span), nullptr)),
+              "2024-03-05|05.03.2024 14:07:09|1:02:03,5|01:02:03.5000000");
 
     // Another thread starts from the process's default, the locale's culture.
     {
