@@ -27,6 +27,29 @@ struct KeyboardRequest;
 struct LocalNotificationCopy;
 struct RemoteNotificationCopy;
 
+// The managed side of the shell's conversion of platform values (a notification's user info) into script
+// objects, implemented by the scripting bridge. The objects are the runtime's managed references, held by
+// the bridge's frames while a conversion runs. Raise does not return.
+class ManagedValueBuilder
+{
+public:
+    virtual ~ManagedValueBuilder() = default;
+    virtual void* NewHashtable() = 0;
+    virtual void HashtableAdd(void* table, void* key, void* value) = 0;
+    virtual void* NewArrayList() = 0;
+    virtual void ArrayListAdd(void* list, void* value) = 0;
+    virtual void* NewString(const std::string& utf8) = 0;
+    virtual void* NewDateTime(int64_t ticks) = 0;
+    virtual void* BoxBoolean(bool value) = 0;
+    virtual void* BoxDouble(double value) = 0;
+    virtual void* BoxSingle(float value) = 0;
+    virtual void* BoxInt32(int32_t value) = 0;
+    virtual void* BoxInt64(int64_t value) = 0;
+    virtual void* BoxByte(uint8_t value) = 0;
+    // Raises the script exception VornaEngine.VornaException with the message.
+    [[noreturn]] virtual void Raise(const char* message) = 0;
+};
+
 struct ShellScriptServices
 {
     static constexpr const char* kServiceName = "shell script services";
@@ -58,6 +81,9 @@ struct ShellScriptServices
     void (*destroyLocalNotification)(LocalNotificationCopy* copy);
     // Null when the notification has no alert text.
     const char* (*localNotificationAlertBody)(const LocalNotificationCopy* copy);
+    // The notification's user info as a managed Hashtable built with the builder (empty without user info;
+    // an unsupported value raises "Invalid key/value type." through it).
+    void* (*localNotificationUserInfo)(const LocalNotificationCopy* copy, ManagedValueBuilder& builder);
     int (*remoteNotificationCount)();
     RemoteNotificationCopy* (*copyRemoteNotification)(int index);
     void (*destroyRemoteNotification)(RemoteNotificationCopy* copy);
@@ -72,6 +98,8 @@ struct ShellScriptServices
     // ignores requests.
     void (*displayRenderingExtents)(void* display, int32_t* width, int32_t* height);
     void (*displaySystemExtents)(void* display, int32_t* width, int32_t* height);
+    // The display's colour and depth surfaces the engine draws into; null for an unknown handle.
+    void (*displayRenderingBuffers)(void* display, void** colorBuffer, void** depthBuffer);
     void (*activateDisplay)(void* display);
     void (*setDisplayRenderingResolution)(void* display, int32_t width, int32_t height);
 };
@@ -91,6 +119,7 @@ struct ShellDeviceCalls
     int (*internetReachability)();
     void (*renderingExtents)(void* display, int32_t* width, int32_t* height);
     void (*systemExtents)(void* display, int32_t* width, int32_t* height);
+    void (*renderingBuffers)(void* display, void** colorBuffer, void** depthBuffer);
     void (*activate)(void* display);
     void (*setRenderingResolution)(void* display, int32_t width, int32_t height);
 };

@@ -30,7 +30,7 @@ void Activate(void* display) { PrepareDisplayForEngine(Connection(display)); }
 const ShellDeviceCalls& PlayerShellDeviceCalls()
 {
     static const ShellDeviceCalls calls = {&GetSystemLanguage, &GetInternetReachability, &RenderingExtents,
-                                           &VornaDisplaySystemExtents, &Activate,
+                                           &VornaDisplaySystemExtents, &VornaDisplayRenderingBuffers, &Activate,
                                            &VornaDisplaySetRenderingResolution};
     return calls;
 }

@@ -4,6 +4,7 @@
 #include "Classes/ShellScriptServices.h"
 
 #include <memory>
+#include <optional>
 
 #include "Classes/Notifications/NotificationLists.h"
 #include "Classes/Notifications/NotificationRecords.h"
@@ -97,6 +98,12 @@ void DestroyLocal(LocalNotificationCopy* copy)
 
 const char* LocalAlertBody(const LocalNotificationCopy* copy) { return LocalNotificationRecord::GetAlertBody(*copy->record); }
 
+void* LocalUserInfo(const LocalNotificationCopy* copy, ManagedValueBuilder& builder)
+{
+    const std::optional<HostValue> userInfo = LocalNotificationRecord::GetUserInfo(*copy->record);
+    return userInfo ? ConvertToManaged(*userInfo, builder) : nullptr;
+}
+
 RemoteNotificationCopy* CopyRemote(int index)
 {
     std::unique_ptr<RemoteNotificationRecord> record = CopyRemoteNotification(index);
@@ -134,12 +141,13 @@ void InstallShellScriptServices(const ShellDeviceCalls& device)
         &KeyboardDelegate::SetInputHidden,
         &GetLocalNotificationCount, &CopyLocal,
         &DestroyLocal,            &LocalAlertBody,
+        &LocalUserInfo,
         &GetRemoteNotificationCount, &CopyRemote,
         &DestroyRemote,           &RemoteAlertBody,
         &ClearReceivedRemoteNotifications, &RegisterForRemoteNotifications,
         &DeviceToken,
         device.renderingExtents,  device.systemExtents,
-        device.activate,          device.setRenderingResolution,
+        device.renderingBuffers,  device.activate,          device.setRenderingResolution,
     };
     InstallShellScriptServicesTable(&table);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Host/Application.h"
+#include "Classes/ShellScriptServices.h"
 #include "Platform/Host/PropertyList.h"
 
 // Holds a copy of the platform's notification; handing one to a script makes a further copy.
@@ -63,28 +64,7 @@ const char* CalendarIdentifierForIndex(int index);
 // the ticks of 2001-01-01 (631139040000000000).
 int64_t DateTimeTicksFromReferenceDate(double secondsSinceReferenceDate);
 
-// The managed side of ConvertToManaged, implemented by the scripting bridge (objects are the runtime's
-// managed references, held by it while a conversion runs). Raise does not return.
-class ManagedValueBuilder
-{
-public:
-    virtual ~ManagedValueBuilder() = default;
-    virtual void* NewHashtable() = 0;
-    virtual void HashtableAdd(void* table, void* key, void* value) = 0;
-    virtual void* NewArrayList() = 0;
-    virtual void ArrayListAdd(void* list, void* value) = 0;
-    virtual void* NewString(const std::string& utf8) = 0;
-    virtual void* NewDateTime(int64_t ticks) = 0;
-    virtual void* BoxBoolean(bool value) = 0;
-    virtual void* BoxDouble(double value) = 0;
-    virtual void* BoxSingle(float value) = 0;
-    virtual void* BoxInt32(int32_t value) = 0;
-    virtual void* BoxInt64(int64_t value) = 0;
-    virtual void* BoxByte(uint8_t value) = 0;
-    // Raises the script exception VornaEngine.VornaException with the message.
-    [[noreturn]] virtual void Raise(const char* message) = 0;
-};
-
+// Through the builder the scripting bridge hands over (Classes/ShellScriptServices.h).
 // Dictionaries become Hashtables (string keys only, pairs with a null side skipped), arrays ArrayLists
 // (null elements skipped), strings strings, data an ArrayList of boxed bytes, dates DateTimes, numbers boxed
 // by type code ("c", "d", "f", "i", "q"; others null); anything else raises "Invalid key/value type.".

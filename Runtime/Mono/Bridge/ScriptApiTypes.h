@@ -99,3 +99,10 @@ struct VornaEngine_Touch_t
     int32_t m_Phase;
 };
 static_assert(sizeof(VornaEngine_Touch_t) == 40, "Touch crosses as the shell's 40-byte record");
+// Written in place by the display's natives: the render texture's instance id, then the native surface.
+struct VornaEngine_RenderBuffer_t
+{
+    int32_t m_RenderTextureInstanceID;
+    intptr_t m_BufferPtr;
+};
+static_assert(sizeof(VornaEngine_RenderBuffer_t) == 16, "RenderBuffer is an id and a pointer-aligned surface");

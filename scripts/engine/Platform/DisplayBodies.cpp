@@ -73,6 +73,22 @@ int32_t VornaEngine_Display_get_systemHeight(Display* self, const ZentuMethod*)
     return height;
 }
 
+VornaEngine_RenderBuffer_t VornaEngine_Display_get_colorBuffer(Display* self, const ZentuMethod*)
+{
+    VornaEngine_RenderBuffer_t color{}, depth{};
+    Call_VornaEngine_Display_GetRenderingBuffersImpl_IntPtr_VornaEngine_RenderBufferRef_VornaEngine_RenderBufferRef(
+        self->nativeDisplay, &color, &depth);
+    return color;
+}
+
+VornaEngine_RenderBuffer_t VornaEngine_Display_get_depthBuffer(Display* self, const ZentuMethod*)
+{
+    VornaEngine_RenderBuffer_t color{}, depth{};
+    Call_VornaEngine_Display_GetRenderingBuffersImpl_IntPtr_VornaEngine_RenderBufferRef_VornaEngine_RenderBufferRef(
+        self->nativeDisplay, &color, &depth);
+    return depth;
+}
+
 void VornaEngine_Display_Activate(Display* self, const ZentuMethod*)
 {
     Call_VornaEngine_Display_ActivateDisplayImpl_IntPtr(self->nativeDisplay);

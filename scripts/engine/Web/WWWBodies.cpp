@@ -1,6 +1,6 @@
-// WWW's managed logic: handing URL, body and headers to the download, the text decoded in the content
-// type's charset, and the release of the
-// download by Dispose (cancelling) and by the finalizer (not cancelling).
+// WWW's managed logic: handing URL, body and headers to the download, the response headers as a table, the
+// text decoded in the content type's charset, and the release of the download by Dispose (cancelling) and
+// by the finalizer (not cancelling).
 #include <string>
 
 #include "VornaEngine.gen.h"
@@ -16,10 +16,14 @@ using zentu::vm::ZentuMethod;
 using WWW = VornaEngine_WWW_t;
 using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
 using ObjectTableEnumerator = System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_t;
+using TextTable = System_Collections_Generic_Dictionary_2_String_String_t;
 
 namespace
 {
 const char kContentTypeKey[] = "CONTENT-TYPE";
+const char kStatusKey[] = "STATUS";
+const char kStatusPrefix[] = "HTTP/";
+const char16_t kNameValueSeparator[] = u": ";
 
 std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
 
@@ -47,29 +51,6 @@ std::string Trim(const std::string& text, const char* set)
         return std::string();
     return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
-// The value of the last content-type line of the header text ("Name: value" lines, the name in any case,
-// ending at "\r\n", "\n" or "\r"); the first line may be the status line.
-bool FindContentType(const std::string& text, std::string& value)
-{
-    bool found = false;
-    size_t at = 0;
-    while (at < text.size())
-    {
-        size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(at, end - at);
-        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-        const size_t separator = line.find(": ");
-        if (separator != std::string::npos && UpperAscii(line.substr(0, separator)) == kContentTypeKey)
-        {
-            value = line.substr(separator + 2);
-            found = true;
-        }
-    }
-    return found;
-}
-
 ManagedArray* FlattenTable(ObjectTable* table)
 {
     if (table == nullptr)
@@ -101,6 +82,42 @@ ManagedArray* FlattenTable(ObjectTable* table)
     }
     Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_Dispose(entries);
     return flat;
+}
+
+// A table of texts runs the code its instance shares with the table of objects (the same layout and
+// bodies for every pair of reference types).
+ObjectTable* AsObjectTable(TextTable* table) { return reinterpret_cast<ObjectTable*>(table); }
+
+TextTable* NewTextTable()
+{
+    auto* table = zentu::gen::Allocate<TextTable>(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_Generic_Dictionary_2_String_String));
+    Call_System_Collections_Generic_Dictionary_2_Object_Object_ctor(AsObjectTable(table));
+    return table;
+}
+
+void SetText(TextTable* table, ManagedString* key, ManagedString* value)
+{
+    Call_System_Collections_Generic_Dictionary_2_Object_Object_set_Item_TKey_TValue(
+        AsObjectTable(table), reinterpret_cast<zentu::vm::ManagedObject*>(key),
+        reinterpret_cast<zentu::vm::ManagedObject*>(value));
+}
+
+// Null when the table has no such key.
+ManagedString* FindText(TextTable* table, const char* key)
+{
+    zentu::vm::ManagedObject* value = nullptr;
+    Call_System_Collections_Generic_Dictionary_2_Object_Object_TryGetValue_TKey_TValueRef(
+        AsObjectTable(zentu::gen::NotNull(table)),
+        reinterpret_cast<zentu::vm::ManagedObject*>(zentu::vm::ZentuApiStringNew(key)), &value);
+    return reinterpret_cast<ManagedString*>(value);
+}
+
+System_String_t* AsString(ManagedString* text) { return reinterpret_cast<System_String_t*>(text); }
+
+ManagedString* Substring(ManagedString* text, int32_t start, int32_t length)
+{
+    return Call_System_String_Substring_Int32_Int32(AsString(text), start, length);
 }
 } // namespace
 
@@ -146,11 +163,10 @@ System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
 // library has.
 System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
 {
-    if (!Call_VornaEngine_WWW_get_isDone(self))
-        RaiseEngineException("WWW is not finished downloading yet");
-    std::string value;
-    if (!FindContentType(Utf8(Call_VornaEngine_WWW_get_responseHeadersString(self)), value))
+    ManagedString* contentType = FindText(Call_VornaEngine_WWW_get_responseHeaders(self), kContentTypeKey);
+    if (contentType == nullptr)
         return Call_System_Text_Encoding_get_UTF8();
+    const std::string value = Utf8(contentType);
     const size_t charset = UpperAscii(value).find("CHARSET");
     if (charset == std::string::npos)
         return Call_System_Text_Encoding_get_UTF8();
@@ -176,6 +192,65 @@ ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(System
                                                                           const ZentuMethod*)
 {
     return headers_ == nullptr ? nullptr : FlattenTable(headers_->table);
+}
+
+// Not before the request is done. Every read parses the raw header text again.
+TextTable* VornaEngine_WWW_get_responseHeaders(WWW* self, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_WWW_get_isDone(self))
+        RaiseEngineException("WWW is not finished downloading yet");
+    return Call_VornaEngine_WWW_ParseResponseHeaders_String(Call_VornaEngine_WWW_get_responseHeadersString(self));
+}
+
+// Line by line (CR LF, LF or CR ends a line): a first line that starts with the HTTP version prefix is
+// stored whole under the status key; every other line with the name-value separator stores its value (not
+// trimmed) under the upper-cased name, a later line replacing an earlier one; lines without it are skipped.
+TextTable* VornaEngine_WWW_ParseResponseHeaders_String(ManagedString* text_, const ZentuMethod*)
+{
+    if (text_ == nullptr)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, "The header text is null."));
+    TextTable* headers = NewTextTable();
+    const int32_t length = text_->length;
+    int32_t at = 0;
+    for (bool first = true; at < length; first = false)
+    {
+        int32_t end = at;
+        while (end < length && text_->chars[end] != u'\r' && text_->chars[end] != u'\n')
+            ++end;
+        ManagedString* line = Substring(text_, at, end - at);
+        at = end + (end + 1 < length && text_->chars[end] == u'\r' && text_->chars[end + 1] == u'\n' ? 2 : 1);
+        if (first && Call_System_String_StartsWith_String(AsString(line), zentu::vm::ZentuApiStringNew(kStatusPrefix)))
+        {
+            SetText(headers, zentu::vm::ZentuApiStringNew(kStatusKey), line);
+            continue;
+        }
+        int32_t separator = -1;
+        for (int32_t i = 0; i + 1 < line->length && separator < 0; ++i)
+            if (line->chars[i] == kNameValueSeparator[0] && line->chars[i + 1] == kNameValueSeparator[1])
+                separator = i;
+        if (separator < 0)
+            continue;
+        ManagedString* name = Call_System_String_ToUpperInvariant(AsString(Substring(line, 0, separator)));
+        ManagedString* value = Substring(line, separator + 2, line->length - separator - 2);
+        SetText(headers, name, value);
+    }
+    return headers;
+}
+
+// Key, value, key, value in the table's order, each through ToString; null for no table.
+ManagedArray* VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(TextTable* headers_,
+                                                                                                    const ZentuMethod*)
+{
+    return FlattenTable(AsObjectTable(headers_));
+}
+
+void VornaEngine_WWW_ctor_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
+    WWW* self, ManagedString* url_, ManagedArray* postData_, TextTable* headers_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    ManagedArray* headers =
+        Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(headers_);
+    Call_VornaEngine_WWW_InitWWW_String_ByteArray_StringArray(self, url_, postData_, headers);
 }
 
 // The form's headers are taken before its body.

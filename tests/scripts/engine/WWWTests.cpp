@@ -1,6 +1,7 @@
 // WWW through the managed API against the loopback server: a request polled frame by frame until done,
 // its text, bytes and error; header strings in pairs; the charset of the content type choosing the
-// text's decoding; disposal; header tables flattened.
+// text's decoding; disposal; header tables flattened; requests with a header table, and the response
+// headers read back as a table.
 #include <string>
 #include <vector>
 
@@ -192,6 +193,166 @@ TEST_F(WWWScriptTest, HeaderTablesFlattenInOrder)
     CallVirtual_System_Collections_Hashtable_set_Item_Object_Object(headers, key, nullptr);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Hashtable(headers); })
                   .rfind("NullReferenceException", 0),
+              0u);
+}
+
+using TextTableT = System_Collections_Generic_Dictionary_2_String_String_t;
+using ObjectTable = System_Collections_Generic_Dictionary_2_Object_Object_t;
+
+// The table of texts runs the code it shares with the table of objects.
+ObjectTable* Shared(TextTableT* table) { return reinterpret_cast<ObjectTable*>(table); }
+zentu::vm::ManagedObject* O(ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
+
+void Set(TextTableT* table, const std::string& key, ManagedString* value)
+{
+    Call_System_Collections_Generic_Dictionary_2_Object_Object_set_Item_TKey_TValue(Shared(table), O(S(key)), O(value));
+}
+
+// A Dictionary<string,string> of the given pairs, in order.
+TextTableT* TextTable(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    auto* table = zentu::gen::Allocate<TextTableT>(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Collections_Generic_Dictionary_2_String_String));
+    Call_System_Collections_Generic_Dictionary_2_Object_Object_ctor(Shared(table));
+    for (const auto& [key, value] : pairs)
+        Set(table, key, S(value));
+    return table;
+}
+
+// The value under the key, or "<absent>".
+std::string Find(TextTableT* table, const std::string& key)
+{
+    zentu::vm::ManagedObject* value = nullptr;
+    if (!Call_System_Collections_Generic_Dictionary_2_Object_Object_TryGetValue_TKey_TValueRef(Shared(table), O(S(key)),
+                                                                                               &value))
+        return "<absent>";
+    return Text(reinterpret_cast<ManagedString*>(value));
+}
+
+// Every entry as "KEY=value" lines in the table's order.
+std::string Entries(TextTableT* table)
+{
+    // Walked through the code the instance shares with the table of objects.
+    std::string text;
+    auto* entries = Call_System_Collections_Generic_Dictionary_2_Object_Object_GetEnumerator(Shared(table));
+    while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_MoveNext(entries))
+    {
+        const auto entry = Call_System_Collections_Generic_Dictionary_2_Enumerator_Object_Object_get_Current(entries);
+        text += Text(reinterpret_cast<ManagedString*>(entry.key)) + "=" +
+                Text(reinterpret_cast<ManagedString*>(entry.value)) + "\n";
+    }
+    return text;
+}
+
+// A request made with a header table: the server sees the headers and the body (a GET without one); the
+// response's headers come back as a table by upper-cased name.
+TEST_F(WWWScriptTest, ARequestCarriesItsHeaderTableAndReadsTheResponseHeadersBack)
+{
+    LoopbackHttpServer server(
+        [](const LoopbackHttpRequest&)
+        {
+            LoopbackHttpReply reply = LoopbackReply(200, "OK", "stored");
+            reply.headers.push_back({"X-Save-Slot", "3"});
+            reply.headers.push_back({"x-trace", "a1"});
+            return reply;
+        });
+    VornaEngine_WWW_t* post = New_VornaEngine_WWW_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
+        S(server.Url("/save")), NewBytes("slot=3"),
+        TextTable({{"X-Player", "ann"}, {"Content-Type", "application/x-www-form-urlencoded"}}));
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_WWW_get_responseHeaders(post); }),
+              "VornaException: WWW is not finished downloading yet");
+    ASSERT_GT(FramesUntilDone(post), 0);
+    ASSERT_EQ(Call_VornaEngine_WWW_get_error(post), nullptr);
+
+    TextTableT* headers = Call_VornaEngine_WWW_get_responseHeaders(post);
+    EXPECT_EQ(Find(headers, "X-SAVE-SLOT"), "3");
+    EXPECT_EQ(Find(headers, "X-TRACE"), "a1") << "a lower-case name upper-cased";
+    EXPECT_EQ(Find(headers, "X-Save-Slot"), "<absent>") << "keys are upper-cased";
+    EXPECT_NE(Call_VornaEngine_WWW_get_responseHeaders(post), headers) << "parsed anew on every read";
+
+    VornaEngine_WWW_t* get = New_VornaEngine_WWW_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
+        S(server.Url("/load")), nullptr, nullptr);
+    ASSERT_GT(FramesUntilDone(get), 0);
+    const std::vector<LoopbackHttpRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "slot=3");
+    EXPECT_EQ(requests[0].Header("X-Player"), "ann");
+    EXPECT_EQ(requests[0].Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_FALSE(requests[1].HasHeader("X-Player"));
+    Call_VornaEngine_WWW_Dispose(post);
+    Call_VornaEngine_WWW_Dispose(get);
+}
+
+// A header name or value with a line break would add headers of the script's making to the request: the
+// request fails without reaching the server.
+TEST_F(WWWScriptTest, AHeaderWithALineBreakIsRefused)
+{
+    LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", ""); });
+    const std::vector<std::pair<std::string, std::string>> tables[] = {
+        {{"X-Player", "ann\r\nX-Admin: yes"}},
+        {{"X-Player", "ann\nX-Admin: yes"}},
+        {{"X-Admin: yes\r\nX-Player", "ann"}},
+        {{"X-Player\r", "ann"}},
+    };
+    for (const auto& table : tables)
+    {
+        SCOPED_TRACE(table[0].first + " / " + table[0].second);
+        VornaEngine_WWW_t* www =
+            New_VornaEngine_WWW_String_ByteArray_System_Collections_Generic_Dictionary_2_String_String(
+                S(server.Url("/inject")), nullptr, TextTable(table));
+        ASSERT_GT(FramesUntilDone(www), 0);
+        EXPECT_EQ(Text(Call_VornaEngine_WWW_get_error(www)), "The request has an invalid header.");
+        Call_VornaEngine_WWW_Dispose(www);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(WWWScriptTest, HeaderTextIsParsedLineByLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        std::string entries;
+    };
+    const Case cases[] = {
+        {"a status line first", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n",
+         "STATUS=HTTP/1.1 200 OK\nCONTENT-TYPE=text/plain\n"},
+        {"a status-like line later is skipped", "A: 1\nHTTP/1.1 200 OK\n", "A=1\n"},
+        {"a first line that is no status line", "Server: loop\nx-Y: 2", "SERVER=loop\nX-Y=2\n"},
+        {"values keep their extra blanks", "Pad:   three  \r", "PAD=  three  \n"},
+        {"lines end at CR, LF or CR LF", "A: 1\rB: 2\nC: 3\r\nD: 4", "A=1\nB=2\nC=3\nD=4\n"},
+        {"the separator is a colon and a blank", "A:1\nB: x: y\n:  \n", "B=x: y\n= \n"},
+        {"a later name in another case replaces the value", "Set-Cookie: a\nSET-COOKIE: b\n", "SET-COOKIE=b\n"},
+        {"no text", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Entries(Call_VornaEngine_WWW_ParseResponseHeaders_String(S(c.text))), c.entries);
+    }
+    EXPECT_EQ(Raised([] { Call_VornaEngine_WWW_ParseResponseHeaders_String(nullptr); }).rfind("ArgumentException", 0),
+              0u);
+}
+
+TEST_F(WWWScriptTest, TextTablesFlattenInOrder)
+{
+    EXPECT_EQ(Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(nullptr),
+              nullptr);
+    ManagedArray* flat = Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(
+        TextTable({{"B", "2"}, {"A", "1"}}));
+    ASSERT_EQ(zentu::vm::ZentuArrayGetLength(flat), 4u);
+    std::string joined;
+    for (int i = 0; i < 4; ++i)
+        joined += Text(*static_cast<ManagedString**>(zentu::vm::ZentuArrayGetElementAddress(flat, sizeof(ManagedString*), i))) + ";";
+    EXPECT_EQ(joined, "B;2;A;1;");
+    TextTableT* withNull = TextTable({{"K", "v"}});
+    Set(withNull, "K", nullptr);
+    EXPECT_EQ(Raised([&] {
+                  Call_VornaEngine_WWW_FlattenHeaders_System_Collections_Generic_Dictionary_2_String_String(withNull);
+              }).rfind("NullReferenceException", 0),
               0u);
 }
 

@@ -39,12 +39,18 @@ struct TestDevice
         *width = display != nullptr ? 800 : 0;
         *height = display != nullptr ? 480 : 0;
     }
+    // Two distinct surfaces of each display but the placeholder.
+    static void Buffers(void* display, void** color, void** depth)
+    {
+        *color = display != nullptr ? static_cast<char*>(display) + 0x10 : nullptr;
+        *depth = display != nullptr ? static_cast<char*>(display) + 0x20 : nullptr;
+    }
     static void Ignore(void*) {}
     static void IgnoreSize(void*, int32_t, int32_t) {}
     static const ShellDeviceCalls& Calls()
     {
         static const ShellDeviceCalls calls = {[] { return Language(); }, [] { return Reachability(); }, &Extents,
-                                               &Extents, &Ignore, &IgnoreSize};
+                                               &Extents, &Buffers, &Ignore, &IgnoreSize};
         return calls;
     }
 };

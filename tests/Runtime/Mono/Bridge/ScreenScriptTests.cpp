@@ -239,3 +239,30 @@ TEST_F(ScreenScriptTest, TheDisplayListStartsWithAPlaceholderAndIsRebuiltByName)
 }
 
 } // namespace
+
+namespace
+{
+
+// The main display's colour and depth buffers are its own surfaces: no render texture id, the shell's
+// surface pointers; the placeholder display has none.
+TEST_F(ScreenScriptTest, TheMainDisplaysBuffersAreTheShellsSurfaces)
+{
+    using Display = VornaEngine_Display_t;
+    zentu::vm::ManagedArray* handles = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_IntPtr), 1);
+    *static_cast<intptr_t*>(zentu::vm::ZentuArrayGetElementAddress(handles, sizeof(intptr_t), 0)) = 0x4000;
+    Call_VornaEngine_Display_RecreateDisplayList_IntPtrArray(handles);
+    Display* main = Call_VornaEngine_Display_get_main();
+    const VornaEngine_RenderBuffer_t color = Call_VornaEngine_Display_get_colorBuffer(main);
+    const VornaEngine_RenderBuffer_t depth = Call_VornaEngine_Display_get_depthBuffer(main);
+    EXPECT_EQ(color.m_BufferPtr, 0x4010);
+    EXPECT_EQ(depth.m_BufferPtr, 0x4020);
+    EXPECT_EQ(color.m_RenderTextureInstanceID, 0);
+    EXPECT_EQ(depth.m_RenderTextureInstanceID, 0);
+
+    Display* placeholder = New_VornaEngine_Display();
+    EXPECT_EQ(Call_VornaEngine_Display_get_colorBuffer(placeholder).m_BufferPtr, 0);
+    EXPECT_EQ(Call_VornaEngine_Display_get_depthBuffer(placeholder).m_BufferPtr, 0);
+}
+
+} // namespace
