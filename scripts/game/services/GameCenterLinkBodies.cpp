@@ -242,6 +242,47 @@ void Game_GameCenterLink_ReportCount_Int32(int32_t count_, const ZentuMethod*)
             Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->CountAchievementIds, i));
 }
 
+namespace
+{
+
+// Player level from the experience total of the current mode.
+int32_t PlayerLevel()
+{
+    return Call_Game_PlayerStats_LevelFromExperience_Int64(Call_Game_PlayerStats_get_Instance(),
+                                                           Call_Game_GameState_get_Experience());
+}
+void AddEventProgressA(float n)
+{
+    ManagedArray* ids = L()->EventAchievementIdsA;
+    Submit(At(ids, 0), Progress(At(ids, 0)) + n * 100.0f);
+    Submit(At(ids, 1), Progress(At(ids, 1)) + n / 5.0f * 100.0f);
+    Submit(At(ids, 2), Progress(At(ids, 2)) + n / 10.0f * 100.0f);
+}
+
+} // namespace
+
+void Game_GameCenterLink_CheckLevelAchievements(const ZentuMethod*)
+{
+    const int32_t level = PlayerLevel();
+    if (level >= 90)
+        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 0));
+    else if (level >= 60)
+        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 1));
+    else if (level >= 30)
+        Call_Game_GameCenterLink_CompleteAchievement_String(At(L()->LevelAchievementIds, 2));
+    AddEventProgressA(1.0f);
+}
+
+void Game_GameCenterLink_SetLevelProgress(const ZentuMethod*)
+{
+    const float n = static_cast<float>(PlayerLevel());
+    ManagedArray* ids = L()->LevelProgressIds;
+    Submit(At(ids, 0), n / 10.0f * 100.0f);
+    Submit(At(ids, 1), n / 30.0f * 100.0f);
+    Submit(At(ids, 2), n / 60.0f * 100.0f);
+    Submit(At(ids, 3), n / 90.0f * 100.0f);
+}
+
 // Progress groups: each id gets its stored progress plus the amount scaled, in float arithmetic.
 void Game_GameCenterLink_AddEventProgressB(const ZentuMethod*)
 {

@@ -4,6 +4,7 @@
 #include "Game.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
@@ -40,18 +41,14 @@ void WriteDate(const char* key, System_DateTime_t value)
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), Call_Game_GameState_DateToText_System_DateTime(value));
 }
 
-// The device's language as the engine's language names spell it: the current culture's English name
-// without its region ("English (United States)" is English), "Unknown" for the invariant culture.
+// The device's language: the name of the engine's language member for the system language ("English",
+// "German", "Unknown" when the device's language is none the engine knows).
 ManagedString* SystemLanguageName()
 {
-    System_Globalization_CultureInfo_t* culture = Call_System_Globalization_CultureInfo_get_CurrentCulture();
-    if (Call_System_String_IsNullOrEmpty_String(Call_System_Globalization_CultureInfo_get_Name(culture)))
-        return Text("Unknown");
-    ManagedString* english = zentu::gen::NotNull(Call_System_Globalization_CultureInfo_get_EnglishName(culture));
-    int32_t length = 0;
-    while (length < english->length && english->chars[length] != u' ' && english->chars[length] != u'(')
-        ++length;
-    return zentu::vm::ZentuStringNewUtf16(english->chars, length);
+    auto language = Call_VornaEngine_Application_get_systemLanguage();
+    zentu::vm::ManagedObject* boxed =
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_SystemLanguage), &language);
+    return CallVirtual_System_Object_ToString(reinterpret_cast<System_Object_t*>(boxed));
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }

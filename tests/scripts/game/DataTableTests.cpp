@@ -172,7 +172,7 @@ TEST_F(DataTableTest, PlayerLevelsAboveTheTopReadTheTopRow)
         int32_t level;
         int32_t threshold;
     } cases[] = {{200, 139, 139 * 139 * 100}, {140, 139, 139 * 139 * 100}, {139, 139, 139 * 139 * 100},
-                 {138, 138, 138 * 138 * 100}, {10, 10, 10000}, {7, 0, 0}, {0, 0, 0}, {-5, 0, 0}};
+                 {138, 138, 138 * 138 * 100}, {10, 10, 10000}, {7, 7, 4900}, {0, 0, 0}, {-5, 0, 0}};
     for (const auto& c : cases)
     {
         const Game_LevelRecord_t record = Call_Game_LevelTable_GetRecord_Int32(levels, c.asked);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "Classes/ShellScriptServices.h"
 #include "Classes/UserDefaultsPreferenceStore.h"
 #include "Game.gen.h"
 #include "Platform/Host/UserDefaults.h"
@@ -17,8 +18,42 @@
 #include "libzentu/vm/Exception.h"
 #include "tests/support/ManagedExceptions.h"
 
+// The device the shell's script services report in these tests: the language number a test sets
+// (English, 10, unless a test changes it), no network, displays of no size.
+struct GameTestDevice
+{
+    static int& Language()
+    {
+        static int language = 10;
+        return language;
+    }
+    static void NoExtents(void*, int32_t* width, int32_t* height) { *width = *height = 0; }
+    static void Ignore(void*) {}
+    static void IgnoreSize(void*, int32_t, int32_t) {}
+    static const ShellDeviceCalls& Calls()
+    {
+        static const ShellDeviceCalls calls = {[] { return Language(); }, [] { return 0; }, &NoExtents, &NoExtents,
+                                               &Ignore, &IgnoreSize};
+        return calls;
+    }
+};
+
+// Every game test runs with the shell's table of script services installed over the test device, as the
+// player has it: the game reads the device language through it.
 class GameScriptTest : public ScriptComponentTest
 {
+protected:
+    void SetUp() override
+    {
+        GameTestDevice::Language() = 10;
+        InstallShellScriptServices(GameTestDevice::Calls());
+        ScriptComponentTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ScriptComponentTest::TearDown();
+        InstallShellScriptServicesTable(nullptr);
+    }
 };
 
 // Helpers of the game's script tests: managed texts, the managed wrapper of an engine object, script

@@ -118,8 +118,7 @@ TEST_F(GameStatePreferencesTest, AKeyWithoutADateRaisesAndKeepsTheStatic)
 TEST_F(GameStatePreferencesTest, WithoutAChoiceTheLanguageIsTheDevicesAndStaysUnwritten)
 {
     const std::string device = Text(Call_Game_GameState_get_Language());
-    EXPECT_FALSE(device.empty());
-    EXPECT_EQ(device.find_first_of(" ()"), std::string::npos) << device;
+    EXPECT_EQ(device, "English");
     EXPECT_FALSE(Call_VornaEngine_PlayerPrefs_HasKey_String(Call_Game_GameState_get_LanguageKey()));
 
     Call_Game_GameState_set_Language_String(Str("German"));
@@ -130,6 +129,41 @@ TEST_F(GameStatePreferencesTest, WithoutAChoiceTheLanguageIsTheDevicesAndStaysUn
     EXPECT_EQ(Text(Call_Game_GameState_get_Language()), "Japanese");
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("Language"), Str(""));
     EXPECT_EQ(Text(Call_Game_GameState_get_Language()), device);
+}
+
+// The device's language number names the language, and the localisation manager picks that language's
+// texts; a language the game has no texts for gets the English ones.
+TEST_F(GameStatePreferencesTest, TheDeviceLanguageChoosesTheTexts)
+{
+    PutShippedTable("texts_en");
+    PutShippedTable("texts_de");
+    struct Case
+    {
+        int number;
+        const char* language;
+        const char* table;
+        const char* potion;
+    };
+    const Case cases[] = {
+        {15, "German", "de", "Trank"},
+        {10, "English", "en", "Potion"},
+        {9, "Dutch", "en", "Potion"},
+        {40, "Unknown", "en", "Potion"},
+    };
+    for (const Case& c : cases)
+    {
+        GameTestDevice::Language() = c.number;
+        EXPECT_EQ(Text(Call_Game_GameState_get_Language()), c.language) << c.number;
+        Game_LocalizationManager_t* manager = Call_Game_LocalizationManager_get_Instance();
+        Call_Game_LocalizationManager_LoadLanguageTable(manager);
+        EXPECT_EQ(Text(Call_Game_LocalizationManager_get_CurrentTableName()), c.table) << c.number;
+        EXPECT_EQ(Text(Call_Game_LocalizationManager_GetText_String(manager, Str("item.potion"))), c.potion) << c.number;
+        EXPECT_FALSE(Call_VornaEngine_PlayerPrefs_HasKey_String(Str("Language"))) << c.number;
+    }
+    // A stored choice wins over the device.
+    GameTestDevice::Language() = 15;
+    Call_Game_GameState_set_Language_String(Str("English"));
+    EXPECT_EQ(Text(Call_Game_GameState_get_Language()), "English");
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+// Game.PlayerStats: the singleton under the singletons parent and the level arithmetic over the level table.
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: the stats object's name and the name of the scene object that holds the game's singletons.
+constexpr const char* kObjectName = "Player Stats";
+constexpr const char* kParentName = "Game Data";
+constexpr const char* kMissingText = "PlayerStats: the stats component could not be made";
+
+bool Missing(Game_PlayerStats_t* stats)
+{
+    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(stats, nullptr);
+}
+
+Game_LevelRecord_t LevelRecord(int32_t level)
+{
+    return Call_Game_LevelTable_GetRecord_Int32(Call_Game_LevelTable_get_Instance(), level);
+}
+int64_t Threshold(int32_t level) { return LevelRecord(level).threshold; }
+int32_t MaxLevel() { return Statics_Game_GameState()->MaxLevel; }
+
+} // namespace
+
+void Game_PlayerStats_ctor(Game_PlayerStats_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_PlayerStats_Awake(Game_PlayerStats_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(self);
+}
+
+void Game_PlayerStats_OnDestroy(Game_PlayerStats_t* self, const ZentuMethod*)
+{
+    if (Statics_Game_PlayerStats()->instance == self)
+        Statics_Game_PlayerStats()->instance = nullptr;
+}
+
+// A missing parent object ends the call with the null-reference error before anything is made.
+Game_PlayerStats_t* Game_PlayerStats_get_Instance(const ZentuMethod*)
+{
+    Game_PlayerStats_StaticFields* statics = Statics_Game_PlayerStats();
+    if (Missing(statics->instance))
+    {
+        VornaEngine_GameObject_t* parent = Call_VornaEngine_GameObject_Find_String(Text(kParentName));
+        VornaEngine_Transform_t* parentTransform =
+            Call_VornaEngine_GameObject_get_transform(zentu::gen::NotNull(parent));
+        VornaEngine_GameObject_t* holder = New_VornaEngine_GameObject_String(Text(kObjectName));
+        Call_VornaEngine_Transform_set_parent_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(holder),
+                                                                   parentTransform);
+        statics->instance = IsInst_Game_PlayerStats(Call_VornaEngine_GameObject_AddComponent_System_Type(
+            holder, TypeObjectOf(zentu::gen::kType_Game_PlayerStats)));
+        if (Missing(statics->instance))
+            Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<zentu::vm::ManagedObject*>(Text(kMissingText)));
+    }
+    return statics->instance;
+}
+
+// Thresholds are the experience totals that complete a level: below level 1's is level 1, reaching a
+// level's threshold is the next level. Thresholds are read as the table's signed 32-bit values.
+int32_t Game_PlayerStats_LevelFromExperience_Int64(Game_PlayerStats_t*, int64_t experience_, const ZentuMethod*)
+{
+    const int32_t max = MaxLevel();
+    if (max > 0)
+    {
+        const int64_t top = Threshold(max);
+        if (top <= experience_)
+            return experience_ == top ? max : max + 1;
+    }
+    for (int32_t level = 1; level <= max; ++level)
+    {
+        const int64_t threshold = Threshold(level);
+        if (experience_ < threshold)
+            return level;
+        if (experience_ == threshold)
+            return level + 1;
+    }
+    return 1;
+}
+
+int64_t Game_PlayerStats_ExperienceIntoLevel_Int64_Int32(Game_PlayerStats_t*, int64_t experience_, int32_t level_,
+                                                         const ZentuMethod*)
+{
+    const int32_t level = level_ < MaxLevel() ? level_ : MaxLevel();
+    return experience_ - Threshold(level - 1);
+}
+
+int32_t Game_PlayerStats_GetLevelValue_Int32(int32_t level_, const ZentuMethod*)
+{
+    return LevelRecord(level_ < MaxLevel() ? level_ : MaxLevel()).value2;
+}

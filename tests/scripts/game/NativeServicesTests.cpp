@@ -1,0 +1,216 @@
+// The native-services bridge's application, notification and sharing objects: each call's effect on the
+// host's native side (or the engine's notification services), the answers that come back in a later frame
+// as the bridge's events, the received notifications and device token passed on once each, and the
+// null-reference error of a caller while an object is missing.
+#include <cstdlib>
+
+#include "Classes/Notifications/NotificationLists.h"
+#include "Classes/Notifications/NotificationRecords.h"
+#include "GameScriptFixture.h"
+#include "Platform/Host/Application.h"
+#include "Runtime/Mono/Bridge/NativeServicesHost.h"
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+class NativeServicesTest : public GameScriptHelpers
+{
+protected:
+    void SetUp() override
+    {
+        GameScriptHelpers::SetUp();
+        ResetNotificationListsForTesting();
+        GetNativeServicesHostRecord() = NativeServicesHostRecord{};
+        GameObject& bridge = NewGameObject();
+        m_Application = reinterpret_cast<Game_NativeApplication_t*>(AddScript(bridge, "NativeApplication")->GetInstance());
+        m_Notifications =
+            reinterpret_cast<Game_NativeNotifications_t*>(AddScript(bridge, "NativeNotifications")->GetInstance());
+        m_Sharing = reinterpret_cast<Game_NativeSharing_t*>(AddScript(bridge, "NativeSharing")->GetInstance());
+        GameObject& listener = NewGameObject();
+        m_Log = reinterpret_cast<Game_NativeAnswerLog_t*>(AddScript(listener, "NativeAnswerLog")->GetInstance());
+        Frame();
+        Call_Game_NativeAnswerLog_Listen(m_Log);
+    }
+    void TearDown() override
+    {
+        Call_Game_NativeAnswerLog_Stop(m_Log);
+        RegisterForRemoteNotifications(0);  // drops the stored token
+        ResetNotificationListsForTesting();
+        unsetenv("VORNA_SYSTEM_VERSION");
+        GameScriptHelpers::TearDown();
+    }
+    // The answers the log kept since the last call, in order.
+    std::vector<std::string> Answers()
+    {
+        std::vector<std::string> texts;
+        const int32_t count = Call_System_Collections_ArrayList_get_Count(m_Log->entries);
+        for (int32_t i = 0; i < count; ++i)
+            texts.push_back(Utf8(reinterpret_cast<zentu::vm::ManagedString*>(
+                CallVirtual_System_Collections_ArrayList_get_Item_Int32(m_Log->entries, i))));
+        CallVirtual_System_Collections_ArrayList_Clear(m_Log->entries);
+        return texts;
+    }
+    static System_DateTime_t Date(int year, int month, int day)
+    {
+        System_DateTime_t date{};
+        Call_System_DateTime_ctor_Int32_Int32_Int32(&date, year, month, day);
+        return date;
+    }
+
+    Game_NativeApplication_t* m_Application = nullptr;
+    Game_NativeNotifications_t* m_Notifications = nullptr;
+    Game_NativeSharing_t* m_Sharing = nullptr;
+    Game_NativeAnswerLog_t* m_Log = nullptr;
+    HostApplicationDelegate m_AppDelegate;
+    HostApplication m_App{&m_AppDelegate};
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(NativeServicesTest, TheLocaleAndUrlChecksAreAnsweredInALaterFrame)
+{
+    m_Application->CountryCode = S("CH");
+    m_Application->DisplayCountry = S("Schweiz");
+    m_Application->PreferredLanguage = S("de");
+    m_Application->DisplayLanguage = S("Deutsch");
+    Call_Game_NativeApplication_RequestLocale(m_Application);
+    Call_Game_NativeApplication_CheckUrl_String(m_Application, S("mailto:someone"));
+    EXPECT_EQ(Answers(), Texts{});
+    Frame();
+    EXPECT_EQ(Answers(), (Texts{"locale:CH|Schweiz|de|Deutsch", "result:False"}));
+    // Detached, the log hears nothing more.
+    Call_Game_NativeAnswerLog_Stop(m_Log);
+    Call_Game_NativeApplication_RequestLocale(m_Application);
+    Frame();
+    EXPECT_EQ(Answers(), Texts{});
+    Call_Game_NativeAnswerLog_Listen(m_Log);
+}
+
+TEST_F(NativeServicesTest, SchedulingReachesTheNativeSideAndAnswersItsResult)
+{
+    Call_Game_NativeNotifications_ScheduleLocalNotification_String_System_DateTime_String_Boolean_Int32_String_String(
+        m_Notifications, S("energy"), Date(2030, 5, 17), S("Energy is full"), true, 3, S("stage=12"), S("chime.caf"));
+    Call_Game_NativeNotifications_ScheduleLocalNotification_String_System_DateTime_String_Boolean_Int32_String_String(
+        m_Notifications, S("empty"), Date(2030, 5, 18), S(""), false, 0, S(""), S(""));
+    const NativeServicesHostRecord& host = GetNativeServicesHostRecord();
+    ASSERT_EQ(host.scheduled.size(), 1u);
+    const HostScheduledNotification& n = host.scheduled[0];
+    EXPECT_EQ(n.id, "energy");
+    EXPECT_EQ(n.message, "Energy is full");
+    EXPECT_TRUE(n.sound);
+    EXPECT_EQ(n.badgeNumber, 3);
+    EXPECT_EQ(n.data, "stage=12");
+    EXPECT_EQ(n.soundName, "chime.caf");
+    // 2030-05-17: 741 213 days after 0001-01-01, in 100 ns ticks.
+    EXPECT_EQ(n.fireDateTicks, 741213LL * 864000000000LL);
+    EXPECT_EQ(Answers(), Texts{});
+    Frame();
+    EXPECT_EQ(Answers(), (Texts{"result:True", "result:False"}));
+
+    Call_Game_NativeNotifications_SetBadgeNumber_Int32(m_Notifications, 5);
+    EXPECT_EQ(host.badgeNumber, 5);
+    Call_Game_NativeNotifications_CancelAllLocalNotifications(m_Notifications);
+    EXPECT_TRUE(host.scheduled.empty());
+}
+
+TEST_F(NativeServicesTest, PermissionIsAskedOnlyFromSystemVersionEight)
+{
+    setenv("VORNA_SYSTEM_VERSION", "7.1", 1);
+    Call_Game_NativeNotifications_RequestPermission(m_Notifications);
+    EXPECT_TRUE(GetNativeServicesHostRecord().permissionRequests.empty());
+    EXPECT_EQ(m_App.UserNotificationTypes(), 0);
+    setenv("VORNA_SYSTEM_VERSION", "8.0", 1);
+    Call_Game_NativeNotifications_RequestPermission(m_Notifications);
+    EXPECT_EQ(GetNativeServicesHostRecord().permissionRequests, std::vector<int32_t>{7});
+    EXPECT_EQ(m_App.UserNotificationTypes(), 7);
+
+    // A system without the settings-based registration takes the type mask itself.
+    m_App.respondsToIsRegisteredForRemoteNotifications = false;
+    Call_Game_NativeNotifications_RegisterForRemoteNotifications_Int32(m_Notifications, 7);
+    EXPECT_EQ(m_App.LegacyRemoteNotificationTypes(), 7);
+    EXPECT_EQ(m_App.RemoteRegistrationCount(), 1);
+}
+
+TEST_F(NativeServicesTest, ReceivedNotificationsAndTheTokenArePassedOnOnce)
+{
+    HostLocalNotification local;
+    local.alertBody = "Your forge is done";
+    QueueLocalNotification(local);
+    QueueRemoteNotification(HostValue::Dictionary({HostValueEntry{
+        HostValue::String("aps"),
+        HostValue::Dictionary({HostValueEntry{HostValue::String("alert"), HostValue::String("A new event")}})}}));
+    ReceiveDeviceToken({0x0a, 0xff, 0x10});
+    Frame();
+    EXPECT_EQ(Answers(), (Texts{"local:Your forge is done", "remote:A new event", "token:0aff10"}));
+    Frame();
+    EXPECT_EQ(Answers(), Texts{});
+    // Remote notifications passed on leave the engine's list; local ones stay listed.
+    EXPECT_EQ(Call_VornaEngine_NotificationServices_get_remoteNotificationCount(), 0);
+    EXPECT_EQ(Call_VornaEngine_NotificationServices_get_localNotificationCount(), 1);
+    QueueRemoteNotification(HostValue::Dictionary({HostValueEntry{
+        HostValue::String("aps"),
+        HostValue::Dictionary({HostValueEntry{HostValue::String("alert"), HostValue::String("Second")}})}}));
+    Frame();
+    EXPECT_EQ(Answers(), Texts{"remote:Second"});
+}
+
+TEST_F(NativeServicesTest, PostsSharesAndMessageBoxesReachTheNativeSide)
+{
+    Call_Game_NativeSharing_PostToServiceA_String_String_String(m_Sharing, S("Cleared stage 12"), S("https://example.org/g"),
+                                                                S("iVBORw=="));
+    Call_Game_NativeSharing_PostToServiceB_String_String_String(m_Sharing, S("No picture"), S(""), S(""));
+    Call_Game_NativeSharing_PostToServiceB_String_String_String(m_Sharing, S("Broken"), S(""), S("iVBOR*=="));
+    const NativeServicesHostRecord& host = GetNativeServicesHostRecord();
+    ASSERT_EQ(host.posts.size(), 2u);
+    EXPECT_EQ(host.posts[0].service, 0);
+    EXPECT_EQ(host.posts[0].text, "Cleared stage 12");
+    EXPECT_EQ(host.posts[0].link, "https://example.org/g");
+    EXPECT_EQ(host.posts[0].picture, (std::vector<uint8_t>{0x89, 0x50, 0x4e, 0x47}));
+    EXPECT_EQ(host.posts[1].service, 1);
+    EXPECT_TRUE(host.posts[1].picture.empty());
+    Frame();
+    EXPECT_EQ(Answers(), (Texts{"result:True", "result:True", "result:False"}));
+
+    Call_Game_NativeSharing_ShareTextWithPicture_String_String(m_Sharing, S("Look"), S("AAEC"));
+    ASSERT_EQ(host.shares.size(), 1u);
+    EXPECT_EQ(host.shares[0].text, "Look");
+    EXPECT_EQ(host.shares[0].picture, (std::vector<uint8_t>{0, 1, 2}));
+    Call_Game_NativeSharing_ShowMessageBox_String_String(m_Sharing, S("Notice"), S("Maintenance at 10:00"));
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].title, "Notice");
+    EXPECT_EQ(host.messageBoxes[0].text, "Maintenance at 10:00");
+}
+
+// Standard Base64 only, with padding closing the text.
+TEST(NativeServicesBase64, OnlyWellFormedTextDecodes)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},     {"TWFu", true},  {"TWE=", true},  {"TQ==", true},  {"TQ=a", false},
+        {"T===", false}, {"TWF", false}, {"TW-u", false}, {"TQ==TWFu", false}, {"TWFu TQ", false},
+    };
+    for (const auto& [text, valid] : cases)
+    {
+        std::vector<uint8_t> out{9};
+        EXPECT_EQ(DecodeBase64Text(text, out), valid) << text;
+        if (!valid)
+            EXPECT_EQ(out, std::vector<uint8_t>{9}) << text;
+    }
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(DecodeBase64Text("TWFuTWE=", out));
+    EXPECT_EQ(std::string(out.begin(), out.end()), "ManMa");
+}
+
+TEST_F(NativeServicesTest, MissingObjectsAreNull)
+{
+    EXPECT_EQ(Call_Game_NativeSharing_get_Shared(), m_Sharing);
+    EXPECT_EQ(Call_Game_NativeNotifications_get_Shared(), m_Notifications);
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(m_Sharing);
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(m_Notifications);
+    EXPECT_EQ(Call_Game_NativeSharing_get_Shared(), nullptr);
+    EXPECT_EQ(Call_Game_NativeNotifications_get_Shared(), nullptr);
+}
+
+} // namespace
