@@ -164,4 +164,9 @@ inline bool Finish(Iterator* iterator)
     return false;
 }
 
+// The struct of a generic instance's nested type over the same arguments, for class templates of
+// generic bodies: NestedType<List_1_Int32_t, kTypeDef_List_1_Enumerator>::type. The headers specialise it.
+template <typename Outer, int32_t NestedTypeDefinition>
+struct NestedType;
+
 } // namespace zentu::gen

@@ -1,7 +1,7 @@
 // The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
 // those of their own body headers (the explicit IsReadOnly, HashSet's explicit Add, CopyTo, the views'
-// explicit refused mutators): templates and one macro per collection, which ZENTU_LIST_BODIES,
-// ZENTU_HASH_SET_BODIES and ZENTU_DICTIONARY_BODIES write out with the rest of each instance. An explicit
+// explicit refused mutators): templates, and one macro per collection that ZENTU_HASH_SET_BODIES and
+// ZENTU_DICTIONARY_BODIES write out with the rest of each instance (List<T>'s class template has its own). An explicit
 // implementation's C++ name ends in its managed name, "System.Collections.Generic.ICollection<T>.Add" as
 // System_Collections_Generic_ICollectionU3CTU3E_Add.
 #pragma once
@@ -109,20 +109,6 @@ void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray*
             out.Store(Elements<E>(entries)[i]);
 }
 } // namespace corlib::interfaces
-
-// ICollection<T>.IsReadOnly (false) and CopyTo of List<SUFFIX>; E as in ZENTU_LIST_BODIES.
-#define ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)                                                                         \
-    bool System_Collections_Generic_List_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(    \
-        System_Collections_Generic_List_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        return false;                                                                                                  \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_CopyTo_TArray_Int32(                                             \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_, int32_t arrayIndex_,    \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        corlib::interfaces::CopyRange(self->_items, self->_size, array_, arrayIndex_, "arrayIndex");                   \
-    }
 
 // ICollection<T>.IsReadOnly (false), ICollection<T>.Add (the public Add without its answer) and CopyTo of
 // HashSet<SUFFIX>, live entries in slot order.

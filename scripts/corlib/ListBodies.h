@@ -1,8 +1,7 @@
-// System.Collections.Generic.List<T> and its enumerator: templates over the element's C++ type and the
-// macro that writes the bodies of one instance. A program writes out its own instances with
-//   ZENTU_LIST_BODIES(Single, float)   // List<float> and its enumerator
-// after including its generated headers; the program declares List<X>, List<X>.Enumerator and the
-// Action<X>, Predicate<X> and Comparison<X> the list calls (DelegateBodies.h writes those).
+// System.Collections.Generic.List<T> and its enumerator: templates over the element's C++ type, and the
+// class templates zentu-gen writes every closed instance's bodies over (`instance List<float>;` is all a
+// program writes). The program declares List<X>, List<X>.Enumerator and the Action<X>, Predicate<X> and
+// Comparison<X> the list calls (DelegateBodies.h writes those).
 #pragma once
 
 #include <cstring>
@@ -199,122 +198,69 @@ void ForEach(L* list, Action action)
             RaiseInvalidOperation(kModified);
     }
 }
-} // namespace corlib::list
 
-// The bodies of List<SUFFIX> and its enumerator; E is the element's C++ type as the generated prototypes
-// give it (a reference is zentu::vm::ManagedObject*).
-// Needs the instance lines of List<X> and List<X>.Enumerator; a missing one stops the build at the
-// static_assert, which names the instance's method token.
-#define ZENTU_LIST_BODIES(SUFFIX, E)                                                                                   \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_List_1_Enumerator_##SUFFIX##_MoveNext != 0u,           \
-                  "declare the instance List<...>.Enumerator");                                                        \
-    void System_Collections_Generic_List_1_##SUFFIX##_ctor(System_Collections_Generic_List_1_##SUFFIX##_t*,            \
-                                                           const zentu::vm::ZentuMethod*)                              \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_List_1_##SUFFIX##_get_Count(                                                    \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                           \
-    {                                                                                                                  \
-        return self->_size;                                                                                            \
-    }                                                                                                                  \
-    E System_Collections_Generic_List_1_##SUFFIX##_get_Item_Int32(                                                     \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, const zentu::vm::ZentuMethod*)           \
-    {                                                                                                                  \
-        return corlib::list::Get<E>(self, index_);                                                                     \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_set_Item_Int32_T(                                                \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, E item_, const zentu::vm::ZentuMethod*)  \
-    {                                                                                                                  \
-        corlib::list::Set<E>(self, index_, item_);                                                                     \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_Add_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,      \
-                                                            E item_, const zentu::vm::ZentuMethod*)                    \
-    {                                                                                                                  \
-        corlib::list::Insert<E>(self, self->_size, item_);                                                             \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_Clear(System_Collections_Generic_List_1_##SUFFIX##_t* self,      \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-        corlib::list::Clear<E>(self);                                                                                  \
-    }                                                                                                                  \
-    bool System_Collections_Generic_List_1_##SUFFIX##_Contains_T(System_Collections_Generic_List_1_##SUFFIX##_t* self, \
-                                                                 E item_, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-        return corlib::list::IndexOf<E>(self, item_) >= 0;                                                             \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_List_1_##SUFFIX##_IndexOf_T(                                                    \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                  \
-    {                                                                                                                  \
-        return corlib::list::IndexOf<E>(self, item_);                                                                  \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_Insert_Int32_T(                                                  \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, E item_, const zentu::vm::ZentuMethod*)  \
-    {                                                                                                                  \
-        corlib::list::Insert<E>(self, index_, item_);                                                                  \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_RemoveAt_Int32(                                                  \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, int32_t index_, const zentu::vm::ZentuMethod*)           \
-    {                                                                                                                  \
-        corlib::list::RemoveAt<E>(self, index_);                                                                       \
-    }                                                                                                                  \
-    bool System_Collections_Generic_List_1_##SUFFIX##_Remove_T(System_Collections_Generic_List_1_##SUFFIX##_t* self,   \
-                                                               E item_, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return corlib::list::Remove<E>(self, item_);                                                                   \
-    }                                                                                                                  \
-    System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t*                                                         \
-        System_Collections_Generic_List_1_##SUFFIX##_GetEnumerator(                                                    \
-            System_Collections_Generic_List_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                       \
-    {                                                                                                                  \
-        return corlib::list::NewEnumerator<System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t>(self);           \
-    }                                                                                                                  \
-    bool System_Collections_Generic_List_1_Enumerator_##SUFFIX##_MoveNext(                                             \
-        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                  \
-        return corlib::list::MoveNext<E>(self);                                                                        \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_Enumerator_##SUFFIX##_Reset(                                                \
-        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                  \
-        corlib::collections::ResetWalk(self, self->_list);                                                             \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_Enumerator_##SUFFIX##_Dispose(                                              \
-        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    E System_Collections_Generic_List_1_Enumerator_##SUFFIX##_get_Current(                                             \
-        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                  \
-        return self->_current;                                                                                         \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject*                                                                                          \
-        System_Collections_Generic_List_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(            \
-            System_Collections_Generic_List_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
-    {                                                                                                                  \
-        return corlib::list::BoxedCurrent<E>(self);                                                                    \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_Sort_System_Comparison_1_T(                                      \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, System_Comparison_1_##SUFFIX##_t* comparison_,           \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        corlib::collections::RequireArgument(comparison_, "comparison");                                               \
-        corlib::list::Sort<E>(self, [comparison_](E x, E y)                                                            \
-                              { return Call_System_Comparison_1_##SUFFIX##_Invoke_T_T(comparison_, x, y); });          \
-    }                                                                                                                  \
-    E System_Collections_Generic_List_1_##SUFFIX##_Find_System_Predicate_1_T(                                          \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, System_Predicate_1_##SUFFIX##_t* match_,                 \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        corlib::collections::RequireArgument(match_, "match");                                                         \
-        return corlib::list::Find<E>(self, [match_](E item)                                                            \
-                                     { return Call_System_Predicate_1_##SUFFIX##_Invoke_T(match_, item); });           \
-    }                                                                                                                  \
-    void System_Collections_Generic_List_1_##SUFFIX##_ForEach_System_Action_1_T(                                       \
-        System_Collections_Generic_List_1_##SUFFIX##_t* self, System_Action_1_##SUFFIX##_t* action_,                   \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        corlib::collections::RequireArgument(action_, "action");                                                       \
-        corlib::list::ForEach<E>(self,                                                                                 \
-                                 [action_](E item) { Call_System_Action_1_##SUFFIX##_Invoke_T(action_, item); });      \
-    }                                                                                                                  \
-    ZENTU_LIST_INTERFACE_BODIES(SUFFIX, E)
+// The bodies of every closed List<T>: zentu-gen writes each instance's methods as thunks over these
+// (Collections.decl names them with bodies(...)). Self is the instance's struct, E the element's C++
+// type as the prototypes give it (a reference is zentu::vm::ManagedObject*).
+template <typename Self, typename E>
+struct ListBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using Enumerator =
+        typename zentu::gen::NestedType<Self, zentu::gen::kTypeDef_System_Collections_Generic_List_1_Enumerator>::type;
+
+    static void ctor(Self*, Method) {}
+    static int32_t get_Count(Self* self, Method) { return self->_size; }
+    static E get_Item_Int32(Self* self, int32_t index, Method) { return Get<E>(self, index); }
+    static void set_Item_Int32_T(Self* self, int32_t index, E item, Method) { Set<E>(self, index, item); }
+    static void Add_T(Self* self, E item, Method) { Insert<E>(self, self->_size, item); }
+    static void Clear(Self* self, Method) { list::Clear<E>(self); }
+    static bool Contains_T(Self* self, E item, Method) { return IndexOf<E>(self, item) >= 0; }
+    static int32_t IndexOf_T(Self* self, E item, Method) { return list::IndexOf<E>(self, item); }
+    static void Insert_Int32_T(Self* self, int32_t index, E item, Method) { Insert<E>(self, index, item); }
+    static void RemoveAt_Int32(Self* self, int32_t index, Method) { RemoveAt<E>(self, index); }
+    static bool Remove_T(Self* self, E item, Method) { return Remove<E>(self, item); }
+    static bool System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(Self*, Method) { return false; }
+    static void CopyTo_TArray_Int32(Self* self, zentu::vm::ManagedArray* array, int32_t arrayIndex, Method)
+    {
+        corlib::interfaces::CopyRange(self->_items, self->_size, array, arrayIndex, "arrayIndex");
+    }
+    static Enumerator* GetEnumerator(Self* self, Method) { return NewEnumerator<Enumerator>(self); }
+
+    // The delegates' Invoke through the overloads zentu-gen writes on each instance's struct.
+    template <typename Comparison>
+    static void Sort_System_Comparison_1_T(Self* self, Comparison* comparison, Method)
+    {
+        RequireArgument(comparison, "comparison");
+        Sort<E>(self, [comparison](E x, E y) { return Call_System_Comparison_1_Invoke_T_T(comparison, x, y); });
+    }
+    template <typename Predicate>
+    static E Find_System_Predicate_1_T(Self* self, Predicate* match, Method)
+    {
+        RequireArgument(match, "match");
+        return Find<E>(self, [match](E item) { return Call_System_Predicate_1_Invoke_T(match, item); });
+    }
+    template <typename Action>
+    static void ForEach_System_Action_1_T(Self* self, Action* action, Method)
+    {
+        RequireArgument(action, "action");
+        ForEach<E>(self, [action](E item) { Call_System_Action_1_Invoke_T(action, item); });
+    }
+};
+
+// ... and of every closed List<T>.Enumerator.
+template <typename Self, typename E>
+struct EnumeratorBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static bool MoveNext(Self* self, Method) { return list::MoveNext<E>(self); }
+    static void Reset(Self* self, Method) { ResetWalk(self, self->_list); }
+    static void Dispose(Self*, Method) {}
+    static E get_Current(Self* self, Method) { return self->_current; }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        return BoxedCurrent<E>(self);
+    }
+};
+} // namespace corlib::list

@@ -35,6 +35,7 @@ public:
         files.push_back({"Invokers.gen.cpp", Invokers()});
         files.push_back({"Attributes.gen.cpp", Attributes()});
         files.push_back({"Methods.gen.cpp", Methods()});
+        files.push_back({"Thunks.gen.cpp", TemplateThunks()});
         files.push_back({"Layout.gen.cpp", Layout()});
         files.push_back({"InternalCalls.gen.h", InternalCallsHeader()});
         files.push_back({"Bodies.gen.txt", BodyList()});
@@ -337,9 +338,14 @@ private:
             if (c.owner == a)
             {
                 const MethodRec& mr = P.methods[c.methodDef];
-                o << Prototype(c) << ";" << (mr.body == MethodRec::HandWritten ? "" : "  // generated") << "\n";
+                o << Prototype(c) << ";"
+                  << (FromTemplate(c)                     ? "  // generated: template thunk"
+                      : mr.body == MethodRec::HandWritten ? ""
+                                                          : "  // generated")
+                  << "\n";
             }
         o << CallHelpers(a);
+        o << TemplateSurface(a);
         return o.str();
     }
 
@@ -903,6 +909,110 @@ private:
         return o.str();
     }
 
+    // ---------------------------------------------------------------- bodies from class templates
+
+    // Shared code of a non-generic method of a generic type declared with `bodies(...)`: a generated thunk.
+    bool FromTemplate(const GenericMethodCode& c) const
+    {
+        const MethodRec& m = P.methods[c.methodDef];
+        return c.methodInst < 0 && c.classInst >= 0 && m.body == MethodRec::HandWritten &&
+               !P.typeDefs[m.typeDef].decl->bodiesTemplate.empty();
+    }
+
+    // The method's C++ name after its type's: "get_Item_Int32", "System_Collections_IEnumerator_get_Current".
+    std::string MemberTail(const MethodRec& m) const
+    {
+        return m.cppName.substr(P.typeDefs[m.typeDef].cppName.size() + 1);
+    }
+
+    // Each thunk forwards to Template<Self, Args...>::<tail>(self, parameters..., method), where Self is the
+    // instance's struct and Args the C++ types of its (shared) arguments, as the prototypes give them.
+    std::string TemplateThunks() const
+    {
+        std::ostringstream o;
+        o << kBanner << "// Bodies of generic instances whose type names a class template with bodies(...).\n";
+        o << IncludeAll() << "\n";
+        std::set<std::string> headers;
+        for (const GenericMethodCode& c : P.genericMethodCode)
+            if (FromTemplate(c))
+                headers.insert(P.typeDefs[P.methods[c.methodDef].typeDef].decl->bodiesHeader);
+        for (const std::string& h : headers)
+            o << "#include \"" << h << "\"\n";
+        o << "\n";
+        for (const GenericMethodCode& c : P.genericMethodCode)
+        {
+            if (!FromTemplate(c))
+                continue;
+            const MethodRec& m = P.methods[c.methodDef];
+            const TypeDefRec& d = P.typeDefs[m.typeDef];
+            std::string instance = d.decl->bodiesTemplate + "<" + P.InstanceCppName(m.typeDef, c.classInst) + "_t";
+            for (int32_t arg : P.genericInsts[c.classInst])
+                instance += ", " + P.CppType(arg);
+            instance += ">";
+            std::string call = instance + "::" + MemberTail(m) + "(";
+            if (!(m.flags & 0x10))
+                call += "self, ";
+            for (const std::string& n : ParamNames(m))
+                call += n + ", ";
+            call += "method)";
+            o << Prototype(c) << "\n{\n    " << (P.CppType(c.returnType) == "void" ? "" : "return ") << call
+              << ";\n}\n\n";
+        }
+        return o.str();
+    }
+
+    // What templates need of the instances they are instantiated for, written per header:
+    // - Call_<Definition>_<Method>(self, ...) (and CallVirtual_), overloaded on the exact instance's struct,
+    //   so a template calls a method of "its" instance without knowing the instance's C++ name;
+    // - zentu::gen::NestedType<Outer_t, kTypeDef_<Nested>>::type, the struct of a nested type (without generic
+    //   parameters of its own) of the same instance: List<int>'s Enumerator is List<int>.Enumerator.
+    std::string TemplateSurface(int32_t a) const
+    {
+        std::ostringstream o;
+        o << "\n// Overloads on the instance's struct, for class templates of generic bodies.\n";
+        for (const InstanceCallRec& call : P.instanceCalls)
+        {
+            if (call.owner != a || call.thisType < 0)
+                continue;
+            const GenericClassRec& gc = P.genericClasses[call.genericClass];
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            const MethodRec& mr = P.methods[call.methodDef];
+            if (d.IsInterface() || mr.name == ".ctor")
+                continue;
+            const std::string tail = call.name.substr(gc.cppName.size() + 1);
+            std::vector<std::string> names = ParamNames(mr);
+            std::string ret = P.CppType(call.returnType);
+            std::string params = HelperParams(ThisType(call.thisType) + " self", call.paramTypes, names);
+            std::string args = "self";
+            for (const std::string& n : names)
+                args += ", " + n;
+            o << Helper(ret, "Call_" + d.cppName + "_" + tail, params, "", "Call_" + call.name + "(" + args + ")",
+                        false);
+            if (mr.slot != 0xffff && !d.IsValueType())
+                o << Helper(ret, "CallVirtual_" + d.cppName + "_" + tail, params, "",
+                            "CallVirtual_" + call.name + "(" + args + ")", false);
+        }
+        o << "\nnamespace zentu::gen {\n";
+        for (const GenericClassRec& gc : P.genericClasses)
+        {
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            if (gc.owner != a || !gc.closed || d.declaring < 0 || d.IsInterface())
+                continue;
+            const TypeDefRec& outer = P.typeDefs[d.declaring];
+            if (!outer.IsGenericDefinition() ||
+                P.containers[d.genericContainer].names.size() != P.containers[outer.genericContainer].names.size())
+                continue;
+            auto it = P.genericClassIndex.find({d.declaring, gc.classInst});
+            if (it == P.genericClassIndex.end() || P.genericClasses[it->second].owner > a ||
+                !P.genericClasses[it->second].closed)
+                continue;
+            o << "template <> struct NestedType<" << P.genericClasses[it->second].cppName << "_t, kTypeDef_"
+              << d.cppName << "> { using type = " << gc.cppName << "_t; };\n";
+        }
+        o << "} // namespace zentu::gen\n";
+        return o.str();
+    }
+
     std::string Layout()
     {
         std::ostringstream o;
@@ -957,7 +1067,7 @@ private:
             if (m.methodIndex >= 0 && m.body == MethodRec::HandWritten)
                 o << m.cppName << " " << P.typeDefs[m.typeDef].fullName << "::" << m.name << "\n";
         for (const GenericMethodCode& c : P.genericMethodCode)
-            if (P.methods[c.methodDef].body == MethodRec::HandWritten)
+            if (P.methods[c.methodDef].body == MethodRec::HandWritten && !FromTemplate(c))
                 o << c.cppName << " " << P.typeDefs[P.methods[c.methodDef].typeDef].fullName
                   << "::" << P.methods[c.methodDef].name << "\n";
         return o.str();

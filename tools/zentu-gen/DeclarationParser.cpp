@@ -690,6 +690,31 @@ private:
         return entries;
     }
 
+    // `bodies("scripts/corlib/ListBodies.h", "corlib::list::ListBodies")` after a type's bases (and context):
+    // the header and the C++ class template its closed instances' bodies forward to.
+    void ParseBodiesTemplate(TypeDecl& type)
+    {
+        if (!IsWord("bodies") || !IsPunct("(", 1))
+            return;
+        type.bodiesPos = Pos();
+        m_Index += 2;
+        if (!At(Token::String))
+            Fail("bodies(...) names a header file in quotes first");
+        type.bodiesHeader = Next().text;
+        Expect(",");
+        if (!At(Token::String))
+            Fail("bodies(...) names the C++ class template in quotes second");
+        type.bodiesTemplate = Next().text;
+        Expect(")");
+        if (type.bodiesHeader.empty() || type.bodiesHeader.find_first_of("\"\n<>") != std::string::npos)
+            Fail("bodies(...) needs a plain header path");
+        for (char c : type.bodiesTemplate)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != ':')
+                Fail("bodies(...) needs a C++ template name such as \"ns::Name\"");
+        if (type.bodiesTemplate.empty())
+            Fail("bodies(...) needs a C++ template name such as \"ns::Name\"");
+    }
+
     // A member name: a name, or dotted parts where a '<...>' group followed by '.' gives arguments to
     // the part before it (an interface instance). A group not followed by '.' is left for the method's
     // own generic parameters.
@@ -924,10 +949,19 @@ private:
                 Fail("only one part of '" + where + "' names its bases");
             first.bases = std::move(part->bases);
         }
-        auto append = [](auto& to, auto& from) {
+        auto append = [](auto& to, auto& from)
+        {
             for (auto& item : from)
                 to.push_back(std::move(item));
         };
+        if (!part->bodiesTemplate.empty())
+        {
+            if (!first.bodiesTemplate.empty())
+                Fail("only one part of '" + where + "' names its bodies template");
+            first.bodiesPos = part->bodiesPos;
+            first.bodiesHeader = part->bodiesHeader;
+            first.bodiesTemplate = part->bodiesTemplate;
+        }
         append(first.fields, part->fields);
         append(first.methods, part->methods);
         append(first.properties, part->properties);
@@ -1000,6 +1034,7 @@ private:
             }
         }
         type->context = ParseContext();
+        ParseBodiesTemplate(*type);
         Expect("{");
         if (kind == TypeKind::Enum)
             ParseEnumBody(*type);
@@ -1085,6 +1120,28 @@ private:
                 type.methods.push_back(std::move(m));
                 continue;
             }
+            if ((IsWord("explicit") || IsWord("implicit")) && IsWord("operator", 1))
+            {
+                // "static explicit operator int(Money m);": op_Explicit (op_Implicit) returning int. The
+                // form may be overloaded by its return type alone; its C++ name carries the return.
+                MethodDecl m;
+                m.pos = pos;
+                m.modifiers = mods;
+                m.attributes = std::move(attrs);
+                m.name = IsWord("explicit") ? "op_Explicit" : "op_Implicit";
+                m_Index += 2;
+                m.returnType = ParseType();
+                m.conversion = true;
+                m.specialName = true;
+                m.params = ParseParams();
+                if (!(mods & ModStatic))
+                    Fail("a conversion operator is static");
+                if (m.params.size() != 1 || m.params[0].byRef)
+                    Fail("a conversion operator takes one parameter, by value");
+                Expect(";");
+                type.methods.push_back(std::move(m));
+                continue;
+            }
             TypeRef memberType = ParseType();
             // A dotted name is an explicit interface implementation: Interface.Method, where the
             // interface may carry arguments (System.Collections.Generic.ICollection<T>.Add).
@@ -1148,7 +1205,21 @@ private:
                 f.attributes = std::move(attrs);
                 f.type = std::move(memberType);
                 f.name = name;
-                if (IsPunct("="))
+                if (IsPunct("=") && IsWord("data", 1) && IsPunct("{", 2))
+                {
+                    m_Index += 3;
+                    f.hasData = true;
+                    while (!IsPunct("}"))
+                    {
+                        f.data.push_back(ParseConstant());
+                        if (!IsPunct("}"))
+                            Expect(",");
+                    }
+                    Expect("}");
+                    if (f.data.empty())
+                        Fail("static data of '" + name + "' holds at least one value");
+                }
+                else if (IsPunct("="))
                 {
                     ++m_Index;
                     f.value = ParseConstant();

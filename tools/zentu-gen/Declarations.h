@@ -119,6 +119,10 @@ struct FieldDecl
     TypeRef type;
     std::string name;
     Constant value;
+    // `= data { 1, 2, 3 }`: the field's static data, the elements of its array type laid end to end, which
+    // RuntimeHelpers.InitializeArray copies into an array.
+    bool hasData = false;
+    std::vector<Constant> data;
     std::vector<Attribute> attributes;
     bool specialName = false; // value__ of an enum
 };
@@ -133,6 +137,8 @@ struct MethodDecl
     std::vector<ParamDecl> params;
     std::vector<Attribute> attributes;
     bool specialName = false;
+    // Written as `explicit operator T(...)` / `implicit operator T(...)`: the C++ name carries the return.
+    bool conversion = false;
     // The iterator's nested class, for iterator methods.
     std::string iteratorClass;
     std::vector<ContextEntryDecl> context;
@@ -204,6 +210,11 @@ struct TypeDecl
     // Namespaces named by "using" lines in force where a top-level type was declared.
     std::vector<std::string> usings;
     std::vector<ContextEntryDecl> context;
+    // `bodies("header.h", "ns::Template")` on a generic type: the bodies of every closed instance's
+    // methods are generated thunks over that class template, from that header. Empty for none.
+    SourcePos bodiesPos;
+    std::string bodiesHeader;
+    std::string bodiesTemplate;
 };
 
 struct LiteralDecl

@@ -129,6 +129,9 @@ int32_t Builder::FindOverload(int32_t def, const InstanceDecl& inst, const Ctx& 
 void Builder::ResolveContexts(int32_t index)
 {
     TypeDefRec& d = P.typeDefs[index];
+    if (!d.decl->bodiesTemplate.empty() && !d.IsGenericDefinition())
+        throw DeclError(d.decl->bodiesPos,
+                        "type '" + d.fullName + "' is not generic; only a generic type's bodies come from a template");
     if (!d.decl->context.empty())
     {
         if (!d.IsGenericDefinition())

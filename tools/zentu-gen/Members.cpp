@@ -59,6 +59,8 @@ void Builder::ResolveMembers(int32_t index)
             attrs |= 0x10 | 0x40;
         if (f.value.kind != Constant::None)
             attrs |= 0x8000;
+        if (f.hasData)
+            attrs |= 0x100; // has static (RVA) data
         if (f.specialName)
             attrs |= 0x600;
         if (d.IsEnum() && !(attrs & 0x10) && !f.specialName)
@@ -71,6 +73,32 @@ void Builder::ResolveMembers(int32_t index)
         rec.typeRec = WithAttrs(ft, attrs);
         if (f.value.kind != Constant::None)
             P.fieldDefaults.push_back(MakeDefault(static_cast<int32_t>(P.fields.size()), ft, f.value, f.pos));
+        if (f.hasData)
+        {
+            // Static data: each element encoded as a constant of the array's element type, end to end.
+            if (!(f.modifiers & ModStatic) || (f.modifiers & (ModConst | ModThreadStatic)))
+                throw DeclError(f.pos,
+                                "field '" + f.name + "' with static data is static (not const or thread-static)");
+            const TypeRec& array = P.types[ft];
+            int32_t element = array.kind == 0x1d ? array.data : -1;
+            int32_t elementDef = element >= 0 ? P.DefOfType(element) : -1;
+            uint8_t kind = element >= 0 ? P.types[element].kind : 0;
+            if (kind == 0x11 && elementDef >= 0 && P.typeDefs[elementDef].IsEnum())
+                kind = P.types[P.typeDefs[elementDef].elementType].kind;
+            if (kind < 0x02 || kind > 0x0d)
+                throw DeclError(f.pos,
+                                "static data fills a one-dimensional array of numbers, bools, chars or enums ('" +
+                                    f.name + "')");
+            DefaultValueRec blob;
+            blob.owner = static_cast<int32_t>(P.fields.size());
+            blob.typeRec = ft;
+            for (const Constant& c : f.data)
+            {
+                DefaultValueRec one = MakeDefault(blob.owner, element, c, f.pos);
+                blob.data.insert(blob.data.end(), one.data.begin(), one.data.end());
+            }
+            P.fieldDefaults.push_back(std::move(blob));
+        }
         P.fields.push_back(rec);
         d.fields.push_back(static_cast<int32_t>(P.fields.size()) - 1);
     }
@@ -192,11 +220,25 @@ void Builder::ResolveMembers(int32_t index)
         std::string base = d.cppName + "_" + Sanitize(rec.name[0] == '.' ? rec.name.substr(1) : rec.name);
         for (auto& p : rec.params)
             base += "_" + P.ArgShortName(p.typeRec);
+        if (m.conversion)
+        {
+            const int32_t from = P.DefOfType(rec.params[0].typeRec), to = P.DefOfType(rec.returnType);
+            if (P.types[rec.returnType].kind == 0x01)
+                throw DeclError(m.pos, "a conversion operator returns a value");
+            if (from != index && to != index)
+                throw DeclError(m.pos, "a conversion operator of '" + d.fullName + "' converts from or to it");
+            if (from == index && to == index)
+                throw DeclError(m.pos, "a conversion operator of '" + d.fullName + "' converts to another type");
+            base += "_To" + P.ArgShortName(rec.returnType);
+        }
         base = CollapseUnderscores(base);
         for (int32_t other : d.methods)
             if (P.methods[other].cppName == base)
-                throw DeclError(m.pos, "method '" + rec.name + "' declared twice with the same parameters in '" +
-                                           d.fullName + "'");
+                throw DeclError(
+                    m.pos, "method '" + rec.name + "' declared twice with the same parameters in '" + d.fullName + "'" +
+                               (rec.name == "op_Explicit" || rec.name == "op_Implicit"
+                                    ? " (write 'explicit operator T(...)' to overload a conversion by its return)"
+                                    : ""));
         rec.cppName = base;
         if (mods & ModInternalCall)
         {

@@ -28,6 +28,38 @@ TEST_F(IcallInteropTest, StringDataStartsAtByteTwenty)
     EXPECT_EQ(reinterpret_cast<const char16_t*>(reinterpret_cast<const uint8_t*>(text) + 20)[1], u'B');
 }
 
+// A field with static data: its bytes copied into the array as they lie (little-endian elements), as many
+// as the array holds.
+TEST_F(IcallInteropTest, ArrayInitialisationCopiesAFieldsStaticData)
+{
+    ManagedClass* tables = Fix(kType_Fixture_Tables);
+    ZentuClassInit(tables);
+    const ZentuField* primes = ZentuClassGetFieldFromName(tables, "s_Primes");
+    const ZentuField* modes = ZentuClassGetFieldFromName(tables, "s_Modes");
+    ASSERT_NE(primes, nullptr);
+    ASSERT_NE(modes, nullptr);
+
+    ManagedArray* all = Ints({0, 0, 0, 0, 0});
+    RuntimeHelpers::InitializeArray(all, primes);
+    EXPECT_EQ(Values<int32_t>(all), (std::vector<int32_t>{2, 3, 5, 7, -1}));
+
+    ManagedArray* head = Ints({9, 9});
+    System_RuntimeFieldHandle_t handle{reinterpret_cast<intptr_t>(primes)};
+    Call_System_Runtime_CompilerServices_RuntimeHelpers_InitializeArray_System_Array_System_RuntimeFieldHandle(
+        reinterpret_cast<System_Array_t*>(head), handle);
+    EXPECT_EQ(Values<int32_t>(head), (std::vector<int32_t>{2, 3}));
+
+    // The bytes of the int data, read as bytes: 2, 0, 0, 0, 3, 0 ...
+    ManagedArray* bytes = ZentuArrayNewFromElementClass(Sys("Byte"), 6);
+    RuntimeHelpers::InitializeArray(bytes, primes);
+    EXPECT_EQ(Values<uint8_t>(bytes), (std::vector<uint8_t>{2, 0, 0, 0, 3, 0}));
+
+    // An enum array over its byte-sized underlying values.
+    ManagedArray* access = ZentuArrayNewFromElementClass(Fix(kType_Fixture_Access), 3);
+    RuntimeHelpers::InitializeArray(access, modes);
+    EXPECT_EQ(Values<uint8_t>(access), (std::vector<uint8_t>{1, 4, 3}));
+}
+
 TEST_F(IcallInteropTest, ArrayInitialisationRefusesReferencesAndFieldsWithoutStaticData)
 {
     ManagedClass* animal = Fix(kType_Fixture_Animal);

@@ -12,6 +12,7 @@
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Field.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Image.h"
 #include "libzentu/vm/Invoke.h"
@@ -707,3 +708,35 @@ TEST_F(InvokeTest, NullableInstanceMethodsGetAWholeNullable)
 }
 
 } // namespace
+
+// Two op_Explicit of one parameter list, told apart only by their return: each runs its own body.
+TEST_F(InvokeTest, ConversionOperatorsOverloadedByReturnRunTheirOwnBodies)
+{
+    ManagedClass* money = Fixture(kType_Fixture_Money);
+    Fixture_Money_t value{-250};
+    void* args[] = {&value};
+    int found = 0;
+    void* iter = nullptr;
+    while (const ZentuMethod* m = ZentuClassGetMethods(money, &iter))
+    {
+        if (std::string(ZentuMethodGetName(m)) != "op_Explicit")
+            continue;
+        ++found;
+        ManagedObject* exception = nullptr;
+        ManagedObject* result = ZentuRuntimeInvoke(m, nullptr, args, &exception);
+        ASSERT_EQ(exception, nullptr);
+        ASSERT_NE(result, nullptr);
+        const ZentuType* ret = ZentuMethodGetReturnType(m);
+        if (ZentuTypeGetTypeKind(ret) == 0x08) // int: whole units, truncated toward zero
+            EXPECT_EQ(*static_cast<int32_t*>(ZentuUnbox(result)), -2);
+        else if (ZentuTypeGetTypeKind(ret) == 0x0d) // double: exact
+            EXPECT_EQ(*static_cast<double*>(ZentuUnbox(result)), -2.5);
+        else
+            ADD_FAILURE() << "unexpected return kind " << int(ZentuTypeGetTypeKind(ret));
+    }
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(
+        Call_Fixture_Money_op_Explicit_Fixture_Money_ToInt32(Call_Fixture_Money_op_Implicit_Int32_ToFixture_Money(7)),
+        7);
+    EXPECT_EQ(Call_Fixture_Money_op_Implicit_Int32_ToFixture_Money(-3).m_Cents, -300);
+}

@@ -427,3 +427,94 @@ TEST(GenericLanguage, ExplicitImplementationErrors)
         EXPECT_EQ(o.error, c.error) << c.text;
     }
 }
+
+// bodies(...): every closed instance's methods become thunks over the named class template, instantiated
+// with the instance's struct and its shared arguments' C++ types; generic methods stay hand-written.
+TEST(GenericLanguage, BodiesFromAClassTemplateAreGeneratedThunks)
+{
+    Output o =
+        Generated("namespace N {\n"
+                  "  public delegate bool Check<T>(T value);\n"
+                  "  public class Box<T> bodies(\"lib/BoxBodies.h\", \"lib::BoxBodies\") {\n"
+                  "    public T m_Value;\n"
+                  "    public T Get();\n"
+                  "    public void Set(T value);\n"
+                  "    public static int Count();\n"
+                  "    public U Pick<U>(U u);\n"
+                  "    public bool Test(Check<T> check);\n"
+                  "    public Walker Walk();\n"
+                  "    public class Walker bodies(\"lib/BoxBodies.h\", \"lib::WalkerBodies\") { public T Peek(); }\n"
+                  "  }\n"
+                  "  public class Plain<T> { public T Get(); }\n"
+                  "  instance Box<int>;\n"
+                  "  instance Box<string>;\n"
+                  "  instance Box<int>.Walker;\n"
+                  "  instance Check<int>;\n"
+                  "  instance Plain<int>;\n"
+                  "  instance method Box<int>.Pick<float>;\n"
+                  "}\n");
+    ASSERT_TRUE(o.ok) << o.error;
+    const std::string& thunks = o.File("Thunks.gen.cpp");
+    EXPECT_NE(thunks.find("#include \"lib/BoxBodies.h\"\n"), std::string::npos);
+    EXPECT_EQ(thunks.find("#include \"lib/BoxBodies.h\"\n"), thunks.rfind("#include \"lib/BoxBodies.h\"\n"))
+        << "one include per header";
+    for (const char* thunk :
+         {"int32_t N_Box_1_Int32_Get(N_Box_1_Int32_t* self, const zentu::vm::ZentuMethod* method)\n{\n"
+          "    return lib::BoxBodies<N_Box_1_Int32_t, int32_t>::Get(self, method);\n}\n",
+          "void N_Box_1_Int32_Set_T(N_Box_1_Int32_t* self, int32_t value_, const zentu::vm::ZentuMethod* method)\n{\n"
+          "    lib::BoxBodies<N_Box_1_Int32_t, int32_t>::Set_T(self, value_, method);\n}\n",
+          "int32_t N_Box_1_Int32_Count(const zentu::vm::ZentuMethod* method)\n{\n"
+          "    return lib::BoxBodies<N_Box_1_Int32_t, int32_t>::Count(method);\n}\n",
+          // a reference argument: the shared form over object
+          "zentu::vm::ManagedObject* N_Box_1_Object_Get(N_Box_1_Object_t* self, const zentu::vm::ZentuMethod* "
+          "method)\n{\n    return lib::BoxBodies<N_Box_1_Object_t, zentu::vm::ManagedObject*>::Get(self, method);\n}\n",
+          "lib::BoxBodies<N_Box_1_Int32_t, int32_t>::Test_N_Check_1_T(self, check_, method)",
+          // a nested type over the outer's arguments
+          "return lib::WalkerBodies<N_Box_1_Walker_Int32_t, int32_t>::Peek(self, method);"})
+        EXPECT_NE(thunks.find(thunk), std::string::npos) << thunk;
+    // Neither the generic method nor a type without bodies(...) is written here: they stay in the body list.
+    EXPECT_EQ(thunks.find("Pick"), std::string::npos);
+    EXPECT_EQ(thunks.find("N_Plain_1"), std::string::npos);
+    const std::string& bodies = o.File("Bodies.gen.txt");
+    EXPECT_EQ(bodies.find("N_Box_1_Int32_Get "), std::string::npos);
+    EXPECT_EQ(bodies.find("N_Box_1_Walker_Int32_Peek "), std::string::npos);
+    EXPECT_NE(bodies.find("N_Box_1_Int32_Pick_U_Single "), std::string::npos);
+    EXPECT_NE(bodies.find("N_Plain_1_Int32_Get "), std::string::npos);
+    EXPECT_TRUE(o.Has("A.gen.h", "N_Box_1_Int32_Get(N_Box_1_Int32_t* self, const zentu::vm::ZentuMethod* method);  "
+                                 "// generated: template thunk"));
+
+    // What a template reaches its instance by: the nested type's struct, and calls overloaded on the struct.
+    EXPECT_TRUE(o.Has("A.gen.h", "template <> struct NestedType<N_Box_1_Int32_t, kTypeDef_N_Box_1_Walker> { using "
+                                 "type = N_Box_1_Walker_Int32_t; };"));
+    EXPECT_TRUE(o.Has("A.gen.h", "inline bool Call_N_Check_1_Invoke_T(N_Check_1_Int32_t* self, int32_t value_)\n{\n"
+                                 "    return Call_N_Check_1_Int32_Invoke_T(self, value_);\n}\n"));
+    EXPECT_TRUE(
+        o.Has("A.gen.h", "inline bool CallVirtual_N_Check_1_Invoke_T(N_Check_1_Int32_t* self, int32_t value_)"));
+}
+
+TEST(GenericLanguage, BodiesTemplateErrors)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"class X bodies(\"x.h\", \"ns::X\") { }",
+         "a.decl:2: error: type 'X' is not generic; only a generic type's bodies come from a template"},
+        {"class G<T> bodies(ns::X) { }", "a.decl:2: error: bodies(...) names a header file in quotes first"},
+        {"class G<T> bodies(\"x.h\") { }", "a.decl:2: error: expected ',' but found ')'"},
+        {"class G<T> bodies(\"x.h\", X) { }",
+         "a.decl:2: error: bodies(...) names the C++ class template in quotes second"},
+        {"class G<T> bodies(\"x.h\", \"ns::X<int>\") { }",
+         "a.decl:2: error: bodies(...) needs a C++ template name such as \"ns::Name\""},
+        {"class G<T> bodies(\"x\\\".h\", \"X\") { }", "a.decl:2: error: bodies(...) needs a plain header path"},
+        {"partial class G<T> bodies(\"x.h\", \"X\") { }\npartial class G<T> bodies(\"y.h\", \"Y\") { }",
+         "a.decl:3: error: only one part of 'G' names its bodies template"},
+    };
+    for (const Case& c : cases)
+    {
+        Output o = Generated(c.text);
+        EXPECT_FALSE(o.ok) << c.text;
+        EXPECT_EQ(o.error, c.error) << c.text;
+    }
+}

@@ -152,19 +152,21 @@ TEST(Language, PartialClassPartsJoinAcrossFiles)
 {
     GeneratorOutput out;
     std::string error;
-    ASSERT_TRUE(Generate({{"first.decl", "assembly A;\nnamespace P { public class Coin { } }\n"
-                                         "namespace N { public class Base { public int b; }\n"
-                                         "  public partial class Store : Base { public int count; public int Count(); } }\n"},
-                          {"second.decl", "assembly A;\nusing P;\nnamespace N {\n"
-                                          "  public partial class Store { public Coin coin; public static void Reset(Coin c); } }\n"}},
-                         "", out, error))
+    ASSERT_TRUE(Generate(
+        {{"first.decl", "assembly A;\nnamespace P { public class Coin { } }\n"
+                        "namespace N { public class Base { public int b; }\n"
+                        "  public partial class Store : Base { public int count; public int Count(); } }\n"},
+         {"second.decl", "assembly A;\nusing P;\nnamespace N {\n"
+                         "  public partial class Store { public Coin coin; public static void Reset(Coin c); } }\n"}},
+        "", out, error))
         << error;
     const std::string* header = nullptr;
     for (auto& f : out.files)
         if (f.name == "A.gen.h")
             header = &f.text;
     ASSERT_NE(header, nullptr);
-    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"), std::string::npos);
+    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"),
+              std::string::npos);
     EXPECT_NE(header->find("int32_t N_Store_Count(N_Store_t* self, const zentu::vm::ZentuMethod* method);"),
               std::string::npos);
     EXPECT_NE(header->find("void N_Store_Reset_P_Coin(P_Coin_t* c_, const zentu::vm::ZentuMethod* method);"),
@@ -392,4 +394,100 @@ TEST(Language, ALaterAssemblyUsesAnEarlierOne)
         Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "",
                  out, error));
     EXPECT_EQ(error, "b.decl:2: error: literal 'L' has the C++ name 'kLiteral_L' of literal 'L'");
+}
+
+// Conversion operators: methods op_Explicit / op_Implicit marked special, overloaded by their return alone,
+// their C++ names ending in the target so each overload keeps its own.
+TEST(Language, ConversionOperatorsOverloadByTheirReturn)
+{
+    Result r =
+        Generated(std::string(kHeader) + "namespace N { public struct Money {\n"
+                                         "  public long cents;\n"
+                                         "  public static explicit operator int(Money m);\n"
+                                         "  public static explicit operator long(Money m);\n"
+                                         "  public static implicit operator Money(int whole);\n"
+                                         "  public static int op_Implicit(string s);\n" // the plain form still works
+                                         "} }");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string& h = *r.File("A.gen.h");
+    for (const char* text :
+         {"int32_t N_Money_op_Explicit_N_Money_ToInt32(N_Money_t m_, const zentu::vm::ZentuMethod* method);",
+          "int64_t N_Money_op_Explicit_N_Money_ToInt64(N_Money_t m_, const zentu::vm::ZentuMethod* method);",
+          "N_Money_t N_Money_op_Implicit_Int32_ToN_Money(int32_t whole_, const zentu::vm::ZentuMethod* method);",
+          "int32_t N_Money_op_Implicit_String(zentu::vm::ManagedString* s_,",
+          "inline int64_t Call_N_Money_op_Explicit_N_Money_ToInt64(N_Money_t m_)"})
+        EXPECT_NE(h.find(text), std::string::npos) << text;
+
+    // In the metadata both explicit conversions are "op_Explicit", static and special-named.
+    const std::vector<uint8_t>& md = r.output.metadata;
+    uint32_t offset, size, strings;
+    std::memcpy(&offset, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableMethods].offsetWord, 4);
+    std::memcpy(&size, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableMethods].sizeWord, 4);
+    std::memcpy(&strings, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableStrings].offsetWord, 4);
+    int explicitOps = 0;
+    for (uint32_t at = offset; at + sizeof(zentu::vm::ZentuMethodDefinition) <= offset + size;
+         at += sizeof(zentu::vm::ZentuMethodDefinition))
+    {
+        zentu::vm::ZentuMethodDefinition m;
+        std::memcpy(&m, md.data() + at, sizeof m);
+        if (std::strcmp(reinterpret_cast<const char*>(md.data() + strings + m.nameIndex), "op_Explicit") != 0)
+            continue;
+        ++explicitOps;
+        EXPECT_EQ(m.flags & 0x0810, 0x0810); // static, special name
+    }
+    EXPECT_EQ(explicitOps, 2);
+
+    const BadCase bad[] = {
+        {"struct M { explicit operator int(M m); }", "a.decl:2: error: a conversion operator is static"},
+        {"struct M { static explicit operator int(M a, M b); }",
+         "a.decl:2: error: a conversion operator takes one parameter, by value"},
+        {"struct M { static explicit operator int(ref M a); }",
+         "a.decl:2: error: a conversion operator takes one parameter, by value"},
+        {"struct M { static implicit operator long(int a); }",
+         "a.decl:2: error: a conversion operator of 'M' converts from or to it"},
+        {"struct M { static implicit operator M(M a); }",
+         "a.decl:2: error: a conversion operator of 'M' converts to another type"},
+        {"struct M { static implicit operator void(M a); }", "a.decl:2: error: a conversion operator returns a value"},
+        {"struct M { static explicit operator int(M a); static explicit operator int(M b); }",
+         "a.decl:2: error: method 'op_Explicit' declared twice with the same parameters in 'M' (write 'explicit "
+         "operator T(...)' to overload a conversion by its return)"},
+        {"struct M { static int op_Explicit(M a); static long op_Explicit(M b); }",
+         "a.decl:2: error: method 'op_Explicit' declared twice with the same parameters in 'M' (write 'explicit "
+         "operator T(...)' to overload a conversion by its return)"},
+    };
+    for (const BadCase& c : bad)
+    {
+        Result failed = Generated(std::string(kHeader) + c.text);
+        EXPECT_FALSE(failed.ok) << c.text;
+        EXPECT_EQ(failed.error, c.error) << c.text;
+    }
+}
+
+// Fields with static data: what the form accepts and refuses (the copy itself is tested on the fixture).
+TEST(Language, StaticDataFieldErrors)
+{
+    Result ok =
+        Generated(std::string(kHeader) + "enum E : byte { A }\nclass X { static short[] s = data { -1, 2 };"
+                                         " static E[] e = data { 0, 255 }; static double[] d = data { 1.5, 2 }; }");
+    ASSERT_TRUE(ok.ok) << ok.error;
+    const BadCase bad[] = {
+        {"class X { int[] s = data { 1 }; }",
+         "a.decl:2: error: field 's' with static data is static (not const or thread-static)"},
+        {"class X { static int s = data { 1 }; }",
+         "a.decl:2: error: static data fills a one-dimensional array of numbers, bools, chars or enums ('s')"},
+        {"class X { static string[] s = data { \"a\" }; }",
+         "a.decl:2: error: static data fills a one-dimensional array of numbers, bools, chars or enums ('s')"},
+        {"class X { static int[,] s = data { 1 }; }",
+         "a.decl:2: error: static data fills a one-dimensional array of numbers, bools, chars or enums ('s')"},
+        {"class X { static byte[] s = data { 1, 256 }; }",
+         "a.decl:2: error: constant 256 out of range for 'System.Byte'"},
+        {"class X { static int[] s = data { }; }", "a.decl:2: error: static data of 's' holds at least one value"},
+        {"class X { static int[] s = data { 1 2 }; }", "a.decl:2: error: expected ',' but found a number"},
+    };
+    for (const BadCase& c : bad)
+    {
+        Result failed = Generated(std::string(kHeader) + c.text);
+        EXPECT_FALSE(failed.ok) << c.text;
+        EXPECT_EQ(failed.error, c.error) << c.text;
+    }
 }
