@@ -2,6 +2,7 @@
 // NumberFormatInfo directly, any other provider through its GetFormat.
 #include "scripts/corlib/CultureNumbers.h"
 
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"

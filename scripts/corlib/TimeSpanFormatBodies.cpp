@@ -2,7 +2,7 @@
 // culture, and custom formats of day, hour, minute, second and fraction specifiers with literals.
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Time.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/Raising.h"
