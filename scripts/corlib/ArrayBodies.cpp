@@ -6,7 +6,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/Array.h"
 #include "libzentu/vm/Class.h"

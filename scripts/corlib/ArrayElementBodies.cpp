@@ -1,5 +1,5 @@
 // System.Array's element access by index and its creation from a type, over the array natives.
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/Array.h"
 #include "libzentu/vm/Exception.h"

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Reflection.gen.h"
+#include "mscorlib.Resources.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 #include "libzentu/icalls/mscorlib/System/Type.h"
 #include "libzentu/utils/Unicode.h"

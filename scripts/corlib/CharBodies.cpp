@@ -1,7 +1,7 @@
 // System.Char's category tests, numeric value and case mappings over the character tables.
 #include <cstdint>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "CharTableLookup.h"
 #include "scripts/corlib/Raising.h"
 

@@ -3,7 +3,7 @@
 // ISO10126 padding, over the native block ciphers.
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Cryptography.gen.h"
 #include "libzentu/icalls/mscorlib/System.Security.Cryptography/CryptoPrimitives.h"
 #include "scripts/corlib/CryptoSupport.h"
 

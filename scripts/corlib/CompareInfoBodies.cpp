@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Globalization.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Runtime.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Exception.h"

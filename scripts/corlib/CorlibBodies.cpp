@@ -1,5 +1,5 @@
 // Hand-written method bodies of the class library, on the generated structs.
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Class.h"
 
 using zentu::vm::ManagedString;

@@ -4,7 +4,8 @@
 // holds transformed bytes not yet read (from `outputStart`, `outputCount` of them).
 #include <algorithm>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Cryptography.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "scripts/corlib/CryptoSupport.h"
 
 using namespace zentu::corlib;

@@ -2,7 +2,8 @@
 // culture tables; the invariant culture (id 0x7F, name "") is the class library's own.
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Globalization.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/icalls/mscorlib/System.Threading/Threading.h"
 #include "libzentu/vm/Exception.h"

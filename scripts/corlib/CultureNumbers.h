@@ -2,7 +2,7 @@
 // NumberFormatting.h; the bodies of the primitives, Decimal and String.Format share them.
 #pragma once
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/NumberFormatting.h"
 
 namespace corlib

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/os/Time.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Decimal.gen.h"
 #include "libzentu/icalls/mscorlib/System/Decimal.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"

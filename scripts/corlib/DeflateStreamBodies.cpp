@@ -4,7 +4,7 @@
 #include <cstring>
 #include <zlib.h>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "libzentu/icalls/mscorlib/System.IO.Compression/DeflateStream.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/Array.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "libzentu/icalls/mscorlib/System.IO/MonoIO.h"
 #include "libzentu/os/ErrorCodes.h"
 #include "libzentu/os/File.h"

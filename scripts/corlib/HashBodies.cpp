@@ -1,7 +1,8 @@
 // System.Security.Cryptography: HashAlgorithm with MD5, SHA-1 and SHA-256 and their HMACs over the
 // native digests. The running state lives in the managed `state` bytes, so a hash can be fed in pieces;
 // finishing it leaves the state ready for the next message (an HMAC keeps its key).
-#include "mscorlib.gen.h"
+#include "mscorlib.Cryptography.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "libzentu/icalls/mscorlib/System.Security.Cryptography/CryptoPrimitives.h"
 #include "scripts/corlib/CryptoSupport.h"
 

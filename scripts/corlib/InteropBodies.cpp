@@ -1,6 +1,6 @@
 // RuntimeHelpers, GCHandle, Marshal and RemotingServices over the natives of the compiler services,
 // the interop services and remoting. The range checks live here: the natives copy what they are told.
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System.Runtime.CompilerServices/RuntimeHelpers.h"
 #include "libzentu/icalls/mscorlib/System.Runtime.InteropServices/InteropServices.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <strings.h>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Reflection.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/Type.h"
 #include "libzentu/vm/Api.h"

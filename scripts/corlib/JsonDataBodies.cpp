@@ -3,7 +3,8 @@
 // and writing text goes through nlohmann's ordered JSON (JsonSupport.h).
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/JsonSupport.h"
 #include "scripts/corlib/Raising.h"

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
+#include "mscorlib.Json.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"

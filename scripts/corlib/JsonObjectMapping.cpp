@@ -4,7 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Json.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"

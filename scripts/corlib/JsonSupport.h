@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 
 namespace zentu::corlib::json
 {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Exception.h"
 
 using zentu::vm::ZentuMethod;

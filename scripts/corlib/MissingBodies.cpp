@@ -1,6 +1,6 @@
 // Bodies of System.Reflection.Missing and System.DBNull: each static constructor makes the class's one
 // instance and keeps it in the static field "Value".
-#include "mscorlib.gen.h"
+#include "mscorlib.Reflection.gen.h"
 
 using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;

@@ -2,7 +2,7 @@
 // Equals and MemberwiseClone (the virtual Equals and GetHashCode are with String's members).
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "scripts/corlib/ObjectEquality.h"
 #include "libzentu/vm/Class.h"

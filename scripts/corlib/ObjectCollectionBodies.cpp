@@ -4,7 +4,9 @@
 // the index from Add, their exception texts).
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
+#include "mscorlib.ObjectCollections.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "scripts/corlib/Raising.h"
 

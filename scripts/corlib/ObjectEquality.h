@@ -12,7 +12,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"

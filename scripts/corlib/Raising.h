@@ -1,7 +1,7 @@
 // Raising the core library's argument exceptions from the class library's bodies.
 #pragma once
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 

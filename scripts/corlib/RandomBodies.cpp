@@ -2,7 +2,7 @@
 // library's seeding, so one seed draws the same sequence as on the platform.
 #include <cstdint>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Random.gen.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "scripts/corlib/Raising.h"
 #include "scripts/corlib/StreamSupport.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"

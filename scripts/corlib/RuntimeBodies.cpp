@@ -1,6 +1,6 @@
 // System.Buffer, Activator, FormatterServices, Mono.Runtime and System.AppDomain's members, over the
 // natives of the runtime and of arrays.
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/icalls/mscorlib/System/Array.h"
 #include "libzentu/icalls/mscorlib/System/Runtime.h"

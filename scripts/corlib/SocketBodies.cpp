@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Net.gen.h"
 #include "libzentu/icalls/mscorlib/System.Net.Sockets/Socket.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"

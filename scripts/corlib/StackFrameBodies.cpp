@@ -1,6 +1,6 @@
 // System.Diagnostics StackFrame and StackTrace: the frames of the current thread and of an exception's
 // trace, over the stack-trace natives.
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/icalls/mscorlib/System.Reflection/Assembly.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"

@@ -2,7 +2,7 @@
 // `length` bytes the content; an expandable stream grows the array by doubling.
 #include <cstring>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.IO.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/StreamSupport.h"

@@ -1,7 +1,7 @@
 // System.String's members and System.Object's equality, on the runtime's string layout (UTF-16 units).
 #include <cstring>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 

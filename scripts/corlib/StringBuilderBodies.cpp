@@ -2,7 +2,7 @@
 // by doubling and ToString copies the used part out.
 #include <cstring>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 

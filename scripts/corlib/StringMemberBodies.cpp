@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.System.gen.h"
 #include "CharTableLookup.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Class.h"

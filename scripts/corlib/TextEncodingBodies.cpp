@@ -3,7 +3,7 @@
 // ASCII, U+FFFD for each maximal ill-formed UTF-8 subpart or a trailing odd UTF-16 byte).
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Text.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "scripts/corlib/StreamSupport.h"
 

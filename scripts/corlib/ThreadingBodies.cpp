@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Threading.gen.h"
 #include "scripts/corlib/DelegateBodies.h"
 #include "libzentu/icalls/mscorlib/System.Threading/Threading.h"
 #include "libzentu/os/Handle.h"

@@ -3,7 +3,7 @@
 // fraction specifiers with literals; Parse and TryParse of the constant and general forms.
 #include <string>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Time.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/CultureNumbers.h"

@@ -9,7 +9,7 @@
 #include <pthread.h>
 #include <thread>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/DelegateBodies.h"
 #include "scripts/corlib/Raising.h"
 #include "libzentu/vm/Exception.h"

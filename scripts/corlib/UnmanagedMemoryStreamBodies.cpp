@@ -2,7 +2,7 @@
 // file) from `position`; `length` bytes are readable, and nothing is written.
 #include <cstring>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/Raising.h"
 #include "scripts/corlib/StreamSupport.h"

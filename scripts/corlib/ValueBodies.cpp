@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Runtime.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System/CoreCalls.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Field.h"

@@ -8,7 +8,9 @@
 
 #include <pugixml.hpp>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
+#include "mscorlib.IO.gen.h"
+#include "mscorlib.Xml.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"

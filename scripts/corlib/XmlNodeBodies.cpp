@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
+#include "mscorlib.Xml.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "scripts/corlib/Raising.h"
 #include "scripts/corlib/XmlSupport.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Collections.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Object.h"
 #include "scripts/corlib/TextPosition.h"

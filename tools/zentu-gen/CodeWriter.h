@@ -1,5 +1,5 @@
-// Writes a resolved program's C++: one header per assembly and the registration, invoker, attribute,
-// method and layout sources.
+// Writes a resolved program's C++: one header per assembly (an umbrella over its parts) and the
+// registration, invoker, attribute, method and layout sources.
 #pragma once
 
 #include <string>
@@ -25,5 +25,10 @@ struct NativeModule
 };
 
 std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules = {});
+
+// A generated file's text with the parts of its own assembly's header put in place of their include lines
+// (for "A.gen.h": A.Types.gen.h and each A.<file>.gen.h; an earlier assembly's header stays an include).
+// Empty when no file has that name.
+std::string AssemblyHeaderText(const std::vector<GeneratedFile>& files, const std::string& name);
 
 } // namespace zentu::gen

@@ -423,6 +423,8 @@ private:
             found->pos = pos;
         }
         m_Assembly = found;
+        if (std::find(found->files.begin(), found->files.end(), pos.file) == found->files.end())
+            found->files.push_back(pos.file);
         while (!IsPunct(";"))
         {
             if (IsWord("version"))

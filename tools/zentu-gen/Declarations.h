@@ -249,6 +249,7 @@ struct AssemblyDecl
     std::vector<LiteralDecl> literals;
     std::vector<InstanceDecl> instances;
     std::vector<Attribute> attributes;
+    std::vector<std::string> files; // the files with a line of this assembly, in the order read
 };
 
 // Parses one declaration file's text into the assemblies it declares (a file may continue the assembly

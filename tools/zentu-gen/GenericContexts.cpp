@@ -36,6 +36,7 @@ void Builder::ResolveInstance(const InstanceDecl& inst)
             call.genericClass = gc;
             call.methodDef = m;
             call.owner = P.currentAssembly;
+            call.file = inst.pos.file;
             call.name = CollapseUnderscores(P.genericClasses[gc].cppName + "_" + MethodShortCpp(m));
             call.tokenName = "kToken_" + call.name;
             call.bodyName = CollapseUnderscores(P.genericClasses[shared].cppName + "_" + MethodShortCpp(m));

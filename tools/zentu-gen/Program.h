@@ -231,6 +231,7 @@ struct InstanceCallRec
     int32_t genericClass = -1; // the exact instance
     int32_t methodDef = -1;
     int32_t owner = -1;    // assembly whose header writes the helpers
+    std::string file;      // the declaration file whose part of that header writes them
     std::string name;      // "<instance>_<method>", the helpers' base name
     std::string tokenName; // the exact method's token constant; empty for interface methods
     std::string bodyName;
@@ -298,6 +299,7 @@ public:
     int32_t InternType(const TypeRec& rec);
     int32_t InternInst(const std::vector<int32_t>& args);
     int32_t InternGenericClass(int32_t typeDef, int32_t inst);
+    int32_t AssemblyOfType(int32_t typeRec) const; // the earliest assembly whose header sees the type
     int32_t InternSpec(int32_t def, int32_t classInst, int32_t methodInst);
     int32_t SharedInst(int32_t inst);
     int32_t SharedArg(int32_t typeRec);

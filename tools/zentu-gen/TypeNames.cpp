@@ -2,6 +2,7 @@
 // spellings as C++ types and managed names.
 #include "tools/zentu-gen/TypeNames.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -146,7 +147,12 @@ int32_t Program::InternGenericClass(int32_t typeDef, int32_t inst)
     GenericClassRec rec;
     rec.typeDef = typeDef;
     rec.classInst = inst;
-    rec.owner = currentAssembly;
+    // Declared by the earliest assembly that sees all its parts (the definition's and each argument's), not
+    // by the one that names it first: a later assembly's Dictionary<int, object> field must not take the
+    // struct from the class library's header, whose bodies use it.
+    rec.owner = typeDefs[typeDef].assembly;
+    for (int32_t a : genericInsts[inst])
+        rec.owner = std::max(rec.owner, AssemblyOfType(a));
     for (int32_t a : genericInsts[inst])
     {
         std::function<bool(int32_t)> open = [&](int32_t t) -> bool
@@ -173,6 +179,25 @@ int32_t Program::InternGenericClass(int32_t typeDef, int32_t inst)
     genericClasses[index].typeRec = InternType(t);
     genericClasses[index].cppName = InstanceCppName(typeDef, inst);
     return index;
+}
+
+int32_t Program::AssemblyOfType(int32_t typeRec) const
+{
+    const TypeRec& r = types[typeRec];
+    switch (r.kind)
+    {
+    case 0x11:
+    case 0x12:
+        return typeDefs[r.data].assembly;
+    case 0x0f:
+    case 0x1d:
+    case 0x14:
+        return AssemblyOfType(r.data);
+    case 0x15:
+        return genericClasses[r.data].owner;
+    default:
+        return 0; // primitives, object, string, generic parameters
+    }
 }
 
 int32_t Program::InternSpec(int32_t def, int32_t classInst, int32_t methodInst)

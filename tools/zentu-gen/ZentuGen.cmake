@@ -4,7 +4,9 @@
 # Runs zentu-gen over the declaration files of one program (every assembly, in reference order) and
 # makes <target>, an OBJECT library of the generated code plus the hand-written method bodies in
 # SOURCES. ASSEMBLIES names the assemblies the declarations give, in order; one header
-# <Assembly>.gen.h is made for each. Generated files go to the build folder only:
+# <Assembly>.gen.h is made for each, including <Assembly>.Types.gen.h (constants, structs, prototypes)
+# and one part <Assembly>.<file stem>.gen.h per declaration file (the typed helpers of its types), which a
+# body may include instead. Generated files go to the build folder only:
 #   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/            headers and .gen.cpp sources
 #   ${CMAKE_CURRENT_BINARY_DIR}/zentu-gen/<target>/Data/Metadata/global-metadata.dat
 # Sets <target>_DATA_DIR in the caller's scope, and the target properties ZENTU_DATA_DIR and
@@ -23,7 +25,7 @@ function(zentu_assembly)
   set(metadata "${out}/Data/Metadata/global-metadata.dat")
   set(headers "${out}/InternalCalls.gen.h" "${out}/Bodies.gen.txt")
   foreach(assembly IN LISTS Z_ASSEMBLIES)
-    list(APPEND headers "${out}/${assembly}.gen.h")
+    list(APPEND headers "${out}/${assembly}.gen.h" "${out}/${assembly}.Types.gen.h")
   endforeach()
   set(sources "")
   foreach(part Registration Invokers Attributes Methods Thunks Layout)
@@ -35,11 +37,19 @@ function(zentu_assembly)
     list(APPEND sources "${out}/${module_name}.natives.gen.cpp")
     list(APPEND native_args --native-module "${module}")
   endforeach()
+  # One header part per assembly line of each declaration file: <Assembly>.<file stem>.gen.h.
   set(decls "")
   foreach(decl IN LISTS Z_DECLS)
     get_filename_component(decl "${decl}" ABSOLUTE)
     list(APPEND decls "${decl}")
+    get_filename_component(stem "${decl}" NAME_WLE)
+    file(STRINGS "${decl}" assembly_lines REGEX "^[ \t]*assembly[ \t]+[A-Za-z_][A-Za-z0-9_.]*")
+    foreach(line IN LISTS assembly_lines)
+      string(REGEX REPLACE "^[ \t]*assembly[ \t]+([A-Za-z_][A-Za-z0-9_.]*).*" "\\1" assembly "${line}")
+      list(APPEND headers "${out}/${assembly}.${stem}.gen.h")
+    endforeach()
   endforeach()
+  list(REMOVE_DUPLICATES headers)
   string(REPLACE ";" "," expected "${Z_ASSEMBLIES}")
   add_custom_command(
     OUTPUT ${headers} ${sources} "${metadata}"

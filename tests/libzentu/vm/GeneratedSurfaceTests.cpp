@@ -135,3 +135,24 @@ TEST_F(GeneratedSurfaceTest, CastsAndInstanceTests)
 }
 
 } // namespace
+
+TEST_F(GeneratedSurfaceTest, ALaterAssemblysFieldsOfClassLibraryInstancesWork)
+{
+    // Fixture.Ledger holds a Dictionary<int, object> and a List<int>, instances the class library writes.
+    Fixture_Ledger_t* ledger = New_Fixture_Ledger();
+    ASSERT_NE(ledger->m_ById, nullptr);
+    ASSERT_NE(ledger->m_Counts, nullptr);
+    Call_System_Collections_Generic_List_1_Int32_Add_T(ledger->m_Counts, 7);
+    Call_System_Collections_Generic_List_1_Int32_Add_T(ledger->m_Counts, -2);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_Int32_get_Count(ledger->m_Counts), 2);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_Int32_get_Item_Int32(ledger->m_Counts, 1), -2);
+    Fixture_Ledger_t* other = New_Fixture_Ledger();
+    Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(ledger->m_ById, 40, other);
+    ManagedObject* found = nullptr;
+    EXPECT_TRUE(
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById, 40, &found));
+    EXPECT_EQ(found, other);
+    EXPECT_FALSE(
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById, 41, &found));
+    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(ledger->m_ById), 1);
+}

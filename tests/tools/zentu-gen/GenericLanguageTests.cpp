@@ -1,6 +1,7 @@
 // Generic parts of the declaration language: nested types of generic types, and the runtime generic
 // context entries of generic types and methods, in the headers and the metadata they give.
 #include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "libzentu/vm/MetadataFormat.h"
@@ -18,14 +19,8 @@ struct Output
     std::string error;
     GeneratorOutput out;
 
-    const std::string& File(const std::string& name) const
-    {
-        for (auto& f : out.files)
-            if (f.name == name)
-                return f.text;
-        static const std::string none;
-        return none;
-    }
+    mutable std::map<std::string, std::string> texts; // each file with its assembly's header parts in place
+    const std::string& File(const std::string& name) const { return texts[name] = AssemblyHeaderText(out.files, name); }
     bool Has(const std::string& file, const std::string& text) const
     {
         return File(file).find(text) != std::string::npos;

@@ -1,5 +1,6 @@
 // The declaration language: what it accepts, and an error with file and line for what it refuses.
 #include <cstring>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "libzentu/vm/MetadataFormat.h"
@@ -15,11 +16,12 @@ struct Result
     bool ok;
     std::string error;
     GeneratorOutput output;
+    mutable std::map<std::string, std::string> texts; // each file with its assembly's header parts in place
     const std::string* File(const std::string& name) const
     {
         for (auto& f : output.files)
             if (f.name == name)
-                return &f.text;
+                return &(texts[name] = AssemblyHeaderText(output.files, name));
         return nullptr;
     }
 };
@@ -160,13 +162,10 @@ TEST(Language, PartialClassPartsJoinAcrossFiles)
                          "  public partial class Store { public Coin coin; public static void Reset(Coin c); } }\n"}},
         "", out, error))
         << error;
-    const std::string* header = nullptr;
-    for (auto& f : out.files)
-        if (f.name == "A.gen.h")
-            header = &f.text;
-    ASSERT_NE(header, nullptr);
-    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"),
-              std::string::npos);
+    const std::string text = AssemblyHeaderText(out.files, "A.gen.h");
+    const std::string* header = &text;
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"), std::string::npos);
     EXPECT_NE(header->find("int32_t N_Store_Count(N_Store_t* self, const zentu::vm::ZentuMethod* method);"),
               std::string::npos);
     EXPECT_NE(header->find("void N_Store_Reset_P_Coin(P_Coin_t* c_, const zentu::vm::ZentuMethod* method);"),
@@ -376,7 +375,7 @@ TEST(Language, ALaterAssemblyUsesAnEarlierOne)
         << error;
     ASSERT_EQ(out.files[1].name, "B.gen.h");
     EXPECT_NE(out.files[1].text.find("#include \"A.gen.h\""), std::string::npos);
-    EXPECT_NE(out.files[1].text.find("struct Q_D_t : P_Base_t {"), std::string::npos);
+    EXPECT_NE(AssemblyHeaderText(out.files, "B.gen.h").find("struct Q_D_t : P_Base_t {"), std::string::npos);
     // An earlier assembly cannot see a later one.
     EXPECT_FALSE(Generate({{"a.decl", "assembly A;\nclass X : Y { }\n"}, {"b.decl", "assembly B;\nclass Y { }\n"}}, "",
                           out, error));
@@ -386,9 +385,9 @@ TEST(Language, ALaterAssemblyUsesAnEarlierOne)
                           {"b.decl", "assembly B;\ninstance G<int>;\n"}},
                          "", out, error))
         << error;
-    size_t first = out.files[0].text.find("kToken_G_1_Int32_Get");
+    size_t first = AssemblyHeaderText(out.files, "A.gen.h").find("kToken_G_1_Int32_Get");
     EXPECT_NE(first, std::string::npos);
-    EXPECT_EQ(out.files[1].text.find("kToken_G_1_Int32_Get"), std::string::npos);
+    EXPECT_EQ(AssemblyHeaderText(out.files, "B.gen.h").find("kToken_G_1_Int32_Get"), std::string::npos);
     // Literal constants share one namespace across the program's headers.
     EXPECT_FALSE(
         Generate({{"a.decl", "assembly A;\nliteral L = \"a\";\n"}, {"b.decl", "assembly B;\nliteral L = \"b\";\n"}}, "",
@@ -490,4 +489,54 @@ TEST(Language, StaticDataFieldErrors)
         EXPECT_FALSE(failed.ok) << c.text;
         EXPECT_EQ(failed.error, c.error) << c.text;
     }
+TEST(Language, EachDeclarationFileHasAPartOfItsAssemblysHeader)
+{
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"dir/Shapes.decl", "assembly A;\nnamespace N { public class Shape { public .ctor(); } "
+                                              "public class Box<T> { public T v; public T Get(); } }\n"},
+                          {"other/Tools.decl", "assembly A;\nnamespace N { public class Tool { public static int Use(); } "
+                                               "instance Box<int>; }\n"},
+                          {"Empty.decl", "assembly A;\n"}},
+                         "A", out, error))
+        << error;
+    auto file = [&](const std::string& name) -> std::string
+    {
+        for (auto& f : out.files)
+            if (f.name == name)
+                return f.text;
+        ADD_FAILURE() << "no file " << name;
+        return "";
+    };
+    // The umbrella includes the common part and one part per file, in the order the files were read.
+    const std::string umbrella = file("A.gen.h");
+    size_t types = umbrella.find("#include \"A.Types.gen.h\"");
+    size_t shapes = umbrella.find("#include \"A.Shapes.gen.h\"");
+    size_t tools = umbrella.find("#include \"A.Tools.gen.h\"");
+    ASSERT_NE(types, std::string::npos);
+    ASSERT_NE(shapes, std::string::npos);
+    ASSERT_NE(tools, std::string::npos);
+    EXPECT_LT(types, shapes);
+    EXPECT_LT(shapes, tools);
+    EXPECT_NE(umbrella.find("#include \"A.Empty.gen.h\""), std::string::npos);
+    // Structs, constants and prototypes of every file are in the common part; helpers in their file's part.
+    const std::string common = file("A.Types.gen.h");
+    EXPECT_NE(common.find("struct N_Tool_t : zentu::vm::ManagedObject {"), std::string::npos);
+    EXPECT_NE(common.find("kType_N_Shape = "), std::string::npos);
+    EXPECT_NE(common.find("int32_t N_Tool_Use(const zentu::vm::ZentuMethod* method);"), std::string::npos);
+    EXPECT_EQ(common.find("inline int32_t Call_"), std::string::npos);
+    const std::string shapePart = file("A.Shapes.gen.h");
+    const std::string toolPart = file("A.Tools.gen.h");
+    EXPECT_NE(shapePart.find("#include \"A.Types.gen.h\""), std::string::npos);
+    EXPECT_NE(shapePart.find("New_N_Shape()"), std::string::npos);
+    EXPECT_EQ(shapePart.find("Call_N_Tool_Use"), std::string::npos);
+    EXPECT_NE(toolPart.find("inline int32_t Call_N_Tool_Use()"), std::string::npos);
+    // An instance's helpers go with the line that asks for it.
+    EXPECT_NE(toolPart.find("Call_N_Box_1_Int32_Get("), std::string::npos);
+    EXPECT_EQ(shapePart.find("Call_N_Box_1_Int32_Get("), std::string::npos);
+    EXPECT_EQ(file("A.Empty.gen.h").find("inline "), std::string::npos);
+    // Two files of one assembly with one name would write one part.
+    EXPECT_FALSE(Generate({{"a/Same.decl", "assembly A;\nclass X { }\n"}, {"b/Same.decl", "assembly A;\nclass Y { }\n"}},
+                          "", out, error));
+    EXPECT_NE(error.find("b/Same.decl:1: error: the header part 'A.Same.gen.h'"), std::string::npos) << error;
 }

@@ -76,13 +76,9 @@ const char* kProgram =
     "    instance method Hero.Find<int>;\n"
     "}\n";
 
-const std::string& FileText(const GeneratorOutput& out, const std::string& name)
+std::string FileText(const GeneratorOutput& out, const std::string& name)
 {
-    for (auto& f : out.files)
-        if (f.name == name)
-            return f.text;
-    static const std::string none;
-    return none;
+    return AssemblyHeaderText(out.files, name);
 }
 
 } // namespace
@@ -101,11 +97,18 @@ TEST(Program, CollectionsAndGameTypesGenerate)
     // Shared code for reference arguments, exact code for value arguments.
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Object("), std::string::npos);
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Int32("), std::string::npos);
-    EXPECT_NE(game.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
-                        "self, int32_t item_,"),
-              std::string::npos);
     EXPECT_NE(game.find("inline constexpr uint16_t kSlot_Game_Boss_Update = 3;"), std::string::npos);
     const std::string& corlib = FileText(out, "mscorlib.gen.h");
+    // Instances of the class library's types over its own types belong to its header, though only the game
+    // names them: the code of List<int>, the struct of the game's Dictionary<string, int> field.
+    EXPECT_NE(corlib.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
+                          "self, int32_t item_,"),
+              std::string::npos);
+    EXPECT_NE(corlib.find("struct System_Collections_Generic_Dictionary_2_String_Int32_t"), std::string::npos);
+    EXPECT_EQ(game.find("struct System_Collections_Generic_Dictionary_2_String_Int32_t"), std::string::npos);
+    // One over a game type stays with the game.
+    EXPECT_NE(game.find("struct System_Collections_Generic_List_1_Game_Hero_t"), std::string::npos);
+    EXPECT_EQ(corlib.find("List_1_Game_Hero"), std::string::npos);
     EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"),
               std::string::npos);
     EXPECT_NE(FileText(out, "Layout.gen.cpp").find("-1,"), std::string::npos); // the thread-static field
