@@ -1,6 +1,7 @@
 // The script audio filter's unit: created through the audio manager's kit system with this filter as its
-// user data, in bypass until the script component is heard; each block the kit mixes through it goes to
-// the client, and a block the script could not process passes through unchanged.
+// user data, in bypass while the script component is not heard (the kit skips a bypassed unit, so a
+// disabled script is never called); each block the kit mixes through it goes to the client, and a block
+// the script could not process passes through unchanged.
 #include "Runtime/Audio/AudioCustomFilter.h"
 
 #include <algorithm>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include "Platform/Audio/fmod.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Log/Log.h"
 
@@ -33,8 +36,9 @@ void LogKitFailure(FMOD_RESULT result)
         LogMessage(FMOD_ErrorString(result), 0, "", 0, LogModeError);
 }
 
-// The kit's read callback (mixer thread): the script's processing of one block. A disabled script, or one
-// that raised, leaves the block as it came in (the kit fills the output with the input first).
+// The kit's read callback (mixer thread): the script's processing of one block. A script that raised
+// leaves the block as it came in (the kit fills the output with the input first). The kit calls no
+// bypassed unit, which is how a disabled script is skipped.
 FMOD_RESULT ReadCallback(FMOD_DSP_STATE* state, float* in, float* out, unsigned frames, int inChannels, int)
 {
     void* user = nullptr;
@@ -42,8 +46,6 @@ FMOD_RESULT ReadCallback(FMOD_DSP_STATE* state, float* in, float* out, unsigned 
         user == nullptr)
         return FMOD_OK;
     auto* filter = static_cast<AudioCustomFilter*>(user);
-    if (!filter->GetClient().IsScriptEnabled())
-        return FMOD_OK;
     const int count = int(frames) * inChannels;
     if (count > 0)
         filter->GetClient().ProcessSamples(in, out, count, inChannels);
@@ -81,7 +83,8 @@ void AudioCustomFilter::CreateDSP()
         return;
     }
     m_DSP = unit;
-    m_DSP->setBypass(true);
+    // A unit made again after a release (an audio reload) is heard at once when its script is.
+    m_DSP->setBypass(!m_Client.IsHeard());
 }
 
 FMOD::DSP* AudioCustomFilter::GetDSP()
@@ -94,6 +97,10 @@ void AudioCustomFilter::ReleaseDSP()
 {
     if (m_DSP == nullptr)
         return;
+    // The source's channel goes first: it must not mix a block through the unit after its release.
+    if (m_PlayingSource != nullptr)
+        m_PlayingSource->Stop(true);
+    m_PlayingSource = nullptr;
     LogKitFailure(m_DSP->release());
     m_DSP = nullptr;
 }

@@ -24,6 +24,9 @@
 
 namespace
 {
+// The kit's channel index for "any free channel".
+constexpr int kAnyFreeChannel = -1;
+
 void DidAddComponent(void* receiver, int, MessageData&)
 {
     static_cast<AudioSource*>(receiver)->AssignCustomFilterDSPs();
@@ -585,14 +588,28 @@ void AudioSource::Play(double delay)
         std::vector<FMOD::DSP*> units;
         if (!GetFilterDSPs(units, true))
             return;
-        // Script filters, the only units that generate sound, are not carried by script components yet;
-        // a built-in filter cannot be played.
-        char message[512];
-        std::snprintf(message, sizeof(message),
-                      "Only custom filters can be played. Please add a custom filter or an audioclip to the "
-                      "audiosource (%s).",
-                      GetGameObjectPtr()->GetName());
-        WarningString(message, GetInstanceID());
+        // Without a clip the first unit plays as the main channel: a script filter's unit (its user data
+        // is the filter) generates the sound; a built-in filter cannot be played.
+        FMOD::DSP* unit = units.front();
+        void* user = nullptr;
+        if (unit->getUserData(&user) == FMOD_OK && user != nullptr)
+        {
+            static_cast<AudioCustomFilter*>(user)->SetPlayingSource(this);
+            m_PlayingDSP = unit;
+            unit->remove();
+            LogKitError(manager->GetFMODSystem()->playDSP(kAnyFreeChannel, unit, true, &m_Channel));
+            if (m_Channel != nullptr)
+                LogKitError(m_Channel->setMode(FMOD_3D));
+        }
+        else
+        {
+            char message[512];
+            std::snprintf(message, sizeof(message),
+                          "Only custom filters can be played. Please add a custom filter or an audioclip to the "
+                          "audiosource (%s).",
+                          GetGameObjectPtr()->GetName());
+            WarningString(message, GetInstanceID());
+        }
     }
     if (m_Channel == nullptr)
         return;
@@ -653,6 +670,13 @@ void AudioSource::ForgetMainChannel()
     if (m_PlayingDSP != nullptr)
     {
         m_PlayingDSP->remove();
+        void* user = nullptr;
+        if (m_PlayingDSP->getUserData(&user) == FMOD_OK && user != nullptr)
+        {
+            auto* filter = static_cast<AudioCustomFilter*>(user);
+            if (filter->GetPlayingSource() == this)
+                filter->SetPlayingSource(nullptr);
+        }
         m_PlayingDSP = nullptr;
     }
 }

@@ -1,7 +1,9 @@
 // Script audio filters: a script component whose class has "OnAudioFilterRead" gets a filter of the audio
 // module once a source or listener on its active game object asks for it; each block the kit mixes through
 // the filter's unit is copied into a float array, handed to the script with the channel count, and copied
-// back unless the script raised. The filter goes when its script component is destroyed. Main thread,
+// back unless the script raised. The unit is bypassed while the component is disabled or its game object
+// inactive (the component's manager registration switches it). The filter goes when its script component
+// is destroyed. Main thread,
 // except the block processing, which runs on the kit's mixer thread attached to the scripting runtime.
 #include "Runtime/Mono/Bridge/AudioScriptFilter.h"
 
@@ -65,7 +67,7 @@ public:
     explicit ScriptFilterClient(MonoBehaviour& behaviour) : m_Behaviour(behaviour), m_Domain(ScriptingDomainGet()) {}
     ~ScriptFilterClient() = default;
 
-    bool IsScriptEnabled() const override { return m_Behaviour.GetEnabled(); }
+    bool IsHeard() const override { return m_Behaviour.IsAddedToManager(); }
     bool ProcessSamples(const float* in, float* out, int count, int channels) override
     {
         ScopedThreadAttach attach(m_Domain);
@@ -136,8 +138,8 @@ AudioCustomFilter* LookUpScriptFilter(Component& component, bool create)
     entry.filter.reset(audio->CreateCustomFilter(*entry.client));
     if (entry.filter == nullptr)
         return nullptr;
-    // Heard from now on; the script component's enabled switch is read with every block.
-    audio->SetCustomFilterBypass(audio->GetOrCreateCustomFilterDSP(entry.filter.get()), false);
+    // Made in bypass unless the component is enabled on an active game object; from now on its coming
+    // and going switches the bypass (SetScriptAudioFilterBypass).
     behaviour.AddEventCallback(&ScriptComponentEvent, nullptr);
     AudioCustomFilter* filter = entry.filter.get();
     Filters().emplace(&behaviour, std::move(entry));
@@ -147,3 +149,13 @@ AudioCustomFilter* LookUpScriptFilter(Component& component, bool create)
 } // namespace
 
 void InstallScriptAudioFilters() { SetScriptFilterLookup(&LookUpScriptFilter); }
+
+void SetScriptAudioFilterBypass(const MonoBehaviour& behaviour, bool bypass)
+{
+    auto found = Filters().find(&behaviour);
+    AudioModule* audio = GetAudioModule();
+    if (found == Filters().end() || found->second.filter == nullptr || audio == nullptr)
+        return;
+    if (FMOD::DSP* unit = audio->GetCustomFilterDSP(found->second.filter.get()))
+        audio->SetCustomFilterBypass(unit, bypass);
+}

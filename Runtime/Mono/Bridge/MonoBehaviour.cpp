@@ -13,6 +13,7 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mono/Bridge/AudioScriptFilter.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "Runtime/Mono/Bridge/ResourceQueries.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
@@ -419,6 +420,7 @@ void MonoBehaviour::UnlinkFromUpdateLists()
 
 void MonoBehaviour::AddToManager()
 {
+    SetScriptAudioFilterBypass(*this, false);
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
@@ -438,6 +440,7 @@ void MonoBehaviour::AddToManager()
 
 void MonoBehaviour::RemoveFromManager()
 {
+    SetScriptAudioFilterBypass(*this, true);
     UnlinkFromUpdateLists();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)

@@ -507,6 +507,13 @@ protected:
                 calls.push_back(call);
         return calls;
     }
+    // Whether the next pass mixes nothing and calls no script.
+    bool SilentWithoutCalls()
+    {
+        TakeCalls();
+        const bool silent = FirstSoundingFrame(2048) == -1;
+        return silent && TakeCalls().empty();
+    }
     static constexpr float kPlain = 0.5f * kListenerVolume;
 };
 } // namespace
@@ -590,6 +597,115 @@ TEST_F(AudioScriptFilterTest, AScriptFilterOnTheListenerShapesTheWholeMix)
     source.Play(0.0);
     m_Audio->Update();
     EXPECT_NEAR(Heard(), 0.5f * kPlain, 1e-4f);
+}
+
+// A source without a clip plays its game object's script filter as its sound: the script fills blocks of
+// silence (interleaved stereo), and the source's volume, pause, resume and stop act on that channel.
+TEST_F(AudioScriptFilterTest, AClipLessSourcePlaysItsScriptFilterAsItsSound)
+{
+    AudioSource& source = Source(nullptr);
+    AddScript(*source.GetGameObjectPtr(), "ToneFilter");
+    source.Play(0.0);
+    m_Audio->Update();
+    ASSERT_NE(source.GetMainChannel(), nullptr);
+    EXPECT_TRUE(source.IsPlaying());
+    TakeCalls();
+    const std::vector<float> out = Mix(2048);
+    EXPECT_NEAR(out[2 * 1500], 0.25f * kListenerVolume, 1e-4f);
+    EXPECT_NEAR(out[2 * 1500 + 1], -0.25f * kListenerVolume, 1e-4f);
+    const Calls calls = FilterCalls();
+    ASSERT_FALSE(calls.empty());
+    for (const std::string& call : calls)
+    {
+        EXPECT_EQ(call.rfind("ToneFilter.OnAudioFilterRead ", 0), 0u) << call;
+        EXPECT_EQ(call.substr(call.size() - 2), " 2") << call;
+    }
+
+    source.SetVolume(0.5f);
+    EXPECT_NEAR(Heard(), 0.125f * kListenerVolume, 1e-4f);
+
+    source.Pause();
+    EXPECT_TRUE(SilentWithoutCalls());
+    source.Play(0.0);
+    EXPECT_NEAR(Heard(), 0.125f * kListenerVolume, 1e-4f);
+
+    source.Stop(true);
+    EXPECT_EQ(source.GetMainChannel(), nullptr);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(SilentWithoutCalls());
+}
+
+// Releasing the played unit stops the source's channel first, so no block reaches the released unit; the
+// next play makes a new unit, heard at once while the script is enabled. Destroying the script deletes its
+// filter with the same stop.
+TEST_F(AudioScriptFilterTest, ReleasingThePlayedUnitStopsTheSourceFirst)
+{
+    AudioSource& source = Source(nullptr);
+    MonoBehaviour* tone = AddScript(*source.GetGameObjectPtr(), "ToneFilter");
+    source.Play(0.0);
+    m_Audio->Update();
+    EXPECT_NEAR(Heard(), 0.25f * kListenerVolume, 1e-4f);
+    AudioCustomFilter* filter = GetScriptFilter(*tone, false);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetPlayingSource(), &source);
+
+    filter->ReleaseDSP();
+    EXPECT_EQ(filter->GetDSPIfCreated(), nullptr);
+    EXPECT_EQ(filter->GetPlayingSource(), nullptr);
+    EXPECT_EQ(source.GetMainChannel(), nullptr);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(SilentWithoutCalls());
+
+    source.Play(0.0);
+    m_Audio->Update();
+    EXPECT_NE(filter->GetDSPIfCreated(), nullptr);
+    EXPECT_NEAR(Heard(), 0.25f * kListenerVolume, 1e-4f);
+
+    DestroyObjectImmediate(tone, true);
+    EXPECT_EQ(source.GetMainChannel(), nullptr);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(SilentWithoutCalls());
+}
+
+// The script's unit is bypassed while the component is disabled or its game object inactive and heard
+// again when it comes back; a unit made for a disabled script starts bypassed. A bypassed generator is
+// silent and its script is not called, while the source goes on playing.
+TEST_F(AudioScriptFilterTest, TheScriptsComingAndGoingSwitchesItsUnitsBypass)
+{
+    GameObject& holder = Named("Holder");
+    holder.GetTransform().SetPosition(Vector3f(0.0f, 0.0f, 0.5f));
+    MonoBehaviour* tone = AddScript(holder, "ToneFilter");
+    tone->SetEnabled(false);
+    AudioCustomFilter* filter = GetScriptFilter(*tone, true);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->GetDSPIfCreated(), nullptr);
+    auto bypassed = [&]
+    {
+        bool bypass = false;
+        EXPECT_EQ(filter->GetDSPIfCreated()->getBypass(&bypass), FMOD_OK);
+        return bypass;
+    };
+    EXPECT_TRUE(bypassed());
+    tone->SetEnabled(true);
+    EXPECT_FALSE(bypassed());
+    holder.Deactivate(kNormalDeactivate);
+    EXPECT_TRUE(bypassed());
+    holder.Activate();
+    EXPECT_FALSE(bypassed());
+
+    std::string error;
+    auto* source =
+        static_cast<AudioSource*>(CreateAndAttachComponent(holder, AudioSource::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(source, nullptr) << error;
+    source->Play(0.0);
+    m_Audio->Update();
+    EXPECT_NEAR(Heard(), 0.25f * kListenerVolume, 1e-4f);
+    tone->SetEnabled(false);
+    EXPECT_TRUE(bypassed());
+    EXPECT_TRUE(SilentWithoutCalls());
+    EXPECT_TRUE(source->IsPlaying());
+    tone->SetEnabled(true);
+    EXPECT_NEAR(Heard(), 0.25f * kListenerVolume, 1e-4f);
 }
 
 // The clip's callbacks: unset ones ignore the engine's call; a combined callback runs the earlier delegate
