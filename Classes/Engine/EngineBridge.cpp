@@ -26,6 +26,7 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -185,8 +186,9 @@ void InstallShellServicesForEngine()
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
-// The scripting bridge's start-up: its service table, then the runtime on the managed folder's metadata
-// file (a missing file is a start-up failure, reported before the runtime would map it).
+// The scripting bridge's start-up: its service table and the modules' script sides, then the runtime on
+// the managed folder's metadata file (a missing file is a start-up failure, reported before the runtime
+// would map it).
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
 {
     const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
@@ -197,6 +199,7 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
         return false;
     }
     InstallMonoScriptingBridge();
+    RegisterModuleScriptCalls();
     static const char* const kArguments[] = {""};
     return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Text/Font.h"
@@ -62,12 +63,9 @@ void InvokeFontTextureRebuiltInScripts(Font& font)
     invocation.InvokeNoExceptionOut();
 }
 
-// Installed with the font's natives: a program that carries the engine assembly links this file, and
-// an executable without scripts never pulls the font module in through the bridge.
-[[maybe_unused]] const bool kFontTextureRebuiltCallSet =
-    (SetFontTextureRebuiltCall(&InvokeFontTextureRebuiltInScripts), true);
-
 } // namespace
+
+void RegisterFontScriptCalls() { SetFontTextureRebuiltCall(&InvokeFontTextureRebuiltInScripts); }
 
 namespace zentu::icall
 {

@@ -7,6 +7,7 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/PhysicsScriptRecords.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
@@ -107,10 +108,12 @@ ScriptingObjectPtr ConvertCollision2D(const void* data)
     return collision;
 }
 
-[[maybe_unused]] const bool kCollision2DConverterSet =
-    (SetNativeMessageCollisionConverter(kMessageDataCollision2D, &ConvertCollision2D), true);
-
 } // namespace
+
+void RegisterPhysics2DScriptCalls()
+{
+    SetNativeMessageCollisionConverter(kMessageDataCollision2D, &ConvertCollision2D);
+}
 
 namespace zentu::icall
 {

@@ -4,6 +4,7 @@
 
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "Runtime/Mono/Bridge/PhysicsScriptRecords.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
@@ -103,10 +104,9 @@ ScriptingObjectPtr ConvertCollision(const void* data)
     return collision;
 }
 
-[[maybe_unused]] const bool kCollisionConverterSet =
-    (SetNativeMessageCollisionConverter(kMessageDataCollision, &ConvertCollision), true);
-
 } // namespace
+
+void RegisterPhysicsScriptCalls() { SetNativeMessageCollisionConverter(kMessageDataCollision, &ConvertCollision); }
 
 namespace zentu::icall
 {

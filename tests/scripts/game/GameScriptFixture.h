@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
@@ -112,7 +113,7 @@ inline void DestroyNamedObject(const char* name)
 } // namespace game_test
 
 // Game scripts over an empty save: the engine's preferences are the shell's user-defaults store in a
-// home folder of this process, emptied before each test.
+// home folder of this process, emptied before each test and removed when the process exits.
 class GameSaveTest : public GameScriptTest
 {
 protected:
@@ -124,10 +125,21 @@ protected:
                 std::filesystem::temp_directory_path() / ("vorna-game-save-" + std::to_string(getpid()));
             setenv("VORNA_HOME", home.c_str(), 1);
             HostUserDefaults::ResetStandard();
+            std::atexit(&RemoveHome);
         }
         HostUserDefaults::Standard().RemoveAll();
         InstallUserDefaultsPreferenceStore();
         GameScriptTest::SetUp();
+    }
+    // The store is dropped unsaved first, so that its own save at exit finds nothing to write back.
+    static void RemoveHome()
+    {
+        HostUserDefaults::ResetStandard();
+        if (const char* home = getenv("VORNA_HOME"))
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+        }
     }
     // Names of the objects scripts made during the test, destroyed before the fixture's own.
     virtual std::vector<const char*> ScriptMadeObjects() const { return {}; }

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/Bridge/Coroutine.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/GarbageCollector.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
 namespace
@@ -38,6 +39,13 @@ protected:
         Coroutine* record = nullptr;
         std::memcpy(&record, reinterpret_cast<const char*>(wrapper) + 16, sizeof record);
         return record;
+    }
+    // The managed handle given up as its finalizer does: the handle lets go of the record, so the collector
+    // (whose finalizer is suppressed here) cannot release it a second time, after it has been freed.
+    static void Finalize(ScriptingObjectPtr wrapper)
+    {
+        zentu::vm::ZentuGcSuppressFinalizer(wrapper);
+        Call_VornaEngine_Coroutine_Finalize(reinterpret_cast<VornaEngine_Coroutine_t*>(wrapper));
     }
     int Live() const { return Coroutine::LiveCount() - m_Baseline; }
 
@@ -77,7 +85,7 @@ TEST_F(CoroutineTest, EachYieldResumesOnItsFrame)
         EXPECT_EQ(TakeCalls(), (Calls{std::string(c.method) + " 0"})) << c.method;
         EXPECT_EQ(Frames(4), c.frames) << c.method << " " << c.seconds;
         EXPECT_EQ(m_Routines->GetFirstCoroutine(), nullptr) << c.method;
-        Coroutine::ReleaseFromManaged(RecordOf(handle));
+        Finalize(handle);
         EXPECT_EQ(Live(), 0) << c.method;
     }
 }
@@ -132,7 +140,7 @@ TEST_F(CoroutineTest, WaitingForAnotherCoroutine)
     // Yielding a finished coroutine continues at once, inside the same step.
     EXPECT_EQ(m_Routines->StartCoroutineByName("Outer", nullptr), nullptr);
     EXPECT_EQ(TakeCalls(), (Calls{"Outer 0", "Outer 1"}));
-    Coroutine::ReleaseFromManaged(RecordOf(inner));
+    Finalize(inner);
     EXPECT_EQ(Live(), 0);
 }
 
@@ -149,7 +157,7 @@ TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
         << log.Text();
     EXPECT_EQ(TakeCalls(), (Calls{"Inner 0", "Outer 0", "Outer 0"}));
     EXPECT_EQ(Frames(3), (std::vector<Calls>{{}, {"Inner 1"}, {"Inner 2", "Outer 1"}}));
-    Coroutine::ReleaseFromManaged(RecordOf(inner));
+    Finalize(inner);
     EXPECT_EQ(Live(), 0);
 }
 
@@ -162,7 +170,7 @@ TEST_F(CoroutineTest, StoppingTheAwaitedCoroutineEndsItsWaiter)
     m_Routines->StopCoroutine(RecordOf(inner));
     EXPECT_EQ(Frames(3), (std::vector<Calls>(3)));
     EXPECT_EQ(m_Routines->GetFirstCoroutine(), nullptr);
-    Coroutine::ReleaseFromManaged(RecordOf(inner));
+    Finalize(inner);
     EXPECT_EQ(Live(), 0);
 }
 
@@ -219,7 +227,7 @@ TEST_F(CoroutineTest, StopAllDeactivationAndDestruction)
     TakeCalls();
     DestroyObjectImmediate(m_Routines, false);
     EXPECT_EQ(Frames(3), (std::vector<Calls>(3)));
-    Coroutine::ReleaseFromManaged(RecordOf(inner));
+    Finalize(inner);
     EXPECT_EQ(Live(), 0);
 }
 
@@ -232,12 +240,12 @@ TEST_F(CoroutineTest, AManagedHandleKeepsTheFinishedRecordUntilItIsFinalized)
     EXPECT_EQ(Live(), 1) << "finished, held by the managed object";
     EXPECT_TRUE(record->doneRunning);
     EXPECT_EQ(record->enumeratorHandle, 0u);
-    Coroutine::ReleaseFromManaged(record);
+    Finalize(handle);
     EXPECT_EQ(Live(), 0);
 
     // Given up while running: the finish frees it.
     handle = m_Routines->StartCoroutineByNameManaged("Nulls", nullptr);
-    Coroutine::ReleaseFromManaged(RecordOf(handle));
+    Finalize(handle);
     EXPECT_EQ(Live(), 1);
     Frames(3);
     EXPECT_EQ(Live(), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
@@ -34,6 +35,12 @@ CharacterInfo Glyph(uint32_t index, Rectf uv, Rectf vert, float width, bool flip
 class FontScriptTest : public GameObjectScriptTest
 {
 protected:
+    // As the start-up of a program that carries the engine assembly does.
+    void SetUp() override
+    {
+        GameObjectScriptTest::SetUp();
+        RegisterModuleScriptCalls();
+    }
     void RegisterExtraClasses() override
     {
         GameObjectScriptTest::RegisterExtraClasses();
@@ -304,6 +311,20 @@ TEST_F(FontScriptTest, ATextureRebuildTellsTheHandlersThenTheFontsCallback)
         Handler(zentu::gen::kToken_Scripts_FontRebuildWatcher_First_VornaEngine_Font));
     font.InvokeTextureRebuiltCallback();
     EXPECT_EQ(TakeCalls(), (Calls{"second Rebuilt", "callback"}));
+}
+
+// The scripts hear of a rebuilt texture only through the registration of the modules' script sides.
+TEST_F(FontScriptTest, TheRegistrationConnectsTheRebuildToTheScripts)
+{
+    Font& font = NewFont("Plain");
+    AddHandler(zentu::gen::kToken_Scripts_FontRebuildWatcher_First_VornaEngine_Font);
+    SetFontTextureRebuiltCall(nullptr);
+    ScriptCallRecord().clear();
+    font.InvokeTextureRebuiltCallback();
+    EXPECT_EQ(TakeCalls(), Calls{});
+    RegisterModuleScriptCalls();
+    font.InvokeTextureRebuiltCallback();
+    EXPECT_EQ(TakeCalls(), Calls{"first Plain"});
 }
 
 // A handler that throws is logged against the font and does not reach the engine; a null font reaches the

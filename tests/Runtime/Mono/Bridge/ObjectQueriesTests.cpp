@@ -267,7 +267,10 @@ TEST_F(ObjectQueriesTest, BindingIsFirstComeAndHandleOwnersKeepTheirObject)
     {
         uint32_t handle = 0;
     } record;
-    ScriptingClassRecord klass = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "Coroutine");
+    // The class of such handles, which has no finalizer: a class whose finalizer reads its first field
+    // (a Coroutine's) would be handed this stack record once the test's object is collected.
+    ScriptingClassRecord klass = ScriptingFindClass("VornaEngine.dll", "VornaEngine", "EngineHandleReference");
+    ASSERT_NE(klass, nullptr);
     ScriptingObjectPtr owner = CreateManagedObjectForHandleOwner(&record, klass);
     ASSERT_NE(owner, nullptr);
     EXPECT_NE(record.handle, 0u);

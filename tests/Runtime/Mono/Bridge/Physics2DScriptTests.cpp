@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Physics2DClasses.h"
@@ -30,6 +31,8 @@ protected:
     void SetUp() override
     {
         GameObjectScriptTest::SetUp();
+        // As the start-up of a program that carries the engine assembly does.
+        RegisterModuleScriptCalls();
         m_Time->SetFixedDeltaTime(0.02f);
         m_Settings = static_cast<Physics2DSettings*>(
             CreateObjectOfClass(Physics2DSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));

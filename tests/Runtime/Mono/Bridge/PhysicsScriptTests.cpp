@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -37,6 +38,8 @@ protected:
     void SetUp() override
     {
         GameObjectScriptTest::SetUp();
+        // As the start-up of a program that carries the engine assembly does.
+        RegisterModuleScriptCalls();
         m_Time->SetFixedDeltaTime(0.02f);
         m_Physics = static_cast<PhysicsManager*>(Create(PhysicsManager::kClassID));
         SetManagerInTable(kPhysicsManager, m_Physics);
