@@ -154,6 +154,8 @@ public:
     // State `index` (0 to 7) and offset `index` (0 to 3); callers pass valid indices.
     GUIStyleState& GetState(int32_t index) { return m_States[index]; }
     RectOffset& GetOffset(int32_t index) { return m_Offsets[index]; }
+    const GUIStyleState& GetState(int32_t index) const { return m_States[index]; }
+    const RectOffset& GetOffset(int32_t index) const { return m_Offsets[index]; }
 
     // Every member in the stored order; the aligns of the stream are those of the type tree.
     template <class TransferFunction>
