@@ -122,3 +122,6 @@ void AddEngineTypeReadConverters(ScriptTransferConverters& converters);
 void AddEngineTypeWriteConverters(ScriptTransferConverters& converters);
 void AddEngineTypeTypeTreeConverters(ScriptTransferConverters& converters);
 void AddEngineTypeRemapConverters(ScriptTransferConverters& converters);
+// Runs the managed style's "InternalOnAfterDeserialize" (looked up by name each time); nothing when the
+// style is null or has no such method; an exception it throws is logged.
+void InvokeGUIStyleAfterDeserialize(ScriptingObjectPtr style);
