@@ -20,7 +20,7 @@
 #include "tests/support/ManagedExceptions.h"
 
 // The device the shell's script services report in these tests: the language number a test sets
-// (English, 10, unless a test changes it), no network, displays of no size.
+// (English, 10, unless a test changes it), no network, displays of no size and no buffers.
 struct GameTestDevice
 {
     static int& Language()
@@ -29,12 +29,13 @@ struct GameTestDevice
         return language;
     }
     static void NoExtents(void*, int32_t* width, int32_t* height) { *width = *height = 0; }
+    static void NoBuffers(void*, void** color, void** depth) { *color = *depth = nullptr; }
     static void Ignore(void*) {}
     static void IgnoreSize(void*, int32_t, int32_t) {}
     static const ShellDeviceCalls& Calls()
     {
         static const ShellDeviceCalls calls = {[] { return Language(); }, [] { return 0; }, &NoExtents, &NoExtents,
-                                               &Ignore, &IgnoreSize};
+                                               &NoBuffers, &Ignore, &IgnoreSize};
         return calls;
     }
 };

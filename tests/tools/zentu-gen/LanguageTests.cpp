@@ -489,6 +489,8 @@ TEST(Language, StaticDataFieldErrors)
         EXPECT_FALSE(failed.ok) << c.text;
         EXPECT_EQ(failed.error, c.error) << c.text;
     }
+}
+
 TEST(Language, EachDeclarationFileHasAPartOfItsAssemblysHeader)
 {
     GeneratorOutput out;
