@@ -1,7 +1,7 @@
 // The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
 // those of their own body headers (the explicit IsReadOnly, HashSet's explicit Add, CopyTo, the views'
-// explicit refused mutators): templates, and one macro per collection that ZENTU_HASH_SET_BODIES and
-// ZENTU_DICTIONARY_BODIES write out with the rest of each instance (List<T>'s class template has its own). An explicit
+// explicit refused mutators): templates, and the macro that ZENTU_DICTIONARY_BODIES writes out with the rest
+// of each instance (the class templates of List<T> and HashSet<T> have their own). An explicit
 // implementation's C++ name ends in its managed name, "System.Collections.Generic.ICollection<T>.Add" as
 // System_Collections_Generic_ICollectionU3CTU3E_Add.
 #pragma once
@@ -109,26 +109,6 @@ void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray*
             out.Store(Elements<E>(entries)[i]);
 }
 } // namespace corlib::interfaces
-
-// ICollection<T>.IsReadOnly (false), ICollection<T>.Add (the public Add without its answer) and CopyTo of
-// HashSet<SUFFIX>, live entries in slot order.
-#define ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)                                                                     \
-    bool System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly( \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-        return false;                                                                                                  \
-    }                                                                                                                  \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_System_Collections_Generic_ICollectionU3CTU3E_Add_T(          \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-        corlib::hashset::Add<E>(self, item_);                                                                          \
-    }                                                                                                                  \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_CopyTo_TArray_Int32(                                          \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, zentu::vm::ManagedArray* array_, int32_t arrayIndex_, \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        corlib::interfaces::HashSetCopyTo<E>(self, array_, arrayIndex_);                                               \
-    }
 
 // The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
 // explicitly read-only with the mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.

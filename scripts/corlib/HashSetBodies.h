@@ -1,6 +1,6 @@
 // System.Collections.Generic.HashSet<T> and its enumerator: chained hashing over parallel arrays, templates
-// over the element's C++ type and the macro that writes one instance's bodies. A program writes out
-//   ZENTU_HASH_SET_BODIES(Single, float)   // HashSet<float> and its enumerator
+// over the element's C++ type, and the class templates zentu-gen writes every closed instance's bodies
+// over (`instance HashSet<float>;` and `instance HashSet<float>.Enumerator;` are all a program writes).
 // References hash and compare through their virtual GetHashCode and Equals; null is a valid element.
 #pragma once
 
@@ -116,71 +116,50 @@ zentu::vm::ManagedObject* BoxedCurrent(En* enumerator)
     RequireInWalk(enumerator, enumerator->_set->_used);
     return BoxAs(ArgumentClass(enumerator->_set), enumerator->_current);
 }
-} // namespace corlib::hashset
 
-// Needs the instance lines of HashSet<X> and HashSet<X>.Enumerator (checked as in ListBodies.h).
-#define ZENTU_HASH_SET_BODIES(SUFFIX, E)                                                                               \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_MoveNext != 0u,        \
-                  "declare the instance HashSet<...>.Enumerator");                                                     \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_ctor(System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, \
-                                                              const zentu::vm::ZentuMethod*)                           \
-    {                                                                                                                  \
-        self->_freeList = -1;                                                                                          \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_HashSet_1_##SUFFIX##_get_Count(                                                 \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
-    {                                                                                                                  \
-        return self->_size;                                                                                            \
-    }                                                                                                                  \
-    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Add_T(                                                        \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-        return corlib::hashset::Add<E>(self, item_);                                                                   \
-    }                                                                                                                  \
-    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Remove_T(                                                     \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-        return corlib::hashset::Remove<E>(self, item_);                                                                \
-    }                                                                                                                  \
-    bool System_Collections_Generic_HashSet_1_##SUFFIX##_Contains_T(                                                   \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-        return corlib::hashset::Contains<E>(self, item_);                                                              \
-    }                                                                                                                  \
-    void System_Collections_Generic_HashSet_1_##SUFFIX##_Clear(                                                        \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                        \
-    {                                                                                                                  \
-        corlib::hashset::Clear(self);                                                                                  \
-    }                                                                                                                  \
-    System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t*                                                      \
-        System_Collections_Generic_HashSet_1_##SUFFIX##_GetEnumerator(                                                 \
-            System_Collections_Generic_HashSet_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                    \
-    {                                                                                                                  \
-        return corlib::hashset::NewEnumerator<System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t>(self);     \
-    }                                                                                                                  \
-    bool System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_MoveNext(                                          \
-        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        return corlib::hashset::MoveNext<E>(self);                                                                     \
-    }                                                                                                                  \
-    void System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_Reset(                                             \
-        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        corlib::collections::ResetWalk(self, self->_set);                                                              \
-    }                                                                                                                  \
-    void System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_Dispose(                                           \
-        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                  \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    E System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_get_Current(                                          \
-        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        return self->_current;                                                                                         \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject*                                                                                          \
-        System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(         \
-            System_Collections_Generic_HashSet_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)         \
-    {                                                                                                                  \
-        return corlib::hashset::BoxedCurrent<E>(self);                                                                 \
-    }                                                                                                                  \
-    ZENTU_HASH_SET_INTERFACE_BODIES(SUFFIX, E)
+// The bodies of every closed HashSet<T>: zentu-gen writes each instance's methods as thunks over these
+// (Collections.decl names them with bodies(...)). Self is the instance's struct, E the element's C++
+// type as the prototypes give it (a reference is zentu::vm::ManagedObject*).
+template <typename Self, typename E>
+struct HashSetBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using Enumerator = typename zentu::gen::NestedType<
+        Self, zentu::gen::kTypeDef_System_Collections_Generic_HashSet_1_Enumerator>::type;
+
+    static void ctor(Self* self, Method) { self->_freeList = -1; }
+    static int32_t get_Count(Self* self, Method) { return self->_size; }
+    static bool Add_T(Self* self, E item, Method) { return hashset::Add<E>(self, item); }
+    // ICollection<T>.Add: the public Add without its answer.
+    static void System_Collections_Generic_ICollectionU3CTU3E_Add_T(Self* self, E item, Method)
+    {
+        hashset::Add<E>(self, item);
+    }
+    static bool Remove_T(Self* self, E item, Method) { return hashset::Remove<E>(self, item); }
+    static bool Contains_T(Self* self, E item, Method) { return hashset::Contains<E>(self, item); }
+    static void Clear(Self* self, Method) { hashset::Clear(self); }
+    static bool System_Collections_Generic_ICollectionU3CTU3E_get_IsReadOnly(Self*, Method) { return false; }
+    // The live entries in slot order.
+    static void CopyTo_TArray_Int32(Self* self, zentu::vm::ManagedArray* array, int32_t arrayIndex, Method)
+    {
+        corlib::interfaces::HashSetCopyTo<E>(self, array, arrayIndex);
+    }
+    static Enumerator* GetEnumerator(Self* self, Method) { return NewEnumerator<Enumerator>(self); }
+};
+
+// ... and of every closed HashSet<T>.Enumerator.
+template <typename Self, typename E>
+struct EnumeratorBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static bool MoveNext(Self* self, Method) { return hashset::MoveNext<E>(self); }
+    static void Reset(Self* self, Method) { ResetWalk(self, self->_set); }
+    static void Dispose(Self*, Method) {}
+    static E get_Current(Self* self, Method) { return self->_current; }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        return BoxedCurrent<E>(self);
+    }
+};
+} // namespace corlib::hashset
