@@ -1,7 +1,6 @@
 // System.Collections.Generic.Stack<T> and Queue<T> with their enumerators: templates over the element's
-// C++ type and the macros that write one instance's bodies. A program writes out
-//   ZENTU_STACK_BODIES(Single, float)   // Stack<float> and its enumerator
-//   ZENTU_QUEUE_BODIES(Single, float)   // Queue<float> and its enumerator
+// C++ type, and the class templates zentu-gen writes every closed instance's bodies over (`instance
+// Stack<float>;` and `instance Stack<float>.Enumerator;` are all a program writes).
 #pragma once
 
 #include <cstring>
@@ -195,126 +194,124 @@ E Current(En* enumerator, int32_t notStarted, int32_t ended)
         RaiseInvalidOperation(kEnded);
     return enumerator->_current;
 }
-} // namespace corlib::stackqueue
 
-// WHAT is Stack or Queue, FIELD the enumerator's field for the collection. Needs the instance line of
-// WHAT<X>.Enumerator (checked as in ListBodies.h).
-#define ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(WHAT, FIELD, SUFFIX, E, NOT_STARTED, ENDED)                                \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_MoveNext != 0u,       \
-                  "declare the instance " #WHAT "<...>.Enumerator");                                                   \
-    System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t*                                                     \
-        System_Collections_Generic_##WHAT##_1_##SUFFIX##_GetEnumerator(                                                \
-            System_Collections_Generic_##WHAT##_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                  \
-        auto* enumerator =                                                                                             \
-            corlib::stackqueue::NewEnumerator<System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t>(          \
-                self, zentu::gen::kTypeDef_System_Collections_Generic_##WHAT##_1_Enumerator, NOT_STARTED);             \
-        enumerator->FIELD = self;                                                                                      \
-        return enumerator;                                                                                             \
-    }                                                                                                                  \
-    bool System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_MoveNext(                                         \
-        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
-    {                                                                                                                  \
-        return corlib::stackqueue::WHAT##MoveNext<E>(self);                                                            \
-    }                                                                                                                  \
-    void System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_Reset(                                            \
-        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
-    {                                                                                                                  \
-        corlib::stackqueue::CheckVersion(self, self->FIELD);                                                           \
-        self->_index = NOT_STARTED;                                                                                    \
-        self->_current = {};                                                                                           \
-    }                                                                                                                  \
-    void System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_Dispose(                                          \
-        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
-    {                                                                                                                  \
-        self->_index = ENDED;                                                                                          \
-        self->_current = {};                                                                                           \
-    }                                                                                                                  \
-    E System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_get_Current(                                         \
-        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)            \
-    {                                                                                                                  \
-        return corlib::stackqueue::Current<E>(self, NOT_STARTED, ENDED);                                               \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject*                                                                                          \
-        System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(        \
-            System_Collections_Generic_##WHAT##_1_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)        \
-    {                                                                                                                  \
-        E value = corlib::stackqueue::Current<E>(self, NOT_STARTED, ENDED);                                            \
-        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(self->FIELD), value);                     \
+// The enumerators' walks: which collection field each reads, its sentinels and its step.
+struct StackWalk
+{
+    static constexpr int32_t kNotStarted = kStackNotStarted;
+    static constexpr int32_t kEnded = kStackEnded;
+    static constexpr int32_t kTypeDefinition = zentu::gen::kTypeDef_System_Collections_Generic_Stack_1_Enumerator;
+    template <typename En>
+    static auto* Collection(En* enumerator)
+    {
+        return enumerator->_stack;
     }
+    template <typename En, typename C>
+    static void Attach(En* enumerator, C* collection)
+    {
+        enumerator->_stack = collection;
+    }
+    template <typename E, typename En>
+    static bool MoveNext(En* enumerator)
+    {
+        return StackMoveNext<E>(enumerator);
+    }
+};
+struct QueueWalk
+{
+    static constexpr int32_t kNotStarted = kQueueNotStarted;
+    static constexpr int32_t kEnded = kQueueEnded;
+    static constexpr int32_t kTypeDefinition = zentu::gen::kTypeDef_System_Collections_Generic_Queue_1_Enumerator;
+    template <typename En>
+    static auto* Collection(En* enumerator)
+    {
+        return enumerator->_queue;
+    }
+    template <typename En, typename C>
+    static void Attach(En* enumerator, C* collection)
+    {
+        enumerator->_queue = collection;
+    }
+    template <typename E, typename En>
+    static bool MoveNext(En* enumerator)
+    {
+        return QueueMoveNext<E>(enumerator);
+    }
+};
 
-#define ZENTU_STACK_BODIES(SUFFIX, E)                                                                                  \
-    void System_Collections_Generic_Stack_1_##SUFFIX##_ctor(System_Collections_Generic_Stack_1_##SUFFIX##_t*,          \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_Stack_1_##SUFFIX##_get_Count(                                                   \
-        System_Collections_Generic_Stack_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                          \
-    {                                                                                                                  \
-        return self->_size;                                                                                            \
-    }                                                                                                                  \
-    void System_Collections_Generic_Stack_1_##SUFFIX##_Push_T(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,   \
-                                                              E item_, const zentu::vm::ZentuMethod*)                  \
-    {                                                                                                                  \
-        corlib::stackqueue::Push<E>(self, item_);                                                                      \
-    }                                                                                                                  \
-    E System_Collections_Generic_Stack_1_##SUFFIX##_Pop(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,         \
-                                                        const zentu::vm::ZentuMethod*)                                 \
-    {                                                                                                                  \
-        return corlib::stackqueue::Pop<E>(self, true);                                                                 \
-    }                                                                                                                  \
-    E System_Collections_Generic_Stack_1_##SUFFIX##_Peek(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,        \
-                                                         const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        return corlib::stackqueue::Pop<E>(self, false);                                                                \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Stack_1_##SUFFIX##_Contains_T(                                                     \
-        System_Collections_Generic_Stack_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return corlib::stackqueue::StackContains<E>(self, item_);                                                      \
-    }                                                                                                                  \
-    void System_Collections_Generic_Stack_1_##SUFFIX##_Clear(System_Collections_Generic_Stack_1_##SUFFIX##_t* self,    \
-                                                             const zentu::vm::ZentuMethod*)                            \
-    {                                                                                                                  \
-        corlib::stackqueue::StackClear<E>(self);                                                                       \
-    }                                                                                                                  \
-    ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(Stack, _stack, SUFFIX, E, corlib::stackqueue::kStackNotStarted,                \
-                                        corlib::stackqueue::kStackEnded)
+// GetEnumerator of Stack<T> or Queue<T>: of the enumerator class over the collection's own argument.
+template <typename Walk, typename Self>
+auto* GetEnumerator(Self* self)
+{
+    using Enumerator = typename zentu::gen::NestedType<Self, Walk::kTypeDefinition>::type;
+    auto* enumerator = NewEnumerator<Enumerator>(self, Walk::kTypeDefinition, Walk::kNotStarted);
+    Walk::Attach(enumerator, self);
+    return enumerator;
+}
 
-#define ZENTU_QUEUE_BODIES(SUFFIX, E)                                                                                  \
-    void System_Collections_Generic_Queue_1_##SUFFIX##_ctor(System_Collections_Generic_Queue_1_##SUFFIX##_t*,          \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_Queue_1_##SUFFIX##_get_Count(                                                   \
-        System_Collections_Generic_Queue_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                          \
-    {                                                                                                                  \
-        return self->_size;                                                                                            \
-    }                                                                                                                  \
-    void System_Collections_Generic_Queue_1_##SUFFIX##_Enqueue_T(                                                      \
-        System_Collections_Generic_Queue_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        corlib::stackqueue::Enqueue<E>(self, item_);                                                                   \
-    }                                                                                                                  \
-    E System_Collections_Generic_Queue_1_##SUFFIX##_Dequeue(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,     \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-        return corlib::stackqueue::Dequeue<E>(self, true);                                                             \
-    }                                                                                                                  \
-    E System_Collections_Generic_Queue_1_##SUFFIX##_Peek(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,        \
-                                                         const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        return corlib::stackqueue::Dequeue<E>(self, false);                                                            \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Queue_1_##SUFFIX##_Contains_T(                                                     \
-        System_Collections_Generic_Queue_1_##SUFFIX##_t* self, E item_, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return corlib::stackqueue::QueueContains<E>(self, item_);                                                      \
-    }                                                                                                                  \
-    void System_Collections_Generic_Queue_1_##SUFFIX##_Clear(System_Collections_Generic_Queue_1_##SUFFIX##_t* self,    \
-                                                             const zentu::vm::ZentuMethod*)                            \
-    {                                                                                                                  \
-        corlib::stackqueue::QueueClear<E>(self);                                                                       \
-    }                                                                                                                  \
-    ZENTU_STACK_QUEUE_ENUMERATOR_BODIES(Queue, _queue, SUFFIX, E, corlib::stackqueue::kQueueNotStarted,                \
-                                        corlib::stackqueue::kQueueEnded)
+// The bodies of every closed Stack<T>.Enumerator and Queue<T>.Enumerator, over their walk.
+template <typename Self, typename E, typename Walk>
+struct WalkBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static bool MoveNext(Self* self, Method) { return Walk::template MoveNext<E>(self); }
+    static void Reset(Self* self, Method)
+    {
+        CheckVersion(self, Walk::Collection(self));
+        self->_index = Walk::kNotStarted;
+        self->_current = E{};
+    }
+    static void Dispose(Self* self, Method)
+    {
+        self->_index = Walk::kEnded;
+        self->_current = E{};
+    }
+    static E get_Current(Self* self, Method) { return Current<E>(self, Walk::kNotStarted, Walk::kEnded); }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        E value = Current<E>(self, Walk::kNotStarted, Walk::kEnded);
+        return BoxAs(ArgumentClass(Walk::Collection(self)), value);
+    }
+};
+template <typename Self, typename E>
+struct StackEnumeratorBodies : WalkBodies<Self, E, StackWalk>
+{
+};
+template <typename Self, typename E>
+struct QueueEnumeratorBodies : WalkBodies<Self, E, QueueWalk>
+{
+};
+
+// The bodies of every closed Stack<T> and Queue<T>: zentu-gen writes each instance's methods as thunks over
+// these (Collections.decl names them with bodies(...)). Self is the instance's struct, E the element's C++
+// type as the prototypes give it (a reference is zentu::vm::ManagedObject*).
+template <typename Self, typename E>
+struct StackBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static void ctor(Self*, Method) {}
+    static int32_t get_Count(Self* self, Method) { return self->_size; }
+    static void Push_T(Self* self, E item, Method) { stackqueue::Push<E>(self, item); }
+    static E Pop(Self* self, Method) { return stackqueue::Pop<E>(self, true); }
+    static E Peek(Self* self, Method) { return stackqueue::Pop<E>(self, false); }
+    static bool Contains_T(Self* self, E item, Method) { return StackContains<E>(self, item); }
+    static void Clear(Self* self, Method) { StackClear<E>(self); }
+    static auto* GetEnumerator(Self* self, Method) { return stackqueue::GetEnumerator<StackWalk>(self); }
+};
+template <typename Self, typename E>
+struct QueueBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static void ctor(Self*, Method) {}
+    static int32_t get_Count(Self* self, Method) { return self->_size; }
+    static void Enqueue_T(Self* self, E item, Method) { stackqueue::Enqueue<E>(self, item); }
+    static E Dequeue(Self* self, Method) { return stackqueue::Dequeue<E>(self, true); }
+    static E Peek(Self* self, Method) { return stackqueue::Dequeue<E>(self, false); }
+    static bool Contains_T(Self* self, E item, Method) { return QueueContains<E>(self, item); }
+    static void Clear(Self* self, Method) { QueueClear<E>(self); }
+    static auto* GetEnumerator(Self* self, Method) { return stackqueue::GetEnumerator<QueueWalk>(self); }
+};
+} // namespace corlib::stackqueue
