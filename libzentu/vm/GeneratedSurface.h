@@ -169,4 +169,9 @@ inline bool Finish(Iterator* iterator)
 template <typename Outer, int32_t NestedTypeDefinition>
 struct NestedType;
 
+// An instance's own records, for class templates of generic bodies: InstanceOf<Comparer_1_Int32_t>::kType
+// (its type index) and ::StaticFields (its static fields' struct, when it has any). The headers specialise it.
+template <typename Instance>
+struct InstanceOf;
+
 } // namespace zentu::gen

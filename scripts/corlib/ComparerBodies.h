@@ -1,6 +1,6 @@
 // EqualityComparer<T>.Default and Comparer<T>.Default with their default comparers: templates over the
-// element's C++ type and the macro that writes one instance's bodies. A program writes out
-//   ZENTU_COMPARER_BODIES(Single, float)   // EqualityComparer<float>, Comparer<float> and their defaults
+// element's C++ type, and the class templates zentu-gen writes every closed instance's bodies over (a
+// program declares EqualityComparer<X>, DefaultEqualityComparer<X>, Comparer<X> and DefaultComparer<X>).
 #pragma once
 
 #include <type_traits>
@@ -15,7 +15,7 @@ namespace corlib::comparer
 using namespace corlib::collections;
 
 // The class a static body runs for: its method record's when the runtime gave one (Comparer<string>
-// for the shared code), else the written-out instance.
+// for the shared code), else the instance the body was written for.
 inline zentu::vm::ManagedClass* OwnClass(const zentu::vm::ZentuMethod* method, int32_t fallbackType)
 {
     zentu::vm::ManagedClass* klass =
@@ -60,62 +60,51 @@ int32_t DefaultCompare(const void* comparer, E a, E b)
         return CompareToAt(klass, &a, BoxAs(klass, b));
     }
 }
-} // namespace corlib::comparer
 
-// Needs the instance lines of EqualityComparer<X>, DefaultEqualityComparer<X>, Comparer<X> and
-// DefaultComparer<X> (checked as in ListBodies.h).
-#define ZENTU_COMPARER_BODIES(SUFFIX, E)                                                                               \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_Equals_T_T != 0u, \
-                  "declare the instances EqualityComparer<...> and DefaultEqualityComparer<...>");                     \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_DefaultComparer_1_##SUFFIX##_Compare_T_T != 0u,        \
-                  "declare the instances Comparer<...> and DefaultComparer<...>");                                     \
-    void System_Collections_Generic_EqualityComparer_1_##SUFFIX##_ctor(                                                \
-        System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                    \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t*                                                        \
-        System_Collections_Generic_EqualityComparer_1_##SUFFIX##_get_Default(const zentu::vm::ZentuMethod* method)     \
-    {                                                                                                                  \
-        return reinterpret_cast<System_Collections_Generic_EqualityComparer_1_##SUFFIX##_t*>(                          \
-            corlib::comparer::DefaultOf<System_Collections_Generic_EqualityComparer_1_##SUFFIX##_StaticFields>(        \
-                corlib::comparer::OwnClass(method,                                                                     \
-                                           zentu::gen::kType_System_Collections_Generic_EqualityComparer_1_##SUFFIX),  \
-                zentu::gen::kTypeDef_System_Collections_Generic_DefaultEqualityComparer_1));                           \
-    }                                                                                                                  \
-    void System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_ctor(                                         \
-        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    bool System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_Equals_T_T(                                   \
-        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t* self, E x_, E y_,                           \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        return corlib::ManagedEquals<E>(x_, y_, corlib::collections::StructClass<E>(self));                            \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_GetHashCode_T(                             \
-        System_Collections_Generic_DefaultEqualityComparer_1_##SUFFIX##_t* self, E obj_,                               \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        return corlib::ManagedHashCode<E>(obj_, corlib::collections::StructClass<E>(self));                            \
-    }                                                                                                                  \
-    void System_Collections_Generic_Comparer_1_##SUFFIX##_ctor(System_Collections_Generic_Comparer_1_##SUFFIX##_t*,    \
-                                                               const zentu::vm::ZentuMethod*)                          \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    System_Collections_Generic_Comparer_1_##SUFFIX##_t* System_Collections_Generic_Comparer_1_##SUFFIX##_get_Default(  \
-        const zentu::vm::ZentuMethod* method)                                                                          \
-    {                                                                                                                  \
-        return reinterpret_cast<System_Collections_Generic_Comparer_1_##SUFFIX##_t*>(                                  \
-            corlib::comparer::DefaultOf<System_Collections_Generic_Comparer_1_##SUFFIX##_StaticFields>(                \
-                corlib::comparer::OwnClass(method, zentu::gen::kType_System_Collections_Generic_Comparer_1_##SUFFIX),  \
-                zentu::gen::kTypeDef_System_Collections_Generic_DefaultComparer_1));                                   \
-    }                                                                                                                  \
-    void System_Collections_Generic_DefaultComparer_1_##SUFFIX##_ctor(                                                 \
-        System_Collections_Generic_DefaultComparer_1_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_DefaultComparer_1_##SUFFIX##_Compare_T_T(                                       \
-        System_Collections_Generic_DefaultComparer_1_##SUFFIX##_t* self, E x_, E y_, const zentu::vm::ZentuMethod*)    \
-    {                                                                                                                  \
-        return corlib::comparer::DefaultCompare<E>(self, x_, y_);                                                      \
+// The bodies of every closed EqualityComparer<T>, DefaultEqualityComparer<T>, Comparer<T> and
+// DefaultComparer<T>: zentu-gen writes each instance's methods as thunks over these (Collections.decl
+// names them with bodies(...)). Self is the instance's struct, E the argument's C++ type as the
+// prototypes give it (a reference is zentu::vm::ManagedObject*).
+//
+// Of EqualityComparer<T> and Comparer<T>: Default, the instance of DefaultDefinition over the caller's own
+// argument, made once and kept in _default.
+template <typename Self, int32_t DefaultDefinition>
+struct DefaultHolderBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using Instance = zentu::gen::InstanceOf<Self>;
+
+    static void ctor(Self*, Method) {}
+    static Self* get_Default(Method method)
+    {
+        return reinterpret_cast<Self*>(
+            DefaultOf<typename Instance::StaticFields>(OwnClass(method, Instance::kType), DefaultDefinition));
     }
+};
+template <typename Self, typename E>
+struct EqualityComparerBodies
+    : DefaultHolderBodies<Self, zentu::gen::kTypeDef_System_Collections_Generic_DefaultEqualityComparer_1>
+{
+};
+template <typename Self, typename E>
+struct ComparerBodies : DefaultHolderBodies<Self, zentu::gen::kTypeDef_System_Collections_Generic_DefaultComparer_1>
+{
+};
+template <typename Self, typename E>
+struct DefaultEqualityComparerBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static void ctor(Self*, Method) {}
+    static bool Equals_T_T(Self* self, E x, E y, Method) { return ManagedEquals<E>(x, y, StructClass<E>(self)); }
+    static int32_t GetHashCode_T(Self* self, E obj, Method) { return ManagedHashCode<E>(obj, StructClass<E>(self)); }
+};
+template <typename Self, typename E>
+struct DefaultComparerBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static void ctor(Self*, Method) {}
+    static int32_t Compare_T_T(Self* self, E x, E y, Method) { return DefaultCompare<E>(self, x, y); }
+};
+} // namespace corlib::comparer

@@ -124,8 +124,9 @@ template <typename Self, typename E>
 struct HashSetBodies
 {
     using Method = const zentu::vm::ZentuMethod*;
-    using Enumerator = typename zentu::gen::NestedType<
-        Self, zentu::gen::kTypeDef_System_Collections_Generic_HashSet_1_Enumerator>::type;
+    using Enumerator =
+        typename zentu::gen::NestedType<Self,
+                                        zentu::gen::kTypeDef_System_Collections_Generic_HashSet_1_Enumerator>::type;
 
     static void ctor(Self* self, Method) { self->_freeList = -1; }
     static int32_t get_Count(Self* self, Method) { return self->_size; }

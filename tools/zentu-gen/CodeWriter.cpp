@@ -1064,6 +1064,8 @@ private:
     //   so a template calls a method of "its" instance without knowing the instance's C++ name;
     // - zentu::gen::NestedType<Outer_t, kTypeDef_<Nested>>::type, the struct of a nested type (without generic
     //   parameters of its own) of the same instance: List<int>'s Enumerator is List<int>.Enumerator.
+    // - zentu::gen::InstanceOf<Instance_t>, the instance's own type index (kType) and static fields' struct
+    //   (StaticFields, when it has static fields), for the instances of types with bodies(...).
     std::string TemplateSurface(int32_t a) const
     {
         std::ostringstream o;
@@ -1106,6 +1108,16 @@ private:
                 continue;
             o << "template <> struct NestedType<" << P.genericClasses[it->second].cppName << "_t, kTypeDef_"
               << d.cppName << "> { using type = " << gc.cppName << "_t; };\n";
+        }
+        for (const GenericClassRec& gc : P.genericClasses)
+        {
+            const TypeDefRec& d = P.typeDefs[gc.typeDef];
+            if (gc.owner != a || !gc.closed || d.IsInterface() || d.decl->bodiesTemplate.empty())
+                continue;
+            o << "template <> struct InstanceOf<" << gc.cppName << "_t> { static constexpr int32_t kType = kType_"
+              << gc.cppName << ";"
+              << (HasStatics(gc.typeDef, false) ? " using StaticFields = " + gc.cppName + "_StaticFields;" : "")
+              << " };\n";
         }
         o << "} // namespace zentu::gen\n";
         return o.str();

@@ -432,6 +432,7 @@ TEST(GenericLanguage, BodiesFromAClassTemplateAreGeneratedThunks)
                   "  public delegate bool Check<T>(T value);\n"
                   "  public class Box<T> bodies(\"lib/BoxBodies.h\", \"lib::BoxBodies\") {\n"
                   "    public T m_Value;\n"
+                  "    public static int s_Made;\n"
                   "    public T Get();\n"
                   "    public void Set(T value);\n"
                   "    public static int Count();\n"
@@ -485,6 +486,17 @@ TEST(GenericLanguage, BodiesFromAClassTemplateAreGeneratedThunks)
                                  "    return Call_N_Check_1_Int32_Invoke_T(self, value_);\n}\n"));
     EXPECT_TRUE(
         o.Has("A.gen.h", "inline bool CallVirtual_N_Check_1_Invoke_T(N_Check_1_Int32_t* self, int32_t value_)"));
+    // ... and its own type index and static fields' struct, for the instances of types with bodies(...) only.
+    for (const char* record :
+         {"template <> struct InstanceOf<N_Box_1_Int32_t> { static constexpr int32_t kType = kType_N_Box_1_Int32; "
+          "using StaticFields = N_Box_1_Int32_StaticFields; };",
+          "template <> struct InstanceOf<N_Box_1_Object_t> { static constexpr int32_t kType = kType_N_Box_1_Object; "
+          "using StaticFields = N_Box_1_Object_StaticFields; };",
+          "template <> struct InstanceOf<N_Box_1_Walker_Int32_t> { static constexpr int32_t kType = "
+          "kType_N_Box_1_Walker_Int32; };"})
+        EXPECT_TRUE(o.Has("A.gen.h", record)) << record;
+    EXPECT_FALSE(o.Has("A.gen.h", "struct InstanceOf<N_Plain_1_Int32_t>"));
+    EXPECT_FALSE(o.Has("A.gen.h", "struct InstanceOf<N_Check_1_Int32_t>"));
 }
 
 TEST(GenericLanguage, BodiesTemplateErrors)
