@@ -724,6 +724,78 @@ TEST_F(CorlibCollectionTest, ProgramDictionaryAndQueueOfOtherValueTypes)
     EXPECT_TRUE(System_Collections_Generic_Queue_1_Fixture_Point_Contains_T(q, P(19, 38), nullptr));
 }
 
+// Instances that only the program's declarations name, with no body file of their own: the bodies zentu-gen
+// writes over the class library's class templates, reached through the typed helpers.
+TEST_F(CorlibCollectionTest, InstancesOnlyDeclaredRunTheClassLibrarysTemplates)
+{
+    // HashSet<double>: NaN equals NaN (whatever its sign bit), 0 equals -0.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto* reals = New_System_Collections_Generic_HashSet_1_Double();
+    struct AddCase
+    {
+        double value;
+        bool joins;
+    };
+    const AddCase adds[] = {{0.0, true}, {-0.0, false}, {nan, true}, {-nan, false}, {1.5, true}, {1.5, false}};
+    for (const AddCase& c : adds)
+        EXPECT_EQ(Call_System_Collections_Generic_HashSet_1_Double_Add_T(reals, c.value), c.joins) << c.value;
+    EXPECT_EQ(Call_System_Collections_Generic_HashSet_1_Double_get_Count(reals), 3);
+    EXPECT_TRUE(Call_System_Collections_Generic_HashSet_1_Double_Remove_T(reals, -nan));
+    EXPECT_FALSE(Call_System_Collections_Generic_HashSet_1_Double_Contains_T(reals, nan));
+    EXPECT_TRUE(Call_System_Collections_Generic_HashSet_1_Double_Contains_T(reals, -0.0));
+    EXPECT_EQ(ElementSize(reals->_slots), sizeof(double));
+    EXPECT_EQ(Unboxed<double>(Enumerate(AsObject(reals))), (std::vector<double>{0.0, 1.5})); // slot order
+
+    // Stack<Point>: top to bottom, whole structs.
+    auto* points = New_System_Collections_Generic_Stack_1_Fixture_Point();
+    for (int i = 1; i <= 3; ++i)
+        Call_System_Collections_Generic_Stack_1_Fixture_Point_Push_T(points, P(i, -i));
+    EXPECT_EQ(ElementSize(points->_array), sizeof(Fixture_Point_t));
+    std::vector<Fixture_Point_t> walked = Unboxed<Fixture_Point_t>(Enumerate(AsObject(points)));
+    ASSERT_EQ(walked.size(), 3u);
+    EXPECT_TRUE(walked[0] == P(3, -3) && walked[2] == P(1, -1));
+    EXPECT_TRUE(Call_System_Collections_Generic_Stack_1_Fixture_Point_Pop(points) == P(3, -3));
+    EXPECT_TRUE(Call_System_Collections_Generic_Stack_1_Fixture_Point_Peek(points) == P(2, -2));
+    EXPECT_TRUE(Call_System_Collections_Generic_Stack_1_Fixture_Point_Contains_T(points, P(1, -1)));
+    EXPECT_FALSE(Call_System_Collections_Generic_Stack_1_Fixture_Point_Contains_T(points, P(3, -3)));
+
+    // Queue<short>: front to back, two-byte elements.
+    auto* shorts = New_System_Collections_Generic_Queue_1_Int16();
+    for (int16_t v : {1000, -2000, 3000})
+        Call_System_Collections_Generic_Queue_1_Int16_Enqueue_T(shorts, v);
+    EXPECT_EQ(Call_System_Collections_Generic_Queue_1_Int16_Dequeue(shorts), 1000);
+    EXPECT_EQ(Call_System_Collections_Generic_Queue_1_Int16_Peek(shorts), -2000);
+    EXPECT_EQ(ElementSize(shorts->_array), sizeof(int16_t));
+    EXPECT_EQ(Unboxed<int16_t>(Enumerate(AsObject(shorts))), (std::vector<int16_t>{-2000, 3000}));
+
+    // Comparer<short>.Default and EqualityComparer<short>.Default: made once, of the default classes.
+    auto* order = Call_System_Collections_Generic_Comparer_1_Int16_get_Default();
+    EXPECT_EQ(Call_System_Collections_Generic_Comparer_1_Int16_get_Default(), order);
+    EXPECT_EQ(AsObject(order)->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultComparer_1_Int16));
+    auto* equality = Call_System_Collections_Generic_EqualityComparer_1_Int16_get_Default();
+    EXPECT_EQ(Call_System_Collections_Generic_EqualityComparer_1_Int16_get_Default(), equality);
+    EXPECT_EQ(AsObject(equality)->klass,
+              ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultEqualityComparer_1_Int16));
+    auto* defaultOrder = Cast_System_Collections_Generic_DefaultComparer_1_Int16(order);
+    auto* defaultEquality = Cast_System_Collections_Generic_DefaultEqualityComparer_1_Int16(equality);
+    struct ShortCase
+    {
+        int16_t a, b;
+        int32_t sign;
+    };
+    const ShortCase cases[] = {{-5, 3, -1}, {3, 3, 0}, {INT16_MAX, INT16_MIN, 1}, {INT16_MIN, -1, -1}};
+    for (const ShortCase& c : cases)
+    {
+        const int32_t compared =
+            CallVirtual_System_Collections_Generic_DefaultComparer_1_Int16_Compare_T_T(defaultOrder, c.a, c.b);
+        EXPECT_EQ((compared > 0) - (compared < 0), c.sign) << c.a << " " << c.b;
+        EXPECT_EQ(CallVirtual_System_Collections_Generic_DefaultEqualityComparer_1_Int16_Equals_T_T(defaultEquality,
+                                                                                                    c.a, c.b),
+                  c.sign == 0)
+            << c.a << " " << c.b;
+    }
+}
+
 TEST_F(CorlibCollectionTest, BoxedValuesInReferenceCollectionsUseTheirOwnEquals)
 {
     // Residue's Equals and GetHashCode take the unboxed value; ids equal modulo 10 are equal.
