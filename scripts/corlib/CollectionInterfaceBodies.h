@@ -1,7 +1,7 @@
 // The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
 // those of their own body headers (the explicit IsReadOnly, HashSet's explicit Add, CopyTo, the views'
-// explicit refused mutators): templates, and one macro per collection that ZENTU_HASH_SET_BODIES and
-// ZENTU_DICTIONARY_BODIES write out with the rest of each instance (List<T>'s class template has its own). An explicit
+// explicit refused mutators): templates, and the macro that ZENTU_HASH_SET_BODIES writes out with the rest
+// of each instance (the class templates of List<T> and the dictionary's views have their own). An explicit
 // implementation's C++ name ends in its managed name, "System.Collections.Generic.ICollection<T>.Add" as
 // System_Collections_Generic_ICollectionU3CTU3E_Add.
 #pragma once
@@ -128,45 +128,4 @@ void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray*
         const zentu::vm::ZentuMethod*)                                                                                 \
     {                                                                                                                  \
         corlib::interfaces::HashSetCopyTo<E>(self, array_, arrayIndex_);                                               \
-    }
-
-// The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
-// explicitly read-only with the mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
-#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)          \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Value, V, _values, corlib::interfaces::kValueCollectionMutation)
-
-// The C++ name of a view's explicit ICollection<TKey> / ICollection<TValue> member.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                             \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
-// ... of one that takes an item.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, NAME)                                                        \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME##_T##WHAT
-
-#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                       \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                 \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
-    {                                                                                                                  \
-        return true;                                                                                                   \
-    }                                                                                                                  \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Add)(                                                       \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Remove)(                                                    \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                          \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_CopyTo_T##WHAT##Array_Int32(            \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self,                                 \
-        zentu::vm::ManagedArray* array_, int32_t index_, const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        corlib::interfaces::ViewCopyTo<E>(self->_dictionary, self->_dictionary->ARRAY, array_, index_);                \
     }
