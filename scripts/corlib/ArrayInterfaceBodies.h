@@ -1,9 +1,8 @@
 // A one-dimensional array's generic interface bodies (System.Array's 13 "InternalArray__" methods) and
-// Array.InternalEnumerator<T>: templates and the macro that writes one element instance. A program writes
-// out its own with
-//   ZENTU_ARRAY_INTERFACE_BODIES(Single, float)   // the 13 methods over float and InternalEnumerator<float>
-// after declaring `instance method Array.InternalArray__...<float>` for each and
-// `instance Array.InternalEnumerator<float>`.
+// Array.InternalEnumerator<T>: templates over the element's C++ type, and the class templates zentu-gen
+// writes every element instance's bodies over (System.decl names them with bodies(...)). A program that
+// uses a float[] as IList<float> declares `instance method Array.InternalArray__...<float>` for each of
+// the 13 and `instance Array.InternalEnumerator<float>`, and writes nothing else.
 #pragma once
 
 #include "mscorlib.gen.h"
@@ -76,15 +75,39 @@ inline void CopyTo(System_Array_t* self, zentu::vm::ManagedArray* destination, i
 
 // The enumerator class comes from the method's own context: over the interface's argument, so a string[]
 // seen as IEnumerable<object> hands out an IEnumerator<object>. The slot's record is the array class's
-// copy of the instance, which has no context of its own; the instance's record has.
-template <typename En>
-zentu::vm::ManagedObject* NewEnumerator(System_Array_t* self, const zentu::vm::ZentuMethod* method,
-                                        int32_t fallbackType)
+// copy of the instance, which has no context of its own; the instance's record has. Without either, a
+// reference array gets InternalEnumerator<object>, a value array the instance over its element class.
+template <typename E>
+zentu::vm::ManagedClass* EnumeratorClass(System_Array_t* self, const zentu::vm::ZentuMethod* method)
 {
-    zentu::vm::ManagedClass* klass = zentu::vm::ZentuTypeFromIndex(fallbackType);
     if (method && (method->bits & 2u) && method->genericMethod)
-        klass = zentu::vm::ZentuMethodGetRgctxClass(zentu::vm::ZentuGenericMethodGetMethod(method->genericMethod), 0);
-    auto* enumerator = reinterpret_cast<En*>(zentu::vm::ZentuObjectNew(klass));
+        return zentu::vm::ZentuMethodGetRgctxClass(zentu::vm::ZentuGenericMethodGetMethod(method->genericMethod), 0);
+    if constexpr (std::is_pointer_v<E>)
+        return zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Array_InternalEnumerator_1_Object);
+    else
+    {
+        // The array's IList<T> (or any of its generic interfaces) carries T as its class argument.
+        zentu::vm::ManagedClass* arrayClass = AsArray(self)->object.klass;
+        zentu::vm::ZentuClassSetupInterfaces(arrayClass);
+        for (uint16_t i = 0; i < arrayClass->interfacesCount; ++i)
+        {
+            zentu::vm::ManagedClass* face = arrayClass->implementedInterfaces[i];
+            if (face->genericClass && face->genericClass->context.classInst->typeArgc == 1 &&
+                zentu::vm::ZentuClassFromType(face->genericClass->context.classInst->typeArgv[0]) ==
+                    arrayClass->elementClass)
+                return zentu::vm::ZentuGenericClassGetClass(zentu::vm::ZentuGenericClassGet(
+                    zentu::gen::kTypeDef_System_Array_InternalEnumerator_1, face->genericClass->context.classInst));
+        }
+        RaiseInvalidOperation(kCantHappen);
+    }
+}
+
+template <typename E>
+zentu::vm::ManagedObject* NewEnumerator(System_Array_t* self, const zentu::vm::ZentuMethod* method)
+{
+    // Every instance's struct has the same fields: _array and _index (the element is read from the array).
+    auto* enumerator = reinterpret_cast<System_Array_InternalEnumerator_1_Object_t*>(
+        zentu::vm::ZentuObjectNew(EnumeratorClass<E>(self, method)));
     enumerator->_array = self;
     enumerator->_index = -1;
     return reinterpret_cast<zentu::vm::ManagedObject*>(enumerator);
@@ -114,101 +137,51 @@ void End(En* enumerator)
 {
     enumerator->_index = Length(AsArray(enumerator->_array));
 }
-} // namespace corlib::arrayiface
+// The bodies of every element instance of the 13 methods; Self is System.Array's struct, E the element's
+// C++ type as the generated prototypes give it (a reference is zentu::vm::ManagedObject*).
+template <typename Self, typename E>
+struct InterfaceBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
 
-// The bodies over one element instance; E is the element's C++ type as the generated prototypes give it
-// (a reference is zentu::vm::ManagedObject*). Needs the instance lines named above; a missing one stops the
-// build at the static_assert or at an undeclared constant.
-#define ZENTU_ARRAY_INTERFACE_BODIES(SUFFIX, E)                                                                        \
-    static_assert(zentu::gen::kToken_System_Array_InternalArray_IEnumerable_GetEnumerator_##SUFFIX != 0u,              \
-                  "declare the instance method Array.InternalArray__IEnumerable_GetEnumerator<...>");                  \
-    static_assert(zentu::gen::kToken_System_Array_InternalEnumerator_1_##SUFFIX##_MoveNext != 0u,                      \
-                  "declare the instance Array.InternalEnumerator<...>");                                               \
-    int32_t System_Array_InternalArray_ICollection_get_Count_##SUFFIX(System_Array_t* self,                            \
-                                                                      const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                  \
-        return corlib::collections::Length(corlib::arrayiface::AsArray(self));                                         \
-    }                                                                                                                  \
-    bool System_Array_InternalArray_ICollection_Contains_T_##SUFFIX(System_Array_t* self, E item_,                     \
-                                                                    const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-        return corlib::arrayiface::IndexOf<E>(self, item_) >= 0;                                                       \
-    }                                                                                                                  \
-    E System_Array_InternalArray_get_Item_Int32_##SUFFIX(System_Array_t* self, int32_t index_,                         \
-                                                         const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        return corlib::arrayiface::GetItem<E>(self, index_);                                                           \
-    }                                                                                                                  \
-    void System_Array_InternalArray_set_Item_Int32_T_##SUFFIX(System_Array_t* self, int32_t index_, E item_,           \
-                                                              const zentu::vm::ZentuMethod*)                           \
-    {                                                                                                                  \
-        corlib::arrayiface::SetItem<E>(self, index_, item_);                                                           \
-    }                                                                                                                  \
-    int32_t System_Array_InternalArray_IndexOf_T_##SUFFIX(System_Array_t* self, E item_,                               \
-                                                          const zentu::vm::ZentuMethod*)                               \
-    {                                                                                                                  \
-        return corlib::arrayiface::IndexOf<E>(self, item_);                                                            \
-    }                                                                                                                  \
-    bool System_Array_InternalArray_ICollection_get_IsReadOnly_##SUFFIX(System_Array_t*,                               \
-                                                                        const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return true;                                                                                                   \
-    }                                                                                                                  \
-    void System_Array_InternalArray_ICollection_Add_T_##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)      \
-    {                                                                                                                  \
-        corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                         \
-    }                                                                                                                  \
-    void System_Array_InternalArray_ICollection_Clear_##SUFFIX(System_Array_t*, const zentu::vm::ZentuMethod*)         \
-    {                                                                                                                  \
-        corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kReadOnly);                                          \
-    }                                                                                                                  \
-    void System_Array_InternalArray_ICollection_CopyTo_TArray_Int32_##SUFFIX(                                          \
-        System_Array_t* self, zentu::vm::ManagedArray* array_, int32_t arrayIndex_, const zentu::vm::ZentuMethod*)     \
-    {                                                                                                                  \
-        corlib::arrayiface::CopyTo(self, array_, arrayIndex_);                                                         \
-    }                                                                                                                  \
-    bool System_Array_InternalArray_ICollection_Remove_T_##SUFFIX(System_Array_t*, E, const zentu::vm::ZentuMethod*)   \
-    {                                                                                                                  \
-        corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                         \
-    }                                                                                                                  \
-    void System_Array_InternalArray_Insert_Int32_T_##SUFFIX(System_Array_t*, int32_t, E,                               \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-        corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                         \
-    }                                                                                                                  \
-    void System_Array_InternalArray_RemoveAt_Int32_##SUFFIX(System_Array_t*, int32_t, const zentu::vm::ZentuMethod*)   \
-    {                                                                                                                  \
-        corlib::arrayiface::RaiseNotSupported(corlib::arrayiface::kFixedSize);                                         \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject* System_Array_InternalArray_IEnumerable_GetEnumerator_##SUFFIX(                           \
-        System_Array_t* self, const zentu::vm::ZentuMethod* method)                                                    \
-    {                                                                                                                  \
-        return corlib::arrayiface::NewEnumerator<System_Array_InternalEnumerator_1_##SUFFIX##_t>(                      \
-            self, method, zentu::gen::kType_System_Array_InternalEnumerator_1_##SUFFIX);                               \
-    }                                                                                                                  \
-    bool System_Array_InternalEnumerator_1_##SUFFIX##_MoveNext(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,   \
-                                                               const zentu::vm::ZentuMethod*)                          \
-    {                                                                                                                  \
-        return corlib::arrayiface::MoveNext(self);                                                                     \
-    }                                                                                                                  \
-    void System_Array_InternalEnumerator_1_##SUFFIX##_Reset(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,      \
-                                                            const zentu::vm::ZentuMethod*)                             \
-    {                                                                                                                  \
-        self->_index = -1;                                                                                             \
-    }                                                                                                                  \
-    void System_Array_InternalEnumerator_1_##SUFFIX##_Dispose(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,    \
-                                                              const zentu::vm::ZentuMethod*)                           \
-    {                                                                                                                  \
-        corlib::arrayiface::End(self);                                                                                 \
-    }                                                                                                                  \
-    E System_Array_InternalEnumerator_1_##SUFFIX##_get_Current(System_Array_InternalEnumerator_1_##SUFFIX##_t* self,   \
-                                                               const zentu::vm::ZentuMethod*)                          \
-    {                                                                                                                  \
-        return corlib::arrayiface::Current<E>(self);                                                                   \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject* System_Array_InternalEnumerator_1_##SUFFIX##_System_Collections_IEnumerator_get_Current( \
-        System_Array_InternalEnumerator_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                           \
-    {                                                                                                                  \
-        return corlib::collections::BoxAs(corlib::collections::ArgumentClass(self),                                    \
-                                          corlib::arrayiface::Current<E>(self));                                       \
+    static int32_t InternalArray_ICollection_get_Count(Self* self, Method) { return Length(AsArray(self)); }
+    static bool InternalArray_ICollection_Contains_T(Self* self, E item, Method) { return IndexOf<E>(self, item) >= 0; }
+    static E InternalArray_get_Item_Int32(Self* self, int32_t index, Method) { return GetItem<E>(self, index); }
+    static void InternalArray_set_Item_Int32_T(Self* self, int32_t index, E item, Method)
+    {
+        SetItem<E>(self, index, item);
     }
+    static int32_t InternalArray_IndexOf_T(Self* self, E item, Method) { return IndexOf<E>(self, item); }
+    static bool InternalArray_ICollection_get_IsReadOnly(Self*, Method) { return true; }
+    static void InternalArray_ICollection_Add_T(Self*, E, Method) { RaiseNotSupported(kFixedSize); }
+    static void InternalArray_ICollection_Clear(Self*, Method) { RaiseNotSupported(kReadOnly); }
+    static void InternalArray_ICollection_CopyTo_TArray_Int32(Self* self, zentu::vm::ManagedArray* array,
+                                                              int32_t arrayIndex, Method)
+    {
+        CopyTo(self, array, arrayIndex);
+    }
+    static bool InternalArray_ICollection_Remove_T(Self*, E, Method) { RaiseNotSupported(kFixedSize); }
+    static void InternalArray_Insert_Int32_T(Self*, int32_t, E, Method) { RaiseNotSupported(kFixedSize); }
+    static void InternalArray_RemoveAt_Int32(Self*, int32_t, Method) { RaiseNotSupported(kFixedSize); }
+    static zentu::vm::ManagedObject* InternalArray_IEnumerable_GetEnumerator(Self* self, Method method)
+    {
+        return NewEnumerator<E>(self, method);
+    }
+};
+
+// ... and of every closed Array.InternalEnumerator<T>.
+template <typename Self, typename E>
+struct EnumeratorBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static bool MoveNext(Self* self, Method) { return arrayiface::MoveNext(self); }
+    static void Reset(Self* self, Method) { self->_index = -1; }
+    static void Dispose(Self* self, Method) { End(self); }
+    static E get_Current(Self* self, Method) { return Current<E>(self); }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        return BoxAs(ArgumentClass(self), Current<E>(self));
+    }
+};
+} // namespace corlib::arrayiface

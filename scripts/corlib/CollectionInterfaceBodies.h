@@ -1,9 +1,8 @@
 // The ICollection<T> members of List<T>, HashSet<T> and Dictionary's key and value collections beyond
 // those of their own body headers (the explicit IsReadOnly, HashSet's explicit Add, CopyTo, the views'
-// explicit refused mutators): templates, and the macro that ZENTU_DICTIONARY_BODIES writes out with the rest
-// of each instance (the class templates of List<T> and HashSet<T> have their own). An explicit
-// implementation's C++ name ends in its managed name, "System.Collections.Generic.ICollection<T>.Add" as
-// System_Collections_Generic_ICollectionU3CTU3E_Add.
+// explicit refused mutators): templates that the class templates of List<T>, HashSet<T> and the
+// dictionary's views call. An explicit implementation's C++ name ends in its managed name,
+// "System.Collections.Generic.ICollection<T>.Add" as System_Collections_Generic_ICollectionU3CTU3E_Add.
 #pragma once
 
 #include <type_traits>
@@ -109,44 +108,3 @@ void ViewCopyTo(D* d, zentu::vm::ManagedArray* entries, zentu::vm::ManagedArray*
             out.Store(Elements<E>(entries)[i]);
 }
 } // namespace corlib::interfaces
-
-// The ICollection<TKey> / ICollection<TValue> members of Dictionary<SUFFIX>.KeyCollection and .ValueCollection:
-// explicitly read-only with the mutators refused, CopyTo in entry order. K and V as in ZENTU_DICTIONARY_BODIES.
-#define ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)                                                                \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Key, K, _keys, corlib::interfaces::kKeyCollectionMutation)          \
-    ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, Value, V, _values, corlib::interfaces::kValueCollectionMutation)
-
-// The C++ name of a view's explicit ICollection<TKey> / ICollection<TValue> member.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, NAME)                                                             \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME
-// ... of one that takes an item.
-#define ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, NAME)                                                        \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_System_Collections_Generic_ICollectionU3CT##WHAT##U3E_##NAME##_T##WHAT
-
-#define ZENTU_DICTIONARY_VIEW_INTERFACE_BODIES(SUFFIX, WHAT, E, ARRAY, MUTATION)                                       \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, get_IsReadOnly)(                                                 \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
-    {                                                                                                                  \
-        return true;                                                                                                   \
-    }                                                                                                                  \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Add)(                                                       \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    bool ZENTU_DICTIONARY_VIEW_EXPLICIT_ITEM(SUFFIX, WHAT, Remove)(                                                    \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, E, const zentu::vm::ZentuMethod*)    \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    void ZENTU_DICTIONARY_VIEW_EXPLICIT(SUFFIX, WHAT, Clear)(                                                          \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)       \
-    {                                                                                                                  \
-        corlib::interfaces::RaiseNotSupported(MUTATION);                                                               \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_CopyTo_T##WHAT##Array_Int32(            \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self,                                 \
-        zentu::vm::ManagedArray* array_, int32_t index_, const zentu::vm::ZentuMethod*)                                \
-    {                                                                                                                  \
-        corlib::interfaces::ViewCopyTo<E>(self->_dictionary, self->_dictionary->ARRAY, array_, index_);                \
-    }

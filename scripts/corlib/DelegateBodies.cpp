@@ -1,5 +1,5 @@
-// Delegate.Combine/Remove over the chain through MulticastDelegate.prev (newest first), Action's bodies,
-// and the class library's own instances of the generic delegates (Int32 and the shared reference form).
+// Delegate.Combine/Remove over the chain through MulticastDelegate.prev (newest first) and Action's bodies
+// (the generic delegates' come from DelegateBodies.h's class templates).
 #include "scripts/corlib/DelegateBodies.h"
 #include "libzentu/vm/Exception.h"
 
@@ -97,10 +97,3 @@ void System_Action_Invoke(System_Action_t* self, const ZentuMethod*)
 {
     corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
 }
-
-ZENTU_ELEMENT_DELEGATE_BODIES(Int32, int32_t)
-ZENTU_ELEMENT_DELEGATE_BODIES(Object, ManagedObject*)
-ZENTU_FUNC_BODIES(Int32, int32_t)
-ZENTU_FUNC_BODIES(Object, ManagedObject*)
-ZENTU_FUNC2_BODIES(Int32_Int32, int32_t, int32_t)
-ZENTU_FUNC2_BODIES(Object_Object, ManagedObject*, ManagedObject*)

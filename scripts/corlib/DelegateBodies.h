@@ -1,9 +1,8 @@
 // The constructor and Invoke of the generic delegates Action<T>, Func<TResult>, Func<T, TResult>,
-// Predicate<T> and Comparison<T>: the chain call and the macros that write one instance's bodies. A
-// program writes out, for example,
-//   ZENTU_ELEMENT_DELEGATE_BODIES(Single, float)   // Action<float>, Predicate<float>, Comparison<float>
-//   ZENTU_FUNC2_BODIES(Int32_Single, int32_t, float) // Func<int, float>
-// A combined delegate is a chain through MulticastDelegate.prev, newest first (see DelegateBodies.cpp).
+// Predicate<T> and Comparison<T>: the chain call and the class templates zentu-gen writes every closed
+// instance's bodies over (`instance Predicate<float>;` is all a program writes), and the two macros the
+// bodies of non-generic delegates use. A combined delegate is a chain through MulticastDelegate.prev,
+// newest first (see DelegateBodies.cpp).
 #pragma once
 
 #include <cstdint>
@@ -55,10 +54,64 @@ R InvokeChain(System_MulticastDelegate_t* d, A... args)
     return reinterpret_cast<R (*)(A..., const zentu::vm::ZentuMethod*)>(d->method_ptr)(args..., target);
 }
 
+// The bodies of every closed generic delegate (System.decl names them with bodies(...)): Self is the
+// instance's struct, the rest the C++ types of its arguments as the prototypes give them.
+template <typename Self>
+struct DelegateCtor
+{
+    static void ctor_Object_IntPtr(Self* self, zentu::vm::ManagedObject* object, intptr_t method,
+                                   const zentu::vm::ZentuMethod*)
+    {
+        SetTarget(Chain(self), object, method);
+    }
+    static System_MulticastDelegate_t* Chain(Self* self) { return reinterpret_cast<System_MulticastDelegate_t*>(self); }
+};
+
+template <typename Self, typename T>
+struct ActionBodies : DelegateCtor<Self>
+{
+    static void Invoke_T(Self* self, T obj, const zentu::vm::ZentuMethod*)
+    {
+        InvokeChain<void>(ActionBodies::Chain(self), obj);
+    }
+};
+
+template <typename Self, typename R>
+struct FuncBodies : DelegateCtor<Self>
+{
+    static R Invoke(Self* self, const zentu::vm::ZentuMethod*) { return InvokeChain<R>(FuncBodies::Chain(self)); }
+};
+
+template <typename Self, typename T, typename R>
+struct Func2Bodies : DelegateCtor<Self>
+{
+    static R Invoke_T(Self* self, T arg, const zentu::vm::ZentuMethod*)
+    {
+        return InvokeChain<R>(Func2Bodies::Chain(self), arg);
+    }
+};
+
+template <typename Self, typename T>
+struct PredicateBodies : DelegateCtor<Self>
+{
+    static bool Invoke_T(Self* self, T obj, const zentu::vm::ZentuMethod*)
+    {
+        return InvokeChain<bool>(PredicateBodies::Chain(self), obj);
+    }
+};
+
+template <typename Self, typename T>
+struct ComparisonBodies : DelegateCtor<Self>
+{
+    static int32_t Invoke_T_T(Self* self, T x, T y, const zentu::vm::ZentuMethod*)
+    {
+        return InvokeChain<int32_t>(ComparisonBodies::Chain(self), x, y);
+    }
+};
 } // namespace corlib::delegates
 
-// The constructor of the delegate whose C++ name is NAME; a delegate instance without its instance line
-// stops the build at the static_assert, which names its Invoke token.
+// The constructor of a non-generic delegate whose C++ name is NAME (a generic one's come from the templates
+// above); a delegate without its instance line stops the build at the static_assert.
 #define ZENTU_DELEGATE_CTOR(NAME)                                                                                      \
     static_assert(zentu::gen::kToken_##NAME##_ctor_Object_IntPtr != 0u, "declare the delegate's instance line");       \
     void NAME##_ctor_Object_IntPtr(NAME##_t* self, zentu::vm::ManagedObject* object_, intptr_t method_,                \
@@ -68,50 +121,3 @@ R InvokeChain(System_MulticastDelegate_t* d, A... args)
     }
 
 #define ZENTU_DELEGATE_CHAIN(THIS) reinterpret_cast<System_MulticastDelegate_t*>(THIS)
-
-// Action<T> over SUFFIX.
-#define ZENTU_ACTION_BODIES(SUFFIX, T)                                                                                 \
-    ZENTU_DELEGATE_CTOR(System_Action_1_##SUFFIX)                                                                      \
-    void System_Action_1_##SUFFIX##_Invoke_T(System_Action_1_##SUFFIX##_t* self, T obj_,                               \
-                                             const zentu::vm::ZentuMethod*)                                            \
-    {                                                                                                                  \
-        corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), obj_);                                        \
-    }
-
-// Func<TResult> over SUFFIX (the result type).
-#define ZENTU_FUNC_BODIES(SUFFIX, R)                                                                                   \
-    ZENTU_DELEGATE_CTOR(System_Func_1_##SUFFIX)                                                                        \
-    R System_Func_1_##SUFFIX##_Invoke(System_Func_1_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(self));                                          \
-    }
-
-// Func<T, TResult>; SUFFIX names both (Int32_Single for Func<int, float>).
-#define ZENTU_FUNC2_BODIES(SUFFIX, T, R)                                                                               \
-    ZENTU_DELEGATE_CTOR(System_Func_2_##SUFFIX)                                                                        \
-    R System_Func_2_##SUFFIX##_Invoke_T(System_Func_2_##SUFFIX##_t* self, T arg_, const zentu::vm::ZentuMethod*)       \
-    {                                                                                                                  \
-        return corlib::delegates::InvokeChain<R>(ZENTU_DELEGATE_CHAIN(self), arg_);                                    \
-    }
-
-#define ZENTU_PREDICATE_BODIES(SUFFIX, T)                                                                              \
-    ZENTU_DELEGATE_CTOR(System_Predicate_1_##SUFFIX)                                                                   \
-    bool System_Predicate_1_##SUFFIX##_Invoke_T(System_Predicate_1_##SUFFIX##_t* self, T obj_,                         \
-                                                const zentu::vm::ZentuMethod*)                                         \
-    {                                                                                                                  \
-        return corlib::delegates::InvokeChain<bool>(ZENTU_DELEGATE_CHAIN(self), obj_);                                 \
-    }
-
-#define ZENTU_COMPARISON_BODIES(SUFFIX, T)                                                                             \
-    ZENTU_DELEGATE_CTOR(System_Comparison_1_##SUFFIX)                                                                  \
-    int32_t System_Comparison_1_##SUFFIX##_Invoke_T_T(System_Comparison_1_##SUFFIX##_t* self, T x_, T y_,              \
-                                                      const zentu::vm::ZentuMethod*)                                   \
-    {                                                                                                                  \
-        return corlib::delegates::InvokeChain<int32_t>(ZENTU_DELEGATE_CHAIN(self), x_, y_);                            \
-    }
-
-// The three delegates List<T> calls (Sort, Find, ForEach).
-#define ZENTU_ELEMENT_DELEGATE_BODIES(SUFFIX, T)                                                                       \
-    ZENTU_ACTION_BODIES(SUFFIX, T)                                                                                     \
-    ZENTU_PREDICATE_BODIES(SUFFIX, T)                                                                                  \
-    ZENTU_COMPARISON_BODIES(SUFFIX, T)

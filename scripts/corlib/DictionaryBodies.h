@@ -1,8 +1,10 @@
 // System.Collections.Generic.Dictionary<TKey, TValue> with KeyValuePair, its enumerator and its key and
-// value collections: templates over the key and value C++ types and the macro that writes one instance's
-// bodies. A program writes out
-//   ZENTU_DICTIONARY_BODIES(Int32_Single, int32_t, float)   // Dictionary<int, float> and its companions
-// (the suffix is the instance's generated one: argument short names joined by '_').
+// value collections: templates over the key and value C++ types, and the class templates zentu-gen writes
+// every closed instance's bodies over (Collections.decl names them with bodies(...)). A program declares
+//   instance Dictionary<int, float>;   // and KeyValuePair<int, float>, Dictionary<int, float>.Enumerator,
+//                                      // .KeyCollection, .KeyCollection.Enumerator, .ValueCollection and
+//                                      // .ValueCollection.Enumerator
+// and writes nothing else.
 #pragma once
 
 #include <cstring>
@@ -205,12 +207,6 @@ bool MoveNext(En* enumerator, Take take)
     return NextLiveSlot(enumerator, enumerator->_dictionary, enumerator->_dictionary->_count, take);
 }
 
-// The class a KeyValuePair body runs for: its method record's when given, else the written-out instance.
-inline zentu::vm::ManagedClass* PairClass(const zentu::vm::ZentuMethod* method, int32_t fallbackType)
-{
-    return method && method->klass ? method->klass : zentu::vm::ZentuTypeFromIndex(fallbackType);
-}
-
 // "[key, value]" through String.Format, so each part is its ToString and a null one is empty.
 template <typename K, typename V>
 zentu::vm::ManagedString* PairToString(zentu::vm::ManagedClass* pairClass, K key, V value)
@@ -221,223 +217,211 @@ zentu::vm::ManagedString* PairToString(zentu::vm::ManagedClass* pairClass, K key
     return Call_System_String_Format_String_Object_Object(zentu::vm::ZentuStringNewFromCString("[{0}, {1}]"), boxedKey,
                                                           boxedValue);
 }
+// The bodies of every closed Dictionary<TKey, TValue>; Self is the instance's struct, K and V the key's and
+// value's C++ types as the prototypes give them (a reference is zentu::vm::ManagedObject*).
+template <typename Self, typename K, typename V>
+struct DictionaryBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using Enumerator =
+        typename zentu::gen::NestedType<Self,
+                                        zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_Enumerator>::type;
+
+    static void ctor(Self* self, Method) { self->_freeList = -1; }
+    static int32_t get_Count(Self* self, Method) { return Count(self); }
+    static V get_Item_TKey(Self* self, K key, Method) { return Get<K, V>(self, key); }
+    static void set_Item_TKey_TValue(Self* self, K key, V value, Method) { Insert<K, V>(self, key, value, false); }
+    static void Add_TKey_TValue(Self* self, K key, V value, Method) { Insert<K, V>(self, key, value, true); }
+    static bool ContainsKey_TKey(Self* self, K key, Method) { return FindEntry<K, V>(self, key) >= 0; }
+    static bool ContainsValue_TValue(Self* self, V value, Method) { return ContainsValue<K, V>(self, value); }
+    static bool TryGetValue_TKey_TValueRef(Self* self, K key, V* value, Method)
+    {
+        return TryGetValue<K, V>(self, key, value);
+    }
+    static bool Remove_TKey(Self* self, K key, Method) { return dictionary::Remove<K, V>(self, key); }
+    static void Clear(Self* self, Method) { dictionary::Clear<K, V>(self); }
+    static Enumerator* GetEnumerator(Self* self, Method)
+    {
+        return NewEnumerator<Enumerator>(self, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_Enumerator);
+    }
+    static auto* get_Keys(Self* self, Method)
+    {
+        return View(self, self->_keyCollection,
+                    zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_KeyCollection);
+    }
+    static auto* get_Values(Self* self, Method)
+    {
+        return View(self, self->_valueCollection,
+                    zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_ValueCollection);
+    }
+};
+
+// ... of every closed KeyValuePair<TKey, TValue> (a struct: its class comes from the method record).
+template <typename Self, typename K, typename V>
+struct KeyValuePairBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static void ctor_TKey_TValue(Self* self, K key, V value, Method)
+    {
+        self->key = key;
+        self->value = value;
+    }
+    static K get_Key(Self* self, Method) { return self->key; }
+    static V get_Value(Self* self, Method) { return self->value; }
+    // Called without its method record (straight from C++), it runs again through the typed helper, which
+    // passes the instance's own.
+    static zentu::vm::ManagedString* ToString(Self* self, Method method)
+    {
+        if (!method || !method->klass)
+            return Call_System_Collections_Generic_KeyValuePair_2_ToString(self);
+        return PairToString<K, V>(method->klass, self->key, self->value);
+    }
+};
+
+// ... of every closed Dictionary<TKey, TValue>.Enumerator.
+template <typename Self, typename K, typename V>
+struct EnumeratorBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+
+    static bool MoveNext(Self* self, Method)
+    {
+        return dictionary::MoveNext(self,
+                                    [self](int32_t i)
+                                    {
+                                        self->_current.key = Elements<K>(self->_dictionary->_keys)[i];
+                                        self->_current.value = Elements<V>(self->_dictionary->_values)[i];
+                                    });
+    }
+    static void Reset(Self* self, Method) { ResetWalk(self, self->_dictionary); }
+    static void Dispose(Self*, Method) {}
+    static auto get_Current(Self* self, Method) { return self->_current; }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        RequireInWalk(self, self->_dictionary->_count);
+        return BoxAs(SiblingClass(self->_dictionary, zentu::gen::kTypeDef_System_Collections_Generic_KeyValuePair_2),
+                     self->_current);
+    }
+};
+
+// What Keys and Values share: the view over the dictionary's keys (Argument 0) or values (1), E their
+// C++ type, EnumeratorDefinition its enumerator's type definition. ICollection<T> is read-only: the
+// explicit mutators throw NotSupportedException.
+template <typename Self, typename K, typename V, uint32_t Argument, int32_t EnumeratorDefinition>
+struct ViewBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using E = std::conditional_t<Argument == 0, K, V>;
+    using Enumerator = typename zentu::gen::NestedType<Self, EnumeratorDefinition>::type;
+
+    static zentu::vm::ManagedArray* Entries(Self* self)
+    {
+        return Argument == 0 ? self->_dictionary->_keys : self->_dictionary->_values;
+    }
+    static const char* Mutation()
+    {
+        return Argument == 0 ? interfaces::kKeyCollectionMutation : interfaces::kValueCollectionMutation;
+    }
+
+    static int32_t get_Count(Self* self, Method) { return Count(self->_dictionary); }
+    static Enumerator* GetEnumerator(Self* self, Method)
+    {
+        return NewEnumerator<Enumerator>(self->_dictionary, EnumeratorDefinition);
+    }
+    static void CopyTo(Self* self, zentu::vm::ManagedArray* array, int32_t index)
+    {
+        interfaces::ViewCopyTo<E>(self->_dictionary, Entries(self), array, index);
+    }
+};
+
+// ... of every closed Dictionary<TKey, TValue>.KeyCollection.
+template <typename Self, typename K, typename V>
+struct KeyCollectionBodies
+    : ViewBodies<Self, K, V, 0, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_KeyCollection_Enumerator>
+{
+    using Base = ViewBodies<Self, K, V, 0,
+                            zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_KeyCollection_Enumerator>;
+    using Method = typename Base::Method;
+
+    static bool Contains_TKey(Self* self, K item, Method) { return FindEntry<K, V>(self->_dictionary, item) >= 0; }
+    static bool System_Collections_Generic_ICollectionU3CTKeyU3E_get_IsReadOnly(Self*, Method) { return true; }
+    static void System_Collections_Generic_ICollectionU3CTKeyU3E_Add_TKey(Self*, K, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static bool System_Collections_Generic_ICollectionU3CTKeyU3E_Remove_TKey(Self*, K, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static void System_Collections_Generic_ICollectionU3CTKeyU3E_Clear(Self*, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static void CopyTo_TKeyArray_Int32(Self* self, zentu::vm::ManagedArray* array, int32_t index, Method)
+    {
+        Base::CopyTo(self, array, index);
+    }
+};
+
+// ... of every closed Dictionary<TKey, TValue>.ValueCollection.
+template <typename Self, typename K, typename V>
+struct ValueCollectionBodies
+    : ViewBodies<Self, K, V, 1, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_ValueCollection_Enumerator>
+{
+    using Base = ViewBodies<Self, K, V, 1,
+                            zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_ValueCollection_Enumerator>;
+    using Method = typename Base::Method;
+
+    static bool Contains_TValue(Self* self, V item, Method) { return ContainsValue<K, V>(self->_dictionary, item); }
+    static bool System_Collections_Generic_ICollectionU3CTValueU3E_get_IsReadOnly(Self*, Method) { return true; }
+    static void System_Collections_Generic_ICollectionU3CTValueU3E_Add_TValue(Self*, V, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static bool System_Collections_Generic_ICollectionU3CTValueU3E_Remove_TValue(Self*, V, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static void System_Collections_Generic_ICollectionU3CTValueU3E_Clear(Self*, Method)
+    {
+        interfaces::RaiseNotSupported(Base::Mutation());
+    }
+    static void CopyTo_TValueArray_Int32(Self* self, zentu::vm::ManagedArray* array, int32_t index, Method)
+    {
+        Base::CopyTo(self, array, index);
+    }
+};
+
+// ... of the keys' or values' enumerator (Argument as in ViewBodies).
+template <typename Self, typename K, typename V, uint32_t Argument>
+struct ViewEnumeratorBodies
+{
+    using Method = const zentu::vm::ZentuMethod*;
+    using E = std::conditional_t<Argument == 0, K, V>;
+
+    static bool MoveNext(Self* self, Method)
+    {
+        return dictionary::MoveNext(self,
+                                    [self](int32_t i)
+                                    {
+                                        zentu::vm::ManagedArray* entries =
+                                            Argument == 0 ? self->_dictionary->_keys : self->_dictionary->_values;
+                                        self->_current = Elements<E>(entries)[i];
+                                    });
+    }
+    static void Reset(Self* self, Method) { ResetWalk(self, self->_dictionary); }
+    static void Dispose(Self*, Method) {}
+    static E get_Current(Self* self, Method) { return self->_current; }
+    static zentu::vm::ManagedObject* System_Collections_IEnumerator_get_Current(Self* self, Method)
+    {
+        RequireInWalk(self, self->_dictionary->_count);
+        return BoxAs(ArgumentClass(self->_dictionary, Argument), self->_current);
+    }
+};
+
+template <typename Self, typename K, typename V>
+using KeyEnumeratorBodies = ViewEnumeratorBodies<Self, K, V, 0>;
+template <typename Self, typename K, typename V>
+using ValueEnumeratorBodies = ViewEnumeratorBodies<Self, K, V, 1>;
 } // namespace corlib::dictionary
-
-// The dictionary's own bodies; the pair, enumerator and view bodies follow in ZENTU_DICTIONARY_COMPANION_BODIES.
-#define ZENTU_DICTIONARY_BODIES(SUFFIX, K, V)                                                                          \
-    ZENTU_DICTIONARY_TABLE_BODIES(SUFFIX, K, V)                                                                        \
-    ZENTU_DICTIONARY_COMPANION_BODIES(SUFFIX, K, V)                                                                    \
-    ZENTU_DICTIONARY_INTERFACE_BODIES(SUFFIX, K, V)
-
-#define ZENTU_DICTIONARY_TABLE_BODIES(SUFFIX, K, V)                                                                    \
-    void System_Collections_Generic_Dictionary_2_##SUFFIX##_ctor(                                                      \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-        self->_freeList = -1;                                                                                          \
-    }                                                                                                                  \
-    int32_t System_Collections_Generic_Dictionary_2_##SUFFIX##_get_Count(                                              \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-        return corlib::dictionary::Count(self);                                                                        \
-    }                                                                                                                  \
-    V System_Collections_Generic_Dictionary_2_##SUFFIX##_get_Item_TKey(                                                \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        return corlib::dictionary::Get<K, V>(self, key_);                                                              \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_##SUFFIX##_set_Item_TKey_TValue(                                      \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, V value_, const zentu::vm::ZentuMethod*)   \
-    {                                                                                                                  \
-        corlib::dictionary::Insert<K, V>(self, key_, value_, false);                                                   \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_##SUFFIX##_Add_TKey_TValue(                                           \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, V value_, const zentu::vm::ZentuMethod*)   \
-    {                                                                                                                  \
-        corlib::dictionary::Insert<K, V>(self, key_, value_, true);                                                    \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_ContainsKey_TKey(                                          \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        return corlib::dictionary::FindEntry<K, V>(self, key_) >= 0;                                                   \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_ContainsValue_TValue(                                      \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, V value_, const zentu::vm::ZentuMethod*)           \
-    {                                                                                                                  \
-        return corlib::dictionary::ContainsValue<K, V>(self, value_);                                                  \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_TryGetValue_TKey_TValueRef(                                \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, V* value_, const zentu::vm::ZentuMethod*)  \
-    {                                                                                                                  \
-        return corlib::dictionary::TryGetValue<K, V>(self, key_, value_);                                              \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_##SUFFIX##_Remove_TKey(                                               \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, K key_, const zentu::vm::ZentuMethod*)             \
-    {                                                                                                                  \
-        return corlib::dictionary::Remove<K, V>(self, key_);                                                           \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_##SUFFIX##_Clear(                                                     \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                     \
-    {                                                                                                                  \
-        corlib::dictionary::Clear<K, V>(self);                                                                         \
-    }
-
-// Needs the instance lines of KeyValuePair<K, V> and of Dictionary<K, V>.Enumerator, .KeyCollection,
-// .KeyCollection.Enumerator, .ValueCollection and .ValueCollection.Enumerator (checked as in ListBodies.h).
-#define ZENTU_DICTIONARY_COMPANION_BODIES(SUFFIX, K, V)                                                                \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ToString != 0u,              \
-                  "declare the instance KeyValuePair<..., ...>");                                                      \
-    static_assert(zentu::gen::kToken_System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_MoveNext != 0u,     \
-                  "declare the instance Dictionary<..., ...>.Enumerator");                                             \
-    void System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ctor_TKey_TValue(                                        \
-        System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, K key_, V value_, const zentu::vm::ZentuMethod*) \
-    {                                                                                                                  \
-        self->key = key_;                                                                                              \
-        self->value = value_;                                                                                          \
-    }                                                                                                                  \
-    K System_Collections_Generic_KeyValuePair_2_##SUFFIX##_get_Key(                                                    \
-        System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                  \
-        return self->key;                                                                                              \
-    }                                                                                                                  \
-    V System_Collections_Generic_KeyValuePair_2_##SUFFIX##_get_Value(                                                  \
-        System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                   \
-    {                                                                                                                  \
-        return self->value;                                                                                            \
-    }                                                                                                                  \
-    zentu::vm::ManagedString* System_Collections_Generic_KeyValuePair_2_##SUFFIX##_ToString(                           \
-        System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod* method)            \
-    {                                                                                                                  \
-        return corlib::dictionary::PairToString<K, V>(                                                                 \
-            corlib::dictionary::PairClass(method,                                                                      \
-                                          zentu::gen::kType_System_Collections_Generic_KeyValuePair_2_##SUFFIX),       \
-            self->key, self->value);                                                                                   \
-    }                                                                                                                  \
-    System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t*                                                   \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_GetEnumerator(                                              \
-            System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                 \
-    {                                                                                                                  \
-        return corlib::dictionary::NewEnumerator<System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t>(     \
-            self, zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_Enumerator);                            \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_MoveNext(                                       \
-        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)          \
-    {                                                                                                                  \
-        return corlib::dictionary::MoveNext(self,                                                                      \
-                                            [self](int32_t i)                                                          \
-                                            {                                                                          \
-                                                self->_current.key =                                                   \
-                                                    corlib::collections::Elements<K>(self->_dictionary->_keys)[i];     \
-                                                self->_current.value =                                                 \
-                                                    corlib::collections::Elements<V>(self->_dictionary->_values)[i];   \
-                                            });                                                                        \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_Reset(                                          \
-        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)          \
-    {                                                                                                                  \
-        corlib::collections::ResetWalk(self, self->_dictionary);                                                       \
-    }                                                                                                                  \
-    void System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_Dispose(                                        \
-        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t*, const zentu::vm::ZentuMethod*)               \
-    {                                                                                                                  \
-    }                                                                                                                  \
-    System_Collections_Generic_KeyValuePair_2_##SUFFIX##_t                                                             \
-        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_get_Current(                                     \
-            System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)      \
-    {                                                                                                                  \
-        return self->_current;                                                                                         \
-    }                                                                                                                  \
-    zentu::vm::ManagedObject*                                                                                          \
-        System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current(      \
-            System_Collections_Generic_Dictionary_2_Enumerator_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)      \
-    {                                                                                                                  \
-        corlib::collections::RequireInWalk(self, self->_dictionary->_count);                                           \
-        return corlib::collections::BoxAs(                                                                             \
-            corlib::collections::SiblingClass(self->_dictionary,                                                       \
-                                              zentu::gen::kTypeDef_System_Collections_Generic_KeyValuePair_2),         \
-            self->_current);                                                                                           \
-    }                                                                                                                  \
-    ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, Key, K, _keys, key)                                                     \
-    ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, Value, V, _values, value)                                               \
-    bool System_Collections_Generic_Dictionary_2_KeyCollection_##SUFFIX##_Contains_TKey(                               \
-        System_Collections_Generic_Dictionary_2_KeyCollection_##SUFFIX##_t* self, K item_,                             \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        return corlib::dictionary::FindEntry<K, V>(self->_dictionary, item_) >= 0;                                     \
-    }                                                                                                                  \
-    bool System_Collections_Generic_Dictionary_2_ValueCollection_##SUFFIX##_Contains_TValue(                           \
-        System_Collections_Generic_Dictionary_2_ValueCollection_##SUFFIX##_t* self, V item_,                           \
-        const zentu::vm::ZentuMethod*)                                                                                 \
-    {                                                                                                                  \
-        return corlib::dictionary::ContainsValue<K, V>(self->_dictionary, item_);                                      \
-    }
-
-// Dictionary.Keys or Values (WHAT Key or Value), its collection and its enumerator over the entries' ARRAY.
-#define ZENTU_DICTIONARY_VIEW_BODIES(SUFFIX, K, V, WHAT, E, ARRAY, ARGUMENT)                                                         \
-    static_assert(                                                                                                                   \
-        zentu::gen::kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_GetEnumerator != 0u,                \
-        "declare the instance Dictionary<..., ...>." #WHAT "Collection");                                                            \
-    static_assert(                                                                                                                   \
-        zentu::gen::                                                                                                                 \
-                kToken_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_MoveNext !=                  \
-            0u,                                                                                                                      \
-        "declare the instance Dictionary<..., ...>." #WHAT "Collection.Enumerator");                                                 \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t*                                                         \
-        System_Collections_Generic_Dictionary_2_##SUFFIX##_get_##WHAT##s(                                                            \
-            System_Collections_Generic_Dictionary_2_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                               \
-    {                                                                                                                                \
-        return corlib::dictionary::View(                                                                                             \
-            self, self->_##ARGUMENT##Collection,                                                                                     \
-            zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_##WHAT##Collection);                                        \
-    }                                                                                                                                \
-    int32_t System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_get_Count(                                         \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self, const zentu::vm::ZentuMethod*)                \
-    {                                                                                                                                \
-        return corlib::dictionary::Count(self->_dictionary);                                                                         \
-    }                                                                                                                                \
-    System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t*                                              \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_GetEnumerator(                                         \
-            System_Collections_Generic_Dictionary_2_##WHAT##Collection_##SUFFIX##_t* self,                                           \
-            const zentu::vm::ZentuMethod*)                                                                                           \
-    {                                                                                                                                \
-        return corlib::dictionary::NewEnumerator<                                                                                    \
-            System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t>(                                     \
-            self->_dictionary,                                                                                                       \
-            zentu::gen::kTypeDef_System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator);                             \
-    }                                                                                                                                \
-    bool System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_MoveNext(                                  \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self,                                    \
-        const zentu::vm::ZentuMethod*)                                                                                               \
-    {                                                                                                                                \
-        return corlib::dictionary::MoveNext(                                                                                         \
-            self,                                                                                                                    \
-            [self](int32_t i) { self->_current = corlib::collections::Elements<E>(self->_dictionary->ARRAY)[i]; });                  \
-    }                                                                                                                                \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_Reset(                                     \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self,                                    \
-        const zentu::vm::ZentuMethod*)                                                                                               \
-    {                                                                                                                                \
-        corlib::collections::ResetWalk(self, self->_dictionary);                                                                     \
-    }                                                                                                                                \
-    void System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_Dispose(                                   \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t*,                                         \
-        const zentu::vm::ZentuMethod*)                                                                                               \
-    {                                                                                                                                \
-    }                                                                                                                                \
-    E System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_get_Current(                                  \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self,                                    \
-        const zentu::vm::ZentuMethod*)                                                                                               \
-    {                                                                                                                                \
-        return self->_current;                                                                                                       \
-    }                                                                                                                                \
-    zentu::vm::ManagedObject*                                                                                                        \
-        System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_System_Collections_IEnumerator_get_Current( \
-            System_Collections_Generic_Dictionary_2_##WHAT##Collection_Enumerator_##SUFFIX##_t* self,                                \
-            const zentu::vm::ZentuMethod*)                                                                                           \
-    {                                                                                                                                \
-        corlib::collections::RequireInWalk(self, self->_dictionary->_count);                                                         \
-        return corlib::collections::BoxAs(                                                                                           \
-            corlib::collections::ArgumentClass(self->_dictionary, ZENTU_DICTIONARY_ARGUMENT_##WHAT), self->_current);                \
-    }
-
-#define ZENTU_DICTIONARY_ARGUMENT_Key 0
-#define ZENTU_DICTIONARY_ARGUMENT_Value 1

@@ -692,9 +692,11 @@ private:
         return entries;
     }
 
-    // `bodies("scripts/corlib/ListBodies.h", "corlib::list::ListBodies")` after a type's bases (and context):
-    // the header and the C++ class template its closed instances' bodies forward to.
-    void ParseBodiesTemplate(TypeDecl& type)
+    // `bodies("scripts/corlib/ListBodies.h", "corlib::list::ListBodies")` after a type's bases (and context),
+    // a delegate's parameters or a generic method's signature (and context): the header and the C++ class
+    // template its closed instances' bodies forward to.
+    template <typename Decl>
+    void ParseBodiesTemplate(Decl& type)
     {
         if (!IsWord("bodies") || !IsPunct("(", 1))
             return;
@@ -1010,6 +1012,7 @@ private:
             type->name = ExpectIdent("a delegate name");
             type->genericParams = ParseGenericParams();
             type->delegateParams = ParseParams();
+            ParseBodiesTemplate(*type);
             Expect(";");
             return type;
         }
@@ -1170,6 +1173,7 @@ private:
                 m.genericParams = ParseGenericParams();
                 m.params = ParseParams();
                 m.context = ParseContext();
+                ParseBodiesTemplate(m);
                 Expect(";");
                 type.methods.push_back(std::move(m));
             }

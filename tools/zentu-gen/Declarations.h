@@ -142,6 +142,11 @@ struct MethodDecl
     // The iterator's nested class, for iterator methods.
     std::string iteratorClass;
     std::vector<ContextEntryDecl> context;
+    // `bodies("header.h", "ns::Template")` on a generic method of a non-generic type: the bodies of its
+    // instances are generated thunks over that class template. Empty for none.
+    SourcePos bodiesPos;
+    std::string bodiesHeader;
+    std::string bodiesTemplate;
     // An explicit interface implementation names its interface ("N.IBag<T>"; empty name for none), and
     // `name` is then the interface's method alone.
     TypeRef explicitInterface = {};

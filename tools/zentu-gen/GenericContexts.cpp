@@ -147,6 +147,10 @@ void Builder::ResolveContexts(int32_t index)
     for (int32_t m : d.methods)
     {
         MethodRec& mr = P.methods[m];
+        if (!mr.decl->bodiesTemplate.empty() && (mr.genericContainer < 0 || d.IsGenericDefinition()))
+            throw DeclError(mr.decl->bodiesPos, "method '" + mr.name +
+                                                    "' takes no bodies(...); only a generic method of a non-generic "
+                                                    "type names its own template");
         if (mr.decl->context.empty())
             continue;
         if (mr.genericContainer < 0)

@@ -188,7 +188,7 @@ TEST_F(CorlibArrayInterfaceTest, StringArrayEnumeratesAsTheEnumerableOfEachAnces
     }
 }
 
-// A program's own element instances (ZENTU_ARRAY_INTERFACE_BODIES in the fixture's body file): all 13
+// A program's own element instances (generated from the class templates like any other): all 13
 // methods over double and over the struct Residue, whose Equals override decides Contains and IndexOf.
 TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
 {

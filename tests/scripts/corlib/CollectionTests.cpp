@@ -858,4 +858,56 @@ TEST_F(CorlibCollectionTest, BoxedValuesInReferenceCollectionsUseTheirOwnEquals)
               3);
 }
 
+// A dictionary over a struct key with its own Equals and GetHashCode (ids equal modulo 10) and 2-byte
+// values, an instance no body file writes: its key collisions, refusals and views.
+TEST_F(CorlibCollectionTest, ProgramDictionaryOfResidueKeysUsesTheirOverrides)
+{
+    using Map = System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_t;
+    auto* d = New<Map>(kType_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16);
+    Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_ctor(d);
+    auto key = [](int32_t id) { return Fixture_Residue_t{id}; };
+    Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_Add_TKey_TValue(d, key(3), 1);
+    Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_set_Item_TKey_TValue(d, key(13), 2);
+    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Count(d), 1) << "13 is 3's key";
+    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Item_TKey(d, key(23)), 2);
+    EXPECT_EQ(
+        zentu::test::Raised(
+            [&] { Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_Add_TKey_TValue(d, key(33), 5); }),
+        "ArgumentException: An item with the same key has already been added.");
+    EXPECT_EQ(zentu::test::Raised(
+                  [&] { Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Item_TKey(d, key(4)); }),
+              "KeyNotFoundException: The given key was not present in the dictionary.");
+    EXPECT_TRUE(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_Remove_TKey(d, key(43)));
+    EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Count(d), 0);
+
+    const int16_t values[] = {-7, 300, 8};
+    const int32_t ids[] = {5, 16, 27};
+    for (int i = 0; i < 3; ++i)
+        Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_Add_TKey_TValue(d, key(ids[i]), values[i]);
+    EXPECT_TRUE(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_ContainsKey_TKey(d, key(36)));
+    EXPECT_FALSE(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_ContainsValue_TValue(d, 9));
+    EXPECT_EQ(Unboxed<int16_t>(Enumerate(
+                  AsObject(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Values(d)))),
+              (std::vector<int16_t>{-7, 300, 8}));
+    std::vector<int32_t> keyIds;
+    for (const Fixture_Residue_t& k : Unboxed<Fixture_Residue_t>(
+             Enumerate(AsObject(Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Keys(d)))))
+        keyIds.push_back(k.m_Id);
+    EXPECT_EQ(keyIds, (std::vector<int32_t>{5, 16, 27}));
+
+    auto* valueView = Call_System_Collections_Generic_Dictionary_2_Fixture_Residue_Int16_get_Values(d);
+    ManagedArray* copy = ZentuArrayNewFromElementClass(ZentuClassFromName(nullptr, "System", "Int16"), 5);
+    Call_System_Collections_Generic_Dictionary_2_ValueCollection_Fixture_Residue_Int16_CopyTo_TValueArray_Int32(
+        valueView, copy, 1);
+    const auto* copied = static_cast<const int16_t*>(ZentuArrayGetElementAddress(copy, sizeof(int16_t), 0));
+    EXPECT_EQ(std::vector<int16_t>(copied, copied + 5), (std::vector<int16_t>{0, -7, 300, 8, 0}));
+    EXPECT_EQ(
+        zentu::test::Raised(
+            [&]
+            {
+                Call_System_Collections_Generic_Dictionary_2_ValueCollection_Fixture_Residue_Int16_System_Collections_Generic_ICollectionU3CTValueU3E_Add_TValue(
+                    valueView, 1);
+            }),
+        "NotSupportedException: Mutating a value collection derived from a dictionary is not allowed.");
+}
 } // namespace

@@ -499,6 +499,69 @@ TEST(GenericLanguage, BodiesFromAClassTemplateAreGeneratedThunks)
     EXPECT_FALSE(o.Has("A.gen.h", "struct InstanceOf<N_Check_1_Int32_t>"));
 }
 
+// A generic delegate names its template after its parameters: its constructor and Invoke become thunks,
+// a delegate without bodies(...) keeps both in the body list.
+TEST(GenericLanguage, DelegateBodiesFromAClassTemplate)
+{
+    Output o = Generated("namespace N {\n"
+                         "  public delegate R Map<T, R>(T value) bodies(\"lib/Maps.h\", \"lib::MapBodies\");\n"
+                         "  public delegate void Plain<T>(T value);\n"
+                         "  instance Map<int, string>;\n"
+                         "  instance Plain<int>;\n"
+                         "}\n");
+    ASSERT_TRUE(o.ok) << o.error;
+    const std::string& thunks = o.File("Thunks.gen.cpp");
+    for (const char* thunk :
+         {"#include \"lib/Maps.h\"\n",
+          "void N_Map_2_Int32_Object_ctor_Object_IntPtr(N_Map_2_Int32_Object_t* self, zentu::vm::ManagedObject* "
+          "object_, intptr_t method_, const zentu::vm::ZentuMethod* method)\n{\n    "
+          "lib::MapBodies<N_Map_2_Int32_Object_t, "
+          "int32_t, zentu::vm::ManagedObject*>::ctor_Object_IntPtr(self, object_, method_, method);\n}\n",
+          "zentu::vm::ManagedObject* N_Map_2_Int32_Object_Invoke_T(N_Map_2_Int32_Object_t* self, int32_t value_, "
+          "const zentu::vm::ZentuMethod* method)\n{\n    return lib::MapBodies<N_Map_2_Int32_Object_t, int32_t, "
+          "zentu::vm::ManagedObject*>::Invoke_T(self, value_, method);\n}\n"})
+        EXPECT_NE(thunks.find(thunk), std::string::npos) << thunk << "\n" << thunks;
+    EXPECT_EQ(thunks.find("N_Plain_1"), std::string::npos);
+    const std::string& bodies = o.File("Bodies.gen.txt");
+    EXPECT_EQ(bodies.find("N_Map_2_Int32_Object_Invoke_T "), std::string::npos);
+    EXPECT_NE(bodies.find("N_Plain_1_Int32_Invoke_T "), std::string::npos);
+    EXPECT_NE(bodies.find("N_Plain_1_Int32_ctor_Object_IntPtr "), std::string::npos);
+}
+
+// A generic method of a non-generic type may name its own template: each instance's shared code becomes a
+// thunk over Template<the type's struct, the method's arguments...>; its other methods stay hand-written.
+TEST(GenericLanguage, GenericMethodBodiesFromAClassTemplate)
+{
+    Output o = Generated("namespace N {\n"
+                         "  public class Vault {\n"
+                         "    public T Peek<T>(int index) bodies(\"lib/Vaults.h\", \"lib::VaultBodies\");\n"
+                         "    public static void Put<K, V>(K key, V value) context(class K) bodies(\"lib/Vaults.h\", "
+                         "\"lib::PutBodies\");\n"
+                         "    public U Own<U>();\n"
+                         "  }\n"
+                         "  instance method Vault.Peek<double>;\n"
+                         "  instance method Vault.Peek<string>;\n"
+                         "  instance method Vault.Put<int, string>;\n"
+                         "  instance method Vault.Own<int>;\n"
+                         "}\n");
+    ASSERT_TRUE(o.ok) << o.error;
+    const std::string& thunks = o.File("Thunks.gen.cpp");
+    EXPECT_EQ(thunks.find("#include \"lib/Vaults.h\"\n"), thunks.rfind("#include \"lib/Vaults.h\"\n"));
+    for (const char* thunk :
+         {"#include \"lib/Vaults.h\"\n",
+          "double N_Vault_Peek_Int32_Double(N_Vault_t* self, int32_t index_, const zentu::vm::ZentuMethod* method)\n{\n"
+          "    return lib::VaultBodies<N_Vault_t, double>::Peek_Int32(self, index_, method);\n}\n",
+          // the shared reference form
+          "return lib::VaultBodies<N_Vault_t, zentu::vm::ManagedObject*>::Peek_Int32(self, index_, method);",
+          // static: no self; both arguments, in order
+          "    lib::PutBodies<N_Vault_t, int32_t, zentu::vm::ManagedObject*>::Put_K_V(key_, value_, method);\n"})
+        EXPECT_NE(thunks.find(thunk), std::string::npos) << thunk << "\n" << thunks;
+    EXPECT_EQ(thunks.find("Own"), std::string::npos);
+    const std::string& bodies = o.File("Bodies.gen.txt");
+    EXPECT_EQ(bodies.find("N_Vault_Peek_Int32_Double "), std::string::npos);
+    EXPECT_NE(bodies.find("N_Vault_Own_Int32 "), std::string::npos);
+}
+
 TEST(GenericLanguage, BodiesTemplateErrors)
 {
     struct Case
@@ -509,6 +572,16 @@ TEST(GenericLanguage, BodiesTemplateErrors)
         {"class X bodies(\"x.h\", \"ns::X\") { }",
          "a.decl:2: error: type 'X' is not generic; only a generic type's bodies come from a template"},
         {"class G<T> bodies(ns::X) { }", "a.decl:2: error: bodies(...) names a header file in quotes first"},
+        {"class X { public void M(int a) bodies(\"x.h\", \"ns::X\"); }",
+         "a.decl:2: error: method 'M' takes no bodies(...); only a generic method of a non-generic type names its "
+         "own template"},
+        {"class G<T> { public void M<U>(U a) bodies(\"x.h\", \"ns::X\"); }",
+         "a.decl:2: error: method 'M' takes no bodies(...); only a generic method of a non-generic type names its "
+         "own template"},
+        {"delegate void D(int x) bodies(\"x.h\", \"ns::X\");",
+         "a.decl:2: error: type 'D' is not generic; only a generic type's bodies come from a template"},
+        {"delegate void D<T>(T x) bodies(\"x.h\", \"ns::X\")",
+         "a.decl:2: error: expected ';' but found the end of the file"},
         {"class G<T> bodies(\"x.h\") { }", "a.decl:2: error: expected ',' but found ')'"},
         {"class G<T> bodies(\"x.h\", X) { }",
          "a.decl:2: error: bodies(...) names the C++ class template in quotes second"},
