@@ -219,10 +219,13 @@ const uint8_t* ZentuFieldGetRvaData(const ZentuField* field, size_t* available)
     *available = 0;
     if (!(ZentuFieldGetFlags(field) & kFieldHasRva))
         return nullptr;
-    const ZentuDefaultValue* value = ZentuFindFieldDefaultValue(field);
+    const ZentuFieldDefaultValue* value = ZentuFindFieldDefaultValue(field);
     if (!value || value->dataIndex == -1)
         return nullptr;
-    return ZentuMetadataGetDefaultValueData(value->dataIndex, available);
+    const uint8_t* data = ZentuMetadataGetDefaultValueData(value->dataIndex, nullptr);
+    // The loader checked that the size lies within the data table.
+    *available = static_cast<size_t>(value->dataSize);
+    return data;
 }
 
 namespace

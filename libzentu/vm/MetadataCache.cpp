@@ -564,19 +564,19 @@ int32_t ZentuGetGenericParameterIndex(const ZentuGenericParameter* parameter)
     return S().file.IndexOf(kTableGenericParameters, parameter);
 }
 
-const ZentuDefaultValue* ZentuFindFieldDefaultValueByIndex(int32_t fieldIndex)
+const ZentuFieldDefaultValue* ZentuFindFieldDefaultValueByIndex(int32_t fieldIndex)
 {
     const MetadataFile& f = S().file;
     for (int32_t i = 0; i < static_cast<int32_t>(f.Count(kTableFieldDefaultValues)); ++i)
     {
-        const auto* d = f.Get<ZentuDefaultValue>(kTableFieldDefaultValues, i);
+        const auto* d = f.Get<ZentuFieldDefaultValue>(kTableFieldDefaultValues, i);
         if (d->ownerIndex == fieldIndex)
             return d;
     }
     return nullptr;
 }
 
-const ZentuDefaultValue* ZentuFindFieldDefaultValue(const ZentuField* field)
+const ZentuFieldDefaultValue* ZentuFindFieldDefaultValue(const ZentuField* field)
 {
     const ManagedClass* klass = field->parent;
     if (!klass->typeDefinition)

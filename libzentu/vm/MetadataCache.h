@@ -102,8 +102,8 @@ int32_t ZentuGetTypeDefinitionIndex(const ManagedClass* klass);
 int32_t ZentuGetGenericParameterIndex(const ZentuGenericParameter* parameter);
 
 // Linear searches of the default-value tables; null when there is none.
-const ZentuDefaultValue* ZentuFindFieldDefaultValue(const ZentuField* field);
-const ZentuDefaultValue* ZentuFindFieldDefaultValueByIndex(int32_t fieldIndex);
+const ZentuFieldDefaultValue* ZentuFindFieldDefaultValue(const ZentuField* field);
+const ZentuFieldDefaultValue* ZentuFindFieldDefaultValueByIndex(int32_t fieldIndex);
 const ZentuDefaultValue* ZentuFindParameterDefaultValue(const ZentuMethod* method, const ZentuParameter* parameter);
 
 // The attribute set of a custom attribute index, made once; null for index 0.

@@ -269,10 +269,17 @@ bool MetadataFile::CheckRecords(const CodeRegistration* code, const MetadataRegi
         const char* what = field ? "field default value" : "parameter default value";
         for (int32_t i = 0; ok && i < static_cast<int32_t>(m_Count[table]); ++i)
         {
-            const auto* d = Get<ZentuDefaultValue>(table, i);
+            const auto* d = field ? Get<ZentuFieldDefaultValue>(table, i) : Get<ZentuDefaultValue>(table, i);
             index(what, i, d->ownerIndex, m_Count[field ? kTableFields : kTableParameters], false) &&
                 index(what, i, d->typeIndex, types, false) &&
                 index(what, i, d->dataIndex, m_Count[kTableDefaultValueData], true);
+            if (!ok || !field)
+                continue;
+            // A field's data lies within the data table; a field without data has size 0.
+            const int32_t size = static_cast<const ZentuFieldDefaultValue*>(d)->dataSize;
+            if (d->dataIndex == -1 ? size != 0 : (size < 0 || !Bytes(kTableDefaultValueData, d->dataIndex, size)))
+                fail(Format("%s %d: %d bytes at %d lie outside the default value data of %u bytes", what, i, size,
+                            d->dataIndex, m_Count[kTableDefaultValueData]));
         }
     }
     for (int32_t i = 0; ok && i < static_cast<int32_t>(m_Count[kTableGenericContainers]); ++i)

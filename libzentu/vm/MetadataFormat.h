@@ -56,7 +56,7 @@ constexpr MetadataTableInfo kMetadataTables[kMetadataTableCount] = {
     {"properties", 0x28, 0x2c, 20, false},
     {"methods", 0x30, 0x34, 56, false},
     {"parameter default values", 0x38, 0x3c, 12, true},
-    {"field default values", 0x40, 0x44, 12, true},
+    {"field default values", 0x40, 0x44, 16, true},
     {"default value data", 0x48, 0x4c, 1, false},
     {"parameters", 0x58, 0x5c, 16, false},
     {"fields", 0x60, 0x64, 12, false},
@@ -203,6 +203,14 @@ struct ZentuDefaultValue
     int32_t dataIndex; // into the default value data; -1 = none
 };
 static_assert(sizeof(ZentuDefaultValue) == 12);
+
+// A field's default value or static data: the three words above, then the byte size of its data (0 when
+// the data index is -1). Static data has no other bound: the array initialiser copies no more than this.
+struct ZentuFieldDefaultValue : ZentuDefaultValue
+{
+    int32_t dataSize;
+};
+static_assert(sizeof(ZentuFieldDefaultValue) == 16);
 
 struct ZentuGenericContainer
 {

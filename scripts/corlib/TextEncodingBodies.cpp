@@ -1,8 +1,11 @@
-// System.Text.Encoding and its ASCII, UTF-8 and UTF-16 forms. Encoding replaces what the form cannot hold
-// ('?' in ASCII, U+FFFD for an unpaired surrogate elsewhere); decoding replaces malformed bytes ('?' in
-// ASCII, U+FFFD for each maximal ill-formed UTF-8 subpart or a trailing odd UTF-16 byte).
+// System.Text.Encoding and its ASCII, Latin-1, UTF-8, UTF-16 and UTF-32 forms, and their lookup by name and
+// code page. Encoding replaces what the form cannot hold ('?' in ASCII and Latin-1, U+FFFD for an unpaired
+// surrogate elsewhere); decoding replaces malformed bytes ('?' in ASCII, U+FFFD for each maximal ill-formed
+// UTF-8 subpart, a trailing odd UTF-16 byte, trailing UTF-32 bytes short of a unit, or a UTF-32 unit that
+// is no scalar value).
 #include <string>
 
+#include "libzentu/utils/Unicode.h"
 #include "mscorlib.Text.gen.h"
 #include "scripts/corlib/Raising.h"
 #include "scripts/corlib/StreamSupport.h"
@@ -18,13 +21,19 @@ namespace
 {
 
 constexpr int32_t kAscii = 20127;
+constexpr int32_t kLatin1 = 28591;
 constexpr int32_t kUtf8 = 65001;
 constexpr int32_t kUtf16 = 1200;
 constexpr int32_t kUtf16BigEndian = 1201;
+constexpr int32_t kUtf32 = 12000;
+constexpr int32_t kUtf32BigEndian = 12001;
 constexpr char16_t kReplacement = 0xFFFD;
 
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsUtf16(int32_t codePage) { return codePage == kUtf16 || codePage == kUtf16BigEndian; }
+bool IsUtf32(int32_t codePage) { return codePage == kUtf32 || codePage == kUtf32BigEndian; }
+bool IsSingleByte(int32_t codePage) { return codePage == kAscii || codePage == kLatin1; }
 
 // Encodes `count` units into `out` (when not null) and answers the byte count.
 size_t Encode(int32_t codePage, const char16_t* units, size_t count, uint8_t* out)
@@ -36,12 +45,19 @@ size_t Encode(int32_t codePage, const char16_t* units, size_t count, uint8_t* ou
             out[n] = static_cast<uint8_t>(byte);
         ++n;
     };
+    // A unit of `bytes` bytes in the code page's byte order.
+    auto putUnit = [&](uint32_t unit, int bytes)
+    {
+        const bool big = codePage == kUtf16BigEndian || codePage == kUtf32BigEndian;
+        for (int k = 0; k < bytes; ++k)
+            put(unit >> (8 * (big ? bytes - 1 - k : k)));
+    };
     for (size_t i = 0; i < count; ++i)
     {
         char16_t u = units[i];
-        if (codePage == kAscii)
+        if (IsSingleByte(codePage))
         {
-            put(u < 0x80 ? u : '?');
+            put(u < (codePage == kAscii ? 0x80 : 0x100) ? u : '?');
             continue;
         }
         uint32_t cp = u;
@@ -49,34 +65,19 @@ size_t Encode(int32_t codePage, const char16_t* units, size_t count, uint8_t* ou
             cp = 0x10000 + ((static_cast<uint32_t>(u) - 0xD800) << 10) + (units[++i] - 0xDC00);
         else if (IsHigh(u) || IsLow(u))
             cp = kReplacement;
-        if (codePage == kUtf16 || codePage == kUtf16BigEndian)
+        if (IsUtf32(codePage))
+            putUnit(cp, 4);
+        else if (IsUtf16(codePage))
         {
-            char16_t pair[2];
-            size_t m = 1;
             if (cp >= 0x10000)
             {
-                pair[0] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                pair[1] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-                m = 2;
+                putUnit(0xD800 + ((cp - 0x10000) >> 10), 2);
+                putUnit(0xDC00 + ((cp - 0x10000) & 0x3FF), 2);
             }
             else
-                pair[0] = static_cast<char16_t>(cp);
-            for (size_t k = 0; k < m; ++k)
-            {
-                if (codePage == kUtf16)
-                {
-                    put(pair[k] & 0xFF);
-                    put(pair[k] >> 8);
-                }
-                else
-                {
-                    put(pair[k] >> 8);
-                    put(pair[k] & 0xFF);
-                }
-            }
-            continue;
+                putUnit(cp, 2);
         }
-        if (cp < 0x80)
+        else if (cp < 0x80)
             put(cp);
         else if (cp < 0x800)
         {
@@ -99,7 +100,6 @@ size_t Encode(int32_t codePage, const char16_t* units, size_t count, uint8_t* ou
     }
     return n;
 }
-
 void AppendCodePoint(uint32_t cp, std::u16string& out)
 {
     if (cp >= 0x10000)
@@ -160,11 +160,11 @@ uint32_t DecodeUtf8(const uint8_t*& p, const uint8_t* end)
 std::u16string Decode(int32_t codePage, const uint8_t* bytes, size_t count)
 {
     std::u16string out;
-    out.reserve(codePage == kUtf16 || codePage == kUtf16BigEndian ? count / 2 + 1 : count);
-    if (codePage == kAscii)
+    out.reserve(IsUtf16(codePage) ? count / 2 + 1 : IsUtf32(codePage) ? count / 4 + 1 : count);
+    if (IsSingleByte(codePage))
     {
         for (size_t i = 0; i < count; ++i)
-            out.push_back(bytes[i] < 0x80 ? bytes[i] : u'?');
+            out.push_back(codePage == kLatin1 || bytes[i] < 0x80 ? bytes[i] : u'?');
         return out;
     }
     if (codePage == kUtf8)
@@ -175,25 +175,32 @@ std::u16string Decode(int32_t codePage, const uint8_t* bytes, size_t count)
             AppendCodePoint(DecodeUtf8(p, end), out);
         return out;
     }
-    bool little = codePage == kUtf16;
-    size_t units = count / 2;
+    const bool big = codePage == kUtf16BigEndian || codePage == kUtf32BigEndian;
+    const size_t width = IsUtf32(codePage) ? 4 : 2;
+    const size_t units = count / width;
+    auto at = [&](size_t k)
+    {
+        uint32_t unit = 0;
+        for (size_t b = 0; b < width; ++b)
+            unit |= static_cast<uint32_t>(bytes[k * width + b]) << (8 * (big ? width - 1 - b : b));
+        return unit;
+    };
     for (size_t i = 0; i < units; ++i)
     {
-        auto at = [&](size_t k)
+        const uint32_t unit = at(i);
+        if (width == 4)
+            AppendCodePoint(unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF) ? kReplacement : unit, out);
+        else if (IsHigh(static_cast<char16_t>(unit)) && i + 1 < units && IsLow(static_cast<char16_t>(at(i + 1))))
         {
-            return little ? static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8))
-                          : static_cast<char16_t>((bytes[2 * k] << 8) | bytes[2 * k + 1]);
-        };
-        char16_t u = at(i);
-        if (IsHigh(u) && i + 1 < units && IsLow(at(i + 1)))
-        {
-            out.push_back(u);
-            out.push_back(at(++i));
+            out.push_back(static_cast<char16_t>(unit));
+            out.push_back(static_cast<char16_t>(at(++i)));
         }
         else
-            out.push_back(IsHigh(u) || IsLow(u) ? kReplacement : u);
+            out.push_back(IsHigh(static_cast<char16_t>(unit)) || IsLow(static_cast<char16_t>(unit))
+                              ? kReplacement
+                              : static_cast<char16_t>(unit));
     }
-    if (count % 2 != 0)
+    if (count % width != 0)
         out.push_back(kReplacement);
     return out;
 }
@@ -267,6 +274,24 @@ void System_Text_UnicodeEncoding_ctor_Boolean_Boolean(System_Text_UnicodeEncodin
     self->emitIdentifier = byteOrderMark_;
 }
 
+void System_Text_UTF32Encoding_ctor(System_Text_UTF32Encoding_t* self, const ZentuMethod*)
+{
+    Call_System_Text_Encoding_ctor_Int32(self, kUtf32);
+    self->emitIdentifier = true;
+}
+
+void System_Text_UTF32Encoding_ctor_Boolean_Boolean(System_Text_UTF32Encoding_t* self, bool bigEndian_,
+                                                    bool byteOrderMark_, const ZentuMethod*)
+{
+    Call_System_Text_Encoding_ctor_Int32(self, bigEndian_ ? kUtf32BigEndian : kUtf32);
+    self->emitIdentifier = byteOrderMark_;
+}
+
+void System_Text_Latin1Encoding_ctor(System_Text_Latin1Encoding_t* self, const ZentuMethod*)
+{
+    Call_System_Text_Encoding_ctor_Int32(self, kLatin1);
+}
+
 Encoding* System_Text_Encoding_get_ASCII(const ZentuMethod*)
 {
     return Shared(Statics_System_Text_Encoding()->asciiEncoding,
@@ -291,6 +316,139 @@ Encoding* System_Text_Encoding_get_BigEndianUnicode(const ZentuMethod*)
                   []() -> Encoding* { return New_System_Text_UnicodeEncoding_Boolean_Boolean(true, true); });
 }
 
+Encoding* System_Text_Encoding_get_UTF32(const ZentuMethod*)
+{
+    return Shared(Statics_System_Text_Encoding()->utf32Encoding,
+                  []() -> Encoding* { return New_System_Text_UTF32Encoding_Boolean_Boolean(false, true); });
+}
+
+namespace
+{
+
+Encoding* BigEndianUtf32()
+{
+    return Shared(Statics_System_Text_Encoding()->bigEndianUtf32,
+                  []() -> Encoding* { return New_System_Text_UTF32Encoding_Boolean_Boolean(true, true); });
+}
+
+Encoding* Latin1()
+{
+    return Shared(Statics_System_Text_Encoding()->latin1Encoding,
+                  []() -> Encoding* { return New_System_Text_Latin1Encoding(); });
+}
+
+// The shared encoding of a code page this library has, or null.
+Encoding* OfCodePage(int32_t codePage)
+{
+    switch (codePage)
+    {
+    case 0: // the system's default
+    case kUtf8:
+        return Call_System_Text_Encoding_get_UTF8();
+    case kAscii:
+        return Call_System_Text_Encoding_get_ASCII();
+    case kLatin1:
+        return Latin1();
+    case kUtf16:
+        return Call_System_Text_Encoding_get_Unicode();
+    case kUtf16BigEndian:
+        return Call_System_Text_Encoding_get_BigEndianUnicode();
+    case kUtf32:
+        return Call_System_Text_Encoding_get_UTF32();
+    case kUtf32BigEndian:
+        return BigEndianUtf32();
+    default:
+        return nullptr;
+    }
+}
+
+// Web names and their common aliases, lower case.
+struct NamedCodePage
+{
+    const char* name;
+    int32_t codePage;
+};
+constexpr NamedCodePage kNames[] = {
+    {"utf-8", kUtf8},
+    {"unicode-1-1-utf-8", kUtf8},
+    {"unicode-2-0-utf-8", kUtf8},
+    {"x-unicode11utf8", kUtf8},
+    {"x-unicode20utf8", kUtf8},
+    {"utf-16", kUtf16},
+    {"utf-16le", kUtf16},
+    {"unicode", kUtf16},
+    {"ucs-2", kUtf16},
+    {"iso-10646-ucs-2", kUtf16},
+    {"unicode-1-1-utf-16", kUtf16},
+    {"unicode-2-0-utf-16", kUtf16},
+    {"unicodefffe", kUtf16BigEndian},
+    {"utf-16be", kUtf16BigEndian},
+    {"utf-32", kUtf32},
+    {"utf-32le", kUtf32},
+    {"ucs-4", kUtf32},
+    {"utf-32be", kUtf32BigEndian},
+    {"us-ascii", kAscii},
+    {"ascii", kAscii},
+    {"us", kAscii},
+    {"ansi_x3.4-1968", kAscii},
+    {"ansi_x3.4-1986", kAscii},
+    {"cp367", kAscii},
+    {"csascii", kAscii},
+    {"ibm367", kAscii},
+    {"iso-ir-6", kAscii},
+    {"iso646-us", kAscii},
+    {"iso_646.irv:1991", kAscii},
+    {"iso-8859-1", kLatin1},
+    {"iso8859-1", kLatin1},
+    {"iso_8859-1", kLatin1},
+    {"iso_8859-1:1987", kLatin1},
+    {"latin1", kLatin1},
+    {"l1", kLatin1},
+    {"ibm819", kLatin1},
+    {"cp819", kLatin1},
+    {"csisolatin1", kLatin1},
+    {"iso-ir-100", kLatin1},
+};
+
+// Equal ignoring the case of ASCII letters; `lower` is already lower case.
+bool SameName(ManagedString* name, const char* lower)
+{
+    int32_t i = 0;
+    for (; i < name->length && lower[i] != '\0'; ++i)
+    {
+        char16_t u = name->chars[i];
+        if (u >= u'A' && u <= u'Z')
+            u = static_cast<char16_t>(u - u'A' + u'a');
+        if (u != static_cast<unsigned char>(lower[i]))
+            return false;
+    }
+    return i == name->length && lower[i] == '\0';
+}
+
+} // namespace
+
+Encoding* System_Text_Encoding_GetEncoding_String(ManagedString* name_, const ZentuMethod*)
+{
+    if (name_ == nullptr)
+        corlib::RaiseArgumentNull("name");
+    for (const NamedCodePage& entry : kNames)
+        if (SameName(name_, entry.name))
+            return OfCodePage(entry.codePage);
+    const std::string message =
+        "'" + zentu::utils::ZentuUtf16ToUtf8(name_->chars, name_->length) + "' is not a supported encoding name.";
+    corlib::RaiseArgument("name", message.c_str());
+}
+
+Encoding* System_Text_Encoding_GetEncoding_Int32(int32_t codepage_, const ZentuMethod*)
+{
+    if (codepage_ < 0 || codepage_ > 0xFFFF)
+        corlib::RaiseOutOfRange("codepage", "Valid values are between 0 and 65535, inclusive.");
+    if (Encoding* encoding = OfCodePage(codepage_))
+        return encoding;
+    const std::string message = "No data is available for encoding " + std::to_string(codepage_) + ".";
+    corlib::Raise(zentu::vm::ZentuExceptionNewNotSupported(message.c_str()));
+}
+
 int32_t System_Text_Encoding_get_CodePage(Encoding* self, const ZentuMethod*) { return self->codePage; }
 
 ManagedString* System_Text_Encoding_get_WebName(Encoding* self, const ZentuMethod*)
@@ -303,6 +461,12 @@ ManagedString* System_Text_Encoding_get_WebName(Encoding* self, const ZentuMetho
         return zentu::vm::ZentuStringNewFromCString("utf-8");
     case kUtf16:
         return zentu::vm::ZentuStringNewFromCString("utf-16");
+    case kLatin1:
+        return zentu::vm::ZentuStringNewFromCString("iso-8859-1");
+    case kUtf32:
+        return zentu::vm::ZentuStringNewFromCString("utf-32");
+    case kUtf32BigEndian:
+        return zentu::vm::ZentuStringNewFromCString("utf-32BE");
     default:
         return zentu::vm::ZentuStringNewFromCString("utf-16BE");
     }
@@ -310,7 +474,7 @@ ManagedString* System_Text_Encoding_get_WebName(Encoding* self, const ZentuMetho
 
 ManagedArray* System_Text_Encoding_GetPreamble(Encoding* self, const ZentuMethod*)
 {
-    if (!self->emitIdentifier || self->codePage == kAscii)
+    if (!self->emitIdentifier || IsSingleByte(self->codePage))
         return NewByteArray(0);
     const char16_t mark = 0xFEFF;
     return EncodeToArray(self, &mark, 1);
@@ -414,7 +578,10 @@ int32_t System_Text_Encoding_GetMaxByteCount_Int32(Encoding* self, int32_t charC
 {
     if (charCount_ < 0)
         corlib::RaiseOutOfRange("charCount", "Non-negative number required.");
-    int64_t perChar = self->codePage == kAscii ? 1 : self->codePage == kUtf8 ? 3 : 2;
+    const int64_t perChar = IsSingleByte(self->codePage) ? 1
+                            : self->codePage == kUtf8   ? 3
+                            : IsUtf32(self->codePage)   ? 4
+                                                        : 2;
     int64_t count = (static_cast<int64_t>(charCount_) + 1) * perChar;
     if (count > INT32_MAX)
         corlib::RaiseOutOfRange("charCount", "Too many characters. The resulting number of bytes is larger than what "
@@ -426,8 +593,10 @@ int32_t System_Text_Encoding_GetMaxCharCount_Int32(Encoding* self, int32_t byteC
 {
     if (byteCount_ < 0)
         corlib::RaiseOutOfRange("byteCount", "Non-negative number required.");
-    if (self->codePage == kAscii)
+    if (IsSingleByte(self->codePage))
         return byteCount_;
+    if (IsUtf32(self->codePage))
+        return byteCount_ / 2 + 2;
     if (self->codePage == kUtf8)
         return byteCount_ == INT32_MAX ? INT32_MAX : byteCount_ + 1;
     return byteCount_ / 2 + byteCount_ % 2 + 1;

@@ -161,7 +161,12 @@ std::vector<uint8_t> WriteMetadata(Program& P)
         }
         return out;
     };
-    auto fieldDefaults = defaults(P.fieldDefaults);
+    std::vector<ZentuFieldDefaultValue> fieldDefaults;
+    for (const ZentuDefaultValue& d : defaults(P.fieldDefaults))
+    {
+        const int32_t size = static_cast<int32_t>(P.fieldDefaults[fieldDefaults.size()].data.size());
+        fieldDefaults.push_back({d, d.dataIndex == -1 ? 0 : size});
+    }
     auto paramDefaults = defaults(P.paramDefaults);
 
     std::vector<ZentuGenericContainer> containers;

@@ -24,6 +24,9 @@ const char kContentTypeKey[] = "CONTENT-TYPE";
 const char kStatusKey[] = "STATUS";
 const char kStatusPrefix[] = "HTTP/";
 const char16_t kNameValueSeparator[] = u": ";
+const char kCharsetName[] = "CHARSET";
+const char kUnsupportedBefore[] = "Unsupported encoding: '";
+const char kUnsupportedAfter[] = "'";
 
 std::string Utf8(ManagedString* s) { return s ? zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length) : std::string(); }
 
@@ -159,15 +162,15 @@ System_Text_Encoding_t* VornaEngine_WWW_get_defaultEncoding(const ZentuMethod*)
     return Call_System_Text_Encoding_get_ASCII();
 }
 
-// The charset parameter of the content type; UTF-8 when there is none or it names no encoding the class
-// library has.
+// The charset parameter of the content type; UTF-8 when there is none, and UTF-8 after a log line when it
+// names no encoding the class library has.
 System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMethod*)
 {
     ManagedString* contentType = FindText(Call_VornaEngine_WWW_get_responseHeaders(self), kContentTypeKey);
     if (contentType == nullptr)
         return Call_System_Text_Encoding_get_UTF8();
     const std::string value = Utf8(contentType);
-    const size_t charset = UpperAscii(value).find("CHARSET");
+    const size_t charset = UpperAscii(value).find(kCharsetName);
     if (charset == std::string::npos)
         return Call_System_Text_Encoding_get_UTF8();
     const size_t equals = value.find('=', charset);
@@ -176,14 +179,19 @@ System_Text_Encoding_t* VornaEngine_WWW_GetTextEncoding(WWW* self, const ZentuMe
     std::string name = Trim(Trim(Trim(value.substr(equals + 1), " \t\r\n"), "'\""), " \t\r\n");
     if (const size_t semicolon = name.find(';'); semicolon != std::string::npos)
         name = name.substr(0, semicolon);
-    name = UpperAscii(name);
-    if (name == "US-ASCII" || name == "ASCII")
-        return Call_System_Text_Encoding_get_ASCII();
-    if (name == "UTF-16" || name == "UTF-16LE" || name == "UNICODE")
-        return Call_System_Text_Encoding_get_Unicode();
-    if (name == "UTF-16BE")
-        return Call_System_Text_Encoding_get_BigEndianUnicode();
-    return Call_System_Text_Encoding_get_UTF8();
+    try
+    {
+        return Call_System_Text_Encoding_GetEncoding_String(
+            zentu::vm::ZentuApiStringNewLen(name.data(), static_cast<uint32_t>(name.size())));
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper&)
+    {
+        const std::string line = kUnsupportedBefore + name + kUnsupportedAfter;
+        Call_VornaEngine_Debug_Log_Object(
+            reinterpret_cast<zentu::vm::ManagedObject*>(
+                zentu::vm::ZentuApiStringNewLen(line.data(), static_cast<uint32_t>(line.size()))));
+        return Call_System_Text_Encoding_get_UTF8();
+    }
 }
 
 // Key, value, key, value in the table's order, each through ToString; null for no table. A null key or

@@ -60,6 +60,56 @@ TEST_F(IcallInteropTest, ArrayInitialisationCopiesAFieldsStaticData)
     EXPECT_EQ(Values<uint8_t>(access), (std::vector<uint8_t>{1, 4, 3}));
 }
 
+// An array that needs more bytes than the field's data holds is refused and left as it was, however many
+// bytes follow the data in the metadata.
+TEST_F(IcallInteropTest, ArrayInitialisationRefusesAnArrayLongerThanTheData)
+{
+    ManagedClass* tables = Fix(kType_Fixture_Tables);
+    ZentuClassInit(tables);
+    const ZentuField* primes = ZentuClassGetFieldFromName(tables, "s_Primes"); // 5 ints, 20 bytes
+    const ZentuField* modes = ZentuClassGetFieldFromName(tables, "s_Modes");   // 3 bytes
+    ASSERT_NE(primes, nullptr);
+    ASSERT_NE(modes, nullptr);
+    struct Case
+    {
+        const char* what;
+        ManagedArray* array;
+        const ZentuField* field;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"six ints from five", Ints({9, 9, 9, 9, 9, 9}), primes, false},
+        // Exactly the data: its last byte is the top byte of -1.
+        {"twenty bytes from twenty", ZentuArrayNewFromElementClass(Sys("Byte"), 20), primes, true},
+        {"twenty-one bytes from twenty", ZentuArrayNewFromElementClass(Sys("Byte"), 21), primes, false},
+        {"one int from three bytes", Ints({9}), modes, false},
+        {"four enums from three", ZentuArrayNewFromElementClass(Fix(kType_Fixture_Access), 4), modes, false},
+        {"an empty array", Ints({}), modes, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const uint32_t length = ZentuArrayGetLength(c.array);
+        const uint32_t size = ZentuClassGetArrayElementSize(c.array->object.klass) * length;
+        std::vector<uint8_t> before(size);
+        if (size)
+            std::memcpy(before.data(), ZentuArrayGetElementAddress(c.array, 1, 0), size);
+        const Caught caught = Catch([&] { RuntimeHelpers::InitializeArray(c.array, c.field); });
+        if (c.fits)
+        {
+            EXPECT_EQ(caught.klass, "");
+            if (size)
+                EXPECT_EQ(static_cast<uint8_t*>(ZentuArrayGetElementAddress(c.array, 1, 0))[size - 1], 0xffu);
+            continue;
+        }
+        EXPECT_EQ(caught.klass, "ArgumentException");
+        EXPECT_EQ(caught.param, "field_handle");
+        EXPECT_EQ(caught.message, "The field's data is shorter than the array.");
+        EXPECT_TRUE(size == 0 || std::memcmp(before.data(), ZentuArrayGetElementAddress(c.array, 1, 0), size) == 0)
+            << "a refused call writes nothing";
+    }
+}
+
 TEST_F(IcallInteropTest, ArrayInitialisationRefusesReferencesAndFieldsWithoutStaticData)
 {
     ManagedClass* animal = Fix(kType_Fixture_Animal);

@@ -177,7 +177,7 @@ TEST_F(MetadataCache, StringLiteralsAreMadeOnceEach)
 
 TEST_F(MetadataCache, DefaultValuesDecodeByType)
 {
-    const ZentuDefaultValue* max = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Animal_MaxLegs);
+    const ZentuFieldDefaultValue* max = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Animal_MaxLegs);
     ASSERT_NE(max, nullptr);
     size_t available = 0;
     const uint8_t* data = ZentuMetadataGetDefaultValueData(max->dataIndex, &available);
@@ -193,7 +193,7 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
     ASSERT_EQ(ZentuBlobReadConstant(kZentuTypeString, data, available, &text), 0);
     EXPECT_EQ(Text(text), "Animalia");
 
-    const ZentuDefaultValue* green = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Colour_Green);
+    const ZentuFieldDefaultValue* green = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Colour_Green);
     EXPECT_EQ(ZentuTypeGetKind(ZentuMetadataGetTypeFromTypeIndex(green->typeIndex)), kZentuTypeI2);
     value = 0;
     data = ZentuMetadataGetDefaultValueData(green->dataIndex, &available);
@@ -205,6 +205,13 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(ZentuFindParameterDefaultValue(add, &add->parameters[0]), nullptr);
     EXPECT_EQ(ZentuFindFieldDefaultValueByIndex(kField_Fixture_Animal_m_Legs), nullptr);
+
+    // Each field's record carries the byte size of its own data: an int, a short, five ints of static data.
+    EXPECT_EQ(max->dataSize, 4);
+    EXPECT_EQ(green->dataSize, 2);
+    const ZentuFieldDefaultValue* primes = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Tables_s_Primes);
+    ASSERT_NE(primes, nullptr);
+    EXPECT_EQ(primes->dataSize, 20);
 }
 
 TEST_F(MetadataCache, CustomAttributesAreMadeOnceAndIndexZeroIsNone)

@@ -126,6 +126,13 @@ TEST(MetadataFile, DamagedFilesAreRefusedWithTheirFault)
         {"default value data outside",
          [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 8, 1u << 30); },
          "field default value 0: index"},
+        // A field's data size reaching past the data table, or a negative one.
+        {"field data past the data table",
+         [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 12, 1u << 30); },
+         "field default value 0: 1073741824 bytes at"},
+        {"negative field data size",
+         [](auto& f) { SetWord(f, TableOffset(f, kTableFieldDefaultValues) + 16 + 12, 0xffffffffu); },
+         "field default value 1: -1 bytes at"},
         {"nested type outside", [](auto& f) { SetWord(f, TableOffset(f, kTableNestedTypes), 4444u); },
          "nested type 0: index 4444"},
         // Generic context entries: the ranges of types and methods, and each entry's index and kind.

@@ -1,5 +1,8 @@
-// System.Text.Encoding: ASCII, UTF-8 and UTF-16 bytes of known texts, byte order marks, the replacement of
-// what a form cannot hold, malformed input and the argument checks.
+// System.Text.Encoding: ASCII, Latin-1, UTF-8, UTF-16 and UTF-32 bytes of known texts, byte order marks, the
+// replacement of what a form cannot hold, malformed input, the argument checks, and the lookup of encodings
+// by name and code page.
+#include <functional>
+
 #include "tests/scripts/corlib/BytesTestSupport.h"
 
 using namespace zentu::test::corlib;
@@ -20,6 +23,9 @@ Encoding* Ascii() { return Call_System_Text_Encoding_get_ASCII(); }
 Encoding* Utf8() { return Call_System_Text_Encoding_get_UTF8(); }
 Encoding* Utf16() { return Call_System_Text_Encoding_get_Unicode(); }
 Encoding* Utf16Big() { return Call_System_Text_Encoding_get_BigEndianUnicode(); }
+Encoding* Utf32() { return Call_System_Text_Encoding_get_UTF32(); }
+Encoding* Latin1() { return Call_System_Text_Encoding_GetEncoding_Int32(28591); }
+Encoding* Utf32Big() { return Call_System_Text_Encoding_GetEncoding_Int32(12001); }
 
 std::string Encode(Encoding* e, const std::u16string& text)
 {
@@ -53,6 +59,12 @@ TEST_F(CorlibTest, EncodingBytesOfKnownTexts)
         {Utf16, u"A\u20ac\U0001F600", "4100ac203dd800de"},
         {Utf16Big, u"A\u20ac", "004120ac"},
         {Utf16, std::u16string(u"\xdc00", 1), "fdff"},
+        // Latin-1: every unit below 256 is its byte, the rest '?'.
+        {Latin1, u"caf\u00e9 \u00ff\u0100\u20ac", "636166e920ff3f3f"},
+        // UTF-32: one four-byte unit per code point, a pair joined; an unpaired surrogate becomes U+FFFD.
+        {Utf32, u"A\u20ac\U0001F600", "41000000ac20000000f60100"},
+        {Utf32Big, u"A\U0001F600", "000000410001f600"},
+        {Utf32, std::u16string(u"\xd800", 1), "fdff0000"},
     };
     for (const Case& c : cases)
     {
@@ -92,6 +104,13 @@ TEST_F(CorlibTest, EncodingDecodesAndReplacesMalformedBytes)
         {Utf16, "410042", u"A\ufffd"},
         {Utf16, "00d8", u"\ufffd"},
         {Utf16Big, "004120ac", u"A\u20ac"},
+        {Latin1, "41e9ff80", u"A\u00e9\u00ff\u0080"},
+        {Utf32, "41000000ac20000000f60100", u"A\u20ac\U0001F600"},
+        {Utf32Big, "0001f600", u"\U0001F600"},
+        // Beyond U+10FFFF, an encoded surrogate, and bytes short of a unit.
+        {Utf32, "00001100", u"\ufffd"},
+        {Utf32, "00d80000", u"\ufffd"},
+        {Utf32, "410000004200", u"A\ufffd"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(c.encoding(), c.hex), c.text) << c.hex;
@@ -127,6 +146,89 @@ TEST_F(CorlibTest, EncodingPreamblesAndInstances)
     EXPECT_EQ(Text(CallVirtual_System_Text_Encoding_get_WebName(Ascii())), "us-ascii");
     EXPECT_EQ(CallVirtual_System_Text_Encoding_GetMaxByteCount_Int32(Utf8(), 10), 33);
     EXPECT_EQ(CallVirtual_System_Text_Encoding_GetMaxByteCount_Int32(Utf16(), 10), 22);
+    EXPECT_EQ(Hex(CallVirtual_System_Text_Encoding_GetPreamble(Utf32())), "fffe0000");
+    EXPECT_EQ(Hex(CallVirtual_System_Text_Encoding_GetPreamble(Utf32Big())), "0000feff");
+    EXPECT_EQ(Hex(CallVirtual_System_Text_Encoding_GetPreamble(Latin1())), "");
+    EXPECT_EQ(Hex(CallVirtual_System_Text_Encoding_GetPreamble(
+                  New_System_Text_UTF32Encoding_Boolean_Boolean(false, false))),
+              "");
+}
+
+// Names and aliases in any case, and code pages, give the one shared encoding of their form.
+TEST_F(CorlibTest, EncodingsByNameAndCodePage)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t codePage;
+        const char* webName;
+        Encoding* (*shared)();
+    };
+    const Case cases[] = {
+        {"utf-8", 65001, "utf-8", Utf8},
+        {"UTF-8", 65001, "utf-8", Utf8},
+        {"unicode-2-0-utf-8", 65001, "utf-8", Utf8},
+        {"utf-16", 1200, "utf-16", Utf16},
+        {"Unicode", 1200, "utf-16", Utf16},
+        {"UTF-16LE", 1200, "utf-16", Utf16},
+        {"ucs-2", 1200, "utf-16", Utf16},
+        {"unicodeFFFE", 1201, "utf-16BE", Utf16Big},
+        {"utf-16BE", 1201, "utf-16BE", Utf16Big},
+        {"utf-32", 12000, "utf-32", Utf32},
+        {"UTF-32LE", 12000, "utf-32", Utf32},
+        {"utf-32BE", 12001, "utf-32BE", Utf32Big},
+        {"us-ascii", 20127, "us-ascii", Ascii},
+        {"ASCII", 20127, "us-ascii", Ascii},
+        {"ANSI_X3.4-1968", 20127, "us-ascii", Ascii},
+        {"iso-8859-1", 28591, "iso-8859-1", Latin1},
+        {"ISO-8859-1", 28591, "iso-8859-1", Latin1},
+        {"latin1", 28591, "iso-8859-1", Latin1},
+        {"iso_8859-1:1987", 28591, "iso-8859-1", Latin1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Encoding* byName = Call_System_Text_Encoding_GetEncoding_String(S(c.name));
+        EXPECT_EQ(byName, c.shared());
+        EXPECT_EQ(Call_System_Text_Encoding_GetEncoding_Int32(c.codePage), byName);
+        EXPECT_EQ(CallVirtual_System_Text_Encoding_get_CodePage(byName), c.codePage);
+        EXPECT_EQ(Text(CallVirtual_System_Text_Encoding_get_WebName(byName)), c.webName);
+    }
+    // The shared UTF-8 writes its mark, as Encoding.UTF8 does; code page 0 is the system's UTF-8.
+    EXPECT_EQ(Hex(CallVirtual_System_Text_Encoding_GetPreamble(Call_System_Text_Encoding_GetEncoding_Int32(65001))),
+              "efbbbf");
+    EXPECT_EQ(Call_System_Text_Encoding_GetEncoding_Int32(0), Utf8());
+}
+
+TEST_F(CorlibTest, EncodingLookupRefusesWhatItDoesNotHave)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* raised;
+    };
+    const Case cases[] = {
+        {"unknown name", [] { Call_System_Text_Encoding_GetEncoding_String(S("koi8-r")); },
+         "ArgumentException: 'koi8-r' is not a supported encoding name."},
+        {"a name with a blank", [] { Call_System_Text_Encoding_GetEncoding_String(S(" utf-8")); },
+         "ArgumentException: ' utf-8' is not a supported encoding name."},
+        {"a name's prefix", [] { Call_System_Text_Encoding_GetEncoding_String(S("utf-")); },
+         "ArgumentException: 'utf-' is not a supported encoding name."},
+        {"a name and more", [] { Call_System_Text_Encoding_GetEncoding_String(S("utf-88")); },
+         "ArgumentException: 'utf-88' is not a supported encoding name."},
+        {"empty name", [] { Call_System_Text_Encoding_GetEncoding_String(S("")); },
+         "ArgumentException: '' is not a supported encoding name."},
+        {"unknown code page", [] { Call_System_Text_Encoding_GetEncoding_Int32(1252); },
+         "NotSupportedException: No data is available for encoding 1252."},
+        {"negative code page", [] { Call_System_Text_Encoding_GetEncoding_Int32(-1); },
+         "ArgumentOutOfRangeException: Valid values are between 0 and 65535, inclusive."},
+        {"code page too large", [] { Call_System_Text_Encoding_GetEncoding_Int32(65536); },
+         "ArgumentOutOfRangeException: Valid values are between 0 and 65535, inclusive."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zentu::test::Raised(c.call), c.raised) << c.what;
+    EXPECT_EQ(CaughtClass([] { Call_System_Text_Encoding_GetEncoding_String(nullptr); }), "ArgumentNullException");
 }
 
 TEST_F(CorlibTest, EncodingArgumentChecks)

@@ -1,6 +1,6 @@
 // WWW through the managed API against the loopback server: a request polled frame by frame until done,
 // its text, bytes and error; header strings in pairs; the charset of the content type choosing the
-// text's decoding; disposal; header tables flattened; requests with a header table, and the response
+// text's decoding, an unknown one logged; disposal; header tables flattened; requests with a header table, and the response
 // headers read back as a table.
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 namespace
@@ -129,20 +130,30 @@ TEST_F(WWWScriptTest, TheContentTypesCharsetChoosesTheDecoding)
         const char* contentType;
         std::string body;
         std::string text;
+        // The name in the log line of an unsupported charset; null when nothing is logged.
+        const char* unsupported;
     };
     const std::string utf16("h\0\xE9\0", 4);
     const Case cases[] = {
-        {"text/plain; CHARSET=utf-16", utf16, "h\xC3\xA9"},
-        {"text/plain; charset=\"utf-16\"", utf16, "h\xC3\xA9"},
-        {"text/plain; charset='us-ascii'", "h\xC3\xA9", "h??"},
+        {"text/plain; CHARSET=utf-16", utf16, "h\xC3\xA9", nullptr},
+        {"text/plain; charset=\"utf-16\"", utf16, "h\xC3\xA9", nullptr},
+        {"text/plain; charset='us-ascii'", "h\xC3\xA9", "h??", nullptr},
+        // Latin-1 by its web name and by an alias: each byte is its own character.
+        {"text/html; charset=iso-8859-1", "h\xE9\xFF", "h\xC3\xA9\xC3\xBF", nullptr},
+        {"text/html;charset=Latin1;level=1", "\xE9", "\xC3\xA9", nullptr},
+        {"text/plain; charset=utf-32BE", std::string("\0\0\0h\0\0\0\xE9", 8), "h\xC3\xA9", nullptr},
+        // An unknown charset: UTF-8 after the log line.
+        {"text/plain; charset=koi8-r", "h\xC3\xA9", "h\xC3\xA9", "koi8-r"},
         // Quotes are trimmed before the cut at ';': the closing quote stays, the name is unknown, UTF-8.
-        {"text/plain; charset=\"us-ascii\"; format=flowed", "h\xC3\xA9", "h\xC3\xA9"},
-        {"text/plain; charset", "h\xC3\xA9", "h\xC3\xA9"},
-        {"text/plain", "h\xC3\xA9", "h\xC3\xA9"},
+        {"text/plain; charset=\"us-ascii\"; format=flowed", "h\xC3\xA9", "h\xC3\xA9", "us-ascii\""},
+        {"text/plain; charset", "h\xC3\xA9", "h\xC3\xA9", nullptr},
+        {"text/plain; charset=", "h\xC3\xA9", "h\xC3\xA9", ""},
+        {"text/plain", "h\xC3\xA9", "h\xC3\xA9", nullptr},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.contentType);
+        LogCapture log;
         LoopbackHttpServer server(
             [&](const LoopbackHttpRequest&)
             {
@@ -152,7 +163,18 @@ TEST_F(WWWScriptTest, TheContentTypesCharsetChoosesTheDecoding)
             });
         VornaEngine_WWW_t* www = New_VornaEngine_WWW_String(S(server.Url("/text")));
         ASSERT_GT(FramesUntilDone(www), 0);
+        log.Clear();
         EXPECT_EQ(Text(Call_VornaEngine_WWW_get_text(www)), c.text);
+        if (c.unsupported == nullptr)
+            EXPECT_FALSE(log.Contains("Unsupported encoding")) << log.Text();
+        else
+        {
+            const std::vector<CapturedLine> lines = log.Lines();
+            ASSERT_EQ(lines.size(), 1u) << log.Text();
+            EXPECT_EQ(lines[0].text.rfind("Unsupported encoding: '" + std::string(c.unsupported) + "'\n", 0), 0u)
+                << lines[0].text;
+            EXPECT_EQ(lines[0].level, kConsoleLevelInfo);
+        }
         Call_VornaEngine_WWW_Dispose(www);
     }
 }
