@@ -1,6 +1,6 @@
 // Path drawing as debug lines: the gizmo mode draws (nothing shows in the player) and logs nothing, the
 // handle mode reports each polyline segment or smooth-path sample as one error, and an empty path draws
-// nothing at all.
+// nothing at all. Also where the path queries reach and where they refuse a fraction or a path.
 #include <functional>
 #include <string>
 
@@ -29,6 +29,7 @@ protected:
             tween::At<V3>(array, i) = V3{static_cast<float>(i), 0.0f, 0.0f};
         return array;
     }
+
 public:
     // The same as transforms of scene objects.
     ManagedArray* Transforms(int32_t n)
@@ -157,6 +158,37 @@ TEST_F(TweenPathDrawTest, NullPathsAndElementsRaise)
     ManagedArray* holes = tween::NewArray(zentu::gen::kType_VornaEngine_Transform, 2);
     EXPECT_EQ(game_test::RaisedClass([&] { Call_Game_TweenDriver_DrawSmoothPath_VornaEngine_TransformArray(holes); }),
               "NullReferenceException");
+}
+
+// A bent path of four points passes every given point k at k/3; past 1 the last section's cubic runs on,
+// which on evenly spaced points on a line is the line itself.
+TEST_F(TweenPathDrawTest, PathQueriesReachTheGivenPointsAndRefuseBadFractions)
+{
+    ManagedArray* bent = tween::NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
+    const V3 corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+        tween::At<V3>(bent, i) = corners[i];
+    for (int k = 0; k < 4; ++k)
+    {
+        const V3 p =
+            Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(bent, static_cast<float>(k) / 3.0f);
+        EXPECT_NEAR(p.x, corners[k].x, 1e-5f) << k;
+        EXPECT_NEAR(p.y, corners[k].y, 1e-5f) << k;
+    }
+    // Points 0, 1, 2 on x: the last section at u = 2 gives x = 3.
+    EXPECT_NEAR(Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(Points(3), 1.5f).x, 3.0f, 1e-5f);
+    EXPECT_EQ(game_test::RaisedClass(
+                  [] { Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(Points(3), -0.1f); }),
+              "IndexOutOfRangeException");
+    EXPECT_EQ(game_test::RaisedClass(
+                  [] { Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(Points(1), 0.5f); }),
+              "IndexOutOfRangeException");
+    // Placing an object puts its world position on the path.
+    GameObject& holder = NewGameObject();
+    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Array_Single(
+        Wrap<VornaEngine_GameObject_t>(&holder), bent, 2.0f / 3.0f);
+    EXPECT_NEAR(holder.GetTransform().GetPosition().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(holder.GetTransform().GetPosition().y, 2.0f, 1e-5f);
 }
 
 } // namespace
