@@ -9,6 +9,7 @@ class Component;
 class GameObject;
 struct VornaEngine_Rigidbody_t;
 struct VornaEngine_Collider_t;
+struct VornaEngine_AudioSource_t;
 
 // The component's game object; none raises VornaException "The component is not attached to any game object!".
 GameObject& GameObjectOfComponent(Component& component);
@@ -44,7 +45,7 @@ ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentSho
     VORNA_SHORTCUT_NATIVE(Class, camera, Camera)                                                                       \
     VORNA_SHORTCUT_NATIVE(Class, light, Light)                                                                         \
     VORNA_SHORTCUT_NATIVE(Class, renderer, Renderer)                                                                   \
-    VORNA_SHORTCUT_NATIVE(Class, audio, Audio)                                                                         \
+    VORNA_SHORTCUT_NATIVE_AS(Class, audio, Audio, VornaEngine_AudioSource_t)                                           \
     VORNA_SHORTCUT_NATIVE(Class, guiText, GuiText)                                                                     \
     VORNA_SHORTCUT_NATIVE(Class, guiTexture, GuiTexture)                                                               \
     VORNA_SHORTCUT_NATIVE_AS(Class, collider, Collider, VornaEngine_Collider_t)

@@ -228,6 +228,12 @@ void Game_TweenDriver_BeginTween(Driver* self, const ZentuMethod*)
         Call_Game_TweenDriver_ResolveConflicts(self);
         Call_Game_TweenDriver_BuildTweenValues(self);
     }
+    if (self->tweenType != nullptr && SameText(self->tweenType, TWEEN_TEXT(TweenType_OneShot)))
+    {
+        VornaEngine_AudioSource_t* source = zentu::gen::NotNull(self->audioSource);
+        Call_VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip(source,
+                                                                       Call_VornaEngine_AudioSource_get_clip(source));
+    }
     self->running = true;
 }
 

@@ -295,36 +295,22 @@ void Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Arra
         transform, Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(path_, t_));
 }
 
-namespace
-{
-
-// A path of transforms as the world positions of its elements.
-ManagedArray* Positions(ManagedArray* transforms)
-{
-    const int32_t n = Length(transforms);
-    ManagedArray* points = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
-    for (int32_t i = 0; i < n; ++i)
-        At<V3>(points, i) = WorldPosition(zentu::gen::NotNull(At<Transform*>(transforms, i)));
-    return points;
-}
-
-} // namespace
-
 float Game_TweenDriver_MeasurePath_VornaEngine_TransformArray(ManagedArray* path_, const ZentuMethod*)
 {
-    return Call_Game_TweenDriver_MeasurePath_VornaEngine_Vector3Array(Positions(path_));
+    return Call_Game_TweenDriver_MeasurePath_VornaEngine_Vector3Array(TransformPositions(path_));
 }
 
 V3 Game_TweenDriver_PathPointAt_VornaEngine_TransformArray_Single(ManagedArray* path_, float t_, const ZentuMethod*)
 {
-    return Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(Positions(path_), t_);
+    return Call_Game_TweenDriver_PathPointAt_VornaEngine_Vector3Array_Single(TransformPositions(path_), t_);
 }
 
 void Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_TransformArray_Single(GameObject* target_,
-                                                                                           ManagedArray* path_, float t_,
-                                                                                           const ZentuMethod*)
+                                                                                           ManagedArray* path_,
+                                                                                           float t_, const ZentuMethod*)
 {
-    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Array_Single(target_, Positions(path_), t_);
+    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_GameObject_VornaEngine_Vector3Array_Single(
+        target_, TransformPositions(path_), t_);
 }
 
 void Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_Vector3Array_Single(Transform* target_,
@@ -339,5 +325,6 @@ void Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_TransformArr
                                                                                           ManagedArray* path_, float t_,
                                                                                           const ZentuMethod*)
 {
-    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_Vector3Array_Single(target_, Positions(path_), t_);
+    Call_Game_TweenDriver_PlaceOnPath_VornaEngine_Transform_VornaEngine_Vector3Array_Single(
+        target_, TransformPositions(path_), t_);
 }

@@ -190,6 +190,16 @@ inline ManagedArray* NewArray(int32_t elementType, int32_t length)
     return zentu::vm::ZentuArrayNewFromElementClass(ClassOf(elementType), length);
 }
 
+// A path of transforms as the world positions of its elements; a null element raises NullReferenceException.
+inline ManagedArray* TransformPositions(ManagedArray* transforms)
+{
+    const int32_t n = Length(transforms);
+    ManagedArray* points = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
+    for (int32_t i = 0; i < n; ++i)
+        At<V3>(points, i) = Call_VornaEngine_Transform_get_position(zentu::gen::NotNull(At<Transform*>(transforms, i)));
+    return points;
+}
+
 // Poses of an object.
 inline Transform* TransformOf(GameObject* target) { return Call_VornaEngine_GameObject_get_transform(target); }
 inline V3 WorldPosition(Transform* t) { return Call_VornaEngine_Transform_get_position(t); }

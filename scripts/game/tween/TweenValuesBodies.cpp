@@ -34,6 +34,8 @@ enum Apply : int32_t
     kApplyPunchPosition,
     kApplyPunchRotation,
     kApplyPunchScale,
+    kApplyAudio,
+    kApplyOneShot, // does nothing: the sound plays when the tween begins
 };
 
 GameObject* OwnObject(Driver* self) { return Call_VornaEngine_Component_get_gameObject(self); }
@@ -418,6 +420,18 @@ void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
         BuildPath(self);
         apply = kApplyPath;
     }
+    else if (Is(type, TWEEN_TEXT(TweenType_Audio)))
+    {
+        if (!Is(method, TWEEN_TEXT(TweenMethod_To)))
+            return;
+        Call_Game_TweenDriver_BuildAudioValues(self);
+        apply = kApplyAudio;
+    }
+    else if (Is(type, TWEEN_TEXT(TweenType_OneShot)))
+    {
+        Call_Game_TweenDriver_BuildOneShotValues(self);
+        apply = kApplyOneShot;
+    }
     else if (Is(type, TWEEN_TEXT(TweenType_Look)))
     {
         if (!Is(method, TWEEN_TEXT(TweenMethod_To)))
@@ -700,6 +714,8 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
         S3(self, 2) = PunchValue(self);
         SetLocalScale(own, Add(S3(self, 0), S3(self, 2)));
         break;
+    case kApplyAudio: Call_Game_TweenDriver_ApplyAudio(self); break;
+    case kApplyOneShot: break;
     default:
         // No apply step was chosen (an unrecognised type or method): stepping fails as a call through none.
         zentu::vm::ZentuExceptionRaiseNullReference();
