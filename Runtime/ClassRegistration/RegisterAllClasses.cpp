@@ -48,6 +48,10 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/GUIElements.h"
 
 void RegisterAllClasses()
 {
@@ -110,5 +114,12 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
     RegisterPhysics2DClasses();
+    RegisterClass_Material();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
+    RegisterClass_Light();
+    RegisterClass_GUIElement();
+    RegisterClass_GUITexture();
+    RegisterClass_GUIText();
     CallModuleClassRegistrations();
 }

@@ -10,6 +10,10 @@ class GameObject;
 struct VornaEngine_Rigidbody_t;
 struct VornaEngine_Collider_t;
 struct VornaEngine_AudioSource_t;
+struct VornaEngine_Light_t;
+struct VornaEngine_Renderer_t;
+struct VornaEngine_GUIText_t;
+struct VornaEngine_GUITexture_t;
 
 // The component's game object; none raises VornaException "The component is not attached to any game object!".
 GameObject& GameObjectOfComponent(Component& component);
@@ -43,11 +47,11 @@ ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentSho
 #define VORNA_SHORTCUT_NATIVES(Class)                                                                                  \
     VORNA_SHORTCUT_NATIVE_AS(Class, rigidbody, Rigidbody, VornaEngine_Rigidbody_t)                                     \
     VORNA_SHORTCUT_NATIVE(Class, camera, Camera)                                                                       \
-    VORNA_SHORTCUT_NATIVE(Class, light, Light)                                                                         \
-    VORNA_SHORTCUT_NATIVE(Class, renderer, Renderer)                                                                   \
+    VORNA_SHORTCUT_NATIVE_AS(Class, light, Light, VornaEngine_Light_t)                                                 \
+    VORNA_SHORTCUT_NATIVE_AS(Class, renderer, Renderer, VornaEngine_Renderer_t)                                        \
     VORNA_SHORTCUT_NATIVE_AS(Class, audio, Audio, VornaEngine_AudioSource_t)                                           \
-    VORNA_SHORTCUT_NATIVE(Class, guiText, GuiText)                                                                     \
-    VORNA_SHORTCUT_NATIVE(Class, guiTexture, GuiTexture)                                                               \
+    VORNA_SHORTCUT_NATIVE_AS(Class, guiText, GuiText, VornaEngine_GUIText_t)                                           \
+    VORNA_SHORTCUT_NATIVE_AS(Class, guiTexture, GuiTexture, VornaEngine_GUITexture_t)                                  \
     VORNA_SHORTCUT_NATIVE_AS(Class, collider, Collider, VornaEngine_Collider_t)
 
 // The tag named by the managed string against the game object's; an undefined tag raises VornaException

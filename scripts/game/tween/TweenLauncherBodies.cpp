@@ -1,5 +1,6 @@
 // The launchers: each normalises the caller's table, makes its launch-time preparation, writes its type and
 // method and hands the table to LaunchTween; the list forms build the table from their fixed arguments.
+#include "TweenColour.h"
 #include "TweenSupport.h"
 
 using zentu::vm::ZentuMethod;
@@ -285,9 +286,10 @@ void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashta
         return;
     Table* args = Call_Game_TweenDriver_NormalizeArgs_System_Collections_Hashtable(args_);
     ColorChildren(target_, args, true);
-    // The colour components of the script API are not there yet: the current colour is (0, 0, 0, 0) and the
-    // start colour is applied to none of them.
-    const Colour current{0.0f, 0.0f, 0.0f, 0.0f};
+    // The current colour of the first colour holder the object has ((0, 0, 0, 0) with none), which the
+    // start colour replaces at once.
+    const ColourTarget holder = FindColourTarget(target_);
+    const Colour current = ReadMainColour(holder);
     Colour start = current;
     if (Has(args, TWEEN_TEXT(TweenKey_Color)))
         start = Unbox<Colour>(Get(args, TWEEN_TEXT(TweenKey_Color)), zentu::gen::kType_VornaEngine_Color);
@@ -308,6 +310,7 @@ void Game_TweenDriver_ColorFrom_VornaEngine_GameObject_System_Collections_Hashta
         start.a = GetFloat(args, TWEEN_TEXT(TweenKey_Alpha));
         CallVirtual_System_Collections_Hashtable_Remove_Object(args, Obj(TWEEN_TEXT(TweenKey_Alpha)));
     }
+    WriteMainColour(holder, start);
     Put(args, TWEEN_TEXT(TweenKey_Color), Box(zentu::gen::kType_VornaEngine_Color, current));
     Prepare(target_, args, TWEEN_TEXT(TweenType_Color), Prep::LinearEase);
     Put(args, TWEEN_TEXT(TweenKey_Type), Obj(TWEEN_TEXT(TweenType_Color)));

@@ -3,6 +3,7 @@
 // to the object, with the hand-over to a rigid body).
 #include <cmath>
 
+#include "TweenColour.h"
 #include "TweenSupport.h"
 
 using zentu::vm::ZentuMethod;
@@ -332,6 +333,67 @@ int32_t BuildVectorCase(Driver* self, bool isMove, bool isScale, bool isRotate, 
     return kApplyNone;
 }
 
+
+// The text of the tween's named colour property (the member's name).
+ManagedString* ColourPropertyName(Driver* self)
+{
+    return TextOf(Box(zentu::gen::kType_Game_NamedColorKind, self->colorProperty));
+}
+
+// Colour rows: one per colour the object's holder has (every material of a renderer, by the named
+// property), each starting and ending at the colour read; then the end colours from the table.
+void BuildColourRows(Driver* self, Table* args)
+{
+    const ColourTarget target = FindColourTarget(OwnObject(self));
+    ManagedArray* materials =
+        target.kind == ColourHolder::Renderer ? Call_VornaEngine_Renderer_get_materials(target.renderer) : nullptr;
+    const int32_t rows = materials != nullptr ? Length(materials) : 1;
+    self->colorValues = NewArray(zentu::gen::kType_VornaEngine_Color, rows * 3);
+    ManagedString* property = materials != nullptr ? ColourPropertyName(self) : nullptr;
+    for (int32_t r = 0; r < rows; ++r)
+    {
+        Colour* c = &At<Colour>(self->colorValues, r * 3);
+        c[0] = materials != nullptr ? Call_VornaEngine_Material_GetColor_String(MaterialAt(materials, r), property)
+                                    : ReadMainColour(target);
+        c[1] = c[0];
+        if (Has(args, TWEEN_TEXT(TweenKey_Color)))
+            c[1] = Unbox<Colour>(Get(args, TWEEN_TEXT(TweenKey_Color)), zentu::gen::kType_VornaEngine_Color);
+        else
+        {
+            if (Has(args, TWEEN_TEXT(TweenKey_Red)))
+                c[1].r = GetFloat(args, TWEEN_TEXT(TweenKey_Red));
+            if (Has(args, TWEEN_TEXT(TweenKey_Green)))
+                c[1].g = GetFloat(args, TWEEN_TEXT(TweenKey_Green));
+            if (Has(args, TWEEN_TEXT(TweenKey_Blue)))
+                c[1].b = GetFloat(args, TWEEN_TEXT(TweenKey_Blue));
+            if (Has(args, TWEEN_TEXT(TweenKey_AlphaChannel)))
+                c[1].a = GetFloat(args, TWEEN_TEXT(TweenKey_AlphaChannel));
+        }
+        if (Has(args, TWEEN_TEXT(TweenKey_Amount)))
+            c[1].a = GetFloat(args, TWEEN_TEXT(TweenKey_Amount));
+        else if (Has(args, TWEEN_TEXT(TweenKey_Alpha)))
+            c[1].a = GetFloat(args, TWEEN_TEXT(TweenKey_Alpha));
+    }
+}
+
+// Writes slot `slot` of every row to the holder the object has now: row 0 as the main colour, or each
+// row to its material of a renderer under the named property.
+void WriteColourRows(Driver* self, int32_t slot)
+{
+    const ColourTarget target = FindColourTarget(OwnObject(self));
+    if (target.kind != ColourHolder::Renderer)
+    {
+        WriteMainColour(target, At<Colour>(self->colorValues, slot));
+        return;
+    }
+    ManagedArray* materials = Call_VornaEngine_Renderer_get_materials(target.renderer);
+    ManagedString* property = ColourPropertyName(self);
+    const int32_t rows = Length(self->colorValues) / 3;
+    for (int32_t r = 0; r < rows; ++r)
+        Call_VornaEngine_Material_SetColor_String_VornaEngine_Color(MaterialAt(materials, r), property,
+                                                                    At<Colour>(self->colorValues, r * 3 + slot));
+}
+
 } // namespace
 
 void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
@@ -391,27 +453,7 @@ void Game_TweenDriver_BuildTweenValues(Driver* self, const ZentuMethod*)
     {
         if (!Is(method, TWEEN_TEXT(TweenMethod_To)))
             return;
-        // The colour components of the script API are not there yet: the object counts as having none of
-        // them, which gives one row of zero colours.
-        self->colorValues = NewArray(zentu::gen::kType_VornaEngine_Color, 3);
-        Colour& end = At<Colour>(self->colorValues, 1);
-        if (Has(args, TWEEN_TEXT(TweenKey_Color)))
-            end = Unbox<Colour>(Get(args, TWEEN_TEXT(TweenKey_Color)), zentu::gen::kType_VornaEngine_Color);
-        else
-        {
-            if (Has(args, TWEEN_TEXT(TweenKey_Red)))
-                end.r = GetFloat(args, TWEEN_TEXT(TweenKey_Red));
-            if (Has(args, TWEEN_TEXT(TweenKey_Green)))
-                end.g = GetFloat(args, TWEEN_TEXT(TweenKey_Green));
-            if (Has(args, TWEEN_TEXT(TweenKey_Blue)))
-                end.b = GetFloat(args, TWEEN_TEXT(TweenKey_Blue));
-            if (Has(args, TWEEN_TEXT(TweenKey_AlphaChannel)))
-                end.a = GetFloat(args, TWEEN_TEXT(TweenKey_AlphaChannel));
-        }
-        if (Has(args, TWEEN_TEXT(TweenKey_Amount)))
-            end.a = GetFloat(args, TWEEN_TEXT(TweenKey_Amount));
-        else if (Has(args, TWEEN_TEXT(TweenKey_Alpha)))
-            end.a = GetFloat(args, TWEEN_TEXT(TweenKey_Alpha));
+        BuildColourRows(self, args);
         apply = kApplyColor;
     }
     else if (Is(type, TWEEN_TEXT(TweenType_Move)) && Is(method, TWEEN_TEXT(TweenMethod_To)) &&
@@ -626,6 +668,9 @@ void Game_TweenDriver_ApplyValues(Driver* self, const ZentuMethod*)
             Colour* c = &At<Colour>(self->colorValues, r * 3);
             c[2] = EaseColour(self, c[0], c[1]);
         }
+        WriteColourRows(self, 2);
+        if (atEnd)
+            WriteColourRows(self, 1);
         break;
     }
     case kApplyPath: {

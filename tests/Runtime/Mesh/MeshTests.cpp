@@ -14,6 +14,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/TriangleStrips.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
@@ -41,7 +42,8 @@ public:
         ClassRegistryBuilder builder;
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                     RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter})
+                     RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter,
+                     RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer})
             .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers);
         FinishWithMessageTables(builder);
     }

@@ -61,9 +61,10 @@ class ResourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The test's asset records take the Material slot, after the engine list (whose Material they replace).
         ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList)
-            .Records(21, RegisterTestAssets)
             .Engine({RegisterAllClasses})
+            .Records(21, RegisterTestAssets)
             .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreatePathNamePersistentManager(2);

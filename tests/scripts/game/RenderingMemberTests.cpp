@@ -1,0 +1,199 @@
+// The rendering classes of the engine's script API over their engine objects: materials' colours by name
+// and id, renderers' shared and own materials, the typed shortcuts of game objects and components, lights,
+// the legacy GUI elements and script-made 2D textures.
+#include <string>
+
+#include "GameScriptFixture.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Mono/Bridge/BindingConventions.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Text/GUIElements.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "scripts/game/tween/TweenSupport.h"
+
+namespace
+{
+
+using Colour = VornaEngine_Color_t;
+using MaterialRef = VornaEngine_Material_t*;
+
+bool Same(Colour a, ColorRGBAf b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+class RenderingMemberTest : public GameScriptHelpers
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        RegisterClass_Material();
+        RegisterClass_Renderer();
+        RegisterClass_MeshRenderer();
+        RegisterClass_Light();
+        RegisterClass_GUIElement();
+        RegisterClass_GUITexture();
+        RegisterClass_GUIText();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+    }
+    void TearDown() override
+    {
+        for (Object* object : owned)
+            if (PPtrBase::Dereference(object->GetInstanceID()) == object)
+                DeleteObject(object);
+        GameScriptHelpers::TearDown();
+    }
+    template <class T>
+    T& Attach(GameObject& holder)
+    {
+        std::string error;
+        Component* component = AddComponentUnchecked(holder, T::kClassID, nullptr, nullptr, &error);
+        EXPECT_NE(component, nullptr) << error;
+        return *static_cast<T*>(component);
+    }
+    Material* NewMaterial(ColorRGBAf colour)
+    {
+        auto* material = static_cast<Material*>(
+            CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        material->Reset();
+        material->SetName("Paint");
+        material->SetColor(InternShaderPropertyName("_Color"), colour);
+        owned.push_back(material);
+        return material;
+    }
+    static Material* NativeOf(MaterialRef material)
+    {
+        return ScriptingObjectToNative<Material>(reinterpret_cast<ScriptingObjectPtr>(material));
+    }
+    std::vector<Object*> owned;
+};
+
+TEST_F(RenderingMemberTest, MaterialColoursByNameAndByIdMeetInOneProperty)
+{
+    Material* native = NewMaterial(ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+    auto* material = Wrap<VornaEngine_Material_t>(native);
+    EXPECT_TRUE(Same(Call_VornaEngine_Material_get_color(material), ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f)))
+        << "the main colour is the property under the main colour name";
+    Call_VornaEngine_Material_SetColor_String_VornaEngine_Color(material, Str("_RimColor"), Colour{1, 0, 1, 0});
+    const int32_t rim = Call_VornaEngine_Shader_PropertyToID_String(Str("_RimColor"));
+    EXPECT_EQ(rim, InternShaderPropertyName("_RimColor"));
+    EXPECT_TRUE(Same(Call_VornaEngine_Material_GetColor_Int32(material, rim), ColorRGBAf(1, 0, 1, 0)));
+    EXPECT_EQ(native->GetColor(rim), ColorRGBAf(1, 0, 1, 0));
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(material, Colour{0, 0, 0, 1});
+    EXPECT_EQ(native->GetColor(InternShaderPropertyName("_Color")), ColorRGBAf(0, 0, 0, 1));
+
+    EXPECT_TRUE(Call_VornaEngine_Material_HasProperty_String(material, Str("_RimColor")));
+    EXPECT_FALSE(Call_VornaEngine_Material_HasProperty_String(material, Str("_OtherColor")));
+    EXPECT_EQ(Call_VornaEngine_Shader_PropertyToID_String(nullptr), -1);
+
+    DeleteObject(native);
+    EXPECT_EQ(game_test::RaisedClass([&] { Call_VornaEngine_Material_get_color(material); }),
+              "NullReferenceException")
+        << "a destroyed material";
+}
+
+TEST_F(RenderingMemberTest, RendererHandsOutItsOwnInstancesAndTheSharedMaterialAsAssigned)
+{
+    GameObject& holder = NewGameObject();
+    MeshRenderer& native = Attach<MeshRenderer>(holder);
+    Material* shared = NewMaterial(ColorRGBAf(1, 1, 1, 1));
+    Material* second = NewMaterial(ColorRGBAf(0, 0, 0, 1));
+    auto* thing = Wrap<VornaEngine_GameObject_t>(&holder);
+
+    VornaEngine_Renderer_t* renderer = Call_VornaEngine_GameObject_get_renderer(thing);
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(Call_VornaEngine_Component_get_renderer(reinterpret_cast<VornaEngine_Component_t*>(renderer)), renderer)
+        << "the component's shortcut finds the same renderer";
+    Call_VornaEngine_Renderer_set_sharedMaterial_VornaEngine_Material(renderer, Wrap<VornaEngine_Material_t>(shared));
+    native.SetSharedMaterial(1, second);
+    EXPECT_EQ(NativeOf(Call_VornaEngine_Renderer_get_sharedMaterial(renderer)), shared);
+
+    MaterialRef own = Call_VornaEngine_Renderer_get_material(renderer);
+    ASSERT_NE(NativeOf(own), nullptr);
+    EXPECT_NE(NativeOf(own), shared);
+    EXPECT_EQ(Call_VornaEngine_Renderer_get_material(renderer), own) << "made once";
+    Call_VornaEngine_Material_set_color_VornaEngine_Color(own, Colour{1, 0, 0, 1});
+    EXPECT_EQ(shared->GetColor(InternShaderPropertyName("_Color")), ColorRGBAf(1, 1, 1, 1));
+    owned.push_back(NativeOf(own));
+
+    zentu::vm::ManagedArray* all = Call_VornaEngine_Renderer_get_materials(renderer);
+    ASSERT_EQ(tween::Length(all), 2);
+    EXPECT_EQ(tween::At<MaterialRef>(all, 0), own);
+    Material* ownSecond = NativeOf(tween::At<MaterialRef>(all, 1));
+    ASSERT_NE(ownSecond, nullptr);
+    EXPECT_NE(ownSecond, second) << "every slot answers with the renderer's own instance";
+    owned.push_back(ownSecond);
+    EXPECT_NE(Call_VornaEngine_Renderer_get_materials(renderer), all) << "a new array on every read";
+
+    // Assigning `material` puts the given one in slot 0 as it is.
+    Call_VornaEngine_Renderer_set_material_VornaEngine_Material(renderer, Wrap<VornaEngine_Material_t>(second));
+    EXPECT_EQ(native.GetSharedMaterial(0), second);
+}
+
+TEST_F(RenderingMemberTest, ShortcutsAnswerWithTheirOwnClassesOrNull)
+{
+    GameObject& holder = NewGameObject();
+    auto* thing = Wrap<VornaEngine_GameObject_t>(&holder);
+    EXPECT_EQ(Call_VornaEngine_GameObject_get_light(thing), nullptr);
+    EXPECT_EQ(Call_VornaEngine_GameObject_get_guiTexture(thing), nullptr);
+    EXPECT_EQ(Call_VornaEngine_GameObject_get_guiText(thing), nullptr);
+    EXPECT_EQ(Call_VornaEngine_GameObject_get_renderer(thing), nullptr);
+
+    Light& light = Attach<Light>(holder);
+    GUITexture& texture = Attach<GUITexture>(holder);
+    GUIText& text = Attach<GUIText>(holder);
+    VornaEngine_Light_t* managedLight = Call_VornaEngine_GameObject_get_light(thing);
+    ASSERT_NE(managedLight, nullptr);
+    Call_VornaEngine_Light_set_color_VornaEngine_Color(managedLight, Colour{0.25f, 0.5f, 0.75f, 1});
+    EXPECT_EQ(light.GetColor(), ColorRGBAf(0.25f, 0.5f, 0.75f, 1));
+    EXPECT_TRUE(Same(Call_VornaEngine_Light_get_color(managedLight), ColorRGBAf(0.25f, 0.5f, 0.75f, 1)));
+
+    VornaEngine_GUITexture_t* managedTexture = Call_VornaEngine_GameObject_get_guiTexture(thing);
+    ASSERT_NE(managedTexture, nullptr);
+    EXPECT_TRUE(Same(Call_VornaEngine_GUITexture_get_color(managedTexture), ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f)));
+    Call_VornaEngine_GUITexture_set_color_VornaEngine_Color(managedTexture, Colour{1, 0, 0, 0.25f});
+    EXPECT_EQ(texture.GetColor(), ColorRGBAf(1, 0, 0, 0.25f));
+
+    VornaEngine_GUIText_t* managedText = Call_VornaEngine_GameObject_get_guiText(thing);
+    ASSERT_NE(managedText, nullptr);
+    EXPECT_EQ(Call_VornaEngine_GUIText_get_material(managedText), nullptr) << "no material assigned";
+    Material* font = NewMaterial(ColorRGBAf(1, 1, 1, 1));
+    text.SetMaterial(font);
+    EXPECT_EQ(NativeOf(Call_VornaEngine_GUIText_get_material(managedText)), font);
+}
+
+TEST_F(RenderingMemberTest, ScriptMadeTextureTakesItsPixelsAndSize)
+{
+    auto* texture = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(4, 2, 5, false);
+    auto* native = ScriptingObjectToNative<Texture2D>(reinterpret_cast<ScriptingObjectPtr>(texture));
+    ASSERT_NE(native, nullptr);
+    owned.push_back(native);
+    EXPECT_EQ(native->GetTextureFormat(), 5);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_width(reinterpret_cast<VornaEngine_Texture_t*>(texture)), 4);
+    EXPECT_EQ(Call_VornaEngine_Texture_get_height(reinterpret_cast<VornaEngine_Texture_t*>(texture)), 2);
+
+    zentu::vm::ManagedArray* colours = tween::NewArray(zentu::gen::kType_VornaEngine_Color, 8);
+    for (int32_t i = 0; i < 8; ++i)
+        tween::At<Colour>(colours, i) = Colour{1, 0, 0, i < 4 ? 1.0f : 0.0f};
+    Call_VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray(texture, colours);
+    Call_VornaEngine_Texture2D_Apply(texture);
+    EXPECT_TRUE(native->IsReadable()) << "Apply keeps the pixels readable";
+    // ARGB32: alpha, red, green, blue bytes; the first row opaque red, the second transparent red.
+    const std::vector<uint8_t>& data = native->GetImageData();
+    ASSERT_GE(data.size(), 32u);
+    EXPECT_EQ((std::vector<uint8_t>(data.begin(), data.begin() + 4)), (std::vector<uint8_t>{255, 255, 0, 0}));
+    EXPECT_EQ((std::vector<uint8_t>(data.begin() + 16, data.begin() + 20)), (std::vector<uint8_t>{0, 255, 0, 0}));
+
+    {
+        LogCapture log;
+        auto* refused = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(-1, 2, 5, false);
+        EXPECT_EQ(log.Count("Texture has out of range width / height"), 1);
+        EXPECT_EQ(game_test::RaisedClass([&] {
+                      Call_VornaEngine_Texture_get_width(reinterpret_cast<VornaEngine_Texture_t*>(refused));
+                  }),
+                  "NullReferenceException")
+            << "a refused texture stays unbound";
+    }
+}
+
+} // namespace
