@@ -1,5 +1,9 @@
 // A corlib-like program with generic collections, explicit implementations, nested and derived generic
 // types, iterators, delegates, events, arrays and pointers resolves and writes every file.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <gtest/gtest.h>
 
@@ -170,4 +174,34 @@ TEST(Program, AnAssemblysHeaderPartsDoNotDependOnLaterAssemblies)
     EXPECT_NE(game.find("kType_System_Collections_Generic_Dictionary_2_Object_String ="), std::string::npos);
     EXPECT_NE(game.find("kToken_System_Collections_Generic_Util_Pick_T_T_Int32 ="), std::string::npos);
     EXPECT_NE(game.find("struct System_Collections_Generic_List_1_Game_Extra_t"), std::string::npos);
+}
+
+// The check behind a program's use of bodies compiled once: its parts of that assembly against the parts
+// in the shared folder. Another program over the same class library passes; a class library that gained a
+// class fails on the parts that changed; a program without that assembly fails on its umbrella header.
+TEST(Program, SharedPartsCheckFindsEveryDifferingPart)
+{
+    GeneratorOutput alone, withGame, grownCorlib, other;
+    std::string error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}}, "mscorlib", alone, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", kGame}}, "mscorlib,Game", withGame, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", std::string(kProgram) + "namespace System { public class Extra { } }\n"}},
+                         "mscorlib", grownCorlib, error))
+        << error;
+    ASSERT_TRUE(Generate({{"a.decl", "assembly A;\nclass X { }\n"}}, "A", other, error)) << error;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zentu-gen-shared-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const GeneratedFile& f : alone.files)
+        std::ofstream(dir / f.name, std::ios::binary) << f.text;
+    EXPECT_EQ(PartsDifferingFromShared(withGame.files, "mscorlib", dir.string()), std::vector<std::string>{});
+    EXPECT_EQ(PartsDifferingFromShared(grownCorlib.files, "mscorlib", dir.string()),
+              (std::vector<std::string>{"mscorlib.Types.gen.h", "mscorlib.corlib.gen.h"}));
+    EXPECT_EQ(PartsDifferingFromShared(other.files, "mscorlib", dir.string()),
+              std::vector<std::string>{"mscorlib.gen.h"});
+    // A part missing from the shared folder differs too.
+    std::filesystem::remove(dir / "mscorlib.corlib.gen.h");
+    EXPECT_EQ(PartsDifferingFromShared(withGame.files, "mscorlib", dir.string()),
+              std::vector<std::string>{"mscorlib.corlib.gen.h"});
+    std::filesystem::remove_all(dir);
 }
