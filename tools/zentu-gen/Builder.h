@@ -23,7 +23,8 @@ public:
 
     void Run();
 
-    // Substitutes every type the writers need up front, so writing never adds a record.
+    // Substitutes every type the writers need up front, so writing never adds a record. Covers what the
+    // assembly being resolved added since the last call.
     void PrepareInstances();
 
 private:
@@ -135,8 +136,17 @@ private:
     // Function names of every body, to refuse two methods that spell one C++ name.
     void CheckFunctionNames();
 
+    // Every step runs over one assembly at a time, so all records of an assembly are numbered before the
+    // next assembly's first: an assembly's indexes and tokens depend only on it and the ones before it. The
+    // steps that cover records made so far keep where they stopped.
+    void ResolveAssembly(int32_t a);
+
     Program& P;
     std::vector<GenericMethodCode> pendingMethodCode;
+    std::set<int32_t> codedSpecs;     // generic method records that have code
+    std::set<int32_t> codedClasses;   // generic classes whose methods have code
+    size_t codedMethods = 0, pendingDone = 0, flattenedTypes = 0, flattenedMethods = 0;
+    size_t preparedCode = 0, preparedCalls = 0, preparedClasses = 0, interfaceClassesDone = 0;
     std::map<std::string, std::string> cppTypeNames;
     std::set<std::string> seenInstanceCalls;
 };

@@ -47,21 +47,24 @@ int32_t Builder::InvokerFor(int32_t m, const std::vector<int32_t>* classArgs, co
     return index;
 }
 
+// Code for what the assembly being resolved added: its methods, the generic classes given code since the
+// last call (an instance line of a later assembly may ask for code of an earlier one's class) and the
+// generic method code its instance lines asked for. Code asked for by a later assembly is declared there.
 void Builder::AssignCode()
 {
-    for (size_t i = 0; i < P.methods.size(); ++i)
+    for (; codedMethods < P.methods.size(); ++codedMethods)
     {
-        MethodRec& mr = P.methods[i];
+        MethodRec& mr = P.methods[codedMethods];
         const TypeDefRec& d = P.typeDefs[mr.typeDef];
         if (mr.body == MethodRec::NoBody || d.IsGenericDefinition() || mr.genericContainer >= 0)
             continue;
         mr.methodIndex = static_cast<int32_t>(P.methodPointers.size());
-        P.methodPointers.push_back(static_cast<int32_t>(i));
-        mr.invokerIndex = InvokerFor(static_cast<int32_t>(i), nullptr, nullptr);
+        P.methodPointers.push_back(static_cast<int32_t>(codedMethods));
+        mr.invokerIndex = InvokerFor(static_cast<int32_t>(codedMethods), nullptr, nullptr);
     }
     for (size_t g = 0; g < P.genericClasses.size(); ++g)
     {
-        if (!P.genericClasses[g].hasCode)
+        if (!P.genericClasses[g].hasCode || !codedClasses.insert(static_cast<int32_t>(g)).second)
             continue;
         int32_t def = P.genericClasses[g].typeDef;
         for (int32_t m : P.typeDefs[def].methods)
@@ -71,15 +74,15 @@ void Builder::AssignCode()
             GenericMethodCode code;
             code.methodDef = m;
             code.classInst = P.genericClasses[g].classInst;
-            code.owner = P.genericClasses[g].owner;
+            code.owner = std::max(P.genericClasses[g].owner, P.currentAssembly);
             pendingMethodCode.push_back(code);
         }
     }
-    std::set<int32_t> seen;
-    for (auto& code : pendingMethodCode)
+    for (; pendingDone < pendingMethodCode.size(); ++pendingDone)
     {
+        GenericMethodCode code = pendingMethodCode[pendingDone];
         code.methodSpec = P.InternSpec(code.methodDef, code.classInst, code.methodInst);
-        if (!seen.insert(code.methodSpec).second)
+        if (!codedSpecs.insert(code.methodSpec).second)
             continue;
         const std::vector<int32_t>* cargs = code.classInst >= 0 ? &P.genericInsts[code.classInst] : nullptr;
         const std::vector<int32_t>* margs = code.methodInst >= 0 ? &P.genericInsts[code.methodInst] : nullptr;
@@ -98,8 +101,9 @@ void Builder::AssignCode()
 
 void Builder::Flatten()
 {
-    for (auto& d : P.typeDefs)
+    for (; flattenedTypes < P.typeDefs.size(); ++flattenedTypes)
     {
+        TypeDefRec& d = P.typeDefs[flattenedTypes];
         d.nestedStart = static_cast<int32_t>(P.nestedTypes.size());
         P.nestedTypes.insert(P.nestedTypes.end(), d.nested.begin(), d.nested.end());
         d.interfaceStart = static_cast<int32_t>(P.interfaceList.size());
@@ -113,8 +117,9 @@ void Builder::Flatten()
         if (d.fields.size() > 0xffff || d.methods.size() > 0xffff)
             throw DeclError(d.decl->pos, "'" + d.fullName + "' has too many members");
     }
-    for (auto& m : P.methods)
+    for (; flattenedMethods < P.methods.size(); ++flattenedMethods)
     {
+        MethodRec& m = P.methods[flattenedMethods];
         m.parameterStart = static_cast<int32_t>(P.paramList.size());
         for (size_t i = 0; i < m.params.size(); ++i)
         {

@@ -102,7 +102,9 @@ private:
         return d.decl && !d.decl->pos.file.empty() ? d.decl->pos.file : P.assemblies[d.assembly]->files.front();
     }
     // A closed instance's helpers go with its definition when both are of its assembly, else with its first
-    // argument of that assembly: Dictionary<string, Game.Hero> with Game.Hero.
+    // argument of that assembly: Dictionary<string, Game.Hero> with Game.Hero; an instance of earlier
+    // assemblies' types that its assembly names first (Dictionary<string, string>) goes to the assembly's
+    // first file.
     std::string FileOfInstance(int32_t g) const
     {
         const GenericClassRec& gc = P.genericClasses[g];
@@ -111,7 +113,7 @@ private:
         for (int32_t arg : P.genericInsts[gc.classInst])
             if (P.AssemblyOfType(arg) == gc.owner)
                 return FileOfType(arg);
-        return FileOfDef(gc.typeDef);
+        return P.assemblies[gc.owner]->files.front();
     }
     std::string FileOfType(int32_t t) const
     {

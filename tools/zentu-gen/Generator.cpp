@@ -1,6 +1,10 @@
 // Runs the generator's steps: parse every file, resolve the program, write metadata and code.
 #include "tools/zentu-gen/Generator.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "tools/zentu-gen/Declarations.h"
 #include "tools/zentu-gen/MetadataWriter.h"
 #include "tools/zentu-gen/Program.h"
@@ -74,6 +78,29 @@ bool Generate(const std::vector<DeclarationFile>& files, const std::string& expe
         error = e.what();
         return false;
     }
+}
+
+std::vector<std::string> PartsDifferingFromShared(const std::vector<GeneratedFile>& files, const std::string& assembly,
+                                                  const std::string& sharedDir)
+{
+    std::vector<std::string> differing;
+    const std::string prefix = assembly + ".";
+    bool any = false;
+    for (const GeneratedFile& f : files)
+    {
+        if (f.name.rfind(prefix, 0) != 0)
+            continue;
+        any = true;
+        std::ifstream in(std::filesystem::path(sharedDir) / f.name, std::ios::binary);
+        std::ostringstream text;
+        if (in)
+            text << in.rdbuf();
+        if (!in || text.str() != f.text)
+            differing.push_back(f.name);
+    }
+    if (!any)
+        differing.push_back(assembly + ".gen.h"); // the program has no such assembly
+    return differing;
 }
 
 } // namespace zentu::gen

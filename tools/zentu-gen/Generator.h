@@ -33,4 +33,10 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files);
 bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies, GeneratorOutput& output,
               std::string& error, const std::vector<NativeModule>& nativeModules = {});
 
+// The generated files of `assembly` ("<assembly>.gen.h" and its parts) whose text differs from the file of
+// that name in `sharedDir`, or that `sharedDir` lacks: bodies compiled once against the header parts in
+// `sharedDir` serve this program only when none does. Names in the order of `files`.
+std::vector<std::string> PartsDifferingFromShared(const std::vector<GeneratedFile>& files, const std::string& assembly,
+                                                  const std::string& sharedDir);
+
 } // namespace zentu::gen

@@ -35,52 +35,56 @@ void Builder::Run()
     P.methodRefs.push_back(-1);
     P.attributeSets.emplace_back();
     for (size_t a = 0; a < P.assemblies.size(); ++a)
-    {
-        P.assemblyImageTypeStart.push_back(static_cast<int32_t>(P.typeDefs.size()));
-        for (auto& t : P.assemblies[a]->types)
-            Register(*t, static_cast<int32_t>(a), -1);
-        P.assemblyImageTypeCount.push_back(static_cast<int32_t>(P.typeDefs.size()) - P.assemblyImageTypeStart.back());
-    }
-    for (size_t i = 0; i < P.typeDefs.size(); ++i)
-        MakeOwnTypes(static_cast<int32_t>(i));
-    for (size_t a = 0; a < P.assemblies.size(); ++a)
-    {
-        P.currentAssembly = static_cast<int32_t>(a);
-        int32_t start = P.assemblyImageTypeStart[a];
-        for (int32_t i = start; i < start + P.assemblyImageTypeCount[a]; ++i)
-            ResolveHeader(i);
-        for (int32_t i = start; i < start + P.assemblyImageTypeCount[a]; ++i)
-            ResolveMembers(i);
-        for (auto& l : P.assemblies[a]->literals)
-        {
-            std::string cpp = "kLiteral_" + Sanitize(ReplaceDots(l.name));
-            for (auto& other : P.literals)
-                if (other.cppName == cpp)
-                    throw DeclError(l.pos, "literal '" + l.name + "' has the C++ name '" + cpp + "' of literal '" +
-                                               other.name + "'");
-            P.literals.push_back({l.name, cpp, l.text, static_cast<int32_t>(a)});
-        }
-    }
-    // Method reference 1 + d is method definition d; references to generic method records follow.
-    for (size_t m = 0; m < P.methods.size(); ++m)
-        P.methodRefs.push_back(static_cast<int32_t>(m));
-    for (size_t a = 0; a < P.assemblies.size(); ++a)
-    {
-        P.currentAssembly = static_cast<int32_t>(a);
-        int32_t start = P.assemblyImageTypeStart[a];
-        for (int32_t i = start; i < start + P.assemblyImageTypeCount[a]; ++i)
-        {
-            ResolveAttributes(i);
-            ResolveContexts(i);
-        }
-        for (auto& inst : P.assemblies[a]->instances)
-            ResolveInstance(inst);
-    }
+        ResolveAssembly(static_cast<int32_t>(a));
     CheckContextRecursion();
-    for (size_t i = 0; i < P.typeDefs.size(); ++i)
-        BuildVTable(static_cast<int32_t>(i));
-    AssignCode();
     CheckFunctionNames();
+}
+
+// One assembly, every step: its types, members, attributes, contexts and instances, then the vtables, code
+// and flattened tables of what it added. Nothing of a later assembly is numbered yet, so the assembly's
+// type indexes, generic classes and method tokens (and with them its header) are the same in every
+// program that loads it.
+void Builder::ResolveAssembly(int32_t a)
+{
+    P.currentAssembly = a;
+    int32_t start = static_cast<int32_t>(P.typeDefs.size());
+    P.assemblyImageTypeStart.push_back(start);
+    for (auto& t : P.assemblies[a]->types)
+        Register(*t, a, -1);
+    int32_t end = static_cast<int32_t>(P.typeDefs.size());
+    P.assemblyImageTypeCount.push_back(end - start);
+    for (int32_t i = start; i < end; ++i)
+        MakeOwnTypes(i);
+    size_t firstMethod = P.methods.size();
+    for (int32_t i = start; i < end; ++i)
+        ResolveHeader(i);
+    for (int32_t i = start; i < end; ++i)
+        ResolveMembers(i);
+    for (auto& l : P.assemblies[a]->literals)
+    {
+        std::string cpp = "kLiteral_" + Sanitize(ReplaceDots(l.name));
+        for (auto& other : P.literals)
+            if (other.cppName == cpp)
+                throw DeclError(l.pos, "literal '" + l.name + "' has the C++ name '" + cpp + "' of literal '" +
+                                           other.name + "'");
+        P.literals.push_back({l.name, cpp, l.text, a});
+    }
+    // The assembly's method definitions take the next method references; its generic method records follow.
+    for (size_t m = firstMethod; m < P.methods.size(); ++m)
+    {
+        P.defTokens.push_back(static_cast<uint32_t>(P.methodRefs.size()));
+        P.methodRefs.push_back(static_cast<int32_t>(m));
+    }
+    for (int32_t i = start; i < end; ++i)
+    {
+        ResolveAttributes(i);
+        ResolveContexts(i);
+    }
+    for (auto& inst : P.assemblies[a]->instances)
+        ResolveInstance(inst);
+    for (int32_t i = start; i < end; ++i)
+        BuildVTable(i);
+    AssignCode();
     Flatten();
     PrepareInstances();
 }
@@ -88,8 +92,9 @@ void Builder::Run()
 // Substitutes every type the writers need up front, so writing never adds a record.
 void Builder::PrepareInstances()
 {
-    for (auto& code : P.genericMethodCode)
+    for (; preparedCode < P.genericMethodCode.size(); ++preparedCode)
     {
+        GenericMethodCode& code = P.genericMethodCode[preparedCode];
         const MethodRec& mr = P.methods[code.methodDef];
         const std::vector<int32_t>* cargs = code.classInst >= 0 ? &P.genericInsts[code.classInst] : nullptr;
         const std::vector<int32_t>* margs = code.methodInst >= 0 ? &P.genericInsts[code.methodInst] : nullptr;
@@ -103,8 +108,9 @@ void Builder::PrepareInstances()
                                                 : P.typeDefs[def].byvalType;
         }
     }
-    // Closed interface instances: helpers for calls through them.
-    for (size_t g = 0; g < P.genericClasses.size(); ++g)
+    // Closed interface instances: helpers for calls through them (not for the instances that the field
+    // types below make).
+    for (size_t g = interfaceClassesDone; g < P.genericClasses.size(); ++g)
     {
         const GenericClassRec& gc = P.genericClasses[g];
         if (!gc.closed || !P.typeDefs[gc.typeDef].IsInterface())
@@ -121,8 +127,9 @@ void Builder::PrepareInstances()
             P.instanceCalls.push_back(call);
         }
     }
-    for (auto& call : P.instanceCalls)
+    for (; preparedCalls < P.instanceCalls.size(); ++preparedCalls)
     {
+        InstanceCallRec& call = P.instanceCalls[preparedCalls];
         const MethodRec& mr = P.methods[call.methodDef];
         const std::vector<int32_t>* cargs = &P.genericInsts[P.genericClasses[call.genericClass].classInst];
         call.returnType = P.Subst(mr.returnType, cargs, nullptr);
@@ -131,8 +138,9 @@ void Builder::PrepareInstances()
         if (!(mr.flags & 0x10))
             call.thisType = P.genericClasses[call.genericClass].typeRec;
     }
-    for (size_t g = 0; g < P.genericClasses.size(); ++g)
+    for (; preparedClasses < P.genericClasses.size(); ++preparedClasses)
     {
+        size_t g = preparedClasses;
         if (!P.genericClasses[g].closed)
             continue;
         int32_t def = P.genericClasses[g].typeDef;
@@ -145,6 +153,7 @@ void Builder::PrepareInstances()
         P.genericClasses[g].fieldTypes = std::move(fieldTypes);
         P.genericClasses[g].parentType = parent;
     }
+    interfaceClassesDone = P.genericClasses.size();
 }
 
 Program::Program(std::vector<std::unique_ptr<AssemblyDecl>> parsed, uint64_t hash)

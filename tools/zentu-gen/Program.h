@@ -274,7 +274,9 @@ public:
     std::vector<GenericClassRec> genericClasses;
     std::vector<MethodSpecRec> methodSpecs;
     std::vector<RgctxEntryRec> rgctxEntries;
-    std::vector<int32_t> methodRefs;                      // [0] unused
+    // [0] unused; then per assembly its method definitions, then the generic method records it names first.
+    std::vector<int32_t> methodRefs;
+    std::vector<uint32_t> defTokens; // method definition -> its reference (its token)
     std::vector<std::vector<AttributeUse>> attributeSets; // [0] = none
     std::vector<InvokerRec> invokers;
     std::vector<int32_t> methodPointers;              // method definitions, by method index
@@ -293,7 +295,7 @@ public:
     int32_t Subst(int32_t typeRec, const std::vector<int32_t>* classArgs, const std::vector<int32_t>* methodArgs);
     std::string InstanceCppName(int32_t typeDef, int32_t inst) const;
     std::string ArgShortName(int32_t typeRec) const;
-    uint32_t TokenOfDef(int32_t def) const { return static_cast<uint32_t>(def + 1); }
+    uint32_t TokenOfDef(int32_t def) const { return defTokens[def]; }
     uint32_t TokenOfSpec(int32_t methodSpec);
 
     int32_t InternType(const TypeRec& rec);

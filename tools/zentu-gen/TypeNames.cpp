@@ -147,10 +147,10 @@ int32_t Program::InternGenericClass(int32_t typeDef, int32_t inst)
     GenericClassRec rec;
     rec.typeDef = typeDef;
     rec.classInst = inst;
-    // Declared by the earliest assembly that sees all its parts (the definition's and each argument's), not
-    // by the one that names it first: a later assembly's Dictionary<int, object> field must not take the
-    // struct from the class library's header, whose bodies use it.
-    rec.owner = typeDefs[typeDef].assembly;
+    // Declared by the assembly that names it first (the one being resolved), or by a later one when a part
+    // of it is that later one's: a class library's instance that only a later assembly names is that
+    // assembly's, so the class library's header stays the same in every program.
+    rec.owner = std::max(typeDefs[typeDef].assembly, currentAssembly);
     for (int32_t a : genericInsts[inst])
         rec.owner = std::max(rec.owner, AssemblyOfType(a));
     for (int32_t a : genericInsts[inst])

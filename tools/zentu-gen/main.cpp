@@ -1,6 +1,6 @@
 // zentu-gen: reads the declaration files of a program's assemblies and writes its metadata file and
 // generated C++. Usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...]
-// [--native-module NAME=Type,Type...]... DECL...
+// [--native-module NAME=Type,Type...]... [--shared ASSEMBLY=DIR]... DECL...
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +40,7 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 int Usage()
 {
     std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] [--native-module "
-                         "NAME=Type,...]... DECL...\n");
+                         "NAME=Type,...]... [--shared ASSEMBLY=DIR]... DECL...\n");
     return 2;
 }
 
@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     std::string out, metadata, expected;
     std::vector<zentu::gen::DeclarationFile> files;
     std::vector<zentu::gen::NativeModule> modules;
+    std::vector<std::pair<std::string, std::string>> shared; // assembly, folder of its shared header parts
     for (int i = 1; i < argc; ++i)
     {
         std::string arg = argv[i];
@@ -66,6 +67,14 @@ int main(int argc, char** argv)
                 if (!type.empty())
                     module.types.push_back(type);
             modules.push_back(module);
+        }
+        else if (arg == "--shared" && i + 1 < argc)
+        {
+            std::string sharedArgument = argv[++i];
+            size_t eq = sharedArgument.find('=');
+            if (eq == std::string::npos || eq == 0 || eq + 1 == sharedArgument.size())
+                return Usage();
+            shared.emplace_back(sharedArgument.substr(0, eq), sharedArgument.substr(eq + 1));
         }
         else if ((arg == "--out" || arg == "--metadata" || arg == "--assemblies") && i + 1 < argc)
         {
@@ -95,6 +104,22 @@ int main(int argc, char** argv)
     if (!zentu::gen::Generate(files, expected, result, error, modules))
     {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    // An assembly whose bodies were compiled once against another program's header parts must have the
+    // same parts here, or those bodies would see other indexes than this program's tables.
+    for (auto& [assembly, dir] : shared)
+    {
+        std::vector<std::string> differing = zentu::gen::PartsDifferingFromShared(result.files, assembly, dir);
+        if (differing.empty())
+            continue;
+        std::string names;
+        for (auto& name : differing)
+            names += (names.empty() ? "" : ", ") + name;
+        std::fprintf(stderr,
+                     "zentu-gen: error: the header parts of assembly '%s' differ from the shared ones in %s (%s): "
+                     "its bodies, compiled once against those, cannot serve this program\n",
+                     assembly.c_str(), dir.c_str(), names.c_str());
         return 1;
     }
     for (auto& f : result.files)

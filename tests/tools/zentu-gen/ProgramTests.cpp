@@ -1,5 +1,10 @@
 // A corlib-like program with generic collections, explicit implementations, nested and derived generic
 // types, iterators, delegates, events, arrays and pointers resolves and writes every file.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "tools/zentu-gen/Generator.h"
@@ -46,7 +51,12 @@ const char* kProgram =
     "        public struct Enumerator<U> { List<U> list; int index; U current; }\n"
     "    }\n"
     "    public class Dictionary<K, V> { K[] keys; V[] values; public bool TryGetValue(K key, out V value); }\n"
-    "}\n"
+    "    public class Util { public static T Pick<T>(T a, T b); }\n"
+    "    instance List<object>;\n"
+    "    instance method Util.Pick<object>;\n"
+    "}\n";
+
+const char* kGame =
     "assembly Game version 0.1.0.0;\n"
     "namespace Game {\n"
     "    public class MyList : System.Collections.Generic.List<string> { public void Extra(); }\n"
@@ -87,8 +97,8 @@ TEST(Program, CollectionsAndGameTypesGenerate)
 {
     GeneratorOutput out;
     std::string error;
-    ASSERT_TRUE(Generate({{"program.decl", kProgram}}, "mscorlib,Game", out, error)) << error;
-    const std::string& game = FileText(out, "Game.gen.h");
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", kGame}}, "mscorlib,Game", out, error)) << error;
+    const std::string game = FileText(out, "Game.gen.h");
     // A class derived from a generic instance gets the instance's struct as its base.
     EXPECT_NE(game.find("struct Game_MyList_t : System_Collections_Generic_List_1_String_t {"), std::string::npos);
     // Value-type generic instances are laid out in place.
@@ -98,18 +108,100 @@ TEST(Program, CollectionsAndGameTypesGenerate)
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Object("), std::string::npos);
     EXPECT_NE(game.find("Game_Hero_Find_System_Collections_Generic_List_1_T_Int32_Int32("), std::string::npos);
     EXPECT_NE(game.find("inline constexpr uint16_t kSlot_Game_Boss_Update = 3;"), std::string::npos);
-    const std::string& corlib = FileText(out, "mscorlib.gen.h");
-    // Instances of the class library's types over its own types belong to its header, though only the game
-    // names them: the code of List<int>, the struct of the game's Dictionary<string, int> field.
-    EXPECT_NE(corlib.find("System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
-                          "self, int32_t item_,"),
-              std::string::npos);
-    EXPECT_NE(corlib.find("struct System_Collections_Generic_Dictionary_2_String_Int32_t"), std::string::npos);
-    EXPECT_EQ(game.find("struct System_Collections_Generic_Dictionary_2_String_Int32_t"), std::string::npos);
+    const std::string corlib = FileText(out, "mscorlib.gen.h");
+    // Instances of the class library's types that only the game names are the game's, though their parts
+    // are the class library's: the code of List<int>, the struct of the game's Dictionary<string, int> field.
+    const char* gameOnly[] = {"System_Collections_Generic_List_1_Int32_Add_T(System_Collections_Generic_List_1_Int32_t* "
+                              "self, int32_t item_,",
+                              "struct System_Collections_Generic_Dictionary_2_String_Int32_t : System_Object_t {",
+                              "kType_System_Collections_Generic_List_1_Int32 ="};
+    for (const char* text : gameOnly)
+    {
+        EXPECT_NE(game.find(text), std::string::npos) << text;
+        EXPECT_EQ(corlib.find(text), std::string::npos) << text;
+    }
+    // What the class library names itself stays in its header: its own instance's code and token.
+    EXPECT_NE(corlib.find("System_Collections_Generic_List_1_Object_Add_T("), std::string::npos);
+    EXPECT_NE(corlib.find("kToken_System_Collections_Generic_Util_Pick_T_T_Object = 0x8"), std::string::npos);
     // One over a game type stays with the game.
     EXPECT_NE(game.find("struct System_Collections_Generic_List_1_Game_Hero_t"), std::string::npos);
     EXPECT_EQ(corlib.find("List_1_Game_Hero"), std::string::npos);
     EXPECT_NE(corlib.find("kMethod_System_Collections_Generic_List_1_System_Collections_IEnumerable_GetEnumerator"),
               std::string::npos);
     EXPECT_NE(FileText(out, "Layout.gen.cpp").find("-1,"), std::string::npos); // the thread-static field
+}
+
+// Every assembly's records are numbered before the next assembly's, so the class library's header parts are
+// the same text alone, under a game, and under a game that gained a class with methods, generic instances
+// of the class library's types (over its own and over the game's types) and a generic method instance:
+// one compile of the class library's bodies serves every program.
+TEST(Program, AnAssemblysHeaderPartsDoNotDependOnLaterAssemblies)
+{
+    const std::string grown = std::string(kGame) +
+                              "namespace Game {\n"
+                              "    public class Extra : Hero {\n"
+                              "        public System.Collections.Generic.Dictionary<object, string> names;\n"
+                              "        public System.Collections.Generic.List<Extra> extras;\n"
+                              "        public override void Update();\n"
+                              "        public int Count(int a);\n"
+                              "    }\n"
+                              "    instance System.Collections.Generic.Dictionary<object, string>;\n"
+                              "    instance method System.Collections.Generic.Util.Pick<int>;\n"
+                              "    instance method System.Collections.Generic.Util.Pick<Extra>;\n"
+                              "}\n";
+    GeneratorOutput alone, withGame, withGrownGame;
+    std::string error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}}, "mscorlib", alone, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", kGame}}, "mscorlib,Game", withGame, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", grown}}, "mscorlib,Game", withGrownGame, error))
+        << error;
+    auto parts = [](const GeneratorOutput& out)
+    {
+        std::map<std::string, std::string> texts;
+        for (const GeneratedFile& f : out.files)
+            if (f.name.rfind("mscorlib.", 0) == 0)
+                texts[f.name] = f.text;
+        return texts;
+    };
+    const std::map<std::string, std::string> corlibAlone = parts(alone);
+    ASSERT_EQ(corlibAlone.count("mscorlib.Types.gen.h"), 1u);
+    ASSERT_EQ(corlibAlone.count("mscorlib.corlib.gen.h"), 1u);
+    EXPECT_EQ(parts(withGame), corlibAlone);
+    EXPECT_EQ(parts(withGrownGame), corlibAlone);
+    // The game's own header does change, and its instances of the class library's generics are its own.
+    const std::string game = FileText(withGrownGame, "Game.Types.gen.h");
+    EXPECT_NE(game, FileText(withGame, "Game.Types.gen.h"));
+    EXPECT_NE(game.find("kType_System_Collections_Generic_Dictionary_2_Object_String ="), std::string::npos);
+    EXPECT_NE(game.find("kToken_System_Collections_Generic_Util_Pick_T_T_Int32 ="), std::string::npos);
+    EXPECT_NE(game.find("struct System_Collections_Generic_List_1_Game_Extra_t"), std::string::npos);
+}
+
+// The check behind a program's use of bodies compiled once: its parts of that assembly against the parts
+// in the shared folder. Another program over the same class library passes; a class library that gained a
+// class fails on the parts that changed; a program without that assembly fails on its umbrella header.
+TEST(Program, SharedPartsCheckFindsEveryDifferingPart)
+{
+    GeneratorOutput alone, withGame, grownCorlib, other;
+    std::string error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}}, "mscorlib", alone, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", kProgram}, {"game.decl", kGame}}, "mscorlib,Game", withGame, error)) << error;
+    ASSERT_TRUE(Generate({{"corlib.decl", std::string(kProgram) + "namespace System { public class Extra { } }\n"}},
+                         "mscorlib", grownCorlib, error))
+        << error;
+    ASSERT_TRUE(Generate({{"a.decl", "assembly A;\nclass X { }\n"}}, "A", other, error)) << error;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zentu-gen-shared-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const GeneratedFile& f : alone.files)
+        std::ofstream(dir / f.name, std::ios::binary) << f.text;
+    EXPECT_EQ(PartsDifferingFromShared(withGame.files, "mscorlib", dir.string()), std::vector<std::string>{});
+    EXPECT_EQ(PartsDifferingFromShared(grownCorlib.files, "mscorlib", dir.string()),
+              (std::vector<std::string>{"mscorlib.Types.gen.h", "mscorlib.corlib.gen.h"}));
+    EXPECT_EQ(PartsDifferingFromShared(other.files, "mscorlib", dir.string()),
+              std::vector<std::string>{"mscorlib.gen.h"});
+    // A part missing from the shared folder differs too.
+    std::filesystem::remove(dir / "mscorlib.corlib.gen.h");
+    EXPECT_EQ(PartsDifferingFromShared(withGame.files, "mscorlib", dir.string()),
+              std::vector<std::string>{"mscorlib.corlib.gen.h"});
+    std::filesystem::remove_all(dir);
 }
