@@ -13,7 +13,7 @@ namespace zentu::gen
 {
 
 // Raised whenever the layout of what is written changes, so old files are refused as stale.
-static const char kFormatVersion[] = "zentu-gen format 3";
+static const char kFormatVersion[] = "zentu-gen format 4";
 
 uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
 {
