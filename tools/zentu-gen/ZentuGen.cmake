@@ -24,6 +24,8 @@ set(ZENTU_GEN_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "")
 # program (through the library's own link interface), and into the program's report of missing bodies.
 function(_zentu_use_bodies program bodies)
   target_link_libraries(${program} INTERFACE ${bodies})
+  # The generated thunks include the bodies' class-template headers.
+  target_link_libraries(${program}_objects PRIVATE ${bodies})
   set_property(TARGET ${program} APPEND PROPERTY ZENTU_BODY_OBJECTS "$<TARGET_OBJECTS:${bodies}>")
 endfunction()
 
@@ -87,7 +89,7 @@ function(zentu_assembly)
   add_library(${Z_NAME} INTERFACE)
   target_link_libraries(${Z_NAME} INTERFACE "$<TARGET_OBJECTS:${objects}>")
   # The generated headers alone, for libraries compiled against them (zentu_shared_bodies).
-  add_custom_target(${Z_NAME}_headers DEPENDS ${headers})
+  add_custom_target(${Z_NAME}_headers DEPENDS ${headers} "${metadata}")
   foreach(bodies IN LISTS Z_SHARED_BODIES)
     get_target_property(generation ${bodies} ZENTU_SHARED_GENERATION)
     add_dependencies(${objects} ${generation})
@@ -134,7 +136,8 @@ function(zentu_shared_bodies)
       list(APPEND parts "${header}")
     endif()
   endforeach()
-  add_library(${Z_NAME} OBJECT ${Z_SOURCES})
+  # The header parts it compiles against are its own sources too: the bodies and the program share them.
+  add_library(${Z_NAME} OBJECT ${Z_SOURCES} ${parts})
   add_dependencies(${Z_NAME} ${Z_PROGRAM}_headers)
   # PRIVATE: a program's own generated folder (its InternalCalls.gen.h, its later assemblies) stays first.
   target_include_directories(${Z_NAME} PRIVATE "${dir}")
