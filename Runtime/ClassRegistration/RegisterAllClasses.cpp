@@ -47,6 +47,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Mesh/Renderer.h"
@@ -97,6 +98,7 @@ void RegisterAllClasses()
     RegisterClass_Mesh();
     RegisterClass_MeshFilter();
     RegisterClass_Texture();
+    RegisterClass_Texture2D();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
