@@ -1,4 +1,4 @@
-// The legacy screen-space GUI elements: GUIElement (ClassID 92, abstract) and its two kinds, GUITexture
+// The legacy screen-space GUI elements: GUIElement (ClassID 133, abstract) and its two kinds, GUITexture
 // (131), a texture drawn tinted by a colour, and GUIText (132), a text drawn with a material. So far only
 // what scripts read and write: the texture and colour of a GUI texture and the material of a GUI text.
 // Drawing them (the GUI layer) and their screen rectangles are not built yet. Main thread.
@@ -13,7 +13,7 @@
 class GUIElement : public Behaviour
 {
 public:
-    static constexpr int kClassID = 92;
+    static constexpr int kClassID = 133;
 
     GUIElement(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) {}
     int VirtualGetClassID() const override { return kClassID; }
