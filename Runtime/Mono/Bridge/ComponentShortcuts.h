@@ -11,6 +11,7 @@ struct VornaEngine_Rigidbody_t;
 struct VornaEngine_Collider_t;
 struct VornaEngine_AudioSource_t;
 struct VornaEngine_Light_t;
+struct VornaEngine_Camera_t;
 struct VornaEngine_Renderer_t;
 struct VornaEngine_GUIText_t;
 struct VornaEngine_GUITexture_t;
@@ -46,7 +47,7 @@ ScriptingObjectPtr ComponentShortcutWrapper(GameObject& gameObject, ComponentSho
     VORNA_SHORTCUT_NATIVE_AS(Class, property, shortcut, VornaEngine_Component_t)
 #define VORNA_SHORTCUT_NATIVES(Class)                                                                                  \
     VORNA_SHORTCUT_NATIVE_AS(Class, rigidbody, Rigidbody, VornaEngine_Rigidbody_t)                                     \
-    VORNA_SHORTCUT_NATIVE(Class, camera, Camera)                                                                       \
+    VORNA_SHORTCUT_NATIVE_AS(Class, camera, Camera, VornaEngine_Camera_t)                                              \
     VORNA_SHORTCUT_NATIVE_AS(Class, light, Light, VornaEngine_Light_t)                                                 \
     VORNA_SHORTCUT_NATIVE_AS(Class, renderer, Renderer, VornaEngine_Renderer_t)                                        \
     VORNA_SHORTCUT_NATIVE_AS(Class, audio, Audio, VornaEngine_AudioSource_t)                                           \

@@ -1,18 +1,32 @@
-// VornaEngine.SendMouseEvents: the per-slot dispatch of the mouse messages over the three hit arrays,
-// which live for the whole process.
+// VornaEngine.SendMouseEvents: what the pointer is over in every camera (GUI elements, 3D colliders, 2D
+// colliders), then the per-slot dispatch of the mouse messages over the three hit arrays, which live for
+// the whole process.
+#include <algorithm>
+#include <cmath>
+
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ZentuMethod;
 using HitInfo = VornaEngine_SendMouseEvents_HitInfo_t;
+using Camera = VornaEngine_Camera_t;
 
 namespace
 {
 
 constexpr int32_t kSlots = 3;
+constexpr int32_t kGUISlot = 0;
+constexpr int32_t k3DSlot = 1;
+constexpr int32_t k2DSlot = 2;
+// Layer 2 (ignore ray casts) is never hit.
+constexpr int32_t kIgnoreRaycastLayerBit = 4;
+// CameraClearFlags.Skybox and SolidColor: a camera that clears its picture hides what earlier cameras hit.
+constexpr int32_t kClearSkybox = 1;
+constexpr int32_t kClearSolidColor = 2;
 // SendMessageOptions.DontRequireReceiver.
 constexpr int32_t kDontRequireReceiver = 1;
 
@@ -30,6 +44,17 @@ HitInfo& Slot(ManagedArray* hits, int32_t i)
 }
 
 bool IsSet(HitInfo hit) { return Call_VornaEngine_SendMouseEvents_HitInfo_op_Implicit_VornaEngine_SendMouseEvents_HitInfo(hit); }
+
+bool Alive(void* object)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(static_cast<VornaEngine_Object_t*>(object));
+}
+
+template <class T>
+T* ElementAt(ManagedArray* array, int32_t i)
+{
+    return *static_cast<T**>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), i));
+}
 
 void Send(HitInfo& hit, const char* message)
 {
@@ -65,6 +90,109 @@ void VornaEngine_SendMouseEvents_cctor(const ZentuMethod*)
     statics->m_LastHit = NewHits();
     statics->m_MouseDownHit = NewHits();
     statics->m_CurrentHit = NewHits();
+    statics->m_Hits2D = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_RaycastHit2D), 1);
+}
+
+void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed_, int32_t skipRTCameras_,
+                                                               const ZentuMethod*)
+{
+    auto* statics = Statics_VornaEngine_SendMouseEvents();
+    const VornaEngine_Vector3_t mouse = Call_VornaEngine_Input_get_mousePosition();
+    const int32_t cameraCount = Call_VornaEngine_Camera_get_allCamerasCount();
+    if (statics->m_Cameras == nullptr ||
+        zentu::vm::ZentuArrayGetLength(statics->m_Cameras) != static_cast<uint32_t>(std::max(cameraCount, 0)))
+        statics->m_Cameras = zentu::vm::ZentuArrayNewFromElementClass(
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Camera), std::max(cameraCount, 0));
+    const int32_t filled = Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(statics->m_Cameras);
+
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        Slot(statics->m_CurrentHit, slot) = HitInfo{};
+
+    if (mouseUsed_ == 0)
+    {
+        for (int32_t i = 0; i < filled; ++i)
+        {
+            Camera* camera = ElementAt<Camera>(statics->m_Cameras, i);
+            if (!Alive(camera))
+                continue;
+            if (skipRTCameras_ != 0 && Alive(Call_VornaEngine_Camera_get_targetTexture(camera)))
+                continue;
+            VornaEngine_Rect_t pixelRect = Call_VornaEngine_Camera_get_pixelRect(camera);
+            if (!Call_VornaEngine_Rect_Contains_VornaEngine_Vector3(&pixelRect, mouse))
+                continue;
+
+            auto* layer = reinterpret_cast<VornaEngine_GUILayer_t*>(Call_VornaEngine_Component_GetComponent_System_Type(
+                camera, reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(
+                            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GUILayer)->byvalType))));
+            if (Alive(layer))
+            {
+                VornaEngine_GUIElement_t* element = Call_VornaEngine_GUILayer_HitTest_VornaEngine_Vector3(layer, mouse);
+                HitInfo& gui = Slot(statics->m_CurrentHit, kGUISlot);
+                if (Alive(element))
+                {
+                    gui.target = Call_VornaEngine_Component_get_gameObject(element);
+                    gui.camera = camera;
+                }
+                else
+                {
+                    gui = HitInfo{};
+                }
+            }
+
+            if (Call_VornaEngine_Camera_get_eventMask(camera) == 0)
+                continue;
+            const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(camera, mouse);
+            const float dirZ = ray.m_Direction.z;
+            const float distance =
+                Call_VornaEngine_Mathf_Approximately_Single_Single(0.0f, dirZ)
+                    ? INFINITY
+                    : std::fabs((Call_VornaEngine_Camera_get_farClipPlane(camera) -
+                                 Call_VornaEngine_Camera_get_nearClipPlane(camera)) /
+                                dirZ);
+            const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(camera) &
+                                 Call_VornaEngine_Camera_get_eventMask(camera) & ~kIgnoreRaycastLayerBit;
+            const int32_t clearFlags = Call_VornaEngine_Camera_get_clearFlags(camera);
+            const bool clears = clearFlags == kClearSkybox || clearFlags == kClearSolidColor;
+
+            VornaEngine_RaycastHit_t hit3D{};
+            HitInfo& slot3D = Slot(statics->m_CurrentHit, k3DSlot);
+            if (Call_VornaEngine_Physics_Raycast_VornaEngine_Ray_VornaEngine_RaycastHitRef_Single_Int32(
+                    ray, &hit3D, distance + 1.0f, mask))
+            {
+                slot3D.camera = camera;
+                VornaEngine_Rigidbody_t* body = Call_VornaEngine_RaycastHit_get_rigidbody(&hit3D);
+                slot3D.target = Alive(body) ? Call_VornaEngine_Component_get_gameObject(body)
+                                            : Call_VornaEngine_Component_get_gameObject(
+                                                  Call_VornaEngine_RaycastHit_get_collider(&hit3D));
+            }
+            else if (clears)
+            {
+                slot3D = HitInfo{};
+            }
+
+            HitInfo& slot2D = Slot(statics->m_CurrentHit, k2DSlot);
+            if (Call_VornaEngine_Physics2D_GetRayIntersectionNonAlloc_VornaEngine_Ray_VornaEngine_RaycastHit2DArray_Single_Int32(
+                    ray, statics->m_Hits2D, distance, mask) == 1)
+            {
+                auto* hit2D = static_cast<VornaEngine_RaycastHit2D_t*>(
+                    zentu::vm::ZentuArrayGetElementAddress(statics->m_Hits2D, sizeof(VornaEngine_RaycastHit2D_t), 0));
+                slot2D.camera = camera;
+                VornaEngine_Rigidbody2D_t* body = Call_VornaEngine_RaycastHit2D_get_rigidbody(hit2D);
+                slot2D.target = Alive(body) ? Call_VornaEngine_Component_get_gameObject(body)
+                                            : Call_VornaEngine_Component_get_gameObject(
+                                                  Call_VornaEngine_RaycastHit2D_get_collider(hit2D));
+            }
+            else if (clears)
+            {
+                slot2D = HitInfo{};
+            }
+        }
+    }
+
+    for (int32_t slot = 0; slot < kSlots; ++slot)
+        Call_VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_HitInfo(
+            slot, Slot(statics->m_CurrentHit, slot));
 }
 
 void VornaEngine_SendMouseEvents_SendEvents_Int32_VornaEngine_SendMouseEvents_HitInfo(int32_t i_, HitInfo hit_,

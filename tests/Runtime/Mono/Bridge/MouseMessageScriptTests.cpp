@@ -36,7 +36,7 @@ protected:
         HitInfo hit{};
         hit.target = Call_VornaEngine_Component_get_gameObject(
             reinterpret_cast<VornaEngine_Component_t*>(receiver->GetInstance()));
-        hit.camera = reinterpret_cast<VornaEngine_Behaviour_t*>(m_Camera->GetInstance());
+        hit.camera = reinterpret_cast<VornaEngine_Camera_t*>(m_Camera->GetInstance());
         return hit;
     }
     static void Dispatch(int slot, HitInfo hit)

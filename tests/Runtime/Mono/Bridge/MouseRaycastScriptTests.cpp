@@ -1,0 +1,287 @@
+// The engine's per-frame mouse call, SendMouseEvents.DoSendMouseEvents, over real cameras: what the pointer
+// is over in every camera (a GUI element of the camera's GUI layer, a 3D collider, a 2D collider) becomes
+// the frame's hit of its slot, and the named messages reach the scripts of those game objects frame by
+// frame. The main camera stands at the origin looking along +z with a 90 degree view on a 100 x 100 window,
+// so the pointer at (50, 50) looks straight ahead and (75, 50) a quarter of the width to the right.
+#include <string>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Managers/TagRegistry.h"
+#include "Runtime/Math/Rotation.h"
+#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/Physics2DClasses.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Text/GUIElements.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
+
+namespace
+{
+
+class MouseRaycastScriptTest : public PlatformScriptTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        PlatformScriptTest::RegisterExtraClasses();
+        RegisterClass_PhysicsManager();
+        RegisterClass_PhysicMaterial();
+        RegisterClass_Rigidbody();
+        RegisterClass_Collider();
+        RegisterClass_BoxCollider();
+        RegisterPhysics2DClasses();
+        RegisterClass_Camera();
+        RegisterClass_RenderTexture();
+        RegisterClass_GUILayer();
+        RegisterClass_GUIElement();
+        RegisterClass_GUITexture();
+        RegisterClass_GUIText();
+    }
+    void SetUp() override
+    {
+        PlatformScriptTest::SetUp();
+        RegisterDefaultTagsAndLayers();
+        // As the start-up of a program that carries the engine assembly does.
+        RegisterModuleScriptCalls();
+        m_Physics = static_cast<PhysicsManager*>(Create(PhysicsManager::kClassID));
+        SetManagerInTable(kPhysicsManager, m_Physics);
+        m_Physics->AwakeAfterLoad(0);
+        m_Settings2D = static_cast<Physics2DSettings*>(Create(Physics2DSettings::kClassID));
+        SetManagerInTable(kPhysics2DSettings, m_Settings2D);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 100, 100));
+
+        m_Camera = &AddCamera(Place("eye", Vector3f(0, 0, 0)));
+        // Every slot starts the test empty: the hit arrays live for the whole process.
+        Pointer(-1000, -1000, false);
+        Send();
+        TakeCalls();
+    }
+    void TearDown() override
+    {
+        for (GameObject* gameObject : m_GameObjects)
+            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
+                DestroyGameObjectHierarchy(*gameObject);
+        m_GameObjects.clear();
+        SetManagerInTable(kPhysics2DSettings, nullptr);
+        DeleteObject(m_Settings2D);
+        SetManagerInTable(kPhysicsManager, nullptr);
+        DestroyObjectImmediate(m_Physics, true);
+        PhysicsManager::ResetSceneAfterLevelLoad();
+        PlatformScriptTest::TearDown();
+    }
+
+    static Object* Create(int classID)
+    {
+        Object* object = CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+        object->Reset();
+        return object;
+    }
+    template <class T>
+    static T& Add(GameObject& gameObject)
+    {
+        auto* component = static_cast<T*>(Create(T::kClassID));
+        gameObject.AddComponentInternal(component);
+        return *component;
+    }
+    GameObject& Place(const char* name, const Vector3f& position, uint32_t layer = 0)
+    {
+        GameObject& gameObject = NewGameObject();
+        gameObject.SetName(name);
+        gameObject.SetLayer(layer);
+        gameObject.GetTransform().SetPosition(position);
+        return gameObject;
+    }
+    static Camera& AddCamera(GameObject& gameObject) { return Add<Camera>(gameObject); }
+    // A scripted object with a 1 m box collider at the position.
+    GameObject& Crate(const char* name, const Vector3f& position, uint32_t layer = 0)
+    {
+        GameObject& gameObject = Place(name, position, layer);
+        Add<BoxCollider>(gameObject).SetSize(Vector3f(1, 1, 1));
+        AddScript(gameObject, "MouseReceiver");
+        return gameObject;
+    }
+    // A scripted object with a 1 x 1 2D box at the position.
+    GameObject& Tile(const char* name, const Vector3f& position)
+    {
+        GameObject& gameObject = Place(name, position);
+        Add<BoxCollider2D>(gameObject).SetSize(Vector2f(1, 1));
+        AddScript(gameObject, "MouseReceiver");
+        return gameObject;
+    }
+    // A scripted GUI texture covering the middle fifth of the window in each direction.
+    GameObject& Panel(const char* name, float z)
+    {
+        GameObject& gameObject = Place(name, Vector3f(0.5f, 0.5f, z));
+        gameObject.GetTransform().SetLocalScale(Vector3f(0.2f, 0.2f, 1));
+        Add<GUITexture>(gameObject);
+        AddScript(gameObject, "MouseReceiver");
+        return gameObject;
+    }
+
+    // A new input frame with the pointer at (x, y) and the button held or not.
+    void Pointer(float x, float y, bool held)
+    {
+        MouseFrame(held);
+        m_Input->m_Input.m_MousePosition[0] = x;
+        m_Input->m_Input.m_MousePosition[1] = y;
+    }
+    static void Send(int mouseUsed = 0, int skipTextureCameras = 1)
+    {
+        Call_VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(mouseUsed, skipTextureCameras);
+    }
+    // One frame: the pointer, the engine's call, the messages it sent.
+    Calls Step(float x, float y, bool held, int mouseUsed = 0)
+    {
+        Pointer(x, y, held);
+        Send(mouseUsed);
+        return TakeCalls();
+    }
+
+    PhysicsManager* m_Physics = nullptr;
+    Physics2DSettings* m_Settings2D = nullptr;
+    Camera* m_Camera = nullptr;
+};
+
+TEST_F(MouseRaycastScriptTest, AColliderUnderThePointerIsPressedDraggedReleasedAndLeftFrameByFrame)
+{
+    Crate("crate", Vector3f(0, 0, 5));
+    EXPECT_EQ(Step(50, 50, true), (Calls{"down crate", "enter crate", "over crate"}));
+    EXPECT_EQ(Step(50, 50, true), (Calls{"drag crate", "over crate"}));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"button crate", "up crate", "over crate"}));
+    // A quarter of the width to the right the ray passes x = 2.5 at the crate's depth.
+    EXPECT_EQ(Step(75, 50, false), (Calls{"exit crate"}));
+    EXPECT_EQ(Step(75, 50, false), Calls{});
+}
+
+TEST_F(MouseRaycastScriptTest, TheRayFollowsTheCamerasProjectionAndTheNearestColliderWins)
+{
+    Crate("near", Vector3f(0, 0, 5));
+    Crate("far", Vector3f(0, 0, 9));
+    // At (75, 50) the ray goes one unit right for every two ahead: x = 5 at z = 10.
+    Crate("right", Vector3f(5, 0, 10));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter near", "over near"}));
+    EXPECT_EQ(Step(75, 50, false), (Calls{"exit near", "enter right", "over right"}));
+
+    // Turned 45 degrees to the right, the middle of the window looks along (1, 0, 1).
+    m_Camera->GetGameObject().GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0.78539816f, 0)));
+    Crate("ahead", Vector3f(7.07f, 0, 7.07f));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit right", "enter ahead", "over ahead"}));
+}
+
+TEST_F(MouseRaycastScriptTest, LayersOutsideTheMasksAndTheIgnoreLayerAreNeverHit)
+{
+    Crate("ghost", Vector3f(0, 0, 5), 2);
+    Crate("wall", Vector3f(0, 0, 8), 8);
+    Crate("back", Vector3f(0, 0, 12));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter wall", "over wall"})) << "layer 2 is left out";
+    m_Camera->SetEventMask(~(1u << 8));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit wall", "enter back", "over back"}));
+    m_Camera->SetEventMask(~0u);
+    m_Camera->SetCullingMask(~(1u << 8));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"over back"}));
+    // An event mask of 0 casts no ray at all.
+    m_Camera->SetEventMask(0);
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit back"}));
+}
+
+TEST_F(MouseRaycastScriptTest, AColliderOfABodyReportsTheBodysGameObject)
+{
+    GameObject& cart = Place("cart", Vector3f(0, 0, 5));
+    Add<Rigidbody>(cart).SetIsKinematic(true);
+    AddScript(cart, "MouseReceiver");
+    GameObject& wheel = Crate("wheel", Vector3f(0, 0, 5));
+    wheel.GetTransform().SetParent(&cart.GetTransform());
+    wheel.GetTransform().SetPosition(Vector3f(0, 0, 5));
+    EXPECT_EQ(Step(50, 50, true), (Calls{"down cart", "enter cart", "over cart"}));
+}
+
+TEST_F(MouseRaycastScriptTest, TwoDimensionalCollidersHaveTheirOwnSlot)
+{
+    Tile("tile", Vector3f(0, 0, 5));
+    Crate("crate", Vector3f(0, 0, 5));
+    EXPECT_EQ(Step(50, 50, true), (Calls{"down crate", "enter crate", "over crate", "down tile", "enter tile",
+                                         "over tile"}));
+    EXPECT_EQ(Step(50, 50, false),
+              (Calls{"button crate", "up crate", "over crate", "button tile", "up tile", "over tile"}));
+}
+
+TEST_F(MouseRaycastScriptTest, TheCamerasGUILayerFindsTheTopElementUnderThePointer)
+{
+    Panel("low", 0);
+    Panel("high", 1);
+    // Near enough that the pointer at x = 60 still meets its front face (x = 0.3 at z = 1.5).
+    Crate("crate", Vector3f(0, 0, 2));
+    // Without a GUI layer the elements are not looked at.
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+    Add<GUILayer>(m_Camera->GetGameObject());
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter high", "over high", "over crate"}));
+    // The elements' right edge (x = 60) is outside them.
+    EXPECT_EQ(Step(60, 50, false), (Calls{"exit high", "over crate"}));
+}
+
+TEST_F(MouseRaycastScriptTest, AMouseTheGUITookReachesNoObject)
+{
+    Crate("crate", Vector3f(0, 0, 5));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+    EXPECT_EQ(Step(50, 50, true, 1), (Calls{"exit crate"})) << "the press went to the GUI";
+    EXPECT_EQ(Step(50, 50, true), (Calls{"enter crate", "over crate"})) << "a held button presses nothing";
+    EXPECT_EQ(Step(50, 50, false), (Calls{"over crate"}));
+    EXPECT_EQ(Step(50, 50, true), (Calls{"down crate", "over crate"}));
+}
+
+TEST_F(MouseRaycastScriptTest, LaterCamerasOverrideEarlierOnesUnlessTheyKeepThePicture)
+{
+    Crate("crate", Vector3f(0, 0, 5));
+    // A second camera drawn after the first, looking away from the crate.
+    GameObject& overlay = Place("overlay", Vector3f(0, 0, 0));
+    overlay.GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 3.14159265f, 0)));
+    Camera& second = AddCamera(overlay);
+    second.SetDepth(1);
+
+    second.SetClearFlags(3); // depth only: what the first camera found stays
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+    second.SetClearFlags(2); // solid colour: the miss clears the slot
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit crate"}));
+
+    // Drawn first, the second camera no longer hides the crate.
+    second.SetDepth(-1);
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+}
+
+TEST_F(MouseRaycastScriptTest, CamerasThatDrawIntoATextureOrMissThePointerAreSkipped)
+{
+    Crate("crate", Vector3f(0, 0, 5));
+    // The pointer outside the camera's pixel rectangle: the left half of the window.
+    m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    EXPECT_EQ(Step(75, 50, false), Calls{});
+    EXPECT_EQ(Step(25, 50, false), (Calls{"enter crate", "over crate"}));
+    m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
+
+    auto& texture = static_cast<RenderTexture&>(*Create(RenderTexture::kClassID));
+    texture.SetSize(100, 100);
+    m_Camera->SetTargetTexture(&texture);
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit crate"}));
+    Pointer(50, 50, false);
+    Send(0, 0);
+    EXPECT_EQ(TakeCalls(), (Calls{"enter crate", "over crate"})) << "unless the engine asks for them";
+    m_Camera->SetTargetTexture(nullptr);
+    DestroyObjectImmediate(&texture, false);
+}
+
+TEST_F(MouseRaycastScriptTest, ADestroyedCameraIsSkippedAndTheCameraListFollowsTheCount)
+{
+    Crate("crate", Vector3f(0, 0, 5));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+    DestroyObjectImmediate(m_Camera, false);
+    EXPECT_EQ(Step(50, 50, false), (Calls{"exit crate"}));
+    AddCamera(Place("eye2", Vector3f(0, 0, 0)));
+    EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
+}
+
+} // namespace
