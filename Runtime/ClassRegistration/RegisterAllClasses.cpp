@@ -127,5 +127,6 @@ void RegisterAllClasses()
     RegisterClass_GUIElement();
     RegisterClass_GUITexture();
     RegisterClass_GUIText();
+    RegisterClass_GUILayer();
     CallModuleClassRegistrations();
 }

@@ -29,7 +29,11 @@ protected:
                         RegisterClass_RenderTexture, RegisterClass_Camera});
         FinishWithMessageTables(builder);
     }
-    static void TearDownTestSuite() { ClassRegistryBuilder::Teardown(); }
+    static void TearDownTestSuite()
+    {
+        ClassRegistryBuilder::Teardown();
+        FreeMessageHandler();
+    }
 
     void SetUp() override
     {
