@@ -20,6 +20,7 @@
 #include "Classes/Notifications/NotificationLists.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
@@ -362,8 +363,11 @@ void VornaDetachDisplayBuffers(void*, void*)
         glFinish();
 }
 
-// There is no render manager yet to take the window rectangle.
-void VornaSetRenderWindowRect(int, int) {}
+// Graphics start-up, once the screen size is known.
+void VornaSetRenderWindowRect(int width, int height)
+{
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+}
 
 bool VornaGLExtensionSupported(const char* name) { return IsGLExtensionSupported(name); }
 

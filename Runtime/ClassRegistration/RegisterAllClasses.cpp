@@ -47,8 +47,10 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
@@ -99,6 +101,7 @@ void RegisterAllClasses()
     RegisterClass_MeshFilter();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
+    RegisterClass_RenderTexture();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
@@ -119,9 +122,11 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_GUIElement();
     RegisterClass_GUITexture();
     RegisterClass_GUIText();
+    RegisterClass_GUILayer();
     CallModuleClassRegistrations();
 }

@@ -79,7 +79,7 @@ void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out)
                   });
 }
 
-Component* FindMainCamera()
+Component* FindMainCameraComponent()
 {
     std::vector<GameObject*> cameras;
     FindGameObjectsWithTag(kMainCameraTag, cameras);

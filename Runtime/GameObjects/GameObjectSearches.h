@@ -19,8 +19,9 @@ void SendNativeMessageToAllGameObjects(const MessageIdentifier& message, Message
 // The first GameObject of the tagged active list with the tag, or null; all of them, in list order.
 GameObject* FindGameObjectWithTag(uint16_t tag);
 void FindGameObjectsWithTag(uint16_t tag, std::vector<GameObject*>& out);
-// The enabled Camera (exact ClassID 20) of the first GameObject tagged "MainCamera" (5) that has one.
-Component* FindMainCamera();
+// The enabled Camera (exact ClassID 20) of the first GameObject tagged "MainCamera" (5) that has one, as a
+// component (the camera module's FindMainCamera gives it as a Camera).
+Component* FindMainCameraComponent();
 // (Whether a camera is enabled is asked of the behaviours: Runtime/GameCode/BehaviourServices.h.)
 
 // For 114: the first script component whose scripting object's class is the script's class or derives

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Platform/Host/Application.h"
+#include "Runtime/Camera/RenderManager.h"
 
 namespace
 {
@@ -184,8 +185,7 @@ void ScreenManagerSurfaceRecreated(int width, int height)
     ScreenManagerIPhoneState& state = GetScreenManagerIPhoneState();
     state.screenWidth = width;
     state.screenHeight = height;
-    if (gShellCalls.setRenderWindowRect != nullptr)
-        gShellCalls.setRenderWindowRect(width, height);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
 }
 
 void VornaGetRenderingSize(int* width, int* height)

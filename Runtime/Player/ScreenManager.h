@@ -118,8 +118,6 @@ struct ScreenManagerShellCalls
     float (*deviceDPI)() = nullptr;
     // Asks the system to re-check the interface orientation.
     void (*attemptRotationToDeviceOrientation)() = nullptr;
-    // The render manager's window rectangle after a surface recreation.
-    void (*setRenderWindowRect)(int width, int height) = nullptr;
 };
 void SetScreenManagerShellCalls(const ScreenManagerShellCalls& calls);
 
@@ -150,6 +148,7 @@ ScreenManager* GetScreenManagerPtr();
 
 // Shell-side bookkeeping, called through the shell's forwarders.
 void VornaUpdateSurfaceSize(int width, int height, int contentOrientation);
+// Also gives the render manager the window rectangle (0, 0, width, height).
 void ScreenManagerSurfaceRecreated(int width, int height);
 void VornaGetRenderingSize(int* width, int* height);
 void VornaGetSurfaceSize(int* width, int* height);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Host/Application.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Player/ScreenManager.h"
 
 namespace
@@ -76,6 +77,7 @@ TEST_F(ScreenManagerTest, SurfaceUpdateSwapsContradictingRequest)
     EXPECT_EQ(GetScreenManager().GetHeight(), 1136);
     ScreenManagerSurfaceRecreated(320, 480);
     EXPECT_EQ(GetScreenManager().GetWidth(), 320);
+    EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 320.0f, 480.0f));
     EXPECT_EQ(GetScreenManager().GetCurrentResolution().refreshRate, 60);
 }
 

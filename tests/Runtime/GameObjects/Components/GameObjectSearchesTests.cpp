@@ -49,9 +49,9 @@ TEST_F(SearchTest, MainCameraSkipsDisabledAndMissingCameras)
     static const BehaviourServices kFixtureEnabled{[](Component& c)
                                                    { return static_cast<FixtureComponent&>(c).enabled; }};
     InstallBehaviourServices(&kFixtureEnabled);
-    EXPECT_EQ(FindMainCamera(), enabled->GetComponentPtrAtIndex(1));
+    EXPECT_EQ(FindMainCameraComponent(), enabled->GetComponentPtrAtIndex(1));
     enabled->Deactivate(kNormalDeactivate);
-    EXPECT_EQ(FindMainCamera(), nullptr);
+    EXPECT_EQ(FindMainCameraComponent(), nullptr);
 }
 
 TEST_F(SearchTest, TagSearchesSeeOnlyActiveGameObjects)

@@ -1,0 +1,6 @@
+// The render texture's registration.
+#include "Runtime/Textures/RenderTexture.h"
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+
+VORNA_REGISTER_CLASS(RenderTexture, Texture, kConcrete)

@@ -1,0 +1,88 @@
+// The camera tests' class tree and scene: game objects with a Transform and a camera, and render textures,
+// deleted again after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/GameObjectTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+class CameraTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LogCapture quiet;
+        ClassRegistryBuilder builder;
+        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
+                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
+                        RegisterClass_RenderTexture, RegisterClass_Camera});
+        FinishWithMessageTables(builder);
+    }
+    static void TearDownTestSuite()
+    {
+        ClassRegistryBuilder::Teardown();
+        FreeMessageHandler();
+    }
+
+    void SetUp() override
+    {
+        // A fresh manager: the 128 x 128 window and empty lists.
+        RenderManager::Destroy();
+        RenderManager::Create();
+    }
+    void TearDown() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            if (Object* object = FindObjectByInstanceID(*it))
+                DestroyObjectImmediate(object, true);
+        m_Made.clear();
+        RenderManager::Destroy();
+    }
+
+    static void SetWindow(float width, float height) { GetRenderManager().SetWindowRect(Rectf(0, 0, width, height)); }
+
+    // An active game object at the pose with an enabled camera, reset and awake.
+    Camera* MakeCamera(const Vector3f& position = Vector3f(0, 0, 0), const Quaternionf& rotation = Quaternionf())
+    {
+        GameObject* go = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Made.push_back(go->GetInstanceID());
+        go->Reset();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        go->GetTransform().SetPositionAndRotation(position, rotation);
+        return static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+    }
+
+    RenderTexture* MakeRenderTexture(int width, int height)
+    {
+        auto* texture = static_cast<RenderTexture*>(
+            CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Made.push_back(texture->GetInstanceID());
+        texture->SetWidth(width);
+        texture->SetHeight(height);
+        return texture;
+    }
+
+    std::vector<int32_t> m_Made;
+};
+
+inline void ExpectNear(const Vector3f& actual, const Vector3f& expected, float tolerance = 0.001f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
