@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "VornaEngine.gen.h"
+#include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"

@@ -110,7 +110,11 @@ protected:
     GameObject& Tile(const char* name, const Vector3f& position)
     {
         GameObject& gameObject = Place(name, position);
-        Add<BoxCollider2D>(gameObject).SetSize(Vector2f(1, 1));
+        std::string error;
+        auto* box = static_cast<BoxCollider2D*>(
+            AddComponentUnchecked(gameObject, BoxCollider2D::kClassID, nullptr, nullptr, &error));
+        box->m_Size = Vector2f(1, 1);
+        box->Recreate(false, nullptr);
         AddScript(gameObject, "MouseReceiver");
         return gameObject;
     }
@@ -169,7 +173,7 @@ TEST_F(MouseRaycastScriptTest, TheRayFollowsTheCamerasProjectionAndTheNearestCol
     EXPECT_EQ(Step(75, 50, false), (Calls{"exit near", "enter right", "over right"}));
 
     // Turned 45 degrees to the right, the middle of the window looks along (1, 0, 1).
-    m_Camera->GetGameObject().GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0.78539816f, 0)));
+    m_Camera->GetGameObjectPtr()->GetTransform().SetRotation(EulerToQuaternion(Vector3f(0, 0.78539816f, 0)));
     Crate("ahead", Vector3f(7.07f, 0, 7.07f));
     EXPECT_EQ(Step(50, 50, false), (Calls{"exit right", "enter ahead", "over ahead"}));
 }
@@ -219,7 +223,7 @@ TEST_F(MouseRaycastScriptTest, TheCamerasGUILayerFindsTheTopElementUnderThePoint
     Crate("crate", Vector3f(0, 0, 2));
     // Without a GUI layer the elements are not looked at.
     EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
-    Add<GUILayer>(m_Camera->GetGameObject());
+    Add<GUILayer>(*m_Camera->GetGameObjectPtr());
     EXPECT_EQ(Step(50, 50, false), (Calls{"enter high", "over high", "over crate"}));
     // The elements' right edge (x = 60) is outside them.
     EXPECT_EQ(Step(60, 50, false), (Calls{"exit high", "over crate"}));
@@ -264,7 +268,8 @@ TEST_F(MouseRaycastScriptTest, CamerasThatDrawIntoATextureOrMissThePointerAreSki
     m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
 
     auto& texture = static_cast<RenderTexture&>(*Create(RenderTexture::kClassID));
-    texture.SetSize(100, 100);
+    texture.SetWidth(100);
+    texture.SetHeight(100);
     m_Camera->SetTargetTexture(&texture);
     EXPECT_EQ(Step(50, 50, false), (Calls{"exit crate"}));
     Pointer(50, 50, false);
