@@ -270,6 +270,55 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedCamera)
     EXPECT_TRUE(untagged->GetEnabled());
 }
 
+struct FieldCase
+{
+    const char* name;
+    const char* type;
+    int32_t metaFlags; // bits of the field's meta flags that must be set
+};
+
+TEST_F(CameraTest, TypeTreeListsTheStoredFieldsInOrder)
+{
+    Camera* camera = MakeCamera();
+    TypeTree root;
+    GenerateTypeTree(*camera, root);
+    const FieldCase fields[] = {
+        {"m_GameObject", "PPtr<GameObject>", 0},
+        {"m_Enabled", "UInt8", 0},
+        {"m_ClearFlags", "unsigned int", 0x800},
+        {"m_BackGroundColor", "ColorRGBA", 0x800},
+        {"m_NormalizedViewPortRect", "Rectf", 0},
+        {"near clip plane", "float", 0},
+        {"far clip plane", "float", 0},
+        {"field of view", "float", 0x800},
+        {"orthographic", "bool", 0},
+        {"orthographic size", "float", 0},
+        {"m_Depth", "float", 0},
+        {"m_CullingMask", "BitField", 0},
+        {"m_RenderingPath", "int", 0},
+        {"m_TargetTexture", "PPtr<RenderTexture>", 0},
+        {"m_TargetDisplay", "unsigned int", 0},
+        {"m_HDR", "bool", 0},
+        {"m_OcclusionCulling", "bool", 0},
+        {"m_StereoConvergence", "float", 0},
+        {"m_StereoSeparation", "float", 0},
+    };
+    ASSERT_EQ(root.m_Children.size(), std::size(fields));
+    auto child = root.m_Children.begin();
+    for (const FieldCase& field : fields)
+    {
+        EXPECT_EQ(child->m_Name, field.name);
+        EXPECT_EQ(child->m_Type, field.type) << field.name;
+        EXPECT_EQ(child->m_MetaFlag & field.metaFlags, field.metaFlags) << field.name;
+        ++child;
+    }
+    const TypeTree* bits = TypeTree::FindChildByPath(root, "m_CullingMask.m_Bits");
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits->m_Type, "unsigned int");
+    EXPECT_EQ(TypeTree::FindChildByPath(root, "m_CullingMask")->m_Version, 2);
+    EXPECT_EQ(TypeTree::FindChildByPath(root, "m_NormalizedViewPortRect")->m_Version, 2);
+}
+
 class CameraFileTest : public CameraTest
 {
 protected:
