@@ -64,7 +64,8 @@ bool UnprojectScreenPoint(const Vector3f& screen, const Matrix4x4f& cameraToWorl
     const float w = Row4(clipToWorld, 3, clip);
     if (!(std::fabs(w) > 0.0000001f))
         return false;
-    const Vector3f point(Row4(clipToWorld, 0, clip) / w, Row4(clipToWorld, 1, clip) / w, Row4(clipToWorld, 2, clip) / w);
+    const Vector3f point(Row4(clipToWorld, 0, clip) / w, Row4(clipToWorld, 1, clip) / w,
+                         Row4(clipToWorld, 2, clip) / w);
     const Vector3f position = cameraToWorld.GetPosition();
     const Vector3f view = ViewDirection(cameraToWorld);
     const float depth = Dot(point - position, view);
@@ -216,7 +217,10 @@ void Camera::SetNormalizedViewportRect(const Rectf& rect)
         ResetAspect();
 }
 
-void Camera::SetLayerCullDistances(const float distances[32]) { std::copy(distances, distances + 32, m_LayerCullDistances); }
+void Camera::SetLayerCullDistances(const float distances[32])
+{
+    std::copy(distances, distances + 32, m_LayerCullDistances);
+}
 
 // ---- Targets ----
 
@@ -345,7 +349,7 @@ Camera* FindMainCamera()
 {
     Component* component = FindMainCameraComponent();
     return component != nullptr && component->IsDerivedFrom(Camera::kClassID) ? static_cast<Camera*>(component)
-                                                                             : nullptr;
+                                                                              : nullptr;
 }
 
 // ---- Matrices ----
@@ -583,10 +587,7 @@ Vector3f Camera::ScreenToWorldPoint(const Vector3f& p) const
     return out;
 }
 
-Vector3f Camera::ViewportToWorldPoint(const Vector3f& p) const
-{
-    return ScreenToWorldPoint(ViewportToScreenPoint(p));
-}
+Vector3f Camera::ViewportToWorldPoint(const Vector3f& p) const { return ScreenToWorldPoint(ViewportToScreenPoint(p)); }
 
 Vector3f Camera::ScreenToViewportPoint(const Vector3f& p) const
 {

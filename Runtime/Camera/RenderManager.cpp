@@ -130,3 +130,15 @@ void RenderManager::SetWindowRect(const Rectf& rect)
         if (Camera* camera = ResolveCamera(m_OnscreenCameras[i]))
             camera->OnWindowSizeChanged();
 }
+
+void RenderManager::AddRenderable(int queue, Renderable* renderable)
+{
+    if (renderable != nullptr)
+        m_Renderables.emplace(queue, renderable); // after the entries of the same queue
+}
+
+void RenderManager::RemoveRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+        it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
+}

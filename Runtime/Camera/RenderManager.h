@@ -5,12 +5,24 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/Math/Rect.h"
 
 class Camera;
+struct CullResults;
+
+// What the render loops draw at a render queue position besides renderers (projectors, the halo manager);
+// such a class derives from it as a second base and adds and removes itself.
+class Renderable
+{
+public:
+    virtual ~Renderable() = default;
+    // Draws for the current camera with its culling results.
+    virtual void Render(const CullResults& results) = 0;
+};
 
 class RenderManager
 {
@@ -51,6 +63,13 @@ public:
     // Null when the id does not resolve to a camera.
     Camera* GetCurrentCamera() const;
 
+    // Renderables by render queue, ascending; one added at a queue goes after those already there. Not owned.
+    using RenderableMap = std::multimap<int, Renderable*>;
+    void AddRenderable(int queue, Renderable* renderable);
+    // Every entry of the renderable, whatever its queue.
+    void RemoveRenderable(Renderable* renderable);
+    const RenderableMap& GetRenderables() const { return m_Renderables; }
+
     const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }
     void SetCurrentViewport(const RectInt& viewport) { m_CurrentViewport = viewport; }
 
@@ -65,6 +84,7 @@ private:
     bool m_InsideRendering = false;
     Rectf m_WindowRect{0.0f, 0.0f, 128.0f, 128.0f};
     RectInt m_CurrentViewport{0, 0, 128, 128};
+    RenderableMap m_Renderables;
     CameraStep m_CameraStep = nullptr;
 };
 

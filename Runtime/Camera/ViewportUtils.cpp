@@ -40,8 +40,10 @@ RectInt RoundRectToInt(const Rectf& rect)
     const int64_t top = EdgeToInt(rect.y + rect.height + 0.5f);
     const int64_t width = right - out.x;
     const int64_t height = top - out.y;
-    out.width = static_cast<int32_t>(width > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : width);
-    out.height = static_cast<int32_t>(height > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : height);
+    out.width =
+        static_cast<int32_t>(width > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : width);
+    out.height = static_cast<int32_t>(height > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                                                   : height);
     return out;
 }
 

@@ -28,10 +28,8 @@ TEST_F(CameraTest, PerspectiveWorldToScreenAtTheOrigin)
     Camera* camera = MakeCamera();
     camera->SetFov(90.0f);
     const PointCase cases[] = {
-        {Vector3f(0, 0, 10), Vector3f(50, 50, 10)},
-        {Vector3f(10, 0, 10), Vector3f(100, 50, 10)},
-        {Vector3f(0, -5, 10), Vector3f(50, 25, 10)},
-        {Vector3f(-5, 5, 5), Vector3f(0, 100, 5)},
+        {Vector3f(0, 0, 10), Vector3f(50, 50, 10)},  {Vector3f(10, 0, 10), Vector3f(100, 50, 10)},
+        {Vector3f(0, -5, 10), Vector3f(50, 25, 10)}, {Vector3f(-5, 5, 5), Vector3f(0, 100, 5)},
         {Vector3f(2, 1, 4), Vector3f(75, 62.5f, 4)},
     };
     for (const PointCase& c : cases)
@@ -141,7 +139,7 @@ TEST_F(CameraTest, ViewportIsClippedToTheTarget)
         {Rectf(0, 0, 1, 1), Rectf(0, 0, 200, 100), 2.0f},
         {Rectf(0.5f, 0.5f, 1, 1), Rectf(100, 50, 100, 50), 2.0f}, // the upper-right quarter
         {Rectf(-0.5f, 0, 1, 0.5f), Rectf(0, 0, 100, 50), 2.0f},
-        {Rectf(0, 0, 1, 0), Rectf(0, 0, 200, 0), 1.0f},            // height 0: aspect 1
+        {Rectf(0, 0, 1, 0), Rectf(0, 0, 200, 0), 1.0f},      // height 0: aspect 1
         {Rectf(1.5f, 0, 1, 1), Rectf(300, 0, 0, 100), 0.0f}, // wholly right of the target: width 0
     };
     for (const ViewportCase& c : cases)
@@ -190,10 +188,8 @@ TEST_F(CameraTest, CheckConsistencyRepairsClipPlanesAndPath)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const ConsistencyCase cases[] = {
-        {false, 0.001f, 1000.0f, 0, 0.01f, 1000.0f, 0},
-        {false, 0.3f, 0.005f, 1, 0.3f, 0.31f, 1},
-        {false, 0.3f, 1000.0f, 7, 0.3f, 1000.0f, 2},
-        {false, 0.3f, 1000.0f, -5, 0.3f, 1000.0f, -1},
+        {false, 0.001f, 1000.0f, 0, 0.01f, 1000.0f, 0}, {false, 0.3f, 0.005f, 1, 0.3f, 0.31f, 1},
+        {false, 0.3f, 1000.0f, 7, 0.3f, 1000.0f, 2},    {false, 0.3f, 1000.0f, -5, 0.3f, 1000.0f, -1},
         {true, -5.0f, -10.0f, 2, -5.0f, -4.99f, 2}, // orthographic near may be negative
         {false, nan, nan, 0, 0.01f, 0.02f, 0},
     };
@@ -268,6 +264,55 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedCamera)
     on->SetEnabled(false);
     EXPECT_EQ(FindMainCamera(), nullptr);
     EXPECT_TRUE(untagged->GetEnabled());
+}
+
+struct FieldCase
+{
+    const char* name;
+    const char* type;
+    int32_t metaFlags; // bits of the field's meta flags that must be set
+};
+
+TEST_F(CameraTest, TypeTreeListsTheStoredFieldsInOrder)
+{
+    Camera* camera = MakeCamera();
+    TypeTree root;
+    GenerateTypeTree(*camera, root);
+    const FieldCase fields[] = {
+        {"m_GameObject", "PPtr<GameObject>", 0},
+        {"m_Enabled", "UInt8", 0},
+        {"m_ClearFlags", "unsigned int", 0x800},
+        {"m_BackGroundColor", "ColorRGBA", 0x800},
+        {"m_NormalizedViewPortRect", "Rectf", 0},
+        {"near clip plane", "float", 0},
+        {"far clip plane", "float", 0},
+        {"field of view", "float", 0x800},
+        {"orthographic", "bool", 0},
+        {"orthographic size", "float", 0},
+        {"m_Depth", "float", 0},
+        {"m_CullingMask", "BitField", 0},
+        {"m_RenderingPath", "int", 0},
+        {"m_TargetTexture", "PPtr<RenderTexture>", 0},
+        {"m_TargetDisplay", "unsigned int", 0},
+        {"m_HDR", "bool", 0},
+        {"m_OcclusionCulling", "bool", 0},
+        {"m_StereoConvergence", "float", 0},
+        {"m_StereoSeparation", "float", 0},
+    };
+    ASSERT_EQ(root.m_Children.size(), std::size(fields));
+    auto child = root.m_Children.begin();
+    for (const FieldCase& field : fields)
+    {
+        EXPECT_EQ(child->m_Name, field.name);
+        EXPECT_EQ(child->m_Type, field.type) << field.name;
+        EXPECT_EQ(child->m_MetaFlag & field.metaFlags, field.metaFlags) << field.name;
+        ++child;
+    }
+    const TypeTree* bits = TypeTree::FindChildByPath(root, "m_CullingMask.m_Bits");
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits->m_Type, "unsigned int");
+    EXPECT_EQ(TypeTree::FindChildByPath(root, "m_CullingMask")->m_Version, 2);
+    EXPECT_EQ(TypeTree::FindChildByPath(root, "m_NormalizedViewPortRect")->m_Version, 2);
 }
 
 class CameraFileTest : public CameraTest

@@ -133,7 +133,8 @@ TEST_F(CameraTest, DestroyedCamerasAreSkipped)
     manager.AddCamera(static_cast<Camera*>(doomed));
     DeleteObject(doomed);
     Camera* later = MakeCamera();
-    EXPECT_EQ(manager.GetOnscreenCameras(), (std::vector<int>{kept->GetInstanceID(), doomedID, later->GetInstanceID()}));
+    EXPECT_EQ(manager.GetOnscreenCameras(),
+              (std::vector<int>{kept->GetInstanceID(), doomedID, later->GetInstanceID()}));
     static std::vector<int> sVisited;
     sVisited.clear();
     manager.SetCameraStep([](Camera& camera) { sVisited.push_back(camera.GetInstanceID()); });
@@ -141,5 +142,29 @@ TEST_F(CameraTest, DestroyedCamerasAreSkipped)
     manager.SetCameraStep(nullptr);
     EXPECT_EQ(sVisited, Ids({kept, later}));
     EXPECT_EQ(manager.GetCurrentCameraID(), later->GetInstanceID());
+}
+
+struct CountingRenderable : Renderable
+{
+    void Render(const CullResults&) override {}
+};
+
+TEST_F(CameraTest, RenderablesKeepQueueOrderAndLeaveWhole)
+{
+    CountingRenderable halo, projector, other;
+    RenderManager& manager = GetRenderManager();
+    manager.AddRenderable(3000, &halo);
+    manager.AddRenderable(2000, &projector);
+    manager.AddRenderable(3000, &other);
+    manager.AddRenderable(3000, &halo); // twice at the same queue: listed twice
+    std::vector<Renderable*> order;
+    for (const auto& [queue, renderable] : manager.GetRenderables())
+        order.push_back(renderable);
+    EXPECT_EQ(order, (std::vector<Renderable*>{&projector, &halo, &other, &halo}));
+    manager.RemoveRenderable(&halo);
+    order.clear();
+    for (const auto& [queue, renderable] : manager.GetRenderables())
+        order.push_back(renderable);
+    EXPECT_EQ(order, (std::vector<Renderable*>{&projector, &other}));
 }
 }

@@ -18,11 +18,11 @@ struct RoundCase
 TEST(RoundRectToIntTest, SizesFollowTheRoundedEdges)
 {
     const RoundCase cases[] = {
-        {Rectf(0.4f, 0.4f, 10.2f, 10.2f), {0, 0, 11, 11}},  // edges 0.9 and 11.1 round to 0 and 11
-        {Rectf(-0.6f, 0.0f, 1.0f, 1.0f), {-1, 0, 1, 1}},    // negative corner floors to -1
-        {Rectf(0.5f, 1.5f, 1.0f, 1.0f), {1, 2, 1, 1}},      // halves round up
-        {Rectf(0.2f, 0.2f, 0.6f, 0.6f), {0, 0, 1, 1}},      // right edge 0.8 + 0.5 truncates to 1
-        {Rectf(-3.0f, -2.0f, 1.0f, 1.0f), {-3, -2, 3, 2}},  // negative far edges count as 0
+        {Rectf(0.4f, 0.4f, 10.2f, 10.2f), {0, 0, 11, 11}}, // edges 0.9 and 11.1 round to 0 and 11
+        {Rectf(-0.6f, 0.0f, 1.0f, 1.0f), {-1, 0, 1, 1}},   // negative corner floors to -1
+        {Rectf(0.5f, 1.5f, 1.0f, 1.0f), {1, 2, 1, 1}},     // halves round up
+        {Rectf(0.2f, 0.2f, 0.6f, 0.6f), {0, 0, 1, 1}},     // right edge 0.8 + 0.5 truncates to 1
+        {Rectf(-3.0f, -2.0f, 1.0f, 1.0f), {-3, -2, 3, 2}}, // negative far edges count as 0
         {Rectf(10.0f, 20.0f, 0.0f, 0.0f), {10, 20, 0, 0}},
     };
     for (const RoundCase& c : cases)
@@ -58,8 +58,8 @@ TEST(ProjectionPlanesTest, IdentityGivesTheFacesOfTheUnitCube)
     Plane planes[6];
     ExtractProjectionPlanes(identity, planes);
     // left, right, bottom, top, near, far: each inside toward the origin, at distance 1.
-    const Vector3f normals[6] = {Vector3f(1, 0, 0), Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
-                                 Vector3f(0, -1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, -1)};
+    const Vector3f normals[6] = {Vector3f(1, 0, 0),  Vector3f(-1, 0, 0), Vector3f(0, 1, 0),
+                                 Vector3f(0, -1, 0), Vector3f(0, 0, 1),  Vector3f(0, 0, -1)};
     for (int i = 0; i < 6; ++i)
     {
         EXPECT_EQ(planes[i].normal, normals[i]) << "plane " << i;

@@ -124,10 +124,9 @@ TEST_F(GUILayerTest, RightAndTopEdgesDoNotHit)
         bool hit;
     };
     const Case cases[] = {
-        {Vector3f(50, 25, 0), true},   // lower-left corner is inside
-        {Vector3f(149.5f, 74.5f, 0), true},
-        {Vector3f(150, 50, 0), false}, // right edge
-        {Vector3f(100, 75, 0), false}, // top edge
+        {Vector3f(50, 25, 0), true},                                       // lower-left corner is inside
+        {Vector3f(149.5f, 74.5f, 0), true}, {Vector3f(150, 50, 0), false}, // right edge
+        {Vector3f(100, 75, 0), false},                                     // top edge
         {Vector3f(49.5f, 50, 0), false},
     };
     for (const Case& c : cases)
