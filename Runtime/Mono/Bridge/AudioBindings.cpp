@@ -24,37 +24,14 @@ namespace
 // The rate of the deprecated delay argument of Play, in samples per second.
 constexpr double kPlayDelaySampleRate = 44100.0;
 
-template <class W>
-ScriptingObjectPtr Wrapper(W* managed)
-{
-    return reinterpret_cast<ScriptingObjectPtr>(managed);
-}
 
-// The native object of a wrapper when it is one of T's class; null otherwise. The cached pointer is
-// checked for the class too, so a wrapper of another class is never read as T.
-template <class T, class W>
-T* NativeOrNull(W* managed)
-{
-    Object* object = ScriptingObjectToNative(Wrapper(managed), T::kClassID);
-    return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
-// The same; none raises NullReferenceException with an empty message.
-template <class T, class W>
-T& Native(W* managed)
-{
-    T* object = NativeOrNull<T>(managed);
-    if (object == nullptr)
-        RaiseNullReferenceForObject(Wrapper(managed));
-    return *object;
-}
-
-AudioSource& Source(VornaEngine_AudioSource_t* self) { return Native<AudioSource>(self); }
-AudioClip& Clip(VornaEngine_AudioClip_t* self) { return Native<AudioClip>(self); }
+AudioSource& Source(VornaEngine_AudioSource_t* self) { return ScriptingNative<AudioSource>(self); }
+AudioClip& Clip(VornaEngine_AudioClip_t* self) { return ScriptingNative<AudioClip>(self); }
 
 // A warning addressed to scripts, about the source (instance id 0 when there is none).
 void WarnAboutSource(const char* message, VornaEngine_AudioSource_t* self)
 {
-    AudioSource* source = NativeOrNull<AudioSource>(self);
+    AudioSource* source = ScriptingNativeOrNull<AudioSource>(self);
     LogMessage(message, 0, "", 0, LogModeWarning, source != nullptr ? source->GetInstanceID() : 0);
 }
 
@@ -134,7 +111,7 @@ VornaEngine_AudioClip_t* VornaEngine_AudioSource_get_clip(VornaEngine_AudioSourc
 void VornaEngine_AudioSource_set_clip_VornaEngine_AudioClip(VornaEngine_AudioSource_t* self,
                                                             VornaEngine_AudioClip_t* value_)
 {
-    Source(self).SetAudioClip(NativeOrNull<AudioClip>(value_));
+    Source(self).SetAudioClip(ScriptingNativeOrNull<AudioClip>(value_));
 }
 
 // The delay is in samples at 44100 Hz; a delay other than 0 warns that PlayDelayed is the way.
@@ -176,7 +153,7 @@ void VornaEngine_AudioSource_PlayOneShot_VornaEngine_AudioClip_Single(VornaEngin
                                                                       VornaEngine_AudioClip_t* clip_,
                                                                       float volumeScale_)
 {
-    AudioClip* clip = NativeOrNull<AudioClip>(clip_);
+    AudioClip* clip = ScriptingNativeOrNull<AudioClip>(clip_);
     if (clip == nullptr)
         return;
     Source(self).PlayOneShot(clip, volumeScale_);

@@ -31,6 +31,20 @@ Object& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper, int expectedC
     return *object;
 }
 
+Object* ScriptingObjectOfClass(ScriptingObjectPtr wrapper, int classID)
+{
+    Object* object = ScriptingObjectToNative(wrapper, classID);
+    return object != nullptr && object->IsDerivedFrom(classID) ? object : nullptr;
+}
+
+Object& ScriptingReceiverOfClass(ScriptingObjectPtr wrapper, int classID)
+{
+    Object* object = ScriptingObjectOfClass(wrapper, classID);
+    if (object == nullptr)
+        RaiseNullReferenceForObject(wrapper);
+    return *object;
+}
+
 int32_t ScriptingObjectToInstanceID(ScriptingObjectPtr wrapper)
 {
     return wrapper ? ScriptingObjectGetInstanceID(wrapper) : 0;

@@ -35,3 +35,21 @@ T& ScriptingObjectToNativeChecked(ScriptingObjectPtr wrapper)
 {
     return static_cast<T&>(ScriptingObjectToNativeChecked(wrapper, T::kClassID));
 }
+
+// The object when it is of the class or derives from it, the cached pointer checked too; else null (a
+// null, unbound or destroyed wrapper, or one of another class).
+Object* ScriptingObjectOfClass(ScriptingObjectPtr wrapper, int classID);
+// The same; none raises NullReferenceException for the wrapper.
+Object& ScriptingReceiverOfClass(ScriptingObjectPtr wrapper, int classID);
+
+// The receiver or argument of T's class, from any generated wrapper type: null, or raising.
+template <class T, class W>
+T* ScriptingNativeOrNull(W* managed)
+{
+    return static_cast<T*>(ScriptingObjectOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
+}
+template <class T, class W>
+T& ScriptingNative(W* managed)
+{
+    return static_cast<T&>(ScriptingReceiverOfClass(reinterpret_cast<ScriptingObjectPtr>(managed), T::kClassID));
+}

@@ -20,47 +20,16 @@ struct VornaEngine_RenderTexture_t;
 struct VornaEngine_GUIElement_t;
 struct VornaEngine_GUILayer_t;
 struct VornaEngine_Color_t;
-// The script Rect, field for field (x, y, width, height): the engine's Rectf.
-struct VornaEngine_Rect_t
-{
-    float m_XMin;
-    float m_YMin;
-    float m_Width;
-    float m_Height;
-};
-static_assert(sizeof(VornaEngine_Rect_t) == sizeof(Rectf));
 
 namespace
 {
 
-template <class W>
-ScriptingObjectPtr Wrapper(W* managed)
-{
-    return reinterpret_cast<ScriptingObjectPtr>(managed);
-}
-// The native object of a receiver of T's class; none raises NullReferenceException.
-template <class T, class W>
-T& Native(W* managed)
-{
-    Object* object = ScriptingObjectToNative(Wrapper(managed), T::kClassID);
-    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
-        RaiseNullReferenceForObject(Wrapper(managed));
-    return *static_cast<T*>(object);
-}
-template <class T, class W>
-T* Optional(W* managed)
-{
-    Object* object = ScriptingObjectToNative(Wrapper(managed), T::kClassID);
-    return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
 template <class R>
 R* WrapperOf(Object* object)
 {
     return reinterpret_cast<R*>(GetOrCreateManagedWrapper(object));
 }
 
-Rectf ToRect(const VornaEngine_Rect_t& r) { return Rectf(r.m_XMin, r.m_YMin, r.m_Width, r.m_Height); }
-VornaEngine_Rect_t FromRect(const Rectf& r) { return VornaEngine_Rect_t{r.x, r.y, r.width, r.height}; }
 
 } // namespace
 
@@ -69,86 +38,86 @@ namespace zentu::icall
 
 // ---- VornaEngine.Camera: stored values ----
 
-float VornaEngine_Camera_get_fieldOfView(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetFov(); }
+float VornaEngine_Camera_get_fieldOfView(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetFov(); }
 void VornaEngine_Camera_set_fieldOfView_Single(VornaEngine_Camera_t* self, float value_)
 {
-    Native<Camera>(self).SetFov(value_);
+    ScriptingNative<Camera>(self).SetFov(value_);
 }
-float VornaEngine_Camera_get_nearClipPlane(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetNear(); }
+float VornaEngine_Camera_get_nearClipPlane(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetNear(); }
 void VornaEngine_Camera_set_nearClipPlane_Single(VornaEngine_Camera_t* self, float value_)
 {
-    Native<Camera>(self).SetNear(value_);
+    ScriptingNative<Camera>(self).SetNear(value_);
 }
-float VornaEngine_Camera_get_farClipPlane(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetFar(); }
+float VornaEngine_Camera_get_farClipPlane(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetFar(); }
 void VornaEngine_Camera_set_farClipPlane_Single(VornaEngine_Camera_t* self, float value_)
 {
-    Native<Camera>(self).SetFar(value_);
+    ScriptingNative<Camera>(self).SetFar(value_);
 }
 float VornaEngine_Camera_get_orthographicSize(VornaEngine_Camera_t* self)
 {
-    return Native<Camera>(self).GetOrthographicSize();
+    return ScriptingNative<Camera>(self).GetOrthographicSize();
 }
 void VornaEngine_Camera_set_orthographicSize_Single(VornaEngine_Camera_t* self, float value_)
 {
-    Native<Camera>(self).SetOrthographicSize(value_);
+    ScriptingNative<Camera>(self).SetOrthographicSize(value_);
 }
-bool VornaEngine_Camera_get_orthographic(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetOrthographic(); }
+bool VornaEngine_Camera_get_orthographic(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetOrthographic(); }
 void VornaEngine_Camera_set_orthographic_Boolean(VornaEngine_Camera_t* self, bool value_)
 {
-    Native<Camera>(self).SetOrthographic(value_);
+    ScriptingNative<Camera>(self).SetOrthographic(value_);
 }
 void VornaEngine_Camera_set_transparencySortMode_VornaEngine_TransparencySortMode(VornaEngine_Camera_t* self,
                                                                                  int32_t value_)
 {
-    Native<Camera>(self).SetTransparencySortMode(value_);
+    ScriptingNative<Camera>(self).SetTransparencySortMode(value_);
 }
-float VornaEngine_Camera_get_depth(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetDepth(); }
+float VornaEngine_Camera_get_depth(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetDepth(); }
 void VornaEngine_Camera_set_depth_Single(VornaEngine_Camera_t* self, float value_)
 {
-    Native<Camera>(self).SetDepth(value_);
+    ScriptingNative<Camera>(self).SetDepth(value_);
 }
 int32_t VornaEngine_Camera_get_cullingMask(VornaEngine_Camera_t* self)
 {
-    return static_cast<int32_t>(Native<Camera>(self).GetCullingMask());
+    return static_cast<int32_t>(ScriptingNative<Camera>(self).GetCullingMask());
 }
 void VornaEngine_Camera_set_cullingMask_Int32(VornaEngine_Camera_t* self, int32_t value_)
 {
-    Native<Camera>(self).SetCullingMask(static_cast<uint32_t>(value_));
+    ScriptingNative<Camera>(self).SetCullingMask(static_cast<uint32_t>(value_));
 }
 int32_t VornaEngine_Camera_get_eventMask(VornaEngine_Camera_t* self)
 {
-    return static_cast<int32_t>(Native<Camera>(self).GetEventMask());
+    return static_cast<int32_t>(ScriptingNative<Camera>(self).GetEventMask());
 }
 void VornaEngine_Camera_set_eventMask_Int32(VornaEngine_Camera_t* self, int32_t value_)
 {
-    Native<Camera>(self).SetEventMask(static_cast<uint32_t>(value_));
+    ScriptingNative<Camera>(self).SetEventMask(static_cast<uint32_t>(value_));
 }
 void VornaEngine_Camera_INTERNAL_set_backgroundColor_VornaEngine_ColorRef(VornaEngine_Camera_t* self,
                                                                           VornaEngine_Color_t* value_)
 {
-    Native<Camera>(self).SetBackgroundColor(*reinterpret_cast<const ColorRGBAf*>(value_));
+    ScriptingNative<Camera>(self).SetBackgroundColor(*reinterpret_cast<const ColorRGBAf*>(value_));
 }
 void VornaEngine_Camera_INTERNAL_get_rect_VornaEngine_RectRef(VornaEngine_Camera_t* self, VornaEngine_Rect_t* value_)
 {
-    *value_ = FromRect(Native<Camera>(self).GetNormalizedViewportRect());
+    *value_ = FromNative(ScriptingNative<Camera>(self).GetNormalizedViewportRect());
 }
 void VornaEngine_Camera_INTERNAL_set_rect_VornaEngine_RectRef(VornaEngine_Camera_t* self, VornaEngine_Rect_t* value_)
 {
-    Native<Camera>(self).SetNormalizedViewportRect(ToRect(*value_));
+    ScriptingNative<Camera>(self).SetNormalizedViewportRect(ToNative(*value_));
 }
 void VornaEngine_Camera_INTERNAL_get_pixelRect_VornaEngine_RectRef(VornaEngine_Camera_t* self,
                                                                    VornaEngine_Rect_t* value_)
 {
-    *value_ = FromRect(Native<Camera>(self).GetScreenViewportRect(true));
+    *value_ = FromNative(ScriptingNative<Camera>(self).GetScreenViewportRect(true));
 }
 VornaEngine_RenderTexture_t* VornaEngine_Camera_get_targetTexture(VornaEngine_Camera_t* self)
 {
-    return WrapperOf<VornaEngine_RenderTexture_t>(Native<Camera>(self).GetTargetTexture());
+    return WrapperOf<VornaEngine_RenderTexture_t>(ScriptingNative<Camera>(self).GetTargetTexture());
 }
-int32_t VornaEngine_Camera_get_clearFlags(VornaEngine_Camera_t* self) { return Native<Camera>(self).GetClearFlags(); }
+int32_t VornaEngine_Camera_get_clearFlags(VornaEngine_Camera_t* self) { return ScriptingNative<Camera>(self).GetClearFlags(); }
 void VornaEngine_Camera_set_clearFlags_VornaEngine_CameraClearFlags(VornaEngine_Camera_t* self, int32_t value_)
 {
-    Native<Camera>(self).SetClearFlags(value_);
+    ScriptingNative<Camera>(self).SetClearFlags(value_);
 }
 
 // ---- VornaEngine.Camera: point conversions ----
@@ -156,32 +125,32 @@ void VornaEngine_Camera_set_clearFlags_VornaEngine_CameraClearFlags(VornaEngine_
 VornaEngine_Vector3_t VornaEngine_Camera_INTERNAL_CALL_WorldToScreenPoint_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    return FromNative(Native<Camera>(self_).WorldToScreenPoint(ToNative(*position_)));
+    return FromNative(ScriptingNative<Camera>(self_).WorldToScreenPoint(ToNative(*position_)));
 }
 VornaEngine_Vector3_t VornaEngine_Camera_INTERNAL_CALL_WorldToViewportPoint_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    return FromNative(Native<Camera>(self_).WorldToViewportPoint(ToNative(*position_)));
+    return FromNative(ScriptingNative<Camera>(self_).WorldToViewportPoint(ToNative(*position_)));
 }
 VornaEngine_Vector3_t VornaEngine_Camera_INTERNAL_CALL_ViewportToWorldPoint_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    return FromNative(Native<Camera>(self_).ViewportToWorldPoint(ToNative(*position_)));
+    return FromNative(ScriptingNative<Camera>(self_).ViewportToWorldPoint(ToNative(*position_)));
 }
 VornaEngine_Vector3_t VornaEngine_Camera_INTERNAL_CALL_ScreenToWorldPoint_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    return FromNative(Native<Camera>(self_).ScreenToWorldPoint(ToNative(*position_)));
+    return FromNative(ScriptingNative<Camera>(self_).ScreenToWorldPoint(ToNative(*position_)));
 }
 VornaEngine_Vector3_t VornaEngine_Camera_INTERNAL_CALL_ScreenToViewportPoint_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    return FromNative(Native<Camera>(self_).ScreenToViewportPoint(ToNative(*position_)));
+    return FromNative(ScriptingNative<Camera>(self_).ScreenToViewportPoint(ToNative(*position_)));
 }
 VornaEngine_Ray_t VornaEngine_Camera_INTERNAL_CALL_ScreenPointToRay_VornaEngine_Camera_VornaEngine_Vector3Ref(
     VornaEngine_Camera_t* self_, VornaEngine_Vector3_t* position_)
 {
-    const Ray ray = Native<Camera>(self_).ScreenPointToRay(Vector2f(position_->x, position_->y));
+    const Ray ray = ScriptingNative<Camera>(self_).ScreenPointToRay(Vector2f(position_->x, position_->y));
     return VornaEngine_Ray_t{FromNative(ray.origin), FromNative(ray.direction)};
 }
 
@@ -229,14 +198,14 @@ int32_t VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(ManagedArray* c
 VornaEngine_Rect_t VornaEngine_GUIElement_GetScreenRect_VornaEngine_Camera(VornaEngine_GUIElement_t* self,
                                                                            VornaEngine_Camera_t* camera_)
 {
-    GUIElement& element = Native<GUIElement>(self);
-    return FromRect(element.GetScreenRect(GetCameraOrWindowPixelRect(Optional<Camera>(camera_))));
+    GUIElement& element = ScriptingNative<GUIElement>(self);
+    return FromNative(element.GetScreenRect(GetCameraOrWindowPixelRect(ScriptingNativeOrNull<Camera>(camera_))));
 }
 
 VornaEngine_GUIElement_t* VornaEngine_GUILayer_INTERNAL_CALL_HitTest_VornaEngine_GUILayer_VornaEngine_Vector3Ref(
     VornaEngine_GUILayer_t* self_, VornaEngine_Vector3_t* screenPosition_)
 {
-    return WrapperOf<VornaEngine_GUIElement_t>(Native<GUILayer>(self_).HitTest(ToNative(*screenPosition_)));
+    return WrapperOf<VornaEngine_GUIElement_t>(ScriptingNative<GUILayer>(self_).HitTest(ToNative(*screenPosition_)));
 }
 
 } // namespace zentu::icall

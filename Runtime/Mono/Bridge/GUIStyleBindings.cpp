@@ -27,14 +27,6 @@ struct VornaEngine_RectOffset_t;
 struct VornaEngine_Font_t;
 struct VornaEngine_Color_t;
 
-// The script Rect, field for field (x, y, width, height).
-struct VornaEngine_Rect_t
-{
-    float m_XMin;
-    float m_YMin;
-    float m_Width;
-    float m_Height;
-};
 
 namespace
 {
@@ -111,8 +103,7 @@ VornaEngine_Rect_t VornaEngine_RectOffset_INTERNAL_CALL_Remove_VornaEngine_RectO
     VornaEngine_RectOffset_t* self_, VornaEngine_Rect_t* rect_)
 {
     const RectOffset& offsets = Offset(self_);
-    const Rectf rect = offsets.Remove(Rectf(rect_->m_XMin, rect_->m_YMin, rect_->m_Width, rect_->m_Height));
-    return VornaEngine_Rect_t{rect.x, rect.y, rect.width, rect.height};
+    return FromNative(offsets.Remove(ToNative(*rect_)));
 }
 
 // ---- GUIStyleState ----

@@ -43,22 +43,6 @@ ScriptingObjectPtr Wrapper(W* managed)
 {
     return reinterpret_cast<ScriptingObjectPtr>(managed);
 }
-// The native object of a receiver of T's class; none raises NullReferenceException.
-template <class T, class W>
-T& Native(W* managed)
-{
-    Object* object = ScriptingObjectToNative(Wrapper(managed), T::kClassID);
-    if (object == nullptr || !object->IsDerivedFrom(T::kClassID))
-        RaiseNullReferenceForObject(Wrapper(managed));
-    return *static_cast<T*>(object);
-}
-// An optional object argument of T's class: null for null, unbound and destroyed wrappers.
-template <class T, class W>
-T* Optional(W* managed)
-{
-    Object* object = ScriptingObjectToNative(Wrapper(managed), T::kClassID);
-    return object != nullptr && object->IsDerivedFrom(T::kClassID) ? static_cast<T*>(object) : nullptr;
-}
 VornaEngine_Material_t* MaterialWrapper(Material* material)
 {
     return reinterpret_cast<VornaEngine_Material_t*>(GetOrCreateManagedWrapper(material));
@@ -84,41 +68,41 @@ int32_t VornaEngine_Shader_PropertyToID_String(ManagedString* name_)
 
 VornaEngine_Color_t VornaEngine_Material_GetColor_Int32(VornaEngine_Material_t* self, int32_t nameID_)
 {
-    const ColorRGBAf color = Native<Material>(self).GetColor(nameID_);
+    const ColorRGBAf color = ScriptingNative<Material>(self).GetColor(nameID_);
     return VornaEngine_Color_t{color.r, color.g, color.b, color.a};
 }
 void VornaEngine_Material_INTERNAL_CALL_SetColor_VornaEngine_Material_Int32_VornaEngine_ColorRef(
     VornaEngine_Material_t* self_, int32_t nameID_, VornaEngine_Color_t* color_)
 {
-    Native<Material>(self_).SetColor(nameID_, AsColor(color_));
+    ScriptingNative<Material>(self_).SetColor(nameID_, AsColor(color_));
 }
 bool VornaEngine_Material_HasProperty_Int32(VornaEngine_Material_t* self, int32_t nameID_)
 {
-    return Native<Material>(self).HasProperty(nameID_);
+    return ScriptingNative<Material>(self).HasProperty(nameID_);
 }
 
 // ---- VornaEngine.Renderer ----
 
 VornaEngine_Material_t* VornaEngine_Renderer_get_material(VornaEngine_Renderer_t* self)
 {
-    return MaterialWrapper(Native<Renderer>(self).GetOwnMaterial(0));
+    return MaterialWrapper(ScriptingNative<Renderer>(self).GetOwnMaterial(0));
 }
 void VornaEngine_Renderer_set_material_VornaEngine_Material(VornaEngine_Renderer_t* self, VornaEngine_Material_t* value_)
 {
-    Native<Renderer>(self).SetSharedMaterial(0, Optional<Material>(value_));
+    ScriptingNative<Renderer>(self).SetSharedMaterial(0, ScriptingNativeOrNull<Material>(value_));
 }
 VornaEngine_Material_t* VornaEngine_Renderer_get_sharedMaterial(VornaEngine_Renderer_t* self)
 {
-    return MaterialWrapper(Native<Renderer>(self).GetSharedMaterial(0));
+    return MaterialWrapper(ScriptingNative<Renderer>(self).GetSharedMaterial(0));
 }
 void VornaEngine_Renderer_set_sharedMaterial_VornaEngine_Material(VornaEngine_Renderer_t* self,
                                                                   VornaEngine_Material_t* value_)
 {
-    Native<Renderer>(self).SetSharedMaterial(0, Optional<Material>(value_));
+    ScriptingNative<Renderer>(self).SetSharedMaterial(0, ScriptingNativeOrNull<Material>(value_));
 }
 ManagedArray* VornaEngine_Renderer_get_materials(VornaEngine_Renderer_t* self)
 {
-    Renderer& renderer = Native<Renderer>(self);
+    Renderer& renderer = ScriptingNative<Renderer>(self);
     ScriptingManager* manager = GetScriptingManagerPtr();
     ScriptingClassRecord klass = manager != nullptr ? manager->GetScriptingClassForClassID(Material::kClassID) : nullptr;
     const int count = renderer.GetMaterialCount();
@@ -133,22 +117,22 @@ ManagedArray* VornaEngine_Renderer_get_materials(VornaEngine_Renderer_t* self)
 
 void VornaEngine_Light_INTERNAL_get_color_VornaEngine_ColorRef(VornaEngine_Light_t* self, VornaEngine_Color_t* value_)
 {
-    AsColor(value_) = Native<Light>(self).GetColor();
+    AsColor(value_) = ScriptingNative<Light>(self).GetColor();
 }
 void VornaEngine_Light_INTERNAL_set_color_VornaEngine_ColorRef(VornaEngine_Light_t* self, VornaEngine_Color_t* value_)
 {
-    Native<Light>(self).SetColor(AsColor(value_));
+    ScriptingNative<Light>(self).SetColor(AsColor(value_));
 }
 
 // ---- VornaEngine.Texture, VornaEngine.Texture2D ----
 
 int32_t VornaEngine_Texture_Internal_GetWidth_VornaEngine_Texture(VornaEngine_Texture_t* texture_)
 {
-    return Native<Texture>(texture_).GetDataWidth();
+    return ScriptingNative<Texture>(texture_).GetDataWidth();
 }
 int32_t VornaEngine_Texture_Internal_GetHeight_VornaEngine_Texture(VornaEngine_Texture_t* texture_)
 {
-    return Native<Texture>(texture_).GetDataHeight();
+    return ScriptingNative<Texture>(texture_).GetDataHeight();
 }
 
 // A new texture bound to the managed one; refused parameters leave the managed texture unbound (its
@@ -175,7 +159,7 @@ void VornaEngine_Texture2D_SetPixels_Int32_Int32_Int32_Int32_VornaEngine_ColorAr
     VornaEngine_Texture2D_t* self, int32_t x_, int32_t y_, int32_t blockWidth_, int32_t blockHeight_,
     ManagedArray* colors_, int32_t miplevel_)
 {
-    Texture2D& texture = Native<Texture2D>(self);
+    Texture2D& texture = ScriptingNative<Texture2D>(self);
     const int32_t length = colors_ != nullptr ? static_cast<int32_t>(zentu::vm::ZentuApiArrayLength(colors_)) : 0;
     const auto* colors = length > 0 ? static_cast<const ColorRGBAf*>(
                                           zentu::vm::ZentuArrayGetElementAddress(colors_, sizeof(ColorRGBAf), 0))
@@ -184,7 +168,7 @@ void VornaEngine_Texture2D_SetPixels_Int32_Int32_Int32_Int32_VornaEngine_ColorAr
 }
 void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, bool, bool makeNoLongerReadable_)
 {
-    Texture2D& texture = Native<Texture2D>(self);
+    Texture2D& texture = ScriptingNative<Texture2D>(self);
     if (makeNoLongerReadable_)
         texture.SetIsReadable(false);
     texture.UploadToGfxDevice();
@@ -195,21 +179,21 @@ void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, 
 void VornaEngine_GUITexture_INTERNAL_get_color_VornaEngine_ColorRef(VornaEngine_GUITexture_t* self,
                                                                    VornaEngine_Color_t* value_)
 {
-    AsColor(value_) = Native<GUITexture>(self).GetColor();
+    AsColor(value_) = ScriptingNative<GUITexture>(self).GetColor();
 }
 void VornaEngine_GUITexture_INTERNAL_set_color_VornaEngine_ColorRef(VornaEngine_GUITexture_t* self,
                                                                    VornaEngine_Color_t* value_)
 {
-    Native<GUITexture>(self).SetColor(AsColor(value_));
+    ScriptingNative<GUITexture>(self).SetColor(AsColor(value_));
 }
 void VornaEngine_GUITexture_set_texture_VornaEngine_Texture(VornaEngine_GUITexture_t* self,
                                                            VornaEngine_Texture_t* value_)
 {
-    Native<GUITexture>(self).SetTexture(Optional<Texture>(value_));
+    ScriptingNative<GUITexture>(self).SetTexture(ScriptingNativeOrNull<Texture>(value_));
 }
 VornaEngine_Material_t* VornaEngine_GUIText_get_material(VornaEngine_GUIText_t* self)
 {
-    return MaterialWrapper(Native<GUIText>(self).GetMaterial());
+    return MaterialWrapper(ScriptingNative<GUIText>(self).GetMaterial());
 }
 
 } // namespace zentu::icall

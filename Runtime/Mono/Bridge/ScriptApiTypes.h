@@ -2,14 +2,15 @@
 // as zentu::icall::<name> with the generated types' names, so they mangle as the program's table of
 // natives expects; this module cannot include the scripts' generated headers, so it declares the
 // classes it only passes by pointer and spells out the value types it reads and returns, field for field
-// as the generated structs (the layouts equal the engine's Vector3f, Quaternionf, Matrix4x4f, AABB and
-// Ray, checked below and by the script API's layout tests).
+// as the generated structs (the layouts equal the engine's Vector3f, Quaternionf, Matrix4x4f, AABB, Ray
+// and Rectf, checked below and by the script API's layout tests).
 #pragma once
 
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Ray.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 
 struct System_Type_t;
@@ -81,6 +82,18 @@ inline VornaEngine_Matrix4x4_t FromNative(const Matrix4x4f& m)
 }
 inline AABB ToNative(const VornaEngine_Bounds_t& b) { return AABB(ToNative(b.m_Center), ToNative(b.m_Extents)); }
 inline Ray ToNative(const VornaEngine_Ray_t& r) { return Ray(ToNative(r.m_Origin), ToNative(r.m_Direction)); }
+
+// The script Rect, field for field (x, y, width, height): the engine's Rectf.
+struct VornaEngine_Rect_t
+{
+    float m_XMin;
+    float m_YMin;
+    float m_Width;
+    float m_Height;
+};
+static_assert(sizeof(VornaEngine_Rect_t) == sizeof(Rectf), "Rect crosses as Rectf");
+inline Rectf ToNative(const VornaEngine_Rect_t& r) { return Rectf(r.m_XMin, r.m_YMin, r.m_Width, r.m_Height); }
+inline VornaEngine_Rect_t FromNative(const Rectf& r) { return VornaEngine_Rect_t{r.x, r.y, r.width, r.height}; }
 
 struct VornaEngine_Vector2_t
 {

@@ -57,6 +57,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, 100, 100));
 
         m_Camera = &AddCamera(Place("eye", Vector3f(0, 0, 0)));
+        m_Camera->SetFov(90);
         // Every slot starts the test empty: the hit arrays live for the whole process.
         Pointer(-1000, -1000, false);
         Send();
@@ -284,7 +285,8 @@ TEST_F(MouseRaycastScriptTest, ADestroyedCameraIsSkippedAndTheCameraListFollowsT
     Crate("crate", Vector3f(0, 0, 5));
     EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
     DestroyObjectImmediate(m_Camera, false);
-    EXPECT_EQ(Step(50, 50, false), (Calls{"exit crate"}));
+    // The last hit's camera is gone, so that hit is no longer set: nothing is told to leave.
+    EXPECT_EQ(Step(50, 50, false), Calls{});
     AddCamera(Place("eye2", Vector3f(0, 0, 0)));
     EXPECT_EQ(Step(50, 50, false), (Calls{"enter crate", "over crate"}));
 }

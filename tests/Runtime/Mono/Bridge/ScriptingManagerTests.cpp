@@ -27,10 +27,10 @@ protected:
             int base;
             const char* name;
         };
-        // NativeOnly has no managed class; Camera's managed class is missing from the fixture.
+        // NativeOnly and Projector have no managed class.
         const Native natives[] = {{0, 0, "Object"},         {2, 0, "Component"},   {4, 2, "Transform"},
-                                  {8, 2, "Behaviour"},      {20, 8, "Camera"},     {114, 8, "MonoBehaviour"},
-                                  {84, 0, "RenderTexture"}, {200, 4, "NativeOnly"}};
+                                  {8, 2, "Behaviour"},      {20, 8, "Camera"},     {119, 8, "Projector"},
+                                  {114, 8, "MonoBehaviour"}, {84, 0, "RenderTexture"}, {200, 4, "NativeOnly"}};
         for (const Native& n : natives)
             RegisterClass(n.id, n.base, n.name, 16, nullptr, true);
         InitializeClasses();
@@ -53,7 +53,7 @@ TEST_F(ScriptingManagerTest, NativeClassesMapToTheirOwnOrNearestAncestorsManaged
         int id;
         const char* managed;
     };
-    const Case cases[] = {{0, "Object"},          {2, "Component"},   {4, "Transform"},     {20, "Behaviour"},
+    const Case cases[] = {{0, "Object"},          {2, "Component"},   {4, "Transform"},     {20, "Camera"},     {119, "Behaviour"},
                           {114, "MonoBehaviour"}, {200, "Transform"}, {84, "RenderTexture"}};
     for (const Case& c : cases)
         EXPECT_EQ(m_Manager.GetScriptingClassForClassID(c.id), Engine(c.managed)) << c.id;

@@ -44,9 +44,10 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     EXPECT_STREQ(ZentuApiMethodGetName(classes.font_InvokeTextureRebuilt_Internal.method),
                  "InvokeTextureRebuilt_Internal");
 
+    EXPECT_EQ(FullName(classes.camera), "VornaEngine.Camera");
+    EXPECT_EQ(FullName(classes.renderTexture), "VornaEngine.RenderTexture");
     // Required entries log; optional ones do not; the first-assembly classes log through their look-up.
     const char* const logged[] = {
-        "Unable to find type [VornaEngine.dll]VornaEngine.Camera",
         "Unable to find type [VornaEngine.dll]VornaEngine.SocialPlatforms.GameCenter.GcScoreData",
     };
     for (const char* text : logged)
@@ -61,7 +62,7 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     EXPECT_FALSE(classes.getRequiredComponents.IsNull());
     EXPECT_FALSE(classes.checkIsEditorScript.IsNull());
     const char* const silent[] = {"ADBannerView",  "FireBannerWasClicked", "FormerlySerializedAsAttribute",
-                                  "RaycastHit",    "MonoBehaviour",        "RenderTexture",
+                                  "RaycastHit",    "MonoBehaviour",        "RenderTexture",   "Camera",
                                   "IEnumerator",   "couldn't be found",    "AttributeHelperEngine",
                                   "SerializeField", "CallLogCallback",     "StackTraceUtility", "InvokeTextureRebuilt_Internal"};
     for (const char* name : silent)
