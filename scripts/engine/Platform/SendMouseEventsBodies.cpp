@@ -141,7 +141,8 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
                 }
             }
 
-            if (Call_VornaEngine_Camera_get_eventMask(camera) == 0)
+            const int32_t eventMask = Call_VornaEngine_Camera_get_eventMask(camera);
+            if (eventMask == 0)
                 continue;
             const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(camera, mouse);
             const float dirZ = ray.m_Direction.z;
@@ -151,8 +152,7 @@ void VornaEngine_SendMouseEvents_DoSendMouseEvents_Int32_Int32(int32_t mouseUsed
                     : std::fabs((Call_VornaEngine_Camera_get_farClipPlane(camera) -
                                  Call_VornaEngine_Camera_get_nearClipPlane(camera)) /
                                 dirZ);
-            const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(camera) &
-                                 Call_VornaEngine_Camera_get_eventMask(camera) & ~kIgnoreRaycastLayerBit;
+            const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(camera) & eventMask & ~kIgnoreRaycastLayerBit;
             const int32_t clearFlags = Call_VornaEngine_Camera_get_clearFlags(camera);
             const bool clears = clearFlags == kClearSkybox || clearFlags == kClearSolidColor;
 

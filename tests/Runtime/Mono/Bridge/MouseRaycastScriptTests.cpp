@@ -4,6 +4,7 @@
 // frame. The main camera stands at the origin looking along +z with a 90 degree view on a 100 x 100 window,
 // so the pointer at (50, 50) looks straight ahead and (75, 50) a quarter of the width to the right.
 #include <string>
+#include <tuple>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
 
 namespace
@@ -148,10 +150,106 @@ protected:
         return TakeCalls();
     }
 
+    template <class W>
+    static W* Managed(Object& object)
+    {
+        return reinterpret_cast<W*>(GetOrCreateManagedWrapper(&object));
+    }
+    static zentu::vm::ManagedArray* CameraArray(uint32_t length)
+    {
+        return zentu::vm::ZentuArrayNewFromElementClass(
+            zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_Camera), length);
+    }
+
     PhysicsManager* m_Physics = nullptr;
     Physics2DSettings* m_Settings2D = nullptr;
     Camera* m_Camera = nullptr;
 };
+
+// The script camera over the same scene: the camera list, the conversions and the GUI element rectangle.
+using CameraScriptTest = MouseRaycastScriptTest;
+using CameraRef = VornaEngine_Camera_t;
+using Vector3 = VornaEngine_Vector3_t;
+
+TEST_F(CameraScriptTest, GetAllCamerasListsOnScreenCamerasByDepthThenOffScreenOnesAndNullsTheTail)
+{
+    Camera& behind = AddCamera(Place("behind", Vector3f(0, 0, 0)));
+    behind.SetDepth(-1);
+    Camera& mirror = AddCamera(Place("mirror", Vector3f(0, 0, 0)));
+    auto& texture = static_cast<RenderTexture&>(*Create(RenderTexture::kClassID));
+    mirror.SetTargetTexture(&texture);
+    mirror.SetDepth(-5);
+
+    EXPECT_EQ(Call_VornaEngine_Camera_get_allCamerasCount(), 3);
+    zentu::vm::ManagedArray* cameras = CameraArray(5);
+    // A stale entry past the cameras is cleared.
+    *static_cast<CameraRef**>(zentu::vm::ZentuArrayGetElementAddress(cameras, sizeof(void*), 4)) =
+        Managed<CameraRef>(behind);
+    EXPECT_EQ(Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(cameras), 3);
+    EXPECT_EQ(At<CameraRef>(cameras, 0), Managed<CameraRef>(behind));
+    EXPECT_EQ(At<CameraRef>(cameras, 1), Managed<CameraRef>(*m_Camera));
+    EXPECT_EQ(At<CameraRef>(cameras, 2), Managed<CameraRef>(mirror)) << "off-screen cameras come last";
+    EXPECT_EQ(At<CameraRef>(cameras, 3), nullptr);
+    EXPECT_EQ(At<CameraRef>(cameras, 4), nullptr);
+
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(CameraArray(2)); }),
+              "ArgumentException: Passed in array to fill with cameras is to small to hold the number of cameras. "
+              "Use Camera.allCamerasCount to get the needed size.");
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Camera_GetAllCameras_VornaEngine_CameraArray(nullptr); }),
+              "NullReferenceException: (null)");
+    mirror.SetTargetTexture(nullptr);
+    DestroyObjectImmediate(&texture, false);
+}
+
+TEST_F(CameraScriptTest, ConversionsAndPropertiesCrossByReference)
+{
+    CameraRef* camera = Managed<CameraRef>(*m_Camera);
+    const Vector3 ahead = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(camera, Vector3{5, 0, 10});
+    EXPECT_FLOAT_EQ(ahead.x, 75.0f);
+    EXPECT_FLOAT_EQ(ahead.y, 50.0f);
+    EXPECT_FLOAT_EQ(ahead.z, 10.0f);
+    const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(camera, Vector3{75, 50, 0});
+    EXPECT_NEAR(ray.m_Origin.x, 0.15f, 1e-5f) << "the ray starts on the near plane";
+    EXPECT_NEAR(ray.m_Origin.z, 0.3f, 1e-5f);
+    EXPECT_NEAR(ray.m_Direction.x, 0.4472136f, 1e-5f);
+    EXPECT_NEAR(ray.m_Direction.z, 0.8944272f, 1e-5f);
+
+    VornaEngine_Rect_t half{0, 0, 0.5f, 1};
+    Call_VornaEngine_Camera_set_rect_VornaEngine_Rect(camera, half);
+    const VornaEngine_Rect_t pixels = Call_VornaEngine_Camera_get_pixelRect(camera);
+    EXPECT_EQ(pixels.m_Width, 50.0f);
+    EXPECT_EQ(pixels.m_Height, 100.0f);
+
+    for (bool orthographic : {true, false})
+    {
+        Call_VornaEngine_Camera_set_orthographic_Boolean(camera, orthographic);
+        EXPECT_EQ(Call_VornaEngine_Camera_get_isOrthoGraphic(camera), orthographic);
+        EXPECT_EQ(Call_VornaEngine_Camera_get_orthographic(camera), orthographic);
+    }
+    EXPECT_EQ(Call_VornaEngine_Camera_get_main(), nullptr) << "no camera is tagged as the main one";
+    DestroyObjectImmediate(m_Camera, false);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_Camera_get_depth(camera); }).rfind("NullReferenceException", 0), 0u);
+}
+
+TEST_F(CameraScriptTest, AnElementsScreenRectWithoutACameraIsTheOneOnTheWholeWindow)
+{
+    GameObject& panel = Panel("panel", 0);
+    auto* element = Managed<VornaEngine_GUIElement_t>(*panel.QueryComponentByClassID(GUITexture::kClassID));
+    const VornaEngine_Rect_t own = Call_VornaEngine_GUIElement_GetScreenRect(element);
+    EXPECT_EQ(own.m_XMin, 40.0f);
+    EXPECT_EQ(own.m_YMin, 40.0f);
+    EXPECT_FLOAT_EQ(own.m_Width, 20.0f);
+    EXPECT_FLOAT_EQ(own.m_Height, 20.0f);
+    const VornaEngine_Rect_t none = Call_VornaEngine_GUIElement_GetScreenRect_VornaEngine_Camera(element, nullptr);
+    EXPECT_EQ(std::make_tuple(none.m_XMin, none.m_YMin, none.m_Width, none.m_Height),
+              std::make_tuple(own.m_XMin, own.m_YMin, own.m_Width, own.m_Height));
+    // Seen by a camera on the left half of the window, the element is half as wide.
+    m_Camera->SetNormalizedViewportRect(Rectf(0, 0, 0.5f, 1));
+    const VornaEngine_Rect_t half =
+        Call_VornaEngine_GUIElement_GetScreenRect_VornaEngine_Camera(element, Managed<CameraRef>(*m_Camera));
+    EXPECT_EQ(half.m_XMin, 20.0f);
+    EXPECT_FLOAT_EQ(half.m_Width, 10.0f);
+}
 
 TEST_F(MouseRaycastScriptTest, AColliderUnderThePointerIsPressedDraggedReleasedAndLeftFrameByFrame)
 {
