@@ -318,8 +318,7 @@ TEST_F(WWWConnectionTest, AnnouncedLengthsReserveNothingAheadOfTheData)
     }
     // A reply that sends what it announced, in however many pieces: never more room than announced.
     const std::string body(100000, 'b');
-    LoopbackHttpServer server(
-[&](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", body); });
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", body); });
     RecordingOwner owner;
     VornaWWWConnectionDelegate* delegate = Get(owner, server.Url("/whole"));
     ASSERT_TRUE(Settle(owner));

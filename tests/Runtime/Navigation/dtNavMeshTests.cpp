@@ -323,8 +323,9 @@ TEST(dtNavMesh, RefusesATileCountItsBytesCannotHold)
         LogCapture capture;
         StorePtr store(createNavMesh());
         EXPECT_EQ(store->initFromTileSet(set->data(), set->size()), kNavFailure | kNavInvalidParam);
-        EXPECT_EQ(capture.Text(), LogCapture::FormatEntry(
-                                      "Navmesh tile set is damaged: its tile count exceeds the entries its bytes can hold."));
+        EXPECT_EQ(capture.Text(),
+                  LogCapture::FormatEntry(
+                      "Navmesh tile set is damaged: its tile count exceeds the entries its bytes can hold."));
         EXPECT_EQ(store->slotCount(), 0);
     }
 }

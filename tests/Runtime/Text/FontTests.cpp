@@ -358,8 +358,8 @@ TEST_F(FontTest, DamagedOffsetsAndDynamicSizesAreBroughtIntoRangeAtLoad)
         std::vector<uint8_t> bytes = WriteObjectBytes(*source);
         // The name is empty: its length alone comes before the offset.
         std::memcpy(bytes.data() + 4, &c.offset, 4);
-        const size_t sizeAt = bytes.size() - 4 /*mode*/ - 4 /*fallbacks*/ - 12 /*names*/ - 4 /*style*/ -
-                              4 /*ascent*/ - 4;
+        const size_t sizeAt =
+            bytes.size() - 4 /*mode*/ - 4 /*fallbacks*/ - 12 /*names*/ - 4 /*style*/ - 4 /*ascent*/ - 4;
         float stored = 0.0f;
         std::memcpy(&stored, bytes.data() + sizeAt, 4);
         ASSERT_EQ(stored, 12.0f);

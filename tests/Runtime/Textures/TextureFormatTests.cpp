@@ -144,11 +144,10 @@ TEST(TextureFormat, PaddingFillsExactlyTheImageSizeOfEveryBlockFormat)
 {
     // A destination buffer sized by the image size must hold what the block copy writes into it, and
     // a source of that size must hold what it reads: here each image is copied onto itself in size.
-    const TextureFormat formats[] = {kTexFormatDXT1,     kTexFormatDXT3,          kTexFormatDXT5,
-                                     kTexFormatETC1_RGB4, kTexFormatATC_RGB4,     kTexFormatATC_RGBA8,
-                                     kTexFormatEAC_R,    kTexFormatEAC_R_SIGNED,  kTexFormatEAC_RG,
-                                     kTexFormatEAC_RG_SIGNED, kTexFormatETC2_RGB, kTexFormatETC2_RGBA1,
-                                     kTexFormatETC2_RGBA8};
+    const TextureFormat formats[] = {
+        kTexFormatDXT1,      kTexFormatDXT3,       kTexFormatDXT5,         kTexFormatETC1_RGB4, kTexFormatATC_RGB4,
+        kTexFormatATC_RGBA8, kTexFormatEAC_R,      kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,    kTexFormatEAC_RG_SIGNED,
+        kTexFormatETC2_RGB,  kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8};
     const int sizes[][2] = {{13, 13}, {5, 3}, {1, 9}, {8, 8}, {7, 1}};
     constexpr size_t kGuard = 64;
     for (TextureFormat format : formats)
