@@ -2,6 +2,7 @@
 // registry, and the function interface the engine's download objects use.
 #include "Classes/Vorna/WWWConnection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -210,10 +211,16 @@ void VornaWWWConnectionDelegate::HttpDidReceiveData(HostHttpConnection& connecti
 {
     {
         std::lock_guard<std::recursive_mutex> lock(_dataLock);
-        if (!_hasData)
+        _hasData = true;
+        // The buffer grows with the data that arrived, never ahead of it by what the server announced
+        // (a reply may announce gigabytes and send nothing), doubling up to the announced length.
+        const size_t needed = _data.size() + length;
+        if (needed > _data.capacity())
         {
-            _data.reserve(_estimatedLength != 0 ? (size_t)_estimatedLength : 1024);
-            _hasData = true;
+            size_t grown = std::max(needed, std::max<size_t>(1024, 2 * _data.capacity()));
+            if (_estimatedLength >= needed)
+                grown = (size_t)std::min<uint64_t>(grown, _estimatedLength);
+            _data.reserve(grown);
         }
         _data.insert(_data.end(), bytes, bytes + length);
     }

@@ -108,6 +108,36 @@ FMOD_RESULT DecodeSndfile(const unsigned char* bytes, size_t size, Sound::Data& 
     return FMOD_OK;
 }
 
+// RIFF (and big-endian RIFX) files are walked chunk by chunk before the decoder sees them: a chunk that
+// declares more bytes than the file holds is refused (libsndfile's open can loop forever over such a LIST
+// chunk). The sample data alone may run past the end, as in a file cut short; the walk stops there.
+bool RiffChunksFitTheFile(const unsigned char* b, size_t size)
+{
+    if (size < 12 || (std::memcmp(b, "RIFF", 4) != 0 && std::memcmp(b, "RIFX", 4) != 0))
+        return true;
+    const bool bigEndian = b[3] == 'X';
+    const auto word = [&](size_t at)
+    {
+        return bigEndian ? uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]
+                         : uint32_t(b[at + 3]) << 24 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 1]) << 8 | b[at];
+    };
+    size_t at = 12;
+    while (size - at >= 8)
+    {
+        const uint64_t length = word(at + 4);
+        const bool fits = length <= size - at - 8;
+        if (std::memcmp(b + at, "data", 4) == 0 && !fits)
+            return true;
+        if (!fits)
+            return false;
+        // Chunks start on even offsets: an odd length is followed by a pad byte.
+        at += 8 + size_t(length) + size_t(length & 1);
+        if (at >= size)
+            break;
+    }
+    return true;
+}
+
 bool LooksLikeMpeg(const unsigned char* b, size_t size)
 {
     if (size >= 3 && std::memcmp(b, "ID3", 3) == 0)
@@ -307,6 +337,8 @@ FMOD_RESULT DecodeSound(const unsigned char* bytes, size_t size, FMOD_MODE mode,
     if (LooksLikeMpeg(bytes, size) || (ex && (ex->suggestedsoundtype == FMOD_SOUND_TYPE_MPEG ||
                                               ex->suggestedsoundtype == FMOD_SOUND_TYPE_AUDIOQUEUE)))
         return DecodeMpeg(bytes, size, out);
+    if (!RiffChunksFitTheFile(bytes, size))
+        return FMOD_ERR_FORMAT;
     FMOD_RESULT r = DecodeSndfile(bytes, size, out);
     if (r == FMOD_OK)
         return r;

@@ -45,6 +45,14 @@ bool checkTileData(const uint8_t* data, size_t size, const char** reason)
 
     // The arrays lie inside the block now; view them in place.
     const uint8_t* cursor = data + sizeof(dtTileHeader);
+    // Vertices are quantised to integers (carving, border portals): each must be a finite number.
+    for (size_t i = 0; i < 3 * size_t(header.vertCount); ++i)
+    {
+        float value;
+        std::memcpy(&value, cursor + 4 * i, 4);
+        if (!std::isfinite(value))
+            return fail(reason, "a vertex is not finite");
+    }
     cursor += 12 * size_t(header.vertCount);
     const auto* polys = reinterpret_cast<const dtPolygon*>(cursor);
     cursor += 36 * size_t(header.polyCount) + 12 * size_t(header.linkCapacity);

@@ -264,6 +264,14 @@ NavStatus dtNavMesh::initFromTileSet(const uint8_t* set, size_t size)
         LogMessage("Navmesh tile set is damaged: its tile count is negative.", 0, "", 0, LogModeError, 0);
         return kNavFailure | kNavInvalidParam;
     }
+    // Every entry takes at least its reference and size: a count the bytes cannot hold is refused before
+    // the slots are allocated for it.
+    if (uint64_t(tileCount) > reader.GetRemaining() / 8)
+    {
+        LogMessage("Navmesh tile set is damaged: its tile count exceeds the entries its bytes can hold.", 0, "", 0,
+                   LogModeError, 0);
+        return kNavFailure | kNavInvalidParam;
+    }
     status = initFromParams(params, tileCount);
     if (NavFailed(status))
         return status;

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -66,6 +67,11 @@ void Font::CheckConsistency()
     // Rectangles are sized from these: values from damaged data must not overflow them.
     m_CharacterSpacing = std::clamp(m_CharacterSpacing, 0, kMaxCharacterSpacing);
     m_CharacterPadding = std::clamp(m_CharacterPadding, 0, kMaxCharacterSpacing);
+    m_AsciiStartOffset = std::clamp(m_AsciiStartOffset, -kMaxAsciiStartOffset, kMaxAsciiStartOffset);
+    // A dynamic font renders its glyphs at its size: one that renders nothing would leave the packer
+    // placing empty glyphs in blocks of one pixel.
+    if (IsDynamic())
+        m_FontSize = std::clamp(m_FontSize, 1, kMaxGlyphPixelSize);
 }
 
 int32_t Font::CharacterToIndex(uint32_t character) const
@@ -80,7 +86,7 @@ int32_t Font::CharacterToIndex(uint32_t character) const
             byte = static_cast<char>(byte - 'a' + 'A');
         code = static_cast<int8_t>(byte);
     }
-    return code - m_AsciiStartOffset;
+    return static_cast<int32_t>(int64_t(code) - m_AsciiStartOffset);
 }
 
 void Font::NormalizeSizeAndStyle(int32_t& size, int32_t& style) const

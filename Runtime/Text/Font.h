@@ -157,7 +157,8 @@ public:
     int VirtualGetClassID() const override { return kClassID; }
     void AwakeAfterLoad(int awakeMode) override;
     void Reset() override;
-    // Spacing and padding are kept within 0 to kMaxCharacterSpacing.
+    // Spacing and padding are kept within 0 to kMaxCharacterSpacing, the ASCII start offset within
+    // +-kMaxAsciiStartOffset, and a dynamic font's size within 1 to the largest glyph size rendered.
     void CheckConsistency() override;
     VORNA_DECLARE_OBJECT_TRANSFERS
 
@@ -165,6 +166,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     static constexpr int32_t kMaxCharacterSpacing = 1024;
+    // Every character code and its index stay well inside Int32 with an offset of at most this.
+    static constexpr int32_t kMaxAsciiStartOffset = 0x10FFFF;
 
     static void RegisterClass();
     // Class start-up and shut-down: the font lookup containers and the FreeType library.

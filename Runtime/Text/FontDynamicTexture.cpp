@@ -111,6 +111,9 @@ bool Font::PlaceRectangle(int32_t width, int32_t height, int32_t& x, int32_t& y)
     // A texture cut back to no size (a device reporting no texture size) has no blocks.
     if (m_BlockSize == 0)
         return false;
+    // Blocks are all of one size: a rectangle larger than a block fits none of them.
+    if (width < 0 || height < 0 || uint32_t(width) > m_BlockSize || uint32_t(height) > m_BlockSize)
+        return false;
     for (;;)
     {
         for (auto candidate = m_ScanPosition; candidate != m_Candidates.end(); ++candidate)

@@ -101,16 +101,18 @@ uint32_t CalculateImageSize(int32_t w, int32_t h, TextureFormat f)
     case kTexFormatPVRTC_RGB4:
     case kTexFormatPVRTC_RGBA4:
         return uint32_t((std::max(h, 8) * (w < 8 ? 32 : 4 * w) + 7) / 8);
+    // ETC and EAC data is whole 4x4 blocks, as the block copies and the device read it: a side that is
+    // no multiple of 4 still takes its last block whole.
     case kTexFormatETC1_RGB4:
     case kTexFormatEAC_R:
     case kTexFormatEAC_R_SIGNED:
     case kTexFormatETC2_RGB:
     case kTexFormatETC2_RGBA1:
-        return uint32_t((std::max(h, 4) * (w < 4 ? 16 : 4 * w) + 7) / 8);
+        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 8);
     case kTexFormatEAC_RG:
     case kTexFormatEAC_RG_SIGNED:
     case kTexFormatETC2_RGBA8:
-        return uint32_t(((w < 4 ? 32 : 8 * w) * std::max(h, 4) + 7) / 8);
+        return uint32_t(((w + 3) / 4) * ((h + 3) / 4) * 16);
     case 38:
     case 39:
     case 40:

@@ -29,6 +29,13 @@ public:
     void ReportParseError(const char* message);
 
     int currentLine = 1;
+    // Counts one line break; the counter stays at its largest value once there (a #line directive can
+    // set it that high).
+    void CountLine()
+    {
+        if (currentLine < 2147483647)
+            ++currentLine;
+    }
     ParseDiagnostics* errors; // may be null (diagnostics dropped)
 
     // Used by the scanner's rules.

@@ -1,10 +1,13 @@
 // System.Xml.XmlDocument loading: the text is parsed by pugixml, checked for what pugixml accepts but XML
 // does not (undeclared entity references, '<' in attribute values, top-level text, several roots,
-// duplicate attributes, undeclared prefixes), and copied into managed nodes. Faults raise XmlException
-// with the 1-based line and position (in UTF-16 units) of the offending character.
+// duplicate attributes, undeclared prefixes, elements nested deeper than kMaxDepth), and copied into
+// managed nodes. Faults raise XmlException with the 1-based line and position (in UTF-16 units) of the
+// offending character. Namespaces resolve through the declarations in scope, in time linear in the text.
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -215,28 +218,18 @@ void AppendChild(Node* parent, Node* child)
     Call_System_Collections_Generic_List_1_Object_Add_T(parent->childNodes->nodes, child);
 }
 
-// The namespace bound to `prefix` at the element (its own attributes first, then its ancestors'); null
-// when none is.
-ManagedString* LookupNamespace(Node* element, std::string_view prefix)
+// The prefix an attribute of that name declares ("" for the default namespace); false when it declares none.
+bool DeclaredPrefix(std::string_view name, std::string& prefix)
 {
-    if (prefix == "xml")
-        return Str(kXmlNamespace);
-    if (prefix == "xmlns")
-        return Str(kXmlnsNamespace);
-    const std::string wanted = prefix.empty() ? std::string("xmlns") : "xmlns:" + std::string(prefix);
-    for (Node* at = element; at && at->attributes; at = at->parentNode)
+    if (name == "xmlns")
     {
-        auto* list = at->attributes->attributes;
-        const int32_t count = Call_System_Collections_Generic_List_1_Object_get_Count(list);
-        for (int32_t i = 0; i < count; ++i)
-        {
-            auto* attribute =
-                reinterpret_cast<Node*>(Call_System_Collections_Generic_List_1_Object_get_Item_Int32(list, i));
-            if (Utf8(attribute->name) == wanted)
-                return attribute->value;
-        }
+        prefix.clear();
+        return true;
     }
-    return prefix.empty() ? Str("") : nullptr;
+    if (!name.starts_with("xmlns:"))
+        return false;
+    prefix = name.substr(6);
+    return true;
 }
 
 class TreeBuilder
@@ -267,6 +260,9 @@ public:
         switch (source.type())
         {
         case pugi::node_element:
+            if (m_Open.size() >= static_cast<size_t>(kMaxDepth))
+                RaiseAt(m_Text, static_cast<size_t>(source.offset_debug()) - 1,
+                        "The XML text is nested deeper than " + std::to_string(kMaxDepth) + " levels.");
             return MakeElement(owner, parent, source);
         case pugi::node_pcdata:
             if (IsBlank(source.value()))
@@ -310,6 +306,32 @@ public:
         }
     }
 
+    // The walk goes into the children of an element made last: its declarations come into scope.
+    void Enter(Node* element)
+    {
+        std::vector<std::string> declared;
+        auto* list = element->attributes->attributes;
+        const int32_t count = Count(list);
+        std::string prefix;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Node* attribute = At<Node>(list, i);
+            if (DeclaredPrefix(Utf8(attribute->name), prefix))
+            {
+                m_Scope[prefix].push_back(attribute->value);
+                declared.push_back(prefix);
+            }
+        }
+        m_Open.push_back(std::move(declared));
+    }
+    // The walk leaves the innermost element it went into.
+    void Leave()
+    {
+        for (const std::string& prefix : m_Open.back())
+            m_Scope[prefix].pop_back();
+        m_Open.pop_back();
+    }
+
 private:
     size_t FirstNonBlank(size_t from) const
     {
@@ -351,6 +373,29 @@ private:
         return element;
     }
 
+    // The namespace bound to `prefix` at the element: its own declarations first, then those in scope
+    // from its ancestors; null when none is.
+    ManagedString* LookupNamespace(Node* element, const std::string& prefix)
+    {
+        if (prefix == "xml")
+            return Str(kXmlNamespace);
+        if (prefix == "xmlns")
+            return Str(kXmlnsNamespace);
+        auto* list = element->attributes->attributes;
+        const int32_t count = Count(list);
+        std::string declared;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            Node* attribute = At<Node>(list, i);
+            if (DeclaredPrefix(Utf8(attribute->name), declared) && declared == prefix)
+                return attribute->value;
+        }
+        const auto bound = m_Scope.find(prefix);
+        if (bound != m_Scope.end() && !bound->second.empty())
+            return bound->second.back();
+        return prefix.empty() ? Str("") : nullptr;
+    }
+
     ManagedString* Resolve(Node* element, const std::string& prefix, size_t offset)
     {
         ManagedString* uri = LookupNamespace(element, prefix);
@@ -362,6 +407,11 @@ private:
     std::string_view m_Text;
     // Start of pugixml's copy of the text (names point into it); null before any named node.
     const char* m_Buffer = nullptr;
+    // The namespaces declared by the elements the walk is inside: by prefix ("" for the default), the
+    // innermost last; and each open element's declared prefixes. Their strings belong to attributes
+    // already in the document.
+    std::unordered_map<std::string, std::vector<ManagedString*>> m_Scope;
+    std::vector<std::vector<std::string>> m_Open;
 };
 
 void ClearChildren(Document* self) { Call_System_Collections_Generic_List_1_Object_Clear(self->childNodes->nodes); }
@@ -406,6 +456,7 @@ void LoadUtf8(Document* self, std::string_view text)
             AppendChild(parent, made);
             if (at.type() == pugi::node_element && at.first_child())
             {
+                builder.Enter(made);
                 parent = made;
                 at = at.first_child();
                 continue;
@@ -417,7 +468,10 @@ void LoadUtf8(Document* self, std::string_view text)
             if (at == parsed)
                 at = pugi::xml_node();
             else
+            {
+                builder.Leave();
                 parent = parent->parentNode;
+            }
         }
         if (at)
             at = at.next_sibling();

@@ -30,6 +30,10 @@ enum NodeKind : int32_t
     kXmlDeclaration = 17,
 };
 
+// Elements nested deeper than this are refused when a document loads (XmlException), as JSON values
+// past their depth limit are.
+constexpr int kMaxDepth = 1024;
+
 inline vm::ManagedString* Str(std::string_view text)
 {
     return vm::ZentuStringNewUtf8(text.data(), static_cast<int32_t>(text.size()));

@@ -1,6 +1,10 @@
 // Every fuzz target's seeds, the damaged inputs of the mended faults among them, run through the same
-// target functions the fuzzers call, so that a regression fails the ordinary test run.
+// target functions the fuzzers call: each seed must give the verdict it was made for (refused, or
+// accepted with what it read back), so that a regression fails the ordinary test run, and the seeds cut
+// short must give the same verdict each time they are read.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "tests/fuzz/FuzzTargets.h"
 
@@ -10,29 +14,36 @@ class FuzzCorpus : public ::testing::TestWithParam<FuzzTarget>
 {
 };
 
-TEST_P(FuzzCorpus, EverySeedRunsThroughTheTarget)
+TEST_P(FuzzCorpus, EverySeedGivesItsVerdict)
 {
     const FuzzTarget& target = GetParam();
     const std::vector<FuzzInput> seeds = FuzzSeeds(target.name);
     ASSERT_FALSE(seeds.empty());
+    std::set<std::string> names;
     for (const FuzzInput& seed : seeds)
     {
         SCOPED_TRACE(seed.name);
+        EXPECT_TRUE(names.insert(seed.name).second) << "two seeds share the name";
         ASSERT_FALSE(seed.bytes.empty());
-        EXPECT_EQ(target.function(seed.bytes.data(), seed.bytes.size()), 0);
+        EXPECT_EQ(target.function(seed.bytes.data(), seed.bytes.size()), seed.verdict);
     }
-    // The empty input, and every seed cut short at a few points.
-    EXPECT_EQ(target.function(nullptr, 0), 0);
-    for (const FuzzInput& seed : seeds)
+    EXPECT_EQ(target.function(nullptr, 0), target.emptyVerdict);
+}
+
+TEST_P(FuzzCorpus, SeedsCutShortGiveTheSameVerdictEachTime)
+{
+    const FuzzTarget& target = GetParam();
+    for (const FuzzInput& seed : FuzzSeeds(target.name))
         for (size_t cut : {size_t{1}, seed.bytes.size() / 2, seed.bytes.size() - 1})
         {
-            if (cut < seed.bytes.size())
-            {
-                EXPECT_EQ(target.function(seed.bytes.data(), cut), 0) << seed.name << " cut at " << cut;
-            }
+            if (cut == 0 || cut >= seed.bytes.size())
+                continue;
+            const std::vector<uint8_t> part(seed.bytes.begin(), seed.bytes.begin() + cut);
+            const std::string first = target.function(part.data(), part.size());
+            EXPECT_EQ(target.function(part.data(), part.size()), first) << seed.name << " cut at " << cut;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, ::testing::ValuesIn(FuzzTargetList()),
                          [](const ::testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
-}
+} // namespace

@@ -10,4 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return VORNA_FUZZ_FUNCTION(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)VORNA_FUZZ_FUNCTION(data, size);
+    return 0;
+}

@@ -3,11 +3,17 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
+#include "Runtime/Text/Font.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
+#include "tests/Runtime/Navigation/NavTestWorld.h"
+#include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace
@@ -121,20 +127,34 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 std::vector<FuzzInput> SerializedFileSeeds()
 {
     return {
-        {"hierarchy", WriteSerializedFile(Hierarchy({4}, 0, {}, 2), {})},
-        {"single-object", WriteSerializedFile({{1, kGameObject, GameObjectBytes({}, "Lone")}}, {})},
+        {"hierarchy", WriteSerializedFile(Hierarchy({4}, 0, {}, 2), {}),
+         "accepted: 1 GameObject 'Root' [2]; 2 Transform father 0 children [4]; 3 GameObject 'Child' [4]; 4 Transform "
+         "father 2 children []"},
+        {"single-object", WriteSerializedFile({{1, kGameObject, GameObjectBytes({}, "Lone")}}, {}),
+         "accepted: 1 GameObject 'Lone' []"},
         // Managers and settings read from zeros: their load awakes call other subsystems' services.
-        {"settings-of-zeros", WriteSerializedFile({{1, 5, Bytes(256, 0)},
-                                                   {2, 13, Bytes(256, 0)},
-                                                   {3, 30, Bytes(256, 0)},
-                                                   {4, 47, Bytes(256, 0)},
-                                                   {5, 129, Bytes(256, 0)},
-                                                   {6, 141, Bytes(256, 0)}},
-                                                  {})},
-        {"crafted-transform-own-parent-and-child", WriteSerializedFile(Hierarchy({2, 4}, 2, {}, 2), {})},
-        {"crafted-transform-cycle", WriteSerializedFile(Hierarchy({4}, 4, {2}, 2), {})},
-        {"crafted-child-naming-no-father", WriteSerializedFile(Hierarchy({4}, 0, {}, 0), {})},
-        {"crafted-father-not-listing-child", WriteSerializedFile(Hierarchy({}, 0, {}, 2), {})},
+        {"settings-of-zeros",
+         WriteSerializedFile({{1, 5, Bytes(256, 0)},
+                              {2, 13, Bytes(256, 0)},
+                              {3, 30, Bytes(256, 0)},
+                              {4, 47, Bytes(256, 0)},
+                              {5, 129, Bytes(256, 0)},
+                              {6, 141, Bytes(256, 0)}},
+                             {}),
+         "accepted: 1 TimeManager; 2 InputManager; 3 GraphicsSettings; 4 QualitySettings; 5 PlayerSettings; 6 "
+         "BuildSettings"},
+        {"crafted-transform-own-parent-and-child", WriteSerializedFile(Hierarchy({2, 4}, 2, {}, 2), {}),
+         "accepted: 1 GameObject 'Root' [2]; 2 Transform father 0 children [4]; 3 GameObject 'Child' [4]; 4 Transform "
+         "father 2 children []"},
+        {"crafted-transform-cycle", WriteSerializedFile(Hierarchy({4}, 4, {2}, 2), {}),
+         "accepted: 1 GameObject 'Root' [2]; 2 Transform father 4 children []; 3 GameObject 'Child' [4]; 4 Transform "
+         "father 0 children [2]"},
+        {"crafted-child-naming-no-father", WriteSerializedFile(Hierarchy({4}, 0, {}, 0), {}),
+         "accepted: 1 GameObject 'Root' [2]; 2 Transform father 0 children []; 3 GameObject 'Child' [4]; 4 Transform "
+         "father 0 children []"},
+        {"crafted-father-not-listing-child", WriteSerializedFile(Hierarchy({}, 0, {}, 2), {}),
+         "accepted: 1 GameObject 'Root' [2]; 2 Transform father 0 children [4]; 3 GameObject 'Child' [4]; 4 Transform "
+         "father 2 children []"},
         // The child list names a GameObject, the father a GameObject, the owner a Transform, and the
         // component entries a GameObject and a Transform under another class.
         {"crafted-links-of-another-class",
@@ -142,7 +162,9 @@ std::vector<FuzzInput> SerializedFileSeeds()
                               {2, kTransform, TransformBytes(4, {1}, 3)},
                               {3, kGameObject, GameObjectBytes({{kTransform, 4}}, "Other")},
                               {4, kTransform, TransformBytes(2, {}, 0)}},
-                             {})},
+                             {}),
+         "accepted: 1 GameObject 'Wrong' []; 2 Transform father 0 children []; 3 GameObject 'Other' [4]; 4 Transform "
+         "father 0 children []"},
     };
 }
 
@@ -154,25 +176,29 @@ std::vector<FuzzInput> WebArchiveSeeds()
     WebArchiveWriterOptions compressed;
     compressed.dictionarySize = 1u << 16;
     std::vector<FuzzInput> seeds = {
-        {"stored-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, stored)},
-        {"compressed-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, compressed)},
+        {"stored-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, stored), "accepted: bundle, root GameObject"},
+        {"compressed-bundle", WriteWebArchive({{"CAB-fuzz", bundle}}, compressed), "accepted: bundle, root GameObject"},
         // A bundle whose objects form damaged hierarchies, unloaded with every object it loaded.
         {"crafted-bundle-with-transform-cycle",
-         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 4, {2}, 2, 1))}}, stored)},
+         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 4, {2}, 2, 1))}}, stored),
+         "accepted: bundle, root GameObject"},
         {"crafted-bundle-with-one-sided-child",
-         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored)},
+         WriteWebArchive({{"CAB-fuzz", BundleFile(Hierarchy({4}, 0, {}, 0, 1))}}, stored),
+         "accepted: bundle, root GameObject"},
         // A contained file named like the player's own "level1" but for its case.
-        {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored)},
+        {"crafted-bundle-file-named-Level1", WriteWebArchive({{"CAB-fuzz", bundle}, {"Level1", bundle}}, stored),
+         "accepted: no bundle"},
     };
     // A stored download longer than its header says.
     Bytes longer = seeds[0].bytes;
     longer.insert(longer.end(), 200, 0x5A);
-    seeds.push_back({"crafted-stored-longer-than-declared", longer});
+    seeds.push_back({"crafted-stored-longer-than-declared", longer, "refused"});
     // An archive with an empty level table.
     seeds.push_back({"crafted-empty-level-table",
                      {'V', 'o', 'r', 'n', 'a', 'R', 'a', 'w', 0, 0, 0, 0, 3,  0, 0,  0, 0, 0,   0,   0,
                       0,   0,   39,  0,   0,   0,   0,   0,   0, 0, 0, 0, 0,  0, 60, 0, 0, 0,   0,   0,
-                      0,   0,   1,   'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0,  0, 3, 'x', 'y', 'z'}});
+                      0,   0,   1,   'C', 'A', 'B', '-', 'a', 0, 0, 0, 0, 18, 0, 0,  0, 3, 'x', 'y', 'z'},
+                     "refused"});
     return seeds;
 }
 
@@ -181,7 +207,7 @@ std::vector<FuzzInput> MetadataSeeds()
     std::ifstream in(VORNA_FUZZ_METADATA_FILE, std::ios::binary);
     Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Bytes header(file.begin(), file.begin() + std::min<size_t>(file.size(), 64));
-    return {{"fixture-metadata", file}, {"header-only", header}};
+    return {{"fixture-metadata", file, "accepted"}, {"header-only", header, "refused"}};
 }
 
 std::vector<FuzzInput> TypeTreeSeeds()
@@ -196,10 +222,14 @@ std::vector<FuzzInput> TypeTreeSeeds()
     };
     // In memory a reference is an instance id and a zero word, as Ref writes it with a zero file id.
     return {
-        {"game-object", seed(0, "m_Component.Array.data.second", GameObjectBytes({{kTransform, 0}}, "Go"))},
-        {"transform", seed(1, "m_LocalPosition.x", TransformBytes(0, {}, 0))},
-        {"quality-settings", seed(4, "m_QualitySettings", {})},
-        {"bundle", seed(9, "m_Container.Array.data.first", BundleObjectBytes({0}, 0))},
+        {"game-object", seed(0, "m_Component.Array.data.second", GameObjectBytes({{kTransform, 0}}, "Go")),
+         "accepted: GameObject, path found, tree of a fresh object, rewritten the same"},
+        {"transform", seed(1, "m_LocalPosition.x", TransformBytes(0, {}, 0)),
+         "accepted: Transform, path found, tree of a fresh object, rewritten the same"},
+        {"quality-settings", seed(4, "m_QualitySettings", {}),
+         "accepted: QualitySettings, path found, tree of a fresh object, rewritten the same"},
+        {"bundle", seed(9, "m_Container.Array.data.first", BundleObjectBytes({0}, 0)),
+         "accepted: AssetBundle, path found, tree of a fresh object, rewritten the same"},
     };
 }
 
@@ -210,27 +240,28 @@ std::vector<FuzzInput> TypeNameSeeds()
         summed += "+B`65535";
     summed += "[X]";
     return {
-        {"simple", Text("System.Int32")},
+        {"simple", Text("System.Int32"), "accepted: type type-with-trailing assembly"},
         {"qualified-generic",
          Text("System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Int32, mscorlib]], "
-              "mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089")},
-        {"nested-modifiers", Text("Outer+Inner`1[X]*[,][]&, Game")},
-        {"escaped", Text("A\\+B\\,C")},
-        {"crafted-huge-arity", Text("A`65535[X]")},
-        {"crafted-arity-sum-overflow", Text(summed)},
+              "mscorlib, Version=2.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"),
+         "accepted: type type-with-trailing assembly"},
+        {"nested-modifiers", Text("Outer+Inner`1[X]*[,][]&, Game"), "accepted: type type-with-trailing assembly"},
+        {"escaped", Text("A\\+B\\,C"), "accepted: type type-with-trailing assembly"},
+        {"crafted-huge-arity", Text("A`65535[X]"), "accepted: assembly"},
+        {"crafted-arity-sum-overflow", Text(summed), "accepted: assembly"},
     };
 }
 
 std::vector<FuzzInput> UtfSeeds()
 {
     return {
-        {"ascii", Text("hello")},
-        {"multibyte", {0x61, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}},
-        {"encoded-surrogate", {0x41, 0xED, 0xA0, 0x80}},
-        {"above-u10ffff", {0xF4, 0x90, 0x80, 0x80}},
+        {"ascii", Text("hello"), "accepted: utf8 ok lenient ok, utf16 ok"},
+        {"multibyte", {0x61, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}, "accepted: utf8 ok lenient ok, utf16 ok"},
+        {"encoded-surrogate", {0x41, 0xED, 0xA0, 0x80}, "refused: utf8 illegal lenient ok, utf16 ok"},
+        {"above-u10ffff", {0xF4, 0x90, 0x80, 0x80}, "refused: utf8 illegal lenient ok, utf16 ok"},
         // As UTF-16 units: 'A', then a high surrogate as the last unit.
-        {"crafted-trailing-high-surrogate", {0x41, 0x00, 0x3D, 0xD8}},
-        {"lone-low-surrogate", {0x00, 0xDC, 0x42, 0x00}},
+        {"crafted-trailing-high-surrogate", {0x41, 0x00, 0x3D, 0xD8}, "refused: utf8 cut lenient cut, utf16 illegal"},
+        {"lone-low-surrogate", {0x00, 0xDC, 0x42, 0x00}, "refused: utf8 illegal lenient illegal, utf16 illegal"},
     };
 }
 
@@ -244,20 +275,132 @@ std::vector<FuzzInput> PathSeeds()
         return input;
     };
     return {
-        {"relative", pair("a/b/../c/./d", "a")},
-        {"absolute", pair("//x///y/..", "/X")},
-        {"drive", pair("C:\\dir\\file.txt.bak", "c:/DIR")},
-        {"share", pair("\\\\server\\share\\x", "")},
-        {"up", pair("../../up/..", "..")},
+        {"relative", pair("a/b/../c/./d", "a"), "accepted: 'a/c/d' in folder"},
+        {"absolute", pair("//x///y/..", "/X"), "accepted: '' not in folder"},
+        {"drive", pair("C:\\dir\\file.txt.bak", "c:/DIR"), "accepted: '/dir/file.txt.bak' not in folder"},
+        {"share", pair("\\\\server\\share\\x", ""), "accepted: '/x' in folder"},
+        {"up", pair("../../up/..", ".."), "accepted: '' in folder"},
     };
 }
 
 std::vector<FuzzInput> UserDefaultsSeeds()
 {
     return {
-        {"typed", Text("i\tint\t-42\nd\tdouble\t0.1\ns\ttext\ttab\\there\\nnew line \\\\ back\na\tlist\tx\ty\n")},
-        {"damaged-lines", Text("i\tbad\t5x\nq\tunknown\tv\ns\tdangling\tabc\\\njunk\n")},
-        {"crafted-doubles-outside-int64", Text("d\thuge\t1e300\nd\tsmall\t-1e19\nd\tnan\tnan\nd\tinf\tinf\n")},
+        {"typed", Text("i\tint\t-42\nd\tdouble\t0.1\ns\ttext\ttab\\there\\nnew line \\\\ back\na\tlist\tx\ty\n"),
+         "accepted: keys [double int list text] damaged 0"},
+        {"damaged-lines", Text("i\tbad\t5x\nq\tunknown\tv\ns\tdangling\tabc\\\njunk\n"), "accepted: keys [] damaged 4"},
+        {"crafted-doubles-outside-int64", Text("d\thuge\t1e300\nd\tsmall\t-1e19\nd\tnan\tnan\nd\tinf\tinf\n"),
+         "accepted: keys [huge inf nan small] damaged 0"},
+    };
+}
+
+std::vector<FuzzInput> NavMeshTileSeeds()
+{
+    using namespace navtest;
+    std::vector<uint8_t> millions = BuildTileSet(PathWorldParams(), {});
+    const int32_t count = 5000000;
+    std::memcpy(millions.data() + 8, &count, 4);
+    // Tile 0 of the path world with its first vertex's y NaN (the header is 104 bytes, then x, y, z).
+    std::vector<uint8_t> tile0 = BuildTileBytes(PathWorldTile0());
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(tile0.data() + 104 + 4, &nan, 4);
+    const dtMeshParams params = PathWorldParams();
+    return {
+        {"path-world", PathWorldTileSet(), "accepted: 3 tiles, 9 polygons, 2 cut"},
+        {"empty-set", BuildTileSet(params, {}), "accepted: 0 tiles, 0 polygons, 0 cut"},
+        {"crafted-tile-count-5000000", millions, "refused"},
+        {"crafted-nan-vertex", BuildTileSet(params, {{FirstTileReference(params, 0), tile0}}), "refused"},
+    };
+}
+
+// A font's stored form as the engine writes it, with the ASCII start offset, the convert-case mode and the
+// size given.
+Bytes FontBytes(int32_t asciiStartOffset, int32_t convertCase, int32_t fontSize, std::vector<CharacterInfo> rects)
+{
+    EnsureFuzzEngine();
+    auto* font =
+        static_cast<Font*>(CreateObjectOfClass(Font::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    font->Reset();
+    font->m_AsciiStartOffset = asciiStartOffset;
+    font->m_ConvertCase = convertCase;
+    font->m_FontSize = fontSize;
+    font->m_FontNames = {"Vorna Sans"};
+    font->m_CharacterRects = std::move(rects);
+    Bytes bytes;
+    WriteObjectToVector(*font, bytes, 0);
+    DestroyAllFuzzObjects();
+    return bytes;
+}
+
+std::vector<FuzzInput> FontSeeds()
+{
+    // Glyphs of 'A' to 'C' under the offset 32 of the classic bitmap fonts: indices 33 to 35.
+    std::vector<CharacterInfo> glyphs(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        glyphs[i].index = uint32_t(33 + i);
+        glyphs[i].width = 8.0f;
+    }
+    return {
+        {"static-with-glyphs", FontBytes(32, 0, 16, glyphs),
+         "accepted: static size 16 offset 32 index of A 33, 3 ASCII characters"},
+        {"dynamic", FontBytes(0, Font::kDynamicConvertCase, 16, {}),
+         "accepted: dynamic size 16 offset 0 index of A 65, 95 ASCII characters, line placed"},
+        {"crafted-dynamic-size-0", FontBytes(0, Font::kDynamicConvertCase, 0, {}),
+         "accepted: dynamic size 1 offset 0 index of A 65, 95 ASCII characters, line placed"},
+        {"crafted-offset-int-min", FontBytes(INT32_MIN, 0, 16, glyphs),
+         "accepted: static size 16 offset -1114111 index of A 1114176, 0 ASCII characters"},
+    };
+}
+
+// A RIFF chunk: its id, the length it declares, and the bytes that follow.
+struct RiffChunk
+{
+    std::string id;
+    uint32_t declared;
+    Bytes bytes;
+};
+
+// A WAV file: the RIFF header, a 16-bit mono 8000 Hz format chunk, the chunks given, then `frames`
+// frames of sample data under a data chunk declaring `declaredData` bytes.
+Bytes WavFile(const std::vector<RiffChunk>& before, uint32_t frames, uint32_t declaredData)
+{
+    ObjectBytes body;
+    body.data = {'W', 'A', 'V', 'E'};
+    const auto add = [&](const RiffChunk& chunk)
+    {
+        body.data.insert(body.data.end(), chunk.id.begin(), chunk.id.end());
+        body.Int(int32_t(chunk.declared));
+        body.data.insert(body.data.end(), chunk.bytes.begin(), chunk.bytes.end());
+        if (chunk.bytes.size() % 2 != 0)
+            body.data.push_back(0); // the pad byte after an odd length
+    };
+    add({"fmt ", 16, {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0}});
+    for (const RiffChunk& chunk : before)
+        add(chunk);
+    Bytes samples;
+    for (uint32_t i = 0; i < frames; ++i)
+        samples.insert(samples.end(), {0x00, 0x10});
+    add({"data", declaredData, samples});
+    ObjectBytes file;
+    file.data = {'R', 'I', 'F', 'F'};
+    file.Int(int32_t(body.data.size()));
+    file.data.insert(file.data.end(), body.data.begin(), body.data.end());
+    return file.data;
+}
+
+std::vector<FuzzInput> SoundSeeds()
+{
+    // A LIST chunk holding one INFO entry, "ISFT" of four bytes.
+    const Bytes info = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 4, 0, 0, 0, 'a', 'b', 'c', 0};
+    // The LIST chunk the fuzzer found: 1.5 MB declared in a file of a few hundred bytes.
+    Bytes hugeInfo = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T'};
+    hugeInfo.resize(208, 'a');
+    return {
+        {"wav", WavFile({}, 100, 200), "accepted: 100 frames, 1 channels"},
+        {"wav-with-list", WavFile({{"LIST", 16, info}}, 100, 200), "accepted: 100 frames, 1 channels"},
+        {"wav-data-cut-short", WavFile({{"LIST", 16, info}}, 100, 4000), "accepted: 100 frames, 1 channels"},
+        {"crafted-wav-list-longer-than-file", WavFile({{"LIST", 1500000, hugeInfo}}, 20, 40), "refused"},
     };
 }
 }
@@ -280,5 +423,11 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return PathSeeds();
     if (target == "user_defaults")
         return UserDefaultsSeeds();
+    if (target == "nav_mesh_tiles")
+        return NavMeshTileSeeds();
+    if (target == "font")
+        return FontSeeds();
+    if (target == "sound")
+        return SoundSeeds();
     return {};
 }

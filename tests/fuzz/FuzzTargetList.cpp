@@ -1,17 +1,20 @@
-// The table of fuzz targets.
+// The table of fuzz targets, with the verdict each gives the empty input.
 #include "tests/fuzz/FuzzTargets.h"
 
 const std::vector<FuzzTarget>& FuzzTargetList()
 {
     static const std::vector<FuzzTarget> targets = {
-        {"serialized_file", FuzzSerializedFile},
-        {"type_tree", FuzzTypeTree},
-        {"web_archive", FuzzWebArchive},
-        {"metadata_file", FuzzMetadataFile},
-        {"type_name", FuzzTypeName},
-        {"utf", FuzzUtf},
-        {"paths", FuzzPaths},
-        {"user_defaults", FuzzUserDefaults},
+        {"serialized_file", FuzzSerializedFile, "refused"},
+        {"type_tree", FuzzTypeTree, "refused"},
+        {"web_archive", FuzzWebArchive, "refused"},
+        {"metadata_file", FuzzMetadataFile, "refused"},
+        {"type_name", FuzzTypeName, "refused"},
+        {"utf", FuzzUtf, "accepted: utf8 ok lenient ok, utf16 ok"},
+        {"paths", FuzzPaths, "accepted: '' in folder"},
+        {"user_defaults", FuzzUserDefaults, "accepted: keys [] damaged 0"},
+        {"nav_mesh_tiles", FuzzNavMeshTiles, "refused"},
+        {"font", FuzzFont, "accepted: static size 0 offset 0 index of A 65, 0 ASCII characters"},
+        {"sound", FuzzSound, "refused"},
     };
     return targets;
 }

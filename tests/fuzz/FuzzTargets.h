@@ -1,6 +1,8 @@
 // One function per parser of outside input, shared by the libFuzzer executables (VORNA_FUZZ) and by the
-// corpus tests of the default build. Each takes any bytes and returns 0; a fault shows as a crash, a
-// sanitizer report or a failed check inside the target.
+// corpus tests of the default build. Each takes any bytes and answers its verdict: "refused", or
+// "accepted" followed by what it read back (objects, values), the same for the same bytes. A fault shows
+// as a crash, a sanitizer report or a failed check inside the target; the corpus tests also compare each
+// seed's verdict with the one the seed was made for.
 #pragma once
 
 #include <cstddef>
@@ -8,29 +10,47 @@
 #include <string>
 #include <vector>
 
-int FuzzSerializedFile(const uint8_t* data, size_t size);
-int FuzzTypeTree(const uint8_t* data, size_t size);
-int FuzzWebArchive(const uint8_t* data, size_t size);
-int FuzzMetadataFile(const uint8_t* data, size_t size);
-int FuzzTypeName(const uint8_t* data, size_t size);
-int FuzzUtf(const uint8_t* data, size_t size);
-int FuzzPaths(const uint8_t* data, size_t size);
-int FuzzUserDefaults(const uint8_t* data, size_t size);
+std::string FuzzSerializedFile(const uint8_t* data, size_t size);
+std::string FuzzTypeTree(const uint8_t* data, size_t size);
+std::string FuzzWebArchive(const uint8_t* data, size_t size);
+std::string FuzzMetadataFile(const uint8_t* data, size_t size);
+std::string FuzzTypeName(const uint8_t* data, size_t size);
+std::string FuzzUtf(const uint8_t* data, size_t size);
+std::string FuzzPaths(const uint8_t* data, size_t size);
+std::string FuzzUserDefaults(const uint8_t* data, size_t size);
+std::string FuzzNavMeshTiles(const uint8_t* data, size_t size);
+std::string FuzzFont(const uint8_t* data, size_t size);
+std::string FuzzSound(const uint8_t* data, size_t size);
 
-using FuzzFunction = int (*)(const uint8_t* data, size_t size);
+using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
+
+// The verdict of refused input.
+inline const std::string kFuzzRefused = "refused";
+// The verdict of accepted input, with what was read back after ": " when there is something.
+inline std::string FuzzAccepted(const std::string& readBack = std::string())
+{
+    return readBack.empty() ? std::string("accepted") : "accepted: " + readBack;
+}
 
 struct FuzzTarget
 {
     const char* name; // also the executable's suffix: fuzz_<name>
     FuzzFunction function;
+    const char* emptyVerdict; // the verdict of no bytes at all
 };
 // Every target, in a fixed order.
 const std::vector<FuzzTarget>& FuzzTargetList();
 
 struct FuzzInput
 {
+    // Every seed names the verdict it was made for.
+    FuzzInput(std::string seedName, std::vector<uint8_t> seedBytes, std::string seedVerdict)
+        : name(std::move(seedName)), bytes(std::move(seedBytes)), verdict(std::move(seedVerdict))
+    {
+    }
     std::string name; // a file name: letters, digits, '-' and '_'
     std::vector<uint8_t> bytes;
+    std::string verdict;
 };
 // The seeds of a target: small inputs made by the project's own writers or spelled out byte by byte,
 // among them the damaged files of the faults mended in the parsers (named "crafted-...").

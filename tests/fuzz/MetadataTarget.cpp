@@ -13,13 +13,13 @@ extern const zentu::vm::CodeRegistration kZentuCodeRegistration;
 extern const zentu::vm::MetadataRegistration kZentuMetadataRegistration;
 } // namespace zentu::gen
 
-int FuzzMetadataFile(const uint8_t* data, size_t size)
+std::string FuzzMetadataFile(const uint8_t* data, size_t size)
 {
     using namespace zentu::vm;
     MetadataFile file;
     std::string error;
     if (!file.Open(data, size, &zentu::gen::kZentuCodeRegistration, &zentu::gen::kZentuMetadataRegistration, &error))
-        return 0;
+        return kFuzzRefused;
     for (int table = 0; table < kMetadataTableCount; ++table)
     {
         const auto t = static_cast<MetadataTable>(table);
@@ -28,5 +28,5 @@ int FuzzMetadataFile(const uint8_t* data, size_t size)
     }
     for (uint32_t i = 0; i < file.Count(kTableStrings) && i < 4096; i += 7)
         (void)file.String(static_cast<int32_t>(i));
-    return 0;
+    return FuzzAccepted();
 }

@@ -6,14 +6,15 @@
 #include "Runtime/Core/PathNames.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-int FuzzPaths(const uint8_t* data, size_t size)
+std::string FuzzPaths(const uint8_t* data, size_t size)
 {
     const uint8_t* end = data + size;
     const uint8_t* nul = std::find(data, end, uint8_t{0});
     std::string path(data, nul);
     const std::string folder(nul == end ? end : nul + 1, end);
-    for (bool relative : {false, true})
-        (void)NormalizePath(path, relative);
+    // The verdict: the path normalised, and whether it lies in the folder (no path is refused).
+    std::string readBack = "'" + NormalizePath(path, false) + "'";
+    (void)NormalizePath(path, true);
     (void)JoinPath(path, folder);
     (void)AppendPathNameExtension(path, folder);
     (void)GetPathNameExtension(path);
@@ -22,7 +23,7 @@ int FuzzPaths(const uint8_t* data, size_t size)
     (void)LastPathComponent(path);
     (void)Split(path.data(), path.size(), '/');
     (void)StripPathRootPrefix(path);
-    (void)PathIsInFolder(path, folder);
+    readBack += PathIsInFolder(path, folder) ? " in folder" : " not in folder";
     ConvertBackslashesToSlashes(path);
-    return 0;
+    return FuzzAccepted(readBack);
 }

@@ -17,6 +17,43 @@ namespace
 {
 const char* const kFuzzFileName = "CAB-fuzz";
 
+// "<local id> <class>", a GameObject's name and components, a Transform's father and children by local id
+// (0 for none, "?" for an object outside the file).
+std::string Describe(int32_t localID, Object* object, const std::vector<int32_t>& localIDs,
+                     const std::vector<int32_t>& ids)
+{
+    std::string text = std::to_string(localID) + " ";
+    if (object == nullptr)
+        return text + "not loaded";
+    const auto local = [&](Object* other)
+    {
+        if (other == nullptr)
+            return std::string("0");
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == other->GetInstanceID())
+                return std::to_string(localIDs[i]);
+        return std::string("?");
+    };
+    text += object->GetClassName();
+    if (object->IsDerivedFrom(GameObject::kClassID))
+    {
+        auto& gameObject = static_cast<GameObject&>(*object);
+        text += std::string(" '") + gameObject.GetName() + "' [";
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            text += (i == 0 ? "" : " ") + local(gameObject.GetComponentPtrAtIndex(i));
+        text += "]";
+    }
+    else if (object->IsDerivedFrom(Transform::kClassID))
+    {
+        auto& transform = static_cast<Transform&>(*object);
+        text += " father " + local(transform.GetParent()) + " children [";
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+            text += (i == 0 ? "" : " ") + local(transform.GetChild(i));
+        text += "]";
+    }
+    return text;
+}
+
 void Exercise(Object& object)
 {
     if (object.IsDerivedFrom(Transform::kClassID))
@@ -42,11 +79,11 @@ void Exercise(Object& object)
 }
 }
 
-int FuzzSerializedFile(const uint8_t* data, size_t size)
+std::string FuzzSerializedFile(const uint8_t* data, size_t size)
 {
     EnsureFuzzEngine();
     if (size > INT32_MAX)
-        return 0;
+        return kFuzzRefused;
     // The bytes in memory blocks, as a downloaded archive holds them.
     const size_t blockSize = SerializedFile::kMemoryBlockSize;
     std::vector<std::vector<uint8_t>> storage(size / blockSize + 1);
@@ -60,7 +97,7 @@ int FuzzSerializedFile(const uint8_t* data, size_t size)
     }
     PersistentManager& manager = *GetPersistentManager();
     if (!manager.LoadStreamFromMemory(kFuzzFileName, blocks.data(), 0, static_cast<int32_t>(size)))
-        return 0;
+        return kFuzzRefused;
     std::vector<int32_t> localIDs;
     if (SerializedFile* file = manager.GetStreamAtPath(kFuzzFileName))
         for (const ObjectInfo& info : file->GetObjects())
@@ -70,11 +107,15 @@ int FuzzSerializedFile(const uint8_t* data, size_t size)
         ids.push_back(manager.GetInstanceIDFromPathAndFileID(kFuzzFileName, localID));
     for (int32_t id : ids)
         (void)PPtrBase::Dereference(id);
+    // What was read back: each object by local id, before the target changes anything.
+    std::string readBack;
+    for (size_t i = 0; i < ids.size(); ++i)
+        readBack += (i == 0 ? "" : "; ") + Describe(localIDs[i], FindObjectByInstanceID(ids[i]), localIDs, ids);
     for (int32_t id : ids)
         if (Object* object = FindObjectByInstanceID(id))
             Exercise(*object);
     DestroyAllFuzzObjects();
     manager.UnloadStream(kFuzzFileName);
     manager.RemoveStreamInstanceIDs(kFuzzFileName);
-    return 0;
+    return FuzzAccepted(readBack);
 }

@@ -5,20 +5,25 @@
 #include "libzentu/vm/TypeNameParser.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-int FuzzTypeName(const uint8_t* data, size_t size)
+std::string FuzzTypeName(const uint8_t* data, size_t size)
 {
     using namespace zentu::vm;
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The verdict names the readings that accept the text: as a whole type name, as a type name followed
+    // by other text, as an assembly name; refused when none does.
+    std::string readBack;
     for (bool acceptTrailing : {false, true})
     {
         ZentuTypeNameParseInfo info;
         ZentuTypeNameParser parser;
         ZentuTypeNameParserInit(&parser, &info, text, acceptTrailing);
-        (void)ZentuTypeNameParse(&parser, true);
+        if (ZentuTypeNameParse(&parser, true))
+            readBack += acceptTrailing ? " type-with-trailing" : " type";
     }
     ZentuTypeNameParseInfo assembly;
     ZentuTypeNameParser parser;
     ZentuTypeNameParserInit(&parser, &assembly, text, true);
-    (void)ZentuTypeNameParseAssemblyName(&parser);
-    return 0;
+    if (ZentuTypeNameParseAssemblyName(&parser))
+        readBack += " assembly";
+    return readBack.empty() ? kFuzzRefused : FuzzAccepted(readBack.substr(1));
 }

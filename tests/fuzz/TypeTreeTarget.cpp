@@ -28,11 +28,11 @@ Object* Make(int classID)
 }
 }
 
-int FuzzTypeTree(const uint8_t* data, size_t size)
+std::string FuzzTypeTree(const uint8_t* data, size_t size)
 {
     EnsureFuzzEngine();
     if (size == 0)
-        return 0;
+        return kFuzzRefused;
     const int classID = kClassIDs[data[0] % (sizeof(kClassIDs) / sizeof(kClassIDs[0]))];
     const uint8_t* rest = data + 1;
     const uint8_t* end = data + size;
@@ -40,6 +40,9 @@ int FuzzTypeTree(const uint8_t* data, size_t size)
     const std::string path(rest, nul);
     const std::vector<uint8_t> bytes(nul == end ? end : nul + 1, end);
 
+    // The verdict: the class, whether the path names a field, whether the tree is a fresh object's, and
+    // whether what the object writes reads back into a fresh one that writes the same bytes again.
+    std::string verdict = kFuzzRefused;
     Object* object = Make(classID);
     Object* fresh = Make(classID);
     if (object != nullptr && fresh != nullptr)
@@ -49,12 +52,17 @@ int FuzzTypeTree(const uint8_t* data, size_t size)
         GenerateTypeTree(*object, tree);
         TypeTree freshTree;
         GenerateTypeTree(*fresh, freshTree);
-        (void)TypeTree::FindChildByPath(tree, path.c_str());
-        (void)TypeTree::IsEqual(tree, freshTree);
+        const bool found = TypeTree::FindChildByPath(tree, path.c_str()) != nullptr;
+        const bool same = TypeTree::IsEqual(tree, freshTree);
         std::vector<uint8_t> written;
         WriteObjectToVector(*object, written, 0);
         ReadObjectFromVector(*fresh, written, 0);
+        std::vector<uint8_t> again;
+        WriteObjectToVector(*fresh, again, 0);
+        verdict = FuzzAccepted(std::string(object->GetClassName()) + (found ? ", path found" : ", no such path") +
+                               (same ? ", tree of a fresh object" : ", tree differs") +
+                               (again == written ? ", rewritten the same" : ", rewritten differently"));
     }
     DestroyAllFuzzObjects();
-    return 0;
+    return verdict;
 }

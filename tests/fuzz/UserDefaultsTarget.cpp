@@ -10,18 +10,20 @@
 #include "Platform/Host/UserDefaults.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-int FuzzUserDefaults(const uint8_t* data, size_t size)
+std::string FuzzUserDefaults(const uint8_t* data, size_t size)
 {
     static const std::string path = "/tmp/vorna-fuzz-defaults-" + std::to_string(getpid());
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr)
-        return 0;
+        abort();
     fwrite(data, 1, size, file);
     fclose(file);
     std::vector<std::string> keys;
+    int damaged = 0;
     {
         HostUserDefaults defaults(path);
         keys = defaults.Keys();
+        damaged = defaults.DamagedLineCount();
         for (const std::string& key : keys)
         {
             (void)defaults.GetInteger(key);
@@ -33,7 +35,7 @@ int FuzzUserDefaults(const uint8_t* data, size_t size)
         defaults.Remove("fuzz-written");
         defaults.Set("fuzz-kept", 0.5);
         if (!defaults.Synchronize())
-            return 0;
+            abort();
     }
     HostUserDefaults reread(path);
     std::vector<std::string> expected;
@@ -46,5 +48,10 @@ int FuzzUserDefaults(const uint8_t* data, size_t size)
     if (reread.Keys() != expected || reread.DamagedLineCount() != 0)
         abort();
     remove(path.c_str());
-    return 0;
+    // What was read back: the keys of the file as read, and the number of damaged lines.
+    std::sort(keys.begin(), keys.end());
+    std::string readBack = "keys [";
+    for (size_t i = 0; i < keys.size(); ++i)
+        readBack += (i == 0 ? "" : " ") + keys[i];
+    return FuzzAccepted(readBack + "] damaged " + std::to_string(damaged));
 }

@@ -8,15 +8,34 @@
 #include "Runtime/Core/UTF8.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-int FuzzUtf(const uint8_t* data, size_t size)
+std::string FuzzUtf(const uint8_t* data, size_t size)
 {
+    // The verdict: the strict conversions' results of the bytes as UTF-8 and as UTF-16 (accepted only
+    // when both convert), with the lenient UTF-8 conversion's result.
+    const auto name = [](UTFConversionResult result)
+    {
+        switch (result)
+        {
+        case kUTFConversionOK:
+            return "ok";
+        case kUTFConversionSourceExhausted:
+            return "cut";
+        case kUTFConversionTargetExhausted:
+            return "full";
+        default:
+            return "illegal";
+        }
+    };
+    std::string fromUtf8;
     // UTF-8 to UTF-16, both modes, into a target of one unit per byte.
     for (bool lenient : {false, true})
     {
         std::vector<uint16_t> units(size + 1);
         const uint8_t* source = data;
         uint16_t* target = units.data();
-        (void)ConvertUTF8ToUTF16(&source, data + size, &target, units.data() + units.size(), lenient);
+        const UTFConversionResult result =
+            ConvertUTF8ToUTF16(&source, data + size, &target, units.data() + units.size(), lenient);
+        fromUtf8 += std::string(lenient ? " lenient " : "utf8 ") + name(result);
     }
 
     // The same bytes as UTF-16 units.
@@ -26,8 +45,9 @@ int FuzzUtf(const uint8_t* data, size_t size)
     std::vector<uint8_t> utf8(4 * units.size() + 1);
     const uint16_t* source = units.data();
     uint8_t* target = utf8.data();
-    if (ConvertUTF16ToUTF8(&source, units.data() + units.size(), &target, utf8.data() + utf8.size(), false) ==
-        kUTFConversionOK)
+    const UTFConversionResult fromUtf16 =
+        ConvertUTF16ToUTF8(&source, units.data() + units.size(), &target, utf8.data() + utf8.size(), false);
+    if (fromUtf16 == kUTFConversionOK)
     {
         std::vector<uint16_t> back(static_cast<size_t>(target - utf8.data()) + 1);
         const uint8_t* from = utf8.data();
@@ -47,5 +67,7 @@ int FuzzUtf(const uint8_t* data, size_t size)
     size_t count = 0;
     if (!UTF8ToUTF16(lenient.data(), length, back.data(), &count))
         abort();
-    return 0;
+    const std::string readBack = fromUtf8 + ", utf16 " + name(fromUtf16);
+    return fromUtf8.starts_with("utf8 ok") && fromUtf16 == kUTFConversionOK ? FuzzAccepted(readBack)
+                                                                            : kFuzzRefused + ": " + readBack;
 }

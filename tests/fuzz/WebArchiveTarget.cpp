@@ -8,7 +8,7 @@
 #include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 
-int FuzzWebArchive(const uint8_t* data, size_t size)
+std::string FuzzWebArchive(const uint8_t* data, size_t size)
 {
     EnsureFuzzEngine();
     auto* stream = new WebArchiveStream("", 0, 0);
@@ -22,13 +22,20 @@ int FuzzWebArchive(const uint8_t* data, size_t size)
     if (size == 0)
         stream->Feed(data, 0, true);
     stream->WaitAndUpdate();
+    // Refused: the stream failed or never became ready. Accepted: whether a bundle loaded from it, and
+    // the class of its asset "root".
+    std::string verdict = kFuzzRefused;
     if (stream->IsReady() && !stream->IsFailed())
+    {
+        verdict = FuzzAccepted("no bundle");
         if (AssetBundle* bundle = AssetBundle::LoadFromWebArchive(stream, "fuzz", true))
         {
-            (void)bundle->LoadAsset("root", 0);
+            Object* root = bundle->LoadAsset("root", 0);
+            verdict = FuzzAccepted(std::string("bundle, root ") + (root != nullptr ? root->GetClassName() : "missing"));
             UnloadAssetBundle(*bundle, true);
         }
+    }
     stream->Release();
     DestroyAllFuzzObjects();
-    return 0;
+    return verdict;
 }

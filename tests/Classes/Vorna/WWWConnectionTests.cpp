@@ -294,3 +294,35 @@ TEST(WWWConnectionSettingsTest, TheSelfSignedVariantAddsTheConfiguredRootsAndKee
     WWWConnectionDestroy(delegate);
 }
 } // namespace
+
+TEST_F(WWWConnectionTest, AnnouncedLengthsReserveNothingAheadOfTheData)
+{
+    // Replies announcing far more than they send: the buffer holds what arrived, not what was announced.
+    for (const std::string announced : {"2147483647", "99999999999"})
+    {
+        SCOPED_TRACE(announced);
+        LoopbackHttpServer server(
+            [&](const LoopbackHttpRequest&)
+            {
+                LoopbackHttpReply reply;
+                reply.raw = "HTTP/1.1 200 OK\r\nContent-Length: " + announced + "\r\n\r\nhello";
+                return reply;
+            });
+        RecordingOwner owner;
+        VornaWWWConnectionDelegate* delegate = Get(owner, server.Url("/announced"));
+        ASSERT_TRUE(Settle(owner));
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"ResponseReceived", "DataReceived", "Failed"}));
+        EXPECT_EQ(Bytes(delegate), "hello");
+        ASSERT_NE(delegate->data(), nullptr);
+        EXPECT_LT(delegate->data()->capacity(), size_t{65536});
+    }
+    // A reply that sends what it announced, in however many pieces: never more room than announced.
+    const std::string body(100000, 'b');
+    LoopbackHttpServer server([&](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", body); });
+    RecordingOwner owner;
+    VornaWWWConnectionDelegate* delegate = Get(owner, server.Url("/whole"));
+    ASSERT_TRUE(Settle(owner));
+    EXPECT_EQ(owner.calls.back(), "Finished");
+    EXPECT_EQ(Bytes(delegate), body);
+    EXPECT_LE(delegate->data()->capacity(), body.size());
+}

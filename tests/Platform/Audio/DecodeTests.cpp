@@ -245,6 +245,78 @@ TEST_F(Decode, DamagedOrMissingInputIsAnErrorNotACrash)
     ex.length = 0;
     EXPECT_EQ(system->createSound(garbage, FMOD_OPENMEMORY, &ex, &sound), FMOD_ERR_INVALID_PARAM);
 }
+// RIFF chunks as a WAV file lays them out: id, little-endian length, bytes, a pad byte after an odd length.
+void AppendChunk(std::vector<char>& out, const char* id, uint32_t declared, const std::string& bytes)
+{
+    out.insert(out.end(), id, id + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char(declared >> (8 * i)));
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    if (bytes.size() % 2 != 0)
+        out.push_back(0);
+}
+
+// A mono 16-bit 8000 Hz WAV of `frames` frames of 0x1000, with `extra` inserted before the data chunk
+// and `after` following it.
+std::vector<char> WavWithChunks(const std::vector<char>& extra, const std::vector<char>& after, uint32_t frames,
+                                uint32_t declaredData)
+{
+    std::vector<char> body = {'W', 'A', 'V', 'E'};
+    const std::string fmt = {1, 0, 1, 0, char(0x40), char(0x1F), 0, 0, char(0x80), char(0x3E), 0, 0, 2, 0, 16, 0};
+    AppendChunk(body, "fmt ", 16, fmt);
+    body.insert(body.end(), extra.begin(), extra.end());
+    std::string samples;
+    for (uint32_t i = 0; i < frames; ++i)
+        samples += std::string{0, 0x10};
+    AppendChunk(body, "data", declaredData, samples);
+    body.insert(body.end(), after.begin(), after.end());
+    std::vector<char> file = {'R', 'I', 'F', 'F'};
+    for (int i = 0; i < 4; ++i)
+        file.push_back(char(uint32_t(body.size()) >> (8 * i)));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+TEST_F(Decode, RiffChunksLongerThanTheFileAreRefusedBeforeDecoding)
+{
+    std::vector<char> list;
+    AppendChunk(list, "LIST", 16, std::string("INFOISFT\x04\0\0\0abc\0", 16));
+    std::vector<char> hugeList;
+    AppendChunk(hugeList, "LIST", 1500000, std::string("INFOISFT") + std::string(200, 'a'));
+    std::vector<char> oddChunk;
+    AppendChunk(oddChunk, "junk", 3, "abc");
+    struct Case
+    {
+        const char* name;
+        std::vector<char> file;
+        FMOD_RESULT result;
+        unsigned frames;
+    } cases[] = {
+        {"well-formed, with a LIST chunk", WavWithChunks(list, {}, 50, 100), FMOD_OK, 50},
+        {"an odd chunk and its pad byte", WavWithChunks(oddChunk, list, 50, 100), FMOD_OK, 50},
+        {"LIST declaring 1.5 MB before the data", WavWithChunks(hugeList, {}, 50, 100), FMOD_ERR_FORMAT, 0},
+        {"LIST declaring 1.5 MB after the data", WavWithChunks({}, hugeList, 50, 100), FMOD_ERR_FORMAT, 0},
+        // Sample data cut short is still read up to the end of the file.
+        {"data declaring more than follows", WavWithChunks(list, {}, 50, 4000), FMOD_OK, 50},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FMOD_CREATESOUNDEXINFO ex{};
+        ex.cbsize = sizeof(ex);
+        ex.length = unsigned(c.file.size());
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(system->createSound(c.file.data(), FMOD_OPENMEMORY, &ex, &sound), c.result);
+        if (c.result != FMOD_OK)
+        {
+            EXPECT_EQ(sound, nullptr);
+            continue;
+        }
+        EXPECT_EQ(sound->frames(), c.frames);
+        sound->release();
+    }
+}
+
 // A file the caller serves through file callbacks: whole, in pieces, not ready yet, damaged, or refused.
 struct ServedFile
 {

@@ -303,7 +303,32 @@ static const Damage kDamages[] = {
     {"off-mesh base", [](std::vector<uint8_t>& b) { Poke<int32_t>(b, 56, 6); },
      "its off-mesh polygons lie outside its polygons"},
     {"bounds", [](std::vector<uint8_t>& b) { Poke<float>(b, 76, NAN); }, "its bounds are not finite or not ordered"},
+    {"vertex NaN", [](std::vector<uint8_t>& b) { Poke<float>(b, 104 + 4, NAN); }, "a vertex is not finite"},
+    {"vertex infinite", [](std::vector<uint8_t>& b) { Poke<float>(b, kPolys - 4, -INFINITY); },
+     "a vertex is not finite"},
 };
+
+TEST(dtNavMesh, RefusesATileCountItsBytesCannotHold)
+{
+    // A header that claims millions of tiles with no entry behind it, and one that claims one entry more
+    // than its bytes hold; both are refused before any slot is allocated.
+    const dtMeshParams params = PathWorldParams();
+    std::vector<uint8_t> millions = BuildTileSet(params, {});
+    Poke<int32_t>(millions, 8, 5000000);
+    std::vector<uint8_t> oneMore = PathWorldTileSet();
+    const size_t entryBytes = oneMore.size() - millions.size();
+    Poke<int32_t>(oneMore, 8, int32_t(entryBytes / 8) + 1);
+    for (const std::vector<uint8_t>* set : {&millions, &oneMore})
+    {
+        LogCapture capture;
+        StorePtr store(createNavMesh());
+        EXPECT_EQ(store->initFromTileSet(set->data(), set->size()), kNavFailure | kNavInvalidParam);
+        EXPECT_EQ(capture.Text(),
+                  LogCapture::FormatEntry(
+                      "Navmesh tile set is damaged: its tile count exceeds the entries its bytes can hold."));
+        EXPECT_EQ(store->slotCount(), 0);
+    }
+}
 
 TEST(dtNavMesh, RefusesDamagedTilesAndStaysUnchanged)
 {

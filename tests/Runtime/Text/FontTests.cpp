@@ -325,3 +325,51 @@ TEST_F(FontTest, DamagedSizesAndSpacingsAreBroughtIntoRange)
     EXPECT_EQ(font->m_CharacterSpacing, 0);
     EXPECT_EQ(font->m_CharacterPadding, Font::kMaxCharacterSpacing);
 }
+
+TEST_F(FontTest, DamagedOffsetsAndDynamicSizesAreBroughtIntoRangeAtLoad)
+{
+    // The ASCII start offset is the field after the name; the size is the float five fields from the end.
+    struct Case
+    {
+        const char* name;
+        bool dynamic;
+        int32_t offset;
+        float size;
+        int32_t loadedOffset;
+        int32_t loadedSize;
+        int32_t indexOfA; // CharacterToIndex('A') after loading
+    } cases[] = {
+        {"lowest offset", false, INT32_MIN, 12.0f, -0x10FFFF, 12, 65 + 0x10FFFF},
+        {"highest offset", false, INT32_MAX, 12.0f, 0x10FFFF, 12, 65 - 0x10FFFF},
+        {"ordinary offset", false, 32, 12.0f, 32, 12, 33},
+        {"static font of size 0", false, 0, 0.0f, 0, 0, 65},
+        {"dynamic font of size 0", true, 0, 0.0f, 0, 1, 65},
+        {"dynamic font of negative size", true, 0, -40.0f, 0, 1, 65},
+        {"dynamic font of huge size", true, 0, 1.0e9f, 0, 2048, 65},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Font* source = Make<Font>();
+        source->m_FontSize = 12;
+        source->m_FontNames = {"Name"};
+        if (c.dynamic)
+            source->m_ConvertCase = Font::kDynamicConvertCase;
+        std::vector<uint8_t> bytes = WriteObjectBytes(*source);
+        // The name is empty: its length alone comes before the offset.
+        std::memcpy(bytes.data() + 4, &c.offset, 4);
+        const size_t sizeAt =
+            bytes.size() - 4 /*mode*/ - 4 /*fallbacks*/ - 12 /*names*/ - 4 /*style*/ - 4 /*ascent*/ - 4;
+        float stored = 0.0f;
+        std::memcpy(&stored, bytes.data() + sizeAt, 4);
+        ASSERT_EQ(stored, 12.0f);
+        std::memcpy(bytes.data() + sizeAt, &c.size, 4);
+        Font* font = Make<Font>();
+        LogCapture log;
+        ReadObjectBytes(*font, bytes);
+        font->AwakeAfterLoad(kDidLoadFromDisk);
+        EXPECT_EQ(font->m_AsciiStartOffset, c.loadedOffset);
+        EXPECT_EQ(font->m_FontSize, c.loadedSize);
+        EXPECT_EQ(font->CharacterToIndex('A'), c.indexOfA);
+    }
+}

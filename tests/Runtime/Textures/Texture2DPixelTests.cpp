@@ -97,15 +97,21 @@ TEST(Texture2DPixels, GetPixels32ConvertsAndDecodes)
         for (const ColorRGBA32& p : pixels)
             ASSERT_EQ(p.AsUInt32(), 0xFF020202u);
     }
-    // 6 x 6 holds 18 bytes (4 bits a texel), less than the 2 x 2 blocks a block-aligned decode reads: refused.
-    TestTexture2D short6;
-    ASSERT_TRUE(short6.InitTexture(6, 6, 45, 0, 1, 0));
-    std::vector<ColorRGBA32> six(36);
+    // 6 x 6 holds its 2 x 2 whole blocks (32 bytes), all that a block-aligned decode reads: its 36 texels
+    // decode, and nothing is written past them.
+    TestTexture2D six6;
+    ASSERT_TRUE(six6.InitTexture(6, 6, 45, 0, 1, 0));
+    ASSERT_GE(six6.GetImageData().size(), 32u);
+    std::memset(six6.GetRawImageData(), 0, six6.GetImageData().size());
+    std::vector<ColorRGBA32> six(37, ColorRGBA32(9, 9, 9, 9));
     {
         LogCapture log;
-        EXPECT_FALSE(short6.GetPixels32(0, six.data()));
-        EXPECT_EQ(log.Count("Compressed texture data is shorter than its size"), 1);
+        EXPECT_TRUE(six6.GetPixels32(0, six.data()));
+        EXPECT_EQ(log.Count("Compressed texture data is shorter than its size"), 0);
     }
+    for (int i = 0; i < 36; ++i)
+        ASSERT_EQ(six[size_t(i)].AsUInt32(), 0xFF020202u) << i;
+    EXPECT_EQ(six[36].AsUInt32(), ColorRGBA32(9, 9, 9, 9).AsUInt32());
     TestTexture2D empty;
     EXPECT_FALSE(empty.GetPixels32(0, out));
 }

@@ -1,6 +1,7 @@
 // Texture format facts against hand-computed values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Textures/TextureFormat.h"
@@ -34,6 +35,12 @@ TEST(TextureFormat, ImageSizesByTable)
         {4, 4, 16, 0},
         {4, 4, 60, 0},
         {7, 3, kTexFormatATC_RGB4, 16},
+        // ETC and EAC sides that are no multiple of 4 take whole blocks: 13x13 is 4x4 blocks.
+        {13, 13, kTexFormatETC2_RGB, 128},
+        {13, 13, kTexFormatETC2_RGBA8, 256},
+        {5, 3, kTexFormatEAC_R, 16},
+        {2, 7, kTexFormatEAC_RG_SIGNED, 32},
+        {6, 6, kTexFormatETC1_RGB4, 32},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalculateImageSize(c.w, c.h, c.format), c.size) << c.format << " " << c.w << "x" << c.h;
@@ -131,4 +138,27 @@ TEST(TextureFormat, PaddingNeverWritesPastTheDestination)
     PadCompressedBlocks(kTexFormatDXT1, src.data(), 16, 4, dst.data(), 4, 4, true);
     EXPECT_EQ(dst[7], 7);
     EXPECT_EQ(dst[8], 0xAA);
+}
+
+TEST(TextureFormat, PaddingFillsExactlyTheImageSizeOfEveryBlockFormat)
+{
+    // A destination buffer sized by the image size must hold what the block copy writes into it, and
+    // a source of that size must hold what it reads: here each image is copied onto itself in size.
+    const TextureFormat formats[] = {
+        kTexFormatDXT1,      kTexFormatDXT3,       kTexFormatDXT5,         kTexFormatETC1_RGB4, kTexFormatATC_RGB4,
+        kTexFormatATC_RGBA8, kTexFormatEAC_R,      kTexFormatEAC_R_SIGNED, kTexFormatEAC_RG,    kTexFormatEAC_RG_SIGNED,
+        kTexFormatETC2_RGB,  kTexFormatETC2_RGBA1, kTexFormatETC2_RGBA8};
+    const int sizes[][2] = {{13, 13}, {5, 3}, {1, 9}, {8, 8}, {7, 1}};
+    constexpr size_t kGuard = 64;
+    for (TextureFormat format : formats)
+        for (const auto& size : sizes)
+        {
+            SCOPED_TRACE(testing::Message() << format << " " << size[0] << "x" << size[1]);
+            const size_t bytes = CalculateImageSize(size[0], size[1], format);
+            std::vector<uint8_t> src(bytes + kGuard, 0x11);
+            std::vector<uint8_t> dst(bytes + kGuard, 0xAA);
+            PadCompressedBlocks(format, src.data(), size[0], size[1], dst.data(), size[0], size[1], true);
+            EXPECT_EQ(std::count(dst.begin(), dst.begin() + bytes, 0x11), static_cast<ptrdiff_t>(bytes));
+            EXPECT_EQ(std::count(dst.begin() + bytes, dst.end(), 0xAA), static_cast<ptrdiff_t>(kGuard));
+        }
 }

@@ -208,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"\"a\nb\nc\"", 3}, LineCase{"a // x\nb", 2}, LineCase{"a\r\nb\n\rc\rd\ne", 5},
                       LineCase{"/* \n\n */", 3}, LineCase{"#line 42\nx", 42}, LineCase{"#line\nx", 0},
                       LineCase{"#line 1 2\nx", 12}, LineCase{"#line 99999999999999\nx", 2147483647},
+                      // Line breaks after a saturated directive leave the counter at its largest value.
+                      LineCase{"#line 9999999999\n\nx", 2147483647},
+                      LineCase{"#line 2147483647\n\"a\nb\" /* \n\r\r */ //\r\nx", 2147483647},
                       LineCase{"ColorMaterial \n\n Emission", 1}, LineCase{"#line 7", 7}, LineCase{"x #line", 0}));
 
 TEST(VelquinLexer, DirectivesReportAtTheirLine)

@@ -22,5 +22,5 @@ TEST(VelquinFuzzSeeds, SeedsAndTheirPrefixesParseWithoutFault)
             EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), n), 0);
         ++seeds;
     }
-    EXPECT_EQ(seeds, 3);
+    EXPECT_EQ(seeds, 4);
 }

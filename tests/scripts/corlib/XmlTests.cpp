@@ -122,6 +122,49 @@ TEST_F(XmlTest, PrefixesResolveToTheirNamespaces)
     EXPECT_EQ(Text(CallVirtual_System_Xml_XmlNode_get_LocalName(a)), "a");
 }
 
+TEST_F(XmlTest, DeclarationsBindTheirElementAndItsDescendantsOnly)
+{
+    // A redeclared prefix binds the inner element's subtree; the outer binding holds again after it.
+    Document* doc = Load("<r xmlns:p='u0' xmlns='d0'><a xmlns:p='u1' xmlns=''><p:c/><e/></a><p:d/><f/></r>");
+    Node* root = Root(doc);
+    Node* a = Child(root, 0);
+    auto uri = [](Node* node) { return Text(CallVirtual_System_Xml_XmlNode_get_NamespaceURI(node)); };
+    EXPECT_EQ(uri(a), "");
+    EXPECT_EQ(uri(Child(a, 0)), "u1");
+    EXPECT_EQ(uri(Child(a, 1)), "");
+    EXPECT_EQ(uri(Child(root, 1)), "u0");
+    EXPECT_EQ(uri(Child(root, 2)), "d0");
+    // A sibling's declaration is not in scope.
+    EXPECT_EQ(Raised([] { Load("<r><a xmlns:p='u'/><p:b/></r>"); }),
+              "XmlException: 'p' is an undeclared prefix. Line 1, position 21.");
+}
+
+TEST_F(XmlTest, ElementsNestedPastTheDepthLimitAreRefused)
+{
+    auto nested = [](int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<e xmlns:p='u'>";
+        text += "<p:x/>";
+        for (int i = 0; i < depth; ++i)
+            text += "</e>";
+        return text;
+    };
+    // 1023 levels and the innermost element: 1024, the most a document may nest.
+    Node* at = Root(Load(nested(1023).c_str()));
+    for (int i = 0; i < 1023; ++i)
+        at = Child(at, 0);
+    EXPECT_EQ(Text(CallVirtual_System_Xml_XmlNode_get_NamespaceURI(at)), "u");
+    // Each "<e xmlns:p='u'>" is 15 characters: the 1025th element starts at position 15 * 1024 + 1.
+    for (int depth : {1024, 20000})
+    {
+        SCOPED_TRACE(depth);
+        EXPECT_EQ(Raised([&] { Load(nested(depth).c_str()); }),
+                  "XmlException: The XML text is nested deeper than 1024 levels. Line 1, position 15361.");
+    }
+}
+
 TEST_F(XmlTest, SimplePathsSelectNodes)
 {
     Document* doc = Load("<root a='1'><row id='x'><c>one</c></row><row id='y'><c>two</c></row><other/></root>");

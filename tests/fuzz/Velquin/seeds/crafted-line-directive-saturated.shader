@@ -1,0 +1,6 @@
+Shader "S" {
+#line 9999999999
+SubShader {
+ Pass { }
+}
+}
