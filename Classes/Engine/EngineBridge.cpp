@@ -48,13 +48,24 @@ int32_t SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
 // The OpenGL ES device runs: the display surfaces are its records. Without it (the recording device) they
 // are plain records the device never sees.
 bool gGlesDeviceRunning = false;
-// The framebuffer the blit reads the target texture through; made on first use in the main context.
-GLuint gBlitReadFramebuffer = 0;
-
 // OpenGL ES 2 has no framebuffer blit: one textured quad over the whole target draws the upscale. Made on
-// first use in the main context; 0 when it cannot be built.
+// first use in a context; 0 when it cannot be built.
 GLuint gBlitProgram = 0;
 bool gBlitProgramTried = false;
+
+// The context the program above was made in. GL names mean nothing in another context, so a blit in a
+// different one (a recreated display context) makes its own; the old name is not deleted, as its context
+// may be gone.
+const GlesContext* gBlitContext = nullptr;
+
+void ForgetBlitProgramOfAnotherContext(const GlesContext* context)
+{
+    if (context == gBlitContext && (gBlitProgram == 0 || glIsProgram(gBlitProgram)))
+        return;
+    gBlitContext = context;
+    gBlitProgram = 0;
+    gBlitProgramTried = false;
+}
 
 GLuint BlitProgram()
 {
@@ -321,6 +332,7 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
     GlesContext* context = GlesContext::Current();
     if (context == nullptr)
         return;
+    ForgetBlitProgramOfAnotherContext(context);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     if (context->Api() < 3)
@@ -333,15 +345,17 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
     }
     GLint drawFramebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawFramebuffer);
-    if (gBlitReadFramebuffer == 0)
-        glGenFramebuffers(1, &gBlitReadFramebuffer);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gBlitReadFramebuffer);
+    // The read framebuffer lives for one blit, so that it always belongs to the current context.
+    GLuint readFramebuffer = 0;
+    glGenFramebuffers(1, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, (GLuint)drawFramebuffer);
     glBlitFramebuffer(0, 0, (GLint)targetWidth, (GLint)targetHeight, 0, 0, (GLint)systemWidth, (GLint)systemHeight,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawFramebuffer);
+    glDeleteFramebuffers(1, &readFramebuffer);
     GlesCheckError(__FILE__, __LINE__);
     if (gGlesDeviceRunning)
         ReapplyRenderTargetsGLES20();

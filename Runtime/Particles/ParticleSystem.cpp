@@ -94,9 +94,10 @@ void GetParticleWorldPositionAndVelocity(const ParticleSystemSettings& settings,
 
 void ParticleSystemSettings::CheckConsistency()
 {
-    lengthInSec = std::clamp(lengthInSec, 0.1f, 100000.0f);
-    startDelay = std::max(startDelay, 0.0f);
-    speed = std::max(speed, 0.0f);
+    constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+    lengthInSec = ClampStoredFloat(lengthInSec, 0.1f, 100000.0f);
+    startDelay = ClampStoredFloat(startDelay, 0.0f, kNoLimit);
+    speed = ClampStoredFloat(speed, 0.0f, kNoLimit);
 }
 
 void ParticleSystemRuntimeState::AdvanceTime(const ParticleSystemSettings& settings, float step)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Particles/ParticleBuffer.h"
@@ -119,9 +120,10 @@ void InitialModule::ResetSeed(const ParticleSystemSettings& settings)
 
 void InitialModule::CheckConsistency()
 {
-    startLifetime.scalar = std::clamp(startLifetime.scalar, 0.05f, 100000.0f);
+    constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+    startLifetime.scalar = ClampStoredFloat(startLifetime.scalar, 0.05f, 100000.0f);
     startLifetime.RebuildFastForms();
-    startSize.scalar = std::max(startSize.scalar, 0.0f);
+    startSize.scalar = ClampStoredFloat(startSize.scalar, 0.0f, kNoLimit);
     startSize.RebuildFastForms();
     maxNumParticles = std::max(maxNumParticles, 0);
 }
@@ -130,10 +132,11 @@ EmissionModule::EmissionModule() : ParticleSystemModule(true) { rate = Constant(
 
 void EmissionModule::CheckConsistency()
 {
-    rate.scalar = std::max(rate.scalar, 0.0f);
+    constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+    rate.scalar = ClampStoredFloat(rate.scalar, 0.0f, kNoLimit);
     rate.RebuildFastForms();
     for (int i = 0; i < GetBurstCount(); ++i)
-        burstTimes[i] = std::max(burstTimes[i], 0.0f);
+        burstTimes[i] = ClampStoredFloat(burstTimes[i], 0.0f, kNoLimit);
 }
 
 void CalculateEmissionCount(EmissionAccumulator& accumulator, uint32_t& total, uint32_t& continuous,

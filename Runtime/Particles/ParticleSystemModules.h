@@ -13,6 +13,13 @@
 
 class ParticleBuffer;
 struct ParticleSystemSettings;
+
+// v limited to [low, high] for the load-time checks; NaN from damaged bytes, which std::clamp and
+// std::max let through, becomes low.
+inline float ClampStoredFloat(float v, float low, float high)
+{
+    return v != v ? low : (v < low ? low : (v > high ? high : v));
+}
 struct ParticleSystemRuntimeState;
 
 // Base of every module: a module works only while enabled. There is no virtual update; the system calls

@@ -229,12 +229,25 @@ TEST_F(Decode, DamagedOrMissingInputIsAnErrorNotACrash)
     FMOD_CREATESOUNDEXINFO ex{};
     ex.cbsize = sizeof(ex);
     ex.length = unsigned(cut.size());
-    const FMOD_RESULT cutResult = system->createSound(cut.data(), FMOD_OPENMEMORY, &ex, &sound);
-    if (cutResult == FMOD_OK)
+    // A download cut short still plays what arrived: accepted with the whole frames present after the
+    // data chunk's header (4 bytes a stereo 16-bit frame), nothing read past the end.
+    const std::string chunks(cut.begin(), cut.end());
+    const size_t dataAt = chunks.find("data");
+    ASSERT_NE(dataAt, std::string::npos);
+    const unsigned presentFrames = unsigned((cut.size() - (dataAt + 8)) / 4);
+    ASSERT_GT(presentFrames, 0u);
+    ASSERT_EQ(system->createSound(cut.data(), FMOD_OPENMEMORY, &ex, &sound), FMOD_OK);
+    unsigned cutLength = 0;
+    sound->getLength(&cutLength, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(cutLength, presentFrames);
+    ASSERT_EQ(sound->frames(), presentFrames);
+    for (unsigned i = 0; i < presentFrames; ++i)
     {
-        EXPECT_LE(sound->frames(), 14u); // only the 56 bytes present
-        sound->release();
+        const double s = std::sin(2 * kPi * 440 * i / 22050.0);
+        EXPECT_NEAR(sound->samples()[i * 2], 0.5 * s, 1.0 / 32768) << i;
+        EXPECT_NEAR(sound->samples()[i * 2 + 1], 0.25 * s, 1.0 / 32768) << i;
     }
+    sound->release();
     const char garbage[] = "this is not a sound file at all, neither wave nor module";
     ex.length = sizeof(garbage);
     EXPECT_EQ(system->createSound(garbage, FMOD_OPENMEMORY, &ex, &sound), FMOD_ERR_FORMAT);

@@ -3,6 +3,9 @@
 // the settings' play states; the stored form written and read back through the serialized-file loader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 #include "tests/support/SerializedFileRoundTrip.h"
 
 namespace
@@ -761,5 +765,161 @@ TEST_F(StoredParticleSystemTest, TypeTreeListsTheStoredFields)
     const TypeTree* color = TypeTree::FindChildByPath(root, "InitialModule.startColor.maxGradient");
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->m_Type, "GradientNEW");
+}
+
+// Damaged stored bytes: a key count that cannot fit is refused with the reader's error, NaN settings come
+// back inside their ranges, and a stream cut anywhere reads without passing its end.
+class DamagedParticleSystemTest : public ParticleSystemTest
+{
+protected:
+    // A system without a GameObject whose fields hold values found nowhere else in its bytes.
+    ParticleSystem* Marked()
+    {
+        auto* system = Create<ParticleSystem>(ParticleSystem::kClassID);
+        m_Objects.push_back(system);
+        system->GetSettings().lengthInSec = 3.0625f;
+        system->GetSettings().startDelay = 0.4375f;
+        system->GetSettings().speed = 1.8125f;
+        system->initialModule.startLifetime.scalar = 0.171875f;
+        system->initialModule.startSize.scalar = 0.6171875f;
+        SetKeys(system->initialModule.startSize.maxCurve, {Keyframe(0.1875f, 2.5625f), Keyframe(0.8125f, 3.3125f)});
+        system->initialModule.gravityModifier = 0.75f;
+        system->initialModule.maxNumParticles = 77;
+        system->emissionModule.rate.scalar = 13.5625f;
+        system->emissionModule.m_BurstCount = 1;
+        system->emissionModule.burstTimes[0] = 0.296875f;
+        system->CheckConsistency();
+        return system;
+    }
+    // The offset of the first of these floats, stored one after the other; fails the test when absent.
+    static size_t Find(const std::vector<uint8_t>& bytes, std::initializer_list<float> values)
+    {
+        std::vector<uint8_t> pattern;
+        for (float v : values)
+        {
+            uint8_t raw[4];
+            std::memcpy(raw, &v, 4);
+            pattern.insert(pattern.end(), raw, raw + 4);
+        }
+        const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+        EXPECT_NE(at, bytes.end());
+        return at == bytes.end() ? 0 : size_t(at - bytes.begin());
+    }
+    template <class T>
+    static void Patch(std::vector<uint8_t>& bytes, size_t at, T value)
+    {
+        ASSERT_LE(at + sizeof(T), bytes.size());
+        std::memcpy(bytes.data() + at, &value, sizeof(T));
+    }
+    ParticleSystem* Read(const std::vector<uint8_t>& bytes)
+    {
+        auto* system = Create<ParticleSystem>(ParticleSystem::kClassID);
+        m_Objects.push_back(system);
+        ReadObjectBytes(*system, bytes);
+        return system;
+    }
+    static void ExpectOnlyCorruptionErrors(const LogCapture& log)
+    {
+        const auto lines = log.Lines();
+        EXPECT_FALSE(lines.empty());
+        for (const CapturedLine& line : lines)
+        {
+            EXPECT_EQ(line.level, kConsoleLevelError);
+            EXPECT_NE(line.text.find("The file 'MemoryStream' is corrupted! Remove it and launch vorna again!"),
+                      std::string::npos)
+                << line.text;
+        }
+    }
+};
+
+TEST_F(DamagedParticleSystemTest, AKeyCountPastTheEndIsRefused)
+{
+    const std::vector<uint8_t> written = WriteObjectBytes(*Marked());
+    const size_t keysAt = Find(written, {0.1875f, 2.5625f});
+    ASSERT_GE(keysAt, 4u);
+    int32_t storedCount = 0;
+    std::memcpy(&storedCount, written.data() + keysAt - 4, 4);
+    ASSERT_EQ(storedCount, 2);
+    for (int32_t count : {-1, INT32_MIN, 1 << 24, INT32_MAX})
+    {
+        SCOPED_TRACE(count);
+        std::vector<uint8_t> bytes = written;
+        Patch(bytes, keysAt - 4, count);
+        LogCapture log;
+        ParticleSystem* read = Read(bytes);
+        ExpectOnlyCorruptionErrors(log);
+        // What came before the count is intact.
+        EXPECT_EQ(read->GetSettings().lengthInSec, 3.0625f);
+        EXPECT_EQ(read->GetSettings().speed, 1.8125f);
+        EXPECT_EQ(read->initialModule.startLifetime.scalar, 0.171875f);
+        EXPECT_EQ(read->initialModule.startSize.scalar, 0.6171875f);
+        // The refused curve has no keys; what follows is read from the bytes after the count and checked
+        // like any loaded value.
+        EXPECT_EQ(read->initialModule.startSize.maxCurve.GetKeyCount(), 0);
+        EXPECT_GE(read->initialModule.maxNumParticles, 0);
+        EXPECT_GE(read->emissionModule.rate.scalar, 0.0f);
+        EXPECT_LE(read->emissionModule.GetBurstCount(), 4);
+        for (int i = 0; i < read->emissionModule.GetBurstCount(); ++i)
+            EXPECT_GE(read->emissionModule.burstTimes[i], 0.0f) << i;
+    }
+}
+
+// A NaN setting reads as its range's lower end, as a negative one does.
+TEST_F(DamagedParticleSystemTest, NaNSettingsComeBackInsideTheirRanges)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<uint8_t> written = WriteObjectBytes(*Marked());
+    struct Case
+    {
+        float marker;
+        float damaged;
+        float expected;
+        float (*field)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {3.0625f, nan, 0.1f, [](ParticleSystem& p) { return p.GetSettings().lengthInSec; }},
+        {3.0625f, 0.0f, 0.1f, [](ParticleSystem& p) { return p.GetSettings().lengthInSec; }},
+        {3.0625f, 1e9f, 100000.0f, [](ParticleSystem& p) { return p.GetSettings().lengthInSec; }},
+        {0.4375f, nan, 0.0f, [](ParticleSystem& p) { return p.GetSettings().startDelay; }},
+        {0.4375f, -2.0f, 0.0f, [](ParticleSystem& p) { return p.GetSettings().startDelay; }},
+        {1.8125f, nan, 0.0f, [](ParticleSystem& p) { return p.GetSettings().speed; }},
+        {1.8125f, -1.0f, 0.0f, [](ParticleSystem& p) { return p.GetSettings().speed; }},
+        {0.171875f, nan, 0.05f, [](ParticleSystem& p) { return p.initialModule.startLifetime.scalar; }},
+        {0.171875f, 1e9f, 100000.0f, [](ParticleSystem& p) { return p.initialModule.startLifetime.scalar; }},
+        {0.6171875f, nan, 0.0f, [](ParticleSystem& p) { return p.initialModule.startSize.scalar; }},
+        {13.5625f, nan, 0.0f, [](ParticleSystem& p) { return p.emissionModule.rate.scalar; }},
+        {13.5625f, -4.0f, 0.0f, [](ParticleSystem& p) { return p.emissionModule.rate.scalar; }},
+        {0.296875f, nan, 0.0f, [](ParticleSystem& p) { return p.emissionModule.burstTimes[0]; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.marker << " stored as " << c.damaged);
+        std::vector<uint8_t> bytes = written;
+        Patch(bytes, Find(bytes, {c.marker}), c.damaged);
+        LogCapture log;
+        ParticleSystem* read = Read(bytes);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(c.field(*read), c.expected);
+    }
+}
+
+// Every cut of the stream reads what it holds and reports the rest; the settings stay in range.
+TEST_F(DamagedParticleSystemTest, AStreamCutAnywhereReadsWithoutPassingItsEnd)
+{
+    const std::vector<uint8_t> written = WriteObjectBytes(*Marked());
+    for (size_t length = 0; length < written.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        const std::vector<uint8_t> cut(written.begin(), written.begin() + long(length));
+        LogCapture log;
+        ParticleSystem* read = Read(cut);
+        ExpectOnlyCorruptionErrors(log);
+        EXPECT_GE(read->GetSettings().lengthInSec, 0.1f);
+        EXPECT_LE(read->GetSettings().lengthInSec, 100000.0f);
+        EXPECT_GE(read->GetSettings().speed, 0.0f);
+        EXPECT_GE(read->initialModule.startLifetime.scalar, 0.05f);
+        EXPECT_GE(read->initialModule.maxNumParticles, 0);
+        EXPECT_LE(read->emissionModule.GetBurstCount(), 4);
+    }
 }
 } // namespace

@@ -1,5 +1,5 @@
 // The 2D physics module through its classes: settings and materials with their clamps, the colliders'
-// fixtures on the ground body, the polygon collider's convex pieces, and kit bodies stepped by the
+// fixtures on the ground body, the polygon collider's convex pieces, and rigid bodies stepped by the
 // manager coming to rest on an edge collider and on a concave polygon collider.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
@@ -80,8 +81,6 @@ protected:
     {
         for (GameObject* go : objects)
             DestroyGameObjectHierarchy(*go);
-        for (b2Body* body : bodies)
-            GetPhysics2DWorld()->DestroyBody(body);
         ResetSettings();
         EXPECT_EQ(GetGroundBody2D()->GetFixtureList(), nullptr);
     }
@@ -90,38 +89,33 @@ protected:
         objects.push_back(NewGameObject(position, scale));
         return objects.back();
     }
-    // A kit-level dynamic body (the 2D rigid body component is not part of this build).
-    b2Body* DropCircle(float x, float y, float radius)
+    // A dynamic rigid body at (x, y) with a circle collider of that radius, or a box of that half size.
+    Rigidbody2D* DropCircle(float x, float y, float radius)
     {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(x, y);
-        b2Body* body = GetPhysics2DWorld()->CreateBody(&def);
-        b2CircleShape circle;
-        circle.m_radius = radius;
-        body->CreateFixture(&circle, 1.0f);
-        bodies.push_back(body);
+        GameObject* go = Make(Vector3f(x, y, 0));
+        Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+        auto* circle = AddCollider<CircleCollider2D>(*go);
+        circle->m_Radius = radius;
+        circle->Recreate(false, nullptr);
         return body;
     }
-    b2Body* DropBox(float x, float y, float half)
+    Rigidbody2D* DropBox(float x, float y, float half)
     {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(x, y);
-        b2Body* body = GetPhysics2DWorld()->CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(half, half);
-        body->CreateFixture(&box, 1.0f);
-        bodies.push_back(body);
+        GameObject* go = Make(Vector3f(x, y, 0));
+        Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
+        auto* box = AddCollider<BoxCollider2D>(*go);
+        box->m_Size = Vector2f(2 * half, 2 * half);
+        box->Recreate(false, nullptr);
         return body;
     }
+    // Where the body's GameObject stands after the fixed steps wrote its pose back.
+    static Vector3f PositionOf(Rigidbody2D* body) { return body->GetGameObjectPtr()->GetTransform().GetPosition(); }
     void Steps(int n)
     {
         for (int i = 0; i < n; ++i)
             Physics2DFixedStepHook();
     }
     std::vector<GameObject*> objects;
-    std::vector<b2Body*> bodies;
 };
 
 TEST_F(Physics2DTest, SettingsReadBackClamped)
@@ -173,14 +167,14 @@ TEST_F(Physics2DTest, LayerMatrixReadsTheFirstLayersRow)
 
 TEST_F(Physics2DTest, GravityWakesSleepingBodiesOnlyWhenNotZero)
 {
-    b2Body* body = DropCircle(0, 5, 0.5f);
-    body->SetAwake(false);
+    Rigidbody2D* body = DropCircle(0, 5, 0.5f);
+    body->Sleep();
     gSettings->m_Gravity = Vector2f(0, 0);
     gSettings->ApplyGravity();
-    EXPECT_FALSE(body->IsAwake());
+    EXPECT_TRUE(body->IsSleeping());
     gSettings->m_Gravity = Vector2f(1, -2);
     gSettings->ApplyGravity();
-    EXPECT_TRUE(body->IsAwake());
+    EXPECT_FALSE(body->IsSleeping());
     EXPECT_EQ(GetPhysics2DWorld()->GetGravity(), b2Vec2(1, -2));
 }
 
@@ -356,22 +350,23 @@ TEST_F(Physics2DTest, BoxesAndCirclesFallOntoAnEdgeChainAndRest)
     auto* edge = AddCollider<EdgeCollider2D>(*go);
     const Vector2f chain[] = {Vector2f(-10, 0), Vector2f(0, 0), Vector2f(10, 0)};
     ASSERT_TRUE(edge->SetPoints(chain, 3));
-    b2Body* box = DropBox(-3.0f, 4.0f, 0.5f);
-    b2Body* circle = DropCircle(2.0f, 4.0f, 0.5f);
+    Rigidbody2D* box = DropBox(-3.0f, 4.0f, 0.5f);
+    Rigidbody2D* circle = DropCircle(2.0f, 4.0f, 0.5f);
     Steps(250);
-    EXPECT_NEAR(box->GetPosition().y, 0.515f, 0.01f);
-    EXPECT_NEAR(box->GetPosition().x, -3.0f, 1e-3f);
-    EXPECT_NEAR(circle->GetPosition().y, 0.505f, 0.01f);
-    EXPECT_FALSE(box->IsAwake());
-    EXPECT_FALSE(circle->IsAwake());
+    EXPECT_NEAR(PositionOf(box).y, 0.515f, 0.01f);
+    EXPECT_NEAR(PositionOf(box).x, -3.0f, 1e-3f);
+    EXPECT_NEAR(PositionOf(circle).y, 0.505f, 0.01f);
+    EXPECT_NEAR(PositionOf(circle).x, 2.0f, 1e-3f);
+    EXPECT_TRUE(box->IsSleeping());
+    EXPECT_TRUE(circle->IsSleeping());
 
     // A disabled edge collider lets them fall through.
     edge->SetEnabled(false);
-    box->SetAwake(true);
-    circle->SetAwake(true);
+    box->WakeUp();
+    circle->WakeUp();
     Steps(50);
-    EXPECT_LT(box->GetPosition().y, -1.0f);
-    EXPECT_LT(circle->GetPosition().y, -1.0f);
+    EXPECT_LT(PositionOf(box).y, -1.0f);
+    EXPECT_LT(PositionOf(circle).y, -1.0f);
 }
 
 // An L of three unit cells (x 0..2 by y 0..1, and x 0..1 by y 1..2). A circle of radius 0.25 dropped at
@@ -389,12 +384,13 @@ TEST_F(Physics2DTest, ConcavePolygonColliderCollidesAsItsShape)
     EXPECT_TRUE(polygon->OverlapPoint(Vector2f(0.5f, 1.5f)));
     EXPECT_FALSE(polygon->OverlapPoint(Vector2f(1.5f, 1.5f)));
 
-    b2Body* low = DropCircle(1.5f, 3.0f, 0.25f);
-    b2Body* high = DropCircle(0.5f, 3.0f, 0.25f);
+    Rigidbody2D* low = DropCircle(1.5f, 3.0f, 0.25f);
+    Rigidbody2D* high = DropCircle(0.5f, 3.0f, 0.25f);
     Steps(200);
-    EXPECT_NEAR(low->GetPosition().y, 1.255f, 0.01f);
-    EXPECT_NEAR(low->GetPosition().x, 1.5f, 1e-3f);
-    EXPECT_NEAR(high->GetPosition().y, 2.255f, 0.01f);
+    EXPECT_NEAR(PositionOf(low).y, 1.255f, 0.01f);
+    EXPECT_NEAR(PositionOf(low).x, 1.5f, 1e-3f);
+    EXPECT_NEAR(PositionOf(high).y, 2.255f, 0.01f);
+    EXPECT_NEAR(PositionOf(high).x, 0.5f, 1e-3f);
 }
 
 TEST_F(Physics2DTest, PolygonPathsFollowTheOddWindingRule)

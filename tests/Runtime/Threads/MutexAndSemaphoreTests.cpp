@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Semaphore.h"
@@ -145,50 +147,20 @@ TEST(SemaphoreLock, GuardsACounterUnderContention)
     int counter = 0; // guarded by lock
     const int kThreads = 4, kRounds = 20000;
     {
-        BoundedTask a(
-            [&]
-            {
-                for (int i = 0; i < kRounds; ++i)
+        std::vector<std::unique_ptr<BoundedTask>> tasks;
+        for (int t = 0; t < kThreads; ++t)
+            tasks.push_back(std::make_unique<BoundedTask>(
+                [&]
                 {
-                    lock.Lock();
-                    ++counter;
-                    lock.Unlock();
-                }
-            });
-        BoundedTask b(
-            [&]
-            {
-                for (int i = 0; i < kRounds; ++i)
-                {
-                    lock.Lock();
-                    ++counter;
-                    lock.Unlock();
-                }
-            });
-        BoundedTask c(
-            [&]
-            {
-                for (int i = 0; i < kRounds; ++i)
-                {
-                    lock.Lock();
-                    ++counter;
-                    lock.Unlock();
-                }
-            });
-        BoundedTask d(
-            [&]
-            {
-                for (int i = 0; i < kRounds; ++i)
-                {
-                    lock.Lock();
-                    ++counter;
-                    lock.Unlock();
-                }
-            });
-        a.Finish(60.0);
-        b.Finish(60.0);
-        c.Finish(60.0);
-        d.Finish(60.0);
+                    for (int i = 0; i < kRounds; ++i)
+                    {
+                        lock.Lock();
+                        ++counter;
+                        lock.Unlock();
+                    }
+                }));
+        for (auto& task : tasks)
+            task->Finish(60.0);
     }
     EXPECT_EQ(counter, kThreads * kRounds);
 }

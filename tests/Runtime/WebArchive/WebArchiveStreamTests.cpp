@@ -186,15 +186,18 @@ TEST_F(WebArchiveStreamTest, WithCrcNotDoneUntilFinishedAndMismatchFails)
     options.levelEnds = {10};
     std::vector<uint8_t> archive = WriteWebArchive(files, options);
     {
+        // Two full chunks of a stored archive are processed while the download runs: ready comes early,
+        // done only after the final check.
+        WebArchiveWriterOptions storedOptions = options;
+        storedOptions.compressed = false;
+        const std::vector<uint8_t> stored = WriteWebArchive(files, storedOptions);
+        ASSERT_GT(stored.size(), 2 * kDownloadChunkSize);
         StreamHolder stream("", ComputeWebArchiveContentCrc(files));
-        stream->Feed(archive.data(), archive.size() / 2, false);
-        // Ready can come early, done only after the final check.
-        WaitFor([&] { return stream->IsReady(); }, 5);
-        if (!stream->IsFinished())
-        {
-            EXPECT_FALSE(stream->IsDone());
-        }
-        stream->Feed(archive.data() + archive.size() / 2, archive.size() - archive.size() / 2, true);
+        stream->Feed(stored.data(), 2 * kDownloadChunkSize, false);
+        ASSERT_TRUE(WaitFor([&] { return stream->IsReady(); }));
+        EXPECT_FALSE(stream->IsFinished());
+        EXPECT_FALSE(stream->IsDone());
+        stream->Feed(stored.data() + 2 * kDownloadChunkSize, stored.size() - 2 * kDownloadChunkSize, true);
         ASSERT_TRUE(WaitFor([&] { return stream->IsDone(); }));
         EXPECT_TRUE(stream->IsFinished());
         EXPECT_EQ(stream->GetError(), "");

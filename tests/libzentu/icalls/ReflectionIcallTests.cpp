@@ -244,8 +244,7 @@ TEST_F(IcallReflectionTest, ArrayConstructorsTakeLengthsAndBounds)
     while (const ZentuMethod* m = ZentuClassGetMethods(grid, &iter))
         if (std::string(m->name) == ".ctor" && m->parametersCount == 4)
             ctor = m;
-    if (!ctor)
-        GTEST_SKIP() << "the array class has no constructor records";
+    ASSERT_NE(ctor, nullptr) << "a two-dimensional array class lists a constructor of lengths and lower bounds";
     ManagedObject* method = ZentuReflectionGetMethodObject(ctor, grid);
     ManagedArray* arguments = ZentuArrayNewFromElementClass(Sys("Object"), 4);
     const int32_t values[] = {1, 1, 2, 3};

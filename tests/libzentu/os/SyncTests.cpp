@@ -11,6 +11,7 @@
 
 #include "libzentu/os/Sync.h"
 #include "libzentu/os/Thread.h"
+#include "tests/support/BoundedWait.h"
 
 using namespace zentu::os;
 using Clock = std::chrono::steady_clock;
@@ -247,30 +248,27 @@ TEST(Sleep, ReturnsTimeoutAndAnInterruptionEndsItEarly)
     EXPECT_EQ(ZentuOsSleep(10, true), kWaitTimeout);
     EXPECT_GE(ElapsedMs(start), 9);
 
+    // The sleep is far longer than the bounded wait: only the interruption ends it in time.
     std::atomic<Thread*> target{nullptr};
     std::atomic<bool> interrupted{false};
-    std::atomic<long> sleptMs{0};
     std::thread sleeper(
         [&]
         {
             target = ZentuOsThreadGetOrCreateCurrent();
-            auto begin = Clock::now();
             try
             {
-                ZentuOsSleep(5000, true);
+                ZentuOsSleep(60000, true);
             }
             catch (const Interrupted&)
             {
                 interrupted = true;
             }
-            sleptMs = ElapsedMs(begin);
         });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     ZentuOsThreadQueueUserApc(target, ThrowApc, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return interrupted.load(); }, 10.0));
     sleeper.join();
-    EXPECT_TRUE(interrupted.load());
-    EXPECT_LT(sleptMs.load(), 4000);
 }
 
 TEST(Poll, TimeoutConversionAndResult)
@@ -278,12 +276,21 @@ TEST(Poll, TimeoutConversionAndResult)
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pollfd entry{fds[0], POLLIN, 0};
-    auto start = Clock::now();
     EXPECT_EQ(ZentuOsPoll(&entry, 1, 1500), 0);
-    EXPECT_LT(ElapsedMs(start), 500) << "1500 microseconds is 1 ms";
-    start = Clock::now();
-    EXPECT_EQ(ZentuOsPoll(&entry, 1, 20000), 0);
-    EXPECT_GE(ElapsedMs(start), 19);
+    // 20000 microseconds wait 20 ms: at least that, and far less than the 20 s a reading in milliseconds
+    // would wait.
+    std::atomic<long> waitedMs{-1};
+    {
+        BoundedTask poll(
+            [&]
+            {
+                const auto start = Clock::now();
+                EXPECT_EQ(ZentuOsPoll(&entry, 1, 20000), 0);
+                waitedMs = ElapsedMs(start);
+            });
+        EXPECT_TRUE(WaitUntil([&] { return poll.IsDone(); }, 10.0)) << "20000 microseconds is 20 ms";
+    }
+    EXPECT_GE(waitedMs.load(), 19);
     std::thread writer(
         [&]
         {

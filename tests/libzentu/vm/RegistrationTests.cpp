@@ -115,8 +115,8 @@ TEST(RegistrationDeath, AGenericEntryWithAnInvokerPastTheTableHasNoInvoker)
         if (m.methodSpecs[m.genericMethodTable[i].methodSpecIndex].methodDefinitionIndex ==
             kMethod_Fixture_Util_Pick_T_T_SByte)
             pickInvoker = m.genericMethodTable[i].invokerIndex;
-    if (pickInvoker <= highestDefinitionInvoker)
-        GTEST_SKIP() << "the fixture's generic entry shares an invoker with a method definition";
+    ASSERT_GT(pickInvoker, highestDefinitionInvoker)
+        << "the fixture's generic entry must have an invoker of its own, past every method definition's";
     EXPECT_EXIT(StartWithInvokerCount(static_cast<uint32_t>(highestDefinitionInvoker + 1)),
                 ::testing::ExitedWithCode(0), "");
 }

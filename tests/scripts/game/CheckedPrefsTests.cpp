@@ -30,6 +30,13 @@ protected:
     {
         return Utf8(Call_VornaEngine_PlayerPrefs_GetString_String(Call_Game_CheckedPrefs_ChecksumKey_String(S(key))));
     }
+    // The salt text of a slot of the key table; null for the empty part of the table.
+    static zentu::vm::ManagedString* SlotText(int32_t slot)
+    {
+        return static_cast<zentu::vm::ManagedString**>(
+            zentu::vm::ZentuArrayGetElementAddress(Statics_Game_CheckedPrefs()->KeyTable, sizeof(void*), slot))[0];
+    }
+    static std::string Salt(int32_t slot) { return SlotText(slot) != nullptr ? Utf8(SlotText(slot)) : ""; }
 };
 
 TEST_F(CheckedPrefsTest, NeverWrittenKeysGiveTheDefaults)
@@ -150,12 +157,11 @@ TEST_F(CheckedPrefsTest, StoredChecksumCoversTagSecretSlotAndValueText)
     {
         Call_Game_CheckedPrefs_SetInt_String_Int32(S("k"), -42);
         const int32_t slot = StoredIndex("k");
-        zentu::vm::ManagedString* slotText = static_cast<zentu::vm::ManagedString**>(
-            zentu::vm::ZentuArrayGetElementAddress(Statics_Game_CheckedPrefs()->KeyTable, sizeof(void*), slot))[0];
-        const std::string salt = slotText != nullptr ? Utf8(slotText) : "";
-        EXPECT_EQ(slot >= 43, slotText == nullptr) << slot;
+        ASSERT_GE(slot, 0);
+        ASSERT_LT(slot, 60);
+        EXPECT_EQ(slot >= 43, SlotText(slot) == nullptr) << slot;
         EXPECT_EQ(StoredChecksum("k"),
-                  Utf8(Call_Game_CheckedPrefs_ComputeChecksum_String(S(("int|s3|" + salt + "|-42").c_str()))));
+                  Utf8(Call_Game_CheckedPrefs_ComputeChecksum_String(S(("int|s3|" + Salt(slot) + "|-42").c_str()))));
     }
     // Float texts: floor of the thousandths in the general format, exponent form past 7 digits.
     for (const Case& c : {Case{"float", 1.2345f, "1234"}, Case{"float", -2.5f, "-2500"},
@@ -163,11 +169,11 @@ TEST_F(CheckedPrefsTest, StoredChecksumCoversTagSecretSlotAndValueText)
     {
         Call_Game_CheckedPrefs_SetFloat_String_Single(S("f"), c.value);
         const int32_t slot = StoredIndex("f");
-        if (slot < 43)
-            continue;
-        EXPECT_EQ(StoredChecksum("f"),
-                  Utf8(Call_Game_CheckedPrefs_ComputeChecksum_String(S((std::string(c.tag) + "|s3||" + c.text).c_str()))))
-            << c.value;
+        ASSERT_GE(slot, 0);
+        ASSERT_LT(slot, 60);
+        EXPECT_EQ(StoredChecksum("f"), Utf8(Call_Game_CheckedPrefs_ComputeChecksum_String(
+                                           S((std::string(c.tag) + "|s3|" + Salt(slot) + "|" + c.text).c_str()))))
+            << c.value << " in slot " << slot;
     }
 }
 

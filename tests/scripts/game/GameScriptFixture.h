@@ -14,6 +14,7 @@
 #include "Game.gen.h"
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
+#include "Runtime/Mono/Bridge/ScriptRandom.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
@@ -41,12 +42,15 @@ struct GameTestDevice
 };
 
 // Every game test runs with the shell's table of script services installed over the test device, as the
-// player has it: the game reads the device language through it.
+// player has it: the game reads the device language through it. The scripts' random generator starts
+// from one seed in every test, so that what a test draws does not depend on the tests before it.
 class GameScriptTest : public ScriptComponentTest
 {
 protected:
+    static constexpr uint32_t kRandomSeed = 20240611u;
     void SetUp() override
     {
+        ScriptRandomSetSeed(kRandomSeed);
         GameTestDevice::Language() = 10;
         InstallShellScriptServices(GameTestDevice::Calls());
         ScriptComponentTest::SetUp();

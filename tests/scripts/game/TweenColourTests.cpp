@@ -212,6 +212,40 @@ TEST_F(TweenColourTest, LightColourFromSetsTheStartAtOnceAndReturns)
     EXPECT_EQ(light.GetColor(), ColorRGBAf(1, 1, 1, 1));
 }
 
+// The list forms: ColorTo of a colour and a time, linear, reaching the children; FadeFrom of an alpha and a
+// time, which sets that alpha at once and fades back.
+TEST_F(TweenColourTest, ColorToAndFadeFromListForms)
+{
+    GameObject* parentNative = nullptr;
+    Light& parentLight = Holder<Light>(parentNative);
+    GameObject* childNative = nullptr;
+    Light& childLight = Holder<Light>(childNative);
+    childNative->GetTransform().SetParent(&parentNative->GetTransform());
+    parentLight.SetColor(ColorRGBAf(1, 1, 1, 1));
+    childLight.SetColor(ColorRGBAf(0, 0, 0, 0));
+    Call_Game_TweenDriver_ColorTo_VornaEngine_GameObject_VornaEngine_Color_Single(
+        Wrap<VornaEngine_GameObject_t>(parentNative), Colour{0, 0.5f, 1, 0.5f}, 0.04f);
+    EXPECT_EQ(tween::RegistryCount(), 2) << "the child's tween too";
+    Frames(2);
+    EXPECT_TRUE(Near(parentLight.GetColor(), ColorRGBAf(0.5f, 0.75f, 1, 0.75f)));
+    EXPECT_TRUE(Near(childLight.GetColor(), ColorRGBAf(0, 0.25f, 0.5f, 0.25f)));
+    Frames(2);
+    EXPECT_EQ(parentLight.GetColor(), ColorRGBAf(0, 0.5f, 1, 0.5f));
+    EXPECT_EQ(childLight.GetColor(), ColorRGBAf(0, 0.5f, 1, 0.5f));
+    EXPECT_EQ(tween::RegistryCount(), 0);
+
+    GameObject* fadedNative = nullptr;
+    Light& faded = Holder<Light>(fadedNative);
+    faded.SetColor(ColorRGBAf(1, 0.5f, 0.25f, 1));
+    Call_Game_TweenDriver_FadeFrom_VornaEngine_GameObject_Single_Single(Wrap<VornaEngine_GameObject_t>(fadedNative),
+                                                                        0.0f, 0.04f);
+    EXPECT_EQ(faded.GetColor(), ColorRGBAf(1, 0.5f, 0.25f, 0)) << "the start alpha at once";
+    Frames(2);
+    EXPECT_TRUE(Near(faded.GetColor(), ColorRGBAf(1, 0.5f, 0.25f, 0.5f)));
+    Frames(2);
+    EXPECT_EQ(faded.GetColor(), ColorRGBAf(1, 0.5f, 0.25f, 1));
+}
+
 TEST_F(TweenColourTest, FadesMoveOnlyTheAlpha)
 {
     // A fade to alpha 0 on a GUI text's material, and a fade from alpha 0 (the amount key) on a renderer's

@@ -373,6 +373,14 @@ TEST_F(TweenDriverTest, MoveFromPlacesTheObjectAtOnceAndTweensItBack)
     EXPECT_EQ(now.y, 2.0f);
 }
 
+// Random.Range(min, max) of the generator's next draw: e·min + (1 − e)·max with e made from the draw's
+// low 23 bits times 1.192093e-7.
+float RangeOfNextDraw(float min, float max)
+{
+    const float e = static_cast<float>(ScriptRandomNext() & 0x7FFFFFu) * 1.192093e-7f;
+    return e * min + (1.0f - e) * max;
+}
+
 TEST_F(TweenDriverTest, PunchAndShakeComeBackToTheirStart)
 {
     GameObjectRef punched = Thing(V3{1, 1, 1});
@@ -380,18 +388,128 @@ TEST_F(TweenDriverTest, PunchAndShakeComeBackToTheirStart)
     // A given ease does not hold for a punch.
     Call_Game_TweenDriver_PunchPosition_VornaEngine_GameObject_System_Collections_Hashtable(
         punched, Args({Key("amount"), Vec(2, 0, 0), Key("time"), F(0.1f), Key("easetype"), Key("linear")}));
-    Call_Game_TweenDriver_ShakePosition_VornaEngine_GameObject_VornaEngine_Vector3_Single(shaken, V3{0.5f, 0.5f, 0}, 0.1f);
-    Frames(2);
+    Call_Game_TweenDriver_ShakePosition_VornaEngine_GameObject_VornaEngine_Vector3_Single(shaken, V3{0.5f, 0.25f, 0.125f},
+                                                                                          0.1f);
+    Frame();
+    // The second step applies p = 0.2: each offset is drawn in x, y, z order between ±0.8 × the amount,
+    // from the start. The punch draws nothing.
+    constexpr uint32_t kShakeSeed = 4242u;
+    ScriptRandomSetSeed(kShakeSeed);
+    Frame();
+    ScriptRandomSetSeed(kShakeSeed);
+    const float k = 1.0f - 0.2f;
+    const float dx = RangeOfNextDraw(-(k * 0.5f), k * 0.5f);
+    const float dy = RangeOfNextDraw(-(k * 0.25f), k * 0.25f);
+    const float dz = RangeOfNextDraw(-(k * 0.125f), k * 0.125f);
     // The punch at 0.2: 2^−2 · 2 · sin(0.2 · 2π / 0.3) = −0.433013 along x.
     EXPECT_NEAR(PositionOf(punched).x, 1.0f - 0.4330127f, 1e-4f);
     EXPECT_EQ(PositionOf(punched).y, 1.0f);
     const V3 jitter = PositionOf(shaken);
-    EXPECT_LE(std::fabs(jitter.x + 1.0f), 0.5f * 0.8f + 1e-5f);
-    EXPECT_EQ(jitter.z, 0.0f);
+    EXPECT_NEAR(jitter.x, -1.0f + dx, 1e-6f);
+    EXPECT_NEAR(jitter.y, dy, 1e-6f);
+    EXPECT_NEAR(jitter.z, dz, 1e-6f);
+    EXPECT_NE(jitter.z, 0.0f) << "every axis with an amount is shaken";
     Frames(5);
     EXPECT_NEAR(PositionOf(punched).x, 1.0f, 1e-5f);
     EXPECT_EQ(PositionOf(shaken).x, -1.0f);
     EXPECT_EQ(PositionOf(shaken).y, 0.0f);
+    EXPECT_EQ(PositionOf(shaken).z, 0.0f);
+}
+
+// Pausing and resuming by kind, with and without the children, and for every tween; stopping by name on
+// one object and on its hierarchy. A parent scaling and moving and its child scaling, over 1 s, linear:
+// a running step applies the progress of the step before, 0.02 more each frame.
+TEST_F(TweenDriverTest, PauseResumeAndStopByNameReachTheChildrenWhenAsked)
+{
+    GameObject& parentNative = NewGameObject();
+    GameObjectRef parent = Wrap<VornaEngine_GameObject_t>(&parentNative);
+    GameObject* childNative = nullptr;
+    GameObjectRef child = ChildOf(parentNative, childNative);
+    auto tweenArgs = [&](const char* key, ManagedObject* value, const char* name) {
+        return Args({Key(key), value, Key("time"), F(1.0f), Key("easetype"), Key("linear"), Key("name"), Key(name)});
+    };
+    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        parent, tweenArgs("scale", Vec(3, 3, 3), "Grow"));
+    Call_Game_TweenDriver_MoveTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        parent, tweenArgs("position", Vec(10, 0, 0), "Slide"));
+    Call_Game_TweenDriver_ScaleTo_VornaEngine_GameObject_System_Collections_Hashtable(
+        child, tweenArgs("scale", Vec(3, 3, 3), "Grow"));
+    ASSERT_EQ(Call_Game_TweenDriver_CountTweens(), 3);
+    struct Expected
+    {
+        float parentScale, parentX, childScale;
+    };
+    auto expect = [&](Expected e, const char* when) {
+        EXPECT_NEAR(ScaleOf(parent).x, e.parentScale, 1e-4f) << when;
+        EXPECT_NEAR(PositionOf(parent).x, e.parentX, 1e-4f) << when;
+        EXPECT_NEAR(ScaleOf(child).x, e.childScale, 1e-4f) << when;
+    };
+    Frame();
+    expect({1.0f, 0.0f, 1.0f}, "the first step applies 0");
+
+    Call_Game_TweenDriver_PauseTweens_VornaEngine_GameObject_String_Boolean(parent, Str("scale"), true);
+    Frames(2);
+    expect({1.0f, 0.4f, 1.0f}, "both scales paused, the move goes on");
+
+    Call_Game_TweenDriver_ResumeTweens_VornaEngine_GameObject_String_Boolean(parent, Str("SCALE"), false);
+    Frame();
+    expect({1.04f, 0.6f, 1.0f}, "the parent's scale resumed from its progress, the child's still paused");
+
+    Call_Game_TweenDriver_ResumeTweens_VornaEngine_GameObject_Boolean(parent, true);
+    Frame();
+    expect({1.08f, 0.8f, 1.04f}, "the child resumed with the hierarchy");
+
+    Call_Game_TweenDriver_PauseTweens_VornaEngine_GameObject_Boolean(parent, false);
+    Frame();
+    expect({1.08f, 0.8f, 1.08f}, "only the parent paused");
+
+    Call_Game_TweenDriver_PauseTweens_VornaEngine_GameObject_String(child, Str("scaletoo"));
+    Frame();
+    expect({1.08f, 0.8f, 1.12f}, "a kind longer than the tween's pauses nothing");
+
+    Call_Game_TweenDriver_PauseAllTweens();
+    Frame();
+    expect({1.08f, 0.8f, 1.12f}, "everything paused");
+
+    Call_Game_TweenDriver_ResumeAllTweens();
+    Frame();
+    expect({1.12f, 1.0f, 1.16f}, "everything resumed");
+
+    Call_Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String(parent, Str("Grow"));
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 2) << "the parent's own scale only";
+    Call_Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String_Boolean(parent, Str("grow"), true);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 2) << "names compare with case";
+    Call_Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String_Boolean(parent, Str("Grow"), false);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 2) << "the child is left without the hierarchy";
+    Call_Game_TweenDriver_StopTweensByName_VornaEngine_GameObject_String_Boolean(parent, Str("Grow"), true);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 1);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_String(Str("move")), 1) << "the slide runs on";
+    Frame();
+    expect({1.12f, 1.2f, 1.16f}, "the stopped scales stay where they were");
+}
+
+// The list form faces the point at once and turns back to where the object faced; Prewarm runs a move of
+// length zero that starts and ends at once.
+TEST_F(TweenDriverTest, LookFromListFormAndPrewarm)
+{
+    GameObjectRef looker = Thing();
+    Call_Game_TweenDriver_LookFrom_VornaEngine_GameObject_VornaEngine_Vector3_Single(looker, V3{-10, 0, 10}, 0.04f);
+    EXPECT_NEAR(std::remainder(tween::WorldEuler(tween::TransformOf(looker)).y, 360.0f), -45.0f, 1e-3f)
+        << "facing (-10, 0, 10) at once";
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_String(Str("rotateto")), 1) << "a rotation back";
+    Frames(4);
+    EXPECT_NEAR(std::remainder(tween::WorldEuler(tween::TransformOf(looker)).y, 360.0f), 0.0f, 1e-3f);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
+
+    GameObjectRef warmed = Thing(V3{2, 3, 4});
+    Call_Game_TweenDriver_Prewarm_VornaEngine_GameObject(warmed);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens_String(Str("moveby")), 1);
+    Frames(2);
+    EXPECT_EQ(Call_Game_TweenDriver_CountTweens(), 0);
+    const V3 at = PositionOf(warmed);
+    EXPECT_EQ(at.x, 2.0f);
+    EXPECT_EQ(at.y, 3.0f);
+    EXPECT_EQ(at.z, 4.0f);
 }
 
 TEST_F(TweenDriverTest, PathTweensFollowTheCurveWithALeadInFromWhereTheObjectStands)

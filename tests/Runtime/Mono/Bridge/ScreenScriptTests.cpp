@@ -38,6 +38,8 @@ protected:
         GetAuthorizationState() = UserAuthorizationState{3, 0, nullptr, 0};
         SetManagerInTable(kBuildSettings, nullptr);
         DeleteObject(m_Build);
+        // The display list back to its start (one placeholder, no handlers), as the display tests rebuild it.
+        VornaEngine_Display_cctor(nullptr);
         PlatformScriptTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Thread.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/BoundedWait.h"
 
 using namespace zentu::vm;
 
@@ -218,7 +219,7 @@ TEST_F(ThreadTest, AnInterruptionWakesAThreadBlockedInAWait)
             target = thread;
             try
             {
-                never.Wait(5000, true);
+                never.Wait(60000, true);
             }
             catch (const ZentuExceptionWrapper&)
             {
@@ -228,9 +229,8 @@ TEST_F(ThreadTest, AnInterruptionWakesAThreadBlockedInAWait)
         });
     ASSERT_TRUE(Eventually([&] { return target.load() != nullptr; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    auto start = std::chrono::steady_clock::now();
     ZentuThreadRequestInterrupt(target);
+    // The wait is far longer than the bound: only the interruption ends it in time.
+    EXPECT_TRUE(WaitUntil([&] { return raised.load(); }, 10.0));
     worker.join();
-    EXPECT_TRUE(raised.load());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }

@@ -25,13 +25,15 @@ using namespace zentu::gen;
 namespace
 {
 
-// What the callbacks saw, per state string: its count of runs and the thread it last ran on.
+// What the callbacks saw, per state string: its count of runs and the thread it last ran on. Each test
+// names its states after the test's own generation (see Key), so that a run a pool worker still delivers
+// from an earlier test or repeat counts under a key no later test reads.
 struct Seen
 {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::string, int> runs;
-    std::string lastThread;
+    std::map<std::string, std::string> thread;
 
     // Bounded: false when `count` runs of `key` were not seen within 10 s.
     bool WaitFor(const std::string& key, int count)
@@ -44,17 +46,32 @@ struct Seen
         std::lock_guard<std::mutex> lock(mutex);
         return runs[key];
     }
+    std::string Thread(const std::string& key)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return thread[key];
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        runs.clear();
+        thread.clear();
+    }
 };
-Seen g_Seen;
+// Never destroyed: a pool worker may still deliver a late run while the process exits.
+Seen& g_Seen = *new Seen;
 ZentuMethod g_Record;
+// Bumped by every test's set-up; part of every state key.
+std::atomic<int> g_Generation{0};
 
 void OnTimer(ManagedObject* state, const ZentuMethod*)
 {
     auto* text = reinterpret_cast<ManagedString*>(state);
     const std::string key = text ? zentu::utils::ZentuUtf16ToUtf8(text->chars, text->length) : "<null>";
+    const std::string thread = zentu::test::CurrentThreadName();
     std::lock_guard<std::mutex> lock(g_Seen.mutex);
     ++g_Seen.runs[key];
-    g_Seen.lastThread = zentu::test::CurrentThreadName();
+    g_Seen.thread[key] = thread;
     g_Seen.changed.notify_all();
 }
 
@@ -62,6 +79,14 @@ class TimerTest : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { zentu::test::StartRuntimeOnFixture(); }
+    void SetUp() override
+    {
+        g_Seen.Clear();
+        ++g_Generation;
+    }
+
+    // The state text of this test's `name`.
+    static std::string Key(const char* name) { return std::string(name) + " #" + std::to_string(g_Generation.load()); }
 
     static System_Threading_TimerCallback_t* Callback()
     {
@@ -72,12 +97,12 @@ protected:
         return callback;
     }
 
-    static System_Threading_Timer_t* NewTimer(const char* key, int32_t due, int32_t period)
+    static System_Threading_Timer_t* NewTimer(const char* name, int32_t due, int32_t period)
     {
         auto* timer = reinterpret_cast<System_Threading_Timer_t*>(
             ZentuObjectNew(ZentuTypeFromIndex(kType_System_Threading_Timer)));
         Call_System_Threading_Timer_ctor_System_Threading_TimerCallback_Object_Int32_Int32(
-            timer, Callback(), &ZentuStringNewFromCString(key)->object, due, period);
+            timer, Callback(), &ZentuStringNewFromCString(Key(name).c_str())->object, due, period);
         return timer;
     }
 };
@@ -101,28 +126,27 @@ std::string Raised(const std::function<void()>& f)
 TEST_F(TimerTest, AOneShotTimerRunsOnceOnAWorkerWithItsState)
 {
     System_Threading_Timer_t* timer = NewTimer("once", 0, -1);
-    ASSERT_TRUE(g_Seen.WaitFor("once", 1));
-    {
-        std::lock_guard<std::mutex> lock(g_Seen.mutex);
-        EXPECT_EQ(g_Seen.lastThread.rfind("Worker Pool", 0), 0u) << g_Seen.lastThread;
-    }
+    ASSERT_TRUE(g_Seen.WaitFor(Key("once"), 1));
+    EXPECT_EQ(g_Seen.Thread(Key("once")).rfind("Worker Pool", 0), 0u) << g_Seen.Thread(Key("once"));
     // A later timer has fired after the one-shot's only run: the one-shot did not run again.
     NewTimer("marker", 30, -1);
-    ASSERT_TRUE(g_Seen.WaitFor("marker", 1));
-    EXPECT_EQ(g_Seen.Runs("once"), 1);
+    ASSERT_TRUE(g_Seen.WaitFor(Key("marker"), 1));
+    EXPECT_EQ(g_Seen.Runs(Key("once")), 1);
     Call_System_Threading_Timer_Dispose(timer);
 }
 
+// Runs handed to the pool before Dispose may still arrive in any number, so the check does not count
+// them: the scheduler reads a timer's state each time it hands a run over, and a state set after Dispose
+// is never delivered.
 TEST_F(TimerTest, APeriodicTimerRepeatsUntilDisposed)
 {
     System_Threading_Timer_t* timer = NewTimer("periodic", 0, 5);
-    ASSERT_TRUE(g_Seen.WaitFor("periodic", 3));
+    ASSERT_TRUE(g_Seen.WaitFor(Key("periodic"), 3));
     Call_System_Threading_Timer_Dispose(timer);
-    const int atDispose = g_Seen.Runs("periodic");
-    // Ten periods later by another timer: at most the one run already handed to the pool followed.
-    NewTimer("after dispose", 50, -1);
-    ASSERT_TRUE(g_Seen.WaitFor("after dispose", 1));
-    EXPECT_LE(g_Seen.Runs("periodic"), atDispose + 1);
+    timer->m_State = &ZentuStringNewFromCString(Key("after dispose").c_str())->object;
+    NewTimer("marker", 50, -1);
+    ASSERT_TRUE(g_Seen.WaitFor(Key("marker"), 1));
+    EXPECT_EQ(g_Seen.Runs(Key("after dispose")), 0);
     EXPECT_EQ(Raised([&] { Call_System_Threading_Timer_Change_Int32_Int32(timer, 0, -1); }), "ObjectDisposedException");
     Call_System_Threading_Timer_Dispose(timer); // a second dispose does nothing
 }
@@ -131,16 +155,16 @@ TEST_F(TimerTest, ANeverDueTimerRunsOnlyAfterChange)
 {
     System_Threading_Timer_t* timer = NewTimer("changed", -1, -1);
     NewTimer("first marker", 20, -1);
-    ASSERT_TRUE(g_Seen.WaitFor("first marker", 1));
-    EXPECT_EQ(g_Seen.Runs("changed"), 0);
+    ASSERT_TRUE(g_Seen.WaitFor(Key("first marker"), 1));
+    EXPECT_EQ(g_Seen.Runs(Key("changed")), 0);
     EXPECT_TRUE(Call_System_Threading_Timer_Change_Int32_Int32(timer, 0, -1));
-    ASSERT_TRUE(g_Seen.WaitFor("changed", 1));
-    // Changed back to never before it is due: it does not run again.
-    EXPECT_TRUE(Call_System_Threading_Timer_Change_Int32_Int32(timer, 40, -1));
+    ASSERT_TRUE(g_Seen.WaitFor(Key("changed"), 1));
+    // Changed back to never long before it is due (an hour): it does not run again.
+    EXPECT_TRUE(Call_System_Threading_Timer_Change_Int32_Int32(timer, 3600 * 1000, -1));
     EXPECT_TRUE(Call_System_Threading_Timer_Change_Int32_Int32(timer, -1, -1));
     NewTimer("second marker", 80, -1);
-    ASSERT_TRUE(g_Seen.WaitFor("second marker", 1));
-    EXPECT_EQ(g_Seen.Runs("changed"), 1);
+    ASSERT_TRUE(g_Seen.WaitFor(Key("second marker"), 1));
+    EXPECT_EQ(g_Seen.Runs(Key("changed")), 1);
     Call_System_Threading_Timer_Dispose(timer);
 }
 
