@@ -11,6 +11,7 @@
 #include "Classes/EngineInterfaces.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/HostAssert.h"
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/Log/Log.h"
 
 bool ShellFlagEngineStarted = false;
@@ -69,7 +70,7 @@ void ShellSetOSVersionFlags(const char* systemVersion)
 int ShellLogToSystemLog(int level, const char* format, va_list args)
 {
     char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    CLocaleVsnprintf(buffer, sizeof(buffer), format, args);
     HostLog("%s", buffer);
     return 1;
 }

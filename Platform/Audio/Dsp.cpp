@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Platform/Audio/KitImpl.h"
+#include "Platform/NumberText/NumberText.h"
 
 namespace FMOD
 {
@@ -445,7 +446,7 @@ FMOD_RESULT DSP::getParameter(int index, float* value, char* valuestr, int value
     if (value)
         *value = d->params[index];
     if (valuestr && valuestrlen > 0)
-        std::snprintf(valuestr, size_t(valuestrlen), "%.2f", double(d->params[index]));
+        CLocaleSnprintf(valuestr, size_t(valuestrlen), "%.2f", double(d->params[index]));
     return FMOD_OK;
 }
 FMOD_RESULT DSP::getUserData(void** user)

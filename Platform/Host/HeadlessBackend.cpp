@@ -11,6 +11,7 @@
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
+#include "Platform/NumberText/NumberText.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ bool ParseFloat(const std::string& text, double& out)
     if (text.empty())
         return false;
     char* end = nullptr;
-    out = strtod(text.c_str(), &end);
+    out = CLocaleStrtod(text.c_str(), &end);
     return *end == '\0';
 }
 
@@ -64,6 +65,7 @@ void ApplyScreenFromEnvironment()
         return;
     float width = 0, height = 0, scale = 1;
     // Bounded so a mistyped size cannot ask the renderer for an impossible drawable.
+    CLocaleScope numbersInTheCLocale;
     if (sscanf(text, "%fx%f@%f", &width, &height, &scale) >= 2 && width >= 1 && height >= 1 && scale > 0 &&
         width * scale <= 16384 && height * scale <= 16384)
         HostScreen::Main() = HostScreen{HostRectMake(0, 0, width, height), scale};
@@ -143,6 +145,7 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             event.kind = HostScriptEventKind::Screen;
             float width = 0, height = 0, scale = 1;
             char tail = 0;
+            CLocaleScope numbersInTheCLocale;
             const int read = parts.size() == 2 ? sscanf(parts[1].c_str(), "%fx%f@%f%c", &width, &height, &scale, &tail)
                                                : 0;
             // Bounded like VORNA_HEADLESS_SCREEN, so a script cannot ask for an impossible drawable.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
+
 void HostAssertionFailure(const char* unit, int line, const char* message)
 {
     fflush(stdout);
@@ -19,7 +21,7 @@ void HostLog(const char* format, ...)
     char buffer[4096];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    CLocaleVsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     const size_t length = strlen(buffer);
     fputs(buffer, stderr);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "Platform/Host/Folders.h"
+#include "Platform/NumberText/NumberText.h"
 
 namespace
 {
@@ -114,16 +115,31 @@ int64_t SaturatingDoubleToInt64(double d)
     return static_cast<int64_t>(d);
 }
 
-bool ParseDouble(const std::string& text, double& out)
+bool ParseCLocaleDouble(const std::string& text, double& out)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
-    const double value = strtod(text.c_str(), &end);
+    const double value = CLocaleStrtod(text.c_str(), &end);
     if (end == nullptr || *end != '\0')
         return false;
     out = value;
     return true;
+}
+
+// Numbers are written in the C form whatever the process locale. A file written while they followed a
+// comma-decimal locale holds "0,25": read as 0.25, so the next save does not drop the entry.
+bool ParseDouble(const std::string& text, double& out)
+{
+    if (ParseCLocaleDouble(text, out))
+        return true;
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos ||
+        text.find('.') != std::string::npos)
+        return false;
+    std::string point = text;
+    point[comma] = '.';
+    return ParseCLocaleDouble(point, out);
 }
 }
 
@@ -256,7 +272,7 @@ bool HostUserDefaults::Synchronize()
         else if (auto* d = std::get_if<double>(&value))
         {
             char text[64];
-            snprintf(text, sizeof(text), "%.17g", *d);
+            CLocaleSnprintf(text, sizeof(text), "%.17g", *d);
             out << "d\t" << Escape(key) << '\t' << text << '\n';
         }
         else if (auto* s = std::get_if<std::string>(&value))

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "Platform/NumberText/NumberText.h"
+
 namespace
 {
 constexpr size_t kFormatBufferSize = 10240;
@@ -22,7 +24,7 @@ std::string FormatStringV(const char* format, va_list args)
 {
     char buffer[kFormatBufferSize];
     buffer[0] = '\0';
-    std::vsnprintf(buffer, kFormatBufferSize, format, args);
+    CLocaleVsnprintf(buffer, kFormatBufferSize, format, args);
     // vsnprintf leaves the buffer NUL-terminated however long the result would be.
     buffer[kFormatBufferSize - 1] = '\0';
     return std::string(buffer);
@@ -30,7 +32,7 @@ std::string FormatStringV(const char* format, va_list args)
 
 int FormatToBuffer(char* buffer, size_t size, const char* format, va_list args)
 {
-    return std::vsnprintf(buffer, size, format, args);
+    return CLocaleVsnprintf(buffer, size, format, args);
 }
 
 std::string FormatInt(int value)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
+
 namespace
 {
 // Plain globals: written once at start-up and shut-down, read from any thread.
@@ -103,7 +105,7 @@ void LogToConsoleAtLevel(int level, const char* format, va_list args)
     FILE* stream = ConsoleStream();
     if (stream == nullptr)
         return;
-    vfprintf(stream, format, args);
+    CLocaleVfprintf(stream, format, args);
     fflush(stream);
 }
 

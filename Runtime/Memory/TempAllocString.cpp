@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/Memory/MemoryManager.h"
 
 TempAllocString::Rep* TempAllocString::MakeRep(size_t capacity)
@@ -96,7 +97,7 @@ TempAllocString FormatTempString(const char* format, ...)
     char buffer[10240];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    CLocaleVsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     return TempAllocString(buffer);
 }

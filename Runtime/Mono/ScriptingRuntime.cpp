@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/Log/Log.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Api.h"
@@ -32,7 +33,7 @@ unsigned char* WrapperBytes(ScriptingObjectPtr wrapper) { return reinterpret_cas
                                  va_list args)
 {
     char message[kExceptionMessageBuffer];
-    std::vsnprintf(message, sizeof message, format, args);
+    CLocaleVsnprintf(message, sizeof message, format, args);
     ZentuApiRaiseException(ZentuApiExceptionFromNameMessage(image, nameSpace, name, message));
 }
 

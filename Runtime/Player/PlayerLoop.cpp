@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cmath>
 
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -351,6 +352,7 @@ void PrintPlayerRunSummary()
 {
     const double meanMilliseconds =
         gPlayerFrameCounter == 0 ? 0.0 : (double)gTotalFrameTicks / 1e6 / (double)gPlayerFrameCounter;
+    CLocaleScope numbersInTheCLocale;
     printf("player: %u frames run, mean frame time %.3f ms\n", gPlayerFrameCounter, meanMilliseconds);
     // The same mean to the nanosecond, for timing runs that compare frames of a few microseconds.
     if (const char* precise = getenv("VORNA_PLAYER_FRAME_NS"); precise != nullptr && precise[0] != '\0')

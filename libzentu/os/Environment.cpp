@@ -1,7 +1,6 @@
 // Environment, locale, processor and heap services.
 #include "libzentu/os/Environment.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -49,11 +48,17 @@ std::string ZentuOsWindowsFolderPath() { return std::string(); }
 
 std::string ZentuOsLocaleName()
 {
-    const char* name = std::getenv("LC_ALL");
-    if (!name)
-        name = std::getenv("LANG");
-    if (!name)
-        name = std::setlocale(LC_ALL, nullptr);
+    // Read from the environment, never from the C library: the process locale is not set from it (numbers
+    // stay in the C form), so LC_MESSAGES stands where the C library's locale would have named the user's.
+    // An empty variable counts as unset, as the C library takes it.
+    const char* name = nullptr;
+    for (const char* variable : {"LC_ALL", "LANG", "LC_MESSAGES"})
+    {
+        name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0')
+            break;
+        name = nullptr;
+    }
     if (!name)
         return std::string();
     std::string locale = name;

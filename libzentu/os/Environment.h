@@ -21,7 +21,8 @@ void ZentuOsSetEnv(const std::string& name, const std::string& value);
 // "HOME", read once it is non-empty; "/" while it is empty or unset.
 std::string ZentuOsHomeDirectory();
 std::string ZentuOsWindowsFolderPath();
-// LC_ALL, else LANG, else the C library's locale; empty for "C" and names with a space or '/'.
+// LC_ALL, else LANG, else LC_MESSAGES (an empty variable counts as unset), read from the environment and not
+// from the C library; empty for "C" and names with a space or '/'.
 std::string ZentuOsLocaleName();
 void* ZentuOsMalloc(size_t size);
 void ZentuOsFree(void* block);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
 #include "libzentu/utils/Memory.h"
 #include "libzentu/utils/Unicode.h"
 
@@ -14,12 +15,12 @@ std::string ZentuStringPrintfV(const char* format, va_list args)
 {
     va_list measure;
     va_copy(measure, args);
-    int size = std::vsnprintf(nullptr, 0, format, measure);
+    int size = CLocaleVsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     if (size < 0)
         return std::string();
     std::string out(static_cast<size_t>(size) + 1, '\0');
-    if (std::vsnprintf(out.data(), out.size(), format, args) < 0)
+    if (CLocaleVsnprintf(out.data(), out.size(), format, args) < 0)
         return std::string();
     out.resize(static_cast<size_t>(size));
     return out;

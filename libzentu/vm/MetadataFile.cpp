@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
 #include "libzentu/utils/BoundedReader.h"
 #include "libzentu/vm/Registration.h"
 #include "libzentu/vm/ZentuType.h"
@@ -22,7 +23,7 @@ std::string Format(const char* format, ...)
     char buffer[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
+    CLocaleVsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
 }

@@ -3,7 +3,6 @@
 #include "libzentu/vm/Runtime.h"
 
 #include <atomic>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -240,9 +239,10 @@ void ZentuCoreClassName(int index, const char** namespaze, const char** name)
 
 bool ZentuRuntimeIsStarted() { return S().started.load(std::memory_order_acquire); }
 
+// The process locale stays "C": native code never reads or writes numbers in the user's locale, and the
+// managed current culture comes from the locale variables themselves (ZentuOsLocaleName).
 void ZentuStartRuntime(const char* domainName)
 {
-    std::setlocale(LC_ALL, "");
     ZentuRuntimeStartupSequence(domainName, "v2.0.50727");
 }
 

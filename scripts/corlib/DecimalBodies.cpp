@@ -1,5 +1,6 @@
 // System.Decimal over the runtime's decimal arithmetic: construction, the operators, conversions, the
 // text forms and parsing in a culture, equality and ordering.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -118,7 +119,7 @@ void System_Decimal_ctor_Double(Dec* self, double value_, const ZentuMethod*)
         return;
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%.14e", std::fabs(value_));
+    *std::to_chars(text, text + sizeof text - 1, std::fabs(value_), std::chars_format::scientific, 14).ptr = '\0';
     std::string digits;
     const char* c = text;
     for (; *c && *c != 'e'; ++c)

@@ -66,7 +66,9 @@ DecimalNumber RealDigits(double value, int32_t precision)
     if (value == 0)
         return number;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", static_cast<int>(precision - 1), std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                       std::chars_format::scientific, static_cast<int>(precision - 1));
+    *(written.ec == std::errc() ? written.ptr : buffer) = '\0';
     const char* p = buffer;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Platform/NumberText/NumberText.h"
+
 namespace
 {
 std::mutex gCaptureMutex;
@@ -15,7 +17,7 @@ int CaptureHook(int level, const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
-    const int needed = vsnprintf(nullptr, 0, format, copy);
+    const int needed = CLocaleVsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string text;
     if (needed > 0)
@@ -23,7 +25,7 @@ int CaptureHook(int level, const char* format, va_list args)
         text.resize((size_t)needed + 1);
         va_list again;
         va_copy(again, args);
-        vsnprintf(text.data(), text.size(), format, again);
+        CLocaleVsnprintf(text.data(), text.size(), format, again);
         va_end(again);
         text.resize((size_t)needed);
     }

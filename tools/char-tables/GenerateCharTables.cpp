@@ -3,12 +3,14 @@
 // read from the Unicode Character Database's UnicodeData.txt, and the double-to-decimal multipliers.
 // Usage: GenerateCharTables <UnicodeData.txt> <output.cpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,23 @@ uint8_t CategoryNumber(const std::string& code)
     return kNotAssigned;
 }
 
+// A decimal number in the C locale's form whatever the process locale; a bad one stops the tool.
+double ParseDecimal(const std::string& text)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("not a number: " + text);
+    return value;
+}
+
 // A value of "n" or "n/d".
 double ParseNumeric(const std::string& text)
 {
     size_t slash = text.find('/');
     if (slash == std::string::npos)
-        return std::stod(text);
-    return std::stod(text.substr(0, slash)) / std::stod(text.substr(slash + 1));
+        return ParseDecimal(text);
+    return ParseDecimal(text.substr(0, slash)) / ParseDecimal(text.substr(slash + 1));
 }
 
 // Unsigned big integer, 32-bit limbs, least significant first.
@@ -223,8 +235,7 @@ int main(int argc, char** argv)
     for (double v : values)
     {
         char buf[64];
-        std::snprintf(buf, sizeof(buf), "%.17g", v);
-        valueTexts.push_back(buf);
+        valueTexts.emplace_back(buf, std::to_chars(buf, buf + sizeof(buf), v, std::chars_format::general, 17).ptr);
     }
 
     std::vector<uint64_t> multipliers(2048);

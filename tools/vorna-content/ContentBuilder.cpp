@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ContentDeclaration.h"
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Core/StringUtils.h"
@@ -156,7 +157,7 @@ private:
             if (!ParseFloats(value, 1, parsed))
                 return false;
             field.kind = kind == "float" ? DeclaredScriptField::kFloat : DeclaredScriptField::kDouble;
-            field.real = std::strtod(value.c_str(), nullptr);
+            field.real = CLocaleStrtod(value.c_str(), nullptr);
             return true;
         }
         if (kind == "string")
@@ -195,7 +196,7 @@ private:
         {
             char* end = nullptr;
             errno = 0;
-            const double value = std::strtod(cursor, &end);
+            const double value = CLocaleStrtod(cursor, &end);
             if (end == cursor || errno != 0)
                 return false;
             values.push_back(static_cast<float>(value));

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "Platform/NumberText/NumberText.h"
 #include "tools/zentu-gen/Program.h"
 #include "tools/zentu-gen/TypeNames.h"
 
@@ -886,7 +887,7 @@ private:
         case Constant::Float:
         {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%a", c.real);
+            CLocaleSnprintf(buf, sizeof buf, "%a", c.real);
             return "static_cast<" + cpp + ">(" + buf + ")";
         }
         default:

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "Platform/NumberText/NumberText.h"
 #include "tools/zentu-gen/Declarations.h"
 
 namespace zentu::gen
@@ -183,7 +184,7 @@ private:
             if (isFloat)
             {
                 t.kind = Token::Float;
-                t.real = std::strtod(s.c_str(), nullptr);
+                t.real = CLocaleStrtod(s.c_str(), nullptr);
             }
             else
             {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Platform/NumberText/NumberText.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -33,7 +34,7 @@ void Put(std::string& s, long v) { s += std::to_string(v); }
 void Put(std::string& s, double v)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "%g", v);
+    CLocaleSnprintf(buffer, sizeof(buffer), "%g", v);
     s += buffer;
 }
 void Put(std::string& s, float v) { Put(s, double(v)); }

@@ -21,6 +21,24 @@ void WriteInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_Set
 
 System_Globalization_CultureInfo_t* Invariant() { return Call_System_Globalization_CultureInfo_get_InvariantCulture(); }
 
+// A saved date's text: every separator quoted, so no culture's date or time separator takes their place.
+constexpr const char* kIsoDateForm = "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+
+// "dddd-dd-ddTdd:dd:dd" with ASCII digits; whether the fields make a date is the parser's to say.
+bool HasIsoDateShape(const ManagedString* text)
+{
+    static constexpr char kShape[] = "0000-00-00T00:00:00";
+    if (text == nullptr || text->length != static_cast<int32_t>(sizeof kShape - 1))
+        return false;
+    for (int32_t i = 0; i < text->length; ++i)
+    {
+        const char16_t c = text->chars[i];
+        if (kShape[i] == '0' ? (c < u'0' || c > u'9') : c != static_cast<char16_t>(kShape[i]))
+            return false;
+    }
+    return true;
+}
+
 bool ReadFlag(const char* key)
 {
     if (Call_System_String_IsNullOrEmpty_String(Call_VornaEngine_PlayerPrefs_GetString_String(Text(key))))
@@ -155,21 +173,21 @@ void Game_GameState_set_Language_String(ManagedString* value_, const ZentuMethod
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(kLanguageKey), value_);
 }
 
-// The invariant culture's general form ("MM/dd/yyyy HH:mm:ss"), so a change of the device's language
-// never makes a saved date unreadable.
+// ISO 8601 with whole seconds ("2026-03-04T17:06:07"): one reading in every culture, where a general form
+// such as "04/03/2026" is 4 March on a British device and 3 April on an American one.
 ManagedString* Game_GameState_DateToText_System_DateTime(System_DateTime_t date_, const ZentuMethod*)
 {
     return Call_System_Globalization_CultureFormat_FormatDateTime_System_DateTime_String_System_Globalization_CultureInfo(
-        date_, Text("G"), Invariant());
+        date_, Text(kIsoDateForm), Invariant());
 }
 
+// The ISO form first; any other text is a save written in the device's own general form (the form older
+// saves hold), read with the current culture's parser.
 System_DateTime_t Game_GameState_DateFromText_String(ManagedString* text_, const ZentuMethod*)
 {
-    System_DateTime_t date{};
-    if (!Call_System_String_IsNullOrEmpty_String(text_) &&
-        Call_System_Globalization_CultureFormat_TryParseDateTime_String_System_Globalization_CultureInfo_System_DateTimeRef(
-            text_, Invariant(), &date))
-        return date;
+    if (HasIsoDateShape(text_))
+        return Call_System_Globalization_CultureFormat_ParseDateTimeExact_String_String_System_Globalization_CultureInfo(
+            text_, Text(kIsoDateForm), Invariant());
     return Call_System_Globalization_CultureFormat_ParseDateTime_String_System_Globalization_CultureInfo(text_, nullptr);
 }
 

@@ -24,10 +24,12 @@ int32_t IntColumn(ManagedArray* columns, int32_t index) { return Call_System_Int
 
 int64_t LongColumn(ManagedArray* columns, int32_t index) { return Call_System_Int64_Parse_String(Column(columns, index)); }
 
+// The tables ship in one format with the game: their numbers are read in the invariant culture, never the
+// device's ("2.25" under a German culture would otherwise be 225).
 float FloatColumn(ManagedArray* columns, int32_t index)
 {
     const double value = Call_System_Globalization_CultureFormat_ParseDouble_String_System_Globalization_CultureInfo(
-        Column(columns, index), nullptr);
+        Column(columns, index), Call_System_Globalization_CultureInfo_get_InvariantCulture());
     if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("Value was either too large or too small for a Single."));
     return static_cast<float>(value);

@@ -84,7 +84,7 @@ zentu::vm::ManagedString* Column(zentu::vm::ManagedArray* columns, int32_t index
 // A decimal 32-bit or 64-bit integer (white space around it and a sign allowed).
 int32_t IntColumn(zentu::vm::ManagedArray* columns, int32_t index);
 int64_t LongColumn(zentu::vm::ManagedArray* columns, int32_t index);
-// A number in the current culture's format, narrowed to a float (beyond the float range: OverflowException).
+// A number in the invariant culture's format, narrowed to a float (beyond the float range: OverflowException).
 float FloatColumn(zentu::vm::ManagedArray* columns, int32_t index);
 
 } // namespace game::tables

@@ -7,6 +7,7 @@
 
 #include "Platform/Audio/fmod.h"
 #include "tests/Platform/Audio/KitTestSupport.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -106,6 +107,19 @@ TEST_F(Dsp, DistortionShapesBySoftClipping)
     dsp->process(in, out, 5, 1);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(out[i], expected[i], 1e-6f) << i;
+}
+
+// The parameter's text shows the value in the C form whatever the process locale.
+TEST_F(Dsp, ParameterTextKeepsTheCFormUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    FMOD::DSP* dsp = Make(FMOD_DSP_TYPE_LOWPASS);
+    ASSERT_EQ(dsp->setParameter(0, 1234.5f), FMOD_OK);
+    float value = 0;
+    char text[16] = {};
+    ASSERT_EQ(dsp->getParameter(0, &value, text, sizeof text), FMOD_OK);
+    EXPECT_STREQ(text, "1234.50");
 }
 
 TEST_F(Dsp, ParametersClampToTheirRangesAndUnknownIndicesFail)

@@ -12,6 +12,7 @@
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -97,6 +98,20 @@ TEST(HeadlessScript, ParsesEveryEventKind)
     EXPECT_FLOAT_EQ(device[2].size.height, 60.0f);
     EXPECT_FLOAT_EQ(device[2].scale, 3.0f);
     EXPECT_EQ(device[3].touch.tapCount, 3);
+}
+
+TEST(HeadlessScript, FractionsReadTheSameUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    const auto events = Parse("wait:0.25 touch:moved:1:10.5:2.75 screen:40.5x20@1.5");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].seconds, 0.25);
+    EXPECT_EQ(events[1].touch.location.x, 10.5f);
+    EXPECT_EQ(events[1].touch.location.y, 2.75f);
+    EXPECT_EQ(events[2].size.width, 40.5f);
+    EXPECT_EQ(events[2].size.height, 20.0f);
+    EXPECT_EQ(events[2].scale, 1.5f);
 }
 
 TEST(HeadlessScript, RejectsMalformedEntries)

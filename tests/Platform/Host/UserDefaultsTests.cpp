@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 #include "HostTestSupport.h"
 #include "Platform/Host/Application.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/UserDefaults.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -83,6 +85,44 @@ TEST(HostUserDefaults, DamagedLinesAreSkippedAndCounted)
     EXPECT_EQ(defaults.GetInteger("good"), 5);
     EXPECT_EQ(defaults.GetDouble("num"), 1.5);
     EXPECT_EQ(defaults.Keys().size(), 2u);
+}
+
+// Under a comma-decimal process locale the file keeps the C form: what an English run wrote reads back,
+// what this run writes reads back in both, and nothing is dropped by the next save. A file written while
+// numbers followed that locale ("0,25") reads back too.
+TEST(HostUserDefaults, DoublesKeepTheirFormUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    TemporaryFolder folder;
+    const std::string path = folder.Path() + "/defaults";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "d\tquarter\t0.25\n"
+            << "d\ttiny\t1.0000000000000001e-05\n"
+            << "d\tcomma\t-2,5\n"
+            << "d\ttwo commas\t1,2,5\n";
+    }
+    {
+        HostUserDefaults defaults(path);
+        EXPECT_EQ(defaults.DamagedLineCount(), 1);
+        EXPECT_EQ(defaults.GetDouble("quarter"), 0.25);
+        EXPECT_EQ(defaults.GetDouble("tiny"), 1e-05);
+        EXPECT_EQ(defaults.GetDouble("comma"), -2.5);
+        EXPECT_FALSE(defaults.Has("two commas"));
+        defaults.Set("third", 1.0 / 3.0);
+        ASSERT_TRUE(defaults.Synchronize());
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("d\tquarter\t0.25\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("d\tcomma\t-2.5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("d\tthird\t0.33333333333333331\n"), std::string::npos) << text;
+    HostUserDefaults reread(path);
+    EXPECT_EQ(reread.DamagedLineCount(), 0);
+    EXPECT_EQ(reread.GetDouble("quarter"), 0.25);
+    EXPECT_EQ(reread.GetDouble("third"), 1.0 / 3.0);
+    EXPECT_EQ(reread.Keys().size(), 4u);
 }
 
 TEST(HostUserDefaults, WriteFailureIsReportedAndKeepsValues)

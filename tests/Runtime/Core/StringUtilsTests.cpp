@@ -1,11 +1,14 @@
 // Comparisons, number parsing, hexadecimal conversion, formatting and packed versions.
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Core/StringUtils.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Core/WordFormatting.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -115,6 +118,27 @@ TEST(WordFormatting, FormatStringCases)
     EXPECT_EQ(FormatString("Level '%s' (%d)", "a", -1), "Level 'a' (-1)");
     EXPECT_EQ(FormatString("%s", ""), "");
     EXPECT_EQ(FormatString("%%"), "%");
+}
+
+// Engine texts (log lines, messages) print numbers in the C form whatever the process locale.
+TEST(WordFormatting, NumbersKeepTheCFormUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    EXPECT_EQ(FormatString("UnloadTime: %f ms", 12.5), "UnloadTime: 12.500000 ms");
+    EXPECT_EQ(FormatString("%.3g|%e", 0.25, 1500.0), "0.25|1.500000e+03");
+    char buffer[16];
+    auto toBuffer = [&buffer](const char* format, ...) {
+        va_list args;
+        va_start(args, format);
+        const int written = FormatToBuffer(buffer, sizeof buffer, format, args);
+        va_end(args);
+        return written;
+    };
+    EXPECT_EQ(toBuffer("%.1f", -0.5), 4);
+    EXPECT_STREQ(buffer, "-0.5");
+    // The process's own calls still follow it: the locale was really in force.
+    EXPECT_EQ(std::to_string(0.5), "0,500000");
 }
 
 TEST(WordFormatting, LongResultIsCutTo10239Bytes)

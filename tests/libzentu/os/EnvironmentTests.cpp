@@ -12,6 +12,7 @@
 #include "libzentu/os/Library.h"
 #include "libzentu/os/Random.h"
 #include "libzentu/os/Time.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 using namespace zentu::os;
 
@@ -61,24 +62,49 @@ TEST(OsEnvironment, VariablesAndFacts)
 
 TEST(OsEnvironment, LocaleName)
 {
-    EnvGuard guard({"LC_ALL", "LANG"});
+    EnvGuard guard({"LC_ALL", "LANG", "LC_MESSAGES"});
     struct Case
     {
         const char* lcAll;
         const char* lang;
+        const char* messages;
         const char* name;
     };
     const Case cases[] = {
-        {nullptr, "C", ""},          {nullptr, "en_GB.UTF-8", "en_GB.UTF-8"},
-        {"de_DE", "en_GB", "de_DE"}, {"bad name", nullptr, ""},
-        {"a/b", nullptr, ""},
+        {nullptr, "C", nullptr, ""},
+        {nullptr, "en_GB.UTF-8", nullptr, "en_GB.UTF-8"},
+        {"de_DE", "en_GB", "fr_FR", "de_DE"},
+        {"bad name", nullptr, nullptr, ""},
+        {"a/b", nullptr, nullptr, ""},
+        {nullptr, "en_GB", "fr_FR", "en_GB"},
+        // Without LC_ALL and LANG the messages category names the user's locale.
+        {nullptr, nullptr, "fr_FR.UTF-8", "fr_FR.UTF-8"},
+        // An empty variable is unset.
+        {"", "", "it_IT", "it_IT"},
+        {"", "pt_BR", nullptr, "pt_BR"},
+        {nullptr, nullptr, nullptr, ""},
     };
+    auto put = [](const char* name, const char* value) { value ? ::setenv(name, value, 1) : ::unsetenv(name); };
+    auto shown = [](const char* value) { return value ? value : "-"; };
     for (const Case& c : cases)
     {
-        c.lcAll ? ::setenv("LC_ALL", c.lcAll, 1) : ::unsetenv("LC_ALL");
-        c.lang ? ::setenv("LANG", c.lang, 1) : ::unsetenv("LANG");
-        EXPECT_EQ(ZentuOsLocaleName(), c.name) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-");
+        put("LC_ALL", c.lcAll);
+        put("LANG", c.lang);
+        put("LC_MESSAGES", c.messages);
+        EXPECT_EQ(ZentuOsLocaleName(), c.name) << shown(c.lcAll) << " " << shown(c.lang) << " " << shown(c.messages);
     }
+}
+
+// The C library's process locale plays no part: set to German, it names nothing while the variables do not.
+TEST(OsEnvironment, LocaleNameIgnoresTheProcessLocale)
+{
+    EnvGuard guard({"LC_ALL", "LANG", "LC_MESSAGES"});
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LANG");
+    ::unsetenv("LC_MESSAGES");
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    EXPECT_EQ(ZentuOsLocaleName(), "");
 }
 
 namespace

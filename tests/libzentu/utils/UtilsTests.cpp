@@ -9,6 +9,7 @@
 #include "libzentu/utils/Strings.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/utils/Wildcard.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 using namespace zentu::utils;
 
@@ -31,6 +32,13 @@ TEST(Path, SplitAndJoin)
     }
     EXPECT_EQ(ZentuPathCombine("Data", "Managed"), "Data/Managed");
     EXPECT_EQ(ZentuPathCombine("Data/", "Managed"), "Data//Managed");
+}
+
+TEST(Strings, PrintfKeepsTheCFormUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    EXPECT_EQ(ZentuStringPrintf("%.2f s, %g", 1.5, 0.125), "1.50 s, 0.125");
 }
 
 TEST(Strings, FormatHashCompare)

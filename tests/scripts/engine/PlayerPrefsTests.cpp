@@ -10,6 +10,7 @@
 #include "Platform/Host/UserDefaults.h"
 #include "Runtime/Core/PreferenceStore.h"
 #include "libzentu/vm/Api.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -95,16 +96,35 @@ TEST_F(PlayerPrefsTest, ANullKeyIsRefused)
     EXPECT_FALSE(GetPreferenceStore().HasKey(""));
 }
 
+// The shell's store on a fresh home folder for a test's span; afterwards no store, no folder.
+class UserDefaultsHome
+{
+public:
+    explicit UserDefaultsHome(const char* name)
+        : m_Home(std::filesystem::temp_directory_path() / (name + std::to_string(getpid())))
+    {
+        std::filesystem::remove_all(m_Home);
+        setenv("VORNA_HOME", m_Home.c_str(), 1);
+        HostUserDefaults::ResetStandard();
+        InstallUserDefaultsPreferenceStore();
+    }
+    ~UserDefaultsHome()
+    {
+        SetPreferenceStore(nullptr);
+        HostUserDefaults::ResetStandard();
+        unsetenv("VORNA_HOME");
+        std::filesystem::remove_all(m_Home);
+    }
+
+private:
+    std::filesystem::path m_Home;
+};
+
 // The shell's store: Save writes the file; a store reading the file afresh finds the values with their
 // kinds, and a double the host wrote is a float preference, not an integer one.
 TEST_F(PlayerPrefsTest, UserDefaultsStoreKeepsKindsThroughTheFile)
 {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("vorna-prefs-" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    setenv("VORNA_HOME", home.c_str(), 1);
-    HostUserDefaults::ResetStandard();
-    InstallUserDefaultsPreferenceStore();
+    UserDefaultsHome home("vorna-prefs-");
 
     Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("score"), -70000);
     Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(S("volume"), 0.1f);
@@ -125,11 +145,27 @@ TEST_F(PlayerPrefsTest, UserDefaultsStoreKeepsKindsThroughTheFile)
     EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetFloat_String(S("ratio")), 0.75f);
     EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetInt_String_Int32(S("ratio"), -1), -1);
     EXPECT_EQ(Text(Call_VornaEngine_PlayerPrefs_GetString_String(S("player_name"))), "tab\there");
+}
 
-    SetPreferenceStore(nullptr);
-    HostUserDefaults::ResetStandard();
-    unsetenv("VORNA_HOME");
-    std::filesystem::remove_all(home);
+// A float preference saved by a run in the C locale survives reloads and saves under a comma-decimal
+// process locale: it is neither read as damaged nor dropped by the next save.
+TEST_F(PlayerPrefsTest, FloatsSurviveSavesUnderACommaDecimalLocale)
+{
+    UserDefaultsHome home("vorna-prefs-comma-");
+
+    Call_VornaEngine_PlayerPrefs_SetFloat_String_Single(S("volume"), 0.25f);
+    Call_VornaEngine_PlayerPrefs_Save();
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    for (int run = 0; run < 2; ++run)
+    {
+        HostUserDefaults::ResetStandard();
+        EXPECT_EQ(HostUserDefaults::Standard().DamagedLineCount(), 0) << run;
+        EXPECT_TRUE(Call_VornaEngine_PlayerPrefs_HasKey_String(S("volume"))) << run;
+        EXPECT_EQ(Call_VornaEngine_PlayerPrefs_GetFloat_String(S("volume")), 0.25f) << run;
+        Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(S("runs"), run);
+        Call_VornaEngine_PlayerPrefs_Save();
+    }
 }
 
 } // namespace

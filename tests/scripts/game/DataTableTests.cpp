@@ -2,6 +2,7 @@
 // localised names and short rows, the option ranges, the enemy level's 64-bit bases, the player level
 // clamp, empty skill texts, the pick table's count and the reward pool's missing rows.
 #include "CsvTableFixture.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -133,6 +134,29 @@ TEST_F(DataTableTest, FloatColumnsParseNarrowAndRefuseWhatIsNoFloat)
         {
             EXPECT_EQ(Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 1).baseC, c.value) << c.column;
         }
+    }
+}
+
+// The tables ship in one format: a German current culture (',' decimal, '.' grouping) reads them alike,
+// and so does a comma-decimal process locale.
+TEST_F(DataTableTest, FloatColumnsReadTheShippedFormatInEveryCulture)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    CurrentCultureScope german("de-DE");
+    ASSERT_EQ(Text(Call_System_Globalization_CultureFormat_FormatDouble_Double_String_System_Globalization_CultureInfo(
+                  2.5, Str("F1"), nullptr)),
+              "2,5");
+    PutShippedTable("item_options3");
+    Game_ItemOptionTable3_t* three = Call_Game_ItemOptionTable3_get_Instance();
+    Call_Game_ItemOptionTable3_Load(three);
+    EXPECT_EQ(Call_Game_ItemOptionTable3_GetRecord_Int32(three, 3).floatMin1, 2.25f);
+    for (const auto& [column, value] : {std::pair<const char*, float>{"2.25", 2.25f}, {"-0.5", -0.5f}, {"1e3", 1000.0f}})
+    {
+        PutText("tables/enemy_levels", std::string("h\n1,10,20,") + column + ",0,0,0\n");
+        Game_EnemyLevelTable_t* levels = Call_Game_EnemyLevelTable_get_Instance();
+        EXPECT_EQ(RaisedClass([&] { Call_Game_EnemyLevelTable_Load(levels); }), "") << column;
+        EXPECT_EQ(Call_Game_EnemyLevelTable_GetRecord_Int32(levels, 1).baseC, value) << column;
     }
 }
 

@@ -1,8 +1,9 @@
 // The game state's plain preference values: numbers with and without a static copy, flags stored as text
 // (written as false on the first read of an empty key, any letter case read back, anything else a format
-// error), dates stored as invariant text (read back in either that or the current culture's form; an empty
+// error), dates stored as ISO 8601 text (read back in either that or the current culture's form; an empty
 // key a format error that leaves the static alone) and the language with its unwritten fallback.
 #include "CsvTableFixture.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 namespace
 {
@@ -14,7 +15,7 @@ protected:
     {
         CsvTableTest::SetUp();
         for (const char* key : {"SoundOffA", "CounterF", "RollNumber", "UpgradeDoneD", "SettingA", "SettingB", "DateA",
-                                "DateE", "Language"})
+                                "DateB", "DateE", "Language"})
             Call_VornaEngine_PlayerPrefs_DeleteKey_String(Str(key));
     }
     static std::string Stored(const char* key) { return Text(Call_VornaEngine_PlayerPrefs_GetString_String(Str(key))); }
@@ -87,11 +88,11 @@ TEST_F(GameStatePreferencesTest, FlagTextsAreTrueOrFalseInAnyCase)
     EXPECT_FALSE(Call_Game_GameState_ParseFlagText_String(nullptr));
 }
 
-TEST_F(GameStatePreferencesTest, DatesAreStoredAsInvariantTextWithWholeSeconds)
+TEST_F(GameStatePreferencesTest, DatesAreStoredAsIsoTextWithWholeSeconds)
 {
     const System_DateTime_t date = Date(2026, 3, 4, 17, 6, 7);
     Call_Game_GameState_set_StampA_System_DateTime(date);
-    EXPECT_EQ(Stored("DateA"), "03/04/2026 17:06:07");
+    EXPECT_EQ(Stored("DateA"), "2026-03-04T17:06:07");
     EXPECT_EQ(Ticks(Call_Game_GameState_get_StampA()), Ticks(date));
     EXPECT_EQ(Ticks(Statics_Game_GameState()->s_StampA), Ticks(date));
     // The current culture's own general form is read too.
@@ -99,6 +100,38 @@ TEST_F(GameStatePreferencesTest, DatesAreStoredAsInvariantTextWithWholeSeconds)
         Date(2025, 12, 31, 23, 59, 58), Str("G"), nullptr);
     Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateE"), local);
     EXPECT_EQ(Ticks(Call_Game_GameState_get_StampE()), Ticks(Date(2025, 12, 31, 23, 59, 58)));
+}
+
+// A save holds either the ISO text or, written before it, the device's own general form: each reads back
+// as the day it was written on, under the culture that wrote it, and the ISO text under every culture.
+TEST_F(GameStatePreferencesTest, SavedDatesKeepTheirDayInEveryCulture)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    struct Case
+    {
+        const char* culture;
+        const char* stored;
+        int month, day;
+    };
+    const Case cases[] = {
+        {"en-GB", "04/03/2026 10:20:30", 3, 4}, {"en-US", "4/3/2026 10:20:30 AM", 4, 3},
+        {"de-DE", "04.03.2026 10:20:30", 3, 4}, {"en-GB", "2026-04-03T10:20:30", 4, 3},
+        {"en-US", "2026-03-04T10:20:30", 3, 4}, {"de-DE", "2026-03-04T10:20:30", 3, 4},
+    };
+    for (const Case& c : cases)
+    {
+        CurrentCultureScope culture(c.culture);
+        Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateB"), Str(c.stored));
+        EXPECT_EQ(Ticks(Call_Game_GameState_get_StampB()), Ticks(Date(2026, c.month, c.day, 10, 20, 30)))
+            << c.culture << " " << c.stored;
+        // Written again, it is the ISO text whatever the culture.
+        Call_Game_GameState_set_StampB_System_DateTime(Date(2026, c.month, c.day, 10, 20, 30));
+        EXPECT_EQ(Stored("DateB"), c.month == 3 ? "2026-03-04T10:20:30" : "2026-04-03T10:20:30") << c.culture;
+    }
+    // An ISO-shaped text that is no date is a format error, not another culture's reading.
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(Str("DateB"), Str("2026-13-04T10:20:30"));
+    EXPECT_EQ(RaisedClass([] { Call_Game_GameState_get_StampB(); }), "FormatException");
 }
 
 TEST_F(GameStatePreferencesTest, AKeyWithoutADateRaisesAndKeepsTheStatic)

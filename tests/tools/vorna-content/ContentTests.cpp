@@ -11,6 +11,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "tests/support/CommaDecimalLocale.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
@@ -188,6 +189,20 @@ TEST_F(ContentBuilderTest, WritesDeclaredScriptFieldsAfterTheComponentsOwn)
     const std::vector<uint8_t> bytes = ObjectBytes(JoinPath(m_Folder, "a"), 1);
     // bool padded to 4, int, string, two floats, a reference to (file 1, path 2), a null reference.
     const std::vector<uint8_t> fields = Bytes().Words({1, 0xFFFFFFFEu}).Text("ab").Words({kOne, 0, 1, 2, 0, 0}).bytes;
+    ASSERT_GE(bytes.size(), fields.size());
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
+}
+
+// The declaration's numbers are C-form text whatever the process locale the builder runs under.
+TEST_F(ContentBuilderTest, FractionalFieldsReadTheSameUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 MonoBehaviour\n  field float 0.25\n  field vector2 0.5 -2.25\n", error)) << error;
+    const std::vector<uint8_t> bytes = ObjectBytes(JoinPath(m_Folder, "a"), 1);
+    // 0.25, 0.5 and -2.25 by their bits.
+    const std::vector<uint8_t> fields = Bytes().Words({0x3E800000u, 0x3F000000u, 0xC0100000u}).bytes;
     ASSERT_GE(bytes.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
 }

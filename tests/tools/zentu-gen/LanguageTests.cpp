@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "libzentu/vm/MetadataFormat.h"
+#include "tests/support/CommaDecimalLocale.h"
 #include "tools/zentu-gen/Generator.h"
 
 using namespace zentu::gen;
@@ -234,6 +235,25 @@ TEST(Language, AttributeArgumentsMayNameTypes)
               std::string::npos)
         << *attributes;
     EXPECT_NE(attributes->find("#include \"libzentu/vm/Reflection.h\""), std::string::npos);
+}
+
+// A fractional argument is read and written in the C form whatever the process locale: under a comma-decimal
+// one the reading would stop at the '.', and the hexadecimal float would get a ','.
+TEST(Language, FloatAttributeArgumentsKeepTheirValueUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Active());
+    Result r = Generated(std::string(kHeader) + "namespace System { public class Object { } }\n"
+                                                "namespace N {\n"
+                                                "  public class Range { public .ctor(float a, double b); }\n"
+                                                "  [Range(2.5, -0.75)] public class Part { }\n"
+                                                "}\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string* attributes = r.File("Attributes.gen.cpp");
+    ASSERT_NE(attributes, nullptr);
+    // 2.5 is 1.25 x 2 and 0.75 is 1.5 x 2^-1, in C's hexadecimal float form.
+    EXPECT_NE(attributes->find("static_cast<float>(0x1.4p+1)"), std::string::npos) << *attributes;
+    EXPECT_NE(attributes->find("static_cast<double>(-0x1.8p-1)"), std::string::npos) << *attributes;
 }
 
 // Overloads of a generic method are told apart by the parameter types written after the instance.
