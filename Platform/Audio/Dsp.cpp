@@ -359,6 +359,8 @@ FMOD_RESULT System::createDSPByType(FMOD_DSP_TYPE type, DSP** dsp)
     DSP* unit = new DSP;
     unit->d = new DSP::Data;
     unit->d->sys = impl;
+    unit->d->holdsSystem = true;
+    HoldSystem(impl);
     unit->d->type = type;
     const Params p = ParamsOf(type);
     for (int i = 0; i < p.count; ++i)
@@ -378,23 +380,33 @@ FMOD_RESULT System::createDSP(FMOD_DSP_DESCRIPTION* description, DSP** dsp)
     DSP* unit = new DSP;
     unit->d = new DSP::Data;
     unit->d->sys = impl;
+    unit->d->holdsSystem = true;
+    HoldSystem(impl);
     unit->d->read = description->read;
     unit->d->user = description->userdata;
     *dsp = unit;
     return FMOD_OK;
 }
 
-DSP::~DSP() { delete d; }
+DSP::~DSP()
+{
+    SystemImpl* held = d->holdsSystem ? d->sys : nullptr;
+    delete d;
+    if (held)
+        DropSystem(held);
+}
 FMOD_RESULT DSP::release()
 {
-    SystemImpl* sys = d->sys;
-    std::lock_guard<std::recursive_mutex> l(sys->lock);
-    if (d->type == FMOD_DSP_TYPE_MIXER)
-        return FMOD_ERR_INVALID_HANDLE; // a group's head goes with its group
-    remove();
-    for (unsigned i = 0; i < sys->slots.size(); ++i)
-        if (sys->slots[i].used && sys->slots[i].dsp == this)
-            sys->endSlot(i);
+    {
+        SystemImpl* sys = d->sys;
+        std::lock_guard<std::recursive_mutex> l(sys->lock);
+        if (d->type == FMOD_DSP_TYPE_MIXER)
+            return FMOD_ERR_INVALID_HANDLE; // a group's head goes with its group
+        remove();
+        for (unsigned i = 0; i < sys->slots.size(); ++i)
+            if (sys->slots[i].used && sys->slots[i].dsp == this)
+                sys->endSlot(i);
+    }
     delete this;
     return FMOD_OK;
 }

@@ -1,6 +1,7 @@
 // Private: the state behind the kit's objects.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,11 @@ enum KitMemoryType : unsigned
 // remembers the free callback it was made with, so a block outlives a later change of callbacks.
 void* KitAllocate(size_t size, unsigned type);
 void KitFree(void* block, unsigned type);
+
+// One more holder of the system's state; dropping the last frees it, so a holder is never dropped with the
+// state's lock held.
+void HoldSystem(SystemImpl* sys);
+void DropSystem(SystemImpl* sys);
 
 template <class T>
 struct KitAllocator
@@ -75,6 +81,7 @@ struct Sound::Data
 struct DSP::Data
 {
     SystemImpl* sys = nullptr;
+    bool holdsSystem = false; // made by the caller (not a group's head)
     int type = FMOD_DSP_TYPE_UNKNOWN;
     bool bypass = false;
     bool active = true;
@@ -131,6 +138,7 @@ ReverbParams ReverbParamsOf(const FMOD_REVERB_PROPERTIES& properties, float dryL
 struct ChannelGroup::Data
 {
     SystemImpl* sys = nullptr;
+    bool holdsSystem = false; // made by the caller (not the master group)
     std::string name;
     float volume = 1.0f;
     ChannelGroup* parent = nullptr;
@@ -165,6 +173,9 @@ struct Slot
 
 struct SystemImpl
 {
+    // The System and every sound, group, unit and reverb made for the caller hold the state; the last one to
+    // go frees it, so objects released after their system still find its lock and lists.
+    std::atomic<unsigned> holders{1};
     std::recursive_mutex lock;
     System* owner = nullptr;
     FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
@@ -188,7 +199,6 @@ struct SystemImpl
     std::vector<Reverb*> reverbs;
     std::vector<float> reverbBus; // the channels' sends of the current block, stereo
     std::unique_ptr<struct ReverbState> reverbState;
-    ~SystemImpl();
 
     Channel* handleOf(unsigned slot) const
     {

@@ -218,7 +218,14 @@ System::~System()
         std::lock_guard<std::mutex> l(gSystemsLock);
         gSystems.erase(std::remove(gSystems.begin(), gSystems.end(), impl), gSystems.end());
     }
-    delete impl;
+    DropSystem(impl);
+}
+
+void HoldSystem(SystemImpl* sys) { sys->holders.fetch_add(1, std::memory_order_relaxed); }
+void DropSystem(SystemImpl* sys)
+{
+    if (sys->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete sys;
 }
 
 FMOD_RESULT System::release()
@@ -613,6 +620,7 @@ FMOD_RESULT System::createSound(const char* nameOrData, FMOD_MODE mode, FMOD_CRE
         return result;
     Sound* s = new Sound;
     s->d = data.release();
+    HoldSystem(impl);
     *sound = s;
     return FMOD_OK;
 }
@@ -622,14 +630,21 @@ FMOD_RESULT System::createStream(const char* nameOrData, FMOD_MODE mode, FMOD_CR
     return createSound(nameOrData, mode | FMOD_CREATESTREAM, exinfo, sound);
 }
 
-Sound::~Sound() { delete d; }
-FMOD_RESULT Sound::release()
+Sound::~Sound()
 {
     SystemImpl* sys = d->sys;
-    std::lock_guard<std::recursive_mutex> l(sys->lock);
-    for (unsigned i = 0; i < sys->slots.size(); ++i)
-        if (sys->slots[i].used && sys->slots[i].sound == this)
-            sys->endSlot(i);
+    delete d;
+    DropSystem(sys);
+}
+FMOD_RESULT Sound::release()
+{
+    {
+        SystemImpl* sys = d->sys;
+        std::lock_guard<std::recursive_mutex> l(sys->lock);
+        for (unsigned i = 0; i < sys->slots.size(); ++i)
+            if (sys->slots[i].used && sys->slots[i].sound == this)
+                sys->endSlot(i);
+    }
     delete this;
     return FMOD_OK;
 }
@@ -712,6 +727,8 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** group)
     ChannelGroup* g = new ChannelGroup;
     g->d = new ChannelGroup::Data;
     g->d->sys = impl;
+    g->d->holdsSystem = true;
+    HoldSystem(impl);
     g->d->name = name ? name : "";
     // A new group plays through the master group until it is added elsewhere.
     g->d->parent = impl->master;
@@ -734,32 +751,37 @@ FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** group)
 ChannelGroup::~ChannelGroup()
 {
     delete d->head;
+    SystemImpl* held = d->holdsSystem ? d->sys : nullptr;
     delete d;
+    if (held)
+        DropSystem(held);
 }
 FMOD_RESULT ChannelGroup::release()
 {
-    SystemImpl* sys = d->sys;
-    std::lock_guard<std::recursive_mutex> l(sys->lock);
-    if (this == sys->master)
-        return FMOD_ERR_INVALID_HANDLE;
-    // Children and channels move to the master group (or play nowhere after close).
-    for (ChannelGroup* child : d->children)
     {
-        child->d->parent = sys->master;
-        if (sys->master)
-            sys->master->d->children.push_back(child);
+        SystemImpl* sys = d->sys;
+        std::lock_guard<std::recursive_mutex> l(sys->lock);
+        if (this == sys->master)
+            return FMOD_ERR_INVALID_HANDLE;
+        // Children and channels move to the master group (or play nowhere after close).
+        for (ChannelGroup* child : d->children)
+        {
+            child->d->parent = sys->master;
+            if (sys->master)
+                sys->master->d->children.push_back(child);
+        }
+        if (d->parent)
+        {
+            auto& siblings = d->parent->d->children;
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        }
+        for (Slot& slot : sys->slots)
+            if (slot.group == this)
+                slot.group = nullptr;
+        for (DSP* dsp : d->dsps)
+            dsp->d->owner = nullptr;
+        sys->groups.erase(std::remove(sys->groups.begin(), sys->groups.end(), this), sys->groups.end());
     }
-    if (d->parent)
-    {
-        auto& siblings = d->parent->d->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
-    for (Slot& slot : sys->slots)
-        if (slot.group == this)
-            slot.group = nullptr;
-    for (DSP* dsp : d->dsps)
-        dsp->d->owner = nullptr;
-    sys->groups.erase(std::remove(sys->groups.begin(), sys->groups.end(), this), sys->groups.end());
     delete this;
     return FMOD_OK;
 }
@@ -836,12 +858,14 @@ FMOD_RESULT System::createReverb(Reverb** reverb)
     std::lock_guard<std::recursive_mutex> l(impl->lock);
     Reverb* r = new Reverb;
     r->sys_ = impl;
+    HoldSystem(impl);
     r->props_ = FMOD_REVERB_PROPERTIES{0,      -1,  1.0f,   -10000, -10000, 0,       1.0f,   1.0f, 1.0f, -2602,
                                        0.007f, 200, 0.011f, 0.25f,  0.0f,   5000.0f, 250.0f, 0.0f, 0.0f, 0x33f};
     impl->reverbs.push_back(r);
     *reverb = r;
     return FMOD_OK;
 }
+Reverb::~Reverb() { DropSystem(sys_); }
 FMOD_RESULT Reverb::release()
 {
     {
@@ -883,12 +907,6 @@ FMOD_RESULT Reverb::setActive(bool active)
     std::lock_guard<std::recursive_mutex> l(sys_->lock);
     active_ = active;
     return FMOD_OK;
-}
-
-SystemImpl::~SystemImpl()
-{
-    for (Reverb* r : reverbs)
-        r->sys_ = nullptr;
 }
 
 Reverb* SystemImpl::reverbAtListener(float& weight) const

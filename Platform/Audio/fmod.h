@@ -413,6 +413,7 @@ private:
     friend class System;
     friend struct SystemImpl;
     Reverb() = default;
+    ~Reverb();
     SystemImpl* sys_ = nullptr;
     FMOD_REVERB_PROPERTIES props_{};
     FMOD_VECTOR position_{};

@@ -9,14 +9,15 @@ namespace
 {
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(const NxVec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
-bool Finite(const NxMat34& p)
+bool Finite(const NxMat33& m)
 {
-    for (const auto& row : p.M.m)
+    for (const auto& row : m.m)
         for (float v : row)
             if (!Finite(v))
                 return false;
-    return Finite(p.t);
+    return true;
 }
+bool Finite(const NxMat34& p) { return Finite(p.M) && Finite(p.t); }
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const NxShapeDesc& desc,
                                                   std::unique_ptr<btTriangleIndexVertexArray>* meshData = nullptr)
@@ -179,8 +180,12 @@ void NxShape::setFlag(NxShapeFlag flag, bool value)
     m_Actor->rebuildShapes();
 }
 
+// Sizes and poses that are not finite (or sizes the descriptor check refuses) are ignored, as the
+// descriptor check refuses them at creation: Bullet never sees them.
 void NxShape::setLocalPose(const NxMat34& pose)
 {
+    if (!Finite(pose))
+        return;
     m_Desc->localPose = pose;
     m_Actor->rebuildShapes();
 }
@@ -189,6 +194,8 @@ NxMat34 NxShape::getGlobalPose() const { return ToNx(ToBt(m_Actor->getGlobalPose
 
 void NxShape::setGlobalPose(const NxMat34& pose)
 {
+    if (!Finite(pose))
+        return;
     if (!m_Actor->isDynamic() && m_Actor->getNbShapes() == 1)
         m_Actor->setGlobalPose(ToNx(ToBt(pose) * ToBt(m_Desc->localPose).inverse()));
     else
@@ -205,7 +212,8 @@ void NxShape::getWorldBounds(NxVec3& minimum, NxVec3& maximum) const
 
 void NxShape::setDimensions(const NxVec3& halfExtents)
 {
-    if (m_Desc->type != NX_SHAPE_BOX)
+    if (m_Desc->type != NX_SHAPE_BOX || !Finite(halfExtents) || halfExtents.x < 0 || halfExtents.y < 0 ||
+        halfExtents.z < 0)
         return;
     static_cast<NxBoxShapeDesc&>(*m_Desc).dimensions = halfExtents;
     m_Impl->shape = MakeBulletShape(*m_Desc);
@@ -215,6 +223,8 @@ void NxShape::setDimensions(const NxVec3& halfExtents)
 
 void NxShape::setRadius(float radius)
 {
+    if (!Finite(radius) || !(radius > 0))
+        return;
     if (m_Desc->type == NX_SHAPE_SPHERE)
         static_cast<NxSphereShapeDesc&>(*m_Desc).radius = radius;
     else if (m_Desc->type == NX_SHAPE_CAPSULE)
@@ -228,7 +238,7 @@ void NxShape::setRadius(float radius)
 
 void NxShape::setHeight(float height)
 {
-    if (m_Desc->type != NX_SHAPE_CAPSULE)
+    if (m_Desc->type != NX_SHAPE_CAPSULE || !Finite(height) || !(height > 0))
         return;
     static_cast<NxCapsuleShapeDesc&>(*m_Desc).height = height;
     m_Impl->shape = MakeBulletShape(*m_Desc);
@@ -410,8 +420,12 @@ NxMat34 NxActor::getGlobalPose() const
 NxVec3 NxActor::getGlobalPosition() const { return getGlobalPose().t; }
 NxQuat NxActor::getGlobalOrientationQuat() const { return ToNx(m_Impl->body->getWorldTransform().getRotation()); }
 
+// Poses, targets, mass properties, velocities and forces that are not finite are ignored: one NaN in the
+// body's state spreads to its whole island on the next step.
 void NxActor::setGlobalPose(const NxMat34& pose)
 {
+    if (!Finite(pose))
+        return;
     btRigidBody& body = *m_Impl->body;
     const btTransform t = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
     body.setWorldTransform(t);
@@ -438,7 +452,7 @@ void NxActor::setGlobalOrientationQuat(const NxQuat& rotation) { setGlobalOrient
 
 void NxActor::moveGlobalPose(const NxMat34& pose)
 {
-    if (!readBodyFlag(NX_BF_KINEMATIC))
+    if (!readBodyFlag(NX_BF_KINEMATIC) || !Finite(pose))
         return;
     m_Impl->kinematicTarget = ToBt(pose) * btTransform(btMatrix3x3::getIdentity(), ToBt(m_CMassLocal));
     m_Impl->hasKinematicTarget = true;
@@ -466,7 +480,7 @@ void NxActor::moveGlobalOrientationQuat(const NxQuat& rotation) { moveGlobalOrie
 
 void NxActor::setMass(float mass)
 {
-    if (!m_Dynamic || !(mass > 0))
+    if (!m_Dynamic || !Finite(mass) || !(mass > 0))
         return;
     m_Mass = mass;
     applyBodyFlags();
@@ -474,7 +488,7 @@ void NxActor::setMass(float mass)
 
 void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(inertia))
         return;
     m_Inertia = inertia;
     applyBodyFlags();
@@ -482,7 +496,7 @@ void NxActor::setMassSpaceInertiaTensor(const NxVec3& inertia)
 
 void NxActor::setCMassOffsetLocalPosition(const NxVec3& offset)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(offset))
         return;
     const NxMat34 pose = getGlobalPose();
     m_CMassLocal = offset;
@@ -506,10 +520,13 @@ bool NxActor::updateMassFromShapes(float density, float totalMass)
         volume += v;
         centre += ToBt(shape->m_Desc->localPose.t) * v;
     }
-    if (!(volume > 0))
+    // Shapes too large for a float volume give no mass distribution rather than a NaN one.
+    if (!(volume > 0) || !Finite(volume))
         return false;
     centre /= volume;
     const float mass = density > 0 ? density * volume : totalMass;
+    if (!Finite(mass) || !Finite(ToNx(centre)))
+        return false;
     btVector3 inertia(0, 0, 0);
     for (NxShape* shape : m_Shapes)
     {
@@ -526,6 +543,8 @@ bool NxActor::updateMassFromShapes(float density, float totalMass)
         inertia += local + shapeMass * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
                                                  d.x() * d.x() + d.y() * d.y());
     }
+    if (!Finite(ToNx(inertia)))
+        return false;
     m_Mass = mass;
     m_Inertia = ToNx(inertia);
     setCMassOffsetLocalPosition(ToNx(centre));
@@ -535,14 +554,14 @@ bool NxActor::updateMassFromShapes(float density, float totalMass)
 
 void NxActor::setLinearVelocity(const NxVec3& velocity)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(velocity))
         return;
     m_Impl->body->setLinearVelocity(ToBt(velocity) * m_Impl->body->getLinearFactor());
     wakeUp();
 }
 void NxActor::setAngularVelocity(const NxVec3& velocity)
 {
-    if (!m_Dynamic)
+    if (!m_Dynamic || !Finite(velocity))
         return;
     m_Impl->body->setAngularVelocity(ToBt(velocity) * m_Impl->body->getAngularFactor());
     wakeUp();
@@ -552,7 +571,7 @@ NxVec3 NxActor::getAngularVelocity() const { return ToNx(m_Impl->body->getAngula
 
 void NxActor::applyForce(const NxVec3& value, NxForceMode mode, bool torque, bool wakeup)
 {
-    if (!m_Dynamic || readBodyFlag(NX_BF_KINEMATIC))
+    if (!m_Dynamic || readBodyFlag(NX_BF_KINEMATIC) || !Finite(value))
         return;
     btRigidBody& body = *m_Impl->body;
     const btVector3 v = ToBt(value);

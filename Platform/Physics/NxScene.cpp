@@ -224,15 +224,21 @@ NxScene::~NxScene()
         delete actor;
 }
 
+// A gravity, a step or a parameter that is not finite is ignored: it would reach every body.
 void NxScene::setGravity(const NxVec3& gravity)
 {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y) || !std::isfinite(gravity.z))
+        return;
     m_Gravity = gravity;
     m_Impl->world.setGravity(ToBt(gravity));
 }
 
 void NxScene::setTiming(float, NxU32, NxTimeStepMethod) {}
 
-void NxScene::simulate(float elapsedTime) { m_PendingStep = std::max(elapsedTime, 0.0f); }
+void NxScene::simulate(float elapsedTime)
+{
+    m_PendingStep = std::isfinite(elapsedTime) ? std::max(elapsedTime, 0.0f) : 0.0f;
+}
 
 bool NxScene::fetchResults(NxU32, bool)
 {
@@ -515,7 +521,7 @@ NxPhysicsSDK::~NxPhysicsSDK()
 
 bool NxPhysicsSDK::setParameter(NxParameter parameter, float value)
 {
-    if (parameter < 0 || parameter >= NX_PARAMS_NUM_VALUES)
+    if (parameter < 0 || parameter >= NX_PARAMS_NUM_VALUES || !std::isfinite(value))
         return false;
     m_Parameters[parameter] = value;
     return true;

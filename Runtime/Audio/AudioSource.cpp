@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "Runtime/Audio/AudioCustomFilter.h"
@@ -905,12 +906,23 @@ float AudioSource::GetTime() const
     return 0.0f;
 }
 
+namespace
+{
+// A float count as an unsigned one: NaN and negative counts are 0, counts past the range its largest value.
+unsigned ClampedCount(float count)
+{
+    if (!(count > 0.0f))
+        return 0u;
+    return count >= 4294967296.0f ? UINT32_MAX : unsigned(count);
+}
+} // namespace
+
 void AudioSource::SetTime(float seconds)
 {
     if (m_Channel != nullptr)
-        m_Channel->setPosition(unsigned(seconds * 1000.0f), FMOD_TIMEUNIT_MS);
+        m_Channel->setPosition(ClampedCount(seconds * 1000.0f), FMOD_TIMEUNIT_MS);
     AudioClip* clip = GetAudioClip();
-    m_SamplePosition = clip != nullptr ? unsigned(float(clip->GetFrequency()) * seconds) : 0u;
+    m_SamplePosition = clip != nullptr ? ClampedCount(float(clip->GetFrequency()) * seconds) : 0u;
 }
 
 unsigned AudioSource::GetTimeSamples() const

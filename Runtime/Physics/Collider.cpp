@@ -24,6 +24,7 @@ namespace
 constexpr int kRaycastColliderClassID = 140;
 constexpr const char* kIllegalParameters =
     "This collider has some illegal parameters. Choose 'Reset' in the component popup menu to fix it.";
+constexpr const char* kInvalidParameter = "Invalid parameter because it was infinity or nan.";
 constexpr const char* kCouldNotCreateActor =
     "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
 
@@ -46,7 +47,7 @@ bool RelativePose(const Vector3f& position, const Quaternionf& rotation, Transfo
     out = ToNxPose(RotateVectorByQuat(inverse, position - anchorPosition), inverse * rotation);
     if (!FinitePose(out))
     {
-        ErrorString("Invalid parameter because it was infinity or nan.");
+        ErrorString(kInvalidParameter);
         return false;
     }
     return true;
@@ -62,7 +63,25 @@ void TransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<Collider*>(receiver)->TransformChanged(data.GetInt());
 }
+
+bool ReportUnlessFinite(bool finite)
+{
+    if (!finite)
+        ErrorString(kInvalidParameter);
+    return finite;
+}
 } // namespace
+
+bool FiniteParameter(float value) { return ReportUnlessFinite(std::isfinite(value)); }
+bool FiniteParameter(const Vector3f& value)
+{
+    return ReportUnlessFinite(std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z));
+}
+bool FiniteParameter(const Quaternionf& value)
+{
+    return ReportUnlessFinite(std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z) &&
+                              std::isfinite(value.w));
+}
 
 Collider::Collider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 

@@ -94,6 +94,13 @@ protected:
 
 void RegisterClass_Collider();
 
+// True when every component is finite; otherwise logs "Invalid parameter because it was infinity or nan."
+// and gives false. The collider and body setters that take numbers from scripts check them with these
+// before anything reaches the kit, and keep their previous values on a refusal.
+bool FiniteParameter(float value);
+bool FiniteParameter(const Vector3f& value);
+bool FiniteParameter(const Quaternionf& value);
+
 // In the header: the concrete colliders' transfers start with it.
 template <class TransferFunction>
 void Collider::Transfer(TransferFunction& transfer)
@@ -105,4 +112,3 @@ void Collider::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
     transfer.Align();
 }
-

@@ -347,6 +347,8 @@ void PhysicsManager::Reset()
 
 void PhysicsManager::SetGravity(const Vector3f& gravity)
 {
+    if (!FiniteParameter(gravity))
+        return;
     m_Gravity = gravity;
     if (GetMainScene() != nullptr)
         GetMainScene()->setGravity(ToNx(gravity));

@@ -110,7 +110,7 @@ void PrimitiveCollider::RepositionShape(int changeMask, bool refreshMass)
 
 void PrimitiveCollider::SetCenter(const Vector3f& center)
 {
-    if (center == m_Center)
+    if (!FiniteParameter(center) || center == m_Center)
         return;
     m_Center = center;
     if (m_Shape != nullptr)
@@ -162,7 +162,7 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::SetSize(const Vector3f& size)
 {
-    if (size == m_Size)
+    if (!FiniteParameter(size) || size == m_Size)
         return;
     m_Size = size;
     if (m_Shape == nullptr)
@@ -231,6 +231,8 @@ void SphereCollider::ScaleChanged()
 
 void SphereCollider::SetRadius(float radius)
 {
+    if (!FiniteParameter(radius))
+        return;
     m_Radius = radius;
     if (m_Shape == nullptr)
         return;
@@ -323,6 +325,8 @@ void CapsuleCollider::ScaleChanged()
 
 void CapsuleCollider::SetRadius(float radius)
 {
+    if (!FiniteParameter(radius))
+        return;
     m_Radius = radius;
     if (m_Shape == nullptr)
         return;
@@ -332,6 +336,8 @@ void CapsuleCollider::SetRadius(float radius)
 
 void CapsuleCollider::SetHeight(float height)
 {
+    if (!FiniteParameter(height))
+        return;
     m_Height = height;
     if (m_Shape == nullptr)
         return;
@@ -417,6 +423,8 @@ void RaycastCollider::ScaleChanged() { m_Shape->setHeight(GetScaledLength()); }
 
 void RaycastCollider::SetLength(float length)
 {
+    if (!FiniteParameter(length))
+        return;
     m_Length = length;
     if (m_Shape != nullptr)
         m_Shape->setHeight(GetScaledLength());

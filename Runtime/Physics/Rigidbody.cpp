@@ -195,6 +195,8 @@ void Rigidbody::UpdateMassDistribution()
 
 void Rigidbody::SetMass(float mass)
 {
+    if (!FiniteParameter(mass))
+        return;
     m_Mass = mass;
     if (m_Actor == nullptr)
         return;
@@ -208,6 +210,8 @@ float Rigidbody::GetMass() const { return m_Actor != nullptr ? m_Actor->getMass(
 
 void Rigidbody::SetDrag(float drag)
 {
+    if (!FiniteParameter(drag))
+        return;
     m_Drag = drag;
     if (m_Actor != nullptr)
         m_Actor->setLinearDamping(drag);
@@ -215,6 +219,8 @@ void Rigidbody::SetDrag(float drag)
 
 void Rigidbody::SetAngularDrag(float drag)
 {
+    if (!FiniteParameter(drag))
+        return;
     m_AngularDrag = drag;
     if (m_Actor != nullptr)
         m_Actor->setAngularDamping(drag);
@@ -292,7 +298,7 @@ Vector3f Rigidbody::GetVelocity() const
 }
 void Rigidbody::SetVelocity(const Vector3f& velocity)
 {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && FiniteParameter(velocity))
         m_Actor->setLinearVelocity(ToNx(velocity));
 }
 Vector3f Rigidbody::GetAngularVelocity() const
@@ -301,7 +307,7 @@ Vector3f Rigidbody::GetAngularVelocity() const
 }
 void Rigidbody::SetAngularVelocity(const Vector3f& velocity)
 {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && FiniteParameter(velocity))
         m_Actor->setAngularVelocity(ToNx(velocity));
 }
 bool Rigidbody::IsSleeping() const { return m_Actor != nullptr && m_Actor->isSleeping(); }
@@ -318,28 +324,28 @@ void Rigidbody::Sleep()
 
 void Rigidbody::AddForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC))
+    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC) && FiniteParameter(force))
         m_Actor->addForce(ToNx(force), static_cast<NxForceMode>(mode), true);
 }
 void Rigidbody::AddRelativeForce(const Vector3f& force, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC))
+    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC) && FiniteParameter(force))
         m_Actor->addLocalForce(ToNx(force), static_cast<NxForceMode>(mode), true);
 }
 void Rigidbody::AddTorque(const Vector3f& torque, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC))
+    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC) && FiniteParameter(torque))
         m_Actor->addTorque(ToNx(torque), static_cast<NxForceMode>(mode), true);
 }
 void Rigidbody::AddRelativeTorque(const Vector3f& torque, int mode)
 {
-    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC))
+    if (m_Actor != nullptr && !m_Actor->readBodyFlag(NX_BF_KINEMATIC) && FiniteParameter(torque))
         m_Actor->addLocalTorque(ToNx(torque), static_cast<NxForceMode>(mode), true);
 }
 
 void Rigidbody::SetPosition(const Vector3f& position)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !FiniteParameter(position))
         return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC))
     {
@@ -355,7 +361,7 @@ void Rigidbody::SetPosition(const Vector3f& position)
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !FiniteParameter(rotation))
         return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC))
     {
@@ -371,7 +377,7 @@ void Rigidbody::SetRotation(const Quaternionf& rotation)
 
 void Rigidbody::MovePosition(const Vector3f& position)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !FiniteParameter(position))
         return;
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC))
     {
@@ -384,7 +390,7 @@ void Rigidbody::MovePosition(const Vector3f& position)
 
 void Rigidbody::MoveRotation(const Quaternionf& rotation)
 {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !FiniteParameter(rotation))
         return;
     const NxMat33 matrix = NxMat33FromQuat(ToNx(rotation));
     if (m_Actor->readBodyFlag(NX_BF_KINEMATIC))

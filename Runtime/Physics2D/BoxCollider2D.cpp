@@ -53,6 +53,9 @@ void BoxCollider2D::Create(Rigidbody2D* ignoredRigidbody)
     const b2Vec2 corners[4] = {
         TransformPoint2D(m, Vector2f(cx - hx, cy - hy)), TransformPoint2D(m, Vector2f(cx + hx, cy - hy)),
         TransformPoint2D(m, Vector2f(cx + hx, cy + hy)), TransformPoint2D(m, Vector2f(cx - hx, cy + hy))};
+    for (const b2Vec2& corner : corners)
+        if (!IsUsableShapePoint(corner))
+            return;
     if (!IsValidPolygonForBox2D(corners, 4))
         return;
     b2PolygonShape shape;

@@ -42,8 +42,8 @@ void CircleCollider2D::Create(Rigidbody2D* ignoredRigidbody)
     b2CircleShape shape;
     shape.m_p = TransformPoint2D(m, m_Center);
     shape.m_radius = ClampValue2D(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), 0.0001f, 1000000.0f);
-    // A non-finite centre must not reach Box2D.
-    if (!std::isfinite(shape.m_p.x) || !std::isfinite(shape.m_p.y))
+    // A non-finite or far centre must not reach Box2D.
+    if (!IsUsableShapePoint(shape.m_p))
         return;
     b2FixtureDef def;
     def.shape = &shape;

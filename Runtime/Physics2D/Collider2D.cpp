@@ -119,7 +119,11 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body* body, const st
     if (body == nullptr || !IsGameObjectActive() || !GetEnabled())
         return;
     GetSurface(definition.friction, definition.restitution);
-    definition.density = 1.0f;
+    // The engine's density is 1 for every fixture. On a rigid body's kit body (dynamic or kinematic, which
+    // can turn dynamic) the body's mass rule applies it and the kit gets 0: the kit's own mass reset (on
+    // every fixture, type and fixed-rotation change) then leaves the inertia alone, so it never meets the
+    // non-positive inertia single precision gives a small shape far from the body origin.
+    definition.density = body->GetType() == b2_staticBody ? 1.0f : 0.0f;
     definition.isSensor = m_IsTrigger != 0;
     ApplyTuningToFixtureDef(definition);
     SetFixtureDefOwner(definition, this);
@@ -134,7 +138,7 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body* body, const st
     }
     else
         m_Shapes.push_back(body->CreateFixture(&definition));
-    // Box2D recomputed the mass from densities; a rigid body replaces that with its own rule.
+    // A rigid body gives its mass data by its own rule.
     if (body->GetType() == b2_dynamicBody)
         if (auto* rigidbody = static_cast<Rigidbody2D*>(GetBodyOwner(body)))
             rigidbody->ApplyMassRule();

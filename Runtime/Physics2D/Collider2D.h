@@ -3,6 +3,7 @@
 // destroys and makes them again. Main thread only.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +72,11 @@ protected:
     static b2Vec2 TransformPoint2D(const Matrix4x4f& m, const Vector2f& p)
     {
         return b2Vec2(m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]);
+    }
+    // A shape point the kit may take: finite and within 1e6 of the body origin (as polygon paths).
+    static bool IsUsableShapePoint(const b2Vec2& p)
+    {
+        return std::isfinite(p.x) && std::isfinite(p.y) && p.x * p.x + p.y * p.y <= 1e12f;
     }
 
 private:

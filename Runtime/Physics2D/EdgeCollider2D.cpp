@@ -31,8 +31,8 @@ void EdgeCollider2D::Create(Rigidbody2D* ignoredRigidbody)
     for (const Vector2f& p : m_Points)
     {
         const b2Vec2 v = TransformPoint2D(m, p);
-        // Non-finite points are dropped: they must not reach Box2D.
-        if (!std::isfinite(v.x) || !std::isfinite(v.y))
+        // Non-finite and far points are dropped: they must not reach Box2D.
+        if (!IsUsableShapePoint(v))
             continue;
         if (!kept.empty() && b2DistanceSquared(v, kept.back()) <= 5.025e-05f)
             continue;

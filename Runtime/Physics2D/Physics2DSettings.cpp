@@ -75,6 +75,9 @@ void Physics2DSettings::CheckConsistency()
                      &m_LinearSleepTolerance, &m_AngularSleepTolerance})
         *v = ClampValue2D(*v, 1e-4f, 1e6f);
     m_MinPenetrationForPenalty = ClampValue2D(m_MinPenetrationForPenalty, 1e-4f, 1.0f);
+    // A gravity that is not finite would reach every body: the default instead.
+    if (!std::isfinite(m_Gravity.x) || !std::isfinite(m_Gravity.y))
+        m_Gravity = Vector2f(0.0f, -9.81f);
     // A damaged file may hold a shorter matrix; the query reads 32 entries.
     if (m_LayerCollisionMatrix.size() < 32)
         m_LayerCollisionMatrix.resize(32, 0xFFFFFFFFu);
@@ -83,7 +86,7 @@ void Physics2DSettings::CheckConsistency()
 void Physics2DSettings::ApplyGravity()
 {
     b2World* world = GetPhysics2DWorld();
-    if (world == nullptr)
+    if (world == nullptr || !std::isfinite(m_Gravity.x) || !std::isfinite(m_Gravity.y))
         return;
     world->SetGravity(b2Vec2(m_Gravity.x, m_Gravity.y));
     if (m_Gravity.x == 0.0f && m_Gravity.y == 0.0f)

@@ -52,11 +52,14 @@ bool IsValidPolygonForBox2D(const b2Vec2* points, int count)
     }
     if (m < 3)
         return false;
+    // The area in coordinates relative to the first hull point, as the kit measures it: about the origin
+    // a small polygon far away would round to a wrong area.
+    const b2Vec2 origin = kept[hull[0]];
     float area = 0.0f;
     for (int i = 0; i < m; ++i)
     {
-        const b2Vec2& a = kept[hull[i]];
-        const b2Vec2& b = kept[hull[(i + 1) % m]];
+        const b2Vec2 a = kept[hull[i]] - origin;
+        const b2Vec2 b = kept[hull[(i + 1) % m]] - origin;
         if (b2DistanceSquared(a, b) <= 1.4210855e-14f)
             return false;
         area += (a.x * b.y - a.y * b.x) * 0.5f;

@@ -44,6 +44,9 @@ float FixedDeltaTime()
     return time != nullptr ? time->GetFixedDeltaTime() : 0.02f;
 }
 
+bool Finite(float v) { return std::isfinite(v); }
+bool Finite(const Vector2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 // The colliders whose fixtures are on the body, each once.
 std::vector<Collider2D*> CollidersOn(b2Body& body)
 {
@@ -68,6 +71,62 @@ std::vector<Joint2D*> JointsOn(b2Body& body)
     return joints;
 }
 } // namespace
+
+ShapeMass2D ShapeMassAtUnitDensity(const b2Shape& shape)
+{
+    ShapeMass2D m;
+    if (shape.GetType() == b2Shape::e_circle)
+    {
+        const auto& circle = static_cast<const b2CircleShape&>(shape);
+        const double r = circle.m_radius;
+        m.mass = b2_pi * r * r;
+        m.centreX = circle.m_p.x;
+        m.centreY = circle.m_p.y;
+        m.inertia = 0.5 * m.mass * r * r;
+    }
+    else if (shape.GetType() == b2Shape::e_polygon)
+    {
+        // Triangles fanned from the first vertex, in coordinates relative to it.
+        const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+        const double ox = polygon.m_vertices[0].x, oy = polygon.m_vertices[0].y;
+        double area = 0.0, firstX = 0.0, firstY = 0.0, second = 0.0;
+        for (int i = 1; i + 1 < polygon.m_count; ++i)
+        {
+            const double ax = polygon.m_vertices[i].x - ox, ay = polygon.m_vertices[i].y - oy;
+            const double bx = polygon.m_vertices[i + 1].x - ox, by = polygon.m_vertices[i + 1].y - oy;
+            const double cross = ax * by - ay * bx;
+            area += 0.5 * cross;
+            firstX += cross * (ax + bx) / 6.0;
+            firstY += cross * (ay + by) / 6.0;
+            second += cross * (ax * ax + ax * bx + bx * bx + ay * ay + ay * by + by * by) / 12.0;
+        }
+        if (area > 0.0)
+        {
+            const double gx = firstX / area, gy = firstY / area;
+            m.mass = area;
+            m.centreX = ox + gx;
+            m.centreY = oy + gy;
+            m.inertia = std::max(second - area * (gx * gx + gy * gy), 0.0);
+        }
+    }
+    // Edges and chains have no area: no mass.
+    if (!std::isfinite(m.mass) || !std::isfinite(m.centreX) || !std::isfinite(m.centreY) || !std::isfinite(m.inertia))
+        m = ShapeMass2D();
+    return m;
+}
+
+float KitInertiaAboutOrigin(float inertiaAboutCentre, float mass, const b2Vec2& centre)
+{
+    // The kit takes the inertia about the body origin and takes mass x |centre|^2 off again in single
+    // precision; a few units in the last place above that shift keep its result positive.
+    const float shift = mass * b2Dot(centre, centre);
+    float lowest = shift;
+    for (int i = 0; i < 4; ++i)
+        lowest = std::nextafter(lowest, INFINITY);
+    const float aboutOrigin = std::max(shift + inertiaAboutCentre, lowest);
+    // A centre too far for single precision: the body does not rotate.
+    return std::isfinite(aboutOrigin) ? aboutOrigin : 0.0f;
+}
 
 float ZAngleOf(const Quaternionf& q) { return 2.0f * std::atan2(q.z, q.w); }
 
@@ -183,6 +242,12 @@ void Rigidbody2D::CreateBody()
         m_WrittenPose.rotation = transform->GetRotation();
         def.position.Set(m_WrittenPose.position.x, m_WrittenPose.position.y);
         def.angle = ZAngleOf(m_WrittenPose.rotation);
+        // The kit refuses a body at a pose that is not finite; it starts at the origin instead.
+        if (!Finite(def.position.x) || !Finite(def.position.y) || !Finite(def.angle))
+        {
+            def.position.Set(0.0f, 0.0f);
+            def.angle = 0.0f;
+        }
     }
     def.linearDamping = m_LinearDrag;
     def.angularDamping = m_AngularDrag;
@@ -260,32 +325,43 @@ void Rigidbody2D::ApplyMassRule()
 {
     if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody)
         return;
-    float total = 0.0f;
-    b2Vec2 weighted(0.0f, 0.0f);
-    float inertiaAboutOrigin = 0.0f;
+    // In double: the inertia of a small shape far from the body origin is lost in single precision when
+    // taken about the origin and moved back to the centre of mass.
+    double total = 0.0, weightedX = 0.0, weightedY = 0.0;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
-        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
+        if (fixture->IsSensor())
             continue;
-        b2MassData data;
-        fixture->GetMassData(&data);
-        total += data.mass;
-        weighted += data.mass * data.center;
-        inertiaAboutOrigin += data.I;
+        const ShapeMass2D part = ShapeMassAtUnitDensity(*fixture->GetShape());
+        total += part.mass;
+        weightedX += part.mass * part.centreX;
+        weightedY += part.mass * part.centreY;
     }
-    b2Vec2 centre(0.0f, 0.0f);
-    if (total > 0.0f)
-        centre = (1.0f / total) * weighted;
-    else
-        total = 1.0f;
+    double centreX = 0.0, centreY = 0.0, inertia = 1.0;
+    if (total > 0.0 && std::isfinite(total))
+    {
+        centreX = weightedX / total;
+        centreY = weightedY / total;
+        double aboutCentre = 0.0;
+        for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            if (fixture->IsSensor())
+                continue;
+            const ShapeMass2D part = ShapeMassAtUnitDensity(*fixture->GetShape());
+            const double dx = part.centreX - centreX, dy = part.centreY - centreY;
+            aboutCentre += part.inertia + part.mass * (dx * dx + dy * dy);
+        }
+        // The fixtures' inertia about the centre of mass, scaled to the body's mass.
+        inertia = m_Mass / total * aboutCentre;
+    }
+    // No inertia so small that its reciprocal overflows.
+    const double smallest = 1e-12 * m_Mass;
+    if (!(inertia >= smallest) || !std::isfinite(inertia))
+        inertia = std::isfinite(inertia) ? smallest : 1.0;
     b2MassData result;
     result.mass = m_Mass;
-    result.center = centre;
-    // Box2D takes the inertia about the body origin and moves it to the centre itself.
-    float inertiaAboutCentre = 1.0f;
-    if (inertiaAboutOrigin > 0.0f)
-        inertiaAboutCentre = (m_Mass / total) * (inertiaAboutOrigin - total * b2Dot(centre, centre));
-    result.I = m_FixedAngle ? 0.0f : inertiaAboutCentre + m_Mass * b2Dot(centre, centre);
+    result.center.Set(static_cast<float>(centreX), static_cast<float>(centreY));
+    result.I = m_FixedAngle ? 0.0f : KitInertiaAboutOrigin(static_cast<float>(inertia), m_Mass, result.center);
     m_Body->SetMassData(&result);
 }
 
@@ -376,9 +452,10 @@ Vector2f Rigidbody2D::GetVelocity() const
     return Vector2f(v.x, v.y);
 }
 
+// Velocities, forces and angles that are not finite are ignored: they must not reach the kit.
 void Rigidbody2D::SetVelocity(const Vector2f& velocity)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Finite(velocity))
         return;
     const b2Vec2 v(velocity.x, velocity.y);
     m_Body->SetLinearVelocity(v);
@@ -396,6 +473,8 @@ float Rigidbody2D::GetAngularVelocity() const
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
 {
     const float radians = degreesPerSecond / kRadiansToDegrees;
+    if (!Finite(radians))
+        return;
     if (m_RotationMovePending)
     {
         m_SavedAngularVelocity = radians;
@@ -410,14 +489,17 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond)
 
 void Rigidbody2D::AddForce(const Vector2f& force)
 {
-    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !m_Body->IsAwake())
+    if (m_Body == nullptr || m_Body->GetType() != b2_dynamicBody || !m_Body->IsAwake() || !Finite(force))
         return;
     m_Body->ApplyForceToCenter(b2Vec2(force.x, force.y), false);
 }
 
 void Rigidbody2D::ApplyRootMotion(RootMotionData& record)
 {
-    if (m_Body == nullptr || record.consumed != 0)
+    // A damaged clip's motion that is not finite moves nothing.
+    if (m_Body == nullptr || record.consumed != 0 || !Finite(record.deltaPosition.x) ||
+        !Finite(record.deltaPosition.y) || !Finite(record.deltaPosition.z) || !Finite(record.gravityWeight) ||
+        !Finite(ZAngleOf(record.targetRotation)))
         return;
     const float angle = ZAngleOf(record.targetRotation);
     if (m_Body->GetType() == b2_kinematicBody)
@@ -457,7 +539,7 @@ void Rigidbody2D::ApplyRootMotion(RootMotionData& record)
 
 void Rigidbody2D::MoveRotation(float angle)
 {
-    if (m_Body == nullptr)
+    if (m_Body == nullptr || !Finite(angle))
         return;
     const float difference = angle - m_Body->GetAngle();
     const float delta = std::atan2(std::sin(difference), std::cos(difference));
@@ -549,7 +631,8 @@ void Rigidbody2D::TransformChanged(int mask)
     m_WrittenPose.rotation = q;
     const b2Vec2 target = positionBit ? b2Vec2(p.x, p.y) : m_Body->GetPosition();
     const float angle = rotationBit ? ZAngleOf(q) : m_Body->GetAngle();
-    if (rotationBit || moved)
+    // A pose that is not finite leaves the body where it is.
+    if ((rotationBit || moved) && Finite(target.x) && Finite(target.y) && Finite(angle))
     {
         m_Body->SetTransform(target, angle);
         WakeBody(*m_Body);

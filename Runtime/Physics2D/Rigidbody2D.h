@@ -161,6 +161,19 @@ private:
 // GameObject first, then on each ancestor, nearest first. With requireBody only one that has a body.
 Rigidbody2D* FindRigidbody2DInParents(GameObject& gameObject, const Rigidbody2D* ignored, bool requireBody = false);
 
+// A shape's mass properties at density 1 in body coordinates: mass (its area), centroid and rotational
+// inertia about the centroid. Edges, chains, degenerate and non-finite shapes give all zeros.
+struct ShapeMass2D
+{
+    double mass = 0.0, centreX = 0.0, centreY = 0.0, inertia = 0.0;
+};
+ShapeMass2D ShapeMassAtUnitDensity(const b2Shape& shape);
+
+// The inertia to hand the kit (which wants it about the body origin) for an inertia about the centre of
+// mass: always above mass x |centre|^2 in single precision, so the kit's own subtraction stays positive;
+// 0 (no rotation) when the centre is too far for single precision.
+float KitInertiaAboutOrigin(float inertiaAboutCentre, float mass, const b2Vec2& centre);
+
 // The angle about z of a rotation: 2 atan2(z, w).
 float ZAngleOf(const Quaternionf& q);
 

@@ -1,6 +1,7 @@
 // Natives of the audio internal calls: the clip's facts, the listener's master volume and the audio
 // source's members. Each unwraps its receiver (a null or destroyed one raises NullReferenceException)
 // and calls the native clip, manager or source. Main thread.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -95,13 +96,15 @@ void VornaEngine_AudioSource_set_time_Single(VornaEngine_AudioSource_t* self, fl
 {
     Source(self).SetTime(value_);
 }
+// A script's sample position is an int32: negative positions start at the beginning, and a position past
+// the int32 range reads as its largest value.
 int32_t VornaEngine_AudioSource_get_timeSamples(VornaEngine_AudioSource_t* self)
 {
-    return static_cast<int32_t>(Source(self).GetTimeSamples());
+    return static_cast<int32_t>(std::min<unsigned>(Source(self).GetTimeSamples(), INT32_MAX));
 }
 void VornaEngine_AudioSource_set_timeSamples_Int32(VornaEngine_AudioSource_t* self, int32_t value_)
 {
-    Source(self).SetTimeSamples(static_cast<unsigned>(value_));
+    Source(self).SetTimeSamples(value_ < 0 ? 0u : static_cast<unsigned>(value_));
 }
 VornaEngine_AudioClip_t* VornaEngine_AudioSource_get_clip(VornaEngine_AudioSource_t* self)
 {

@@ -33,9 +33,9 @@ int32_t VornaEngine_LayerMask_GetMask_StringArray(ManagedArray* layerNames_, con
         auto* name = *static_cast<ManagedString**>(
             zentu::vm::ZentuArrayGetElementAddress(layerNames_, sizeof(ManagedString*), static_cast<int32_t>(i)));
         int32_t layer = Call_VornaEngine_LayerMask_NameToLayer_String(name);
-        // -1 (no such layer) sets bit 31: the shift count is taken modulo 32.
-        if (layer != 0)
-            mask |= Shl(1, layer & 31);
+        // Layer 0 is a layer like the others; a name that no layer has (-1) adds nothing.
+        if (layer >= 0 && layer < 32)
+            mask |= Shl(1, layer);
     }
     return mask;
 }

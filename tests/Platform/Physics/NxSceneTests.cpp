@@ -191,6 +191,112 @@ TEST_F(NxSceneTest, InvalidShapeDescriptorsAreRefused)
     EXPECT_EQ(body->getNbShapes(), 1u);
 }
 
+// Every setter that takes a number ignores one that is not finite (and a size the descriptor check refuses):
+// after a step the body is where gravity alone puts it, and its shapes keep their sizes.
+TEST_F(NxSceneTest, SettersIgnoreValuesThatAreNotFinite)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    const NxVec3 bad[] = {NxVec3{nan, 0, 0}, NxVec3{0, inf, 0}, NxVec3{0, 0, -inf}};
+    struct Case
+    {
+        const char* name;
+        void (*apply)(NxActor& body, NxShape& box, NxShape& ball, NxShape& pill, const NxVec3& bad);
+    };
+    const Case cases[] = {
+        {"setGlobalPose",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) {
+             b.setGlobalPose(NxMat34{NxMat33FromQuat(NxQuat{0, 0, 0, 1}), v});
+         }},
+        {"setGlobalPosition",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setGlobalPosition(v); }},
+        {"setGlobalOrientationQuat",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) {
+             b.setGlobalOrientationQuat(NxQuat{v.x, v.y, v.z, 1});
+         }},
+        {"setLinearVelocity",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setLinearVelocity(v); }},
+        {"setAngularVelocity",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setAngularVelocity(v); }},
+        {"addForce", [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.addForce(v, NX_FORCE, true); }},
+        {"addForce velocity change",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.addForce(v, NX_VELOCITY_CHANGE, true); }},
+        {"addForce smooth impulse",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.addForce(v, NX_SMOOTH_IMPULSE, true); }},
+        {"addTorque",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.addTorque(v, NX_IMPULSE, true); }},
+        {"addLocalForce",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.addLocalForce(v, NX_ACCELERATION, true); }},
+        {"setMass", [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setMass(v.x + v.y + v.z); }},
+        {"setMassSpaceInertiaTensor",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setMassSpaceInertiaTensor(v); }},
+        {"setCMassOffsetLocalPosition",
+         [](NxActor& b, NxShape&, NxShape&, NxShape&, const NxVec3& v) { b.setCMassOffsetLocalPosition(v); }},
+        {"setDimensions", [](NxActor&, NxShape& box, NxShape&, NxShape&, const NxVec3& v) { box.setDimensions(v); }},
+        {"setDimensions negative",
+         [](NxActor&, NxShape& box, NxShape&, NxShape&, const NxVec3&) {
+             box.setDimensions(NxVec3{-1, 1, 1});
+         }},
+        {"sphere setRadius",
+         [](NxActor&, NxShape&, NxShape& ball, NxShape&, const NxVec3& v) { ball.setRadius(v.x + v.y + v.z); }},
+        {"capsule setRadius",
+         [](NxActor&, NxShape&, NxShape&, NxShape& pill, const NxVec3& v) { pill.setRadius(v.x + v.y + v.z); }},
+        {"capsule setHeight",
+         [](NxActor&, NxShape&, NxShape&, NxShape& pill, const NxVec3& v) { pill.setHeight(v.x + v.y + v.z); }},
+        {"setLocalPose", [](NxActor&, NxShape& box, NxShape&, NxShape&, const NxVec3& v)
+         { box.setLocalPose(NxMat34{NxMat33FromQuat(NxQuat{0, 0, 0, 1}), v}); }},
+        {"setGlobalPose of a shape", [](NxActor&, NxShape&, NxShape& ball, NxShape&, const NxVec3& v)
+         { ball.setGlobalPose(NxMat34{NxMat33FromQuat(NxQuat{0, 0, 0, 1}), v}); }},
+    };
+    for (const Case& c : cases)
+        for (const NxVec3& value : bad)
+        {
+            NxActor* body = Box(NxVec3{0, 10, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+            NxSphereShapeDesc sphere;
+            sphere.radius = 0.25f;
+            sphere.localPose.t = NxVec3{1, 0, 0};
+            NxCapsuleShapeDesc capsule;
+            capsule.radius = 0.25f;
+            capsule.height = 0.5f;
+            capsule.localPose.t = NxVec3{-1, 0, 0};
+            NxShape* ball = body->createShape(sphere);
+            NxShape* pill = body->createShape(capsule);
+            ASSERT_NE(ball, nullptr);
+            ASSERT_NE(pill, nullptr);
+            NxShape* box = body->getShapes()[0];
+            c.apply(*body, *box, *ball, *pill, value);
+            Step(1);
+            const NxMat34 pose = body->getGlobalPose();
+            // One step of gravity from rest at y = 10, nothing else.
+            EXPECT_NEAR(pose.t.x, 0.0f, 1e-5f) << c.name;
+            EXPECT_NEAR(pose.t.y, 10.0f - 9.81f * kStep * kStep, 1e-4f) << c.name;
+            EXPECT_NEAR(pose.t.z, 0.0f, 1e-5f) << c.name;
+            for (const auto& row : pose.M.m)
+                for (float entry : row)
+                    EXPECT_TRUE(std::isfinite(entry)) << c.name;
+            EXPECT_NEAR(body->getAngularVelocity().x, 0.0f, 1e-6f) << c.name;
+            EXPECT_FLOAT_EQ(body->getMass(), 1.0f) << c.name;
+            EXPECT_FLOAT_EQ(static_cast<const NxBoxShapeDesc&>(box->desc()).dimensions.x, 0.5f) << c.name;
+            EXPECT_FLOAT_EQ(static_cast<const NxSphereShapeDesc&>(ball->desc()).radius, 0.25f) << c.name;
+            EXPECT_FLOAT_EQ(static_cast<const NxCapsuleShapeDesc&>(pill->desc()).radius, 0.25f) << c.name;
+            EXPECT_FLOAT_EQ(static_cast<const NxCapsuleShapeDesc&>(pill->desc()).height, 0.5f) << c.name;
+            EXPECT_FLOAT_EQ(box->desc().localPose.t.x, 0.0f) << c.name;
+            EXPECT_FLOAT_EQ(ball->desc().localPose.t.x, 1.0f) << c.name;
+            scene->releaseActor(*body);
+        }
+}
+
+// Shapes too large for a float volume give no mass distribution: the body keeps the one it had.
+TEST_F(NxSceneTest, MassFromShapesTooLargeForAFloatKeepsTheOldMass)
+{
+    NxActor* body = Box(NxVec3{0, 10, 0}, NxVec3{3e37f, 3e37f, 3e37f});
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->updateMassFromShapes(0, 2));
+    EXPECT_FLOAT_EQ(body->getMass(), 1.0f);
+    EXPECT_FLOAT_EQ(body->getCMassLocalPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(body->getGlobalPosition().y, 10.0f);
+}
+
 struct CombineCase
 {
     float a;

@@ -189,3 +189,14 @@ void PhysicsTest::FixedSteps(int count)
     for (int i = 0; i < count; ++i)
         manager->FixedUpdate();
 }
+
+void PhysicsTest::ExpectOneStepOfFreeFall(GameObject& gameObject, const std::string& label)
+{
+    Vector3f position;
+    Quaternionf rotation;
+    gameObject.GetTransform().GetPositionAndRotation(position, rotation);
+    EXPECT_NEAR(position.x, 0.0f, 1e-4f) << label;
+    EXPECT_NEAR(position.y, 10.0f - 9.81f * 0.02f * 0.02f, 1e-4f) << label;
+    EXPECT_NEAR(position.z, 0.0f, 1e-4f) << label;
+    EXPECT_NEAR(rotation.w, 1.0f, 1e-6f) << label;
+}

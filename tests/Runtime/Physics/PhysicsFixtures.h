@@ -63,6 +63,9 @@ protected:
     // A static floor whose top face is at y = 0.
     GameObject* MakeFloor(uint32_t layer = 0);
     void FixedSteps(int count);
+    // After one fixed step from rest at (0, 10, 0) with nothing but gravity: the Transform one step lower,
+    // not turned.
+    static void ExpectOneStepOfFreeFall(GameObject& gameObject, const std::string& label);
 
     PhysicsManager* manager = nullptr;
     std::vector<GameObject*> objects;

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 
 namespace
 {
@@ -260,6 +261,57 @@ TEST_F(PhysicsTest, RigidbodyFieldsAreCheckedAndConstraintsWakeWhenFreed)
     EXPECT_TRUE(body->IsSleeping());
 }
 
+// Forces, poses, velocities, mass and drag that are not finite are refused with the message and never reach
+// the kit: after a step the body is where one step of gravity puts it. A gravity that is not finite is
+// refused too.
+TEST_F(PhysicsTest, NonFiniteBodyValuesAreRefusedAndTheBodyStaysFinite)
+{
+    const std::string message = LogCapture::FormatEntry("Invalid parameter because it was infinity or nan.");
+    struct Case
+    {
+        const char* name;
+        void (*apply)(Rigidbody&, PhysicsManager&, float bad);
+    };
+    const Case cases[] = {
+        {"AddForce", [](Rigidbody& b, PhysicsManager&, float v) { b.AddForce(Vector3f(v, 0.0f, 0.0f), 0); }},
+        {"AddForce impulse", [](Rigidbody& b, PhysicsManager&, float v) { b.AddForce(Vector3f(0.0f, v, 0.0f), 1); }},
+        {"AddRelativeForce",
+         [](Rigidbody& b, PhysicsManager&, float v) { b.AddRelativeForce(Vector3f(0.0f, 0.0f, v), 2); }},
+        {"AddTorque", [](Rigidbody& b, PhysicsManager&, float v) { b.AddTorque(Vector3f(v, 0.0f, 0.0f), 1); }},
+        {"AddRelativeTorque",
+         [](Rigidbody& b, PhysicsManager&, float v) { b.AddRelativeTorque(Vector3f(0.0f, v, 0.0f), 0); }},
+        {"SetVelocity", [](Rigidbody& b, PhysicsManager&, float v) { b.SetVelocity(Vector3f(v, 0.0f, 0.0f)); }},
+        {"SetAngularVelocity",
+         [](Rigidbody& b, PhysicsManager&, float v) { b.SetAngularVelocity(Vector3f(0.0f, 0.0f, v)); }},
+        {"SetPosition", [](Rigidbody& b, PhysicsManager&, float v) { b.SetPosition(Vector3f(0.0f, v, 0.0f)); }},
+        {"SetRotation",
+         [](Rigidbody& b, PhysicsManager&, float v) { b.SetRotation(Quaternionf(v, 0.0f, 0.0f, 1.0f)); }},
+        {"MovePosition", [](Rigidbody& b, PhysicsManager&, float v) { b.MovePosition(Vector3f(v, 0.0f, 0.0f)); }},
+        {"MoveRotation",
+         [](Rigidbody& b, PhysicsManager&, float v) { b.MoveRotation(Quaternionf(0.0f, 0.0f, 0.0f, v)); }},
+        {"SetMass", [](Rigidbody& b, PhysicsManager&, float v) { b.SetMass(v); }},
+        {"SetDrag", [](Rigidbody& b, PhysicsManager&, float v) { b.SetDrag(v); }},
+        {"SetAngularDrag", [](Rigidbody& b, PhysicsManager&, float v) { b.SetAngularDrag(v); }},
+        {"SetGravity", [](Rigidbody&, PhysicsManager& m, float v) { m.SetGravity(Vector3f(0.0f, v, 0.0f)); }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {NAN, INFINITY, -INFINITY})
+        {
+            GameObject* object = MakeObject("Body", Vector3f(0.0f, 10.0f, 0.0f));
+            AddBox(object, Vector3f(1.0f, 1.0f, 1.0f));
+            Rigidbody* body = AddBody(object);
+            LogCapture capture;
+            c.apply(*body, *manager, bad);
+            EXPECT_EQ(capture.Text(), message) << c.name << " " << bad;
+            EXPECT_FLOAT_EQ(body->GetMass(), 1.0f) << c.name;
+            FixedSteps(1);
+            ExpectOneStepOfFreeFall(*object, std::string(c.name) + " " + std::to_string(bad));
+            EXPECT_NEAR(body->GetAngularVelocity().x, 0.0f, 1e-6f) << c.name << " " << bad;
+            DestroyObjectImmediate(object, true);
+            objects.pop_back();
+        }
+}
+
 // Without a solid shape the body keeps m_Mass, inertia (1, 1, 1) and a centred mass.
 TEST_F(PhysicsTest, TriggerOnlyBodyKeepsItsMassAndInertia)
 {
@@ -327,8 +379,20 @@ TEST_F(PhysicsTest, DisabledColliderHasNoShapeAndReportsItsTransformPosition)
 TEST_F(PhysicsTest, IllegalSizeAndNonFinitePoseAreReported)
 {
     GameObject* wall = MakeObject("Wall", Vector3f(0.0f, 0.0f, 0.0f));
+    // A NaN size read from the file (the setter refuses one) makes the kit refuse the shape.
+    auto* stored = static_cast<BoxCollider*>(CreateResetObject(BoxCollider::kClassID));
+    stored->SetSize(Vector3f(3.0f, 1.0f, 1.0f));
+    std::vector<uint8_t> bytes = WriteObjectBytes(*stored);
+    DestroyObjectImmediate(stored, true);
+    const float three = 3.0f, nan = NAN;
+    size_t sizeAt = 0;
+    while (sizeAt + 4 <= bytes.size() && std::memcmp(&bytes[sizeAt], &three, 4) != 0)
+        ++sizeAt;
+    ASSERT_LT(sizeAt + 4, bytes.size());
+    std::memcpy(&bytes[sizeAt], &nan, 4);
     LogCapture capture;
-    BoxCollider* box = AddBox(wall, Vector3f(NAN, 1.0f, 1.0f));
+    BoxCollider* box = AddComponent<BoxCollider>(wall, [&](BoxCollider& b) { ReadObjectBytes(b, bytes); });
+    ASSERT_TRUE(std::isnan(box->GetSize().x));
     EXPECT_EQ(box->GetShape(), nullptr);
     EXPECT_EQ(capture.Text(),
               LogCapture::FormatEntry(

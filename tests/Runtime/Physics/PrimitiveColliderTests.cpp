@@ -5,6 +5,7 @@
 
 #include "PhysicsFixtures.h"
 #include "Platform/Physics/NxPhysics.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Physics/PhysicsQueries.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -256,4 +257,64 @@ TEST_F(PhysicsTest, ZeroAndNegativeBoxSizesMakeAShape)
         EXPECT_FLOAT_EQ(BoxDesc(*box).dimensions.x, std::fabs(size.x) * 0.5f);
     }
     EXPECT_EQ(capture.Text(), "");
+}
+
+// A size, radius, height, length or centre that is not finite is refused with the message, the stored
+// value stays, and the body carrying the shapes falls one step of gravity with a finite Transform.
+TEST_F(PhysicsTest, NonFiniteColliderValuesAreRefusedAndTheBodyStaysFinite)
+{
+    const std::string message = LogCapture::FormatEntry("Invalid parameter because it was infinity or nan.");
+    struct Colliders
+    {
+        BoxCollider* box;
+        SphereCollider* sphere;
+        CapsuleCollider* capsule;
+        RaycastCollider* ray;
+    };
+    struct Case
+    {
+        const char* name;
+        void (*apply)(Colliders&, float bad);
+    };
+    const Case cases[] = {
+        {"box size x", [](Colliders& c, float v) { c.box->SetSize(Vector3f(v, 1.0f, 1.0f)); }},
+        {"box size z", [](Colliders& c, float v) { c.box->SetSize(Vector3f(1.0f, 1.0f, v)); }},
+        {"box centre", [](Colliders& c, float v) { c.box->SetCenter(Vector3f(0.0f, v, 0.0f)); }},
+        {"sphere radius", [](Colliders& c, float v) { c.sphere->SetRadius(v); }},
+        {"sphere centre", [](Colliders& c, float v) { c.sphere->SetCenter(Vector3f(v, 0.0f, 0.0f)); }},
+        {"capsule radius", [](Colliders& c, float v) { c.capsule->SetRadius(v); }},
+        {"capsule height", [](Colliders& c, float v) { c.capsule->SetHeight(v); }},
+        {"capsule centre", [](Colliders& c, float v) { c.capsule->SetCenter(Vector3f(0.0f, 0.0f, v)); }},
+        {"ray length", [](Colliders& c, float v) { c.ray->SetLength(v); }},
+        {"ray centre", [](Colliders& c, float v) { c.ray->SetCenter(Vector3f(v, v, v)); }},
+    };
+    for (const Case& c : cases)
+        for (float bad : {NAN, INFINITY, -INFINITY})
+        {
+            GameObject* object = MakeObject("Body", Vector3f(0.0f, 10.0f, 0.0f));
+            Colliders colliders{AddBox(object, Vector3f(1.0f, 1.0f, 1.0f)),
+                                AddComponent<SphereCollider>(object, [](SphereCollider& s)
+                                                             { s.SetCenter(Vector3f(1.0f, 0.0f, 0.0f)); }),
+                                AddComponent<CapsuleCollider>(object), AddComponent<RaycastCollider>(object)};
+            AddBody(object);
+            LogCapture capture;
+            c.apply(colliders, bad);
+            EXPECT_EQ(capture.Text(), message) << c.name << " " << bad;
+            EXPECT_EQ(colliders.box->GetSize(), Vector3f(1.0f, 1.0f, 1.0f)) << c.name;
+            EXPECT_EQ(colliders.box->GetCenter(), Vector3f(0.0f, 0.0f, 0.0f)) << c.name;
+            EXPECT_FLOAT_EQ(BoxDesc(*colliders.box).dimensions.x, 0.5f) << c.name;
+            EXPECT_EQ(colliders.sphere->GetRadius(), 0.5f) << c.name;
+            EXPECT_EQ(colliders.sphere->GetCenter(), Vector3f(1.0f, 0.0f, 0.0f)) << c.name;
+            EXPECT_FLOAT_EQ(SphereDesc(*colliders.sphere).radius, 0.5f) << c.name;
+            EXPECT_EQ(colliders.capsule->GetRadius(), 0.5f) << c.name;
+            EXPECT_EQ(colliders.capsule->GetHeight(), 1.0f) << c.name;
+            EXPECT_EQ(colliders.capsule->GetCenter(), Vector3f(0.0f, 0.0f, 0.0f)) << c.name;
+            EXPECT_EQ(colliders.ray->GetLength(), 1.0f) << c.name;
+            EXPECT_EQ(colliders.ray->GetCenter(), Vector3f(0.0f, 0.0f, 0.0f)) << c.name;
+
+            FixedSteps(1);
+            ExpectOneStepOfFreeFall(*object, std::string(c.name) + " " + std::to_string(bad));
+            DestroyObjectImmediate(object, true);
+            objects.pop_back();
+        }
 }

@@ -73,8 +73,11 @@ TEST_F(EngineScriptTest, LayerMasksFromNames)
                 array, sizeof(void*), i++)) = zentu::vm::ZentuStringNewFromCString(text);
         return array;
     };
-    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"Default"})), 0);
-    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"No Such Layer"})), INT32_MIN);
+    // Layer 0 counts like any other; a name that no layer has adds no bit.
+    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"Default"})), 1);
+    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"No Such Layer"})), 0);
+    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"Default", "No Such Layer", "UI"})), 1 | 32);
+    EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({})), 0);
     EXPECT_EQ(Call_VornaEngine_LayerMask_GetMask_StringArray(names({"Water", "UI", "TransparentFX"})), 16 | 32 | 2);
     EXPECT_EQ(
         Raised([] { Call_VornaEngine_LayerMask_GetMask_StringArray(nullptr); }).rfind("NullReferenceException", 0), 0u);

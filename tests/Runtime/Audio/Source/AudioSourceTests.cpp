@@ -362,6 +362,47 @@ TEST_F(AudioSourceTest, ConsistencyAndPitch)
     EXPECT_EQ(source->GetTimeSamples(), 0u);
 }
 
+// Seeking a playing channel by time and by samples; a negative or NaN time starts at the beginning (the ramp
+// clip's output is the position the channel reads).
+TEST_F(AudioSourceTest, TimeAndSampleSeekingOnAPlayingChannel)
+{
+    AudioSource* source = Source(Vector3f(0.0f, 0.0f, 0.5f), RampClip());
+    source->Play(0.0);
+    manager->Update();
+    Mix(100);
+    struct Case
+    {
+        const char* what;
+        void (*seek)(AudioSource&);
+        unsigned position;
+    };
+    const Case cases[] = {
+        {"time 0.125", [](AudioSource& a) { a.SetTime(0.125f); }, 6000},
+        {"samples 25000", [](AudioSource& a) { a.SetTimeSamples(25000); }, 25000},
+        {"time -0.5", [](AudioSource& a) { a.SetTime(-0.5f); }, 0},
+        {"time -infinity", [](AudioSource& a) { a.SetTime(-INFINITY); }, 0},
+        {"time NaN", [](AudioSource& a) { a.SetTime(std::nanf("")); }, 0},
+    };
+    for (const Case& c : cases)
+    {
+        source->SetTimeSamples(20000);
+        c.seek(*source);
+        EXPECT_EQ(source->GetTimeSamples(), c.position) << c.what;
+        EXPECT_NEAR(source->GetTime(), float(c.position) / 48000.0f, 1e-3f) << c.what;
+        EXPECT_NEAR(Mix(1)[0], float(c.position) * kRamp, 1.5f * kRamp) << c.what;
+    }
+    // Stopped: the stored position takes the clamp, and the next play starts from it.
+    source->Stop(true);
+    source->SetTime(-2.0f);
+    EXPECT_EQ(source->GetTimeSamples(), 0u);
+    EXPECT_EQ(source->GetTime(), 0.0f);
+    source->SetTime(0.25f);
+    EXPECT_EQ(source->GetTimeSamples(), 12000u);
+    source->Play(0.0);
+    manager->Update();
+    EXPECT_NEAR(Mix(1)[0], 12000.0f * kRamp, 1.5f * kRamp);
+}
+
 // A start scheduled at audio time 0.25 s is frame 12000; a manager pause of 1000 frames moves it to 13000.
 TEST_F(AudioSourceTest, ScheduledStartMovesByThePausedSpan)
 {

@@ -107,6 +107,14 @@ protected:
     }
     // Full-scale halves: every sample 0.5.
     AudioClip* ConstantClip() { return Clip(std::vector<int16_t>(96000, 16384)); }
+    // 40000 samples 0, 1, 2, ...: the output tells the sample position the channel reads.
+    AudioClip* RampClip()
+    {
+        std::vector<int16_t> ramp(40000);
+        for (size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = int16_t(i);
+        return Clip(ramp);
+    }
     // Half a metre in front of the listener: heard at full gain on both channels.
     AudioSource& Source(AudioClip* clip)
     {
@@ -341,10 +349,7 @@ TEST_F(AudioScriptTest, PlayScheduledStartsAtAnAbsoluteTime)
 // Pause holds the channel; Play resumes it from where it stopped, and a second cycle does the same.
 TEST_F(AudioScriptTest, PauseAndResumeFromAScript)
 {
-    std::vector<int16_t> ramp(40000);
-    for (size_t i = 0; i < ramp.size(); ++i)
-        ramp[i] = int16_t(i);
-    AudioSource& source = Source(Clip(ramp));
+    AudioSource& source = Source(RampClip());
     ScriptSource* s = Script(source);
     Call_VornaEngine_AudioSource_Play(s);
     m_Audio->Update();
@@ -360,6 +365,51 @@ TEST_F(AudioScriptTest, PauseAndResumeFromAScript)
         // The ramp's value is the sample position it has reached (at the listener's volume).
         EXPECT_NEAR(Mix(1)[0] * 32768.0f / kListenerVolume, 1000.0f * cycle + (cycle - 1), 2.0f) << cycle;
     }
+}
+
+// Seeking a playing channel from a script: time and timeSamples move the channel (the ramp's value is the
+// position it reads); a negative time or sample position starts at the beginning instead of wrapping.
+TEST_F(AudioScriptTest, TimeAndSampleSeekingOnAPlayingChannel)
+{
+    AudioSource& source = Source(RampClip());
+    ScriptSource* s = Script(source);
+    Call_VornaEngine_AudioSource_Play(s);
+    m_Audio->Update();
+    Mix(100);
+    const auto heard = [&] { return Mix(1)[0] * 32768.0f / kListenerVolume; };
+    struct Case
+    {
+        const char* what;
+        void (*seek)(ScriptSource*);
+        float position; // the sample the next output frame reads
+    };
+    const Case cases[] = {
+        {"time 0.25", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_time_Single(x, 0.25f); }, 12000.0f},
+        {"timeSamples 30000", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_timeSamples_Int32(x, 30000); },
+         30000.0f},
+        {"time -1", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_time_Single(x, -1.0f); }, 0.0f},
+        {"timeSamples 5000", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_timeSamples_Int32(x, 5000); },
+         5000.0f},
+        {"timeSamples -5", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_timeSamples_Int32(x, -5); }, 0.0f},
+        {"time NaN", [](ScriptSource* x) { Call_VornaEngine_AudioSource_set_time_Single(x, std::nanf("")); }, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Call_VornaEngine_AudioSource_set_timeSamples_Int32(s, 20000);
+        c.seek(s);
+        EXPECT_EQ(Call_VornaEngine_AudioSource_get_timeSamples(s), int32_t(c.position)) << c.what;
+        EXPECT_NEAR(Call_VornaEngine_AudioSource_get_time(s), c.position / 48000.0f, 1e-3f) << c.what;
+        EXPECT_NEAR(heard(), c.position, 2.0f) << c.what;
+        EXPECT_TRUE(Call_VornaEngine_AudioSource_get_isPlaying(s)) << c.what;
+    }
+    // Without a channel the stored position takes the same clamp, and the next play starts there.
+    Call_VornaEngine_AudioSource_Stop(s);
+    Call_VornaEngine_AudioSource_set_timeSamples_Int32(s, -40);
+    EXPECT_EQ(Call_VornaEngine_AudioSource_get_timeSamples(s), 0);
+    EXPECT_EQ(source.GetTimeSamples(), 0u);
+    Call_VornaEngine_AudioSource_set_time_Single(s, -3.0f);
+    EXPECT_EQ(source.GetTimeSamples(), 0u);
+    EXPECT_EQ(Call_VornaEngine_AudioSource_get_time(s), 0.0f);
 }
 
 // One-shots overlap the main channel: PlayOneShot(clip) is the scale 1 form. A null or destroyed clip

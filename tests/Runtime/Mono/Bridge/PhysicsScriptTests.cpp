@@ -15,6 +15,7 @@
 #include "Runtime/Physics/PrimitiveColliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -326,6 +327,37 @@ TEST_F(PhysicsScriptTest, RigidbodyMembersReachTheNativeBody)
     EXPECT_NEAR(body.GetPosition().z, 3.0f, 1e-4f);
     Call_VornaEngine_Rigidbody_WakeUp(script);
     EXPECT_EQ(Kind(Raised([&] { Call_VornaEngine_Rigidbody_WakeUp(nullptr); })), "NullReferenceException");
+}
+
+// Sizes, centres, forces and moves that are not finite are refused with the message: the body keeps falling
+// by gravity alone and its Transform stays finite.
+TEST_F(PhysicsScriptTest, NonFiniteValuesFromAScriptNeverReachTheKit)
+{
+    GameObject& ball = Place("Ball", Vector3f(0.0f, 10.0f, 0.0f));
+    BoxCollider& box = AddBox(ball, Vector3f(1.0f, 1.0f, 1.0f));
+    Rigidbody& body = AddBody(ball);
+    auto* boxScript = reinterpret_cast<VornaEngine_BoxCollider_t*>(Wrap(&box));
+    auto* bodyScript = reinterpret_cast<VornaEngine_Rigidbody_t*>(Wrap(&body));
+    const float nan = std::nanf(""), inf = INFINITY;
+    LogCapture capture;
+    Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(boxScript, Vector3{nan, 1.0f, 1.0f});
+    Call_VornaEngine_BoxCollider_set_size_VornaEngine_Vector3(boxScript, Vector3{1.0f, inf, 1.0f});
+    Call_VornaEngine_BoxCollider_set_center_VornaEngine_Vector3(boxScript, Vector3{0.0f, 0.0f, -inf});
+    Call_VornaEngine_Rigidbody_AddForce_VornaEngine_Vector3_VornaEngine_ForceMode(bodyScript, Vector3{nan, 0.0f, 0.0f},
+                                                                                  1);
+    Call_VornaEngine_Rigidbody_MovePosition_VornaEngine_Vector3(bodyScript, Vector3{0.0f, inf, 0.0f});
+    Call_VornaEngine_Rigidbody_MoveRotation_VornaEngine_Quaternion(bodyScript,
+                                                                   VornaEngine_Quaternion_t{0.0f, nan, 0.0f, 1.0f});
+    EXPECT_EQ(capture.Count("Invalid parameter because it was infinity or nan."), 6);
+    EXPECT_EQ(box.GetSize(), Vector3f(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(box.GetCenter(), Vector3f(0.0f, 0.0f, 0.0f));
+    Steps(1);
+    const Vector3f position = ball.GetTransform().GetPosition();
+    EXPECT_NEAR(position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(position.y, 10.0f - 9.81f * 0.02f * 0.02f, 1e-4f);
+    EXPECT_NEAR(position.z, 0.0f, 1e-4f);
+    const Quaternionf rotation = ball.GetTransform().GetRotation();
+    EXPECT_NEAR(rotation.w, 1.0f, 1e-6f);
 }
 
 // A box falls onto a floor and is thrown off again: the script on the box gets enter, stay and exit, each
