@@ -8,6 +8,20 @@ jobs="$(nproc)"
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
+# The fuzz build's path (clang, libFuzzer, the address and undefined-behaviour checks), kept compiling and
+# running: one small target (fuzz_utf, over the core alone) in its own folder, fuzzed for a bounded run.
+# VORNA_FUZZ_CHECK=0 skips it; README.md ("Fuzzing") gives the full fuzz build.
+if [ "${VORNA_FUZZ_CHECK:-1}" != 0 ]; then
+  fuzz="${VORNA_FUZZ_CHECK_DIR:-$root/build-fuzz-ci}"
+  mkdir -p "$fuzz"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_FUZZ=ON \
+    -DVORNA_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$fuzz/configure.log" 2>&1 ||
+    { cat "$fuzz/configure.log"; exit 1; }
+  cmake --build "$fuzz" -j "$jobs" --target fuzz_utf
+  ASAN_OPTIONS=detect_leaks=0 "$fuzz/tests/fuzz/fuzz_utf" -seed=1 -runs=100000 -max_total_time=120 \
+    >"$fuzz/fuzz_utf.log" 2>&1 || { tail -n 60 "$fuzz/fuzz_utf.log"; exit 1; }
+  grep -E '^Done [0-9]+ runs' "$fuzz/fuzz_utf.log"
+fi
 cd "$build"
 # Software rendering settings for the headless GL tests.
 export MESA_SHADER_CACHE_DISABLE=true

@@ -292,8 +292,11 @@ ManagedObject* NativeToObject(ManagedClass* klass, const Native& value, int dept
         RaiseMismatch(value, klass);
     ManagedObject* object = vm::ZentuObjectNew(klass);
     vm::ZentuObjectRunDefaultConstructor(object);
-    for (const auto& [name, member] : value.items())
+    for (const auto& entry : value.items())
     {
+        // Named references, not a structured binding: the field search's lambda captures the name.
+        const std::string& name = entry.key();
+        const Native& member = entry.value();
         const ZentuField* target = nullptr;
         ForEachField(klass,
                      [&](const ZentuField* field)

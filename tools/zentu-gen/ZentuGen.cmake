@@ -86,6 +86,8 @@ function(zentu_assembly)
   # address inside that stretch for the managed function before it).
   set(objects ${Z_NAME}_objects)
   add_library(${objects} OBJECT ${sources} ${headers} ${Z_SOURCES})
+  # Invokers and dispatch call bodies through type-erased pointers (VORNA_ERASED_CALL_OPTIONS).
+  target_compile_options(${objects} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
   add_library(${Z_NAME} INTERFACE)
   target_link_libraries(${Z_NAME} INTERFACE "$<TARGET_OBJECTS:${objects}>")
   # The generated headers alone, for libraries compiled against them (zentu_shared_bodies).
@@ -138,6 +140,7 @@ function(zentu_shared_bodies)
   endforeach()
   # The header parts it compiles against are its own sources too: the bodies and the program share them.
   add_library(${Z_NAME} OBJECT ${Z_SOURCES} ${parts})
+  target_compile_options(${Z_NAME} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
   add_dependencies(${Z_NAME} ${Z_PROGRAM}_headers)
   # PRIVATE: a program's own generated folder (its InternalCalls.gen.h, its later assemblies) stays first.
   target_include_directories(${Z_NAME} PRIVATE "${dir}")
