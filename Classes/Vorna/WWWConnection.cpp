@@ -293,6 +293,7 @@ const WWWConnectionServices kWWWConnectionServices = {
     [](void* connection) { WWWConnectionRequestAbort(AsDelegate(connection)); },
     [](void* connection) { WWWConnectionLockData(AsDelegate(connection)); },
     [](void* connection) { WWWConnectionUnlockData(AsDelegate(connection)); },
+    [](double maxWaitSeconds) { HostHttpPoll(maxWaitSeconds); },
 };
 } // namespace
 
