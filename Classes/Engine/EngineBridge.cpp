@@ -41,6 +41,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "libzentu/vm/Runtime.h"
 
 namespace
 {
@@ -205,6 +206,15 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
     RegisterModuleScriptCalls();
     static const char* const kArguments[] = {""};
     return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
+}
+
+void ScriptingRuntimeCleanup()
+{
+    // Each of the runtime's stops waits at most this long for its threads; a thread still running a
+    // script call after it is left to the process exit, and said so.
+    constexpr int32_t kThreadStopTimeoutMs = 5000;
+    if (!zentu::vm::ZentuRuntimeShutdown(kThreadStopTimeoutMs))
+        fprintf(stderr, "zentu: some runtime threads did not stop before the exit\n");
 }
 
 void ShellInvokeScriptMethod(const char* className, const char* methodName)
