@@ -250,8 +250,9 @@ void RunCall(ZentuAsyncResult* result)
         ManagedObject* callbackException = nullptr;
         ZentuDelegateInvoke(callback, callbackArguments, &callbackException);
         // The call's own exception stays for the end call: replacing it by the callback's outcome would
-        // report a failed call as a success once the callback returned normally.
-        if (!call->exception)
+        // report a failed call as a success once the callback returned normally. The call is already marked
+        // completed, so an end call may be reading the field: it is written only when the callback raised.
+        if (!call->exception && callbackException)
             call->exception = callbackException;
     }
     ZentuMonitorEnter(&result->object);

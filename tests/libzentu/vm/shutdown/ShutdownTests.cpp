@@ -79,15 +79,16 @@ TEST(RuntimeShutdownTest, StopsTheTimerPoolAndFinalizerThreadsAndStartsNoneAfter
     ASSERT_GE(CountThreadsNamed("Worker Pool Thr"), 1);
 
     EXPECT_TRUE(ZentuRuntimeShutdown(5000));
-    EXPECT_EQ(CountThreadsNamed("Timer Scheduler"), 0);
-    EXPECT_EQ(CountThreadsNamed("GC Finalizer"), 0);
-    EXPECT_EQ(CountThreadsNamed("Worker Pool Thr"), 0);
     EXPECT_EQ(ZentuThreadPoolGetThreadCount(ZentuThreadPoolGetWorkerPool()), 0);
+    // Each thread is done with the runtime when the stop returns; the kernel lists it until it has exited.
+    for (const char* name : {"Timer Scheduler", "GC Finalizer", "Worker Pool Thr"})
+        EXPECT_TRUE(WaitUntil([&] { return CountThreadsNamed(name) == 0; })) << name;
 
     // Nothing runs work any more: queueing starts no thread, and no callback ran after the stop.
     const int runs = g_Runs.load();
     ZentuThreadPoolQueueUserWorkItem(reinterpret_cast<ManagedObject*>(NewCallback()), nullptr);
     EXPECT_EQ(CountThreadsNamed("Worker Pool Thr"), 0);
+    EXPECT_EQ(ZentuThreadPoolGetThreadCount(ZentuThreadPoolGetWorkerPool()), 0);
     EXPECT_EQ(g_Runs.load(), runs);
     // A second shut-down has nothing left to stop.
     EXPECT_TRUE(ZentuRuntimeShutdown(5000));
