@@ -74,8 +74,9 @@ TEST(RuntimeShutdownTest, StopsTheTimerPoolAndFinalizerThreadsAndStartsNoneAfter
     Call_System_Threading_Timer_ctor_System_Threading_TimerCallback_Object_Int32_Int32(timer, NewCallback(), nullptr, 0,
                                                                                        2);
     ASSERT_TRUE(WaitUntil([] { return g_Runs.load() >= 3; }));
-    ASSERT_EQ(CountThreadsNamed("Timer Scheduler"), 1);
-    ASSERT_EQ(CountThreadsNamed("GC Finalizer"), 1);
+    // At least: a thread the scheduler starts carries its creator's name until it names itself.
+    ASSERT_GE(CountThreadsNamed("Timer Scheduler"), 1);
+    ASSERT_GE(CountThreadsNamed("GC Finalizer"), 1);
     ASSERT_GE(CountThreadsNamed("Worker Pool Thr"), 1);
 
     EXPECT_TRUE(ZentuRuntimeShutdown(5000));
