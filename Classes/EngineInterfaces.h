@@ -26,6 +26,9 @@ void PlayerLoop(bool batchMode, bool performRendering);
 // Scripting runtime start-up with the managed folder, its argument list and a configuration text.
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const* arguments, int argumentCount,
                           const char* configuration);
+// Stops the scripting runtime's threads (pools, socket polling, finalizer, timers) before the process
+// exits, after the player's clean-up; nothing when the runtime never started.
+void ScriptingRuntimeCleanup();
 
 // A call of the static parameterless script method of the engine script library's class (namespace
 // "VornaEngine"); a thrown managed exception is logged; a missing method is not called.

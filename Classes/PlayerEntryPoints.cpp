@@ -107,6 +107,7 @@ void ShellPlayerLoop()
     {
         PlayerCleanup(true, true);
         PlayerMainThreadCleanup();
+        ScriptingRuntimeCleanup();
         fflush(stdout);
         exit(0);
     }
@@ -136,6 +137,7 @@ void ShellCleanup()
 {
     PlayerCleanup(true, true);
     PlayerMainThreadCleanup();
+    ScriptingRuntimeCleanup();
 }
 
 bool ShellIsRenderingAPISupported(int apiCode)

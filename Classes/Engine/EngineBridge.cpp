@@ -18,6 +18,7 @@
 #include "Classes/Vorna/GlesHelper.h"
 #include "Classes/HardwareStats/HardwareStats.h"
 #include "Classes/Notifications/NotificationLists.h"
+#include "Classes/ScriptMessages/ScriptMessageDelivery.h"
 #include "Classes/Vorna/WWWConnection.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -40,6 +41,7 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "libzentu/vm/Runtime.h"
 
 namespace
 {
@@ -198,9 +200,9 @@ void InstallShellServicesForEngine()
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
-// The scripting bridge's start-up: its service table and the modules' script sides, then the runtime on
-// the managed folder's metadata file (a missing file is a start-up failure, reported before the runtime
-// would map it).
+// The scripting bridge's start-up: the delivery of queued script messages, its service table and the
+// modules' script sides, then the runtime on the managed folder's metadata file (a missing file is a
+// start-up failure, reported before the runtime would map it).
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
 {
     const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
@@ -210,10 +212,20 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
         fprintf(stderr, "zentu: cannot start: no metadata file %s\n", metadata.c_str());
         return false;
     }
+    InstallScriptMessageDelivery();
     InstallMonoScriptingBridge();
     RegisterModuleScriptCalls();
     static const char* const kArguments[] = {""};
     return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
+}
+
+void ScriptingRuntimeCleanup()
+{
+    // Each of the runtime's stops waits at most this long for its threads; a thread still running a
+    // script call after it is left to the process exit, and said so.
+    constexpr int32_t kThreadStopTimeoutMs = 5000;
+    if (!zentu::vm::ZentuRuntimeShutdown(kThreadStopTimeoutMs))
+        fprintf(stderr, "zentu: some runtime threads did not stop before the exit\n");
 }
 
 void ShellInvokeScriptMethod(const char* className, const char* methodName)

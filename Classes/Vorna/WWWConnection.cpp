@@ -300,6 +300,7 @@ const WWWConnectionServices kWWWConnectionServices = {
     [](void* connection) { WWWConnectionRequestAbort(AsDelegate(connection)); },
     [](void* connection) { WWWConnectionLockData(AsDelegate(connection)); },
     [](void* connection) { WWWConnectionUnlockData(AsDelegate(connection)); },
+    [](double maxWaitSeconds) { HostHttpPoll(maxWaitSeconds); },
 };
 } // namespace
 

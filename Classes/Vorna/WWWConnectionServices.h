@@ -1,6 +1,6 @@
 // What the engine's download object asks of the shell's HTTP connection bridge: start a GET or a POST for
-// an owner, read the bytes received and the URL, ask it to stop, and destroy it. The connection is an
-// opaque pointer to the engine. The shell installs the table (InstallWWWConnectionServices,
+// an owner, read the bytes received and the URL, ask it to stop, destroy it, and run the transfers. The
+// connection is an opaque pointer to the engine. The shell installs the table (InstallWWWConnectionServices,
 // Classes/Vorna/WWWConnection.h). Main thread only.
 #pragma once
 
@@ -26,6 +26,9 @@ struct WWWConnectionServices
     // Around reads of the bytes from other threads: the bridge appends under the same lock.
     void (*LockData)(void* connection);
     void (*UnlockData)(void* connection);
+    // Runs the transfers and delivers their calls to the owners, waiting up to `maxWaitSeconds` for network
+    // activity: for a wait on the main thread, while no run loop polls the transfers.
+    void (*PollTransfers)(double maxWaitSeconds);
 };
 
 inline void InstallWWWConnectionServicesTable(const WWWConnectionServices* table)

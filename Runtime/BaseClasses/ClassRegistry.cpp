@@ -169,13 +169,30 @@ bool IsClassRegistered(int classID)
     return classID >= 0 && classID < gClassCount && TestBit(gRegisteredSet, static_cast<size_t>(classID));
 }
 
+namespace
+{
+// The matrix inside the id range; a class registered with a ClassID at or above it is found through its
+// records' base chain, so tables sized from the derived classes hold every registered id.
+bool RegisteredClassDerivesFrom(int classID, const ClassRecord* record, int baseClassID)
+{
+    if (classID < gClassCount && baseClassID < gClassCount)
+        return IsDerivedFrom(classID, baseClassID);
+    if (gClassCount == 0 || classID < 0 || baseClassID < 0)
+        return false;
+    for (const ClassRecord* walk = record; walk != nullptr; walk = walk->base)
+        if (walk->classID == baseClassID)
+            return true;
+    return false;
+}
+}
+
 void FindAllDerivedClasses(int classID, std::vector<int32_t>& out, bool onlyConcrete)
 {
     if (gClasses == nullptr)
         return;
     for (auto& [id, record] : *gClasses)
     {
-        if (!IsDerivedFrom(id, classID))
+        if (!RegisteredClassDerivesFrom(id, record, classID))
             continue;
         if (onlyConcrete && record->isAbstract)
             continue;

@@ -191,11 +191,19 @@ bool WWWCached::WaitForStream()
 {
     while (!IsDone())
     {
-        if (m_Download != nullptr)
-            m_Download->WaitForStream();
-        if (m_Operation != nullptr)
-            GetPreloadManager().UpdatePreloading();
-        Thread::Sleep(kBlockingStep);
+        // The wait runs on the main thread, so nothing else polls the transfer meanwhile: each turn runs it
+        // (waiting for network activity at most one step), and the stream is finished only once its data
+        // have all arrived.
+        if (m_Download != nullptr && !m_Download->IsTransferDone())
+            WWW::RunTransfers(kBlockingStep);
+        else
+        {
+            if (m_Download != nullptr)
+                m_Download->WaitForStream();
+            if (m_Operation != nullptr)
+                GetPreloadManager().UpdatePreloading();
+            Thread::Sleep(kBlockingStep);
+        }
     }
     return GetError() == nullptr;
 }

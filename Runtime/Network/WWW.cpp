@@ -1,7 +1,9 @@
 // The download object and its implementation over the shell's HTTP connection bridge.
 #include "Runtime/Network/WWW.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "Classes/Vorna/WWWConnectionServices.h"
 #include "Platform/Host/SystemInfo.h"
@@ -152,6 +154,15 @@ void WWW::CallWhenDone(WWW* download, DoneCallback callback, Object* object, voi
     auto* record = new CallWhenDoneRecord{download, callback, instanceID, userData, cleanup};
     GetDelayedCallManager().Schedule(&PollDownload, instanceID, record, &CleanupDownloadRecord,
                                      kWaitForNextFrame | kRunDynamicFrameRate, 0.0f, -1.0f);
+}
+
+void WWW::RunTransfers(double maxWaitSeconds)
+{
+    const WWWConnectionServices* bridge = ServiceTable<WWWConnectionServices>::Find();
+    if (bridge != nullptr && bridge->PollTransfers != nullptr)
+        bridge->PollTransfers(maxWaitSeconds);
+    else
+        std::this_thread::sleep_for(std::chrono::duration<double>(maxWaitSeconds));
 }
 
 void WWW::CancelWaitsFor(int32_t instanceID)

@@ -79,6 +79,9 @@ public:
     // Removes every pending CallWhenDone wait of the object with that instance id, running each clean-up
     // (which also drops the wait's reference on its download); none of their callbacks is called.
     static void CancelWaitsFor(int32_t instanceID);
+    // One turn of the HTTP bridge's transfers, waiting up to `maxWaitSeconds` for network activity, for a
+    // wait on the main thread that nothing else polls meanwhile; a sleep of that time without a bridge.
+    static void RunTransfers(double maxWaitSeconds);
 
     // The clip streaming from this download, or null; set and cleared by the clip.
     AudioClip* GetAudioClip() const { return m_AudioClip; }

@@ -49,9 +49,11 @@ void SetScriptMessageReceiver(ScriptMessageReceiver receiver) { gReceiver.store(
 void SendMessage(ScriptMessageQueue& queue)
 {
     Mutex::AutoLock lock(queue.m_Lock);
-    // The count is read again after every message: a called method may post more on this thread, and a post
-    // may move the storage, so each message is copied out before its call.
-    for (size_t index = 0; index < queue.m_Messages.size(); ++index)
+    // Only the messages queued before the pass: a method that posts on this thread (to itself, say) has its
+    // messages delivered in the next pass, so no pass runs on without end while holding the lock. A post may
+    // move the storage, so each message is copied out before its call.
+    const size_t count = queue.m_Messages.size();
+    for (size_t index = 0; index < count; ++index)
     {
         const ScriptMessage message = queue.m_Messages[index];
         Transform* transform = FindTransformByPath(message.receiver.c_str());
@@ -68,5 +70,5 @@ void SendMessage(ScriptMessageQueue& queue)
             LogToConsole("SendMessage: object %s does not have receiver for function %s!\n", message.receiver.c_str(),
                          message.method.c_str());
     }
-    queue.m_Messages.clear();
+    queue.m_Messages.erase(queue.m_Messages.begin(), queue.m_Messages.begin() + static_cast<ptrdiff_t>(count));
 }

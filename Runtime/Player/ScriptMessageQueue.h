@@ -57,13 +57,14 @@ ScriptMessageQueue& GetScriptMessageQueue();
 // Queues a call of `method` with the text on the object named `receiver`; null texts count as empty.
 void VornaPostScriptMessage(const char* receiver, const char* method, const char* text);
 
-// Delivers every queued message (also those posted by the called methods on this thread) and empties the
-// queue, holding its lock for the whole pass. Receivers that are missing or inactive, or that have no
+// Delivers the messages queued before the pass and removes them, holding the queue's lock for the whole
+// pass; messages the called methods post stay queued for the next pass. Receivers that are missing or inactive, or that have no
 // script component with the method, are reported on the console. Main thread.
 void SendMessage(ScriptMessageQueue& queue);
 
 // The scripting bridge's delivery: converts the argument into a managed value and calls the method on every
 // script component of the object that has it, answering whether any did. Runs user code.
 using ScriptMessageReceiver = bool (*)(GameObject& gameObject, const char* method, const ScriptMessageValue& argument);
-// Installed by the scripting bridge at start-up; until then no script component receives a message.
+// Installed at scripting start-up (Classes/ScriptMessages); until then no script component receives a
+// message.
 void SetScriptMessageReceiver(ScriptMessageReceiver receiver);

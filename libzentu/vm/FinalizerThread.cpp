@@ -1,5 +1,7 @@
 // The "GC Finalizer" thread: woken through a semaphore of maximum 1 by the collector's notifier, it runs
-// the finalizers the collector has queued; a finalizer's exception is dropped.
+// the finalizers the collector has queued; a finalizer's exception is dropped. The runtime's shut-down
+// stops it.
+#include <atomic>
 #include <cstring>
 
 #include "libzentu/os/Sync.h"
@@ -7,6 +9,7 @@
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
+#include "libzentu/vm/Shutdown.h"
 #include "libzentu/vm/Thread.h"
 
 namespace zentu::vm
@@ -23,6 +26,8 @@ struct FinalizerState
     ManagedThread* managedThread = nullptr;
     ZentuDomain* domain = nullptr;
     bool running = false;
+    // Set by the runtime's shut-down; the thread ends at its next wake-up.
+    std::atomic<bool> stopping{false};
 };
 
 FinalizerState& State()
@@ -57,13 +62,20 @@ void FinalizerThreadBody(void*)
     for (;;)
     {
         state.semaphore.Wait(false);
+        if (state.stopping.load(std::memory_order_acquire))
+            break;
         ZentuGcInvokeFinalizers();
     }
+    ZentuThreadDetach(state.managedThread);
 }
 
 } // namespace
 
-void ZentuGcNotifyFinalizers() { State().semaphore.Post(1); }
+void ZentuGcNotifyFinalizers()
+{
+    if (!State().stopping.load(std::memory_order_acquire))
+        State().semaphore.Post(1);
+}
 
 void ZentuGcRunFinalizer(ManagedObject* object)
 {
@@ -94,6 +106,17 @@ void ZentuFinalizerThreadStart()
     state.running = true;
     state.thread.Run(FinalizerThreadBody, nullptr);
     state.started.Wait(false);
+}
+
+bool ZentuFinalizerThreadStop(int32_t timeoutMs)
+{
+    FinalizerState& state = State();
+    if (!state.running)
+        return true;
+    state.stopping.store(true, std::memory_order_release);
+    // A pending wake-up collapses into this one (the semaphore's maximum is 1): either ends the loop.
+    state.semaphore.Post(1);
+    return state.thread.m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
 }
 
 } // namespace zentu::vm

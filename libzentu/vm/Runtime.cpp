@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "libzentu/os/Environment.h"
 #include "libzentu/os/Image.h"
@@ -22,6 +23,7 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
+#include "libzentu/vm/Shutdown.h"
 #include "libzentu/vm/ThreadPool.h"
 
 namespace zentu::vm
@@ -294,6 +296,53 @@ void ZentuRuntimeStartupSequence(const char* domainName, const char*)
     // 18.-19.
     os::ZentuOsSetEnv("MONO_REFLECTION_SERIALIZER", "yes");
     ZentuDomainSetCurrentContext(ZentuDomainCreateDefaultContext(domain));
+}
+
+// ---- shut-down ----
+
+namespace
+{
+struct ShutdownSteps
+{
+    std::mutex mutex;
+    std::vector<ZentuShutdownStep> steps;
+    bool done = false;
+};
+ShutdownSteps& Steps()
+{
+    // Never destroyed: steps may be added while the process exits.
+    static auto* steps = new ShutdownSteps();
+    return *steps;
+}
+} // namespace
+
+void ZentuRuntimeAddShutdownStep(ZentuShutdownStep step)
+{
+    ShutdownSteps& registry = Steps();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (step != nullptr)
+        registry.steps.push_back(step);
+}
+
+bool ZentuRuntimeShutdown(int32_t timeoutMs)
+{
+    ShutdownSteps& registry = Steps();
+    std::vector<ZentuShutdownStep> steps;
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        if (registry.done || !ZentuRuntimeIsStarted())
+            return true;
+        registry.done = true;
+        steps.assign(registry.steps.rbegin(), registry.steps.rend());
+    }
+    bool ended = true;
+    // Producers of work first, then the pools that run it, then the finalizers.
+    for (ZentuShutdownStep step : steps)
+        ended = step(timeoutMs) && ended;
+    ended = ZentuSocketPollingThreadStop(timeoutMs) && ended;
+    ended = ZentuThreadPoolShutdown(timeoutMs) && ended;
+    ended = ZentuFinalizerThreadStop(timeoutMs) && ended;
+    return ended;
 }
 
 } // namespace zentu::vm

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "libzentu/vm/Monitor.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/PlatformInvoke.h"
+#include "libzentu/vm/Shutdown.h"
 #include "libzentu/vm/Thread.h"
 
 namespace zentu::vm
@@ -45,6 +47,9 @@ struct QueueNode
 
 constexpr int32_t kIdleTimeoutMs = 5000;
 
+// Set once by the runtime's shut-down: pool threads end, queued work is dropped and new work refused.
+std::atomic<bool> gPoolsStopping{false};
+
 } // namespace
 
 struct ZentuThreadPool
@@ -61,6 +66,8 @@ struct ZentuThreadPool
     int32_t queued = 0;
     // Not managed references: the threads pin their own objects.
     std::vector<ManagedThread*> threads;
+    // Threads started and not yet past their last use of the runtime (their pin freed).
+    std::atomic<int32_t> live{0};
 };
 
 namespace
@@ -243,8 +250,9 @@ void RunCall(ZentuAsyncResult* result)
         ManagedObject* callbackException = nullptr;
         ZentuDelegateInvoke(callback, callbackArguments, &callbackException);
         // The call's own exception stays for the end call: replacing it by the callback's outcome would
-        // report a failed call as a success once the callback returned normally.
-        if (!call->exception)
+        // report a failed call as a success once the callback returned normally. The call is already marked
+        // completed, so an end call may be reading the field: it is written only when the callback raised.
+        if (!call->exception && callbackException)
             call->exception = callbackException;
     }
     ZentuMonitorEnter(&result->object);
@@ -257,6 +265,8 @@ void WorkerLoop(ZentuThreadPool& pool)
     bool timed = false;
     for (;;)
     {
+        if (gPoolsStopping.load(std::memory_order_acquire))
+            return;
         ZentuAsyncResult* result = Dequeue(pool);
         if (!result)
         {
@@ -289,6 +299,20 @@ void WorkerLoop(ZentuThreadPool& pool)
 
 void FreePinnedThread(void* handle) { ZentuGcHandleFree(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle))); }
 
+// A pool thread's last step, after its routine: the pin is freed, then the pool counts it as ended.
+struct PoolThreadExit
+{
+    ZentuThreadPool* pool;
+    uint32_t pin;
+};
+void EndPoolThread(void* argument)
+{
+    auto* exit = static_cast<PoolThreadExit*>(argument);
+    ZentuGcHandleFree(exit->pin);
+    exit->pool->live.fetch_sub(1, std::memory_order_acq_rel);
+    delete exit;
+}
+
 void PoolThreadMain(void* argument)
 {
     auto& pool = *static_cast<ZentuThreadPool*>(argument);
@@ -308,8 +332,13 @@ void PoolThreadMain(void* argument)
     if (osThread)
     {
         osThread->SetName(name);
-        osThread->m_CleanupFunction = FreePinnedThread;
-        osThread->m_CleanupArgument = reinterpret_cast<void*>(static_cast<uintptr_t>(pin));
+        osThread->m_CleanupFunction = EndPoolThread;
+        osThread->m_CleanupArgument = new PoolThreadExit{&pool, pin};
+    }
+    else
+    {
+        // No thread record to run the last step: the pool stops counting this thread now.
+        pool.live.fetch_sub(1, std::memory_order_acq_rel);
     }
     try
     {
@@ -328,8 +357,10 @@ void PoolThreadMain(void* argument)
 void StartPoolThread(ZentuThreadPool& pool)
 {
     auto* thread = new os::Thread();
+    pool.live.fetch_add(1, std::memory_order_acq_rel);
     if (thread->Run(PoolThreadMain, &pool) != 0)
     {
+        pool.live.fetch_sub(1, std::memory_order_acq_rel);
         delete thread;
         pool.wake.Post(1);
     }
@@ -381,6 +412,9 @@ bool ZentuThreadPoolIsDelegateOf(ManagedObject* delegate, const char* name, cons
 
 void ZentuThreadPoolQueueWorkItem(ZentuThreadPool* pool, ZentuAsyncResult* result)
 {
+    // The runtime is shutting down: nothing runs the work any more.
+    if (gPoolsStopping.load(std::memory_order_acquire))
+        return;
     auto* node = static_cast<QueueNode*>(ZentuGcAllocFixed(sizeof(QueueNode), nullptr));
     node->result = result;
     bool start = false;
@@ -676,6 +710,35 @@ bool ZentuSocketPollingThreadStop(int32_t timeoutMs)
         return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
     WritePipeByte(polling, 0);
     return thread->m_FinishedEvent.Wait(timeoutMs, false) == os::kWaitSuccess;
+}
+
+bool ZentuThreadPoolShutdown(int32_t timeoutMs)
+{
+    gPoolsStopping.store(true, std::memory_order_release);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    bool ended = true;
+    for (ZentuThreadPool* pool : {&WorkerPool(), &AsyncIoPool()})
+    {
+        // Dropped: their results never complete, and their nodes go back to the collector.
+        while (ZentuAsyncResult* dropped = Dequeue(*pool))
+            (void)dropped;
+        // Idle threads wake and see the stop; a thread running a call ends after it. The wake-ups are given
+        // again while threads remain, for a thread that was starting when the stop was set.
+        for (;;)
+        {
+            const int32_t live = pool->live.load(std::memory_order_acquire);
+            if (live <= 0)
+                break;
+            if (std::chrono::steady_clock::now() >= deadline)
+            {
+                ended = false;
+                break;
+            }
+            pool->wake.Post(live);
+            os::ZentuOsSleep(1, false);
+        }
+    }
+    return ended;
 }
 
 ZentuAsyncResult* ZentuThreadPoolMakeAsyncCall(ManagedObject* delegate, void** arguments, ManagedObject* callback,

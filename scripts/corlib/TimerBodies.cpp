@@ -1,6 +1,6 @@
 // System.Threading.Timer over one scheduler thread ("Timer Scheduler", attached to the runtime), which
 // hands each due callback to the worker pool. The scheduler keeps a normal GC handle to every scheduled
-// timer, so a timer runs until it is disposed or has fired its last time.
+// timer, so a timer runs until it is disposed or has fired its last time, or the runtime shuts down.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Image.h"
+#include "libzentu/vm/Runtime.h"
 #include "libzentu/vm/Thread.h"
 #include "libzentu/vm/ThreadPool.h"
 
@@ -38,7 +39,7 @@ class Scheduler
 public:
     static Scheduler& Get()
     {
-        // Never destroyed: its thread runs until the process ends.
+        // Never destroyed: its thread runs until the runtime shuts down.
         static Scheduler* scheduler = new Scheduler;
         return *scheduler;
     }
@@ -83,7 +84,18 @@ private:
         if (m_Started)
             return;
         m_Started = true;
+        m_Running = true;
+        zentu::vm::ZentuRuntimeAddShutdownStep([](int32_t timeoutMs) { return Get().Stop(timeoutMs); });
         std::thread([this] { Run(); }).detach();
+    }
+
+    // The runtime's shut-down: the thread ends after the callback it is queueing; no timer fires afterwards.
+    bool Stop(int32_t timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Stopping = true;
+        m_Changed.notify_all();
+        return m_Ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_Running; });
     }
 
     void Run()
@@ -94,6 +106,8 @@ private:
         std::unique_lock<std::mutex> lock(m_Mutex);
         for (;;)
         {
+            if (m_Stopping)
+                break;
             if (m_Timers.empty())
             {
                 m_Changed.wait(lock);
@@ -122,10 +136,18 @@ private:
             zentu::vm::ZentuThreadPoolQueueUserWorkItem(callback, state);
             lock.lock();
         }
+        lock.unlock();
+        zentu::vm::ZentuThreadDetach(self);
+        lock.lock();
+        m_Running = false;
+        m_Ended.notify_all();
     }
 
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
+    std::condition_variable m_Ended;
+    bool m_Running = false;
+    bool m_Stopping = false;
     std::map<int64_t, Scheduled> m_Timers;
     int64_t m_LastId = 0;
     bool m_Started = false;

@@ -34,13 +34,12 @@ TEST_F(LifeCycle, LaunchAndFirstActivationRunTheTwoStartUpStepsInOrder)
               "-> applicationDidFinishLaunching()\n-> applicationDidBecomeActive()\nRequesting Resolution: 64x32\n");
     // The device's creation sets up the main display; its surface is made when graphics are up and again
     // (with nothing to rebuild) when the game UI shows; the game UI renders a forced frame, then repaints.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CreateGfxDevice", "RequestResolution(64,32,true,-1)",
-                                                 "SetRenderWindowRect(64x32)", "CreateColorSurface(64x32,0)",
-                                                 "CreateDepthSurface(64x32,0)", "DisplaySurfaceRecreated(64x32)",
-                                                 "PlayerInitEngineGraphics", "StartMotionSensors",
-                                                 "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel",
-                                                 "GfxDeviceStartFrameTiming", "DisplaySurfaceRecreated(64x32)",
-                                                 "PlayerLoop", "PlayerLoop", "PlayerSetFocus(true)"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{
+                           "CreateGfxDevice", "RequestResolution(64,32,true,-1)", "SetRenderWindowRect(64x32)",
+                           "CreateColorSurface(64x32,0)", "CreateDepthSurface(64x32,0)",
+                           "DisplaySurfaceRecreated(64x32)", "PlayerInitEngineGraphics", "StartMotionSensors",
+                           "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel", "GfxDeviceStartFrameTiming",
+                           "DisplaySurfaceRecreated(64x32)", "PlayerLoop", "PlayerLoop", "PlayerSetFocus(true)"}));
     EXPECT_TRUE(ShellFlagEngineStarted);
     EXPECT_TRUE(ShellFlagGraphicsInited);
     ASSERT_NE(m_Controller->mainDisplay()->surface(), nullptr);
@@ -142,7 +141,8 @@ TEST_F(LifeCycle, MessagesAndTerminateRunTheCleanUp)
     Run("memory terminate");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WARNING -> applicationDidReceiveMemoryWarning()\n-> applicationWillTerminate()\n");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayerCleanup(true,true)", "PlayerMainThreadCleanup"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayerCleanup(true,true)", "PlayerMainThreadCleanup",
+                                                 "ScriptingRuntimeCleanup"}));
     EXPECT_EQ(m_Controller->SupportedInterfaceOrientationsForWindow(*m_App, nullptr), 30);
 }
 

@@ -70,7 +70,8 @@ TEST_F(EntryPoints, PauseFocusAndCleanUpForwarding)
     ShellCleanup();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayerSetPause(2)", "PlayerSetPause(0)", "PlayerSetFocus(true)",
                                                  "PlayerCleanup(true,true)", "PlayerMainThreadCleanup",
-                                                 "PlayerCleanup(true,true)"}));
+                                                 "ScriptingRuntimeCleanup", "PlayerCleanup(true,true)",
+                                                 "ScriptingRuntimeCleanup"}));
 }
 
 TEST_F(EntryPoints, PauseSynchronisesThePreferenceFile)

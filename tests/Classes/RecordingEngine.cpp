@@ -182,6 +182,8 @@ void PlayerMainThreadCleanup()
     Note("PlayerMainThreadCleanup");
 }
 
+void ScriptingRuntimeCleanup() { Note("ScriptingRuntimeCleanup"); }
+
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)
 {
     Note("PlayerInitEngineNoGraphics(" + dataFolder + "," + applicationPath + ")");

@@ -1,6 +1,8 @@
 // Calls of script methods by name from SendMessage, BroadcastMessage and Invoke.
 #include "Runtime/Mono/Bridge/ScriptMessages.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -8,7 +10,11 @@
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
+#include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Transform/Transform.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Object.h"
 
 namespace
 {
@@ -48,6 +54,34 @@ bool SendScriptMessage(GameObject& gameObject, const char* methodName, Scripting
         found = true;
     }
     return found;
+}
+
+bool SendScriptMessageWithValue(GameObject& gameObject, const char* methodName, int32_t kind, int32_t integer,
+                                float floatValue, const char* text, size_t textLength)
+{
+    ScriptingObjectPtr argument = nullptr;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    const CommonScriptingClasses* common = manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+    switch (kind)
+    {
+    case 2:
+        if (common != nullptr && common->systemInt32 != nullptr)
+            argument = zentu::vm::ZentuApiValueBox(common->systemInt32, &integer);
+        break;
+    case 3:
+        if (common != nullptr && common->systemSingle != nullptr)
+            argument = zentu::vm::ZentuApiValueBox(common->systemSingle, &floatValue);
+        break;
+    case 4:
+    {
+        const uint32_t length = text != nullptr ? static_cast<uint32_t>(std::min<size_t>(textLength, INT32_MAX)) : 0;
+        argument = &zentu::vm::ZentuApiStringNewLen(text != nullptr ? text : "", length)->object;
+        break;
+    }
+    default:
+        break;
+    }
+    return SendScriptMessage(gameObject, methodName, argument);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument)

@@ -3,6 +3,9 @@
 // Main thread only; every call runs user code that may destroy the objects concerned.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 class GameObject;
@@ -11,6 +14,11 @@ class Object;
 
 // True when at least one script component of the active game object had a method of that name.
 bool SendScriptMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
+// SendScriptMessage with an argument given by kind: 2 a boxed System.Int32 of `integer`, 3 a boxed
+// System.Single of `floatValue`, 4 a string of the `textLength` UTF-8 bytes of `text`; any other kind no
+// argument (null). The delivery of messages queued by native code.
+bool SendScriptMessageWithValue(GameObject& gameObject, const char* methodName, int32_t kind, int32_t integer,
+                                float floatValue, const char* text, size_t textLength);
 // The game object first, then its children in child order, each with its own descendants.
 bool BroadcastScriptMessage(GameObject& gameObject, const char* methodName, ScriptingObjectPtr argument);
 

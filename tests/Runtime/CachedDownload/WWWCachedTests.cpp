@@ -3,6 +3,9 @@
 // download's error; the raw data are refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "Runtime/WebArchive/WebArchiveStream.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/DestroyAllObjects.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/HttpPump.h"
 #include "tests/support/LogCapture.h"
@@ -211,6 +215,37 @@ TEST_F(WWWCachedTest, FailedDownloadIsTheErrorAndRawDataAreRefused)
                         std::string(www->GetError())),
               1);
     www->Release();
+}
+
+TEST_F(WWWCachedTest, AWaitWithNothingElsePollingRunsTheDownloadItself)
+{
+    LoopbackHttpServer server(ServeArchive());
+    const std::string url = server.Url("/bundles/waited.vorna3d");
+    LogCapture log;
+    WWWCached* www = new WWWCached(url.c_str(), 0, 0);
+    // No frame loop and no test pump runs meanwhile (a miss: the cache read, the download into the cache
+    // and the read from there); the watchdog bounds the wait.
+    std::atomic<bool> returned{false};
+    BoundedTask watchdog(
+        [&]
+        {
+            if (!WaitUntil([&] { return returned.load(); }, 30.0))
+            {
+                fprintf(stderr, "The wait on a cached download did not return within 30 s.\n");
+                std::_Exit(1);
+            }
+        });
+    const bool waited = www->WaitForStream();
+    returned.store(true);
+    watchdog.Finish();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(www->IsDone());
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(log.Count("loading from cache: " + url + "\n"), 1);
+    EXPECT_TRUE(TakeAndUnloadBundle(*www));
+    www->Release();
+    EXPECT_TRUE(FileExists(EntryFolder(url, 0) + "/CAB-cached"));
 }
 
 namespace

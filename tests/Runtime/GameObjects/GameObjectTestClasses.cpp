@@ -109,6 +109,10 @@ public:
             "MonoBehaviour",
             [] { RegisterAllMessagesHandler(TestScriptBehaviour::kClassID, ScriptHandler, ScriptCanHandle); });
         builder.Add<TestRectTransform, Transform>("RectTransform");
+        builder.Add<HighIDRecorderComponent, Component>(
+            "TestHighIDRecorder",
+            [] { RegisterMessageHandler(HighIDRecorderComponent::kClassID, kDidModifyMesh, ColliderHandler, 0); });
+        builder.Add<HighIDMeshCollider, TestMeshCollider>("TestHighIDMeshCollider");
         builder.InitializeClassesOnly();
 
         // Two later definitions that disagree with the engine's: the first definitions stay.

@@ -69,6 +69,24 @@ public:
     int VirtualGetClassID() const override { return kClassID; }
 };
 
+// Components numbered at and above the built-in ClassID range: one with a handler of its own, and a mesh
+// collider that only inherits its bases' handlers.
+class HighIDRecorderComponent : public Component
+{
+public:
+    static constexpr int kClassID = kClassIDCount;
+    HighIDRecorderComponent(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+};
+
+class HighIDMeshCollider : public TestMeshCollider
+{
+public:
+    static constexpr int kClassID = kClassIDCount + 64;
+    HighIDMeshCollider(MemoryLabel label, ObjectCreationMode mode) : TestMeshCollider(label, mode) {}
+    int VirtualGetClassID() const override { return kClassID; }
+};
+
 // A script behaviour: the general handler calls the "methods" it has, skipping option-4 messages
 // while disabled.
 class TestScriptBehaviour : public Component

@@ -79,6 +79,31 @@ TEST_F(MessageTest, DerivedClassesInheritTheirBasesHandlers)
     DestroyAll({go});
 }
 
+TEST_F(MessageTest, ClassIDsAtAndAboveTheBuiltInRangeGetTheirHandlers)
+{
+    // Its own handler at the first ClassID past the range; inherited ones far above it.
+    EXPECT_GT(Table().GetClassCount(), HighIDMeshCollider::kClassID);
+    EXPECT_TRUE(Table().HasMessageCallback(HighIDRecorderComponent::kClassID, kDidModifyMesh.messageID));
+    EXPECT_FALSE(Table().HasMessageCallback(HighIDRecorderComponent::kClassID, kLayersChanged.messageID));
+    EXPECT_TRUE(Table().HasMessageCallback(HighIDMeshCollider::kClassID, kDidDeleteMesh.messageID));
+    EXPECT_TRUE(Table().HasMessageCallback(HighIDMeshCollider::kClassID, kLayersChanged.messageID));
+    EXPECT_FALSE(Table().HasMessageCallback(HighIDMeshCollider::kClassID, kDidModifyMesh.messageID));
+
+    HighIDRecorderComponent* recorder = NewComponent<HighIDRecorderComponent>();
+    HighIDMeshCollider* collider = NewComponent<HighIDMeshCollider>();
+    TestEvents().clear();
+    MessageData none;
+    SendNativeMessage(*recorder, kDidModifyMesh, none);
+    SendNativeMessage(*collider, kDidDeleteMesh, none);
+    SendNativeMessage(*collider, kLayersChanged, none);
+    const std::vector<std::string> expected = {"Collider TestHighIDRecorder OnDidModifyMesh",
+                                               "MeshCollider TestHighIDMeshCollider OnDidModifyMeshDelete",
+                                               "Collider TestHighIDMeshCollider OnLayersChanged"};
+    EXPECT_EQ(TestEvents(), expected);
+    DeleteObject(recorder);
+    DeleteObject(collider);
+}
+
 TEST_F(MessageTest, HandlerAddingAComponentSeesItReceiveTheSameMessage)
 {
     GameObject* go = NewGameObject("adder");

@@ -1,6 +1,6 @@
 // The native script-message queue: posting order, receivers by name and path, inactive and missing
-// receivers, objects without the method, messages posted during the pass, null texts, and posts from
-// other threads.
+// receivers, objects without the method, messages posted during the pass (delivered in the next one),
+// null texts, and posts from other threads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,9 +37,11 @@ bool RecordingReceiver(GameObject& gameObject, const char* method, const ScriptM
     if (!known)
         return false;
     gDelivered.push_back(Delivery{gameObject.GetName(), method, argument.kind, argument.text});
-    // A method that posts to itself from inside the call.
+    // A method that posts to itself from inside the call, once or on every call.
     if (std::string(method) == "Echo" && argument.text == "first")
         VornaPostScriptMessage(gameObject.GetName(), "Echo", "second");
+    if (std::string(method) == "Again")
+        VornaPostScriptMessage(gameObject.GetName(), "Again", argument.text.c_str());
     return true;
 }
 
@@ -135,13 +137,43 @@ TEST_F(ScriptMessageQueueTest, MissingInactiveAndMethodlessReceiversAreReportedA
     EXPECT_EQ(gDelivered.size(), 1u);
 }
 
-TEST_F(ScriptMessageQueueTest, AMessagePostedDuringThePassArrivesInTheSamePass)
+TEST_F(ScriptMessageQueueTest, AMessagePostedDuringThePassArrivesInTheNextPass)
 {
-    gKnown = {"Root.Echo"};
+    gKnown = {"Root.Echo", "Root.B"};
     VornaPostScriptMessage("Root", "Echo", "first");
+    VornaPostScriptMessage("Root", "B", "queued");
     SendMessage(GetScriptMessageQueue());
     ASSERT_EQ(gDelivered.size(), 2u);
-    EXPECT_EQ(gDelivered[1].text, "second");
+    EXPECT_EQ(gDelivered[0].text, "first");
+    EXPECT_EQ(gDelivered[1].text, "queued");
+    EXPECT_EQ(GetScriptMessageQueue().GetCount(), 1u);
+    SendMessage(GetScriptMessageQueue());
+    ASSERT_EQ(gDelivered.size(), 3u);
+    EXPECT_EQ(gDelivered[2].text, "second");
+    EXPECT_EQ(GetScriptMessageQueue().GetCount(), 0u);
+}
+
+TEST_F(ScriptMessageQueueTest, AMethodPostingToItselfOnEveryCallGetsOneCallPerPass)
+{
+    gKnown = {"Root.Again"};
+    VornaPostScriptMessage("Root", "Again", "loop");
+    // Each pass ends (bounded here) with one call and leaves the repost queued; the lock is free between
+    // passes, so another thread can post.
+    RunWithin(10.0,
+              []
+              {
+                  for (int pass = 0; pass < 3; ++pass)
+                      SendMessage(GetScriptMessageQueue());
+              });
+    EXPECT_EQ(gDelivered.size(), 3u);
+    EXPECT_EQ(GetScriptMessageQueue().GetCount(), 1u);
+    RunWithin(10.0, [] { VornaPostScriptMessage("Root", "Other", "from another thread"); });
+    EXPECT_EQ(GetScriptMessageQueue().GetCount(), 2u);
+    gKnown.clear();
+    LogCapture capture;
+    SendMessage(GetScriptMessageQueue());
+    EXPECT_EQ(capture.Text(), "SendMessage: object Root does not have receiver for function Again!\n"
+                              "SendMessage: object Root does not have receiver for function Other!\n");
     EXPECT_EQ(GetScriptMessageQueue().GetCount(), 0u);
 }
 

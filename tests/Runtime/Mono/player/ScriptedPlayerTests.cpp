@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/ScriptMessages/ScriptMessageDelivery.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
@@ -24,6 +25,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
+#include "Runtime/Player/ScriptMessageQueue.h"
 #include "Runtime/Persistence/AsyncOperation.h"
 #include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
@@ -45,7 +47,7 @@ double VirtualClock() { return gNow; }
 // The global managers the player's start-up needs, the mono manager with the fixture's assemblies, a
 // script asset of Scripts.LifeCycle and, in level 0, a game object carrying a script component of it and
 // one of Scripts.SavedValues with declared field values (its reference names a game object of
-// sharedassets0.assets); level 1 holds one game object; the built-in resource file holds a
+// sharedassets0.assets), and a game object "Messenger" with a Scripts.EventListener; level 1 holds one game object; the built-in resource file holds a
 // ScriptableObject instance of Scripts.Profile at the game skin's place.
 const char* const kDeclaration = R"(
 file mainData
@@ -70,11 +72,16 @@ file mainData
     className SavedValues
     namespace Scripts
     assembly ScriptFixtures.dll
+  object 22 MonoScript EventListener
+    className EventListener
+    namespace Scripts
+    assembly ScriptFixtures.dll
   object 17 MonoManager
     assembly VornaEngine.dll
     assembly ScriptFixtures.dll
     script 20
     script 21
+    script 22
   object 6 GameObject Scripted
     active 1
   object 7 Transform
@@ -91,6 +98,13 @@ file mainData
     field string Hero
     field vector3 1 2 3
     field object 2 sharedassets0.assets
+  object 23 GameObject Messenger
+    active 1
+  object 24 Transform
+    gameObject 23
+  object 25 MonoBehaviour
+    gameObject 23
+    script 22
 file sharedassets0.assets
   object 1 PreloadData
   object 2 GameObject Prefab
@@ -116,6 +130,7 @@ protected:
     {
         static const char* const argv[] = {""};
         ASSERT_TRUE(StartScriptingRuntime(VORNA_MONO_FIXTURE_DATA_DIR, VORNA_MONO_FIXTURE_DATA_DIR, 1, argv));
+        InstallScriptMessageDelivery();
         InstallMonoScriptingBridge();
         HostSetMonotonicClockSource(&VirtualClock);
         m_Folder = std::filesystem::temp_directory_path() / ("vorna-scripted-player-" + std::to_string(getpid()));
@@ -148,7 +163,7 @@ TEST_F(ScriptedPlayerTest, TheScenesScriptRunsItsLifeCycleForEachFrame)
     ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
     ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
     ASSERT_NE(GetMonoManagerPtr(), nullptr);
-    EXPECT_EQ(GetMonoManager().GetScripts().size(), 2u);
+    EXPECT_EQ(GetMonoManager().GetScripts().size(), 3u);
     PlayerLoadFirstLevel();
     EXPECT_EQ(ScriptCallRecord(), (std::vector<std::string>{"LifeCycle.Awake", "LifeCycle.OnEnable"})) << log.Text();
 
@@ -173,6 +188,55 @@ TEST_F(ScriptedPlayerTest, TheScenesScriptRunsItsLifeCycleForEachFrame)
     ScriptCallRecord().clear();
     PlayerCleanup(true, false);
     EXPECT_EQ(ScriptCallRecord(), (std::vector<std::string>{"LifeCycle.OnDisable", "LifeCycle.OnDestroy"}));
+}
+
+TEST_F(ScriptedPlayerTest, QueuedScriptMessagesReachTheScenesScriptsWithTheirArguments)
+{
+    LogCapture log;
+    SetCurrentDirectory(m_Folder.string());
+    ASSERT_EQ(PreloadGlobalManagers("mainData"), "") << log.Text();
+    ASSERT_TRUE(PlayerInitEngineGraphics()) << log.Text();
+    PlayerLoadFirstLevel();
+    ScriptCallRecord().clear();
+
+    // A text from native code, and the queue's other kinds: an integer, a float, a list and no argument,
+    // which reach the scripts as no value.
+    VornaPostScriptMessage("Messenger", "TakeString", "h\xC3\xA9llo");
+    auto message = [](const char* method, int32_t kind)
+    {
+        ScriptMessage made;
+        made.receiver = "Messenger";
+        made.method = method;
+        made.argument.kind = kind;
+        made.argument.integer = 7;
+        made.argument.floatValue = 2.5f;
+        made.argument.text = "unused";
+        return made;
+    };
+    const ScriptMessage queued[] = {message("TakeInt", kScriptMessageInteger),
+                                    message("TakeFloat", kScriptMessageFloat), message("Ping", kScriptMessageList),
+                                    message("TakeString", 0), message("Missing", kScriptMessageText)};
+    GetScriptMessageQueue().Post(5, queued);
+    EXPECT_TRUE(ScriptCallRecord().empty());
+
+    gNow += GetTimeManager().GetFixedDeltaTime();
+    ASSERT_TRUE(PlayerLoop(true, false, nullptr));
+    // The frame's own calls of the life-cycle script are left out.
+    std::vector<std::string> delivered;
+    for (const std::string& call : ScriptCallRecord())
+        if (call.rfind("EventListener.", 0) == 0)
+            delivered.push_back(call);
+    EXPECT_EQ(delivered,
+              (std::vector<std::string>{"EventListener.TakeString(h\xC3\xA9llo)", "EventListener.TakeInt(7)",
+                                        "EventListener.TakeFloat(2.5)", "EventListener.Ping()"}))
+        << log.Text();
+    // The string method was called without a value; the object has no method of the last name.
+    EXPECT_EQ(log.Count("Calling function TakeString with no parameters but the function requires 1."), 1)
+        << log.Text();
+    EXPECT_EQ(log.Count("SendMessage: object Messenger does not have receiver for function "), 1) << log.Text();
+    EXPECT_EQ(log.Count("SendMessage: object Messenger does not have receiver for function Missing!\n"), 1);
+    EXPECT_EQ(GetScriptMessageQueue().GetCount(), 0u);
+    PlayerCleanup(true, false);
 }
 
 TEST_F(ScriptedPlayerTest, AScriptLoadsALevelInTheBackgroundAndSeesItsProgressUntilDone)
