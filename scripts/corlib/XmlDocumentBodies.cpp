@@ -318,7 +318,7 @@ public:
             Node* attribute = At<Node>(list, i);
             if (DeclaredPrefix(Utf8(attribute->name), prefix))
             {
-                m_Scope[prefix].push_back(attribute->value);
+                m_Scope[prefix].push_back(Utf8(attribute->value));
                 declared.push_back(prefix);
             }
         }
@@ -392,7 +392,7 @@ private:
         }
         const auto bound = m_Scope.find(prefix);
         if (bound != m_Scope.end() && !bound->second.empty())
-            return bound->second.back();
+            return Str(bound->second.back());
         return prefix.empty() ? Str("") : nullptr;
     }
 
@@ -408,9 +408,9 @@ private:
     // Start of pugixml's copy of the text (names point into it); null before any named node.
     const char* m_Buffer = nullptr;
     // The namespaces declared by the elements the walk is inside: by prefix ("" for the default), the
-    // innermost last; and each open element's declared prefixes. Their strings belong to attributes
-    // already in the document.
-    std::unordered_map<std::string, std::vector<ManagedString*>> m_Scope;
+    // innermost last; and each open element's declared prefixes. The namespaces are kept as UTF-8 copies:
+    // managed strings may live only where the collector sees them.
+    std::unordered_map<std::string, std::vector<std::string>> m_Scope;
     std::vector<std::vector<std::string>> m_Open;
 };
 

@@ -12,7 +12,7 @@
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
-#include "tests/Runtime/Navigation/NavTestWorld.h"
+#include "tests/support/NavTestWorld.h"
 #include "tests/fuzz/FuzzEnvironment.h"
 #include "tests/fuzz/FuzzTargets.h"
 

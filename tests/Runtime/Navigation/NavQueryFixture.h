@@ -10,7 +10,7 @@
 #include "Runtime/Navigation/NavAlloc.h"
 #include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Navigation/dtNavMeshQuery.h"
-#include "tests/Runtime/Navigation/NavTestWorld.h"
+#include "tests/support/NavTestWorld.h"
 
 namespace navtest
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Navigation/NavAlloc.h"
 #include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Navigation/dtNavMeshQuery.h"
-#include "tests/Runtime/Navigation/NavTestWorld.h"
+#include "tests/support/NavTestWorld.h"
 #include "tests/support/LogCapture.h"
 
 using namespace navtest;
