@@ -27,7 +27,6 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -187,9 +186,9 @@ void InstallShellServicesForEngine()
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
-// The scripting bridge's start-up: its service table and the modules' script sides, then the runtime on
-// the managed folder's metadata file (a missing file is a start-up failure, reported before the runtime
-// would map it).
+// The scripting bridge's start-up: its service table, then the runtime on the managed folder's metadata
+// file (a missing file is a start-up failure, reported before the runtime would map it). The program's
+// generated start-up callback installs the modules' script sides (RegisterModuleScriptCalls).
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
 {
     const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
@@ -200,7 +199,6 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
         return false;
     }
     InstallMonoScriptingBridge();
-    RegisterModuleScriptCalls();
     static const char* const kArguments[] = {""};
     return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
 }
