@@ -145,6 +145,8 @@ def group_files(g, first, count):
         body.append("")
     decl.append("    instance List<S%d>;" % g)
     decl.append("    instance List<S%d>.Enumerator;" % g)
+    for delegate in ("Action", "Predicate", "Comparison"):
+        decl.append("    instance System.%s<S%d>;" % (delegate, g))
     decl.append("    instance Dictionary<int, C%d>;" % first)
     decl.append("}")
     return "\n".join(decl) + "\n", "\n".join(body) + "\n"
