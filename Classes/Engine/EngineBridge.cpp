@@ -28,7 +28,6 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -200,9 +199,10 @@ void InstallShellServicesForEngine()
 
 void PlayerLoop(bool batchMode, bool performRendering) { PlayerLoop(batchMode, performRendering, nullptr); }
 
-// The scripting bridge's start-up: the delivery of queued script messages, its service table and the
-// modules' script sides, then the runtime on the managed folder's metadata file (a missing file is a
-// start-up failure, reported before the runtime would map it).
+// The scripting bridge's start-up: the delivery of queued script messages and its service table, then
+// the runtime on the managed folder's metadata file (a missing file is a start-up failure, reported before
+// the runtime would map it). The program's generated start-up callback installs the modules' script sides
+// (RegisterModuleScriptCalls).
 bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, const char*)
 {
     const std::string metadata = std::string(managedFolder) + "/Metadata/global-metadata.dat";
@@ -214,7 +214,6 @@ bool ScriptingRuntimeInit(const char* managedFolder, const char* const*, int, co
     }
     InstallScriptMessageDelivery();
     InstallMonoScriptingBridge();
-    RegisterModuleScriptCalls();
     static const char* const kArguments[] = {""};
     return StartScriptingRuntime(managedFolder, managedFolder, 1, kArguments);
 }

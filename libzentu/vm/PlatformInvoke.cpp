@@ -18,6 +18,7 @@
 #include "libzentu/vm/MetadataCache.h"
 #include "libzentu/vm/MetadataFormat.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Thread.h"
 
 namespace zentu::vm
 {
@@ -149,6 +150,14 @@ ZentuMethodPointer ZentuPlatformInvokeMarshalDelegate(ManagedObject* delegate)
                                                           "'MonoPInvokeCallback' to the method definition."));
     return wrapper;
 }
+
+void ZentuNativeToManagedEnter()
+{
+    if (ZentuThreadCurrent() == nullptr)
+        ZentuThreadAttach(ZentuDomainGet());
+}
+
+void ZentuNativeToManagedEscaped(ManagedObject* exception) { ZentuUnhandledException(exception); }
 
 void ZentuDelegateInit(ManagedObject* delegate, ManagedObject* target, ZentuMethodPointer code,
                        const ZentuMethod* method)

@@ -54,6 +54,13 @@ void ZentuPlatformInvokeMarshalCharArray(ManagedArray* characters, uint8_t* buff
 // raises NotSupportedException.
 ZentuMethodPointer ZentuPlatformInvokeMarshalDelegate(ManagedObject* delegate);
 
+// What a native-to-managed wrapper (generated for a method marked MonoPInvokeCallback) does around the
+// managed call: Enter attaches the calling thread to the runtime when it is not attached yet (it stays
+// attached); Escaped hands an exception that would leave managed code into native frames to the domain's
+// unhandled-exception event (the wrapper then answers the zero value).
+void ZentuNativeToManagedEnter();
+void ZentuNativeToManagedEscaped(ManagedObject* exception);
+
 // Stores method record, code pointer, target and the method's invoker. The method must not be null.
 void ZentuDelegateInit(ManagedObject* delegate, ManagedObject* target, ZentuMethodPointer code,
                        const ZentuMethod* method);

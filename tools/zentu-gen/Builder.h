@@ -130,6 +130,9 @@ private:
     int32_t InvokerFor(int32_t m, const std::vector<int32_t>* classArgs, const std::vector<int32_t>* methodArgs);
 
     void AssignCode();
+    // A method marked MonoPInvokeCallback gets a native-to-managed wrapper (checked: static, not generic,
+    // parameters native code can pass).
+    void AssignDelegateWrapper(int32_t m);
 
     void Flatten();
 
@@ -143,8 +146,8 @@ private:
 
     Program& P;
     std::vector<GenericMethodCode> pendingMethodCode;
-    std::set<int32_t> codedSpecs;     // generic method records that have code
-    std::set<int32_t> codedClasses;   // generic classes whose methods have code
+    std::set<int32_t> codedSpecs;   // generic method records that have code
+    std::set<int32_t> codedClasses; // generic classes whose methods have code
     size_t codedMethods = 0, pendingDone = 0, flattenedTypes = 0, flattenedMethods = 0;
     size_t preparedCode = 0, preparedCalls = 0, preparedClasses = 0, interfaceClassesDone = 0;
     std::map<std::string, std::string> cppTypeNames;

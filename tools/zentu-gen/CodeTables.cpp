@@ -61,6 +61,7 @@ void Builder::AssignCode()
         mr.methodIndex = static_cast<int32_t>(P.methodPointers.size());
         P.methodPointers.push_back(static_cast<int32_t>(codedMethods));
         mr.invokerIndex = InvokerFor(static_cast<int32_t>(codedMethods), nullptr, nullptr);
+        AssignDelegateWrapper(static_cast<int32_t>(codedMethods));
     }
     for (size_t g = 0; g < P.genericClasses.size(); ++g)
     {
@@ -97,6 +98,42 @@ void Builder::AssignCode()
         code.cppName = CollapseUnderscores(code.cppName);
         P.genericMethodCode.push_back(code);
     }
+}
+
+void Builder::AssignDelegateWrapper(int32_t m)
+{
+    MethodRec& mr = P.methods[m];
+    bool marked = false;
+    for (const AttributeUse& use : P.attributeSets[mr.customAttribute])
+        marked |= P.typeDefs[use.attributeType].name == "MonoPInvokeCallbackAttribute";
+    if (!marked)
+        return;
+    const TypeDefRec& d = P.typeDefs[mr.typeDef];
+    const SourcePos pos = mr.decl ? mr.decl->pos : d.decl->pos;
+    const std::string managed = "'" + d.fullName + "." + mr.name + "'";
+    if (!(mr.flags & 0x10))
+        throw DeclError(pos, "the native callback " + managed + " must be static");
+    if (mr.body != MethodRec::HandWritten)
+        throw DeclError(pos, "the native callback " + managed + " must have a body of its own");
+    // What native code passes: numbers, enums, pointers and structs by value; strings as UTF-8 text in.
+    auto passable = [&](int32_t t, bool parameter)
+    {
+        const TypeRec& r = P.types[t];
+        if (r.byRef || r.kind == 0x0f)
+            return true;
+        if (r.kind == 0x0e)
+            return parameter;
+        return !P.IsReferenceType(t) && r.kind != 0x13 && r.kind != 0x1e && r.kind != 0x15;
+    };
+    for (const ParamRec& p : mr.params)
+        if (!passable(p.typeRec, true))
+            throw DeclError(pos, "the native callback " + managed + " takes '" + P.TypeFullName(p.typeRec) +
+                                     "', which native code cannot pass");
+    if (!passable(mr.returnType, false))
+        throw DeclError(pos, "the native callback " + managed + " returns '" + P.TypeFullName(mr.returnType) +
+                                 "', which native code cannot take");
+    mr.delegateWrapper = static_cast<int32_t>(P.delegateWrappers.size());
+    P.delegateWrappers.push_back(m);
 }
 
 void Builder::Flatten()

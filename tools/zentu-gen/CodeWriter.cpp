@@ -43,7 +43,10 @@ std::string PartHeaderName(const Program& P, int32_t assembly, const std::string
 class Writer
 {
 public:
-    Writer(const Program& p, const std::vector<NativeModule>& modules) : P(p), nativeModules(modules) {}
+    Writer(const Program& p, const std::vector<NativeModule>& modules, const std::vector<std::string>& calls)
+        : P(p), nativeModules(modules), startupCalls(calls)
+    {
+    }
 
     std::vector<GeneratedFile> Run()
     {
@@ -504,6 +507,13 @@ private:
         return call + ")";
     }
 
+    // The first line of a virtual call: the target in the object's vtable slot (null object: the exception).
+    static std::string SlotTarget(const std::string& slotConstant)
+    {
+        return "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + slotConstant + ");\n";
+    }
+    static constexpr uint16_t kAbstract = 0x0400;
+
     // The helpers of an assembly, by the declaration file whose part writes them.
     std::map<std::string, std::string> CallHelpers(int32_t a) const
     {
@@ -570,6 +580,11 @@ private:
                 {
                     if (mr.slot == 0xffff || !reference)
                         continue;
+                    // An abstract method has no body to call directly: its Call_ dispatches through the slot,
+                    // as every call of it does.
+                    if (mr.flags & kAbstract)
+                        o << Helper(ret, "Call_" + mr.cppName, HelperParams(self, types, names),
+                                    SlotTarget(Quoted("kSlot_" + mr.cppName)), DispatchCall(ret, types, names), false);
                 }
                 else
                 {
@@ -592,9 +607,7 @@ private:
                 }
                 if (mr.slot != 0xffff && reference && !isStatic)
                     o << Helper(ret, "CallVirtual_" + mr.cppName, HelperParams(self, types, names),
-                                "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " +
-                                    Quoted("kSlot_" + mr.cppName) + ");\n",
-                                DispatchCall(ret, types, names), false);
+                                SlotTarget(Quoted("kSlot_" + mr.cppName)), DispatchCall(ret, types, names), false);
             }
         }
         for (size_t g = 0; g < P.genericClasses.size(); ++g)
@@ -648,8 +661,12 @@ private:
             std::string target = isStatic    ? ""
                                  : reference ? "zentu::gen::Pass(zentu::gen::NotNull(self))"
                                              : "zentu::gen::Pass(self)";
-            o << Helper(ret, "Call_" + call.name, HelperParams(self, call.paramTypes, names), method,
-                        call.bodyName + "(" + Args(target, names, "s_Method", true) + ")", ret != "void");
+            if (mr.body == MethodRec::NoBody) // abstract: every call dispatches through the slot
+                o << Helper(ret, "Call_" + call.name, HelperParams(self, call.paramTypes, names), SlotTarget(slot),
+                            DispatchCall(ret, call.paramTypes, names), false);
+            else
+                o << Helper(ret, "Call_" + call.name, HelperParams(self, call.paramTypes, names), method,
+                            call.bodyName + "(" + Args(target, names, "s_Method", true) + ")", ret != "void");
             if (mr.name == ".ctor" && reference)
             {
                 std::string tail = call.name.substr(gc.cppName.size() + 1);
@@ -663,9 +680,7 @@ private:
             }
             if (mr.slot != 0xffff && reference && !isStatic)
                 o << Helper(ret, "CallVirtual_" + call.name, HelperParams(self, call.paramTypes, names),
-                            "    const zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, " + slot +
-                                ");\n",
-                            DispatchCall(ret, call.paramTypes, names), false);
+                            SlotTarget(slot), DispatchCall(ret, call.paramTypes, names), false);
         }
         std::map<std::string, std::string> texts;
         for (auto& [file, text] : parts)
@@ -724,12 +739,23 @@ private:
         o << "#include \"InternalCalls.gen.h\"\n#include \"libzentu/vm/InternalCalls.h\"\n#include "
              "\"libzentu/vm/Registration.h\"\n#include \"libzentu/vm/ZentuType.h\"\n"
           << IncludeAll() << "\n";
+        if (!startupCalls.empty())
+        {
+            o << "// The native side's start-up hooks, run after the tables and natives are registered.\n";
+            for (const std::string& call : startupCalls)
+                o << "void " << call << "();\n";
+            o << "\n";
+        }
         o << "namespace zentu::gen {\n\nusing namespace zentu::vm;\n\n";
         o << "extern const ZentuTypeDefinitionSizes kZentuTypeDefinitionSizes[];\nextern const int32_t "
              "kZentuFieldOffsets[];\n";
         o << "extern const RuntimeInvoker kZentuInvokers[];\nextern const CustomAttributesGenerator "
-             "kZentuAttributeGenerators[];\n\n";
-        o << "namespace {\n\n";
+             "kZentuAttributeGenerators[];\n";
+        if (!P.delegateWrappers.empty())
+            o << "extern const ZentuMethodPointer kZentuNativeToManagedCells[];\n";
+        o << "\nnamespace {\n\n";
+        o << Table("ZentuMethodPointer const* const kNativeToManagedWrappers[]", P.delegateWrappers.size(),
+                   [&](size_t i) { return "&kZentuNativeToManagedCells[" + std::to_string(i) + "]"; });
         o << "extern const ZentuType kTypes[" << std::max<size_t>(P.types.size(), 1) << "];\n";
         for (size_t i = 0; i < P.types.size(); ++i)
             if (P.types[i].kind == 0x14)
@@ -787,7 +813,9 @@ private:
         auto ptr = [](size_t n, const char* name) { return n ? std::string(name) : std::string("nullptr"); };
         o << "extern const CodeRegistration kZentuCodeRegistration = {\n";
         o << "    " << P.methodPointers.size() << ", " << ptr(P.methodPointers.size(), "kMethodPointers") << ",\n";
-        o << "    0, nullptr,\n    0, nullptr,\n    0, nullptr,\n";
+        o << "    " << P.delegateWrappers.size() << ", " << ptr(P.delegateWrappers.size(), "kNativeToManagedWrappers")
+          << ",\n";
+        o << "    0, nullptr,\n    0, nullptr,\n";
         o << "    " << P.genericMethodCode.size() << ", " << ptr(P.genericMethodCode.size(), "kGenericMethodPointers")
           << ",\n";
         o << "    " << P.invokers.size() << ", " << ptr(P.invokers.size(), "kZentuInvokers") << ",\n";
@@ -819,6 +847,8 @@ private:
           << icalls.size() << ");\n";
         for (const NativeModule& module : nativeModules)
             o << "    ZentuRegisterNatives_" << module.name << "();\n";
+        for (const std::string& call : startupCalls)
+            o << "    ::" << call << "();\n";
         o << "}\n\n";
         o << "// Adds the callback before main; runtime start-up calls it.\n";
         o << "const bool s_Registered = (zentu::utils::ZentuRegisterStartupCallback(&RegisterTables), true);\n\n";
@@ -954,7 +984,8 @@ private:
     {
         std::ostringstream o;
         o << kBanner << "// Generated method bodies: internal-call wrappers and iterator plumbing.\n";
-        o << "#include <atomic>\n#include <cstdio>\n\n" << IncludeAll() << "\nusing namespace zentu::gen;\n\n";
+        o << "#include <atomic>\n#include <cstdio>\n\n#include \"libzentu/vm/NativeToManaged.h\"\n"
+          << IncludeAll() << "\nusing namespace zentu::gen;\n\n";
         for (const MethodRec& m : P.methods)
         {
             if (m.methodIndex < 0 || m.body == MethodRec::HandWritten || m.body == MethodRec::NoBody)
@@ -1010,6 +1041,55 @@ private:
                 o << "    (void)self;\n";
             o << "}\n\n";
         }
+        o << NativeToManagedWrappers();
+        return o.str();
+    }
+
+    // One plain C function per method marked MonoPInvokeCallback, at the method's native signature (a
+    // string parameter arrives as UTF-8 text), and the table of cells the registration hands out by index.
+    std::string NativeToManagedWrappers() const
+    {
+        std::ostringstream o;
+        if (P.delegateWrappers.empty())
+            return "";
+        o << "// Native-to-managed wrappers: what a marshalled delegate over a method marked MonoPInvokeCallback\n"
+             "// gives native code.\n";
+        o << "namespace {\n\n";
+        for (size_t i = 0; i < P.delegateWrappers.size(); ++i)
+        {
+            const MethodRec& m = P.methods[P.delegateWrappers[i]];
+            const TypeDefRec& d = P.typeDefs[m.typeDef];
+            std::vector<std::string> names = ParamNames(m);
+            const std::string ret = P.CppType(m.returnType);
+            o << "// " << d.fullName << "::" << m.name << "\n";
+            o << ret << " ZentuNativeToManaged_" << i << "(";
+            std::string args;
+            for (size_t p = 0; p < m.params.size(); ++p)
+            {
+                const bool text = P.types[m.params[p].typeRec].kind == 0x0e && !P.types[m.params[p].typeRec].byRef;
+                o << (p ? ", " : "") << (text ? std::string("const char*") : P.CppType(m.params[p].typeRec)) << " "
+                  << names[p];
+                args +=
+                    (text ? "zentu::vm::ZentuPlatformInvokeMarshalCStringToString(" + names[p] + ")" : names[p]) + ", ";
+            }
+            o << ")\n{\n";
+            o << "    return zentu::gen::CallFromNative<" << ret << ">([&]() -> " << ret << " {\n";
+            o << "        static const zentu::vm::ZentuMethod* const s_Method = zentu::vm::ZentuMethodFromToken("
+              << Quoted("kToken_" + m.cppName) << ");\n";
+            if (HasStaticConstructor(m.typeDef))
+                o << "        zentu::gen::EnsureClassConstructor(zentu::vm::ZentuTypeFromIndex("
+                  << Quoted("kType_" + d.cppName) << "));\n";
+            o << "        " << (ret == "void" ? "" : "return ") << m.cppName << "(" << args << "s_Method);\n";
+            o << "    });\n}\n\n";
+        }
+        o << "} // namespace\n\n";
+        o << "namespace zentu::gen {\n\n";
+        o << Table("extern const zentu::vm::ZentuMethodPointer kZentuNativeToManagedCells[]", P.delegateWrappers.size(),
+                   [&](size_t i) {
+                       return "reinterpret_cast<zentu::vm::ZentuMethodPointer>(&ZentuNativeToManaged_" +
+                              std::to_string(i) + ")";
+                   });
+        o << "\n} // namespace zentu::gen\n";
         return o.str();
     }
 
@@ -1288,13 +1368,15 @@ private:
 
     const Program& P;
     const std::vector<NativeModule>& nativeModules;
+    const std::vector<std::string>& startupCalls;
 };
 
 } // namespace
 
-std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules)
+std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules,
+                                     const std::vector<std::string>& startupCalls)
 {
-    return Writer(program, nativeModules).Run();
+    return Writer(program, nativeModules, startupCalls).Run();
 }
 
 std::string AssemblyHeaderText(const std::vector<GeneratedFile>& files, const std::string& name)

@@ -24,7 +24,10 @@ struct NativeModule
     std::vector<std::string> types; // full managed names, "VornaEngine.Transform"
 };
 
-std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules = {});
+// startupCalls: functions of the program's native side (plain `void f()`, global namespace) that the start-up
+// callback calls after the tables and the natives are registered, before any managed code runs.
+std::vector<GeneratedFile> WriteCode(const Program& program, const std::vector<NativeModule>& nativeModules = {},
+                                     const std::vector<std::string>& startupCalls = {});
 
 // A generated file's text with the parts of its own assembly's header put in place of their include lines
 // (for "A.gen.h": A.Types.gen.h and each A.<file>.gen.h; an earlier assembly's header stays an include).

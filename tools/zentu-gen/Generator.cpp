@@ -13,7 +13,7 @@ namespace zentu::gen
 {
 
 // Raised whenever the layout of what is written changes, so old files are refused as stale.
-static const char kFormatVersion[] = "zentu-gen format 4";
+static const char kFormatVersion[] = "zentu-gen format 5";
 
 uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
 {
@@ -35,7 +35,8 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files)
 }
 
 bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies, GeneratorOutput& output,
-              std::string& error, const std::vector<NativeModule>& nativeModules)
+              std::string& error, const std::vector<NativeModule>& nativeModules,
+              const std::vector<std::string>& startupCalls)
 {
     try
     {
@@ -70,7 +71,18 @@ bool Generate(const std::vector<DeclarationFile>& files, const std::string& expe
                     return false;
                 }
             }
-        output.files = WriteCode(program, nativeModules);
+        for (const std::string& call : startupCalls)
+        {
+            bool identifier = !call.empty() && !(call[0] >= '0' && call[0] <= '9');
+            for (char c : call)
+                identifier &= (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            if (!identifier)
+            {
+                error = "zentu-gen: error: the start-up call '" + call + "' is not a C++ function name";
+                return false;
+            }
+        }
+        output.files = WriteCode(program, nativeModules, startupCalls);
         return true;
     }
     catch (const DeclError& e)

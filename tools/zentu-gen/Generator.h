@@ -30,8 +30,10 @@ uint64_t ComputeBuildHash(const std::vector<DeclarationFile>& files);
 // expectedAssemblies: comma-separated names the caller expects, in order; empty to accept any.
 // Returns false with "file:line: error: ..." (or a plain message) in error.
 // nativeModules: the tables of natives to write; a type no internal call belongs to is an error.
+// startupCalls: native functions the start-up callback calls (WriteCode); each must be a plain identifier.
 bool Generate(const std::vector<DeclarationFile>& files, const std::string& expectedAssemblies, GeneratorOutput& output,
-              std::string& error, const std::vector<NativeModule>& nativeModules = {});
+              std::string& error, const std::vector<NativeModule>& nativeModules = {},
+              const std::vector<std::string>& startupCalls = {});
 
 // The generated files of `assembly` ("<assembly>.gen.h" and its parts) whose text differs from the file of
 // that name in `sharedDir`, or that `sharedDir` lacks: bodies compiled once against the header parts in

@@ -41,7 +41,12 @@ void Builder::ResolveInstance(const InstanceDecl& inst)
             call.tokenName = "kToken_" + call.name;
             call.bodyName = CollapseUnderscores(P.genericClasses[shared].cppName + "_" + MethodShortCpp(m));
             AddTokenName(call.tokenName, P.TokenOfSpec(methodSpec));
-            if (P.methods[m].body != MethodRec::NoBody && !seenInstanceCalls.count(call.name))
+            // Methods with a body, and abstract ones of classes (always virtual: called through their slot);
+            // a closed interface's calls are made with the instance's other records (PrepareInstances).
+            const bool callable =
+                P.methods[m].body != MethodRec::NoBody ||
+                ((P.methods[m].flags & 0x0400) && !P.typeDefs[P.genericClasses[gc].typeDef].IsInterface());
+            if (callable && !seenInstanceCalls.count(call.name))
             {
                 seenInstanceCalls.insert(call.name);
                 P.instanceCalls.push_back(call);

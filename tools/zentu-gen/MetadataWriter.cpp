@@ -118,7 +118,7 @@ std::vector<uint8_t> WriteMetadata(Program& P)
         r.genericContainerIndex = m.genericContainer;
         r.methodIndex = m.methodIndex;
         r.invokerIndex = m.invokerIndex;
-        r.delegateWrapperIndex = -1;
+        r.delegateWrapperIndex = m.delegateWrapper;
         r.rgctxStartIndex = m.rgctxCount ? m.rgctxStart : -1;
         r.rgctxCount = m.rgctxCount;
         r.token = static_cast<int32_t>(0x06000000 + (&m - P.methods.data()) + 1);

@@ -79,6 +79,8 @@ struct MethodRec
         IteratorPlumbing
     } body = NoBody;
     std::string internalCallName;
+    // The native-to-managed wrapper of a method marked MonoPInvokeCallback: its index, else -1.
+    int32_t delegateWrapper = -1;
     // Runtime generic context entries (generic methods only): first index, -1 for none.
     int32_t rgctxStart = -1;
     int32_t rgctxCount = 0;
@@ -276,13 +278,14 @@ public:
     std::vector<RgctxEntryRec> rgctxEntries;
     // [0] unused; then per assembly its method definitions, then the generic method records it names first.
     std::vector<int32_t> methodRefs;
-    std::vector<uint32_t> defTokens; // method definition -> its reference (its token)
+    std::vector<uint32_t> defTokens;                      // method definition -> its reference (its token)
     std::vector<std::vector<AttributeUse>> attributeSets; // [0] = none
     std::vector<InvokerRec> invokers;
     std::vector<int32_t> methodPointers;              // method definitions, by method index
     std::vector<GenericMethodCode> genericMethodCode; // by generic method pointer index
     std::vector<MethodTokenName> tokenNames;
     std::vector<InstanceCallRec> instanceCalls;
+    std::vector<int32_t> delegateWrappers; // method definitions, by native-to-managed wrapper index
     std::vector<int32_t> assemblyImageTypeStart, assemblyImageTypeCount;
 
     // Names and C++ spellings that the writers need.

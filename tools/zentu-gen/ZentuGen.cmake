@@ -1,5 +1,5 @@
 # zentu_assembly(NAME <target> ASSEMBLIES <name>... DECLS <file>... [SOURCES <file>...] [DEPS <target>...]
-#                [NATIVE_MODULES <module>=<Type>,<Type>...])
+#                [NATIVE_MODULES <module>=<Type>,<Type>...] [STARTUP_CALLS <function>...])
 #
 # Runs zentu-gen over the declaration files of one program (every assembly, in reference order) and
 # makes <target>_objects, an OBJECT library of the generated code plus the hand-written method bodies in
@@ -13,7 +13,9 @@
 # Sets <target>_DATA_DIR in the caller's scope, and the target properties ZENTU_DATA_DIR and
 # ZENTU_METADATA_FILE, to the Data folder and the metadata file above. Each NATIVE_MODULES entry names a
 # module that implements the internal calls of those managed types: zentu-gen writes its table of natives
-# (<module>.natives.gen.cpp, part of <target>), registered by the start-up callback.
+# (<module>.natives.gen.cpp, part of <target>), registered by the start-up callback. Each STARTUP_CALLS
+# entry names a native function `void <function>()` (global namespace, defined in something every executable
+# of the program links) that the start-up callback calls after the natives, before managed code runs.
 # SHARED_BODIES names libraries made by zentu_shared_bodies (below): their objects, compiled once against
 # another program's header parts of one assembly, serve this program too. zentu-gen checks that this
 # program's parts of that assembly are the same text, and fails the build when they are not.
@@ -30,7 +32,7 @@ function(_zentu_use_bodies program bodies)
 endfunction()
 
 function(zentu_assembly)
-  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES;SHARED_BODIES" ${ARGN})
+  cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES;SHARED_BODIES;STARTUP_CALLS" ${ARGN})
   if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
     message(FATAL_ERROR "zentu_assembly needs NAME, ASSEMBLIES and DECLS")
   endif()
@@ -45,6 +47,9 @@ function(zentu_assembly)
     list(APPEND sources "${out}/${part}.gen.cpp")
   endforeach()
   set(native_args "")
+  foreach(call IN LISTS Z_STARTUP_CALLS)
+    list(APPEND native_args --startup-call "${call}")
+  endforeach()
   foreach(module IN LISTS Z_NATIVE_MODULES)
     string(REGEX REPLACE "=.*" "" module_name "${module}")
     list(APPEND sources "${out}/${module_name}.natives.gen.cpp")

@@ -1,6 +1,6 @@
 // zentu-gen: reads the declaration files of a program's assemblies and writes its metadata file and
 // generated C++. Usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...]
-// [--native-module NAME=Type,Type...]... [--shared ASSEMBLY=DIR]... DECL...
+// [--native-module NAME=Type,Type...]... [--startup-call FUNCTION]... [--shared ASSEMBLY=DIR]... DECL...
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,7 +40,7 @@ bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes)
 int Usage()
 {
     std::fprintf(stderr, "usage: zentu-gen --out DIR --metadata FILE [--assemblies A,B,...] [--native-module "
-                         "NAME=Type,...]... [--shared ASSEMBLY=DIR]... DECL...\n");
+                         "NAME=Type,...]... [--startup-call FUNCTION]... [--shared ASSEMBLY=DIR]... DECL...\n");
     return 2;
 }
 
@@ -51,6 +51,7 @@ int main(int argc, char** argv)
     std::string out, metadata, expected;
     std::vector<zentu::gen::DeclarationFile> files;
     std::vector<zentu::gen::NativeModule> modules;
+    std::vector<std::string> startupCalls;
     std::vector<std::pair<std::string, std::string>> shared; // assembly, folder of its shared header parts
     for (int i = 1; i < argc; ++i)
     {
@@ -67,6 +68,10 @@ int main(int argc, char** argv)
                 if (!type.empty())
                     module.types.push_back(type);
             modules.push_back(module);
+        }
+        else if (arg == "--startup-call" && i + 1 < argc)
+        {
+            startupCalls.push_back(argv[++i]);
         }
         else if (arg == "--shared" && i + 1 < argc)
         {
@@ -101,7 +106,7 @@ int main(int argc, char** argv)
         return Usage();
     zentu::gen::GeneratorOutput result;
     std::string error;
-    if (!zentu::gen::Generate(files, expected, result, error, modules))
+    if (!zentu::gen::Generate(files, expected, result, error, modules, startupCalls))
     {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -9,8 +9,7 @@ using namespace game::tables;
 
 // ---- EnemyTable ----
 
-GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, "Enemy Table", "tables/enemies",
-                      "The enemy table could not be created.")
+GAME_ID_TABLE_MEMBERS(EnemyTable, EnemyRecord, "Enemy Table", "tables/enemies", "The enemy table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyTable, EnemyRecord)
 
 void Game_EnemyRecord_Reset(Game_EnemyRecord_t* self, const ZentuMethod*)
@@ -55,7 +54,10 @@ GAME_ID_TABLE_MEMBERS(EnemyLevelTable, EnemyLevelRecord, "Enemy Level Table", "t
                       "The enemy level table could not be created.")
 GAME_ID_TABLE_LOOKUP(EnemyLevelTable, EnemyLevelRecord)
 
-void Game_EnemyLevelRecord_Reset(Game_EnemyLevelRecord_t* self, const ZentuMethod*) { *self = Game_EnemyLevelRecord_t{}; }
+void Game_EnemyLevelRecord_Reset(Game_EnemyLevelRecord_t* self, const ZentuMethod*)
+{
+    *self = Game_EnemyLevelRecord_t{};
+}
 
 void Game_EnemyLevelTable_AddRow_StringArray(Game_EnemyLevelTable_t*, ManagedArray* columns_, const ZentuMethod*)
 {
@@ -84,7 +86,7 @@ GAME_ID_TABLE_MEMBERS(LevelTable, LevelRecord, "Level Table", "tables/levels", n
 Game_LevelRecord_t Game_LevelTable_GetRecord_Int32(Game_LevelTable_t*, int32_t level_, const ZentuMethod*)
 {
     const int32_t level = level_ > kMaxLevel ? kMaxLevel : level_;
-    return RecordOf<Game_LevelRecord_t>(Records(Statics_Game_LevelTable()->s_Records), level);
+    return RecordOf<Game_LevelRecord_t>(Statics_Game_LevelTable()->s_Records, level);
 }
 
 void Game_LevelRecord_Reset(Game_LevelRecord_t* self, const ZentuMethod*)

@@ -40,7 +40,8 @@ void Game_RandomPickTable_AddRow_StringArray(Game_RandomPickTable_t*, ManagedArr
 
 int32_t Game_RandomPickTable_GetCount(Game_RandomPickTable_t*, const ZentuMethod*)
 {
-    return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(Records(Statics_Game_RandomPickTable()->s_Records));
+    return Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(
+        Statics_Game_RandomPickTable()->s_Records);
 }
 
 // ---- RewardPoolTable ----
@@ -48,7 +49,10 @@ int32_t Game_RandomPickTable_GetCount(Game_RandomPickTable_t*, const ZentuMethod
 GAME_ID_TABLE_MEMBERS(RewardPoolTable, RewardPoolRecord, "Reward Pool Table", "tables/reward_pool", nullptr)
 GAME_ID_TABLE_LOOKUP(RewardPoolTable, RewardPoolRecord)
 
-void Game_RewardPoolRecord_Reset(Game_RewardPoolRecord_t* self, const ZentuMethod*) { *self = Game_RewardPoolRecord_t{}; }
+void Game_RewardPoolRecord_Reset(Game_RewardPoolRecord_t* self, const ZentuMethod*)
+{
+    *self = Game_RewardPoolRecord_t{};
+}
 
 void Game_RewardPoolTable_AddRow_StringArray(Game_RewardPoolTable_t*, ManagedArray* columns_, const ZentuMethod*)
 {

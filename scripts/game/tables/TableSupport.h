@@ -17,9 +17,6 @@ namespace game::tables
 
 using IntDictionary = System_Collections_Generic_Dictionary_2_Int32_Object_t;
 
-// A table's dictionary field (typed object in the declarations) as the dictionary it holds.
-inline IntDictionary* Records(zentu::vm::ManagedObject* field) { return reinterpret_cast<IntDictionary*>(field); }
-
 // The object every table object hangs under (found by name; the scene flow makes it).
 inline constexpr const char* kDataRootObjectName = "Game Data";
 
@@ -101,16 +98,16 @@ float FloatColumn(zentu::vm::ManagedArray* columns, int32_t index);
     }                                                                                                                  \
     void Game_##Table##_Load(Game_##Table##_t* self, const zentu::vm::ZentuMethod*)                                    \
     {                                                                                                                  \
-        Statics_Game_##Table()->s_Records = game::tables::AsObject(game::tables::NewIntDictionary());                                          \
+        Statics_Game_##Table()->s_Records = game::tables::NewIntDictionary();                                          \
         Call_Game_CsvTable_LoadCsvTable_String(self, game::tables::Text(path));                                        \
     }                                                                                                                  \
     void Game_##Table##_Add_Int32_Game_##Record(int32_t id_, Game_##Record##_t record_, const zentu::vm::ZentuMethod*) \
     {                                                                                                                  \
-        game::tables::AddRecord(game::tables::Records(Statics_Game_##Table()->s_Records), id_, record_, zentu::gen::kType_Game_##Record);     \
+        game::tables::AddRecord(Statics_Game_##Table()->s_Records, id_, record_, zentu::gen::kType_Game_##Record);     \
     }
 
 #define GAME_ID_TABLE_LOOKUP(Table, Record)                                                                            \
     Game_##Record##_t Game_##Table##_GetRecord_Int32(Game_##Table##_t*, int32_t id_, const zentu::vm::ZentuMethod*)    \
     {                                                                                                                  \
-        return game::tables::RecordOf<Game_##Record##_t>(game::tables::Records(Statics_Game_##Table()->s_Records), id_);                      \
+        return game::tables::RecordOf<Game_##Record##_t>(Statics_Game_##Table()->s_Records, id_);                      \
     }

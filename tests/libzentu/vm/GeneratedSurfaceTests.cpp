@@ -54,6 +54,9 @@ TEST_F(GeneratedSurfaceTest, CallsThroughANullReferenceRaiseNullReferenceExcepti
         {"direct call", Raised([&] { Call_Fixture_Animal_Feed_Int32(none, 1); })},
         {"virtual call", Raised([&] { CallVirtual_Fixture_Animal_Feed_Int32(none, 1); })},
         {"abstract method", Raised([&] { CallVirtual_Fixture_Animal_Speak(none); })},
+        {"abstract method, direct", Raised([&] { Call_Fixture_Animal_Speak(none); })},
+        {"abstract method of a generic instance",
+         Raised([&] { Call_System_Collections_Generic_Comparer_1_Int16_Compare_T_T(nullptr, 1, 2); })},
         {"interface call", Raised([&] { CallInterface_Fixture_IFeeder_Feed_Int32(nullptr, 1); })},
         {"generic instance", Raised([&] { Call_Fixture_Box_1_String_Get(nullptr); })},
         {"field of a null reference", Raised([&] { (void)NotNull(none)->m_Legs; })},
@@ -78,6 +81,36 @@ TEST_F(GeneratedSurfaceTest, DirectVirtualAndInterfaceCallsReachTheirBodies)
     // An interface the class does not implement.
     auto* holder = Allocate<Fixture_Holder_t>(ZentuTypeFromIndex(kType_Fixture_Holder));
     EXPECT_EQ(Raised([&] { CallInterface_Fixture_IFeeder_Feed_Int32(holder, 1); }), "InvalidCastException");
+}
+
+// An abstract method has no body to call directly: its Call_ runs the override in the object's slot, as
+// CallVirtual_ does, for a plain class and for a generic instance (the default comparers over short).
+TEST_F(GeneratedSurfaceTest, AbstractMethodsAreCalledThroughTheirSlots)
+{
+    Fixture_Dog_t* dog = New_Fixture_Dog();
+    EXPECT_EQ(Text(Call_Fixture_Animal_Speak(dog)), "Hello, fixture");
+
+    System_Collections_Generic_Comparer_1_Int16_t* order =
+        Call_System_Collections_Generic_Comparer_1_Int16_get_Default();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->klass, ZentuTypeFromIndex(kType_System_Collections_Generic_DefaultComparer_1_Int16));
+    struct Case
+    {
+        int16_t x, y;
+        int sign;
+    } cases[] = {{3, 7, -1}, {7, 3, 1}, {-5, -5, 0}, {-32768, 32767, -1}};
+    auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(sign(Call_System_Collections_Generic_Comparer_1_Int16_Compare_T_T(order, c.x, c.y)), c.sign)
+            << c.x << " " << c.y;
+        EXPECT_EQ(sign(CallVirtual_System_Collections_Generic_Comparer_1_Int16_Compare_T_T(order, c.x, c.y)), c.sign)
+            << c.x << " " << c.y;
+    }
+    System_Collections_Generic_EqualityComparer_1_Int16_t* equality =
+        Call_System_Collections_Generic_EqualityComparer_1_Int16_get_Default();
+    EXPECT_TRUE(Call_System_Collections_Generic_EqualityComparer_1_Int16_Equals_T_T(equality, 9, 9));
+    EXPECT_FALSE(Call_System_Collections_Generic_EqualityComparer_1_Int16_Equals_T_T(equality, 9, -9));
 }
 
 TEST_F(GeneratedSurfaceTest, SharedGenericCodeGetsTheExactInstancesMethod)
@@ -149,10 +182,10 @@ TEST_F(GeneratedSurfaceTest, ALaterAssemblysFieldsOfClassLibraryInstancesWork)
     Fixture_Ledger_t* other = New_Fixture_Ledger();
     Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(ledger->m_ById, 40, other);
     ManagedObject* found = nullptr;
-    EXPECT_TRUE(
-        Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById, 40, &found));
+    EXPECT_TRUE(Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById, 40,
+                                                                                                     &found));
     EXPECT_EQ(found, other);
-    EXPECT_FALSE(
-        Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById, 41, &found));
+    EXPECT_FALSE(Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(ledger->m_ById,
+                                                                                                      41, &found));
     EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(ledger->m_ById), 1);
 }

@@ -8,6 +8,7 @@
 #include "libzentu/utils/StartupCallbacks.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/MetadataCache.h"
+#include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
 // The generated structs derive from the object header, as the runtime lays them out.
@@ -32,6 +33,15 @@ TEST(Registration, CallbackIsRegisteredBeforeMainAndHandsOverBothTables)
     zentu::test::StartFixtureRuntime();
     EXPECT_EQ(ZentuMetadataGetCodeRegistration(), &kZentuCodeRegistration);
     EXPECT_EQ(ZentuMetadataGetMetadataRegistration(), &kZentuMetadataRegistration);
+}
+
+// The program's start-up hook runs once, from the generated callback, after the natives are registered.
+TEST(Registration, StartupHookRunsOnceAfterTheNatives)
+{
+    zentu::test::StartFixtureRuntime();
+    zentu::test::StartFixtureRuntime();
+    EXPECT_EQ(zentu::test::gStartupHookRuns.load(), 1);
+    EXPECT_TRUE(zentu::test::gStartupHookSawNatives.load());
 }
 
 TEST(Registration, TablesCarryTheGeneratedCode)

@@ -166,7 +166,8 @@ TEST(Language, PartialClassPartsJoinAcrossFiles)
     const std::string text = AssemblyHeaderText(out.files, "A.gen.h");
     const std::string* header = &text;
     ASSERT_FALSE(text.empty());
-    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"), std::string::npos);
+    EXPECT_NE(header->find("struct N_Store_t : N_Base_t {\n    int32_t count;\n    P_Coin_t* coin;\n};"),
+              std::string::npos);
     EXPECT_NE(header->find("int32_t N_Store_Count(N_Store_t* self, const zentu::vm::ZentuMethod* method);"),
               std::string::npos);
     EXPECT_NE(header->find("void N_Store_Reset_P_Coin(P_Coin_t* c_, const zentu::vm::ZentuMethod* method);"),
@@ -325,6 +326,149 @@ TEST(Language, InternalCallsGetTypedNativesAndATablePerNativeModule)
     GeneratorOutput refused;
     EXPECT_FALSE(Generate({{"a.decl", text}}, "", refused, error, {{"Natives", {"N.E"}}}));
     EXPECT_EQ(error, "zentu-gen: error: native module 'Natives' names 'N.E', which declares no internal call");
+}
+
+// Start-up calls: declared and called by the registration's callback, after the tables of natives and in the
+// order given; a name that is not a plain C++ function name is refused with nothing written.
+TEST(Language, StartupCallsRunFromTheRegistrationAfterTheNatives)
+{
+    const std::string text = std::string(kHeader) + "namespace N { class C { internalcall static int Twice(int a); } }";
+    GeneratorOutput out;
+    std::string error;
+    ASSERT_TRUE(Generate({{"a.decl", text}}, "", out, error, {{"Natives", {"N.C"}}}, {"HookOne", "Hook_2"})) << error;
+    std::string registration;
+    for (auto& f : out.files)
+        if (f.name == "Registration.gen.cpp")
+            registration = f.text;
+    const size_t natives = registration.find("ZentuRegisterNatives_Natives();");
+    const size_t first = registration.find("    ::HookOne();");
+    const size_t second = registration.find("    ::Hook_2();");
+    ASSERT_NE(natives, std::string::npos);
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(natives, first);
+    EXPECT_LT(first, second);
+    // Declared at global scope, before the generated namespace.
+    const size_t declared = registration.find("\nvoid HookOne();\nvoid Hook_2();\n");
+    ASSERT_NE(declared, std::string::npos);
+    EXPECT_LT(declared, registration.find("namespace zentu::gen {"));
+
+    GeneratorOutput none;
+    ASSERT_TRUE(Generate({{"a.decl", text}}, "", none, error)) << error;
+    for (auto& f : none.files)
+    {
+        if (f.name == "Registration.gen.cpp")
+        {
+            EXPECT_EQ(f.text.find("    ::"), std::string::npos);
+        }
+    }
+
+    for (const char* bad : {"", "2nd", "ns::Hook", "Hook()", "Hook one"})
+    {
+        GeneratorOutput refused;
+        EXPECT_FALSE(Generate({{"a.decl", text}}, "", refused, error, {}, {bad})) << bad;
+        EXPECT_EQ(error, std::string("zentu-gen: error: the start-up call '") + bad + "' is not a C++ function name");
+        EXPECT_TRUE(refused.files.empty()) << bad;
+    }
+}
+
+// Abstract methods: Call_ and CallVirtual_ dispatch through the slot (no body to call directly), for a
+// plain class and for an instance of a generic one; an abstract method's slot is an interface's too.
+TEST(Language, AbstractMethodsGetSlotDispatchingCalls)
+{
+    Result r = Generated(std::string(kHeader) +
+                         "class Object { } namespace N { abstract class Shape { abstract int Sides(int scale); }\n"
+                         "abstract class Holder<T> { abstract T Get(); virtual T Peek(); }\n"
+                         "instance Holder<int>; }");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string& h = *r.File("A.gen.h");
+    for (const char* helper :
+         {"inline int32_t Call_N_Shape_Sides_Int32(N_Shape_t* self, int32_t scale_)\n{\n    const "
+          "zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, zentu::gen::kSlot_N_Shape_Sides_Int32);",
+          "inline int32_t CallVirtual_N_Shape_Sides_Int32(N_Shape_t* self, int32_t scale_)",
+          "inline int32_t Call_N_Holder_1_Int32_Get(N_Holder_1_Int32_t* self)\n{\n    const "
+          "zentu::vm::ZentuCallTarget target = zentu::gen::VirtualMethod(self, zentu::gen::kSlot_N_Holder_1_Get);",
+          "inline int32_t CallVirtual_N_Holder_1_Int32_Get(N_Holder_1_Int32_t* self)",
+          // The overload a class template calls, on the instance's struct.
+          "inline int32_t CallVirtual_N_Holder_1_Get(N_Holder_1_Int32_t* self)"})
+        EXPECT_NE(h.find(helper), std::string::npos) << helper;
+    // No body is declared or asked for.
+    EXPECT_EQ(h.find("N_Shape_Sides_Int32(N_Shape_t* self, int32_t scale_, const"), std::string::npos);
+    const std::string* bodies = r.File("Bodies.gen.txt");
+    ASSERT_NE(bodies, nullptr);
+    EXPECT_EQ(bodies->find("Sides"), std::string::npos);
+    EXPECT_EQ(bodies->find("N_Holder_1_Int32_Get"), std::string::npos);
+    EXPECT_NE(bodies->find("N_Holder_1_Int32_Peek"), std::string::npos);
+}
+
+// Native callbacks: each static method marked MonoPInvokeCallback gets a wrapper at its native signature,
+// numbered in declaration order, its index in the metadata and a cell in the registration's table; an
+// unmarked method has index -1. Methods native code cannot call so are refused.
+TEST(Language, NativeCallbacksGetWrappersAndTheirIndexes)
+{
+    const std::string prefix =
+        std::string(kHeader) +
+        "class Object { } class Attribute { }\n"
+        "namespace AOT { class MonoPInvokeCallbackAttribute : Attribute { .ctor(int kind); } }\n";
+    Result r = Generated(prefix + "namespace N { class C {\n"
+                                  "  [AOT.MonoPInvokeCallback(1)] static int Add(int a, float b);\n"
+                                  "  static int Plain(int a);\n"
+                                  "  [AOT.MonoPInvokeCallback(2)] static void Say(string text, ref int count);\n"
+                                  "} }");
+    ASSERT_TRUE(r.ok) << r.error;
+    const std::string& methods = *r.File("Methods.gen.cpp");
+    for (const char* text :
+         {"int32_t ZentuNativeToManaged_0(int32_t a_, float b_)\n{\n    return zentu::gen::CallFromNative<int32_t>(",
+          "return N_C_Add_Int32_Single(a_, b_, s_Method);",
+          "void ZentuNativeToManaged_1(const char* text_, int32_t* count_)",
+          "N_C_Say_String_Int32Ref(zentu::vm::ZentuPlatformInvokeMarshalCStringToString(text_), count_, s_Method);",
+          "reinterpret_cast<zentu::vm::ZentuMethodPointer>(&ZentuNativeToManaged_1),"})
+        EXPECT_NE(methods.find(text), std::string::npos) << text;
+    EXPECT_EQ(methods.find("Plain", methods.find("Native-to-managed")), std::string::npos);
+    const std::string& registration = *r.File("Registration.gen.cpp");
+    EXPECT_NE(registration.find("    2, kNativeToManagedWrappers,\n"), std::string::npos);
+    EXPECT_NE(registration.find("&kZentuNativeToManagedCells[1],"), std::string::npos);
+
+    const std::vector<uint8_t>& md = r.output.metadata;
+    uint32_t offset, size, strings;
+    std::memcpy(&offset, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableMethods].offsetWord, 4);
+    std::memcpy(&size, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableMethods].sizeWord, 4);
+    std::memcpy(&strings, md.data() + zentu::vm::kMetadataTables[zentu::vm::kTableStrings].offsetWord, 4);
+    std::map<std::string, int32_t> wrappers;
+    for (uint32_t at = offset; at + sizeof(zentu::vm::ZentuMethodDefinition) <= offset + size;
+         at += sizeof(zentu::vm::ZentuMethodDefinition))
+    {
+        zentu::vm::ZentuMethodDefinition m;
+        std::memcpy(&m, md.data() + at, sizeof m);
+        wrappers[reinterpret_cast<const char*>(md.data() + strings + m.nameIndex)] = m.delegateWrapperIndex;
+    }
+    EXPECT_EQ(wrappers["Add"], 0);
+    EXPECT_EQ(wrappers["Say"], 1);
+    EXPECT_EQ(wrappers["Plain"], -1);
+    EXPECT_EQ(wrappers[".ctor"], -1);
+
+    // Without marked methods the table stays empty.
+    Result none = Generated(prefix);
+    ASSERT_TRUE(none.ok) << none.error;
+    EXPECT_NE(none.File("Registration.gen.cpp")->find("    0, nullptr,\n    0, nullptr,\n    0, nullptr,\n"),
+              std::string::npos);
+
+    const BadCase bad[] = {
+        {"class K { [AOT.MonoPInvokeCallback(1)] int M(int a); }",
+         "a.decl:4: error: the native callback 'K.M' must be static"},
+        {"class K { [AOT.MonoPInvokeCallback(1)] internalcall static int M(int a); }",
+         "a.decl:4: error: the native callback 'K.M' must have a body of its own"},
+        {"class K { [AOT.MonoPInvokeCallback(1)] static int M(object o); }",
+         "a.decl:4: error: the native callback 'K.M' takes 'System.Object', which native code cannot pass"},
+        {"class K { [AOT.MonoPInvokeCallback(1)] static string M(int a); }",
+         "a.decl:4: error: the native callback 'K.M' returns 'System.String', which native code cannot take"},
+    };
+    for (const BadCase& c : bad)
+    {
+        Result refused = Generated(prefix + c.text);
+        EXPECT_FALSE(refused.ok) << c.text;
+        EXPECT_EQ(refused.error, c.error) << c.text;
+    }
 }
 
 // Adding an overload renames no existing method, its constants or its call helpers.
@@ -515,12 +659,13 @@ TEST(Language, EachDeclarationFileHasAPartOfItsAssemblysHeader)
 {
     GeneratorOutput out;
     std::string error;
-    ASSERT_TRUE(Generate({{"dir/Shapes.decl", "assembly A;\nnamespace N { public class Shape { public .ctor(); } "
-                                              "public class Box<T> { public T v; public T Get(); } }\n"},
-                          {"other/Tools.decl", "assembly A;\nnamespace N { public class Tool { public static int Use(); } "
-                                               "instance Box<int>; }\n"},
-                          {"Empty.decl", "assembly A;\n"}},
-                         "A", out, error))
+    ASSERT_TRUE(
+        Generate({{"dir/Shapes.decl", "assembly A;\nnamespace N { public class Shape { public .ctor(); } "
+                                      "public class Box<T> { public T v; public T Get(); } }\n"},
+                  {"other/Tools.decl", "assembly A;\nnamespace N { public class Tool { public static int Use(); } "
+                                       "instance Box<int>; }\n"},
+                  {"Empty.decl", "assembly A;\n"}},
+                 "A", out, error))
         << error;
     auto file = [&](const std::string& name) -> std::string
     {
@@ -558,7 +703,8 @@ TEST(Language, EachDeclarationFileHasAPartOfItsAssemblysHeader)
     EXPECT_EQ(shapePart.find("Call_N_Box_1_Int32_Get("), std::string::npos);
     EXPECT_EQ(file("A.Empty.gen.h").find("inline "), std::string::npos);
     // Two files of one assembly with one name would write one part.
-    EXPECT_FALSE(Generate({{"a/Same.decl", "assembly A;\nclass X { }\n"}, {"b/Same.decl", "assembly A;\nclass Y { }\n"}},
-                          "", out, error));
+    EXPECT_FALSE(
+        Generate({{"a/Same.decl", "assembly A;\nclass X { }\n"}, {"b/Same.decl", "assembly A;\nclass Y { }\n"}}, "",
+                 out, error));
     EXPECT_NE(error.find("b/Same.decl:1: error: the header part 'A.Same.gen.h'"), std::string::npos) << error;
 }
