@@ -81,8 +81,9 @@ function(vorna_test_compile_options target)
 endfunction()
 
 # vorna_unity_sources(<target> <out-var> <source>...)
-# Sets <out-var> to what <target> compiles in place of the sources: when VORNA_UNITY_BUILD is on, the
-# sources of the source tree are compiled VORNA_UNITY_BATCH_SIZE to a translation unit, through batch files
+# Sets <out-var> to what <target> compiles in place of the sources, and <out-var>_BATCHED to the sources
+# the batches include (the layering check's manifest lists them as the target's). When VORNA_UNITY_BUILD is
+# on, the sources of the source tree are compiled VORNA_UNITY_BATCH_SIZE to a translation unit, through batch files
 # written into the build folder that include each source by its path from the source root (so two
 # checkouts write the same batches and ccache makes the same keys). Other sources pass through.
 # The sources of one target must then not clash in their file-local names (helpers in anonymous namespaces,
@@ -94,10 +95,12 @@ function(vorna_unity_sources target out_var)
   set(sources ${ARGN})
   if(NOT VORNA_UNITY_BUILD OR VORNA_UNITY_BATCH_SIZE LESS 2)
     set(${out_var} ${sources} PARENT_SCOPE)
+    set(${out_var}_BATCHED "" PARENT_SCOPE)
     return()
   endif()
   set(kept "")
   set(batched "")
+  set(batched_paths "")
   foreach(source IN LISTS sources)
     get_filename_component(path "${source}" ABSOLUTE)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
@@ -107,6 +110,7 @@ function(vorna_unity_sources target out_var)
       list(APPEND kept "${source}")
     else()
       list(APPEND batched "${relative}")
+      list(APPEND batched_paths "${path}")
     endif()
   endforeach()
   list(LENGTH batched count)
@@ -127,6 +131,7 @@ function(vorna_unity_sources target out_var)
     endif()
   endforeach()
   set(${out_var} ${kept} PARENT_SCOPE)
+  set(${out_var}_BATCHED ${batched_paths} PARENT_SCOPE)
 endfunction()
 
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
@@ -140,6 +145,7 @@ function(vorna_test)
   list(REMOVE_ITEM T_DEPS GTest::gtest_main)
   vorna_unity_sources(${T_NAME} T_SOURCES ${T_SOURCES})
   add_executable(${T_NAME} ${T_SOURCES})
+  set_property(TARGET ${T_NAME} PROPERTY VORNA_UNITY_SOURCES ${T_SOURCES_BATCHED})
   # The unity batches include each source by its path from the source root.
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vorna_test_main vorna_test_support GTest::gtest GTest::gmock
