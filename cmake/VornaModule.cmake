@@ -146,6 +146,10 @@ function(vorna_test)
   vorna_unity_sources(${T_NAME} T_SOURCES ${T_SOURCES})
   add_executable(${T_NAME} ${T_SOURCES})
   set_property(TARGET ${T_NAME} PROPERTY VORNA_UNITY_SOURCES ${T_SOURCES_BATCHED})
+  # GCC warns of every fixture in an anonymous namespace once its file is included by a batch.
+  if(T_SOURCES_BATCHED)
+    target_compile_options(${T_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   # The unity batches include each source by its path from the source root.
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vorna_test_main vorna_test_support GTest::gtest GTest::gmock
