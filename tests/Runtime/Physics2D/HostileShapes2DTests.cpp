@@ -21,7 +21,7 @@
 namespace
 {
 const float kNaN = std::nanf("");
-const float kInf = INFINITY;
+const float kInfinite = INFINITY;
 
 class HostileShapes2DTest : public ::testing::Test
 {
@@ -159,18 +159,18 @@ TEST_F(HostileShapes2DTest, HostileGeometryNeverStopsTheProcess)
     const Vector2f origin(0.0f, 0.0f);
     const Case cases[] = {
         {"circle radius NaN", circle(kNaN, origin)},
-        {"circle radius infinite", circle(kInf, origin)},
+        {"circle radius infinite", circle(kInfinite, origin)},
         {"circle radius negative", circle(-1.0f, origin)},
         {"circle radius zero", circle(0.0f, origin)},
         {"circle radius tiny", circle(1e-30f, origin)},
         {"circle radius huge", circle(1e30f, origin)},
         {"circle centre NaN", circle(0.5f, Vector2f(kNaN, 0.0f))},
-        {"circle centre infinite", circle(0.5f, Vector2f(0.0f, -kInf))},
+        {"circle centre infinite", circle(0.5f, Vector2f(0.0f, -kInfinite))},
         {"circle far and small", circle(0.05f, Vector2f(200.0f, 0.0f))},
         {"circle very far and tiny", circle(1e-4f, Vector2f(1e5f, -1e5f))},
         {"circle beyond the world", circle(0.5f, Vector2f(1e30f, 0.0f))},
         {"box size NaN", box(Vector2f(kNaN, 1.0f), origin)},
-        {"box size infinite", box(Vector2f(1.0f, kInf), origin)},
+        {"box size infinite", box(Vector2f(1.0f, kInfinite), origin)},
         {"box size zero", box(Vector2f(0.0f, 0.0f), origin)},
         {"box size tiny", box(Vector2f(1e-30f, 1e-30f), origin)},
         {"box size huge", box(Vector2f(1e30f, 1e30f), origin)},
@@ -181,7 +181,7 @@ TEST_F(HostileShapes2DTest, HostileGeometryNeverStopsTheProcess)
         {"polygon one point", polygon({Vector2f(1, 1), Vector2f(1, 1), Vector2f(1, 1)})},
         {"polygon collinear", polygon({Vector2f(0, 0), Vector2f(1, 1), Vector2f(2, 2), Vector2f(3, 3)})},
         {"polygon with NaN", polygon({Vector2f(0, 0), Vector2f(1, 0), Vector2f(kNaN, 1)})},
-        {"polygon with infinity", polygon({Vector2f(0, 0), Vector2f(kInf, 0), Vector2f(0, 1)})},
+        {"polygon with infinity", polygon({Vector2f(0, 0), Vector2f(kInfinite, 0), Vector2f(0, 1)})},
         {"polygon beyond the world", polygon({Vector2f(0, 0), Vector2f(1e30f, 0), Vector2f(0, 1e30f)})},
         {"polygon two points", polygon({Vector2f(0, 0), Vector2f(1, 0)})},
         {"polygon bow tie", polygon({Vector2f(0, 0), Vector2f(1, 1), Vector2f(1, 0), Vector2f(0, 1)})},
@@ -232,11 +232,11 @@ TEST_F(HostileShapes2DTest, NonFiniteBodyValuesAreIgnored)
     };
     const Case cases[] = {
         {"velocity NaN", [](Rigidbody2D& b) { b.SetVelocity(Vector2f(kNaN, 0.0f)); }},
-        {"velocity infinite", [](Rigidbody2D& b) { b.SetVelocity(Vector2f(0.0f, -kInf)); }},
+        {"velocity infinite", [](Rigidbody2D& b) { b.SetVelocity(Vector2f(0.0f, -kInfinite)); }},
         {"angular velocity NaN", [](Rigidbody2D& b) { b.SetAngularVelocity(kNaN); }},
-        {"angular velocity infinite", [](Rigidbody2D& b) { b.SetAngularVelocity(kInf); }},
+        {"angular velocity infinite", [](Rigidbody2D& b) { b.SetAngularVelocity(kInfinite); }},
         {"force NaN", [](Rigidbody2D& b) { b.AddForce(Vector2f(kNaN, kNaN)); }},
-        {"force infinite", [](Rigidbody2D& b) { b.AddForce(Vector2f(kInf, 0.0f)); }},
+        {"force infinite", [](Rigidbody2D& b) { b.AddForce(Vector2f(kInfinite, 0.0f)); }},
         {"rotation move NaN", [](Rigidbody2D& b) { b.MoveRotation(kNaN); }},
         {"position NaN",
          [](Rigidbody2D& b) { b.GetGameObjectPtr()->GetTransform().SetPosition(Vector3f(kNaN, 5.0f, 0.0f)); }},
@@ -262,7 +262,7 @@ TEST_F(HostileShapes2DTest, NonFiniteBodyValuesAreIgnored)
     }
 
     // A body made at a pose that is not finite starts at the origin.
-    GameObject* go = Make(Vector3f(kNaN, kInf, 0.0f));
+    GameObject* go = Make(Vector3f(kNaN, kInfinite, 0.0f));
     Rigidbody2D* body = AddCollider<Rigidbody2D>(*go);
     AddCollider<CircleCollider2D>(*go);
     ASSERT_NE(body->GetBody(), nullptr);
@@ -363,7 +363,9 @@ TEST(ShapeMass2DTest, KitInertiaStaysAboveTheShiftTheKitTakesOff)
         EXPECT_GT(kept, 0.0f) << c.inertia << " at " << c.centre.x;
         // Where single precision holds it, the inertia about the centre is what comes back.
         if (c.centre.x == 0.0f && c.centre.y == 0.0f)
+        {
             EXPECT_FLOAT_EQ(kept, c.inertia);
+        }
     }
     EXPECT_NEAR(KitInertiaAboutOrigin(2.0f, 3.0f, b2Vec2(1, 2)), 2.0f + 3.0f * 5.0f, 1e-5f);
     EXPECT_EQ(KitInertiaAboutOrigin(1.0f, 1.0f, b2Vec2(1e30f, 0)), 0.0f);
