@@ -59,6 +59,14 @@ def read_manifest(path):
     return targets, aliases
 
 
+def read_unconfigured(path):
+    """The folders whose targets this configuration leaves out (opt-in programs): their files have no
+    owner to check against."""
+    with open(path, encoding="utf-8") as manifest:
+        return [os.path.realpath(fields[1]) for fields in (line.rstrip("\n").split("\t") for line in manifest)
+                if fields[0] == "unconfigured" and len(fields) > 1]
+
+
 def link_names(values, aliases, with_link_only):
     names = []
     for value in values:
@@ -108,7 +116,7 @@ def parse_stack(path):
 
 
 class Checker:
-    def __init__(self, root, build, targets, aliases, stack, forbidden=(), folders=SCANNED_FOLDERS):
+    def __init__(self, root, build, targets, aliases, stack, forbidden=(), folders=SCANNED_FOLDERS, unconfigured=()):
         self.root = os.path.realpath(root)
         self.build = os.path.realpath(build) if build else None
         self.targets = targets
@@ -116,6 +124,7 @@ class Checker:
         self.stack = stack
         self.forbidden = list(forbidden)
         self.folders = folders
+        self.unconfigured = list(unconfigured)
         self.errors = []
         self.listed = {}  # file -> targets listing it as a source
         self.homes = {}  # folder -> targets with a source in it
@@ -294,6 +303,9 @@ class Checker:
                 if self.in_build(os.path.realpath(directory)):
                     subfolders[:] = []
                     continue
+                if any(self.inside(os.path.realpath(directory), folder) for folder in self.unconfigured):
+                    subfolders[:] = []
+                    continue
                 for name in names:
                     if name.endswith(SOURCE_EXTENSIONS):
                         files.add(os.path.realpath(os.path.join(directory, name)))
@@ -320,7 +332,8 @@ def main():
     targets, aliases = read_manifest(arguments.manifest)
     stack, forbidden = parse_stack(arguments.stack or os.path.join(arguments.root, "Runtime", "README.md"))
     build = arguments.build or os.path.dirname(os.path.dirname(os.path.realpath(arguments.manifest)))
-    errors = Checker(arguments.root, build, targets, aliases, stack, forbidden).run()
+    errors = Checker(arguments.root, build, targets, aliases, stack, forbidden,
+                     unconfigured=read_unconfigured(arguments.manifest)).run()
     for error in errors:
         print(error)
     if errors:

@@ -58,7 +58,7 @@ def base_targets():
 
 
 class LayeringChecks(unittest.TestCase):
-    def run_checker(self, files=None, targets=None, aliases=None):
+    def run_checker(self, files=None, targets=None, aliases=None, unconfigured=()):
         with tempfile.TemporaryDirectory() as root:
             root = os.path.realpath(root)
             for path, text in dict(BASE_FILES, **(files or {})).items():
@@ -72,10 +72,13 @@ class LayeringChecks(unittest.TestCase):
                 out.write(manifest_text(root, targets or base_targets()))
                 for alias, aliased in (aliases or {}).items():
                     out.write(f"alias\t{alias}\t{aliased}\n")
+                for folder in unconfigured:
+                    out.write(f"unconfigured\t{os.path.join(root, folder)}\n")
             read_targets, read_aliases = CHECKER.read_manifest(manifest)
             stack, forbidden = CHECKER.parse_stack(os.path.join(root, "STACK.md"))
             checker = CHECKER.Checker(root, os.path.join(root, "build"), read_targets, read_aliases, stack, forbidden,
-                                      folders=("low", "mid", "side", "app", "svc", "lost"))
+                                      folders=("low", "mid", "side", "app", "svc", "lost"),
+                                      unconfigured=CHECKER.read_unconfigured(manifest))
             # svc/ is no module of these trees unless a case declares one.
             return [error for error in checker.run() if not error.startswith("svc/Service.h")]
 
@@ -110,6 +113,15 @@ class LayeringChecks(unittest.TestCase):
         for what, files, targets, expected in cases:
             with self.subTest(what):
                 self.assertEqual(self.run_checker(files, targets), expected)
+
+    def test_an_unconfigured_folder_is_skipped_and_only_it(self):
+        # An opt-in program's folder with no target in this configuration: its files are not checked, while
+        # a file of no target beside it still is.
+        files = {"lost/optin/Probe.cpp": '#include "Generated.gen.h"\n#include "mid/Mid.h"\n',
+                 "lost/Lost.cpp": "int lost;\n"}
+        self.assertEqual(self.run_checker(files, unconfigured=("lost/optin",)), ["lost/Lost.cpp: belongs to no target"])
+        self.assertEqual(sorted(self.run_checker(files)),
+                         ["lost/Lost.cpp: belongs to no target", "lost/optin/Probe.cpp: belongs to no target"])
 
     def test_a_module_outside_the_stack_is_reported(self):
         targets = base_targets()
