@@ -6,6 +6,7 @@
 // class or method record.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -55,7 +56,9 @@ inline T* NotNull(T* reference)
 }
 
 // A value on its way between an exact signature and the shared code that runs it: pointers convert to
-// whatever pointer the other side declares (every reference is an object), values pass as they are.
+// whatever pointer the other side declares (every reference is an object), values pass as they are. A
+// value-type instance over reference arguments and its shared form (KeyValuePair<string, int> and
+// KeyValuePair<object, int>) are two structs of one layout: the value is copied bit for bit.
 template <typename T>
 struct Passed
 {
@@ -65,6 +68,9 @@ struct Passed
     {
         if constexpr (std::is_pointer_v<U> && std::is_pointer_v<T>)
             return reinterpret_cast<U>(value);
+        else if constexpr (!std::is_convertible_v<T, U> && std::is_trivially_copyable_v<T> &&
+                           std::is_trivially_copyable_v<U> && sizeof(T) == sizeof(U))
+            return std::bit_cast<U>(value);
         else
             return value;
     }

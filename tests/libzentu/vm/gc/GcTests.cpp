@@ -14,6 +14,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Thread.h"
+#include "tests/libzentu/fixtures/CollectorProbes.h"
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
@@ -38,12 +39,8 @@ protected:
     }
 };
 
-// Scrubs the stack below the caller so stale copies of pointers do not keep objects alive.
-__attribute__((noinline)) void ClearStack()
-{
-    volatile char scratch[65536];
-    std::memset(const_cast<char*>(scratch), 0, sizeof scratch);
-}
+using zentu::test::ClearStack;
+using zentu::test::CountLive;
 
 // Objects referenced by weak handles only.
 __attribute__((noinline)) std::vector<uint32_t> WeaklyHeldObjects(int32_t typeIndex, int32_t id)
@@ -58,14 +55,6 @@ __attribute__((noinline)) std::vector<uint32_t> WeaklyHeldObjects(int32_t typeIn
             ZentuGcHandleGetTargetHandle(object, 0, i % 2 ? kGcHandleWeak : kGcHandleWeakTrackResurrection));
     }
     return handles;
-}
-
-int CountLive(const std::vector<uint32_t>& handles)
-{
-    int live = 0;
-    for (uint32_t handle : handles)
-        live += ZentuGcHandleGetTarget(handle) != nullptr;
-    return live;
 }
 
 void CollectTwice()
