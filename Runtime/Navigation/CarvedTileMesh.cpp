@@ -265,11 +265,22 @@ void CarvedTileMesh::Reserve(int vertexCount, int polygonCount)
     m_Sources.reserve(size_t(polygonCount));
 }
 
+// The nearest cell index of a coordinate, saturated to the int range: a finite vertex far outside any
+// real tile (damaged tile data) must not reach an out-of-range float-to-int conversion. NaN gives 0.
+static int CellIndex(float coordinate, float cell)
+{
+    const float index = std::floor(coordinate / cell + 0.5f);
+    constexpr float kLargest = 2147483520.0f; // the largest float below 2^31
+    if (!(index > -kLargest))
+        return index < 0.0f ? -2147483520 : 0;
+    return index < kLargest ? int(index) : 2147483520;
+}
+
 Vector3f CarvedTileMesh::SnapWithCell(const Vector3f& p, int& ix, int& iy, int& iz) const
 {
-    ix = int(std::floor(p.x / m_Cell + 0.5f));
-    iy = int(std::floor(p.y / m_Cell + 0.5f));
-    iz = int(std::floor(p.z / m_Cell + 0.5f));
+    ix = CellIndex(p.x, m_Cell);
+    iy = CellIndex(p.y, m_Cell);
+    iz = CellIndex(p.z, m_Cell);
     return Vector3f(m_Cell * float(ix), m_Cell * float(iy), m_Cell * float(iz));
 }
 

@@ -208,3 +208,31 @@ TEST(CarvedTileData, WritesTheCarvedTileAndQueriesGoAroundTheBox)
     EXPECT_POINT(a, 1, 0, 1);
     EXPECT_POINT(b, 9, 0, 9);
 }
+
+// Damaged tile data can hold finite vertices far outside any tile: snapping them to the carving grid keeps
+// their side of the origin and lands on a grid point, never on a wrapped cell index.
+TEST(CarvedTileMesh, FarVerticesSnapToTheGridOnTheirOwnSide)
+{
+    const float cell = 1.0f / 64.0f;
+    CarvedTileMesh mesh(cell);
+    struct Case
+    {
+        float coordinate;
+        float expected;
+    };
+    // The largest cell index an int holds as a float is 2147483520 (2^31 - 128).
+    const Case cases[] = {
+        {3.6e11f, 2147483520.0f * cell},
+        {-3.6e11f, -2147483520.0f * cell},
+        {1.0e30f, 2147483520.0f * cell},
+        {2.5f + 1.0f / 256.0f, 2.5f},
+        {-2.5f - 3.0f / 256.0f, -2.5f - 1.0f / 64.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const Vector3f snapped = mesh.Snap(Vector3f(c.coordinate, -c.coordinate, c.coordinate));
+        EXPECT_FLOAT_EQ(snapped.x, c.expected) << c.coordinate;
+        EXPECT_FLOAT_EQ(snapped.y, -c.expected) << c.coordinate;
+        EXPECT_FLOAT_EQ(snapped.z, c.expected) << c.coordinate;
+    }
+}
