@@ -29,9 +29,9 @@ function(vorna_write_target_manifest file)
       if(NOT values)
         set(values "")
       endif()
-      # The sources a unity build compiles through its batch files (vorna_unity_sources).
+      # The sources the batches compile through its batch files (vorna_batch_sources).
       if(property STREQUAL "SOURCES" AND NOT type STREQUAL "INTERFACE_LIBRARY")
-        get_target_property(batched ${target} VORNA_UNITY_SOURCES)
+        get_target_property(batched ${target} VORNA_BATCHED_SOURCES)
         if(batched)
           list(APPEND values ${batched})
         endif()
