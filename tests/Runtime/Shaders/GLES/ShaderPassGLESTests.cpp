@@ -129,13 +129,14 @@ protected:
         m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
     }
 
-    // A quad over the left half of the target at depth z; clockwise winding when `clockwise`.
-    void Quad(float z, bool clockwise = false)
+    // A quad over the left half of the target at depth z, a front face (clockwise, the device's front
+    // winding) unless `backFace`.
+    void Quad(float z, bool backFace = false)
     {
         m_Device->ImmediateBegin(kPrimitiveQuads);
         m_Device->ImmediateColor(1, 1, 1, 1);
-        std::array<std::array<float, 2>, 4> corners = {{{-1, -1}, {0, -1}, {0, 1}, {-1, 1}}};
-        if (clockwise)
+        std::array<std::array<float, 2>, 4> corners = {{{-1, -1}, {-1, 1}, {0, 1}, {0, -1}}};
+        if (backFace)
             std::reverse(corners.begin(), corners.end());
         for (const auto& c : corners)
             m_Device->ImmediateVertex(c[0], c[1], z);
@@ -219,7 +220,7 @@ struct DrawCase
     std::string state;      // the pass's render-state commands
     Rgba background, tint;  // the clear colour and the material's _Tint
     float z;                // depth of the quad (the clear depth is 1)
-    bool clockwise;         // winding of the quad
+    bool backFace;          // the quad's winding makes it a back face
     std::function<Rgba(const Rgba& tint, const Rgba& background)> expected;
 };
 
@@ -268,7 +269,7 @@ TEST_P(ShaderPassGLES, EveryStateOfTheTableDrawsTheColourItsRuleGives)
         m_Sheet->SetFloat(InternShaderPropertyName("_Dst"), 1.0f); // One
         Clear(c.background);
         Apply(*pass);
-        Quad(c.z, c.clockwise);
+        Quad(c.z, c.backFace);
         ExpectHalves(c.expected(c.tint, c.background), c.background);
     }
 }
@@ -304,6 +305,41 @@ TEST_P(ShaderPassGLES, AVariantIsPickedByTheKeywordsSwitchedOn)
         ExpectHalves(c.color, {0, 0, 0, 255});
     }
     g_ShaderKeywords = saved;
+}
+
+TEST_P(ShaderPassGLES, PassesWithoutProgramsDrawThroughTheGeneratedFixedFunctionPrograms)
+{
+    struct Case
+    {
+        const char* name;
+        std::string pass;
+        Rgba background, expected;
+    };
+    const Case cases[] = {
+        {"CombinerConstant", "SetTexture [_MainTex] { constantColor (1, 0.5, 0, 1) combine constant }",
+         {0, 0, 255, 255}, {255, 128, 0, 255}},
+        {"CombinerConstantFromTheMaterial", "SetTexture [_MainTex] { constantColor [_Tint] combine constant }",
+         {0, 0, 255, 255}, {51, 102, 153, 255}},
+        {"CombinerConstantBlendedAdditively",
+         "Blend One One SetTexture [_MainTex] { constantColor (0.25, 0.5, 0, 0) combine constant }", {64, 0, 64, 0},
+         {128, 128, 64, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (m_Sheet != nullptr)
+            m_Sheet->Release(), m_Sheet = nullptr;
+        Pass* pass = Load(std::string("Shader \"T/Fixed\" { Properties { _Tint (\"Tint\", Color) = (0.2, 0.4, 0.6, 1)\n"
+                                      "_MainTex (\"Base\", 2D) = \"white\" {} }\n"
+                                      "SubShader { Pass { ") +
+                          c.pass + " } } }");
+        ASSERT_NE(pass, nullptr);
+        ASSERT_EQ(pass->GetState().GetProgram(1), nullptr);
+        Clear(c.background);
+        Apply(*pass);
+        Quad(0.0f);
+        ExpectHalves(c.expected, c.background);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ShaderPassGLES, ::testing::Values(2, 3),
