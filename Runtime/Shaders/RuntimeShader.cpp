@@ -50,7 +50,7 @@ int FindTag(const TagMap& tags, int nameId)
 }
 
 // Reads a decimal integer after optional white space and a sign; false when no digit follows.
-bool ReadOffset(const char* p, int32_t& out)
+bool ReadOffset(const char* p, int64_t& out)
 {
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v')
         ++p;
@@ -62,8 +62,7 @@ bool ReadOffset(const char* p, int32_t& out)
     int64_t value = 0;
     for (; *p >= '0' && *p <= '9'; ++p)
         value = std::min<int64_t>(value * 10 + (*p - '0'), int64_t(1) << 40);
-    value = negative ? -value : value;
-    out = int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    out = negative ? -value : value;
     return true;
 }
 } // namespace
@@ -85,7 +84,7 @@ bool ParseQueueName(const std::string& text, int32_t& queue)
             queue = value;
             return true;
         }
-        int32_t offset = 0;
+        int64_t offset = 0;
         if (ReadOffset(upper.c_str() + n, offset))
         {
             queue = int32_t(std::clamp<int64_t>(int64_t(value) + offset, INT32_MIN, INT32_MAX));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -117,6 +118,12 @@ std::unique_ptr<RuntimeShader> ParseAndConvertShader(const char* text, size_t le
     outParsed = ParseShader(text, length, rendererCode, errors);
     if (!outParsed || errors.HasErrors())
         return nullptr;
+    if (!IsGfxDevice())
+    {
+        // Programs and render states are made by the device; without one there is nothing to convert for.
+        errors.AddShaderError("No graphics device to convert the shader for", -1, false);
+        return nullptr;
+    }
     std::unique_ptr<RuntimeShader> shader = ConvertParserShader(*outParsed, lookup, errors);
     if (shader->m_SubShaders.empty())
     {

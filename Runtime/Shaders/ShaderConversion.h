@@ -22,7 +22,7 @@ class ShaderErrors;
 // out whenever the parse succeeded, also when conversion fails or is not attempted. Null when the text
 // gives no usable shader: a parse failure, an error, or no subshader left (then the warning "No
 // subshaders can run on this graphics card", unless the shader says Fallback Off). A returned shader
-// has its subshaders selected. Shaders named by fallbacks, UsePass and dependencies are found through
+// has its subshaders selected. Without a graphics device nothing is converted (an error says so). Shaders named by fallbacks, UsePass and dependencies are found through
 // lookup (may be null: none are found).
 std::unique_ptr<RuntimeShader> ParseAndConvertShader(const char* text, size_t length, ShaderLookup* lookup,
                                                      std::unique_ptr<ParserShader>& outParsed, ShaderErrors& errors,

@@ -41,10 +41,21 @@ Program::Program(int capacity, int programType) : m_ProgramType(programType)
     m_MatchCache.resize(32);
 }
 
+namespace
+{
+void DestroySubProgram(SubProgram* subProgram)
+{
+    if (IsGfxDevice())
+        GetGfxDevice().DestroySubProgram(subProgram);
+    else
+        delete subProgram;
+}
+} // namespace
+
 Program::~Program()
 {
     for (SubProgram* subProgram : m_SubPrograms)
-        GetGfxDevice().DestroySubProgram(subProgram);
+        DestroySubProgram(subProgram);
 }
 
 void Program::AddSubProgram(SubProgram* subProgram, ShaderKeywordSet mask)
@@ -59,7 +70,7 @@ void Program::AddSubProgram(SubProgram* subProgram, ShaderKeywordSet mask)
         return;
     }
     m_HasUnsupportedSubProgram = true;
-    GetGfxDevice().DestroySubProgram(subProgram);
+    DestroySubProgram(subProgram);
 }
 
 bool Program::IsSupported() const { return (m_HasSubPrograms || m_GpuProgramID != -1) && !m_HasUnsupportedSubProgram; }
@@ -241,7 +252,7 @@ Program* ConvertParserProgram(const ParserProgram& parsed, int programType, int3
         // Rejected variants of a mask that has a supported one never reach the program.
         if (!supported[i].empty())
             for (SubProgram* subProgram : unsupported[i])
-                GetGfxDevice().DestroySubProgram(subProgram);
+                DestroySubProgram(subProgram);
     }
     auto* program = new Program(int(pairs.size()), programType);
     program->SetGpuProgramID(gpuProgramID);

@@ -394,7 +394,9 @@ void ShaderState::CollectStateProperties(const PropertySheet* defaults, std::vec
         if (!IsUserProperty(v->nameId))
             continue;
         AppendAbsent(m_StatePropertyNames, v->nameId);
-        if (defaults == nullptr || !defaults->HasProperty(v->nameId))
+        int source = kPropertySourceNowhere;
+        if (defaults == nullptr || PropertySheet::FindFloat(defaults, v->nameId, &source) == nullptr ||
+            source != kPropertySourceSheet)
             m_NeedsPerDrawKey = true;
     }
     for (int32_t id : m_StatePropertyNames)

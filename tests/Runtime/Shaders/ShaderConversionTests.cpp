@@ -281,6 +281,17 @@ TEST_F(ShaderSharing, FallbacksAndUsePassShareThePassesOfTheOtherShader)
     EXPECT_EQ(unnamed->GetSubShaders()[0]->GetPass(0), base->GetSubShaders()[0]->GetPass(2));
 }
 
+TEST_F(ShaderSharing, AUsePassShaderNameOfMoreThan255CharactersIsASeparationError)
+{
+    const std::string longName(256, 'L');
+    m_Lookup.shaders[longName] = nullptr;
+    std::unique_ptr<RuntimeShader> shader =
+        Convert("Shader \"T/Long\" { SubShader { UsePass \"" + longName + "/BASE\" } SubShader { Pass { } } }");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"E -1: UsePass: unable to separate shader/passname part in '" +
+                                                       longName + "/BASE'"}));
+}
+
 TEST_F(ShaderSharing, VariantsOfOneMaskPreferTheOnesTheDeviceAccepts)
 {
     // The first variant of K_A is refused by the device (an empty text), the second accepted; both
@@ -301,6 +312,19 @@ TEST_F(ShaderSharing, VariantsOfOneMaskPreferTheOnesTheDeviceAccepts)
     EXPECT_EQ(program->GetSubProgramCount(), 1u);
     EXPECT_TRUE(program->IsSupported());
     EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"E -1: Empty program string"}));
+}
+
+TEST_F(ShaderSharing, WithoutADeviceNothingIsConvertedAndShadersOutliveTheirDevice)
+{
+    std::unique_ptr<RuntimeShader> shader = Convert("Shader \"T/Kept\" { SubShader { Pass { Program \"vp\" { " +
+                                                    SubProgramText("") + " } } } }");
+    ASSERT_NE(shader, nullptr);
+    SetRealGfxDevice(nullptr);
+    SetGfxDevice(nullptr);
+    EXPECT_EQ(Convert("Shader \"T/None\" { SubShader { Pass { } } }"), nullptr);
+    ASSERT_NE(m_Parsed, nullptr) << "the parse itself needs no device";
+    EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"E -1: No graphics device to convert the shader for"}));
+    shader.reset(); // its programs are freed without the device (checked under the address sanitizer)
 }
 
 TEST_F(ShaderSharing, TagValuesAreInternedWithoutRegardToCase)

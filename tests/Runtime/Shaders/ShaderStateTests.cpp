@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderProgram.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "tests/Runtime/Shaders/ShaderTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -137,7 +138,8 @@ TEST(ShaderQueueNames, NamesWithOffsets)
     for (const Case& c : {Case{"Geometry+1", true, 2001}, Case{"transparent-1", true, 2999}, Case{"Overlay", true, 4000},
                           Case{"Background", true, 1000}, Case{"AlphaTest +50", true, 2500}, Case{"AlphaTest + 50", false, 7},
                           Case{"ALPHATEST", true, 2450}, Case{"Geometry+", false, 7}, Case{"Foo", false, 7},
-                          Case{"", false, 7}, Case{"Geometry 12abc", true, 2012}})
+                          Case{"", false, 7}, Case{"Geometry 12abc", true, 2012},
+                          Case{"Overlay+99999999999", true, 2147483647}, Case{"Background-99999999999", true, -2147483647 - 1}})
     {
         int32_t queue = 7;
         EXPECT_EQ(ParseQueueName(c.text, queue), c.parsed) << c.text;
@@ -158,6 +160,20 @@ TEST_F(ShaderStateFromText, UndefinedQueuesAndLightModesAreLoggedAndDefaulted)
     EXPECT_EQ(sub.GetPass(0)->GetLightModeWord() >> 16, kLightModeAlways);
     EXPECT_EQ(sub.GetPass(1)->GetLightModeWord() >> 16, kLightModeForwardBase);
     EXPECT_EQ(sub.GetPass(2)->GetLightModeWord() >> 16, kLightModeVertex);
+}
+
+TEST_F(ShaderStateFromText, FixedTagNamesAreFoundAgainAfterTheTagTableWasEmptied)
+{
+    m_Shader = Convert("Shader \"S\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } } } }");
+    ASSERT_NE(m_Shader, nullptr);
+    EXPECT_EQ(m_Shader->GetSubShaders()[0]->m_RenderPaths, uint32_t(kRenderPathForward));
+    CleanupShaderTags();
+    // Interned again in another order: the names the runtime looks for get new ids.
+    GetShaderTagID("first after the cleanup");
+    m_Shader = Convert("Shader \"S\" { SubShader { Tags { \"Queue\" = \"Overlay\" } Pass { Tags { \"LightMode\" = \"ForwardBase\" } } } }");
+    ASSERT_NE(m_Shader, nullptr);
+    EXPECT_EQ(m_Shader->GetSubShaders()[0]->m_RenderPaths, uint32_t(kRenderPathForward));
+    EXPECT_EQ(m_Shader->GetQueue(), 4000);
 }
 
 TEST(ShaderFloatHash, EmptyListIsZeroAndValuesChangeIt)
