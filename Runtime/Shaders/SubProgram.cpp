@@ -19,7 +19,12 @@ SubProgram::SubProgram(GpuProgram* program, CreateGpuProgramOutput& output) : m_
 SubProgram::~SubProgram()
 {
     if (m_GpuProgram != nullptr)
-        GetGfxDevice().DestroyGpuProgram(m_GpuProgram);
+    {
+        if (IsGfxDevice())
+            GetGfxDevice().DestroyGpuProgram(m_GpuProgram);
+        else
+            delete m_GpuProgram; // the device is gone: nothing of it is left to release
+    }
     m_GpuProgram = nullptr;
     for (int mode = 1; mode < 4; ++mode)
         if (m_Params[mode] != m_Params[0])
