@@ -600,6 +600,8 @@ public:
     // Shape groups (0..31) that collide; all pairs collide at creation.
     void setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable);
     bool getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const;
+    // The groups that group (0..31) collides with, a bit each.
+    NxU32 groupCollisionMask(NxCollisionGroup group) const { return m_GroupCollision[group]; }
     // Contact reports for actor groups (0..31): NxContactPairFlag bits.
     void setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags);
     NxU32 getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;
