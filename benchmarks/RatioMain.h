@@ -1,8 +1,9 @@
 // A benchmark main that times the project against its reference in one run and prints their ratio.
 // Cases are named "<row>:engine" and "<row>:reference"; by default each runs 5 repetitions with the
 // repetitions of all cases interleaved in random order, so both sides see the same machine load. After the
-// usual output, one line per row gives the ratio of the medians (engine time / reference time) and the
-// spread of the per-repetition ratios.
+// usual output, one line per row gives the ratio of the medians (engine CPU time / reference CPU time: the
+// machine is shared, and wall time counts the time the process waited) and the spread of the
+// per-repetition ratios.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ public:
                 continue;
             Row& row = m_Rows[name.substr(0, colon)];
             const std::string side = name.substr(colon + 1);
-            (side == "engine" ? row.engine : row.reference).push_back(run.GetAdjustedRealTime());
+            (side == "engine" ? row.engine : row.reference).push_back(run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
