@@ -217,9 +217,7 @@ void NxShape::setDimensions(const NxVec3& halfExtents)
         halfExtents.z < 0)
         return;
     static_cast<NxBoxShapeDesc&>(*m_Desc).dimensions = halfExtents;
-    m_Impl->shape = MakeBulletShape(*m_Desc);
-    m_Impl->shape->setUserPointer(this);
-    m_Actor->rebuildShapes();
+    replaceBulletShape();
 }
 
 void NxShape::setRadius(float radius)
@@ -232,9 +230,7 @@ void NxShape::setRadius(float radius)
         static_cast<NxCapsuleShapeDesc&>(*m_Desc).radius = radius;
     else
         return;
-    m_Impl->shape = MakeBulletShape(*m_Desc);
-    m_Impl->shape->setUserPointer(this);
-    m_Actor->rebuildShapes();
+    replaceBulletShape();
 }
 
 void NxShape::setHeight(float height)
@@ -242,6 +238,13 @@ void NxShape::setHeight(float height)
     if (m_Desc->type != NX_SHAPE_CAPSULE || !Finite(height) || !(height > 0))
         return;
     static_cast<NxCapsuleShapeDesc&>(*m_Desc).height = height;
+    replaceBulletShape();
+}
+
+// The body may carry the old geometry itself: it goes only once the body carries the new one.
+void NxShape::replaceBulletShape()
+{
+    std::unique_ptr<btCollisionShape> old = std::move(m_Impl->shape);
     m_Impl->shape = MakeBulletShape(*m_Desc);
     m_Impl->shape->setUserPointer(this);
     m_Actor->rebuildShapes();

@@ -454,6 +454,8 @@ public:
 private:
     friend class NxActor;
     NxShape(NxActor& actor, const NxShapeDesc& desc);
+    // A new Bullet geometry from the descriptor, then the actor's shapes rebuilt.
+    void replaceBulletShape();
     NxActor* m_Actor;
     std::unique_ptr<NxShapeDesc> m_Desc;
     std::unique_ptr<Impl> m_Impl;

@@ -11,9 +11,9 @@
 
 #include "Runtime/Navigation/dtNavMesh.h"
 #include "Runtime/Navigation/dtNavMeshQuery.h"
-#include "Runtime/NavigationWriter/NavMeshTileWriter.h"
 #include "benchmarks/Navigation/DetourPeer.h"
 #include "benchmarks/RatioMain.h"
+#include "tests/support/NavTestWorld.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ bool Blocked(int x, int z)
     return z % 16 == 8 && x % 21 != 3 && x % 21 != 13 && x % 21 != 19;
 }
 
-// Open cells in row order: polygon i is cells()[i] on both sides.
+// Open cells in row order: polygon i is Cells()[i] on both sides (the engine's tile from GridTileSet).
 std::vector<std::pair<int, int>> Cells()
 {
     std::vector<std::pair<int, int>> cells;
@@ -70,24 +70,7 @@ struct EngineSide
 {
     EngineSide()
     {
-        dtMeshParams params{};
-        params.tileWidth = float(kGrid);
-        params.tileDepth = float(kGrid);
-        params.maxTiles = 1;
-        params.maxPolys = 4096;
-        TileLayout layout;
-        CellBounds(params, 0, 0, -1.0f, 1.0f, layout);
-        for (int z = 0; z <= kGrid; ++z)
-            for (int x = 0; x <= kGrid; ++x)
-                layout.verts.push_back({float(x), 0.0f, float(z)});
-        for (const auto& [x, z] : Cells())
-        {
-            LayoutPolygon polygon;
-            polygon.verts = {Vertex(x, z), Vertex(x, z + 1), Vertex(x + 1, z + 1), Vertex(x + 1, z)};
-            layout.polys.push_back(polygon);
-        }
-        layout.bvTree = true;
-        set = BuildTileSet(params, {{FirstTileReference(params, 0), BuildTileBytes(layout)}});
+        set = navtest::GridTileSet(kGrid, Blocked);
         store = createNavMesh();
         store->initFromTileSet(set.data(), set.size());
         query = createNavMeshQuery(store, kNodes);

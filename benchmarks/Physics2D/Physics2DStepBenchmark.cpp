@@ -20,6 +20,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "benchmarks/RatioMain.h"
+#include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "tests/support/GameObjectTestSupport.h"
 
 namespace
@@ -58,26 +59,6 @@ void StartEngineOnce()
     SetManagerInTable(kPhysics2DSettings, settings);
 }
 
-GameObject* NewGameObject(float x, float y)
-{
-    auto* go = static_cast<GameObject*>(
-        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    go->Reset();
-    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    go->Activate();
-    std::string error;
-    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-    go->GetTransform().SetPosition(Vector3f(x, y, 0));
-    return go;
-}
-
-template <class T>
-T* Add(GameObject& go)
-{
-    std::string error;
-    return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
-}
-
 // The engine's objects: a static floor collider and a rigid body with a unit box collider per box.
 class EngineWorld
 {
@@ -85,16 +66,16 @@ public:
     explicit EngineWorld(const std::vector<b2Vec2>& boxes)
     {
         StartEngineOnce();
-        GameObject* floor = NewGameObject(0, -0.5f);
-        auto* floorBox = Add<BoxCollider2D>(*floor);
+        GameObject* floor = NewGameObject(Vector3f(0, -0.5f, 0));
+        auto* floorBox = AddCollider<BoxCollider2D>(*floor);
         floorBox->m_Size = Vector2f(100, 1);
         floorBox->Recreate(false, nullptr);
         m_Objects.push_back(floor);
         for (const b2Vec2& p : boxes)
         {
-            GameObject* go = NewGameObject(p.x, p.y);
-            Add<Rigidbody2D>(*go);
-            Add<BoxCollider2D>(*go);
+            GameObject* go = NewGameObject(Vector3f(p.x, p.y, 0));
+            AddCollider<Rigidbody2D>(*go);
+            AddCollider<BoxCollider2D>(*go);
             m_Objects.push_back(go);
         }
     }

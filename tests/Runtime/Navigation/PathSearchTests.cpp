@@ -178,29 +178,8 @@ TEST(GridPathSearch, SlicedAndWholeSearchesGiveTheSamePathOfNeighbouringCells)
 {
     constexpr int n = 12;
     auto blocked = [](int x, int z) { return (x == 5 && z != 9) || (z == 4 && x != 2 && x != 9); };
-    dtMeshParams params{};
-    params.tileWidth = float(n);
-    params.tileDepth = float(n);
-    params.maxTiles = 1;
-    params.maxPolys = 256;
-    TileLayout layout;
-    CellBounds(params, 0, 0, -1.0f, 1.0f, layout);
-    // Cells share their corners, so neighbouring squares share edges.
-    for (int z = 0; z <= n; ++z)
-        for (int x = 0; x <= n; ++x)
-            layout.verts.push_back({float(x), 0.0f, float(z)});
-    auto corner = [&](int x, int z) { return uint16_t(z * (n + 1) + x); };
     std::vector<std::pair<int, int>> cells;
-    for (int z = 0; z < n; ++z)
-        for (int x = 0; x < n; ++x)
-            if (!blocked(x, z))
-            {
-                cells.push_back({x, z});
-                LayoutPolygon polygon;
-                polygon.verts = {corner(x, z), corner(x, z + 1), corner(x + 1, z + 1), corner(x + 1, z)};
-                layout.polys.push_back(polygon);
-            }
-    const std::vector<uint8_t> set = BuildTileSet(params, {{FirstTileReference(params, 0), BuildTileBytes(layout)}});
+    const std::vector<uint8_t> set = GridTileSet(n, blocked, &cells);
     dtNavMesh* store = createNavMesh();
     ASSERT_FALSE(NavFailed(store->initFromTileSet(set.data(), set.size())));
     dtNavMeshQuery* whole = createNavMeshQuery(store, 512);
