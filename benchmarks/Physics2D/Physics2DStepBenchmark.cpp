@@ -20,7 +20,6 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "benchmarks/RatioMain.h"
-#include "tests/Runtime/Physics2D/Physics2DTestSupport.h"
 #include "tests/support/GameObjectTestSupport.h"
 
 namespace
@@ -57,6 +56,26 @@ void StartEngineOnce()
     auto* settings = static_cast<Physics2DSettings*>(
         CreateObjectOfClass(Physics2DSettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     SetManagerInTable(kPhysics2DSettings, settings);
+}
+
+GameObject* NewGameObject(const Vector3f& position)
+{
+    auto* go = static_cast<GameObject*>(
+        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    go->Reset();
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+    go->GetTransform().SetPosition(position);
+    return go;
+}
+
+template <class T>
+T* AddCollider(GameObject& go)
+{
+    std::string error;
+    return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
 }
 
 // The engine's objects: a static floor collider and a rigid body with a unit box collider per box.
