@@ -1,5 +1,6 @@
 // Actors and their shapes over Bullet: one rigid body per actor carrying a compound of its solid shapes
-// (placed relative to the centre of mass), trigger shapes as response-free objects of their own.
+// (placed relative to the centre of mass) or its one solid shape when that sits on the centre of mass,
+// trigger shapes as response-free objects of their own.
 #include <algorithm>
 #include <cmath>
 
@@ -216,9 +217,7 @@ void NxShape::setDimensions(const NxVec3& halfExtents)
         halfExtents.z < 0)
         return;
     static_cast<NxBoxShapeDesc&>(*m_Desc).dimensions = halfExtents;
-    m_Impl->shape = MakeBulletShape(*m_Desc);
-    m_Impl->shape->setUserPointer(this);
-    m_Actor->rebuildShapes();
+    replaceBulletShape();
 }
 
 void NxShape::setRadius(float radius)
@@ -231,9 +230,7 @@ void NxShape::setRadius(float radius)
         static_cast<NxCapsuleShapeDesc&>(*m_Desc).radius = radius;
     else
         return;
-    m_Impl->shape = MakeBulletShape(*m_Desc);
-    m_Impl->shape->setUserPointer(this);
-    m_Actor->rebuildShapes();
+    replaceBulletShape();
 }
 
 void NxShape::setHeight(float height)
@@ -241,6 +238,13 @@ void NxShape::setHeight(float height)
     if (m_Desc->type != NX_SHAPE_CAPSULE || !Finite(height) || !(height > 0))
         return;
     static_cast<NxCapsuleShapeDesc&>(*m_Desc).height = height;
+    replaceBulletShape();
+}
+
+// The body may carry the old geometry itself: it goes only once the body carries the new one.
+void NxShape::replaceBulletShape()
+{
+    std::unique_ptr<btCollisionShape> old = std::move(m_Impl->shape);
     m_Impl->shape = MakeBulletShape(*m_Desc);
     m_Impl->shape->setUserPointer(this);
     m_Actor->rebuildShapes();
@@ -254,6 +258,7 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
 {
     m_Impl->owner.actor = this;
     m_Impl->serial = scene.impl().nextSerial++;
+    m_Impl->owner.serial = m_Impl->serial;
     m_Impl->compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, m_Impl->compound.get());
     info.m_startWorldTransform = ToBt(desc.globalPose);
@@ -303,9 +308,10 @@ NxActor::NxActor(NxScene& scene, const NxActorDesc& desc)
 
 NxActor::~NxActor()
 {
+    // The body may carry a shape's Bullet geometry itself: it leaves the world before the shapes go.
+    m_Scene->impl().world.removeRigidBody(m_Impl->body.get());
     for (NxShape* shape : m_Shapes)
         delete shape;
-    m_Scene->impl().world.removeRigidBody(m_Impl->body.get());
 }
 
 void NxActor::rebuildShapes()
@@ -313,6 +319,7 @@ void NxActor::rebuildShapes()
     auto compound = std::make_unique<btCompoundShape>();
     const btTransform toMassFrame(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal));
     btDiscreteDynamicsWorld& world = m_Scene->impl().world;
+    uint32_t solidGroups = 0, triggerShapes = 0;
     for (NxShape* shape : m_Shapes)
     {
         NxShape::Impl& s = *shape->m_Impl;
@@ -339,14 +346,26 @@ void NxActor::rebuildShapes()
             world.addCollisionObject(s.triggerObject.get());
         }
         else if ((shape->m_Desc->shapeFlags & NX_SF_DISABLE_COLLISION) == 0)
+        {
             compound->addChildShape(toMassFrame * ToBt(shape->m_Desc->localPose) * NxGeometryOffset(*shape->m_Desc),
                                     s.shape.get());
+            if (shape->m_Desc->group <= 31)
+                solidGroups |= 1u << shape->m_Desc->group;
+        }
+        triggerShapes += trigger ? 1 : 0;
     }
+    m_Impl->solidGroups = solidGroups;
+    m_Impl->triggerShapes = triggerShapes;
+    // One solid shape sitting on the centre of mass is the body's shape itself: a compound of one child
+    // costs Bullet a child tree and a sub-algorithm per pair, for the same contacts.
+    btCollisionShape* bodyShape = compound.get();
+    if (compound->getNumChildShapes() == 1 && compound->getChildTransform(0) == btTransform::getIdentity())
+        bodyShape = compound->getChildShape(0);
     btRigidBody& body = *m_Impl->body;
     // Re-adding files the body under the broad phase's static or dynamic set by its current flags and
     // drops the contact caches that named the old compound's children.
     world.removeRigidBody(&body);
-    body.setCollisionShape(compound.get());
+    body.setCollisionShape(bodyShape);
     m_Impl->compound = std::move(compound);
     applyBodyFlags();
     world.addRigidBody(&body);
@@ -404,9 +423,8 @@ void NxActor::releaseShape(NxShape& shape)
     if (it == m_Shapes.end())
         return;
     m_Shapes.erase(it);
-    auto& pairs = m_Scene->impl().triggerPairs;
-    for (auto p = pairs.begin(); p != pairs.end();)
-        p = (p->second.first == &shape || p->second.second == &shape) ? pairs.erase(p) : std::next(p);
+    std::erase_if(m_Scene->impl().triggerPairs,
+                  [&](const NxTriggerPair& p) { return p.first == &shape || p.second == &shape; });
     // The compound must stop pointing at the Bullet shape before it goes.
     std::unique_ptr<NxShape> owned(&shape);
     rebuildShapes();

@@ -2,8 +2,9 @@
 // types and Bullet's. Private to Platform/Physics.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -48,7 +49,19 @@ struct NxBulletOwner
 {
     NxActor* actor = nullptr;
     NxShape* triggerShape = nullptr; // set for a trigger shape's object
+    uint64_t serial = 0;             // the actor's, for an actor's body
 };
+
+// Whether the actor whose body this is counts as awake: dynamic, and kinematic or not asleep. Read from the
+// body alone (a static actor's body is Bullet-static, a kinematic one Bullet-kinematic), as the report
+// gathering asks it for every pair on every step.
+inline bool NxBodyAwake(const btCollisionObject& body)
+{
+    const int flags = body.getCollisionFlags();
+    if ((flags & btCollisionObject::CF_KINEMATIC_OBJECT) != 0)
+        return true;
+    return (flags & btCollisionObject::CF_STATIC_OBJECT) == 0 && body.getActivationState() != ISLAND_SLEEPING;
+}
 
 struct NxShape::Impl
 {
@@ -63,14 +76,43 @@ struct NxShape::Impl
 
 struct NxActor::Impl
 {
-    std::unique_ptr<btCompoundShape> compound; // the solid shapes, relative to the centre of mass
+    // The solid shapes, relative to the centre of mass; the body carries its one child instead when that
+    // child sits on the centre of mass.
+    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
+    uint32_t solidGroups = 0; // a bit for the group of each solid shape; set by rebuildShapes
+    uint32_t triggerShapes = 0; // how many of the shapes are triggers; set by rebuildShapes
     NxBulletOwner owner;
     uint64_t serial = 0; // creation order within the scene; orders report pairs
     bool hasKinematicTarget = false;
     btTransform kinematicTarget;
     btVector3 smoothForce{0, 0, 0};
     btVector3 smoothTorque{0, 0, 0};
+};
+
+// A pair of scene objects by creation serials; orders the reports.
+struct NxPairKey
+{
+    uint64_t first = 0, second = 0;
+    friend bool operator<(const NxPairKey& a, const NxPairKey& b)
+    {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    }
+    friend bool operator==(const NxPairKey& a, const NxPairKey& b) { return a.first == b.first && a.second == b.second; }
+};
+
+struct NxTouchingPair
+{
+    NxPairKey key;
+    NxActor* first;
+    NxActor* second;
+};
+
+struct NxTriggerPair
+{
+    NxPairKey key;
+    NxShape* first; // the trigger
+    NxShape* second;
 };
 
 struct NxScene::Impl
@@ -89,9 +131,29 @@ struct NxScene::Impl
     OverlapFilter filter;
     uint64_t nextSerial = 1;
     float stepSeconds = 0; // the step being run, for the tick callback
-    // Pairs touching after the last step: actor serials (smaller first) and trigger shape pairs.
-    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxActor*, NxActor*>> touching;
-    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxShape*, NxShape*>> triggerPairs;
+    // Pairs touching after the last step, sorted by key: actor serials (smaller first) and (trigger, other)
+    // shape serials.
+    std::vector<NxTouchingPair> touching;
+    std::vector<NxTriggerPair> triggerPairs;
+
+    // Scratch of the report gathering, kept between steps so that a step allocates nothing once warm.
+    struct ManifoldOfPair
+    {
+        NxPairKey key;
+        int manifold; // index in the dispatcher, valid until the reports are sent
+        bool swap;    // body 0 of the manifold is the pair's second actor
+    };
+    std::vector<ManifoldOfPair> manifolds;
+    std::vector<uint8_t> seen; // per entry of touching: met again this step
+    // Per manifold index: where its pair sat in touching after the last step, a guess checked before use
+    // (manifolds and the sorted pairs mostly keep their places from step to step).
+    std::vector<uint32_t> manifoldHints, manifoldPairs;
+    std::vector<uint32_t> lastToNext; // per entry of the last step's touching: its index in the next
+    std::vector<NxTouchingPair> fresh, nextTouching;
+    std::vector<NxTriggerPair> nextTriggers;
+    std::vector<std::pair<NxTouchingPair, NxU32>> touchReports, endReports; // with their events
+    std::vector<NxContactPair> reportPairs; // the touch reports' pairs; their points keep their capacity
+    std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status
 };
 
 // Whether the shapes may collide by the scene's group table and their own flags.

@@ -454,6 +454,8 @@ public:
 private:
     friend class NxActor;
     NxShape(NxActor& actor, const NxShapeDesc& desc);
+    // A new Bullet geometry from the descriptor, then the actor's shapes rebuilt.
+    void replaceBulletShape();
     NxActor* m_Actor;
     std::unique_ptr<NxShapeDesc> m_Desc;
     std::unique_ptr<Impl> m_Impl;
@@ -600,6 +602,8 @@ public:
     // Shape groups (0..31) that collide; all pairs collide at creation.
     void setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2, bool enable);
     bool getGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup group2) const;
+    // The groups that group (0..31) collides with, a bit each.
+    NxU32 groupCollisionMask(NxCollisionGroup group) const { return m_GroupCollision[group]; }
     // Contact reports for actor groups (0..31): NxContactPairFlag bits.
     void setActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2, NxU32 flags);
     NxU32 getActorGroupPairFlags(NxActorGroup group1, NxActorGroup group2) const;

@@ -13,13 +13,13 @@ constexpr float kTouchDistance = 0.025f;
 // Below this tangential speed at a contact point, static friction holds instead of dynamic friction.
 constexpr float kStaticFrictionSpeed = 0.01f;
 
-bool IsTriggerShape(const NxShape& shape) { return (shape.getFlags() & NX_TRIGGER_ENABLE) != 0; }
-bool IsSolidShape(const NxShape& shape)
-{
-    return !IsTriggerShape(shape) && (shape.getFlags() & NX_SF_DISABLE_COLLISION) == 0;
-}
 bool IsSimulated(const NxActor& actor) { return actor.isDynamic() && !actor.readBodyFlag(NX_BF_KINEMATIC); }
-bool IsAwake(const NxActor& actor) { return actor.isDynamic() && !actor.isSleeping(); }
+// isDynamic() && !isSleeping(), inline: the report gathering asks it for every pair on every step.
+bool IsAwake(NxActor& actor)
+{
+    return actor.isDynamic() &&
+           (actor.readBodyFlag(NX_BF_KINEMATIC) || actor.impl().body->getActivationState() != ISLAND_SLEEPING);
+}
 
 const NxMaterialDesc& MaterialOf(const NxShape& shape)
 {
@@ -78,9 +78,12 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
         NxActor& actor = *scene->getActors()[i];
         NxActor::Impl& a = actor.impl();
         btRigidBody& body = *a.body;
-        if (IsSimulated(actor) && timeStep > 0)
+        const bool smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
+        // A body at rest (every sleeping one) has nothing to damp or clamp.
+        const bool moving = smooth || !body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero();
+        if (moving && IsSimulated(actor) && timeStep > 0)
         {
-            if (!a.smoothForce.isZero() || !a.smoothTorque.isZero())
+            if (smooth)
             {
                 body.applyCentralForce(a.smoothForce / timeStep);
                 body.applyTorque(a.smoothTorque / timeStep);
@@ -96,7 +99,7 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
                 w *= limit / w.length();
             body.setAngularVelocity(w);
         }
-        for (NxU32 s = 0; s < actor.getNbShapes(); ++s)
+        for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
         {
             NxShape& shape = *actor.getShapes()[s];
             if (shape.impl().triggerObject)
@@ -111,6 +114,8 @@ NxShape* ShapeOfContact(const btCollisionObject* object, int childIndex)
     auto* owner = static_cast<NxBulletOwner*>(object->getUserPointer());
     if (owner->triggerShape != nullptr)
         return owner->triggerShape;
+    if (!object->getCollisionShape()->isCompound())
+        return static_cast<NxShape*>(object->getCollisionShape()->getUserPointer());
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes())
         childIndex = 0;
@@ -143,6 +148,17 @@ bool NxShapesMayCollide(const NxScene& scene, const NxShape& a, const NxShape& b
 
 namespace
 {
+// The groups of a trigger object's shape, or of an actor body's solid shapes.
+uint32_t ShapeGroups(const NxBulletOwner& owner)
+{
+    if (owner.triggerShape != nullptr)
+    {
+        const NxCollisionGroup group = owner.triggerShape->getGroup();
+        return group <= 31 ? 1u << group : 0u;
+    }
+    return owner.actor->impl().solidGroups;
+}
+
 // Whether two Bullet objects of this layer are tested against each other at all.
 bool ObjectsMayCollide(const NxScene& scene, const btCollisionObject* b0, const btCollisionObject* b1)
 {
@@ -161,19 +177,13 @@ bool ObjectsMayCollide(const NxScene& scene, const btCollisionObject* b0, const 
     }
     else if (!IsSimulated(*o0->actor) && !IsSimulated(*o1->actor))
         return false;
-    // An actor pair collides when some pair of their shapes does by the group table.
-    auto forEachShape = [](const NxBulletOwner& owner, auto&& visit)
-    {
-        if (owner.triggerShape != nullptr)
-            return visit(*owner.triggerShape);
-        for (NxU32 i = 0; i < owner.actor->getNbShapes(); ++i)
-            if (IsSolidShape(*owner.actor->getShapes()[i]) && visit(*owner.actor->getShapes()[i]))
-                return true;
-        return false;
-    };
-    return forEachShape(
-        *o0, [&](const NxShape& s0)
-        { return forEachShape(*o1, [&](const NxShape& s1) { return NxShapesMayCollide(scene, s0, s1); }); });
+    // An actor pair collides when some pair of their shapes does by the group table: the groups one side's
+    // shapes collide with, against the groups of the other side's shapes.
+    uint32_t groups0 = ShapeGroups(*o0), reach = 0;
+    const uint32_t groups1 = ShapeGroups(*o1);
+    for (; groups0 != 0; groups0 &= groups0 - 1)
+        reach |= scene.groupCollisionMask(static_cast<NxCollisionGroup>(__builtin_ctz(groups0)));
+    return (reach & groups1) != 0;
 }
 
 // The filter again for pairs the broad phase already holds, so that a group-table change acts at once; a
@@ -250,18 +260,18 @@ bool NxScene::fetchResults(NxU32, bool)
     info.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
     int iterations = 1;
     for (NxActor* actor : m_Actors)
+    {
         if (actor->isDynamic())
             iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
-    info.m_numIterations = std::max(iterations, 10);
-    // Kinematic targets: the body is placed there and Bullet takes the velocity that reaches it.
-    for (NxActor* actor : m_Actors)
-    {
+        // Kinematic targets: the body is placed there and Bullet takes the velocity that reaches it.
         NxActor::Impl& a = actor->impl();
-        if (!a.hasKinematicTarget)
-            continue;
-        a.body->setWorldTransform(a.kinematicTarget);
-        a.hasKinematicTarget = false;
+        if (a.hasKinematicTarget)
+        {
+            a.body->setWorldTransform(a.kinematicTarget);
+            a.hasKinematicTarget = false;
+        }
     }
+    info.m_numIterations = std::max(iterations, 10);
     m_Impl->stepSeconds = step;
     if (step > 0)
         m_Impl->world.stepSimulation(step, 0, step);
@@ -274,13 +284,51 @@ bool NxScene::fetchResults(NxU32, bool)
     return true;
 }
 
+namespace
+{
+constexpr uint32_t kNoPair = 0xFFFFFFFFu;
+
+template <class Pair>
+ptrdiff_t IndexOfPair(const std::vector<Pair>& sorted, const NxPairKey& key)
+{
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Pair& p, const NxPairKey& k) { return p.key < k; });
+    return it != sorted.end() && it->key == key ? it - sorted.begin() : -1;
+}
+
+template <class Pair>
+void SortUniqueByKey(std::vector<Pair>& pairs)
+{
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+    pairs.erase(std::unique(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                pairs.end());
+}
+// Contact points count when closer than the touch distance and their shapes may collide by the group table.
+bool IsTouchingPoint(const NxScene& scene, const btCollisionObject* body0, const btCollisionObject* body1,
+                     const btManifoldPoint& point)
+{
+    if (point.getDistance() > kTouchDistance)
+        return false;
+    NxShape* s0 = ShapeOfContact(body0, point.m_index0);
+    NxShape* s1 = ShapeOfContact(body1, point.m_index1);
+    return s0 == nullptr || s1 == nullptr || NxShapesMayCollide(scene, *s0, *s1);
+}
+} // namespace
+
+// The pairs touching now are compared with the last step's, both kept sorted by their keys, so the reports
+// come in creation order whatever Bullet's manifold order. Which pairs report what is decided for the whole
+// step before the first callback runs.
 void NxScene::gatherReports()
 {
     Impl& impl = *m_Impl;
-    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxActor*, NxActor*>> touching;
-    std::map<std::pair<uint64_t, uint64_t>, NxContactPair> pairs;
-    std::map<std::pair<uint64_t, uint64_t>, std::pair<NxShape*, NxShape*>> triggers;
     const float invStep = impl.stepSeconds > 0 ? 1.0f / impl.stepSeconds : 0.0f;
+    const std::vector<NxTouchingPair>& before = impl.touching;
+    impl.manifolds.clear();
+    impl.fresh.clear();
+    impl.nextTriggers.clear();
+    impl.seen.assign(before.size(), 0);
+    // Per manifold: the index of its pair among the last step's, or kNoPair.
+    impl.manifoldPairs.assign(static_cast<size_t>(impl.dispatcher.getNumManifolds()), kNoPair);
 
     for (int m = 0; m < impl.dispatcher.getNumManifolds(); ++m)
     {
@@ -301,101 +349,198 @@ void NxScene::gatherReports()
                 NxShape* other = first ? ShapeOfContact(body1, point.m_index1) : ShapeOfContact(body0, point.m_index0);
                 if (other == nullptr || !NxShapesMayCollide(*this, *trigger, *other))
                     continue;
-                triggers[{trigger->impl().serial, other->impl().serial}] = {trigger, other};
+                impl.nextTriggers.push_back({{trigger->impl().serial, other->impl().serial}, trigger, other});
             }
             continue;
         }
         // Actor pairs in creation order, so that reports do not depend on Bullet's pair order.
-        const bool swap = o0->actor->impl().serial > o1->actor->impl().serial;
+        const bool swap = o0->serial > o1->serial;
         NxActor* a0 = swap ? o1->actor : o0->actor;
         NxActor* a1 = swap ? o0->actor : o1->actor;
-        const std::pair<uint64_t, uint64_t> key{a0->impl().serial, a1->impl().serial};
-        for (int p = 0; p < manifold.getNumContacts(); ++p)
+        const NxPairKey key{std::min(o0->serial, o1->serial), std::max(o0->serial, o1->serial)};
+        // Where the pair was last step, by the hint this manifold left then.
+        auto lastIndex = [&]() -> ptrdiff_t
         {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() > kTouchDistance)
-                continue;
-            NxShape* s0 = ShapeOfContact(body0, point.m_index0);
-            NxShape* s1 = ShapeOfContact(body1, point.m_index1);
-            if (s0 != nullptr && s1 != nullptr && !NxShapesMayCollide(*this, *s0, *s1))
-                continue;
-            NxContactPair& pair = pairs[key];
-            pair.actors[0] = a0;
-            pair.actors[1] = a1;
-            const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-            const btVector3 friction = point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
-                                       point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
-            pair.sumNormalForce = ToNx(ToBt(pair.sumNormalForce) + normal * point.getAppliedImpulse() * invStep);
-            pair.sumFrictionForce = ToNx(ToBt(pair.sumFrictionForce) + (swap ? -friction : friction) * invStep);
-            NxContactPoint contact;
-            contact.shapes[0] = swap ? s1 : s0;
-            contact.shapes[1] = swap ? s0 : s1;
-            contact.point = ToNx((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            contact.normal = ToNx(normal);
-            contact.separation = point.getDistance();
-            pair.points.push_back(contact);
-            touching[key] = {a0, a1};
+            if (static_cast<size_t>(m) < impl.manifoldHints.size())
+            {
+                const uint32_t hint = impl.manifoldHints[m];
+                if (hint < before.size() && before[hint].key == key)
+                    return hint;
+            }
+            return IndexOfPair(before, key);
+        };
+        // A pair with no awake body that touched before keeps touching whatever its points say.
+        const bool asleep = !NxBodyAwake(*body0) && !NxBodyAwake(*body1);
+        ptrdiff_t known = asleep ? lastIndex() : -1;
+        if (known >= 0)
+        {
+            impl.seen[known] = 1;
+            impl.manifoldPairs[m] = static_cast<uint32_t>(known);
+            continue;
         }
+        bool touches = false;
+        for (int p = 0; p < manifold.getNumContacts() && !touches; ++p)
+            touches = IsTouchingPoint(*this, body0, body1, manifold.getContactPoint(p));
+        if (!touches)
+            continue;
+        impl.manifolds.push_back({key, m, swap});
+        if (!asleep)
+            known = lastIndex();
+        if (known >= 0)
+        {
+            impl.seen[known] = 1;
+            impl.manifoldPairs[m] = static_cast<uint32_t>(known);
+        }
+        else
+            impl.fresh.push_back({key, a0, a1});
     }
 
     // Contact reports: start, touch and end by comparing with the last step. Pairs with no awake body keep
     // their state and report nothing, as sleeping pairs are not tested.
-    for (auto& [key, actors] : impl.touching)
-        if (!touching.count(key) && !IsAwake(*actors.first) && !IsAwake(*actors.second))
-            touching[key] = actors;
-    if (m_ContactReport != nullptr)
+    SortUniqueByKey(impl.fresh);
+    impl.nextTouching.clear();
+    impl.lastToNext.assign(before.size(), kNoPair);
+    impl.touchReports.clear();
+    impl.endReports.clear();
+    const bool report = m_ContactReport != nullptr;
+    for (size_t i = 0, j = 0; i < before.size() || j < impl.fresh.size();)
     {
-        for (auto& [key, actors] : touching)
+        // Keys met for the first time are never among the last step's.
+        if (j == impl.fresh.size() || (i < before.size() && before[i].key < impl.fresh[j].key))
         {
-            const bool before = impl.touching.count(key) != 0;
-            if (before && !IsAwake(*actors.first) && !IsAwake(*actors.second))
-                continue;
-            NxU32 events = before ? NX_NOTIFY_ON_TOUCH : (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
-            events &= getActorGroupPairFlags(actors.first->getGroup(), actors.second->getGroup());
-            if (events == 0)
-                continue;
-            NxContactPair& pair = pairs[key];
-            pair.actors[0] = actors.first;
-            pair.actors[1] = actors.second;
-            m_ContactReport->onContactNotify(pair, events);
+            const NxTouchingPair& pair = before[i];
+            const bool asleep = !IsAwake(*pair.first) && !IsAwake(*pair.second);
+            const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
+            if (impl.seen[i] || asleep)
+            {
+                impl.lastToNext[i] = static_cast<uint32_t>(impl.nextTouching.size());
+                impl.nextTouching.push_back(pair);
+                if (!asleep && (flags & NX_NOTIFY_ON_TOUCH) != 0)
+                    impl.touchReports.push_back({pair, flags & NX_NOTIFY_ON_TOUCH});
+            }
+            else if ((flags & NX_NOTIFY_ON_END_TOUCH) != 0)
+                impl.endReports.push_back({pair, NX_NOTIFY_ON_END_TOUCH});
+            ++i;
         }
-        for (auto& [key, actors] : impl.touching)
+        else
         {
-            if (touching.count(key))
-                continue;
-            const NxU32 events =
-                NX_NOTIFY_ON_END_TOUCH & getActorGroupPairFlags(actors.first->getGroup(), actors.second->getGroup());
-            if (events == 0)
-                continue;
-            NxContactPair pair;
-            pair.actors[0] = actors.first;
-            pair.actors[1] = actors.second;
-            m_ContactReport->onContactNotify(pair, events);
+            const NxTouchingPair& pair = impl.fresh[j++];
+            impl.nextTouching.push_back(pair);
+            const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
+            const NxU32 events = flags & (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+            if (events != 0)
+                impl.touchReports.push_back({pair, events});
         }
     }
-    impl.touching = std::move(touching);
+    // Next step's hints: where each manifold's pair sits in the list kept now. Manifolds of new pairs get
+    // none and are found by search next time.
+    impl.manifoldHints.resize(impl.manifoldPairs.size());
+    for (size_t m = 0; m < impl.manifoldPairs.size(); ++m)
+        impl.manifoldHints[m] = impl.manifoldPairs[m] == kNoPair ? kNoPair : impl.lastToNext[impl.manifoldPairs[m]];
+    impl.touching.swap(impl.nextTouching);
+
+    // The reported pairs' points and forces, grouped by manifold in the dispatcher's order.
+    if (!impl.touchReports.empty())
+        std::sort(impl.manifolds.begin(), impl.manifolds.end(),
+              [](const Impl::ManifoldOfPair& a, const Impl::ManifoldOfPair& b)
+              { return a.key < b.key || (a.key == b.key && a.manifold < b.manifold); });
+    if (impl.reportPairs.size() < impl.touchReports.size())
+        impl.reportPairs.resize(impl.touchReports.size());
+    for (size_t r = 0; r < impl.touchReports.size(); ++r)
+    {
+        const NxTouchingPair& touching = impl.touchReports[r].first;
+        NxContactPair& pair = impl.reportPairs[r];
+        pair.actors[0] = touching.first;
+        pair.actors[1] = touching.second;
+        pair.sumNormalForce = NxVec3{0, 0, 0};
+        pair.sumFrictionForce = NxVec3{0, 0, 0};
+        pair.points.clear();
+        auto ref = std::lower_bound(impl.manifolds.begin(), impl.manifolds.end(), touching.key,
+                                    [](const Impl::ManifoldOfPair& p, const NxPairKey& k) { return p.key < k; });
+        for (; ref != impl.manifolds.end() && ref->key == touching.key; ++ref)
+        {
+            const btPersistentManifold& manifold = *impl.dispatcher.getManifoldByIndexInternal(ref->manifold);
+            const btCollisionObject* body0 = manifold.getBody0();
+            const btCollisionObject* body1 = manifold.getBody1();
+            const bool swap = ref->swap;
+            for (int p = 0; p < manifold.getNumContacts(); ++p)
+            {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (!IsTouchingPoint(*this, body0, body1, point))
+                    continue;
+                NxShape* s0 = ShapeOfContact(body0, point.m_index0);
+                NxShape* s1 = ShapeOfContact(body1, point.m_index1);
+                const btVector3 normal = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+                const btVector3 friction = point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                           point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2;
+                pair.sumNormalForce = ToNx(ToBt(pair.sumNormalForce) + normal * point.getAppliedImpulse() * invStep);
+                pair.sumFrictionForce = ToNx(ToBt(pair.sumFrictionForce) + (swap ? -friction : friction) * invStep);
+                NxContactPoint contact;
+                contact.shapes[0] = swap ? s1 : s0;
+                contact.shapes[1] = swap ? s0 : s1;
+                contact.point = ToNx((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                contact.normal = ToNx(normal);
+                contact.separation = point.getDistance();
+                pair.points.push_back(contact);
+            }
+        }
+    }
 
     // Trigger reports: enter, stay and leave by comparing with the last step, each only when the trigger
-    // shape asks for it.
-    for (auto& [key, shapes] : impl.triggerPairs)
-        if (!triggers.count(key) && !IsAwake(shapes.first->getActor()) && !IsAwake(shapes.second->getActor()))
-            triggers[key] = shapes;
+    // shape asks for it; pairs with no awake body keep their state and report nothing.
+    SortUniqueByKey(impl.nextTriggers);
+    std::vector<NxTriggerPair>& now = impl.nextTriggers;
+    const std::vector<NxTriggerPair>& last = impl.triggerPairs;
+    impl.triggerReports.clear();
+    std::vector<NxTriggerPair> merged; // the pairs overlapping after this step
+    merged.reserve(now.size() + last.size());
+    std::vector<std::pair<NxTriggerPair, int>> leaves;
+    auto asleep = [](const NxTriggerPair& p)
+    { return !IsAwake(p.first->getActor()) && !IsAwake(p.second->getActor()); };
+    for (size_t i = 0, j = 0; i < last.size() || j < now.size();)
+    {
+        const bool fromLast = j == now.size() || (i < last.size() && !(now[j].key < last[i].key));
+        const bool inBoth = fromLast && j < now.size() && now[j].key == last[i].key;
+        if (fromLast && !inBoth)
+        {
+            const NxTriggerPair& pair = last[i++];
+            if (asleep(pair))
+                merged.push_back(pair);
+            else if (pair.first->getFlag(NX_TRIGGER_ON_LEAVE))
+                leaves.push_back({pair, NX_TRIGGER_ON_LEAVE});
+            continue;
+        }
+        const NxTriggerPair& pair = now[j++];
+        if (inBoth)
+            ++i;
+        merged.push_back(pair);
+        if (inBoth && asleep(pair))
+            continue;
+        const int status = inBoth ? NX_TRIGGER_ON_STAY : NX_TRIGGER_ON_ENTER;
+        if (pair.first->getFlag(static_cast<NxShapeFlag>(status)))
+            impl.triggerReports.push_back({pair, status});
+    }
+    impl.triggerPairs.swap(merged);
+
+    if (m_ContactReport != nullptr)
+    {
+        for (size_t r = 0; r < impl.touchReports.size(); ++r)
+            m_ContactReport->onContactNotify(impl.reportPairs[r], impl.touchReports[r].second);
+        for (const auto& [ended, events] : impl.endReports)
+        {
+            NxContactPair pair;
+            pair.actors[0] = ended.first;
+            pair.actors[1] = ended.second;
+            m_ContactReport->onContactNotify(pair, events);
+        }
+    }
     if (m_TriggerReport != nullptr)
     {
-        for (auto& [key, shapes] : triggers)
-        {
-            const bool before = impl.triggerPairs.count(key) != 0;
-            if (before && !IsAwake(shapes.first->getActor()) && !IsAwake(shapes.second->getActor()))
-                continue;
-            const int status = before ? NX_TRIGGER_ON_STAY : NX_TRIGGER_ON_ENTER;
-            if (shapes.first->getFlag(static_cast<NxShapeFlag>(status)))
-                m_TriggerReport->onTrigger(*shapes.first, *shapes.second, status);
-        }
-        for (auto& [key, shapes] : impl.triggerPairs)
-            if (!triggers.count(key) && shapes.first->getFlag(NX_TRIGGER_ON_LEAVE))
-                m_TriggerReport->onTrigger(*shapes.first, *shapes.second, NX_TRIGGER_ON_LEAVE);
+        for (const auto& [pair, status] : impl.triggerReports)
+            m_TriggerReport->onTrigger(*pair.first, *pair.second, status);
+        for (const auto& [pair, status] : leaves)
+            m_TriggerReport->onTrigger(*pair.first, *pair.second, status);
     }
-    impl.triggerPairs = std::move(triggers);
 }
 
 NxActor* NxScene::createActor(const NxActorDesc& desc)
@@ -416,13 +561,9 @@ void NxScene::releaseActor(NxActor& actor)
     if (it == m_Actors.end())
         return;
     m_Actors.erase(it);
-    const uint64_t serial = actor.impl().serial;
-    for (auto p = m_Impl->touching.begin(); p != m_Impl->touching.end();)
-        p = (p->first.first == serial || p->first.second == serial) ? m_Impl->touching.erase(p) : std::next(p);
-    for (auto p = m_Impl->triggerPairs.begin(); p != m_Impl->triggerPairs.end();)
-        p = (&p->second.first->getActor() == &actor || &p->second.second->getActor() == &actor)
-                ? m_Impl->triggerPairs.erase(p)
-                : std::next(p);
+    std::erase_if(m_Impl->touching, [&](const NxTouchingPair& p) { return p.first == &actor || p.second == &actor; });
+    std::erase_if(m_Impl->triggerPairs, [&](const NxTriggerPair& p)
+                  { return &p.first->getActor() == &actor || &p.second->getActor() == &actor; });
     delete &actor;
 }
 

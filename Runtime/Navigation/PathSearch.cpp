@@ -42,7 +42,7 @@ NavStatus dtNavMeshQuery::startSlicedSearch(PolyRef start, PolyRef end, const fl
     return m_Sliced.status = kNavInProgress;
 }
 
-void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, PolyRef parent, PolyRef neighbour)
+void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, float fromCost, PolyRef parent, PolyRef neighbour)
 {
     const dtQueryFilter& filter = *m_Sliced.filter;
     if (!neighbour || neighbour == parent || !passesFilter(neighbour, filter))
@@ -74,7 +74,7 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, PolyRef parent
         }
     }
 
-    float cost = node->cost + navDist(node->position, next->position) * polygonCost(filter, from);
+    float cost = node->cost + navDist(node->position, next->position) * fromCost;
     float heuristic;
     if (neighbour == m_Sliced.end)
     {
@@ -87,11 +87,17 @@ void dtNavMeshQuery::expandLink(dtSearchNode* node, PolyRef from, PolyRef parent
         const float b = navDist(m_Sliced.endPosition, &link->pos[3]);
         heuristic = a < b ? a : b;
     }
+    else if (next->heuristicStamp == m_HeuristicStamp)
+        heuristic = next->heuristic;
     else
     {
+        // A polygon's distance to the end is the same every time it is reached within one step call (the
+        // store cannot change during a call), so it is worked out once per call.
         float closest[3];
         closestPointOnPolygon(neighbour, m_Sliced.endPosition, closest);
         heuristic = 0.999f * navDist(m_Sliced.endPosition, closest);
+        next->heuristic = heuristic;
+        next->heuristicStamp = m_HeuristicStamp;
     }
     if (heuristic < m_Sliced.bestHeuristic)
     {
@@ -133,6 +139,8 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
             *iterationsDone = 0;
         return m_Sliced.status;
     }
+    // Heuristics kept from an earlier call may be stale: tiles can change between calls.
+    m_HeuristicStamp = m_HeuristicStamp + 1 != 0 ? m_HeuristicStamp + 1 : 1;
     while (iterations < budget && !m_OpenList.empty())
     {
         dtSearchNode* node = m_OpenList.pop();
@@ -170,12 +178,14 @@ NavStatus dtNavMeshQuery::stepSlicedSearch(int budget, int* iterationsDone)
                 return m_Sliced.status;
             }
         }
+        // The cost of crossing this node's polygon, the same for every link out of it.
+        const float cost = polygonCost(*m_Sliced.filter, reference);
         for (const dtPolyLink* l = m_Store->firstRuntimeLinkOf(tile, reference); l;
              l = m_Store->nextRuntimeLinkOf(tile, l))
-            expandLink(node, reference, parent, l->ref);
+            expandLink(node, reference, cost, parent, l->ref);
         if (polygon)
             for (uint32_t i = polygon->firstLink; i != kNullLink; i = tile->links[i].next)
-                expandLink(node, reference, parent, tile->links[i].ref);
+                expandLink(node, reference, cost, parent, tile->links[i].ref);
     }
     if (m_OpenList.empty())
         m_Sliced.status = kNavSuccess | (m_Sliced.status & kNavStatusDetailMask);

@@ -559,35 +559,6 @@ TileRef dtNavMesh::referenceOfTile(const dtMeshTile* tile) const
     return encodeReference(tile->salt, uint32_t(tileIndexOf(tile)), 0);
 }
 
-const dtMeshTile* dtNavMesh::tileOfReference(PolyRef reference) const
-{
-    if (!reference)
-        return nullptr;
-    const uint32_t index = decodeTile(reference);
-    if (index >= uint32_t(m_SlotCount))
-        return nullptr;
-    const dtMeshTile* tile = &m_Tiles[index];
-    if (tile->salt != decodeSalt(reference))
-        return nullptr;
-    return tile;
-}
-
-NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
-{
-    if (!reference)
-        return kNavFailure;
-    const uint32_t index = decodeTile(reference);
-    if (index >= uint32_t(m_SlotCount))
-        return kNavFailure | kNavInvalidParam;
-    const dtMeshTile* t = &m_Tiles[index];
-    const uint32_t ip = decodePoly(reference);
-    if (t->salt != decodeSalt(reference) || !t->header || ip >= uint32_t(t->header->polyCount))
-        return kNavFailure | kNavInvalidParam;
-    *tile = t;
-    *polygon = &t->polys[ip];
-    return kNavSuccess;
-}
-
 void dtNavMesh::resolveReferenceUnchecked(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
 {
     const dtMeshTile* t = &m_Tiles[decodeTile(reference)];

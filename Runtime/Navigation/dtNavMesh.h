@@ -198,6 +198,51 @@ struct NearestPolygon
     }
 };
 
+// The reference look-ups every search step makes, inline.
+inline const dtMeshTile* dtNavMesh::tileOfReference(PolyRef reference) const
+{
+    if (!reference)
+        return nullptr;
+    const uint32_t index = decodeTile(reference);
+    if (index >= uint32_t(m_SlotCount))
+        return nullptr;
+    const dtMeshTile* tile = &m_Tiles[index];
+    if (tile->salt != decodeSalt(reference))
+        return nullptr;
+    return tile;
+}
+
+inline NavStatus dtNavMesh::resolveReference(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const
+{
+    if (!reference)
+        return kNavFailure;
+    const uint32_t index = decodeTile(reference);
+    if (index >= uint32_t(m_SlotCount))
+        return kNavFailure | kNavInvalidParam;
+    const dtMeshTile* t = &m_Tiles[index];
+    const uint32_t ip = decodePoly(reference);
+    if (t->salt != decodeSalt(reference) || !t->header || ip >= uint32_t(t->header->polyCount))
+        return kNavFailure | kNavInvalidParam;
+    *tile = t;
+    *polygon = &t->polys[ip];
+    return kNavSuccess;
+}
+
+inline const dtRuntimeOffMeshLink* dtNavMesh::runtimeLinkOf(PolyRef reference) const
+{
+    const dtMeshTile* tile = tileOfReference(reference);
+    if (!tile || !tile->header)
+        return nullptr;
+    const uint32_t ip = decodePoly(reference);
+    if (ip < uint32_t(tile->header->polyCount))
+        return nullptr;
+    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
+    const uint32_t index = ip - uint32_t(tile->header->polyCount);
+    if (index >= uint32_t(record.recordCapacity))
+        return nullptr;
+    return &record.records[index];
+}
+
 dtNavMesh* createNavMesh();
 void destroyNavMesh(dtNavMesh* store);
 

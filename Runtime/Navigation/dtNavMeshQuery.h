@@ -108,7 +108,7 @@ private:
     };
 
     bool resolveAny(PolyRef reference, const dtMeshTile** tile, const dtPolygon** polygon) const;
-    void expandLink(dtSearchNode* node, PolyRef from, PolyRef parent, PolyRef neighbour);
+    void expandLink(dtSearchNode* node, PolyRef from, float fromCost, PolyRef parent, PolyRef neighbour);
     int writePathFrom(dtSearchNode* node, PolyRef* path, int capacity, NavStatus& detail) const;
     // Writes the path (the start alone when start equals end), resets the state, returns success.
     NavStatus finishPath(dtSearchNode* last, PolyRef* path, int* count, int capacity, NavStatus detail);
@@ -116,6 +116,7 @@ private:
     const dtNavMesh* m_Store = nullptr;
     const dtHeightQuery* m_HeightQuery = nullptr;
     SlicedState m_Sliced;
+    uint32_t m_HeuristicStamp = 0; // advanced by every step call; see dtSearchNode::heuristicStamp
     // mutable: the local searches of const queries use the small pool as scratch.
     mutable dtSearchNodePool m_SmallPool;
     dtSearchNodePool m_MainPool;

@@ -294,20 +294,6 @@ void dtNavMesh::removeRuntimeOffMeshLink(PolyRef reference)
     advanceChangeCounter();
 }
 
-const dtRuntimeOffMeshLink* dtNavMesh::runtimeLinkOf(PolyRef reference) const
-{
-    const dtMeshTile* tile = tileOfReference(reference);
-    if (!tile || !tile->header)
-        return nullptr;
-    const uint32_t ip = decodePoly(reference);
-    if (ip < uint32_t(tile->header->polyCount))
-        return nullptr;
-    const dtTileRuntimeLinks& record = m_RuntimeLinks[tileIndexOf(tile)];
-    const uint32_t index = ip - uint32_t(tile->header->polyCount);
-    if (index >= uint32_t(record.recordCapacity))
-        return nullptr;
-    return &record.records[index];
-}
 
 NavStatus dtNavMesh::offMeshEndPoints(PolyRef previous, PolyRef reference, float* start, float* end) const
 {

@@ -71,6 +71,8 @@ dtSearchNode* dtSearchNodePool::acquireNode(PolyRef reference)
     node->total = 0.0f;
     node->state = 0;
     node->reference = reference;
+    node->heuristic = 0.0f;
+    node->heuristicStamp = 0;
     m_Next[index] = m_Buckets[bucket];
     m_Buckets[bucket] = index;
     return node;

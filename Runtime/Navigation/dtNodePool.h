@@ -14,6 +14,10 @@ struct dtSearchNode
     float total;
     uint32_t state; // bits 0-29 parent index + 1 (0: none), bit 30 open, bit 31 closed
     PolyRef reference;
+    // The path search's heuristic of this node's polygon, valid while heuristicStamp is the search's
+    // current stamp (0: never computed).
+    float heuristic;
+    uint32_t heuristicStamp;
 
     static constexpr uint32_t kOpen = 1u << 30;
     static constexpr uint32_t kClosed = 1u << 31;

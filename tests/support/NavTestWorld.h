@@ -10,6 +10,7 @@
 //     link), I2 x 22..26 z 6.5..10 (reached by nothing).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "Runtime/NavigationWriter/NavMeshTileWriter.h"
@@ -97,6 +98,37 @@ inline std::vector<TileLayout> PartialBorderTiles()
     CellBounds(params, 1, 0, -1, 1, narrow);
     AddQuad(narrow, 10, 2.5f, 20, 7.5f);
     return {wide, narrow};
+}
+
+// One tile of n x n unit squares on the x-z plane at height 0, the open cells (those `blocked` refuses)
+// in row order as polygons 0, 1, ...; neighbouring squares share their corners. With a bounding-volume
+// tree. The cells of the polygons go to `cells` when given.
+template <class Blocked>
+inline std::vector<uint8_t> GridTileSet(int n, Blocked blocked, std::vector<std::pair<int, int>>* cells = nullptr)
+{
+    dtMeshParams params{};
+    params.tileWidth = float(n);
+    params.tileDepth = float(n);
+    params.maxTiles = 1;
+    params.maxPolys = n * n;
+    TileLayout layout;
+    CellBounds(params, 0, 0, -1.0f, 1.0f, layout);
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x)
+            layout.verts.push_back({float(x), 0.0f, float(z)});
+    auto corner = [&](int x, int z) { return uint16_t(z * (n + 1) + x); };
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            if (!blocked(x, z))
+            {
+                if (cells != nullptr)
+                    cells->push_back({x, z});
+                LayoutPolygon polygon;
+                polygon.verts = {corner(x, z), corner(x, z + 1), corner(x + 1, z + 1), corner(x + 1, z)};
+                layout.polys.push_back(polygon);
+            }
+    layout.bvTree = true;
+    return BuildTileSet(params, {{FirstTileReference(params, 0), BuildTileBytes(layout)}});
 }
 
 inline std::vector<uint8_t> PathWorldTileSet()

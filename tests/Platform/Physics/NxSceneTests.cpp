@@ -637,3 +637,61 @@ TEST_F(NxSceneTest, ReleasedMaterialIndexIsReused)
     EXPECT_NE(scene->getMaterialFromIndex(0), nullptr); // the default stays
 }
 } // namespace
+
+// Bodies of one shape on their centre of mass, one shape moved off it and two shapes land side by side; the
+// touch reports of one step come in the order the actors were made (not Bullet's pair order), each point
+// naming the shapes that touch, and a body at rest pushes on the floor with its weight.
+TEST_F(NxSceneTest, ContactReportsOfRestingBodiesComeInCreationOrderWithTheirShapes)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_TOUCH);
+    NxActor* floor = Floor();
+    auto make = [&](float x, std::vector<const NxShapeDesc*> shapes)
+    {
+        NxBodyDesc body;
+        body.mass = 1;
+        body.massSpaceInertia = NxVec3{1, 1, 1};
+        NxActorDesc actor;
+        actor.globalPose.t = NxVec3{x, 1.0f, 0};
+        actor.shapes = std::move(shapes);
+        actor.body = &body;
+        return scene->createActor(actor);
+    };
+    NxBoxShapeDesc box;
+    box.dimensions = NxVec3{0.5f, 0.5f, 0.5f};
+    NxBoxShapeDesc lowBox = box; // the shape sits half a metre below the actor's origin
+    lowBox.localPose.t = NxVec3{0, -0.5f, 0};
+    NxSphereShapeDesc top;
+    top.radius = 0.3f;
+    top.localPose.t = NxVec3{0, 0.8f, 0};
+    NxActor* right = make(3, {&box});
+    NxActor* left = make(-3, {&lowBox});
+    NxActor* middle = make(0, {&box, &top});
+    Step(100);
+    contacts.pairs.clear();
+    // Wake them so the pairs are tested and reported on the next step.
+    for (NxActor* a : {right, left, middle})
+        a->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.pairs.size(), 3u);
+    const NxActor* expected[3] = {right, left, middle};
+    for (int i = 0; i < 3; ++i)
+    {
+        const NxContactPair& pair = contacts.pairs[i];
+        EXPECT_EQ(pair.actors[0], floor);
+        EXPECT_EQ(pair.actors[1], expected[i]);
+        ASSERT_FALSE(pair.points.empty());
+        for (const NxContactPoint& point : pair.points)
+        {
+            EXPECT_EQ(point.shapes[0], floor->getShapes()[0]);
+            // The bottom box of each body touches the floor, never the middle body's sphere.
+            EXPECT_EQ(point.shapes[1], expected[i]->getShapes()[0]);
+            EXPECT_NEAR(point.normal.y, -1.0f, 1e-3f);
+        }
+        // Weight 9.81 N of 1 kg, pushed from the body towards the floor.
+        EXPECT_NEAR(pair.sumNormalForce.y, -9.81f, 1.0f);
+    }
+    EXPECT_NEAR(left->getGlobalPosition().y, 1.0f, 0.02f); // its box's bottom face on the floor
+    EXPECT_NEAR(right->getGlobalPosition().y, 0.5f, 0.02f);
+}

@@ -169,3 +169,57 @@ TEST_F(PathWorld, PartialFinishFollowsTheExistingCorridor)
     QueryPtr local(createNavMeshQuery(m_Store.get(), 0));
     EXPECT_EQ(local->startSlicedSearch(kT0, kP2a, s, e, &m_Filter), kNavFailure);
 }
+
+// A 12 x 12 grid of unit squares with a wall down column 5 (open at row 9) and one along row 4 (open at
+// columns 2 and 9): the search keeps what it learnt of each polygon within a step call only, so a search run one
+// polygon per call gives the same path as one run in a single call, and every path is a chain of
+// neighbouring open cells from the start cell to the goal cell.
+TEST(GridPathSearch, SlicedAndWholeSearchesGiveTheSamePathOfNeighbouringCells)
+{
+    constexpr int n = 12;
+    auto blocked = [](int x, int z) { return (x == 5 && z != 9) || (z == 4 && x != 2 && x != 9); };
+    std::vector<std::pair<int, int>> cells;
+    const std::vector<uint8_t> set = GridTileSet(n, blocked, &cells);
+    dtNavMesh* store = createNavMesh();
+    ASSERT_FALSE(NavFailed(store->initFromTileSet(set.data(), set.size())));
+    dtNavMeshQuery* whole = createNavMeshQuery(store, 512);
+    dtNavMeshQuery* sliced = createNavMeshQuery(store, 512);
+    dtQueryFilter filter;
+    const float extents[3] = {0.5f, 1.0f, 0.5f};
+    const float pairs[][2][3] = {{{0.5f, 0, 0.5f}, {11.5f, 0, 11.5f}},
+                                 {{2.2f, 0, 7.7f}, {8.5f, 0, 1.5f}},
+                                 {{11.5f, 0, 0.5f}, {0.5f, 0, 11.2f}},
+                                 {{4.5f, 0, 3.5f}, {6.5f, 0, 3.5f}}};
+    for (const auto& pair : pairs)
+    {
+        PolyRef start = 0, end = 0;
+        float a[3], b[3];
+        whole->findNearestPoly(pair[0], extents, filter, &start, a);
+        whole->findNearestPoly(pair[1], extents, filter, &end, b);
+        ASSERT_TRUE(start && end);
+        PolyRef p[128], q[128];
+        int pc = 0, qc = 0;
+        ASSERT_EQ(whole->startSlicedSearch(start, end, a, b, &filter), kNavInProgress);
+        EXPECT_EQ(whole->stepSlicedSearch(1 << 20, nullptr), kNavSuccess);
+        EXPECT_EQ(whole->finishSlicedSearch(p, &pc, 128), kNavSuccess);
+        ASSERT_EQ(sliced->startSlicedSearch(start, end, a, b, &filter), kNavInProgress);
+        int steps = 0;
+        while (NavInProgress(sliced->stepSlicedSearch(1, nullptr)) && ++steps < 10000)
+        {
+        }
+        EXPECT_EQ(sliced->finishSlicedSearch(q, &qc, 128), kNavSuccess);
+        EXPECT_EQ(std::vector<PolyRef>(p, p + pc), std::vector<PolyRef>(q, q + qc));
+        ASSERT_GT(pc, 0);
+        EXPECT_EQ(p[0], start);
+        EXPECT_EQ(p[pc - 1], end);
+        for (int i = 1; i < pc; ++i)
+        {
+            const auto [x0, z0] = cells[store->decodePoly(p[i - 1])];
+            const auto [x1, z1] = cells[store->decodePoly(p[i])];
+            EXPECT_EQ(std::abs(x1 - x0) + std::abs(z1 - z0), 1) << "step " << i;
+        }
+    }
+    destroyNavMeshQuery(sliced);
+    destroyNavMeshQuery(whole);
+    destroyNavMesh(store);
+}
