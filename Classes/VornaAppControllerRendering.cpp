@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -24,6 +25,8 @@ namespace
 {
 int gSelectedRenderingAPI = apiNone;
 std::unique_ptr<GlesContext> gLaunchContext;
+// Why the last OpenGL ES candidate could not make its context; logged when none could.
+std::string gLaunchContextError;
 
 bool gRenderingAPISelected = false;
 
@@ -41,7 +44,7 @@ bool InitMetalAPI()
 
 bool InitGLESAPI(int api)
 {
-    gLaunchContext = GlesContext::Create(api);
+    gLaunchContext = GlesContext::Create(api, nullptr, &gLaunchContextError);
     return gLaunchContext != nullptr;
 }
 
@@ -84,11 +87,19 @@ void VornaAppController::selectRenderingAPI()
     gRenderingAPISelected = true;
     gSelectedRenderingAPI =
         ChooseRenderingAPI(ShellOSVersion8_0, GetShellPlayerSettings().targetIOSGraphics, &TryRenderingAPI, nullptr);
+    // No context on this machine (no EGL driver, no surfaceless platform): the player goes on without
+    // drawing, on the recording graphics device, instead of stopping at launch.
+    if (gSelectedRenderingAPI == apiNone)
+        fprintf(stderr,
+                "VornaAppController: no rendering context could be made (%s); running on the recording graphics "
+                "device, frames are not drawn\n",
+                gLaunchContextError.empty() ? "no rendering API was tried" : gLaunchContextError.c_str());
 }
 
 int VornaAppController::renderingAPI() const
 {
-    HOST_ASSERT(gSelectedRenderingAPI != apiNone, "VornaAppController",
+    // apiNone once selected means that no context could be made.
+    HOST_ASSERT(gRenderingAPISelected, "VornaAppController",
                 "[VornaAppController renderingAPI] called before [VornaAppController selectRenderingApi]");
     return gSelectedRenderingAPI;
 }
@@ -126,8 +137,10 @@ void VornaAppController::repaint()
 
 void VornaAppController::callbackGfxInited()
 {
-    // Metal is never selected on this host; its multisampling flag has no surface to serve.
-    if (renderingAPI() != apiMetal)
+    // Metal is never selected on this host; its multisampling flag has no surface to serve. Without any
+    // context there are no extensions to read.
+    const int api = renderingAPI();
+    if (api == apiOpenGLES2 || api == apiOpenGLES3)
         InitRenderingGLES();
     ShellFlagGraphicsInited = true;
     shouldAttachRenderDelegate();
@@ -203,4 +216,5 @@ void ShellResetRenderingStateForTesting()
     gRenderingAPISelected = false;
     GlesContext::SetCurrent(nullptr);
     gLaunchContext.reset();
+    gLaunchContextError.clear();
 }

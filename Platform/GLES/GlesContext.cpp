@@ -218,8 +218,9 @@ bool GlesContext::PresentRenderbuffer(unsigned target)
         return false;
     if (!HostFramePixelsWanted())
     {
-        // Nothing shows or keeps the frame: the rendering is only submitted.
-        glFlush();
+        // Nothing shows or keeps the frame, so it is not even flushed: a flush would only hand the frame to
+        // the software rasteriser's threads and wait for them (most of an empty frame's time). The driver
+        // submits on its own when its command buffer fills, and a later read-back flushes first.
         ++drawable->presentedFrames;
         HostPresentFrameWithoutPixels(width, height);
         return true;

@@ -16,8 +16,6 @@ using namespace zentu::vm;
 namespace
 {
 
-constexpr size_t kWrapperInstanceIDOffset = 16;
-constexpr size_t kWrapperCachedPtrOffset = 24;
 constexpr size_t kExceptionMessageBuffer = 5120;
 
 // Changed only while the script assemblies load (main thread); read by class look-ups without a lock.
@@ -26,8 +24,6 @@ std::vector<ScriptingImagePtr>& AssemblyImages()
     static std::vector<ScriptingImagePtr> images;
     return images;
 }
-
-unsigned char* WrapperBytes(ScriptingObjectPtr wrapper) { return reinterpret_cast<unsigned char*>(wrapper); }
 
 [[noreturn]] void RaiseFromImage(ScriptingImagePtr image, const char* nameSpace, const char* name, const char* format,
                                  va_list args)
@@ -60,34 +56,6 @@ bool ScriptingMethodMatchesFilter(const ZentuMethod* method, int filterFlags)
 {
     return MethodMatchesFilter(filterFlags, ZentuApiMethodIsInstance(method),
                                static_cast<int>(ZentuApiMethodGetParamCount(method)));
-}
-
-int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper)
-{
-    if (wrapper == nullptr)
-        return 0;
-    int32_t id;
-    std::memcpy(&id, WrapperBytes(wrapper) + kWrapperInstanceIDOffset, sizeof id);
-    return id;
-}
-
-void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID)
-{
-    std::memcpy(WrapperBytes(wrapper) + kWrapperInstanceIDOffset, &instanceID, sizeof instanceID);
-}
-
-Object* ScriptingObjectGetCachedPtr(ScriptingObjectPtr wrapper)
-{
-    if (wrapper == nullptr)
-        return nullptr;
-    Object* object;
-    std::memcpy(&object, WrapperBytes(wrapper) + kWrapperCachedPtrOffset, sizeof object);
-    return object;
-}
-
-void ScriptingObjectSetCachedPtr(ScriptingObjectPtr wrapper, Object* object)
-{
-    std::memcpy(WrapperBytes(wrapper) + kWrapperCachedPtrOffset, &object, sizeof object);
 }
 
 void ScriptingLoadAssemblies(const std::vector<std::string>& assemblyNames)

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,35 @@ void ScriptingAddInternalCall(const char* name, zentu::vm::ZentuMethodPointer fu
 bool ScriptingRuntimeIsStarted();
 
 // ---- The two engine fields of a managed wrapper: instance id at byte 16, native pointer at byte 24 ----
-int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper);
-void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID);
-Object* ScriptingObjectGetCachedPtr(ScriptingObjectPtr wrapper);
-void ScriptingObjectSetCachedPtr(ScriptingObjectPtr wrapper, Object* object);
+// Inline: the update passes read them for every component and frame.
+constexpr size_t kScriptingWrapperInstanceIDOffset = 16;
+constexpr size_t kScriptingWrapperCachedPtrOffset = 24;
+inline int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return 0;
+    int32_t id;
+    std::memcpy(&id, reinterpret_cast<const unsigned char*>(wrapper) + kScriptingWrapperInstanceIDOffset, sizeof id);
+    return id;
+}
+inline void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID)
+{
+    std::memcpy(reinterpret_cast<unsigned char*>(wrapper) + kScriptingWrapperInstanceIDOffset, &instanceID,
+                sizeof instanceID);
+}
+inline Object* ScriptingObjectGetCachedPtr(ScriptingObjectPtr wrapper)
+{
+    if (wrapper == nullptr)
+        return nullptr;
+    Object* object;
+    std::memcpy(&object, reinterpret_cast<const unsigned char*>(wrapper) + kScriptingWrapperCachedPtrOffset,
+                sizeof object);
+    return object;
+}
+inline void ScriptingObjectSetCachedPtr(ScriptingObjectPtr wrapper, Object* object)
+{
+    std::memcpy(reinterpret_cast<unsigned char*>(wrapper) + kScriptingWrapperCachedPtrOffset, &object, sizeof object);
+}
 inline ScriptingObjectPtr ScriptingNullObject() { return nullptr; }
 
 // ---- The script assemblies, in load order ----

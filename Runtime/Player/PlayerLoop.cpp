@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
+#include <initializer_list>
 
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/GameCode/BehaviourManager.h"
@@ -85,6 +86,39 @@ public:
     RecursionGuard& operator=(const RecursionGuard&) = delete;
 };
 
+// A behaviour pass with nothing listed is not timed: the pass only integrates its empty lists, shorter than
+// the two clock reads that would time it.
+template <class Manager>
+void TimedBehaviourPass(Manager& manager, uint64_t& sum)
+{
+    if (manager.IsEmpty())
+    {
+        manager.Update();
+        return;
+    }
+    ScopedTiming timing(sum);
+    manager.Update();
+}
+
+bool AnyHook(std::initializer_list<int> slots)
+{
+    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    for (int slot : slots)
+        if (hooks.hooks[slot] != nullptr)
+            return true;
+    return false;
+}
+
+// Hooks timed as one phase; when no module installed any of them there is nothing to time.
+void TimedHooks(uint64_t& sum, std::initializer_list<int> slots)
+{
+    if (!AnyHook(slots))
+        return;
+    ScopedTiming timing(sum);
+    for (int slot : slots)
+        CallHook(slot);
+}
+
 bool DeviceIsValid() { return IsGfxDevice() && GetGfxDevice().IsValidState(); }
 
 void RunDelayedCalls(int mask)
@@ -138,21 +172,10 @@ void FixedStepLoop(TimeManager* time)
         if (step == 0)
             CallHook(kHookPhysicsFirstFixedStep);
         AudioFixedUpdate();
-        {
-            Step("FixedUpdate");
-            ScopedTiming timing(timings.fixedBehaviours);
-            GetFixedBehaviourManager().Update();
-        }
-        {
-            ScopedTiming timing(timings.animation);
-            CallHook(kHookAnimatorFixedAfterBehaviours);
-            CallHook(kHookLegacyAnimation);
-        }
-        {
-            ScopedTiming timing(timings.physics);
-            CallHook(kHookPhysicsStep);
-            CallHook(kHookPhysics2DStep);
-        }
+        Step("FixedUpdate");
+        TimedBehaviourPass(GetFixedBehaviourManager(), timings.fixedBehaviours);
+        TimedHooks(timings.animation, {kHookAnimatorFixedAfterBehaviours, kHookLegacyAnimation});
+        TimedHooks(timings.physics, {kHookPhysicsStep, kHookPhysics2DStep});
         CallHook(kHookAnimatorFixedLast);
         RunDelayedCalls(kRunFixedFrameRate);
         ++step;
@@ -264,26 +287,15 @@ bool PlayerLoop(bool batchMode, bool performRendering, void* hookObject)
         ScriptingDoSendMouseEvents(GUIManagerEventConsumed() ? 1 : 0, 1);
     }
     CallHook(kHookNavigation);
-    {
-        Step("Update");
-        ScopedTiming timing(timings.behaviours);
-        GetBehaviourManager().Update();
-    }
+    Step("Update");
+    TimedBehaviourPass(GetBehaviourManager(), timings.behaviours);
     RunDelayedCalls(kRunDynamicFrameRate);
-    {
-        ScopedTiming timing(timings.animation);
-        CallHook(kHookAnimatorBeforeAnimation);
-        CallHook(kHookLegacyAnimation);
-        CallHook(kHookAnimatorAfterAnimation);
-    }
+    TimedHooks(timings.animation, {kHookAnimatorBeforeAnimation, kHookLegacyAnimation, kHookAnimatorAfterAnimation});
     NetworkManagersUpdate();
     Step("ParticleSystem::UpdateAll");
     ParticleSystemUpdateAll();
-    {
-        Step("LateUpdate");
-        ScopedTiming timing(timings.behaviours);
-        GetLateBehaviourManager().Update();
-    }
+    Step("LateUpdate");
+    TimedBehaviourPass(GetLateBehaviourManager(), timings.behaviours);
     RunDelayedCalls(kRunDynamicFrameRate);
     Step("Audio::Update");
     AudioUpdate();

@@ -1,8 +1,16 @@
 // World matrices of a deep chain and of a wide fan of Transforms after their root moves: the root's
-// notification invalidates the subtree, then every matrix is recomputed in hierarchy order.
+// notification invalidates the subtree, then every matrix is recomputed in hierarchy order. The
+// ...ToFlatArray lines run the chain and a flat-array loop doing the same matrix work (each local matrix
+// from position and rotation, times the parent's world matrix) in turn in every iteration, and report the
+// flat loop's time over the hierarchy's ("ratio": 1.0 is as fast as the flat loop).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <vector>
+
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/MatrixKernels.h"
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Transform/Transform.h"
@@ -83,10 +91,61 @@ void UpdateAfterRootMove(benchmark::State& state, bool deep)
     Release(all);
 }
 
+// The deep chain against the flat loop over arrays of the same poses.
+void BM_DeepHierarchyToFlatArray(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Transform*> all = Build(count, true);
+    std::vector<Vector3f> positions(count, Vector3f(0.01f, 0.02f, 0.0f));
+    std::vector<Quaternionf> rotations(count, Quaternionf(0.0f, 0.0087f, 0.0f, 0.99996f));
+    std::vector<Matrix4x4f> world(count);
+    float x = 0.0f;
+    float sink = 0.0f;
+    double chainSeconds = 0;
+    double flatSeconds = 0;
+    for (auto _ : state)
+    {
+        x += 0.001f;
+        const auto start = Clock::now();
+        all.front()->SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+        for (Transform* t : all)
+        {
+            Matrix4x4f m;
+            t->ComputeLocalToWorld(m);
+            sink += m[12];
+        }
+        const auto middle = Clock::now();
+        positions[0] = Vector3f(x, 0.0f, 0.0f);
+        world[0].SetTR(positions[0], rotations[0]);
+        sink += world[0][12];
+        for (int i = 1; i < count; ++i)
+        {
+            Matrix4x4f local;
+            local.SetTR(positions[i], rotations[i]);
+            MultiplyMatrices4x4(&world[i - 1], &local, &world[i]);
+            sink += world[i][12];
+        }
+        const auto end = Clock::now();
+        chainSeconds += std::chrono::duration<double>(middle - start).count();
+        flatSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    benchmark::DoNotOptimize(sink);
+    // The same matrices both ways: the figure compares equal work.
+    Matrix4x4f last;
+    all.back()->ComputeLocalToWorld(last);
+    if (std::abs(last[12] - world.back()[12]) > 1e-3f * (1.0f + std::abs(last[12])))
+        state.SkipWithError("the chain and the flat loop disagree");
+    state.counters["ratio"] = chainSeconds > 0 ? flatSeconds / chainSeconds : 0;
+    state.SetItemsProcessed(state.iterations() * count);
+    Release(all);
+}
+
 void BM_DeepHierarchyWorldMatrices(benchmark::State& state) { UpdateAfterRootMove(state, true); }
 void BM_WideHierarchyWorldMatrices(benchmark::State& state) { UpdateAfterRootMove(state, false); }
 }
 
 BENCHMARK(BM_DeepHierarchyWorldMatrices)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_WideHierarchyWorldMatrices)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_DeepHierarchyToFlatArray)->Arg(10000);
 BENCHMARK_MAIN();

@@ -185,7 +185,7 @@ TEST_F(EntryPoints, RenderingApiCandidatesAreTriedInOrder)
     }
 }
 
-TEST_F(EntryPoints, RenderingApiAssertsWhenNoneWasChosen)
+TEST_F(EntryPoints, RenderingApiAssertsBeforeTheChoiceIsMade)
 {
     VornaAppController controller;
     EXPECT_DEATH(controller.renderingAPI(),

@@ -39,6 +39,14 @@ case "$case" in
     expect_status=1
     expect=("PlayerInitEngineNoGraphics settings: " "   engine intialization failed")
     ;;
+  no-context)
+    # EGL without any driver: no context can be made, so the player logs it and runs its ticks on the
+    # recording device.
+    export __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl-vendor.json
+    export VORNA_HEADLESS_FRAMES=30
+    expect=("VornaAppController: no rendering context could be made (" "headless: 30 ticks, "
+            "player: 17 frames run, mean frame time ")
+    ;;
   png)
     export VORNA_HEADLESS_FRAMES=4
     export VORNA_HEADLESS_PNG="$bundle/frame.png"

@@ -343,10 +343,19 @@ void MonoBehaviour::CallUpdateMethod(int slot)
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
-    CallDelayedStart();
-    if (!IsManagedInstanceBound(instance) || GetMethod(slot).IsNull() || !IsGameObjectActive())
+    if (!m_DidStart)
+        CallDelayedStart();
+    if (!IsManagedInstanceBound(instance) || m_Methods == nullptr)
         return;
-    InvokeSlot(slot);
+    const ScriptingMethod method = m_Methods->GetMethod(slot);
+    if (method.IsNull() || !IsGameObjectActive())
+        return;
+    // Update-style methods take the direct call: once per component and frame, the invoke's boxing and
+    // argument conversion would cost more than the call itself.
+    if (m_Methods->IsDirectCall(slot))
+        ScriptingInvokeDirectNoArgs(method, instance, GetInstanceID());
+    else
+        InvokeSlot(slot);
 }
 
 bool MonoBehaviour::CallDisableBeforeUnload()

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/Bridge/MonoScriptCache.h"
+#include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 
 #include <cstdio>
 
@@ -281,12 +282,6 @@ void MonoScriptCache::Release()
             manager->UnregisterScriptCacheIfUnused(m_KeyHash);
 }
 
-ScriptingMethod MonoScriptCache::GetMethod(int slot) const
-{
-    return slot >= 0 && static_cast<size_t>(slot) < m_Methods.size() ? m_Methods[static_cast<size_t>(slot)]
-                                                                     : ScriptingMethod();
-}
-
 ScriptingMethod MonoScriptCache::FindMethodByName(const char* name) const
 {
     auto found = m_MethodsByName.find(name);
@@ -329,6 +324,9 @@ MonoScriptCache* BuildScriptMethodCache(ScriptingClassRecord klass, int32_t cont
                             ScriptingMethod());
     FillBuiltInSlots(*cache, cache->m_Methods, contextInstanceID, classes);
     FillNativeMessageSlots(*cache, cache->m_Methods, classes, contextInstanceID);
+    for (size_t slot = 0; slot < cache->m_Methods.size() && slot < 64; ++slot)
+        if (ScriptingIsDirectNoArgsCall(cache->m_Methods[slot]))
+            cache->m_DirectCalls |= uint64_t{1} << slot;
 
     if (gRPCCallback != nullptr && classes.rpc != nullptr)
         for (const auto& [name, method] : cache->m_MethodsByName)

@@ -68,9 +68,16 @@ public:
     ScriptingClassRecord GetClass() const { return m_Class; }
     int GetStatus() const { return m_Status; }
     int32_t GetKeyHash() const { return m_KeyHash; }
-    // A null handle past the table (an invalid class has none).
-    ScriptingMethod GetMethod(int slot) const;
+    // A null handle past the table (an invalid class has none). Inline: the update passes read it per call.
+    ScriptingMethod GetMethod(int slot) const
+    {
+        return slot >= 0 && static_cast<size_t>(slot) < m_Methods.size() ? m_Methods[static_cast<size_t>(slot)]
+                                                                         : ScriptingMethod();
+    }
     size_t GetMethodCount() const { return m_Methods.size(); }
+    // Whether the slot's method can take the direct call (ScriptingIsDirectNoArgsCall). Only the built-in
+    // slots are marked, which hold every update-style message; false for any other slot.
+    bool IsDirectCall(int slot) const { return slot >= 0 && slot < 64 && ((m_DirectCalls >> slot) & 1) != 0; }
     // Every instance method callable by name, inherited ones included; the most derived wins.
     const std::map<std::string, ScriptingMethod>& GetMethodsByName() const { return m_MethodsByName; }
     ScriptingMethod FindMethodByName(const char* name) const;
@@ -85,6 +92,8 @@ private:
     std::atomic<int> m_RefCount{1};
     ScriptingClassRecord m_Class;
     std::vector<ScriptingMethod> m_Methods;
+    // Bit i: slot i's method takes the direct call; filled with m_Methods.
+    uint64_t m_DirectCalls = 0;
     std::map<std::string, ScriptingMethod> m_MethodsByName;
     int m_Status = kScriptStatusBuilding;
     int32_t m_KeyHash;

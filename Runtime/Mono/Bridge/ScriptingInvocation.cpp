@@ -7,6 +7,8 @@
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
 #include "Runtime/Mono/Bridge/ScriptingStackTrace.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/ZentuType.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Invoke.h"
 #include "libzentu/vm/Object.h"
@@ -156,6 +158,19 @@ void ScriptingArguments::TruncateToParameterCount(const ScriptingMethod& method)
 bool ScriptingArguments::MatchesParameterCount(const ScriptingMethod& method) const
 {
     return !method.IsNull() && static_cast<int>(ZentuApiMethodGetParamCount(method.method)) == m_Count;
+}
+
+bool ScriptingIsDirectNoArgsCall(const ScriptingMethod& method)
+{
+    constexpr uint16_t kMethodStatic = 0x0010;
+    const zentu::vm::ZentuMethod* record = method.method;
+    if (record == nullptr || record->methodPointer == nullptr || record->parametersCount != 0 ||
+        (record->flags & kMethodStatic) != 0 || record->bits != 0 || record->rgctxData != nullptr ||
+        record->klass == nullptr || zentu::vm::ZentuClassIsValueType(record->klass))
+        return false;
+    const zentu::vm::ZentuType* result = record->returnType;
+    return result != nullptr && zentu::vm::ZentuTypeGetKind(result) == zentu::vm::kZentuTypeVoid &&
+           !zentu::vm::ZentuTypeIsByRef(result);
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(void** arguments, ScriptingObjectPtr* exceptionOut)

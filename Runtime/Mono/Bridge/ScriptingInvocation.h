@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "libzentu/vm/Class.h"
+#include "libzentu/vm/Exception.h"
 
 namespace zentu::vm
 {
@@ -31,6 +33,28 @@ struct ScriptingExceptionLogInfo
 void ScriptingExceptionToLogInfo(ScriptingObjectPtr exception, ScriptingExceptionLogInfo& info);
 // Logs an exception entry (mode 0x20104) with the instance id; the prefix goes before the message line only.
 void LogManagedException(ScriptingObjectPtr exception, int32_t instanceID, const char* prefix = "");
+
+// Whether the method is an instance method of a reference type with code, no parameters, no result and
+// nothing generic: such a method can be called straight through its code pointer
+// (ScriptingInvokeDirectNoArgs), as the update passes call Update, LateUpdate and FixedUpdate.
+bool ScriptingIsDirectNoArgsCall(const ScriptingMethod& method);
+// Calls such a method on `object` as ScriptingInvocationNoArgs would: a thrown managed exception is caught,
+// logged with the instance id and answered with false. The method must pass ScriptingIsDirectNoArgsCall.
+inline bool ScriptingInvokeDirectNoArgs(const ScriptingMethod& method, ScriptingObjectPtr object, int32_t instanceID)
+{
+    // The signature every void instance method's code has: the instance, then the method record.
+    using Code = void (*)(void*, const zentu::vm::ZentuMethod*);
+    try
+    {
+        reinterpret_cast<Code>(method.method->methodPointer)(object, method.method);
+        return true;
+    }
+    catch (const zentu::vm::ZentuExceptionWrapper& wrapper)
+    {
+        LogManagedException(wrapper.ex, instanceID);
+        return false;
+    }
+}
 
 class ScriptingArguments
 {

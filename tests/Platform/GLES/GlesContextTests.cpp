@@ -153,6 +153,56 @@ TEST_P(GlesContextTest, PresentReadsBackOnlyForABackEndThatTakesThePixelsIntoOne
     EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
 }
 
+// Frames that nothing takes are not flushed: their rendering still lands, in order, before the first frame
+// whose pixels are read back.
+TEST_P(GlesContextTest, FramesPresentedWithoutPixelsStillRenderBeforeALaterReadBack)
+{
+    std::unique_ptr<GlesContext> context = GlesContext::Create(GetParam());
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    GlesDrawable drawable;
+    drawable.pixelWidth = 4;
+    drawable.pixelHeight = 4;
+    RenderTarget target = MakeTarget(*context, drawable);
+    glViewport(0, 0, 4, 4);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.renderbuffer);
+    FrameTakingBackend headless(false);
+    HostSetCurrentBackend(&headless);
+    const float kColours[][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f}};
+    for (const auto& colour : kColours)
+    {
+        glClearColor(colour[0], colour[1], colour[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    }
+    // The next frame draws one white pixel over the green of the last one, and is taken.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 2, 1, 1);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    FrameTakingBackend window(true);
+    HostSetCurrentBackend(&window);
+    ASSERT_TRUE(context->PresentRenderbuffer(GL_RENDERBUFFER));
+    HostSetCurrentBackend(nullptr);
+    EXPECT_EQ(drawable.presentedFrames, 4);
+    const HostFrame& frame = HostLastPresentedFrame();
+    ASSERT_EQ(frame.pixels.size(), 4u * 4u * 4u);
+    // Frames are top row first: GL row 2 of 4 is frame row 1.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint8_t* p = PixelAt(frame, x, y);
+            const bool white = x == 1 && y == 1;
+            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}),
+                      (white ? std::vector<int>{255, 255, 255, 255} : std::vector<int>{0, 255, 0, 255}))
+                << x << "," << y;
+        }
+    glDeleteFramebuffers(1, &target.framebuffer);
+    glDeleteRenderbuffers(1, &target.renderbuffer);
+    EXPECT_TRUE(GlesContext::SetCurrent(nullptr));
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, GlesContextTest, ::testing::Values(2, 3));
 
 TEST(GlesContext, UnsupportedApiIsRefusedWithAReason)

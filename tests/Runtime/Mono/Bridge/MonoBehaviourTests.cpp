@@ -10,6 +10,7 @@
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "ScriptFixtures.gen.h"
 #include "libzentu/vm/Api.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 #include "tests/support/ObjectBytes.h"
@@ -119,6 +120,30 @@ TEST_F(MonoBehaviourTest, AnUpdateThatThrowsIsLoggedEachFrameAndTheFrameGoesOn)
         EXPECT_EQ(log.Count("(Filename: currently not available on zentu Line: -1)"), frame) << log.Text();
     }
     EXPECT_TRUE(behaviour->GetEnabled());
+}
+
+// Update and LateUpdate of UpdateCounter are plain instance methods, which the update passes call through
+// their code directly: each component's own instance is reached, once per pass, an inactive holder's never,
+// and the throw of every LateUpdate is caught and logged without stopping the pass.
+TEST_F(MonoBehaviourTest, DirectUpdateCallsReachEachInstanceOncePerPass)
+{
+    std::vector<MonoBehaviour*> counters;
+    for (int i = 0; i < 3; ++i)
+        counters.push_back(AddScript(NewGameObject(), "UpdateCounter"));
+    MonoBehaviour* idle = AddScript(NewGameObject(false), "UpdateCounter");
+    auto calls = [](MonoBehaviour* behaviour)
+    { return reinterpret_cast<Scripts_UpdateCounter_t*>(behaviour->GetInstance())->m_Calls; };
+    LogCapture log;
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        Frame();
+        for (MonoBehaviour* counter : counters)
+            EXPECT_EQ(calls(counter), 2 * frame) << "frame " << frame;
+        EXPECT_EQ(log.Count("ArgumentException: late\n"), 3 * frame) << log.Text();
+    }
+    EXPECT_EQ(calls(idle), 0);
+    for (MonoBehaviour* counter : counters)
+        EXPECT_TRUE(counter->GetEnabled());
 }
 
 TEST_F(MonoBehaviourTest, AMissingScriptWarnsAndLeavesNoInstance)

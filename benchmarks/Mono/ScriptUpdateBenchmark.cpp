@@ -1,0 +1,92 @@
+// The behaviour manager's update pass over 1,000 script components whose Update only counts, against a
+// C++ virtual call on 1,000 separately allocated objects; both in turn in every iteration, so both see the
+// same machine load. "ratio" is the pass's time per call over the virtual call's.
+// Run: taskset -c 0,1 build/benchmarks/Mono/VornaMonoBenchmarks
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "ScriptFixtures.gen.h"
+#include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+
+namespace
+{
+constexpr int kComponents = 1000;
+
+// The script-component fixture, opened and closed by hand instead of by the test runner.
+class UpdatePass : public ScriptComponentTest
+{
+public:
+    void TestBody() override {}
+    void Open()
+    {
+        SetUpTestSuite();
+        SetUp();
+    }
+    void Close() { TearDown(); }
+    using ScriptComponentTest::AddScript;
+    using ScriptComponentTest::NewGameObject;
+};
+
+struct Counted
+{
+    virtual ~Counted() = default;
+    virtual void Update() = 0;
+};
+struct Counter final : Counted
+{
+    int calls = 0;
+    void Update() override { ++calls; }
+};
+
+void BM_ScriptUpdatePassToVirtualCall(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    UpdatePass fixture;
+    fixture.Open();
+    std::vector<MonoBehaviour*> scripts;
+    for (int i = 0; i < kComponents; ++i)
+        scripts.push_back(fixture.AddScript(fixture.NewGameObject(), "UpdateCounter"));
+    std::vector<std::unique_ptr<Counted>> owned;
+    std::vector<Counted*> plain;
+    for (int i = 0; i < kComponents; ++i)
+    {
+        owned.push_back(std::make_unique<Counter>());
+        plain.push_back(owned.back().get());
+    }
+    BehaviourManager& manager = GetBehaviourManager();
+    manager.Update(); // the deferred starts and the lists' first integration
+    double engineSeconds = 0;
+    double plainSeconds = 0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        manager.Update();
+        const auto middle = Clock::now();
+        for (Counted* counted : plain)
+            counted->Update();
+        benchmark::ClobberMemory();
+        const auto end = Clock::now();
+        engineSeconds += std::chrono::duration<double>(middle - start).count();
+        plainSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    const double calls = static_cast<double>(state.iterations()) * kComponents;
+    state.counters["engine_ns"] = engineSeconds / calls * 1e9;
+    state.counters["virtual_ns"] = plainSeconds / calls * 1e9;
+    state.counters["ratio"] = plainSeconds > 0 ? engineSeconds / plainSeconds : 0;
+    // Every script was called once per pass: the figure is of real calls.
+    const int expected = static_cast<int>(state.iterations()) + 1;
+    for (MonoBehaviour* script : scripts)
+        if (reinterpret_cast<Scripts_UpdateCounter_t*>(script->GetInstance())->m_Calls != expected)
+        {
+            state.SkipWithError("a script missed an Update call");
+            break;
+        }
+    fixture.Close();
+}
+} // namespace
+
+BENCHMARK(BM_ScriptUpdatePassToVirtualCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
