@@ -93,7 +93,7 @@ if [ -n "${VORNA_HEADLESS_PNG:-}" ]; then
     echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
     exit 77
   fi
-  frame="$(python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON')" || { echo "$frame"; exit 1; }
+  frame="$(python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
@@ -132,6 +132,7 @@ for y in range(height):
     previous = row
 print("PlayerRun: %d x %d frame, every pixel 0, 0, 0, 255" % (width, height))
 PYTHON
+)" || { echo "$frame"; exit 1; }
   echo "$frame"
   if [ -n "$png_size" ] && ! grep -qF -- "PlayerRun: $png_size frame" <<<"$frame"; then
     echo "PlayerRun: the last frame is not $png_size"
