@@ -429,5 +429,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return FontSeeds();
     if (target == "sound")
         return SoundSeeds();
+    if (target == "mesh")
+        return FuzzMeshSeeds();
     return {};
 }

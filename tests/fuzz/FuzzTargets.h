@@ -21,6 +21,7 @@ std::string FuzzUserDefaults(const uint8_t* data, size_t size);
 std::string FuzzNavMeshTiles(const uint8_t* data, size_t size);
 std::string FuzzFont(const uint8_t* data, size_t size);
 std::string FuzzSound(const uint8_t* data, size_t size);
+std::string FuzzMesh(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -55,3 +56,5 @@ struct FuzzInput
 // The seeds of a target: small inputs made by the project's own writers or spelled out byte by byte,
 // among them the damaged files of the faults mended in the parsers (named "crafted-...").
 std::vector<FuzzInput> FuzzSeeds(const std::string& target);
+// The mesh target's seeds, made next to the target (MeshTarget.cpp).
+std::vector<FuzzInput> FuzzMeshSeeds();
