@@ -587,8 +587,8 @@ void Mesh::RecalculateNormals()
     const uint32_t count = GetVertexCount();
     if (count != 0)
     {
-        if (!IsAvailable(kShaderChannelNormal))
-            FormatVertices(count, GetAvailableChannels() | kVertexChannelMaskNormal);
+        // Adds the channel when absent, and brings a loaded layout to the float formats the normals need.
+        FormatVertices(count, GetAvailableChannels() | kVertexChannelMaskNormal);
         std::vector<uint32_t> triangles;
         GetAllTriangles(triangles);
         const std::vector<Vector3f> positions = GetVertices();

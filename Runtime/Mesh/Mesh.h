@@ -243,7 +243,7 @@ public:
     void SetBindposes(const Matrix4x4f* poses, uint32_t count);
     void SetBoneWeights(const BoneInfluence* weights, uint32_t count);
     void MarkDynamic() { m_IsDynamic = true; }
-    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    void SetReadable(bool readable) { m_IsReadable = readable; }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }

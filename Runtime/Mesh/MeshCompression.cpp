@@ -74,8 +74,15 @@ void Mesh::CompressMesh(CompressedMesh& out, int level) const
     const BitSizes bits = BitSizesOf(level);
     const uint32_t n = GetVertexCount();
     const VertexData& data = m_VertexData;
+    // Packing reads floats: a channel in a compact format is not packed (it arrives compact only from files).
+    auto floats = [&](int channel, int dimension)
+    {
+        const ChannelInfo& info = data.GetChannels()[channel];
+        return info.format == kChannelFormatFloat && info.dimension >= dimension ? data.GetChannelPointer(channel)
+                                                                                 : nullptr;
+    };
     // Positions straight from the stream.
-    if (const uint8_t* positions = data.GetChannelPointer(kShaderChannelVertex))
+    if (const uint8_t* positions = floats(kShaderChannelVertex, 3))
         out.m_Vertices.PackFloats(reinterpret_cast<const float*>(positions), 3,
                                   data.GetChannelStride(kShaderChannelVertex), n, bits.positions, false);
     // Every index of every submesh.
@@ -84,8 +91,8 @@ void Mesh::CompressMesh(CompressedMesh& out, int level) const
         std::memcpy(indices.data(), m_IndexBuffer.data(), indices.size() * 2);
     out.m_Triangles.PackInts16(indices.data(), static_cast<uint32_t>(indices.size()));
     // Texture coordinates: uv0 of every vertex, then uv1 of every vertex.
-    const uint8_t* uv0 = data.GetChannelPointer(kShaderChannelTexCoord0);
-    const uint8_t* uv1 = data.GetChannelPointer(kShaderChannelTexCoord1);
+    const uint8_t* uv0 = floats(kShaderChannelTexCoord0, 2);
+    const uint8_t* uv1 = floats(kShaderChannelTexCoord1, 2);
     if (uv0 != nullptr && uv1 != nullptr)
     {
         std::vector<float> pairs(size_t(n) * 4);
@@ -105,19 +112,21 @@ void Mesh::CompressMesh(CompressedMesh& out, int level) const
                     "will be dropped.");
     std::vector<float> xy;
     std::vector<uint32_t> signs;
-    if (data.HasChannel(kShaderChannelNormal) && data.GetData() != nullptr)
+    if (floats(kShaderChannelNormal, 3) != nullptr)
     {
         GatherDirections(data, kShaderChannelNormal, xy, signs, false);
         out.m_Normals.PackFloats(xy.data(), 2, 8, n, bits.normals, false);
         out.m_NormalSigns.PackInts(signs.data(), static_cast<uint32_t>(signs.size()));
     }
-    if (data.HasChannel(kShaderChannelTangent) && data.GetData() != nullptr)
+    if (floats(kShaderChannelTangent, 4) != nullptr)
     {
         GatherDirections(data, kShaderChannelTangent, xy, signs, true);
         out.m_Tangents.PackFloats(xy.data(), 2, 8, n, bits.normals, false);
         out.m_TangentSigns.PackInts(signs.data(), static_cast<uint32_t>(signs.size()));
     }
-    if (const uint8_t* colors = data.GetChannelPointer(kShaderChannelColor))
+    if (const uint8_t* colors = data.GetChannels()[kShaderChannelColor].format == kChannelFormatColor
+                                    ? data.GetChannelPointer(kShaderChannelColor)
+                                    : nullptr)
     {
         std::vector<uint32_t> values(n);
         for (uint32_t v = 0; v < n; ++v)

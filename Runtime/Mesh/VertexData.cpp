@@ -339,6 +339,9 @@ void VertexData::FinishRead(uint32_t storedMask, const ChannelInfo* channels, bo
             if (info.dimension == 0 || info.dimension > 4 || GetVertexFormatSize(info.format) == 0 ||
                 (info.format == kChannelFormatColor && info.dimension != 1))
                 m_Damaged = true;
+            // Positions are read as three floats by every reader (bounds, cooking on the loading thread).
+            if (c == kShaderChannelVertex && (info.format != kChannelFormatFloat || info.dimension < 3))
+                m_Damaged = true;
         }
         if (!m_Damaged)
             UpdateStreams(streamUnion, m_VertexCount, layout, formats);

@@ -99,7 +99,7 @@ std::vector<uint8_t> MeshBytes(int compression, bool withSkin, bool readable)
         mesh->SetBoneWeights(skin.data(), 4);
     }
     mesh->SetMeshCompression(uint8_t(compression));
-    mesh->SetIsReadable(readable);
+    mesh->SetReadable(readable);
     std::vector<uint8_t> bytes;
     WriteObjectToVector(*mesh, bytes, 0);
     DestroyObjectImmediate(mesh, true);

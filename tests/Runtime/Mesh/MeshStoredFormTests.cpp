@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Serialize/MemoryCache.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "tests/Runtime/Mesh/MeshTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -309,4 +311,30 @@ TEST_F(MeshStoredForm, DamagedMeshesAreRefusedWithAClearError)
     CompressedMesh shortData = packed;
     shortData.m_Vertices.m_Data.pop_back();
     EXPECT_FALSE(target->DecompressMesh(shortData));
+}
+
+TEST_F(MeshStoredForm, TypeTreeDeclaresTheFieldsInOrder)
+{
+    Mesh* mesh = Keep(FullMesh(4));
+    TypeTree root;
+    GenerateTypeTree(*mesh, root);
+    EXPECT_EQ(root.m_Type, "Mesh");
+    EXPECT_EQ(root.m_Version, 8);
+    std::vector<std::string> names;
+    for (const TypeTree& child : root.m_Children)
+        names.push_back(child.m_Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"m_Name", "m_SubMeshes", "m_Shapes", "m_BindPose", "m_BoneNameHashes",
+                                               "m_RootBoneNameHash", "m_MeshCompression", "m_StreamCompression",
+                                               "m_IsReadable", "m_KeepVertices", "m_KeepIndices", "m_IndexBuffer",
+                                               "m_Skin", "m_VertexData", "m_CompressedMesh", "m_LocalAABB",
+                                               "m_MeshUsageFlags"}));
+    const TypeTree* subMesh = TypeTree::FindChildByPath(root, "m_SubMeshes.Array.data");
+    ASSERT_NE(subMesh, nullptr);
+    EXPECT_EQ(subMesh->m_Version, 2);
+    const TypeTree* bits = TypeTree::FindChildByPath(root, "m_CompressedMesh.m_Vertices.m_BitSize");
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits->m_Type, "UInt8");
+    const TypeTree* dataSize = TypeTree::FindChildByPath(root, "m_VertexData.m_DataSize");
+    ASSERT_NE(dataSize, nullptr);
+    EXPECT_EQ(TypeTree::FindChildByPath(root, "m_BindPose.Array.data.e01")->m_Type, "float");
 }

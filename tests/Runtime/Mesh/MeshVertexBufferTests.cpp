@@ -120,7 +120,7 @@ TEST_F(MeshVertexBuffers, AMeshScriptsMayNotReadGivesUpItsBytesAfterLoad)
 {
     Mesh* mesh = Make(4);
     ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2, 2, 1, 3}, kMeshTopologyTriangles));
-    mesh->SetIsReadable(false);
+    mesh->SetReadable(false);
     mesh->AwakeAfterLoad(0);
     EXPECT_EQ(mesh->GetVertexCount(), 4u);
     EXPECT_EQ(mesh->GetVertexData().GetData(), nullptr);
