@@ -1,6 +1,7 @@
 // The packed bit vectors against hand-computed bit patterns and decoded values.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,4 +139,28 @@ TEST(PackedQuatVector, PacksThreeComponentsAndRebuildsTheLargest)
     EXPECT_NEAR(decoded.x, -0.0019569, 1e-7);
     EXPECT_NEAR(decoded.y, -0.00097752, 1e-8);
     EXPECT_NEAR(decoded.w, 0.9999971, 1e-7);
+}
+
+TEST(PackedFloatVector, AdjustedBitSizes)
+{
+    // The base size grows by ceil(log2(range)): a range of 4 adds 2, a range of 0.25 takes 2 away.
+    struct Case
+    {
+        std::vector<float> values;
+        int expectedBits;
+    };
+    const Case cases[] = {
+        {{0.0f, 4.0f}, 10},
+        {{1.0f, 1.25f}, 6},
+        // A range of 0, of no values, or an infinite one keeps the base size.
+        {{3.0f, 3.0f}, 8},
+        {{}, 8},
+        {{0.0f, std::numeric_limits<float>::infinity()}, 8},
+    };
+    for (const Case& c : cases)
+    {
+        PackedFloatVector vector;
+        vector.PackFloats(c.values.data(), 1, 4, static_cast<uint32_t>(c.values.size()), 8, true);
+        EXPECT_EQ(vector.m_BitSize, c.expectedBits) << c.values.size();
+    }
 }

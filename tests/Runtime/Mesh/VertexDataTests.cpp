@@ -175,6 +175,7 @@ TEST(VertexData, StoredFormRecomputesOffsetsAndRefusesWrongSizes)
         {"smaller data size", kDataSizeAt, uint8_t(bytes[kDataSizeAt] - 4)},
         {"more vertices", 4, 200},
         {"a format outside the table", 8 + 4 + 4 * kShaderChannelNormal + 2, 9},
+        {"positions as half floats", 8 + 4 + 4 * kShaderChannelVertex + 2, kChannelFormatFloat16},
         {"a channel in two streams", kStreamsAt + 12, 0x3F},
     };
     for (const Case& c : cases)
