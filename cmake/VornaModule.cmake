@@ -31,9 +31,8 @@ endfunction()
 # No module library links a stand-in; executables and tests choose them with vorna_link_stand_ins or
 # vorna_test(... STANDINS ...). docs/stand-ins.md has one line per stand-in target.
 #
-# LINK_TIME marks the stand-ins that still define the provider's functions themselves (the device's
-# mesh-batching types and the shell's later views and services carry methods; no table yet): an OBJECT library, no install
-# function; executables list them in DEPS.
+# LINK_TIME marks the stand-ins that still define the provider's functions themselves (types that carry
+# methods, no table yet): an OBJECT library, no install function; executables list them in DEPS.
 function(vorna_stand_in)
   cmake_parse_arguments(S "LINK_TIME" "NAME;INSTALL" "SOURCES;DEPS" ${ARGN})
   if(S_LINK_TIME)

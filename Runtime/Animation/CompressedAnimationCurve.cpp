@@ -40,12 +40,12 @@ void CompressedAnimationCurve::CompressQuaternionCurve(CompressedAnimationCurve&
         deltas[i] = q - previous;
         previous = q;
     }
-    out.m_Times.Encode(deltas.data(), n);
+    out.m_Times.PackInts(deltas.data(), n);
 
     std::vector<Quaternionf> values(n);
     for (uint32_t i = 0; i < n; ++i)
         values[i] = keys[i].value;
-    out.m_Values.Encode(values.data(), n);
+    out.m_Values.PackQuats(values.data(), n);
 
     std::vector<float> slopes(uint64_t(n) * 8);
     bool sameSlopes = true;
@@ -56,7 +56,7 @@ void CompressedAnimationCurve::CompressQuaternionCurve(CompressedAnimationCurve&
             slopes[uint64_t(n + i) * 4 + c] = keys[i].outSlope[c];
             sameSlopes = sameSlopes && SameComponent(keys[i].inSlope[c], keys[i].outSlope[c]);
         }
-    out.m_Slopes.Encode(slopes.data(), 1, 4, sameSlopes ? n * 4 : n * 8, 6, false);
+    out.m_Slopes.PackFloats(slopes.data(), 1, 4, sameSlopes ? n * 4 : n * 8, 6, false);
 
     out.m_PreInfinity = curve.curve.GetPreInfinity();
     out.m_PostInfinity = curve.curve.GetPostInfinity();
@@ -72,11 +72,11 @@ void CompressedAnimationCurve::DecompressQuaternionCurve(const CompressedAnimati
     const uint32_t n = std::min(compressed.m_Times.m_NumItems, m);
 
     std::vector<uint32_t> deltas(compressed.m_Times.m_NumItems);
-    compressed.m_Times.Decode(deltas.data());
+    compressed.m_Times.UnpackInts(deltas.data());
     std::vector<Quaternionf> values(m);
-    compressed.m_Values.Decode(values.data());
+    compressed.m_Values.UnpackQuats(values.data());
     std::vector<float> slopes(slopeCount);
-    compressed.m_Slopes.Decode(slopes.data(), 1, 4, 0, static_cast<int>(slopeCount));
+    compressed.m_Slopes.UnpackFloats(slopes.data(), 1, 4, 0, static_cast<int>(slopeCount));
     const bool separateOutSlopes = uint64_t(slopeCount) == uint64_t(m) * 8;
     auto slope = [&](uint64_t index) { return index < slopes.size() ? slopes[index] : 0.0f; };
 

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Animation/PackedBitVector.h"
+#include "Runtime/Mesh/PackedBitVector.h"
 
 struct QuaternionCurve;
 
 struct CompressedAnimationCurve
 {
-    IntBitVector m_Times;
-    QuatBitVector m_Values;
-    FloatBitVector m_Slopes;
+    PackedIntVector m_Times;
+    PackedQuatVector m_Values;
+    PackedFloatVector m_Slopes;
     int32_t m_PreInfinity = 2;
     int32_t m_PostInfinity = 2;
     std::string m_Path;

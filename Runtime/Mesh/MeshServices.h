@@ -1,15 +1,20 @@
 // What the device takes from the meshes subsystem: vertex and index data of meshes and sprites, the
-// batch vertex transforms and the CPU skinning job. Defined by the link-time stand-in VornaMeshBatchingStandIn until that
-// subsystem exists.
+// batch vertex transforms and the CPU skinning job. The records are plain; the transforms and the job
+// function go through one table that the meshes module installs when the Mesh class is registered
+// (InstallMeshBatchingServices, Runtime/Mesh/MeshBatching.cpp). Transforms run on the main thread (or the
+// render thread), skinning jobs on the job scheduler's workers.
 #pragma once
 
 #include <cstddef>
 
+#include "Runtime/Core/ServiceTable.h"
 #include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/Math/Color.h"
 #include "Runtime/Memory/MemoryLabel.h"
+#include "Runtime/Memory/MemoryManager.h"
 
 class Matrix4x4f;
-struct ColorRGBA32;
+
 
 // A mesh's vertex data: channel and stream layout over one data block.
 struct VertexBufferData
@@ -55,19 +60,53 @@ struct CpuSkinningJob
     int32_t reserved0;
     uint8_t reserved[48];
 
-    static void ReleaseTemp(CpuSkinningJob* job);
+    static void ReleaseTemp(CpuSkinningJob* job)
+    {
+        if (job != nullptr && job->tempMemory != nullptr)
+        {
+            FreeMemory(job->tempMemory, VORNA_MEMLABEL(Skinning));
+            job->tempMemory = nullptr;
+        }
+    }
 };
 static_assert(sizeof(CpuSkinningJob) == 120, "CpuSkinningJob is 120 bytes");
 static_assert(offsetof(CpuSkinningJob, outVertices) == 32, "destination vertices at byte 32");
 
+struct MeshBatchingServices
+{
+    static constexpr const char* kServiceName = "mesh batching";
+
+    uint32_t (*TransformBatchVertices)(void* destination, const float m[16], const VertexBufferData& data,
+                                       uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask);
+    void (*TransformBatchSprite)(void* destination, const float m[16], uint32_t byteSize,
+                                 const SpriteRenderData* sprite, ColorRGBA32 color, bool hasNormals, bool hasTangents);
+    void* (*RunCpuSkinningJob)(void* job);
+};
+
+inline void InstallMeshBatchingServicesTable(const MeshBatchingServices* table)
+{
+    ServiceTable<MeshBatchingServices>::Install(table);
+}
+inline const MeshBatchingServices& GetMeshBatchingServices() { return ServiceTable<MeshBatchingServices>::Get(); }
+// Installs the meshes module's table (done when the Mesh class is registered; tests of the device alone
+// call it themselves). Defined in VornaMesh.
+void InstallMeshBatchingServices();
+
 // Job function: skins one record into its destination vertices; returns null.
-void* RunCpuSkinningJob(void* job);
+inline void* RunCpuSkinningJob(void* job) { return GetMeshBatchingServices().RunCpuSkinningJob(job); }
 
 // Writes vertexCount vertices of the channels in channelMask (packed in channel order) transformed by m:
 // positions as points, normals and tangents as directions, others copied; channels the source lacks
 // are written as zeros. Returns vertexCount.
-uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data,
-                                uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask);
+inline uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data,
+                                       uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask)
+{
+    return GetMeshBatchingServices().TransformBatchVertices(destination, m, data, firstVertex, vertexCount,
+                                                            channelMask);
+}
 // Writes the sprite's vertices transformed by m with one colour (24, 36 or 52 bytes each).
-void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
-                          ColorRGBA32 color, bool hasNormals, bool hasTangents);
+inline void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize,
+                                 const SpriteRenderData* sprite, ColorRGBA32 color, bool hasNormals, bool hasTangents)
+{
+    GetMeshBatchingServices().TransformBatchSprite(destination, m, byteSize, sprite, color, hasNormals, hasTangents);
+}

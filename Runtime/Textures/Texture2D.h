@@ -69,7 +69,7 @@ public:
 
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
     bool IsReadable() const { return m_IsReadable; }
-    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    void SetReadable(bool readable) { m_IsReadable = readable; }
     bool IsUploaded() const { return m_Uploaded; }
     // When set, the texture stays on the device and is never unloaded or reloaded from its data.
     bool GetKeepDeviceCopy() const { return m_KeepDeviceCopy; }

@@ -131,4 +131,12 @@ void BM_DynamicBatchSprites(benchmark::State& state)
 BENCHMARK(BM_DynamicBatchPackedMeshes);
 BENCHMARK(BM_DynamicBatchSplitStreamMeshes);
 BENCHMARK(BM_DynamicBatchSprites);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The batch transforms are the meshes module's service.
+    InstallMeshBatchingServices();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

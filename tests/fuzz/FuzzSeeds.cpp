@@ -431,5 +431,7 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return SoundSeeds();
     if (target == "shader")
         return ShaderSeeds();
+    if (target == "mesh")
+        return FuzzMeshSeeds();
     return {};
 }

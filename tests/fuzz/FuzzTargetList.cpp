@@ -16,6 +16,7 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"font", FuzzFont, "accepted: static size 0 offset 0 index of A 65, 0 ASCII characters"},
         {"sound", FuzzSound, "refused"},
         {"shader", FuzzShader, "refused"},
+        {"mesh", FuzzMesh, "refused"},
     };
     return targets;
 }

@@ -22,6 +22,7 @@ std::string FuzzNavMeshTiles(const uint8_t* data, size_t size);
 std::string FuzzFont(const uint8_t* data, size_t size);
 std::string FuzzSound(const uint8_t* data, size_t size);
 std::string FuzzShader(const uint8_t* data, size_t size);
+std::string FuzzMesh(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -58,3 +59,5 @@ struct FuzzInput
 std::vector<FuzzInput> FuzzSeeds(const std::string& target);
 // The shader texts of the shader target (ShaderTarget.cpp).
 std::vector<FuzzInput> ShaderSeeds();
+// The mesh target's seeds, made next to the target (MeshTarget.cpp).
+std::vector<FuzzInput> FuzzMeshSeeds();

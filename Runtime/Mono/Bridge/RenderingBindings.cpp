@@ -170,7 +170,7 @@ void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, 
 {
     Texture2D& texture = ScriptingNative<Texture2D>(self);
     if (makeNoLongerReadable_)
-        texture.SetIsReadable(false);
+        texture.SetReadable(false);
     texture.UploadToGfxDevice();
 }
 

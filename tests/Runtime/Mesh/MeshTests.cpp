@@ -1,5 +1,6 @@
 // Meshes: triangles of mixed submeshes, index and channel checks, the users told of a deletion and the
-// shared collision meshes made once through the physics module and released with the mesh.
+// shared collision meshes made once through the physics module and released with the mesh. The class
+// registry of every mesh test is set up here.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,21 +20,11 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/GameObjectTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/Runtime/Mesh/MeshTestSupport.h"
 
 namespace
 {
-// A component that uses a mesh and counts the deletions it is told of.
-class MeshUser : public FakeClass<200, Component>
-{
-public:
-    using FakeClass::FakeClass;
-    BackRefNode node{this};
-    int deletions = 0;
-};
-
-void CountDeletion(void* receiver, int, MessageData&) { ++static_cast<MeshUser*>(receiver)->deletions; }
-void RegisterMeshUserHandlers() { RegisterMessageHandler(MeshUser::kClassID, kDidDeleteMesh, &CountDeletion, 0); }
-
 class MeshEnvironment : public ::testing::Environment
 {
 public:
@@ -79,9 +70,7 @@ public:
 template <class T>
 T* New(int classID)
 {
-    auto* object = static_cast<T*>(CreateObjectOfClass(classID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    object->Reset();
-    return object;
+    return NewTestObject<T>(classID);
 }
 
 GameObject* NewHolder()
@@ -93,15 +82,7 @@ GameObject* NewHolder()
     return gameObject;
 }
 
-Mesh* NewMesh(int vertexCount)
-{
-    auto* mesh = New<Mesh>(Mesh::kClassID);
-    std::vector<Vector3f> positions;
-    for (int i = 0; i < vertexCount; ++i)
-        positions.emplace_back(float(i), 0.0f, float(i % 2));
-    mesh->SetVertices(positions);
-    return mesh;
-}
+Mesh* NewMesh(int vertexCount) { return NewTestMesh(vertexCount); }
 } // namespace
 
 TEST(MeshTest, TrianglesOfListsAndStripsSkipOtherTopologies)
@@ -111,7 +92,12 @@ TEST(MeshTest, TrianglesOfListsAndStripsSkipOtherTopologies)
     // The strip 2,3,4,5 gives (2,3,4) and, turned back, (4,3,5).
     ASSERT_TRUE(mesh->SetIndices(1, {2, 3, 4, 5}, kPrimitiveTriangleStrip));
     ASSERT_TRUE(mesh->SetIndices(2, {0, 5}, kPrimitiveLines));
-    EXPECT_EQ(mesh->GetTriangles(), (std::vector<uint32_t>{0, 1, 2, 2, 3, 4, 4, 3, 5}));
+    {
+        // The lines submesh adds nothing and says why.
+        LogCapture log;
+        EXPECT_EQ(AllTriangles(*mesh), (std::vector<uint32_t>{0, 1, 2, 2, 3, 4, 4, 3, 5}));
+        EXPECT_TRUE(log.Contains("Failed getting triangles. Submesh topology is lines or points."));
+    }
     // One list triangle, two strip triangles, one line.
     EXPECT_EQ(mesh->GetPrimitiveCount(), 4u);
     DestroyObjectImmediate(mesh, true);
@@ -136,11 +122,15 @@ TEST(MeshTest, ReplacingASubMeshKeepsTheOthersAndBadIndicesChangeNothing)
     ASSERT_TRUE(mesh->SetIndices(1, {1, 2, 3}, kPrimitiveTriangles));
     ASSERT_TRUE(mesh->SetIndices(0, {3, 2, 1, 0, 1, 2}, kPrimitiveTriangles));
     EXPECT_EQ(mesh->GetSubMeshIndices(1), (std::vector<uint16_t>{1, 2, 3}));
-    EXPECT_EQ(mesh->GetSubMesh(1).firstIndex, 6u);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 12u);
     // Index 4 names no vertex.
-    EXPECT_FALSE(mesh->SetIndices(1, {0, 1, 4}, kPrimitiveTriangles));
+    {
+        LogCapture log;
+        EXPECT_FALSE(mesh->SetIndices(1, {0, 1, 4}, kPrimitiveTriangles));
+        EXPECT_TRUE(log.Contains("Failed setting triangles. Some indices are referencing out of bounds vertices."));
+    }
     EXPECT_EQ(mesh->GetSubMeshIndices(1), (std::vector<uint16_t>{1, 2, 3}));
-    EXPECT_EQ(mesh->GetTriangles(), (std::vector<uint32_t>{3, 2, 1, 0, 1, 2, 1, 2, 3}));
+    EXPECT_EQ(AllTriangles(*mesh), (std::vector<uint32_t>{3, 2, 1, 0, 1, 2, 1, 2, 3}));
     DestroyObjectImmediate(mesh, true);
 }
 
@@ -152,11 +142,25 @@ TEST(MeshTest, ChannelsAreReachedByAddressAndStrideAndMustMatchTheVertexCount)
     EXPECT_EQ(positions.stride, 12u);
     EXPECT_FLOAT_EQ(static_cast<const float*>(positions.data)[3 * 2], 2.0f); // x of the third vertex
     EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
-    EXPECT_FALSE(mesh->SetNormals({Vector3f(0, 1, 0)}));
-    EXPECT_TRUE(mesh->SetNormals({Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0)}));
-    EXPECT_NE(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
-    // New positions of another count drop the channels that no longer fit.
+    const Vector3f up[3] = {Vector3f(0, 1, 0), Vector3f(0, 1, 0), Vector3f(0, 1, 0)};
+    {
+        LogCapture log;
+        mesh->SetNormals(up, 2);
+        EXPECT_TRUE(log.Contains("Mesh.normals is out of bounds. The supplied array needs to be the same size as "
+                                 "the Mesh.vertices array."));
+    }
+    EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
+    mesh->SetNormals(up, 3);
+    // Interleaved: position then normal, 24 bytes a vertex.
+    EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).stride, 24u);
+    EXPECT_EQ(static_cast<const uint8_t*>(mesh->GetChannelIterator(kShaderChannelNormal).data) -
+                  static_cast<const uint8_t*>(mesh->GetChannelIterator(kShaderChannelVertex).data),
+              12);
+    // Fewer positions keep the channels of the vertices that remain.
     mesh->SetVertices({Vector3f(), Vector3f()});
+    ASSERT_EQ(mesh->GetNormals().size(), 2u);
+    EXPECT_EQ(mesh->GetNormals()[1], Vector3f(0, 1, 0));
+    mesh->SetNormals(nullptr, 0);
     EXPECT_EQ(mesh->GetChannelIterator(kShaderChannelNormal).data, nullptr);
     DestroyObjectImmediate(mesh, true);
 }

@@ -1,6 +1,7 @@
-// Stand-in for the meshes subsystem's batch vertex transforms and CPU skinning job, over the math
-// library's vertex kernels (a fast path for the packed layouts, a per-channel path for the rest).
+// The meshes module's batching service: batch vertex transforms and the CPU skinning job, over the math
+// library's vertex kernels (a fast path for interleaved stream-0 layouts, a per-channel path for the rest).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -76,10 +77,11 @@ bool TryKernelTransform(uint8_t* dst, const float m[16], const VertexBufferData&
         const ChannelInfo& ch = data.channels[c];
         if (!ch.IsValid() || !IsPackedFloatChannel(ch, c))
             return false;
-        if (stream == -1)
-            stream = ch.stream;
-        else if (stream != ch.stream)
+        // Every channel in stream 0: a mesh with colours or texture coordinates in a stream of their own (the
+        // skinned layout) takes the per-channel path.
+        if (ch.stream != 0)
             return false;
+        stream = 0;
     }
     const ChannelInfo* chans = data.channels;
     if (normal && chans[kShaderChannelNormal].offset != chans[kShaderChannelVertex].offset + 12)
@@ -113,9 +115,7 @@ bool TryKernelTransform(uint8_t* dst, const float m[16], const VertexBufferData&
                                               info.stride, tangentSource);
     return true;
 }
-} // namespace
-
-uint32_t TransformBatchVertices(void* destination, const float m[16], const VertexBufferData& data,
+uint32_t TransformVertexStream(void* destination, const float m[16], const VertexBufferData& data,
                                 uint32_t firstVertex, uint32_t vertexCount, uint32_t channelMask)
 {
     if (vertexCount == 0)
@@ -123,6 +123,10 @@ uint32_t TransformBatchVertices(void* destination, const float m[16], const Vert
     uint8_t* dst = static_cast<uint8_t*>(destination);
     if (TryKernelTransform(dst, m, data, firstVertex, vertexCount, channelMask))
         return vertexCount;
+    // The per-channel path removes a uniform scale from normals and tangents: the length of the first
+    // column's x, y, z.
+    const float scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    const float unscale = scale > 1e-6f ? 1.0f / scale : 1.0f;
     for (uint32_t v = firstVertex; v < firstVertex + vertexCount; ++v)
     {
         for (int c = 0; c < kShaderChannelCount; ++c)
@@ -146,11 +150,15 @@ uint32_t TransformBatchVertices(void* destination, const float m[16], const Vert
                 case kShaderChannelNormal:
                     ReadFloats(src, ch, 3, in);
                     Direction(m, in, out);
+                    for (float& o : out)
+                        o *= unscale;
                     std::memcpy(dst, out, 12);
                     break;
                 case kShaderChannelTangent:
                     ReadFloats(src, ch, 4, in);
                     Direction(m, in, out);
+                    for (float& o : out)
+                        o *= unscale;
                     std::memcpy(dst, out, 12);
                     std::memcpy(dst + 12, &in[3], 4);
                     break;
@@ -178,7 +186,7 @@ uint32_t TransformBatchVertices(void* destination, const float m[16], const Vert
     return vertexCount;
 }
 
-void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
+void TransformSpriteVertices(void* destination, const float m[16], uint32_t byteSize, const SpriteRenderData* sprite,
                           ColorRGBA32 color, bool hasNormals, bool hasTangents)
 {
     if (!sprite || !sprite->vertices || byteSize < 20)
@@ -192,16 +200,7 @@ void TransformBatchSprite(void* destination, const float m[16], uint32_t byteSiz
     TransformSpriteVerticesKernelTable[member](begin, begin + byteSize, matrix, destination, packed);
 }
 
-void CpuSkinningJob::ReleaseTemp(CpuSkinningJob* job)
-{
-    if (job && job->tempMemory)
-    {
-        FreeMemory(job->tempMemory, VORNA_MEMLABEL(Skinning));
-        job->tempMemory = nullptr;
-    }
-}
-
-void* RunCpuSkinningJob(void* userData)
+void* RunSkinningJob(void* userData)
 {
     CpuSkinningJob* job = static_cast<CpuSkinningJob*>(userData);
     if (!job || job->vertexCount <= 0 || !job->inVertices || !job->outVertices || !job->inSkin || !job->bones)
@@ -247,3 +246,8 @@ void* RunCpuSkinningJob(void* userData)
         std::memcpy(out + size_t(v) * outStride, &skinned[size_t(v) * packed], size_t(packed));
     return nullptr;
 }
+
+const MeshBatchingServices kMeshBatchingServices = {TransformVertexStream, TransformSpriteVertices, RunSkinningJob};
+} // namespace
+
+void InstallMeshBatchingServices() { InstallMeshBatchingServicesTable(&kMeshBatchingServices); }

@@ -1,14 +1,15 @@
 // The packed bit vectors against hand-computed bit patterns and decoded values.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/PackedBitVector.h"
+#include "Runtime/Mesh/PackedBitVector.h"
 #include "Runtime/Math/Quaternion.h"
 
-TEST(IntBitVector, BitSizeIsTheWidthOfTheLargestValue)
+TEST(PackedIntVector, BitSizeIsTheWidthOfTheLargestValue)
 {
     struct Case
     {
@@ -27,84 +28,84 @@ TEST(IntBitVector, BitSizeIsTheWidthOfTheLargestValue)
     };
     for (const Case& c : cases)
     {
-        IntBitVector vector;
-        vector.Encode(c.values.data(), static_cast<uint32_t>(c.values.size()));
+        PackedIntVector vector;
+        vector.PackInts(c.values.data(), static_cast<uint32_t>(c.values.size()));
         EXPECT_EQ(vector.m_NumItems, c.values.size());
         EXPECT_EQ(vector.m_BitSize, c.bits);
         EXPECT_EQ(vector.m_Data, c.data);
         std::vector<uint32_t> decoded(c.values.size(), 99);
-        vector.Decode(decoded.data());
+        vector.UnpackInts(decoded.data());
         EXPECT_EQ(decoded, c.values);
     }
 }
 
-TEST(IntBitVector, SixteenBitValuesAndShortData)
+TEST(PackedIntVector, SixteenBitValuesAndShortData)
 {
     const uint16_t values[] = {7, 0, 65535};
-    IntBitVector vector;
-    vector.Encode(values, 3);
+    PackedIntVector vector;
+    vector.PackInts16(values, 3);
     EXPECT_EQ(vector.m_BitSize, 16);
     uint16_t decoded[3] = {};
-    vector.Decode(decoded);
+    vector.UnpackInts16(decoded);
     EXPECT_EQ(decoded[2], 65535);
     // A vector whose data is shorter than its count says decodes the missing values as 0.
     vector.m_Data.resize(2);
-    vector.Decode(decoded);
+    vector.UnpackInts16(decoded);
     EXPECT_EQ(decoded[0], 7);
     EXPECT_EQ(decoded[1], 0);
     EXPECT_EQ(decoded[2], 0);
 }
 
-TEST(FloatBitVector, QuantisesOverTheRange)
+TEST(PackedFloatVector, QuantisesOverTheRange)
 {
     const float values[] = {0.0f, 1.0f};
-    FloatBitVector vector;
-    vector.Encode(values, 1, 4, 2, 6, false);
+    PackedFloatVector vector;
+    vector.PackFloats(values, 1, 4, 2, 6, false);
     EXPECT_EQ(vector.m_NumItems, 2u);
     EXPECT_EQ(vector.m_Range, 1.0f);
     EXPECT_EQ(vector.m_Start, 0.0f);
     EXPECT_EQ(vector.m_BitSize, 6);
     EXPECT_EQ(vector.m_Data, (std::vector<uint8_t>{0xC0, 0x0F})); // 0, then 63 << 6
     float decoded[2] = {};
-    vector.Decode(decoded, 1, 4, 0, -1);
+    vector.UnpackFloats(decoded, 1, 4, 0, -1);
     EXPECT_EQ(decoded[0], 0.0f);
     EXPECT_EQ(decoded[1], 1.0f);
 
     // -1, 0.5, 3 over range 4 in 6 bits: t = 0, 0.375, 1 -> 0, 23 (23.625 truncated), 63.
     const float spread[] = {-1.0f, 0.5f, 3.0f};
-    vector.Encode(spread, 1, 4, 3, 6, false);
+    vector.PackFloats(spread, 1, 4, 3, 6, false);
     EXPECT_EQ(vector.m_Data, (std::vector<uint8_t>{0xC0, 0xF5, 0x03}));
     float back[3] = {};
-    vector.Decode(back, 1, 4, 0, -1);
+    vector.UnpackFloats(back, 1, 4, 0, -1);
     EXPECT_EQ(back[0], -1.0f);
     EXPECT_FLOAT_EQ(back[1], 23.0f / (0.25f * 63.0f) - 1.0f);
     EXPECT_EQ(back[2], 3.0f);
     // From item 1 on, one chunk.
     float one = 0.0f;
-    vector.Decode(&one, 1, 4, 2, 1);
+    vector.UnpackFloats(&one, 1, 4, 2, 1);
     EXPECT_EQ(one, 3.0f);
 }
 
-TEST(FloatBitVector, EqualValuesAndNaN)
+TEST(PackedFloatVector, EqualValuesAndNaN)
 {
     const float same[] = {2.5f, 2.5f, 2.5f};
-    FloatBitVector vector;
-    vector.Encode(same, 1, 4, 3, 6, false);
+    PackedFloatVector vector;
+    vector.PackFloats(same, 1, 4, 3, 6, false);
     EXPECT_EQ(vector.m_Range, 0.0f);
     EXPECT_EQ(vector.m_Data, (std::vector<uint8_t>{0, 0, 0}));
     float decoded[3] = {};
-    vector.Decode(decoded, 1, 4, 0, -1);
+    vector.UnpackFloats(decoded, 1, 4, 0, -1);
     for (float v : decoded)
         EXPECT_EQ(v, 2.5f);
 
     const float withNaN[] = {0.0f, std::nanf(""), 1.0f};
-    vector.Encode(withNaN, 1, 4, 3, 6, false);
-    vector.Decode(decoded, 1, 4, 0, -1);
+    vector.PackFloats(withNaN, 1, 4, 3, 6, false);
+    vector.UnpackFloats(decoded, 1, 4, 0, -1);
     EXPECT_EQ(decoded[1], 0.0f); // the NaN encodes as 0 and decodes as the start
     EXPECT_EQ(decoded[2], 1.0f);
 }
 
-TEST(QuatBitVector, PacksThreeComponentsAndRebuildsTheLargest)
+TEST(PackedQuatVector, PacksThreeComponentsAndRebuildsTheLargest)
 {
     struct Case
     {
@@ -120,22 +121,46 @@ TEST(QuatBitVector, PacksThreeComponentsAndRebuildsTheLargest)
     };
     for (const Case& c : cases)
     {
-        QuatBitVector vector;
-        vector.Encode(&c.q, 1);
+        PackedQuatVector vector;
+        vector.PackQuats(&c.q, 1);
         ASSERT_EQ(vector.m_Data.size(), 4u);
         const uint32_t word =
             vector.m_Data[0] | (vector.m_Data[1] << 8) | (vector.m_Data[2] << 16) | (uint32_t(vector.m_Data[3]) << 24);
         EXPECT_EQ(word, c.word);
     }
     const Quaternionf identity(0, 0, 0, 1);
-    QuatBitVector vector;
-    vector.Encode(&identity, 1);
+    PackedQuatVector vector;
+    vector.PackQuats(&identity, 1);
     Quaternionf decoded;
-    vector.Decode(&decoded);
+    vector.UnpackQuats(&decoded);
     EXPECT_FLOAT_EQ(decoded.x, static_cast<float>(255.0 / 255.5 - 1.0));
     EXPECT_FLOAT_EQ(decoded.y, static_cast<float>(511.0 / 511.5 - 1.0));
     EXPECT_FLOAT_EQ(decoded.z, static_cast<float>(511.0 / 511.5 - 1.0));
     EXPECT_NEAR(decoded.x, -0.0019569, 1e-7);
     EXPECT_NEAR(decoded.y, -0.00097752, 1e-8);
     EXPECT_NEAR(decoded.w, 0.9999971, 1e-7);
+}
+
+TEST(PackedFloatVector, AdjustedBitSizes)
+{
+    // The base size grows by ceil(log2(range)): a range of 4 adds 2, a range of 0.25 takes 2 away.
+    struct Case
+    {
+        std::vector<float> values;
+        int expectedBits;
+    };
+    const Case cases[] = {
+        {{0.0f, 4.0f}, 10},
+        {{1.0f, 1.25f}, 6},
+        // A range of 0, of no values, or an infinite one keeps the base size.
+        {{3.0f, 3.0f}, 8},
+        {{}, 8},
+        {{0.0f, std::numeric_limits<float>::infinity()}, 8},
+    };
+    for (const Case& c : cases)
+    {
+        PackedFloatVector vector;
+        vector.PackFloats(c.values.data(), 1, 4, static_cast<uint32_t>(c.values.size()), 8, true);
+        EXPECT_EQ(vector.m_BitSize, c.expectedBits) << c.values.size();
+    }
 }

@@ -1,5 +1,5 @@
 // Encoding and decoding of the three packed bit vectors.
-#include "Runtime/Animation/PackedBitVector.h"
+#include "Runtime/Mesh/PackedBitVector.h"
 
 #include <algorithm>
 #include <bit>
@@ -60,7 +60,7 @@ uint8_t BitSizeOf(const T* values, uint32_t count)
 }
 
 template <class T>
-void EncodeInts(IntBitVector& vector, const T* values, uint32_t count)
+void EncodeInts(PackedIntVector& vector, const T* values, uint32_t count)
 {
     vector.m_NumItems = count;
     vector.m_BitSize = count == 0 ? 0 : BitSizeOf(values, count);
@@ -71,7 +71,7 @@ void EncodeInts(IntBitVector& vector, const T* values, uint32_t count)
 }
 
 template <class T>
-void DecodeInts(const IntBitVector& vector, T* out)
+void DecodeInts(const PackedIntVector& vector, T* out)
 {
     const int bits = std::min<int>(vector.m_BitSize, 32);
     BitReader reader(vector.m_Data, 0);
@@ -88,12 +88,12 @@ uint32_t Quantise(float product, int bits)
 }
 } // namespace
 
-void IntBitVector::Encode(const uint32_t* values, uint32_t count) { EncodeInts(*this, values, count); }
-void IntBitVector::Encode(const uint16_t* values, uint32_t count) { EncodeInts(*this, values, count); }
-void IntBitVector::Decode(uint32_t* out) const { DecodeInts(*this, out); }
-void IntBitVector::Decode(uint16_t* out) const { DecodeInts(*this, out); }
+void PackedIntVector::PackInts(const uint32_t* values, uint32_t count) { EncodeInts(*this, values, count); }
+void PackedIntVector::PackInts16(const uint16_t* values, uint32_t count) { EncodeInts(*this, values, count); }
+void PackedIntVector::UnpackInts(uint32_t* out) const { DecodeInts(*this, out); }
+void PackedIntVector::UnpackInts16(uint16_t* out) const { DecodeInts(*this, out); }
 
-void FloatBitVector::Encode(const float* values, uint32_t itemsPerChunk, uint32_t strideBytes, uint32_t chunkCount,
+void PackedFloatVector::PackFloats(const float* values, uint32_t itemsPerChunk, uint32_t strideBytes, uint32_t chunkCount,
                             int bitSize, bool adjustBitSize)
 {
     auto at = [&](uint32_t chunk, uint32_t item)
@@ -114,7 +114,11 @@ void FloatBitVector::Encode(const float* values, uint32_t itemsPerChunk, uint32_
         }
     m_Range = high - low;
     m_Start = low;
-    if (adjustBitSize)
+    if (itemsPerChunk == 0 || chunkCount == 0)
+        m_Range = m_Start = 0.0f;
+    // A range of 0 (or one that is not finite, from infinite or NaN values) keeps the bit size: log2 of
+    // it has no integer value.
+    if (adjustBitSize && m_Range > 0.0f && std::isfinite(m_Range))
         bitSize += static_cast<int>(std::ceil(std::log2(m_Range)));
     // Sizes outside 1 to 31 have no defined encoding; 0 bits stores nothing (every value decodes as the
     // start) and 32 bits quantises in double so the top value cannot overflow.
@@ -135,7 +139,7 @@ void FloatBitVector::Encode(const float* values, uint32_t itemsPerChunk, uint32_
         }
 }
 
-void FloatBitVector::Decode(float* out, uint32_t itemsPerChunk, uint32_t strideBytes, uint32_t firstItem,
+void PackedFloatVector::UnpackFloats(float* out, uint32_t itemsPerChunk, uint32_t strideBytes, uint32_t firstItem,
                             int chunkCount) const
 {
     const int bits = std::min<int>(m_BitSize, 32);
@@ -154,7 +158,7 @@ void FloatBitVector::Decode(float* out, uint32_t itemsPerChunk, uint32_t strideB
     }
 }
 
-void QuatBitVector::Encode(const Quaternionf* values, uint32_t count)
+void PackedQuatVector::PackQuats(const Quaternionf* values, uint32_t count)
 {
     m_NumItems = count;
     m_Data.assign(uint64_t(count) * 4, 0);
@@ -180,7 +184,7 @@ void QuatBitVector::Encode(const Quaternionf* values, uint32_t count)
     }
 }
 
-void QuatBitVector::Decode(Quaternionf* out) const
+void PackedQuatVector::UnpackQuats(Quaternionf* out) const
 {
     BitReader reader(m_Data, 0);
     for (uint32_t n = 0; n < m_NumItems; ++n)
