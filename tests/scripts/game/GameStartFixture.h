@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CsvTableFixture.h"
+#include "Classes/TrustedClock.h"
 
 class GameStartTest : public CsvTableTest
 {
@@ -15,6 +16,7 @@ protected:
             GameSaveTest::UseEmptySave();
         else
             InstallUserDefaultsPreferenceStore();
+        InstallTrustedClockServices();
         CsvTableTest::SetUp();
         for (const char* name : kShippedTables)
             PutShippedTable(name);

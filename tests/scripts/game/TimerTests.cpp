@@ -75,6 +75,7 @@ TEST_F(TimerTest, EnergyRefillsByWholePeriodsOfGameTime)
             Call_Game_GameState_set_EnergyMode0_Int32(c.energy);
         else
             Call_Game_GameState_set_EnergyMode1_Int32(c.energy);
+        const int64_t savedStart = Start(c.modeSet);
         const int64_t before = Ticks(GameNow());
         Call_Game_RegenTimer_CheckRefill();
         const int32_t energy = c.modeSet == 0 ? Call_Game_GameState_get_EnergyMode0() : Call_Game_GameState_get_EnergyMode1();
@@ -84,7 +85,7 @@ TEST_F(TimerTest, EnergyRefillsByWholePeriodsOfGameTime)
         if (c.restarted)
             EXPECT_GE(Start(c.modeSet), before - kSecond) << c.name;
         else
-            EXPECT_LT(Start(c.modeSet), before - kSecond) << c.name;
+            EXPECT_EQ(Start(c.modeSet), savedStart) << c.name;
     }
 }
 
