@@ -303,6 +303,11 @@ TEST_F(SavedTableTest, UpgradesConvertAnOlderSaveOnce)
     EXPECT_EQ(Utf8(Row(items, 1)->Column33), "s");
     EXPECT_EQ(Utf8(Row(items, 1)->Column34), "Off");
 
+    // A kind without a stage table converts nothing (and writes no other kind's table).
+    const std::string stages15 = Utf8(Call_Game_GameState_get_TableText15());
+    Call_Game_GameState_ConvertStageTable_Int32(7);
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText15()), stages15);
+
     // Done: a second round changes nothing, even over a text it would convert.
     Call_Game_GameState_set_CurrentStageMode0_Int32(120);
     Call_Game_GameState_set_AllStagesFlagMode0_Int32(1);
