@@ -138,18 +138,28 @@ void Game_GameState_ClearInstance(Game_GameState_t* self, const ZentuMethod*)
         S()->s_Instance = nullptr;
 }
 
-// The salt table first, then the new game (no verified player name) or the saved values.
+// The data tables first, then the salt table, then the new game (no verified player name) or the saved
+// values with the one-time upgrades of older saves; the saved tables are parsed and the energy timer runs.
 void Game_GameState_StartUp(const ZentuMethod*)
 {
+    Call_Game_GameState_LoadDataTables();
     Call_Game_SaveSetup_FillCheckTable();
     ManagedString* name = Call_Game_CheckedPrefs_GetString_String_String(Key(kTextAKey), Text(""));
     if (IsNullOrEmpty(name))
     {
         Call_Game_GameState_InitNewGameValues();
         Call_Game_GameState_LoadCheckedValues();
+        Call_Game_GameState_ReloadSavedTables();
+        Call_Game_RegenTimer_Enable();
         return;
     }
     Call_Game_GameState_LoadCheckedValues();
+    Call_Game_GameState_UpgradeStageTables();
+    Call_Game_GameState_UpgradeStageProgress();
+    Call_Game_GameState_UpgradeItemTables();
+    Call_Game_GameState_ReloadSavedTables();
+    Call_Game_RegenTimer_Enable();
+    Call_Game_GameState_UpgradeTimestamps();
 }
 
 void Game_SaveSetup_FillCheckTable(const ZentuMethod*)
@@ -209,9 +219,16 @@ void Game_GameState_LoadCheckedValues(const ZentuMethod*)
     s->s_UnlockedStageMode1 = LoadInt(kUnlockedStageMode1Key, s->s_UnlockedStageMode1);
 }
 
-// The new-game values of both mode sets through the per-mode setters. The player name, the mode slot and
+// The new-game values of both mode sets through the per-mode setters, then the new-game save data. The player name, the mode slot and
 // IntC, IntF, IntG and IntH are left as they are.
 void Game_GameState_InitNewGameValues(const ZentuMethod*)
+{
+    Call_Game_GameState_StoreNewGameValues_Boolean(false);
+    Call_Game_SaveSetup_WriteInitialSaveData();
+}
+
+// The full reset also puts the mode slot back to 0.
+void Game_GameState_StoreNewGameValues_Boolean(bool resetModeSlot_, const ZentuMethod*)
 {
     Call_Game_GameState_set_CheckedIntA_Int32(0);
     Call_Game_GameState_set_GoldMode0_Int32(0);
@@ -228,6 +245,10 @@ void Game_GameState_InitNewGameValues(const ZentuMethod*)
     Call_Game_GameState_set_ModeValueBMode0_Int32(1);
     Call_Game_GameState_set_RewardType10CountMode0_Int32(10);
     Call_Game_GameState_set_StageTierMode0_Int32(1);
+    Call_Game_GameState_set_PrefsIntF_Int32(0);
+    Call_Game_GameState_set_PrefsIntG_Int32(0);
+    if (resetModeSlot_)
+        Call_Game_GameState_set_ModeSlot_Int32(0);
     Call_Game_GameState_set_GoldMode1_Int32(0);
     Call_Game_GameState_set_EnergyMode1_Int32(20);
     Call_Game_GameState_set_ExperienceIntMode1_Int32(0);
@@ -239,6 +260,7 @@ void Game_GameState_InitNewGameValues(const ZentuMethod*)
     Call_Game_GameState_set_ModeValueBMode1_Int32(1);
     Call_Game_GameState_set_RewardType10CountMode1_Int32(0);
     Call_Game_GameState_set_StageTierMode1_Int32(1);
+    Call_Game_GameState_set_PrefsIntE_Int32(4);
 }
 
 // Checked values with a working copy: the getter reads memory, the setter stores memory, then saves.

@@ -1,4 +1,4 @@
-// The item table and the option range tables of categories 2 to 5: their records' Reset, row parsers and
+// The item table and the option range tables of categories 1 to 5: their records' Reset, row parsers and
 // the members all id-keyed tables share. An item's name column holds a localisation key; the record keeps
 // the current language's text for it.
 #include <initializer_list>
@@ -49,7 +49,7 @@ R ParseTierAndFirstRanges(ManagedArray* columns)
 }
 // Categories 2 and 3 share one layout: tier, four integer ranges, five float ranges.
 template <class R>
-R ParseOptionRecord2Or3(ManagedArray* columns)
+R ParseNineRangeRecord(ManagedArray* columns)
 {
     R r = ParseTierAndFirstRanges<R>(columns);
     FloatRanges(columns, 9,
@@ -105,25 +105,35 @@ void Game_ItemTable_AddRow_StringArray(Game_ItemTable_t*, ManagedArray* columns_
     Call_Game_ItemTable_Add_Int32_Game_ItemRecord(r.itemId, r);
 }
 
-// ---- ItemOptionTable2, ItemOptionTable3 ----
+// ---- ItemOptionTable1, ItemOptionTable2, ItemOptionTable3 ----
+
+GAME_ID_TABLE_MEMBERS(ItemOptionTable1, ItemOptionRecord1, "Item Option Table 1", "tables/item_options1", nullptr)
+GAME_ID_TABLE_LOOKUP(ItemOptionTable1, ItemOptionRecord1)
 
 GAME_ID_TABLE_MEMBERS(ItemOptionTable2, ItemOptionRecord2, "Item Option Table 2", "tables/item_options2", nullptr)
 GAME_ID_TABLE_LOOKUP(ItemOptionTable2, ItemOptionRecord2)
 GAME_ID_TABLE_MEMBERS(ItemOptionTable3, ItemOptionRecord3, "Item Option Table 3", "tables/item_options3", nullptr)
 GAME_ID_TABLE_LOOKUP(ItemOptionTable3, ItemOptionRecord3)
 
+void Game_ItemOptionRecord1_Reset(Game_ItemOptionRecord1_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
 void Game_ItemOptionRecord2_Reset(Game_ItemOptionRecord2_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
 void Game_ItemOptionRecord3_Reset(Game_ItemOptionRecord3_t* self, const ZentuMethod*) { ResetOptionRecord(self); }
 
+void Game_ItemOptionTable1_AddRow_StringArray(Game_ItemOptionTable1_t*, ManagedArray* columns_, const ZentuMethod*)
+{
+    const Game_ItemOptionRecord1_t r = ParseNineRangeRecord<Game_ItemOptionRecord1_t>(columns_);
+    Call_Game_ItemOptionTable1_Add_Int32_Game_ItemOptionRecord1(r.tier, r);
+}
+
 void Game_ItemOptionTable2_AddRow_StringArray(Game_ItemOptionTable2_t*, ManagedArray* columns_, const ZentuMethod*)
 {
-    const Game_ItemOptionRecord2_t r = ParseOptionRecord2Or3<Game_ItemOptionRecord2_t>(columns_);
+    const Game_ItemOptionRecord2_t r = ParseNineRangeRecord<Game_ItemOptionRecord2_t>(columns_);
     Call_Game_ItemOptionTable2_Add_Int32_Game_ItemOptionRecord2(r.tier, r);
 }
 
 void Game_ItemOptionTable3_AddRow_StringArray(Game_ItemOptionTable3_t*, ManagedArray* columns_, const ZentuMethod*)
 {
-    const Game_ItemOptionRecord3_t r = ParseOptionRecord2Or3<Game_ItemOptionRecord3_t>(columns_);
+    const Game_ItemOptionRecord3_t r = ParseNineRangeRecord<Game_ItemOptionRecord3_t>(columns_);
     Call_Game_ItemOptionTable3_Add_Int32_Game_ItemOptionRecord3(r.tier, r);
 }
 

@@ -74,6 +74,17 @@ void AddRecord(IntDictionary* records, int32_t key, R record, int32_t recordType
     Call_System_Collections_Generic_Dictionary_2_Int32_Object_Add_TKey_TValue(records, key, boxed);
 }
 
+// A new zero-filled int[] of that length, and its elements.
+inline zentu::vm::ManagedArray* NewIntArray(int32_t length)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32),
+                                                    length);
+}
+inline int32_t* IntElements(zentu::vm::ManagedArray* array)
+{
+    return static_cast<int32_t*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(int32_t), 0));
+}
+
 inline IntDictionary* NewIntDictionary() { return New_System_Collections_Generic_Dictionary_2_Int32_Object(); }
 
 // The column text; a column past the row's end raises IndexOutOfRangeException.

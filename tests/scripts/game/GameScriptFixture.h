@@ -121,8 +121,9 @@ inline void DestroyNamedObject(const char* name)
 // home folder of this process, emptied before each test and removed when the process exits.
 class GameSaveTest : public GameScriptTest
 {
-protected:
-    void SetUp() override
+public:
+    // The engine's preferences on an emptied store in this process's home folder (made on first use).
+    static void UseEmptySave()
     {
         if (getenv("VORNA_HOME") == nullptr)
         {
@@ -134,6 +135,12 @@ protected:
         }
         HostUserDefaults::Standard().RemoveAll();
         InstallUserDefaultsPreferenceStore();
+    }
+
+protected:
+    void SetUp() override
+    {
+        UseEmptySave();
         GameScriptTest::SetUp();
     }
     // The store is dropped unsaved first, so that its own save at exit finds nothing to write back.

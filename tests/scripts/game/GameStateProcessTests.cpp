@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GameScriptFixture.h"
+#include "GameStartFixture.h"
 
 extern char** environ;
 
@@ -27,8 +27,11 @@ using game_test::Utf8;
 const char* const kModeVariable = "VORNA_GAME_SAVE_CHILD_MODE";
 const char* const kReportVariable = "VORNA_GAME_SAVE_CHILD_REPORT";
 
-class GameStateChildTest : public GameScriptTest
+class GameStateChildTest : public GameStartTest
 {
+protected:
+    // Outside a child run the fixture keeps to an emptied save of its own.
+    bool FreshSave() const override { return getenv(kModeVariable) == nullptr; }
 };
 
 void Report(std::ofstream& out, const std::string& name, const std::string& value) { out << name << " " << value << "\n"; }
@@ -39,7 +42,6 @@ TEST_F(GameStateChildTest, GameStateChildProcess)
     const char* mode = getenv(kModeVariable);
     if (mode == nullptr)
         GTEST_SKIP() << "runs only as the child of GameStateSurvivesARestart";
-    InstallUserDefaultsPreferenceStore();
     std::ofstream out(getenv(kReportVariable));
     ASSERT_NE(Call_Game_GameState_get_Instance(), nullptr);
     Report(out, "gems", std::to_string(Call_Game_GameState_get_Gems()));

@@ -1,7 +1,7 @@
 // The game state store: the singleton made on demand and again after destruction, a fresh player's
 // new-game values, checked values that fall back to their working copy, the mode sets picked by ModeSlot,
 // gold gains reported to Game Center, the experience total above the checked int's bound, and constants.
-#include "GameScriptFixture.h"
+#include "GameStartFixture.h"
 
 namespace
 {
@@ -9,17 +9,9 @@ namespace
 using game_test::S;
 using game_test::Utf8;
 
-class GameStateTest : public GameSaveTest
+class GameStateTest : public GameStartTest
 {
 protected:
-    // The mode slot is class-wide and no new game resets it: each test starts in mode set 0.
-    void SetUp() override
-    {
-        GameSaveTest::SetUp();
-        Call_Game_SaveSetup_FillCheckTable();
-        Call_Game_GameState_set_ModeSlot_Int32(0);
-    }
-    std::vector<const char*> ScriptMadeObjects() const override { return {"GameState"}; }
     static Game_GameState_t* Instance() { return Call_Game_GameState_get_Instance(); }
 };
 
@@ -78,7 +70,8 @@ TEST_F(GameStateTest, SavedValuesLoadAndEditedOnesFallBack)
     EXPECT_EQ(Call_Game_GameState_get_Gems(), 30);
     EXPECT_EQ(Call_Game_GameState_get_GoldMode1(), 0);
     EXPECT_EQ(Call_Game_GameState_get_ModeSlot(), 1);
-    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText3()), "<rows/>");
+    // The new game's first texts replace the tables as well (an empty kind-3 table).
+    EXPECT_EQ(Utf8(Call_Game_GameState_get_TableText3()), "<Rows></Rows>");
 
     Call_Game_GameState_set_TextA_String(S("Ada"));
     Call_Game_GameState_set_Gems_Int32(75);

@@ -1,0 +1,717 @@
+// Game.GameState's saved player tables and their life cycle: the effective kind of the mode slot, the text
+// and cache slot of each kind, load, store and reload; the new-game save data, the full reset, the scene
+// flow's reset, the stage presets and binary-form dates; the one-time upgrades and the second-mode restart;
+// the equipment slot table and the stage key; the start-up's table loads and the game clock's time.
+#include <string>
+
+#include "scripts/game/records/RecordTexts.h"
+#include "scripts/game/state/GameStateKeys.h"
+
+using namespace game;
+using namespace game::records;
+using namespace game::state;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: the notice object, the message the full reset sends it, and the scene-flow controller's keys.
+constexpr const char* kPopupObjectName = "PopupController";
+constexpr const char* kResetDoneMessage = "OnProgressReset";
+constexpr const char* kFlowCounterKey = "flow.Counter";
+constexpr const char* kFlowTextKey = "flow.Text";
+constexpr const char* kFlowFlagKey = "flow.Flag";
+constexpr const char* kFlowStepKey = "flow.Step";
+constexpr const char* kFlowBaseDateKey = "flow.BaseDate";
+constexpr const char* kFlowSecondDateKey = "flow.SecondDate";
+constexpr const char* kFlowNextStepDateKey = "flow.NextStepDate";
+
+// The starting items: one of item kind 1 and two of item kind 2, in the slot classes (category codes) of
+// the three equipment slots.
+constexpr const char* kStarterItemKind1 = "101";
+constexpr const char* kSlotClassKind1 = "1";
+constexpr const char* kStarterItemKind2A = "201";
+constexpr const char* kSlotClassKind2A = "3";
+constexpr const char* kStarterItemKind2B = "202";
+constexpr const char* kSlotClassKind2B = "6";
+constexpr const char* kStarterStackItem = "901";
+constexpr const char* kStarterStackCount = "3";
+
+Game_GameState_StaticFields* S() { return Statics_Game_GameState(); }
+
+System_Object_t* Boxed(int32_t i)
+{
+    return reinterpret_cast<System_Object_t*>(
+        zentu::vm::ZentuBox(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Int32), &i));
+}
+ManagedString* Decimal(int64_t value) { return Text(std::to_string(value)); }
+ManagedString* Zero() { return Text(kDefaultColumnText); }
+
+int32_t EffectiveKind(int32_t kind) { return Call_Game_GameState_get_ModeSlot() == 1 ? kind + 10 : kind; }
+
+System_Collections_Hashtable_t** CacheSlot(int32_t kind)
+{
+    Game_GameState_StaticFields* s = S();
+    switch (kind)
+    {
+    case 1: return &s->s_TableCache1;
+    case 2: return &s->s_TableCache2;
+    case 3: return &s->s_TableCache3;
+    case 4: return &s->s_TableCache4;
+    case 5: return &s->s_TableCache5;
+    case 9: return &s->s_TableCache9;
+    case 11: return &s->s_TableCache11;
+    case 12: return &s->s_TableCache12;
+    case 13: return &s->s_TableCache13;
+    case 14: return &s->s_TableCache14;
+    case 15: return &s->s_TableCache15;
+    case 19: return &s->s_TableCache19;
+    case 100: return &s->s_TableCache100;
+    case 110: return &s->s_TableCache110;
+    default: return nullptr;
+    }
+}
+
+ManagedString* TableTextOf(int32_t kind)
+{
+    switch (kind)
+    {
+    case 1: return Call_Game_GameState_get_TableText1();
+    case 2: return Call_Game_GameState_get_TableText2();
+    case 3: return Call_Game_GameState_get_TableText3();
+    case 4: return Call_Game_GameState_get_TableText4();
+    case 5: return Call_Game_GameState_get_TableText5();
+    case 9: return Call_Game_GameState_get_TableText9();
+    case 11: return Call_Game_GameState_get_TableText11();
+    case 12: return Call_Game_GameState_get_TableText12();
+    case 13: return Call_Game_GameState_get_TableText13();
+    case 14: return Call_Game_GameState_get_TableText14();
+    case 15: return Call_Game_GameState_get_TableText15();
+    case 19: return Call_Game_GameState_get_TableText19();
+    case 100: return Call_Game_GameState_get_TableText100();
+    case 110: return Call_Game_GameState_get_TableText110();
+    default: return nullptr;
+    }
+}
+
+void SetTableText(int32_t kind, ManagedString* text)
+{
+    switch (kind)
+    {
+    case 1: Call_Game_GameState_set_TableText1_String(text); break;
+    case 2: Call_Game_GameState_set_TableText2_String(text); break;
+    case 3: Call_Game_GameState_set_TableText3_String(text); break;
+    case 4: Call_Game_GameState_set_TableText4_String(text); break;
+    case 5: Call_Game_GameState_set_TableText5_String(text); break;
+    case 9: Call_Game_GameState_set_TableText9_String(text); break;
+    case 11: Call_Game_GameState_set_TableText11_String(text); break;
+    case 12: Call_Game_GameState_set_TableText12_String(text); break;
+    case 13: Call_Game_GameState_set_TableText13_String(text); break;
+    case 14: Call_Game_GameState_set_TableText14_String(text); break;
+    case 15: Call_Game_GameState_set_TableText15_String(text); break;
+    case 19: Call_Game_GameState_set_TableText19_String(text); break;
+    case 100: Call_Game_GameState_set_TableText100_String(text); break;
+    case 110: Call_Game_GameState_set_TableText110_String(text); break;
+    default: break;
+    }
+}
+
+CheckedKey TableKey(int32_t kind)
+{
+    switch (kind)
+    {
+    case 1: return kTableText1Key;
+    case 2: return kTableText2Key;
+    case 3: return kTableText3Key;
+    case 4: return kTableText4Key;
+    case 5: return kTableText5Key;
+    case 9: return kTableText9Key;
+    case 11: return kTableText11Key;
+    case 12: return kTableText12Key;
+    case 13: return kTableText13Key;
+    case 14: return kTableText14Key;
+    case 15: return kTableText15Key;
+    case 19: return kTableText19Key;
+    case 100: return kTableText100Key;
+    default: return kTableText110Key;
+    }
+}
+
+// The kind's reader: the attribute tables' own parser for 100 and 110, the record reader for the others.
+System_Collections_Hashtable_t* ParseTable(int32_t kind, ManagedString* text)
+{
+    if (kind == 100)
+        return Call_Game_SavedRowTable_Parse_String_Int32(text, 1);
+    if (kind == 110)
+        return Call_Game_SavedRowTable_Parse_String_Int32(text, 2);
+    return Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind);
+}
+
+System_Collections_Hashtable_t* LoadTable(int32_t kind)
+{
+    const int32_t effective = EffectiveKind(kind);
+    if (CacheSlot(effective) == nullptr)
+        return New_System_Collections_Hashtable();
+    return ParseTable(effective, TableTextOf(effective));
+}
+
+// The text is parsed before anything is saved, so a text that does not read never replaces a saved table.
+void StoreTable(ManagedString* text, int32_t kind)
+{
+    const int32_t effective = EffectiveKind(kind);
+    System_Collections_Hashtable_t** slot = CacheSlot(effective);
+    if (slot == nullptr)
+        return;
+    System_Collections_Hashtable_t* rows = ParseTable(effective, text);
+    SetTableText(effective, text);
+    *slot = rows;
+}
+
+void ReloadKind(int32_t kind) { *CacheSlot(kind) = ParseTable(kind, TableTextOf(kind)); }
+
+int32_t RowCount(System_Collections_Hashtable_t* table)
+{
+    return CallVirtual_System_Collections_Hashtable_get_Count(zentu::gen::NotNull(table));
+}
+// The row at position i of a table the readers made (positions 0 to count - 1).
+Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i)
+{
+    return zentu::gen::NotNull(Cast_Game_TableRecord(CallVirtual_System_Collections_Hashtable_get_Item_Object(table, Boxed(i))));
+}
+
+ManagedString* Header() { return Text(kSavedTableHeader); }
+ManagedString* Footer() { return Text(kSavedTableFooter); }
+
+ManagedString* OwnedRowText(Game_TableRecord_t* r)
+{
+    return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+        r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
+        r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16, r->Column17,
+        r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24, r->Column25,
+        r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32, r->Column33,
+        r->Column34);
+}
+
+// A starting item in its slot: equipped, no counters, no options, no sockets.
+ManagedString* StarterRow(ManagedString* serial, const char* itemId, const char* slotClass)
+{
+    ManagedString* zero = Zero();
+    return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+        serial, Text(kEquippedState), Text(itemId), Text(slotClass), zero, zero, zero, zero, zero, zero, zero, zero,
+        zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero, zero,
+        zero, zero, zero, Text(kUnequippedState));
+}
+
+ManagedString* SlotRow(const char* slotClass, const char* itemId, ManagedString* ownedSerial)
+{
+    return Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
+        Text(slotClass), Text(kEquippedState), Text(itemId), ownedSerial, Zero(), Zero());
+}
+
+// The first texts of a new game, and what the second-mode restart writes.
+ManagedString* FirstAttributeText()
+{
+    std::string text = std::string(kSavedTableHeader) + "<Row>";
+    for (int32_t k = 1; k <= 8; ++k)
+    {
+        const std::string name = Utf8(Call_Game_DataHelper_ColumnName_Int32(k));
+        text += "<" + name + ">0</" + name + ">";
+    }
+    return Text(text + "</Row>" + kSavedTableFooter);
+}
+ManagedString* FirstKind1Text() { return Concat({Header(), StarterRow(Text("1"), kStarterItemKind1, kSlotClassKind1), Footer()}); }
+ManagedString* FirstKind2Text()
+{
+    return Concat({Header(), StarterRow(Text("1"), kStarterItemKind2A, kSlotClassKind2A),
+                   StarterRow(Text("2"), kStarterItemKind2B, kSlotClassKind2B), Footer()});
+}
+ManagedString* EmptyTableText() { return Concat({Header(), Footer()}); }
+ManagedString* FirstKind9Text()
+{
+    return Concat({Header(),
+                   RowText({{kColumnNames[0], Text("1")}, {kColumnNames[2], Text(kStarterStackItem)}, {kCountName, Text(kStarterStackCount)}}),
+                   Footer()});
+}
+ManagedString* SlotTableText(ManagedString* s1, ManagedString* s2, ManagedString* s3)
+{
+    return Concat({Header(), SlotRow(kSlotClassKind1, kStarterItemKind1, s1), SlotRow(kSlotClassKind2A, kStarterItemKind2A, s2),
+                   SlotRow(kSlotClassKind2B, kStarterItemKind2B, s3), Footer()});
+}
+
+void SaveChecked(int32_t kind, ManagedString* text) { Call_Game_CheckedPrefs_SetString_String_String(Text(kCheckedKeys[TableKey(kind)]), text); }
+
+void WritePlainInt(const char* key, int32_t value) { Call_VornaEngine_PlayerPrefs_SetInt_String_Int32(Text(key), value); }
+void WritePlainText(const char* key, ManagedString* value) { Call_VornaEngine_PlayerPrefs_SetString_String_String(Text(key), value); }
+
+System_DateTime_t Now() { return Call_Game_GameState_GameNow(); }
+
+} // namespace
+
+// ---- table kinds, texts and cache ----
+
+System_Collections_Hashtable_t* Game_GameState_LoadSavedTable_Int32(Game_GameState_t*, int32_t kind_, const ZentuMethod*)
+{
+    return LoadTable(kind_);
+}
+
+void Game_GameState_StoreSavedTable_String_Int32(Game_GameState_t*, ManagedString* text_, int32_t kind_, const ZentuMethod*)
+{
+    StoreTable(text_, kind_);
+}
+
+void Game_GameState_ReloadSavedTables(const ZentuMethod*)
+{
+    for (int32_t kind : {4, 14, 100, 1, 2, 3, 110, 11, 12, 13, 5, 15, 9, 19})
+        ReloadKind(kind);
+}
+
+System_Collections_Hashtable_t* Game_GameState_ReloadAttributeTable(const ZentuMethod*)
+{
+    const int32_t kind = EffectiveKind(100);
+    ReloadKind(kind);
+    return *CacheSlot(kind);
+}
+
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind1(const ZentuMethod*) { return *CacheSlot(EffectiveKind(1)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind2(const ZentuMethod*) { return *CacheSlot(EffectiveKind(2)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind3(const ZentuMethod*) { return *CacheSlot(EffectiveKind(3)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind4(const ZentuMethod*) { return *CacheSlot(EffectiveKind(4)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind5(const ZentuMethod*) { return *CacheSlot(EffectiveKind(5)); }
+System_Collections_Hashtable_t* Game_GameState_GetCachedTableKind9(const ZentuMethod*) { return *CacheSlot(EffectiveKind(9)); }
+
+ManagedString* Game_GameState_get_SavedTableHeader(const ZentuMethod*) { return Header(); }
+ManagedString* Game_GameState_get_SavedTableFooter(const ZentuMethod*) { return Footer(); }
+ManagedString* Game_GameState_get_EquippedState(const ZentuMethod*) { return Text(kEquippedState); }
+ManagedString* Game_GameState_get_UnequippedState(const ZentuMethod*) { return Text(kUnequippedState); }
+ManagedString* Game_GameState_get_DefaultColumnText(const ZentuMethod*) { return Zero(); }
+ManagedString* Game_GameState_get_PopupObjectName(const ZentuMethod*) { return Text(kPopupObjectName); }
+
+ManagedString* Game_GameState_StageRowText_String_String_String_String_String_String(
+    ManagedString* stage_, ManagedString* tier1_, ManagedString* tier2_, ManagedString* tier3_, ManagedString* tier4_,
+    ManagedString* tier5_, const ZentuMethod*)
+{
+    return RowText({{kStageColumnNames[0], stage_}, {kStageColumnNames[1], tier1_}, {kStageColumnNames[2], tier2_},
+                    {kStageColumnNames[3], tier3_}, {kStageColumnNames[4], tier4_}, {kStageColumnNames[5], tier5_}});
+}
+
+ManagedString* Game_GameState_SlotRowText_String_String_String_String_String_String(
+    ManagedString* slotClass_, ManagedString* state_, ManagedString* itemId_, ManagedString* ownedSerial_,
+    ManagedString* counterA_, ManagedString* counterB_, const ZentuMethod*)
+{
+    return RowText({{kSlotClassName, slotClass_}, {kColumnNames[1], state_}, {kColumnNames[2], itemId_},
+                    {kOwnedSerialName, ownedSerial_}, {kColumnNames[4], counterA_}, {kColumnNames[5], counterB_}});
+}
+
+// ---- stage table presets ----
+
+void Game_SaveSetup_ctor(Game_SaveSetup_t*, const ZentuMethod*) {}
+
+void Game_SaveSetup_cctor(const ZentuMethod*)
+{
+    // Row tails: every tier value 0 (the common form), or the preset's tiers 1 to n cleared (best value 3).
+    auto tail = [](int32_t cleared) {
+        std::string text;
+        for (int32_t t = 1; t <= 5; ++t)
+            text += std::string("\" ") + kStageColumnNames[t] + "=\"" + (t <= cleared ? "3" : "0");
+        return text + kRowEnd;
+    };
+    const std::string rowStart = std::string("<Row ") + kStageColumnNames[0] + "=\"";
+    zentu::vm::ManagedArray* texts = NewStringArray(6);
+    Statics_Game_SaveSetup()->s_PresetTexts = texts;
+    for (int32_t k = 0; k < 6; ++k)
+    {
+        const int32_t cleared = k == 5 ? 4 : k;
+        std::string text = kSavedTableHeader;
+        for (int32_t id = 101; id <= 200; ++id)
+            text += rowStart + std::to_string(id) + tail(id <= 199 ? cleared : 0);
+        ElementsOf<ManagedString*>(texts)[k] = Text(text + kSavedTableFooter);
+    }
+}
+
+ManagedString* Game_SaveSetup_PresetText_Int32(int32_t index_, const ZentuMethod*)
+{
+    zentu::vm::ManagedArray* texts = Statics_Game_SaveSetup()->s_PresetTexts;
+    if (index_ < 0 || index_ >= 6)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewIndexOutOfRange());
+    return ElementsOf<ManagedString*>(texts)[index_];
+}
+
+// ---- new game, resets and dates ----
+
+void Game_SaveSetup_WriteInitialSaveData(const ZentuMethod*)
+{
+    Call_Game_RegenTimer_set_StartMode0_System_DateTime(Now());
+    Call_Game_RegenTimer_set_StartMode1_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer1Mode0_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer1Mode1_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer2Mode0_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer2Mode1_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer3Mode0_System_DateTime(Now());
+    Call_Game_ExpiryTimers_set_Timer3Mode1_System_DateTime(Now());
+    Call_Game_GameState_set_StampA_System_DateTime(Now());
+    Call_Game_GameState_set_StampB_System_DateTime(Now());
+    Call_Game_GameState_set_StampC_System_DateTime(Now());
+    Call_Game_GameState_set_StampD_System_DateTime(Now());
+    Call_Game_GameState_set_StampE_System_DateTime(Now());
+
+    Call_Game_GameState_set_PrefsCountA_Int32(0);
+    Call_Game_GameState_set_PrefsCountB_Int32(0);
+    Call_Game_GameState_set_PrefsCountC_Int32(0);
+    Call_Game_GameState_set_PrefsCountD_Int32(0);
+    Call_Game_GameState_set_PrefsCountE_Int32(0);
+    Call_Game_GameState_set_PrefsCountF_Int32(0);
+    Call_Game_GameState_set_BoolTextA_Boolean(false);
+    Call_Game_GameState_set_BoolTextB_Boolean(false);
+
+    ManagedString* attributes = FirstAttributeText();
+    ManagedString* kind1 = FirstKind1Text();
+    ManagedString* kind2 = FirstKind2Text();
+    ManagedString* empty = EmptyTableText();
+    ManagedString* kind9 = FirstKind9Text();
+    ManagedString* slots = SlotTableText(Text("1"), Text("1"), Text("2"));
+    ManagedString* stages = Call_Game_SaveSetup_PresetText_Int32(0);
+    SaveChecked(100, attributes);
+    SaveChecked(110, attributes);
+    SaveChecked(1, kind1);
+    SaveChecked(11, kind1);
+    SaveChecked(2, kind2);
+    SaveChecked(12, kind2);
+    SaveChecked(3, empty);
+    SaveChecked(13, empty);
+    SaveChecked(9, kind9);
+    SaveChecked(19, kind9);
+    SaveChecked(4, slots);
+    SaveChecked(14, slots);
+    SaveChecked(5, stages);
+    SaveChecked(15, stages);
+
+    // The texts just written have the current layout: the upgrades of older saves must never run over them.
+    Call_Game_GameState_set_UpgradeFlagA_Int32(1);
+    Call_Game_GameState_set_UpgradeFlagB_Int32(1);
+    Call_Game_GameState_set_UpgradeFlagC_Int32(1);
+    Call_Game_GameState_set_UpgradeFlagD_Int32(1);
+}
+
+void Game_GameState_ResetAllProgress(const ZentuMethod*)
+{
+    Call_Game_GameState_StoreNewGameValues_Boolean(true);
+    Call_Game_SaveSetup_WriteInitialSaveData();
+    Call_Game_GameState_LoadCheckedValues();
+    Call_Game_GameState_ReloadSavedTables();
+    Call_Game_GameState_ResetFlowPrefs();
+}
+
+void Game_GameState_ResetFlowPrefs(const ZentuMethod*)
+{
+    WritePlainInt(kFlowCounterKey, 0);
+    WritePlainText(kFlowTextKey, Text(""));
+    WritePlainInt(kFlowFlagKey, 1);
+    WritePlainText(kFlowStepKey, S()->TextG);
+    Game_ClockService_t* clock = Call_Game_ClockService_get_Instance();
+    System_DateTime_t now = Call_Game_ClockService_get_Now(clock);
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowBaseDateKey), Call_System_DateTime_AddDays_Double(&now, 5.0));
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowSecondDateKey), Call_Game_ClockService_get_Now(clock));
+    Call_Game_GameState_SaveTimestamp_String_System_DateTime(Text(kFlowNextStepDateKey), Call_Game_ClockService_get_Now(clock));
+    VornaEngine_GameObject_t* popup = Call_VornaEngine_GameObject_Find_String(Text(kPopupObjectName));
+    Call_VornaEngine_GameObject_SendMessage_String(zentu::gen::NotNull(popup), Text(kResetDoneMessage));
+}
+
+void Game_GameState_SaveTimestamp_String_System_DateTime(ManagedString* key_, System_DateTime_t value_, const ZentuMethod*)
+{
+    Call_VornaEngine_PlayerPrefs_SetString_String_String(key_, Decimal(Call_System_DateTime_ToBinary(&value_)));
+}
+
+void Game_GameState_ApplyStagePreset_Int32_Int32(int32_t preset_, int32_t stage_, const ZentuMethod*)
+{
+    Call_Game_GameState_set_UnlockedStageMode0_Int32(stage_);
+    Call_Game_GameState_set_CurrentStageMode0_Int32(stage_);
+    Call_Game_GameState_set_TierLimit_Int32(preset_);
+    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
+    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
+    SaveChecked(5, Call_Game_SaveSetup_PresetText_Int32(preset_));
+    Call_Game_GameState_LoadCheckedValues();
+    Call_Game_GameState_ReloadSavedTables();
+}
+void Game_GameState_ApplyStagePreset1(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(1, 200); }
+void Game_GameState_ApplyStagePreset2(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(2, 200); }
+void Game_GameState_ApplyStagePreset3(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(3, 200); }
+void Game_GameState_ApplyStagePreset4(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(4, 200); }
+void Game_GameState_ApplyStagePreset5(const ZentuMethod*) { Call_Game_GameState_ApplyStagePreset_Int32_Int32(5, 101); }
+
+// ---- upgrades of older saves ----
+
+void Game_GameState_UpgradeStageTables(const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_UpgradeFlagB() == 1)
+        return;
+    Call_Game_GameState_ConvertStageTable_Int32(5);
+    Call_Game_GameState_ConvertStageTable_Int32(15);
+    Call_Game_GameState_set_UpgradeFlagB_Int32(1);
+    Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
+    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
+    Call_Game_GameState_set_PrefsIntE_Int32(4);
+}
+
+// The earlier four-column stage rows get tier values 4 and 5 of "0". A kind other than 5 and 15 converts
+// nothing (it has no stage table to write).
+void Game_GameState_ConvertStageTable_Int32(int32_t kind_, const ZentuMethod*)
+{
+    Call_Game_GameState_set_AllStagesFlag_Int32(0);
+    if (kind_ != 5 && kind_ != 15)
+        return;
+    System_Collections_Hashtable_t* rows = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(
+        TableTextOf(kind_), kind_ == 5 ? 500 : 1500);
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = RowAt(rows, i);
+        text = Concat({text, Call_Game_GameState_StageRowText_String_String_String_String_String_String(
+                                 r->StageColumn1, r->StageColumn2, r->StageColumn3, r->StageColumn4, Zero(), Zero())});
+    }
+    text = Concat({text, Footer()});
+    *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
+    SetTableText(kind_, text);
+}
+
+void Game_GameState_UpgradeStageProgress(const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_UpgradeFlagD() == 1)
+        return;
+    if (Call_Game_GameState_get_AllStagesFlagMode0() == 1)
+    {
+        Call_Game_GameState_set_AllStagesFlagMode0_Int32(0);
+        Call_Game_GameState_set_UnlockedStageMode0_Int32(101);
+        Call_Game_GameState_set_CurrentStageMode0_Int32(101);
+        Call_Game_GameState_set_TierLimitMode0_Int32(5);
+    }
+    if (Call_Game_GameState_get_AllStagesFlagMode1() == 1)
+    {
+        Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
+        Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
+        Call_Game_GameState_set_CurrentStageMode1_Int32(101);
+        Call_Game_GameState_set_TierLimitMode1_Int32(5);
+    }
+    Call_Game_GameState_set_UpgradeFlagD_Int32(1);
+}
+
+void Game_GameState_UpgradeItemTables(const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_UpgradeFlagC() == 1)
+        return;
+    for (int32_t kind : {1, 2, 3, 11, 12, 13})
+        Call_Game_GameState_ConvertItemTable_Int32(kind);
+    Call_Game_GameState_set_UpgradeFlagC_Int32(1);
+}
+
+// The earlier 33-column rows get column 34, the unequipped state; kinds 11 to 13 were read under 1 to 3.
+void Game_GameState_ConvertItemTable_Int32(int32_t kind_, const ZentuMethod*)
+{
+    switch (kind_)
+    {
+    case 1: case 2: case 3: case 11: case 12: case 13: break;
+    default: return;
+    }
+    System_Collections_Hashtable_t* rows =
+        Call_Game_LegacyTableLoader_LoadTableSetB_String_Int32(TableTextOf(kind_), kind_ % 10);
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_LegacyTableRecord_t* r = zentu::gen::NotNull(Cast_Game_LegacyTableRecord(
+            CallVirtual_System_Collections_Hashtable_get_Item_Object(rows, Boxed(i))));
+        text = Concat({text, Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
+            r->Column1, r->Column2, r->Column3, r->Column4, r->Column5, r->Column6, r->Column7, r->Column8, r->Column9,
+            r->Column10, r->Column11, r->Column12, r->Column13, r->Column14, r->Column15, r->Column16, r->Column17,
+            r->Column18, r->Column19, r->Column20, r->Column21, r->Column22, r->Column23, r->Column24, r->Column25,
+            r->Column26, r->Column27, r->Column28, r->Column29, r->Column30, r->Column31, r->Column32, r->Column33,
+            Text(kUnequippedState))});
+    }
+    text = Concat({text, Footer()});
+    *CacheSlot(kind_) = Call_Game_XmlTableLoader_LoadTableSetA_String_Int32(text, kind_);
+    SetTableText(kind_, text);
+}
+
+void Game_GameState_UpgradeTimestamps(const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_UpgradeFlagA() == 1)
+        return;
+    Call_Game_GameState_set_StampE_System_DateTime(Now());
+    Call_Game_GameState_set_StampC_System_DateTime(Now());
+    Call_Game_GameState_set_StampD_System_DateTime(Now());
+    Call_Game_GameState_set_UpgradeFlagA_Int32(1);
+}
+
+// ---- second-mode restart ----
+
+void Game_GameState_RestartSecondMode(const ZentuMethod*)
+{
+    if (Call_Game_GameState_get_EnergyMode1() <= 6)
+        Call_Game_GameState_set_EnergyMode1_Int32(7);
+    Call_Game_GameState_set_ExperienceIntMode1_Int32(0);
+    Call_Game_GameState_set_ModeValueAMode1_Int32(0);
+    Call_Game_GameState_set_UnlockedStageMode1_Int32(101);
+    Call_Game_GameState_set_CurrentStageMode1_Int32(101);
+    Call_Game_GameState_set_TierLimitMode1_Int32(1);
+    Call_Game_GameState_set_AllStagesFlagMode1_Int32(0);
+    Call_Game_GameState_set_StageTierMode1_Int32(1);
+    Call_Game_SaveSetup_RebuildTablesForRestart();
+    Call_Game_GameState_ReloadSavedTables();
+}
+
+// The current mode's tables: every equipped item of kinds 1 and 2 goes back to its slot's starting item
+// (keeping its serial), equipped kind-3 items are dropped, and the slot table names the kept serials.
+void Game_SaveSetup_RebuildTablesForRestart(const ZentuMethod*)
+{
+    Call_Game_RegenTimer_set_StartMode1_System_DateTime(Now());
+    StoreTable(FirstAttributeText(), 100);
+
+    ManagedString* equipped = Text(kEquippedState);
+    ManagedString* s1 = Text("");
+    ManagedString* s2 = Text("");
+    ManagedString* s3 = Text("");
+
+    System_Collections_Hashtable_t* rows = LoadTable(1);
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = RowAt(rows, i);
+        if (SameText(r->Column2, equipped))
+        {
+            text = Concat({text, StarterRow(r->Column1, kStarterItemKind1, kSlotClassKind1)});
+            s1 = r->Column1;
+        }
+        else
+            text = Concat({text, OwnedRowText(r)});
+    }
+    StoreTable(Concat({text, Footer()}), 1);
+
+    rows = LoadTable(2);
+    text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = RowAt(rows, i);
+        if (SameText(r->Column2, equipped) && SameText(r->Column4, Text(kSlotClassKind2A)))
+        {
+            text = Concat({text, StarterRow(r->Column1, kStarterItemKind2A, kSlotClassKind2A)});
+            s2 = r->Column1;
+        }
+        else if (SameText(r->Column2, equipped) && SameText(r->Column4, Text(kSlotClassKind2B)))
+        {
+            text = Concat({text, StarterRow(r->Column1, kStarterItemKind2B, kSlotClassKind2B)});
+            s3 = r->Column1;
+        }
+        else
+            text = Concat({text, OwnedRowText(r)});
+    }
+    StoreTable(Concat({text, Footer()}), 2);
+
+    rows = LoadTable(3);
+    text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = RowAt(rows, i);
+        if (SameText(r->Column2, Text(kUnequippedState)))
+            text = Concat({text, OwnedRowText(r)});
+    }
+    StoreTable(Concat({text, Footer()}), 3);
+
+    StoreTable(SlotTableText(s1, s2, s3), 4);
+    Call_Game_GameState_set_TableText15_String(Call_Game_SaveSetup_PresetText_Int32(0));
+}
+
+// ---- equipment slots and the stage key ----
+
+void Game_GameState_EquipInSlotTable_Int32_Int32_Int32_Int32(Game_GameState_t*, int32_t itemId_, int32_t ownedSerial_,
+                                                             int32_t counterA_, int32_t counterB_, const ZentuMethod*)
+{
+    System_Collections_Hashtable_t* rows = LoadTable(4);
+    const int32_t slotClass =
+        Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId_).categoryCode;
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* r = RowAt(rows, i);
+        ManagedString* state = r->Column2;
+        ManagedString* item = r->Column3;
+        ManagedString* owned = r->OwnedSerial;
+        ManagedString* counterA = r->Column5;
+        ManagedString* counterB = r->Column6;
+        const int32_t rowClass = r->SlotClass == nullptr ? 0 : Call_System_Int32_Parse_String(r->SlotClass);
+        if (rowClass == slotClass)
+        {
+            item = Decimal(itemId_);
+            owned = Decimal(ownedSerial_);
+            counterA = Decimal(counterA_);
+            counterB = Decimal(counterB_);
+            state = Text(kEquippedState);
+        }
+        text = Concat({text, Call_Game_GameState_SlotRowText_String_String_String_String_String_String(
+                                 r->SlotClass, state, item, owned, counterA, counterB)});
+    }
+    StoreTable(Concat({text, Footer()}), 4);
+}
+
+void Game_GameState_CollectEquippedIds(const ZentuMethod*)
+{
+    System_Collections_Hashtable_t* rows = Call_Game_GameState_GetCachedTableKind4();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+        CallVirtual_System_Collections_ArrayList_Add_Object(S()->s_EquippedIdList,
+                                                            reinterpret_cast<System_Object_t*>(RowAt(rows, i)->Column3));
+}
+
+int32_t Game_GameState_GetStageKey_Int32(int32_t stageId_, const ZentuMethod*)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(stageId_) * 10u +
+                                static_cast<uint32_t>(Call_Game_GameState_get_StageTier()));
+}
+
+// ---- start-up ----
+
+#define GAME_LOAD_TABLE(Table)                                                                                         \
+    if (Game_##Table##_t* table = Call_Game_##Table##_get_Instance();                                                  \
+        Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(table))                                                 \
+        Call_Game_##Table##_Load(table);
+
+// The language table first: the item table takes its names from it.
+void Game_GameState_LoadDataTables(const ZentuMethod*)
+{
+    if (Game_LocalizationManager_t* texts = Call_Game_LocalizationManager_get_Instance();
+        Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(texts))
+        Call_Game_LocalizationManager_LoadLanguageTable(texts);
+    GAME_LOAD_TABLE(LevelTable)
+    GAME_LOAD_TABLE(ItemTable)
+    GAME_LOAD_TABLE(EnemyTable)
+    GAME_LOAD_TABLE(SkillTable)
+    GAME_LOAD_TABLE(StageTable)
+    GAME_LOAD_TABLE(ChallengeTable)
+    GAME_LOAD_TABLE(KeyedValuesTable)
+    GAME_LOAD_TABLE(TextSequenceTable)
+    GAME_LOAD_TABLE(StageInfoTable)
+    GAME_LOAD_TABLE(ScaleFactorTable)
+    GAME_LOAD_TABLE(ListLabelTable)
+    GAME_LOAD_TABLE(ItemOptionTable1)
+    GAME_LOAD_TABLE(ItemOptionTable2)
+    GAME_LOAD_TABLE(ItemOptionTable3)
+    GAME_LOAD_TABLE(ItemOptionTable4)
+    GAME_LOAD_TABLE(RewardPoolTable)
+    GAME_LOAD_TABLE(RandomPickTable)
+    GAME_LOAD_TABLE(StageLevelTable)
+    GAME_LOAD_TABLE(EnemyLevelTable)
+    GAME_LOAD_TABLE(WaveTable)
+    GAME_LOAD_TABLE(EnemyPoolTable)
+    GAME_LOAD_TABLE(UpgradeStepTable)
+}
+
+System_DateTime_t Game_GameState_GameNow(const ZentuMethod*)
+{
+    return Call_Game_ClockService_get_Now(Call_Game_ClockService_get_Instance());
+}
+
+// ---- the singleton probe ----
+
+void Game_PrefsProbe_ctor(Game_PrefsProbe_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+
+void Game_PrefsProbe_ProbeAll(Game_PrefsProbe_t*, const ZentuMethod*)
+{
+    Call_Game_GameState_get_Instance();
+    Call_Game_ClockService_get_Instance();
+}

@@ -1,0 +1,52 @@
+// The fixture of the tests that start the game state: an emptied save, the shipped data tables and texts
+// under their resource paths, the data-root object, and the game clock, whose offset a test sets to move
+// game time (ClockService.Now is the device time less the offset). The game state, the clock and the
+// notice object are destroyed after each test; the mode slot starts at 0.
+#pragma once
+
+#include "CsvTableFixture.h"
+#include "Classes/TrustedClock.h"
+
+class GameStartTest : public CsvTableTest
+{
+protected:
+    void SetUp() override
+    {
+        if (FreshSave())
+            GameSaveTest::UseEmptySave();
+        else
+            InstallUserDefaultsPreferenceStore();
+        InstallTrustedClockServices();
+        CsvTableTest::SetUp();
+        for (const char* name : kShippedTables)
+            PutShippedTable(name);
+        Call_Game_SaveSetup_FillCheckTable();
+        // The class-wide values a start does not load, as a new process has them (nothing is saved).
+        Statics_Game_GameState()->s_ModeSlot = 0;
+        Statics_Game_GameState()->s_StageTierMode0 = 1;
+        Statics_Game_GameState()->s_StageTierMode1 = 1;
+        Clock()->Offset = 0;
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"GameState", "ClockService", "PopupController"})
+            game_test::DestroyNamedObject(name);
+        CsvTableTest::TearDown();
+    }
+
+    // False in a child process that starts on the save its parent keeps.
+    virtual bool FreshSave() const { return true; }
+    static Game_GameState_t* State() { return Call_Game_GameState_get_Instance(); }
+    static Game_ClockService_t* Clock() { return Call_Game_ClockService_get_Instance(); }
+    // Game time moves `seconds` ahead of (or, negative, behind) the device clock.
+    static void ShiftGameTime(int64_t seconds) { Clock()->Offset = -seconds; }
+    static System_DateTime_t GameNow() { return Call_Game_GameState_GameNow(); }
+    static int64_t Ticks(System_DateTime_t date) { return Call_System_DateTime_get_Ticks(&date); }
+
+    static constexpr const char* kShippedTables[] = {
+        "texts_en",    "texts_de",     "items",       "item_options1", "item_options2",  "item_options3",
+        "item_options4", "enemies",    "enemy_levels", "levels",       "skills",         "random_picks",
+        "reward_pool", "list_labels",  "stages",      "stage_levels",  "stage_info",     "waves",
+        "enemy_pools", "challenges",   "text_sequences", "upgrade_steps", "scale_factors", "keyed_values",
+    };
+};
