@@ -14,10 +14,10 @@ endfunction()
 # vorna_module(NAME <target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [OBJECT])
 # One library per module folder. The project root is the include root, so code includes
 # "Runtime/Core/Log.h". OBJECT keeps static registration from being dropped by the linker.
-# Its sources are compiled in batches (vorna_batch_sources, below).
+# With VORNA_BATCH_MODULES on, its sources are compiled in batches (vorna_module_batch_sources, below).
 function(vorna_module)
   cmake_parse_arguments(M "OBJECT" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  vorna_batch_sources(${M_NAME} M_SOURCES ${M_SOURCES})
+  vorna_module_batch_sources(${M_NAME} M_SOURCES ${M_SOURCES})
   if(M_OBJECT)
     add_library(${M_NAME} OBJECT ${M_SOURCES})
   else()
@@ -90,8 +90,8 @@ endfunction()
 # written into the build folder that include each source by its path from the source root (so two
 # checkouts write the same batches and ccache makes the same keys). Other sources pass through: generated
 # ones, and those with compile settings of their own (options, definitions, include folders).
-# The test executables, the modules (vorna_module) and the managed code's bodies (zentu_assembly,
-# zentu_shared_bodies) batch their sources this way.
+# The test executables batch their sources this way; with VORNA_BATCH_MODULES on, the modules
+# (vorna_module) and the managed code's bodies (zentu_assembly, zentu_shared_bodies) do too.
 # The sources of one target must then not clash in their file-local names (helpers in anonymous namespaces,
 # static functions, file-scope using-directives, macros): batches are cut in source order, so any two
 # sources of a target may meet. A source that must keep such a name is left out of the batches with
@@ -144,6 +144,19 @@ function(vorna_batch_sources target out_var)
   endforeach()
   set(${out_var} ${kept} PARENT_SCOPE)
   set(${out_var}_BATCHED ${batched_paths} PARENT_SCOPE)
+endfunction()
+
+# vorna_module_batch_sources(<target> <out-var> <source>...)
+# vorna_batch_sources for the modules and the managed code's bodies: batches only with VORNA_BATCH_MODULES on.
+function(vorna_module_batch_sources target out_var)
+  if(VORNA_BATCH_MODULES)
+    vorna_batch_sources(${target} sources ${ARGN})
+  else()
+    set(sources ${ARGN})
+    set(sources_BATCHED "")
+  endif()
+  set(${out_var} ${sources} PARENT_SCOPE)
+  set(${out_var}_BATCHED ${sources_BATCHED} PARENT_SCOPE)
 endfunction()
 
 # vorna_batched_target(<target> <batched source>...)

@@ -90,8 +90,8 @@ function(zentu_assembly)
   # lies in one stretch of code after the executable's own (the stack walk without a symbol map takes an
   # address inside that stretch for the managed function before it).
   set(objects ${Z_NAME}_objects)
-  # The hand-written bodies are compiled in batches (vorna_batch_sources, cmake/VornaModule.cmake).
-  vorna_batch_sources(${objects} Z_SOURCES ${Z_SOURCES})
+  # The hand-written bodies may be compiled in batches (vorna_module_batch_sources, cmake/VornaModule.cmake).
+  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES})
   add_library(${objects} OBJECT ${sources} ${headers} ${Z_SOURCES})
   vorna_batched_target(${objects} ${Z_SOURCES_BATCHED})
   # Invokers and dispatch call bodies through type-erased pointers (VORNA_ERASED_CALL_OPTIONS).
@@ -147,7 +147,7 @@ function(zentu_shared_bodies)
     endif()
   endforeach()
   # The header parts it compiles against are its own sources too: the bodies and the program share them.
-  vorna_batch_sources(${Z_NAME} Z_SOURCES ${Z_SOURCES})
+  vorna_module_batch_sources(${Z_NAME} Z_SOURCES ${Z_SOURCES})
   add_library(${Z_NAME} OBJECT ${Z_SOURCES} ${parts})
   vorna_batched_target(${Z_NAME} ${Z_SOURCES_BATCHED})
   target_compile_options(${Z_NAME} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
