@@ -161,13 +161,13 @@ endfunction()
 
 # vorna_batched_target(<target> <batched source>...)
 # What a target whose sources went through vorna_batch_sources needs: the layering check's manifest lists
-# the batched sources as its own, and the batches include each source by its path from the source root.
+# the batched sources as its own. (The batches include each source by its path from the source root,
+# which every such target has among its include folders.)
 function(vorna_batched_target target)
   if(NOT ARGN)
     return()
   endif()
   set_property(TARGET ${target} PROPERTY VORNA_BATCHED_SOURCES ${ARGN})
-  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   # GCC warns of every type in an anonymous namespace with a member of such a type once its file is
   # included by a batch.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
