@@ -14,13 +14,16 @@ endfunction()
 # vorna_module(NAME <target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [OBJECT])
 # One library per module folder. The project root is the include root, so code includes
 # "Runtime/Core/Log.h". OBJECT keeps static registration from being dropped by the linker.
+# With VORNA_BATCH_MODULES on, its sources are compiled in batches (vorna_module_batch_sources, below).
 function(vorna_module)
   cmake_parse_arguments(M "OBJECT" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  vorna_module_batch_sources(${M_NAME} M_SOURCES ${M_SOURCES})
   if(M_OBJECT)
     add_library(${M_NAME} OBJECT ${M_SOURCES})
   else()
     add_library(${M_NAME} STATIC ${M_SOURCES})
   endif()
+  vorna_batched_target(${M_NAME} ${M_SOURCES_BATCHED})
   target_include_directories(${M_NAME} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
@@ -84,10 +87,13 @@ endfunction()
 # the batches include (the layering check's manifest lists them as the target's). When VORNA_BATCH_BUILD is
 # on, the sources of the source tree are compiled VORNA_BATCH_SIZE to a translation unit, through batch files
 # written into the build folder that include each source by its path from the source root (so two
-# checkouts write the same batches and ccache makes the same keys). Other sources pass through.
+# checkouts write the same batches and ccache makes the same keys). Other sources pass through: generated
+# ones, and those with compile settings of their own (options, definitions, include folders).
+# The test executables batch their sources this way; with VORNA_BATCH_MODULES on, the modules
+# (vorna_module) and the managed code's bodies (zentu_assembly, zentu_shared_bodies) do too.
 # The sources of one target must then not clash in their file-local names (helpers in anonymous namespaces,
-# static functions, file-scope using-directives): batches are cut in source order, so any two sources of a
-# target may meet. A source that must keep such a name is left out of the batches with
+# static functions, file-scope using-directives, macros): batches are cut in source order, so any two
+# sources of a target may meet. A source that must keep such a name is left out of the batches with
 #   set_source_files_properties(<file> PROPERTIES VORNA_SKIP_BATCH ON)
 # in its folder's CMakeLists, before the target is declared.
 function(vorna_batch_sources target out_var)
@@ -104,6 +110,12 @@ function(vorna_batch_sources target out_var)
     get_filename_component(path "${source}" ABSOLUTE)
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
     get_source_file_property(skip "${source}" VORNA_SKIP_BATCH)
+    foreach(setting COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${source}" ${setting})
+      if(value)
+        set(skip ON)
+      endif()
+    endforeach()
     string(FIND "${path}" "${PROJECT_BINARY_DIR}/" generated)
     if(NOT path MATCHES "\\.(cpp|cc|cxx)$" OR relative MATCHES "^\\.\\./" OR generated EQUAL 0 OR skip)
       list(APPEND kept "${source}")
@@ -133,6 +145,33 @@ function(vorna_batch_sources target out_var)
   set(${out_var}_BATCHED ${batched_paths} PARENT_SCOPE)
 endfunction()
 
+# vorna_module_batch_sources(<target> <out-var> <source>...)
+# vorna_batch_sources for the modules and the managed code's bodies: batches only with VORNA_BATCH_MODULES on.
+function(vorna_module_batch_sources target out_var)
+  if(VORNA_BATCH_MODULES)
+    vorna_batch_sources(${target} sources ${ARGN})
+  else()
+    set(sources ${ARGN})
+    set(sources_BATCHED "")
+  endif()
+  set(${out_var} ${sources} PARENT_SCOPE)
+  set(${out_var}_BATCHED ${sources_BATCHED} PARENT_SCOPE)
+endfunction()
+
+# vorna_batched_target(<target> <batched source>...)
+# What a target whose sources went through vorna_batch_sources needs: the layering check's manifest lists
+# the batched sources as its own. (The batches include each source by its path from the source root,
+# which every such target has among its include folders.)
+function(vorna_batched_target target)
+  if(NOT ARGN)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY VORNA_BATCHED_SOURCES ${ARGN})
+  # GCC warns of every type in an anonymous namespace with a member of such a type once its file is
+  # included by a batch.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # vorna_test(NAME <target> SOURCES ... [DEPS ...] [STANDINS ...] [TIMEOUT seconds] [ENV VAR=value ...])
 # One GoogleTest executable; each test becomes its own ctest entry with a timeout. Its main
 # (tests/support/TestMain.cpp) installs the STANDINS before the tests run; GTest::gtest_main in DEPS is dropped.
@@ -144,12 +183,7 @@ function(vorna_test)
   list(REMOVE_ITEM T_DEPS GTest::gtest_main)
   vorna_batch_sources(${T_NAME} T_SOURCES ${T_SOURCES})
   add_executable(${T_NAME} ${T_SOURCES})
-  set_property(TARGET ${T_NAME} PROPERTY VORNA_BATCHED_SOURCES ${T_SOURCES_BATCHED})
-  # GCC warns of every fixture in an anonymous namespace once its file is included by a batch.
-  if(T_SOURCES_BATCHED)
-    target_compile_options(${T_NAME} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
-  # The batches include each source by its path from the source root.
+  vorna_batched_target(${T_NAME} ${T_SOURCES_BATCHED})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vorna_test_main vorna_test_support GTest::gtest GTest::gmock
                                           Threads::Threads)

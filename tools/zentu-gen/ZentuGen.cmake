@@ -90,7 +90,10 @@ function(zentu_assembly)
   # lies in one stretch of code after the executable's own (the stack walk without a symbol map takes an
   # address inside that stretch for the managed function before it).
   set(objects ${Z_NAME}_objects)
+  # The hand-written bodies may be compiled in batches (vorna_module_batch_sources, cmake/VornaModule.cmake).
+  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES})
   add_library(${objects} OBJECT ${sources} ${headers} ${Z_SOURCES})
+  vorna_batched_target(${objects} ${Z_SOURCES_BATCHED})
   # Invokers and dispatch call bodies through type-erased pointers (VORNA_ERASED_CALL_OPTIONS).
   target_compile_options(${objects} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
   add_library(${Z_NAME} INTERFACE)
@@ -144,7 +147,9 @@ function(zentu_shared_bodies)
     endif()
   endforeach()
   # The header parts it compiles against are its own sources too: the bodies and the program share them.
+  vorna_module_batch_sources(${Z_NAME} Z_SOURCES ${Z_SOURCES})
   add_library(${Z_NAME} OBJECT ${Z_SOURCES} ${parts})
+  vorna_batched_target(${Z_NAME} ${Z_SOURCES_BATCHED})
   target_compile_options(${Z_NAME} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
   add_dependencies(${Z_NAME} ${Z_PROGRAM}_headers)
   # PRIVATE: a program's own generated folder (its InternalCalls.gen.h, its later assemblies) stays first.
