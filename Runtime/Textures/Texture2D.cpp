@@ -557,6 +557,11 @@ void Texture2D::SanitizeLoadedLayout(uint32_t byteCount)
 }
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Texture2D)
+// The kinds built on Texture2D (Cubemap) transfer its fields first.
+template void Texture2D::Transfer(BinaryWriteTransfer&);
+template void Texture2D::Transfer(BinaryReadTransfer&);
+template void Texture2D::Transfer(PPtrRemapTransfer&);
+template void Texture2D::Transfer(TypeTreeTransfer&);
 VORNA_REGISTER_CLASS(Texture2D, Texture, kConcrete)
 
 bool Texture2D::CheckReadable() const

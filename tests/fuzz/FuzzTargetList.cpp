@@ -15,6 +15,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"nav_mesh_tiles", FuzzNavMeshTiles, "refused"},
         {"font", FuzzFont, "accepted: static size 0 offset 0 index of A 65, 0 ASCII characters"},
         {"sound", FuzzSound, "refused"},
+        {"png_image", FuzzPngImage, "refused"},
+        {"jpeg_image", FuzzJpegImage, "refused"},
     };
     return targets;
 }

@@ -21,6 +21,8 @@ std::string FuzzUserDefaults(const uint8_t* data, size_t size);
 std::string FuzzNavMeshTiles(const uint8_t* data, size_t size);
 std::string FuzzFont(const uint8_t* data, size_t size);
 std::string FuzzSound(const uint8_t* data, size_t size);
+std::string FuzzPngImage(const uint8_t* data, size_t size);
+std::string FuzzJpegImage(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 

@@ -12,6 +12,7 @@
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/ImageCodecs.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/LogCapture.h"
@@ -459,4 +460,55 @@ TEST_F(Texture2DUploadTest, EncodeToWritesTheTexturesColoursOrSaysWhyNot)
     EXPECT_EQ(log.Count("Unable to retrieve image reference"), 1);
     EXPECT_FALSE(bgr.EncodeTo(none, 5, 75));
     EXPECT_EQ(log.Count("Failed to encode to JPG"), 1);
+}
+
+// ---- Cube maps --------------------------------------------------------------------------------------------
+
+namespace
+{
+struct TestCubemap : Cubemap
+{
+    TestCubemap() : Cubemap(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+};
+} // namespace
+
+TEST_F(Texture2DUploadTest, CubemapsHaveSixSquarePowerOfTwoFacesUploadedAsOneCube)
+{
+    TestCubemap cube;
+    LogCapture log;
+    EXPECT_FALSE(cube.InitTexture(64, 32, kTexFormatRGBA32, 0, 6, 0));
+    EXPECT_EQ(log.Count("Cubemap faces must be square"), 1);
+    EXPECT_FALSE(cube.InitTexture(48, 48, kTexFormatRGBA32, 0, 6, 0));
+    EXPECT_EQ(log.Count("Texture has non-power of two size"), 1);
+    EXPECT_EQ(log.Count("Cubemap faces must be square"), 1) << "the power-of-two check comes first";
+    ASSERT_TRUE(cube.InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0));
+    EXPECT_EQ(cube.GetImageCount(), 6);
+    EXPECT_EQ(cube.GetDimension(), 4);
+    EXPECT_EQ(cube.GetSourceTextures().size(), 6u);
+    // Each face's chain rebuilt from its own level 0: face 5 white, the others as filled (0xCD).
+    ImageView face5;
+    ASSERT_TRUE(cube.GetImageView(face5, 5, 0));
+    face5.ClearImage(ColorRGBA32(255, 255, 255, 255));
+    cube.RebuildMipMap();
+    ImageView face5Level2, face4Level2;
+    ASSERT_TRUE(cube.GetImageView(face5Level2, 5, 2));
+    ASSERT_TRUE(cube.GetImageView(face4Level2, 4, 2));
+    EXPECT_EQ(face5Level2.GetImageData()[0], 255);
+    EXPECT_EQ(face4Level2.GetImageData()[0], 0xCD);
+
+    m_Device.ClearCalls();
+    cube.SetIsReadable(false);
+    cube.UploadTexture(false);
+    ASSERT_EQ(m_Device.CountCalls("UploadTextureCube"), 1);
+    EXPECT_TRUE(cube.IsUploaded());
+    EXPECT_EQ(cube.GetSettings().m_WrapMode, kTexWrapClamp);
+    EXPECT_TRUE(cube.GetImageData().empty());
+    EXPECT_EQ(cube.GetCompleteImageSize(), 0);
+
+    TestCubemap dxt;
+    ASSERT_TRUE(dxt.InitTexture(8, 8, kTexFormatDXT1, Texture2D::kMipMapFlag, 6, 0));
+    const std::vector<uint8_t> before = dxt.GetImageData();
+    dxt.RebuildMipMap();
+    EXPECT_EQ(log.Count("Rebuilding mipmaps of compressed textures is not supported"), 1);
+    EXPECT_EQ(dxt.GetImageData(), before);
 }
