@@ -7,7 +7,6 @@
 
 #include "Platform/Host/Application.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/BaseClasses/ObjectFactory.inl"
 #include "Runtime/Textures/LowerResBlitTexture.h"
 
 namespace
