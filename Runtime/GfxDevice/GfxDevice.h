@@ -318,31 +318,7 @@ public:
     const std::vector<MaterialPropertyBlock::Property>& GetMaterialProperties() const { return m_MaterialProperties; }
     const std::vector<float>& GetMaterialPropertyValues() const { return m_MaterialPropertyValues; }
     void* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
-    void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = m_ActiveRenderTextures[0] = renderTexture; }
-    // The render textures bound as targets (entry 0 is GetActiveRenderTexture) and how many targets are bound.
-    void* GetActiveRenderTextureAt(int32_t index) const
-    {
-        return index >= 0 && index < 4 ? m_ActiveRenderTextures[index] : nullptr;
-    }
-    int32_t GetActiveRenderTextureCount() const { return m_ActiveRenderTextureCount; }
-    // Entries past count are cleared; count is kept within 1..4.
-    void SetActiveRenderTextures(void* const* renderTextures, int32_t count)
-    {
-        count = count < 1 ? 1 : (count > 4 ? 4 : count);
-        for (int32_t i = 0; i < 4; ++i)
-            m_ActiveRenderTextures[i] = i < count && renderTextures != nullptr ? renderTextures[i] : nullptr;
-        m_ActiveRenderTexture = m_ActiveRenderTextures[0];
-        m_ActiveRenderTextureCount = count;
-    }
-    // Bytes of all created render textures.
-    int64_t GetRenderTextureBytes() const { return m_RenderTextureBytes; }
-    void AddRenderTextureBytes(int64_t bytes) { m_RenderTextureBytes += bytes; }
-    // Set on a client device without a worker: render targets are then never drawn flipped.
-    bool GetNoFlip() const { return m_NoFlip; }
-    void SetNoFlip(bool noFlip) { m_NoFlip = noFlip; }
-    // Grabs into render textures this frame.
-    int32_t GetGrabCount() const { return m_GrabCount; }
-    void CountGrab() { ++m_GrabCount; }
+    void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = renderTexture; }
 
     // Buffer list walks for a lost context.
     void ForgetAllBuffers();
@@ -374,11 +350,6 @@ protected:
     // The bound render texture of the render-texture code; null for the back buffer.
     void* m_ActiveRenderTexture = nullptr;
     int32_t m_ActiveRenderTextureSelection[4] = {0, 0, 0, 0};
-    void* m_ActiveRenderTextures[4] = {nullptr, nullptr, nullptr, nullptr};
-    int32_t m_ActiveRenderTextureCount = 1;
-    int64_t m_RenderTextureBytes = 0;
-    bool m_NoFlip = false;
-    int32_t m_GrabCount = 0;
     // Per shader stage, the built-in parameter indices of the bound program (default record when none).
     const BuiltinParamIndices* m_BuiltinParamIndices[6];
     BuiltinParamIndices m_DefaultBuiltinParamIndices;

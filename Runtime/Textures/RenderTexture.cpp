@@ -26,7 +26,44 @@ std::vector<RenderTexture*>& AllRenderTextures()
     static std::vector<RenderTexture*> list;
     return list;
 }
+
+// The render-target state of the one graphics device (main thread).
+struct ActiveTargets
+{
+    RenderTexture* textures[4] = {nullptr, nullptr, nullptr, nullptr};
+    int32_t count = 1;
+    int64_t bytes = 0;
+    bool neverFlipped = false;
+    int32_t grabs = 0;
+};
+ActiveTargets& Targets()
+{
+    static ActiveTargets targets;
+    return targets;
+}
+
+// Entries past count are cleared; count is kept within 1..4; the device's active texture follows entry 0.
+void SetActiveRenderTextures(RenderTexture* const* textures, int32_t count)
+{
+    ActiveTargets& targets = Targets();
+    count = std::clamp(count, 1, 4);
+    for (int32_t i = 0; i < 4; ++i)
+        targets.textures[i] = i < count && textures != nullptr ? textures[i] : nullptr;
+    targets.count = count;
+    if (IsGfxDevice())
+        GetGfxDevice().SetActiveRenderTexture(targets.textures[0]);
+}
 } // namespace
+
+RenderTexture* GetActiveRenderTextureAt(int32_t index)
+{
+    return index >= 0 && index < 4 ? Targets().textures[index] : nullptr;
+}
+int32_t GetActiveRenderTextureCount() { return Targets().count; }
+int64_t GetRenderTextureBytes() { return Targets().bytes; }
+void SetRenderTargetsNeverFlipped(bool neverFlipped) { Targets().neverFlipped = neverFlipped; }
+int32_t GetRenderTextureGrabCount() { return Targets().grabs; }
+void ResetRenderTextureGrabCount() { Targets().grabs = 0; }
 
 int32_t GetRenderTextureColorBytesPerPixel(int32_t colorFormat)
 {
@@ -218,7 +255,7 @@ bool RenderTexture::Create()
         return false;
     }
     m_MemorySize = GetMemoryUsage();
-    device.AddRenderTextureBytes(m_MemorySize);
+    Targets().bytes += m_MemorySize;
     if (m_DiscardRequested)
     {
         device.SetSurfaceFlags(m_ColorSurface, 2, ~3u);
@@ -246,7 +283,7 @@ void RenderTexture::DestroySurfaces()
         return;
     }
     GfxDevice& device = GetGfxDevice();
-    device.AddRenderTextureBytes(-int64_t(m_MemorySize));
+    Targets().bytes -= m_MemorySize;
     m_MemorySize = 0;
     // The device's texture of a surface goes with it: the id map keeps no entry for it.
     RemoveTextureIdMapEntries(m_TexID);
@@ -261,10 +298,10 @@ void RenderTexture::DestroySurfaces()
 
 void RenderTexture::Release()
 {
-    if (IsGfxDevice() && GetGfxDevice().GetActiveRenderTexture() == this)
+    if (GetActiveRenderTexture() == this)
     {
         ErrorString("Releasing render texture that is set to be RenderTexture.active!", GetInstanceID());
-        GetGfxDevice().SetActiveRenderTextures(nullptr, 1);
+        SetActiveRenderTextures(nullptr, 1);
     }
     DestroySurfaces();
 }
@@ -328,13 +365,13 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurfaceHandle* colors
 
     const RenderSurfaceHandle previousColor = device.GetActiveRenderColorSurface(0);
     const RenderSurfaceHandle previousDepth = device.GetActiveRenderDepthSurface();
-    for (int32_t i = 0; i < device.GetActiveRenderTextureCount(); ++i)
+    for (int32_t i = 0; i < GetActiveRenderTextureCount(); ++i)
     {
         const RenderSurfaceHandle bound = device.GetActiveRenderColorSurface(i);
         bool staysBound = false;
         for (int32_t j = 0; j < count; ++j)
             staysBound = staysBound || colors[j] == bound;
-        RenderTexture* active = static_cast<RenderTexture*>(device.GetActiveRenderTextureAt(i));
+        RenderTexture* active = GetActiveRenderTextureAt(i);
         if ((!staysBound || (flags & 2) != 0) && active != nullptr && active->m_AntiAliasing >= 2)
             active->ResolveAntiAliasing();
     }
@@ -342,10 +379,7 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurfaceHandle* colors
     device.SetRenderTargetsWithFlags(count, colors, depth, mipLevel, face, deviceFlags);
     if (colors[0] == previousColor && depth == previousDepth && toTexture)
         return false;
-    void* active[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int32_t i = 0; i < count; ++i)
-        active[i] = rts[i];
-    device.SetActiveRenderTextures(active, count);
+    SetActiveRenderTextures(rts, count);
     if ((flags & 1) == 0)
     {
         if (toTexture)
@@ -353,7 +387,7 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurfaceHandle* colors
         else if (first != nullptr && first->width > 0 && first->height > 0)
             device.SetViewport(0, 0, first->width, first->height);
     }
-    device.SetProjectionFlipped(toTexture && !device.GetNoFlip());
+    device.SetProjectionFlipped(toTexture && !Targets().neverFlipped);
     return true;
 }
 
@@ -396,7 +430,7 @@ void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t heig
     width = std::min(width, m_Width);
     height = std::min(height, m_Height);
     GetGfxDevice().GrabIntoRenderTexture(target, m_DepthSurface, x, y, width, height);
-    GetGfxDevice().CountGrab();
+    ++Targets().grabs;
 }
 
 void RenderTexture::ReleaseAll()
@@ -409,10 +443,7 @@ void RenderTexture::ReleaseAll()
 
 int32_t RenderTexture::CountAll() { return int32_t(AllRenderTextures().size()); }
 
-RenderTexture* GetActiveRenderTexture()
-{
-    return IsGfxDevice() ? static_cast<RenderTexture*>(GetGfxDevice().GetActiveRenderTexture()) : nullptr;
-}
+RenderTexture* GetActiveRenderTexture() { return Targets().textures[0]; }
 
 void RenderTexture::UpdateTexelSize()
 {

@@ -142,7 +142,18 @@ private:
     bool m_DepthSampled = false;
 };
 
-// The first active render texture (null for the back buffer).
+// The first active render texture (null for the back buffer); the device's active render texture is kept
+// equal to it.
 RenderTexture* GetActiveRenderTexture();
+// The render textures bound as targets (up to four) and how many targets are bound.
+RenderTexture* GetActiveRenderTextureAt(int32_t index);
+int32_t GetActiveRenderTextureCount();
+// Bytes of every created render texture.
+int64_t GetRenderTextureBytes();
+// Set for a client device without a worker: render targets are then never drawn flipped.
+void SetRenderTargetsNeverFlipped(bool neverFlipped);
+// Grabs into render textures since the last reset.
+int32_t GetRenderTextureGrabCount();
+void ResetRenderTextureGrabCount();
 
 void RegisterClass_RenderTexture();

@@ -106,12 +106,12 @@ TEST_F(RenderTextureTest, MemoryIsChargedWhileCreatedAndDepthTexturesGetADepthBu
     EXPECT_EQ(GetRenderTextureMemorySize(16, 16, 3, 2, 1, 3, false), 16 * 16 * 8 * 3 + 16 * 16 * 2);
     TestRenderTexture& rt = Make(64, 64);
     rt.SetAntiAliasing(2);
-    const int64_t before = m_Device.GetRenderTextureBytes();
+    const int64_t before = GetRenderTextureBytes();
     ASSERT_TRUE(rt.Create());
-    EXPECT_EQ(m_Device.GetRenderTextureBytes() - before, 2 * (64 * 64 * 4 + 64 * 64 * 4));
+    EXPECT_EQ(GetRenderTextureBytes() - before, 2 * (64 * 64 * 4 + 64 * 64 * 4));
     EXPECT_EQ(rt.GetChargedMemorySize(), 2 * (64 * 64 * 4 + 64 * 64 * 4));
     rt.Release();
-    EXPECT_EQ(m_Device.GetRenderTextureBytes(), before);
+    EXPECT_EQ(GetRenderTextureBytes(), before);
 
     gGraphicsCaps.hasNativeDepthTexture = true;
     TestRenderTexture& depth = Make(32, 32);
@@ -185,7 +185,7 @@ TEST_F(RenderTextureTest, SetActiveTracksTheTargetAndReleasingTheActiveOneClears
     rt.Release();
     EXPECT_EQ(log.Count("Releasing render texture that is set to be RenderTexture.active!"), 1);
     EXPECT_EQ(GetActiveRenderTexture(), nullptr);
-    EXPECT_EQ(m_Device.GetActiveRenderTextureCount(), 1);
+    EXPECT_EQ(GetActiveRenderTextureCount(), 1);
     EXPECT_FALSE(rt.IsCreated());
 
     // ReleaseAll binds the back buffer and releases every listed render texture.

@@ -298,11 +298,11 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
     rt.SetDepthFormat(1);
     rt.GetSettings().m_FilterMode = kTexFilterNearest;
     rt.AwakeAfterLoad(4);
-    const int64_t bytesBefore = m_Device->GetRenderTextureBytes();
+    const int64_t bytesBefore = GetRenderTextureBytes();
     ASSERT_TRUE(RenderTexture::SetActive(&rt));
     ASSERT_TRUE(rt.IsCreated());
     EXPECT_EQ(GetActiveRenderTexture(), &rt);
-    EXPECT_EQ(m_Device->GetRenderTextureBytes() - bytesBefore, 8 * 8 * 4 + 8 * 8 * 2);
+    EXPECT_EQ(GetRenderTextureBytes() - bytesBefore, 8 * 8 * 4 + 8 * 8 * 2);
     int32_t viewport[4];
     m_Device->GetViewport(viewport);
     EXPECT_EQ(viewport[2], 8);
@@ -339,7 +339,7 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
 
     rt.Release();
     EXPECT_FALSE(rt.IsCreated());
-    EXPECT_EQ(m_Device->GetRenderTextureBytes(), bytesBefore);
+    EXPECT_EQ(GetRenderTextureBytes(), bytesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TextureDrawGLESTest, ::testing::Values(2, 3),
