@@ -47,6 +47,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
@@ -102,6 +103,7 @@ void RegisterAllClasses()
     RegisterClass_Texture();
     RegisterClass_Texture2D();
     RegisterClass_RenderTexture();
+    RegisterClass_Cubemap();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();

@@ -358,7 +358,9 @@ RenderSurfaceGLES20* CreateRenderDepthSurfaceGLES20(TextureID texture, int32_t w
     else if (gGraphicsCaps.hasNonLinearDepth)
         renderbuffer = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
 
-    const uint32_t name = texture.m_ID != 0 ? GetGLESTextureName(texture) : 0;
+    // A depth surface made on a texture id samples that texture: its GL name is made here, as for colour
+    // surfaces (a name made later would be attached without storage).
+    const uint32_t name = texture.m_ID != 0 ? EnsureGLESTextureName(texture) : 0;
     if (name != 0)
     {
         glActiveTexture(GL_TEXTURE0);

@@ -43,6 +43,7 @@
 #include "Runtime/Shaders/ShaderServices.h"
 #include "Runtime/Social/SocialServices.h"
 #include "Runtime/Substance/SubstanceServices.h"
+#include "Runtime/Textures/TextureSystemServices.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Player/PlayerStartupServices.h"
 #include "Classes/HardwareStats/HardwareStatsServices.h"
@@ -157,6 +158,7 @@ void InstallPlayerEngineFunctions()
     InstallNetworkWebStreamServices();
     InstallNetworkDownloadServices();
     InstallParticleSystemServices();
+    InstallTextureSystemServices();
     InstallDownloadCacheServices();
     InstallPlayerScriptServices();
     ScreenManagerFactory screen;

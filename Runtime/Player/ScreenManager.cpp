@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Application.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
 
 namespace
 {
@@ -207,4 +208,20 @@ int VornaRequestedOrientation() { return GetScreenManagerIPhoneState().requested
 bool VornaIsAutorotationAllowed(int bit)
 {
     return gScreenManager != nullptr && (gScreenManager->GetAllowedAutorotationMask() & bit) != 0;
+}
+
+ScreenManager::~ScreenManager() { DeleteObject(m_LowerResBlitTexture); }
+
+LowerResBlitTexture* ScreenManager::GetLowerResBlitTexture()
+{
+    if (m_LowerResBlitTexture == nullptr)
+    {
+        m_LowerResBlitTexture = static_cast<LowerResBlitTexture*>(
+            ProduceObject<LowerResBlitTexture>(VORNA_MEMLABEL(Texture), kCreateObjectDefault));
+        m_LowerResBlitTexture->AssignNewInstanceID();
+        m_LowerResBlitTexture->Reset();
+        m_LowerResBlitTexture->AwakeAfterLoad(4);
+        m_LowerResBlitTexture->SetHideFlags(13);
+    }
+    return m_LowerResBlitTexture;
 }

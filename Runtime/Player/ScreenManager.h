@@ -30,11 +30,13 @@ struct ScreenResolution
     int refreshRate = 0;
 };
 
+class LowerResBlitTexture;
+
 class ScreenManager
 {
 public:
     ScreenManager() = default;
-    virtual ~ScreenManager() = default;
+    virtual ~ScreenManager();
     ScreenManager(const ScreenManager&) = delete;
     ScreenManager& operator=(const ScreenManager&) = delete;
 
@@ -72,6 +74,9 @@ public:
     int GetRequestedWidth() const { return m_ResolutionWidth; }
     int GetRequestedHeight() const { return m_ResolutionHeight; }
     int GetRequestedFullScreen() const { return m_FullScreenRequest; }
+    // The texture that draws a lower-resolution render target onto the screen, made on first use (reset,
+    // awoken as made in code, hide flags 13) and kept until the manager goes.
+    LowerResBlitTexture* GetLowerResBlitTexture();
 
 protected:
     // -1: no request.
@@ -91,7 +96,7 @@ protected:
     int m_AllowedAutorotation = 0;
     int m_ScreenOrientation = kPortrait;
     int m_RequestedOrientation = 0;
-    void* m_LowerResBlitTexture = nullptr;
+    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
     int m_Reserved2 = 0;
 };
 

@@ -1,6 +1,6 @@
 // What the engine asks of the textures subsystem: queued uploads, reloads, render-texture recreation and
-// the global texture settings. The subsystem installs the table; until it exists, executables link
-// VornaTextureServicesStandIn. Main thread only.
+// the global texture settings. The textures subsystem installs the table (InstallTextureSystemServices,
+// TextureSystemServices.h). Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"

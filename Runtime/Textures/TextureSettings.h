@@ -26,6 +26,7 @@ struct GLTextureSettings
     float m_MipBias = 0.0f;
     int32_t m_WrapMode = kTexWrapRepeat;
 
+    static const char* GetTypeString() { return "GLTextureSettings"; }
     void Reset() { *this = GLTextureSettings(); }
     // Filter mode into 0..2 and wrap mode into 0..1; anisotropy and mip bias are left as they are.
     void CheckConsistency();

@@ -13,6 +13,7 @@
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Textures/TextureSystemServices.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
@@ -39,6 +40,7 @@ void EnsureFuzzEngine()
         CallClassPostInitCallbacks();
         BuildMessageTables();
         CreatePathNamePersistentManager(2);
+        InstallTextureSystemServices();
         return true;
     }();
     (void)made;

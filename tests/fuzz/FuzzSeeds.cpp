@@ -1,5 +1,6 @@
 // Seeds of the fuzz targets: small inputs built with the project's own writers (serialized files, web
 // archives) or spelled out byte by byte, and the damaged inputs of the faults mended in the parsers.
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Textures/ImageCodecs.h"
 #include "Runtime/WebArchiveWriter/WebArchiveWriter.h"
 #include "tests/support/NavTestWorld.h"
 #include "tests/fuzz/FuzzEnvironment.h"
@@ -403,6 +405,54 @@ std::vector<FuzzInput> SoundSeeds()
         {"crafted-wav-list-longer-than-file", WavFile({{"LIST", 1500000, hugeInfo}}, 20, 40), "refused"},
     };
 }
+
+Bytes EncodePng(int32_t width, int32_t height, TextureFormat format, Bytes pixels)
+{
+    Bytes file;
+    ImageView view(width, height, width * (format == kTexFormatRGB24 ? 3 : 4), format, pixels.data());
+    if (!ConvertImageToPNGFile(view, file))
+        abort();
+    return file;
+}
+
+Bytes EncodeJpeg(int32_t width, int32_t height, Bytes rgb)
+{
+    Bytes file;
+    if (!ConvertImageToJPGFile(ImageView(width, height, width * 3, kTexFormatRGB24, rgb.data()), file, 100))
+        abort();
+    return file;
+}
+
+std::vector<FuzzInput> PngImageSeeds()
+{
+    // RGBA32 pixels bottom row first; the verdict lists them as A, R, G, B.
+    const Bytes rgba = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const Bytes rgba2x2 = EncodePng(2, 2, kTexFormatRGBA32, rgba);
+    return {
+        {"png-rgba-2x2", rgba2x2, "accepted: 2x2 04010203,08050607,0c090a0b,100d0e0f"},
+        {"png-rgb-3x1", EncodePng(3, 1, kTexFormatRGB24, {255, 0, 0, 0, 255, 0, 0, 0, 255}),
+         "accepted: 3x1 ffff0000,ff00ff00,ff0000ff"},
+        {"crafted-png-cut-in-image-data", Bytes(rgba2x2.begin(), rgba2x2.end() - 20), "refused"},
+        {"crafted-png-wider-than-texture", EncodePng(kMaxDecodedImageSize + 1, 1, kTexFormatRGB24,
+                                                     Bytes(size_t(kMaxDecodedImageSize + 1) * 3, 7)),
+         "refused"},
+    };
+}
+
+std::vector<FuzzInput> JpegImageSeeds()
+{
+    // Flat white and black come back exactly at quality 100.
+    return {
+        {"jpeg-white-4x4", EncodeJpeg(4, 4, Bytes(4 * 4 * 3, 255)),
+         "accepted: 4x4 ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,ffffff,"
+         "ffffff,ffffff,ffffff"},
+        {"jpeg-black-2x1", EncodeJpeg(2, 1, Bytes(6, 0)), "accepted: 2x1 000000,000000"},
+        {"crafted-jpeg-wider-than-texture", EncodeJpeg(kMaxDecodedImageSize + 1, 1,
+                                                       Bytes(size_t(kMaxDecodedImageSize + 1) * 3, 9)),
+         "refused"},
+        {"crafted-jpeg-header-only", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10}, "refused"},
+    };
+}
 }
 
 std::vector<FuzzInput> FuzzSeeds(const std::string& target)
@@ -433,5 +483,9 @@ std::vector<FuzzInput> FuzzSeeds(const std::string& target)
         return ShaderSeeds();
     if (target == "mesh")
         return FuzzMeshSeeds();
+    if (target == "png_image")
+        return PngImageSeeds();
+    if (target == "jpeg_image")
+        return JpegImageSeeds();
     return {};
 }

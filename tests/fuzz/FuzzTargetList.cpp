@@ -17,6 +17,8 @@ const std::vector<FuzzTarget>& FuzzTargetList()
         {"sound", FuzzSound, "refused"},
         {"shader", FuzzShader, "refused"},
         {"mesh", FuzzMesh, "refused"},
+        {"png_image", FuzzPngImage, "refused"},
+        {"jpeg_image", FuzzJpegImage, "refused"},
     };
     return targets;
 }

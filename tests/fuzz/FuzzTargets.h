@@ -23,6 +23,8 @@ std::string FuzzFont(const uint8_t* data, size_t size);
 std::string FuzzSound(const uint8_t* data, size_t size);
 std::string FuzzShader(const uint8_t* data, size_t size);
 std::string FuzzMesh(const uint8_t* data, size_t size);
+std::string FuzzPngImage(const uint8_t* data, size_t size);
+std::string FuzzJpegImage(const uint8_t* data, size_t size);
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 

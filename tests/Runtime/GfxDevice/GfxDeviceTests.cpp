@@ -12,8 +12,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "StandIns/ShaderServices/ShaderServicesStandInControl.h"
-#include "StandIns/TextureServices/TextureServicesStandInControl.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingTextureServices.h"
 
 namespace
 {
@@ -307,13 +307,12 @@ TEST(GfxDevice, RenderTargetConfigAndBackBuffer)
 TEST(GfxDevice, ReloadResourceKinds)
 {
     RecordingGfxDevice device;
-    const int textures = GetTextureServicesStandInRecord().textureReloads;
+    RecordingTextureServices textures;
     const int shaders = GetShaderServicesStandInCounts().shaderReloads;
-    const int rts = GetTextureServicesStandInRecord().renderTextureRecreates;
     device.ReloadResourcesOfKinds(kReloadTextures | kReloadRenderTextures);
-    EXPECT_EQ(GetTextureServicesStandInRecord().textureReloads, textures + 1);
+    EXPECT_EQ(textures.Get().reloads, 1);
     EXPECT_EQ(GetShaderServicesStandInCounts().shaderReloads, shaders);
-    EXPECT_EQ(GetTextureServicesStandInRecord().renderTextureRecreates, rts + 1);
+    EXPECT_EQ(textures.Get().renderTextureRecreates, 1);
 }
 
 TEST(GfxDeviceRegistry, RealDeviceFallsBackToMain)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "tests/support/RecordingTextureServices.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "tests/support/LogCapture.h"
 
@@ -143,8 +144,11 @@ TEST(RecordingGfxDevice, FrameLoopAndLostDevice)
 
     VBO* vbo = device.CreateVBO();
     device.ClearCalls();
+    RecordingTextureServices textures;
     device.ReloadDeviceResources();
     EXPECT_EQ(device.CountCalls("VBO::RecreateBuffers"), 1);
+    EXPECT_EQ(textures.Get().reloads, 1);
+    EXPECT_EQ(textures.Get().renderTextureRecreates, 1);
     EXPECT_EQ(device.GetCallNames().back(), "InvalidateState");
     device.DeleteVBO(vbo);
 

@@ -4,7 +4,9 @@
 
 #include "Platform/Host/Application.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
 
 namespace
 {
@@ -166,5 +168,35 @@ TEST(ScreenManagerBase, WindowSizeRoundsAndDefaults)
     EXPECT_EQ(base.GetHeight(), 11);
     EXPECT_EQ(base.GetCurrentResolution().refreshRate, 0);
     EXPECT_EQ(base.GetSleepTimeout(), -1);
+}
+
+// The blit texture is made once, on first use, as an object made in code; it takes the blit's size and
+// texel size and registers the target's native texture for its own id.
+TEST(ScreenManagerBase, TheLowerResolutionBlitTextureIsMadeOnceAndWrapsTheTarget)
+{
+    RecordingGfxDevice device;
+    device.SetKeepCalls(true);
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    {
+        ScreenManager screen;
+        LowerResBlitTexture* texture = screen.GetLowerResBlitTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(screen.GetLowerResBlitTexture(), texture);
+        EXPECT_EQ(texture->GetHideFlags(), 13);
+        EXPECT_NE(texture->GetInstanceID(), 0);
+        EXPECT_EQ(texture->GetDimension(), 2);
+        EXPECT_FALSE(texture->HasMipMap());
+        texture->SetBlitTarget(320, 200, 77);
+        EXPECT_EQ(texture->GetDataWidth(), 320);
+        EXPECT_EQ(texture->GetDataHeight(), 200);
+        EXPECT_FLOAT_EQ(texture->GetTexelSizeX(), 1.0f / 320.0f);
+        EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), 1.0f / 200.0f);
+        EXPECT_EQ(device.CountCalls("UpdateExternalTextureFromNative"), 1);
+        texture->SetBlitTarget(320, 200, 77, true);
+        EXPECT_FLOAT_EQ(texture->GetTexelSizeY(), -1.0f / 200.0f);
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
 }
 }

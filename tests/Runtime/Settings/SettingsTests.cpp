@@ -1,6 +1,7 @@
 // Build, quality, player and graphics settings: level tables, consistency rules, preferences, value
 // upgrades and the stored byte layouts.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
 #include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
-#include "StandIns/TextureServices/TextureServicesStandInControl.h"
 #include "tests/support/DestroyAllObjects.h"
+#include "tests/support/RecordingTextureServices.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 namespace
@@ -34,8 +35,7 @@ protected:
             .Engine({RegisterAllClasses})
             .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
-        GetTextureServicesStandInRecord().anisotropyMode = -1;
-        GetTextureServicesStandInRecord().globalTextureQuality = -1;
+        m_TextureServices = std::make_unique<RecordingTextureServices>();
         GetCameraStandInRecord() = CameraStandInRecord();
         GetScreenServicesStandInRecord() = ScreenServicesStandInRecord();
     }
@@ -44,7 +44,9 @@ protected:
         ::DestroyAllObjects();
         ClassRegistryBuilder::Teardown();
         SetPreferenceString("VornaGraphicsQuality", "");
+        m_TextureServices.reset();
     }
+    std::unique_ptr<RecordingTextureServices> m_TextureServices;
     template <class T>
     T* Make()
     {
@@ -223,7 +225,7 @@ TEST_F(SettingsTest, QualityStoredPreferenceIsClamped)
         settings->Reset();
         settings->AwakeAfterLoad(0);
         EXPECT_EQ(settings->m_CurrentQuality, expected) << stored;
-        EXPECT_EQ(GetTextureServicesStandInRecord().anisotropyMode,
+        EXPECT_EQ(m_TextureServices->Get().anisotropyMode,
                   settings->m_QualitySettings[expected].anisotropicTextures);
     }
 }

@@ -29,7 +29,7 @@ TEST(Texture2DPixels, UnreadableTexturesSayWhy)
         EXPECT_FALSE(texture.CheckReadable());
         EXPECT_EQ(log.Count("Texture 'brick' has no data"), 1);
     }
-    texture.SetReadable(false);
+    texture.SetIsReadable(false);
     LogCapture log;
     EXPECT_FALSE(texture.CheckReadable());
     EXPECT_EQ(log.Count("Texture 'brick' is not readable, the texture memory can not be accessed from scripts. You "

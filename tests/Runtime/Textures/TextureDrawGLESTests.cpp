@@ -1,0 +1,347 @@
+// Textures on the OpenGL ES device (2.0 and 3.0 contexts, llvmpipe where there is no GPU): a Texture2D
+// uploaded through its own upload and sampled by a textured quad, with the level and filter each quad size
+// must show by a table; a decoded PNG drawn the right way up; a render texture drawn into and then onto the
+// screen. Every pixel of the 16 x 16 target is read back and compared with an image the test works out.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/GLES/GlesContext.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GLES/BufferManagerGLES30.h"
+#include "Runtime/GLES/FixedFunctionGLES.h"
+#include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/Textures/ImageCodecs.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
+
+namespace
+{
+using Rgba = std::array<int, 4>;
+constexpr int kSize = 16;
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct DrawTexture2D : Texture2D
+{
+    DrawTexture2D() : Texture2D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+};
+struct DrawRenderTexture : RenderTexture
+{
+    DrawRenderTexture() : RenderTexture(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+};
+
+class TextureDrawGLESTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = gGraphicsCaps;
+        std::string error;
+        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
+        if (m_Context == nullptr)
+            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
+        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+        glGenFramebuffers(1, &m_Framebuffer);
+        glGenRenderbuffers(2, m_Renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
+        ASSERT_NE(m_Device, nullptr);
+        SetGfxDevice(m_Device);
+        SetRealGfxDevice(m_Device);
+        m_Device->SetViewport(0, 0, kSize, kSize);
+        m_Device->SetViewMatrix(kIdentity);
+        m_Device->SetProjectionMatrix(kIdentity);
+        m_Device->SetWorldMatrix(kIdentity);
+        m_Device->BeginFrame();
+    }
+
+    void TearDown() override
+    {
+        if (m_Context == nullptr)
+            return;
+        m_Textures.clear();
+        m_RenderTextures.clear();
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        DeleteGLESObject(static_cast<GfxDevice*>(m_Device));
+        GetBufferManagerGLES30().ReleaseAllDataBuffers();
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(2, m_Renderbuffers);
+        GlesContext::SetCurrent(nullptr);
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    DrawTexture2D& MakeTexture()
+    {
+        m_Textures.push_back(std::make_unique<DrawTexture2D>());
+        return *m_Textures.back();
+    }
+
+    std::vector<Rgba> ReadTarget()
+    {
+        uint8_t unused[4];
+        m_Device->CaptureScreenshot(0, 0, 1, 1, unused); // binds the back buffer for reading
+        std::vector<uint8_t> bytes(kSize * kSize * 4);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<Rgba> pixels(kSize * kSize);
+        for (int i = 0; i < kSize * kSize; ++i)
+            pixels[size_t(i)] = {bytes[size_t(4 * i)], bytes[size_t(4 * i + 1)], bytes[size_t(4 * i + 2)],
+                                 bytes[size_t(4 * i + 3)]};
+        return pixels;
+    }
+
+    // Every pixel against the expected image (x, y from the bottom left), with a tolerance per channel.
+    void ExpectImage(const std::function<Rgba(int x, int y)>& expected, int tolerance = 0)
+    {
+        const std::vector<Rgba> pixels = ReadTarget();
+        int mismatches = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Rgba want = expected(x, y);
+                const Rgba got = pixels[size_t(y * kSize + x)];
+                bool same = true;
+                for (int c = 0; c < 4; ++c)
+                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= tolerance;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << got[0] << "," << got[1] << ","
+                                  << got[2] << "," << got[3] << " want " << want[0] << "," << want[1] << ","
+                                  << want[2] << "," << want[3];
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+
+    void Clear(int r, int g, int b)
+    {
+        const float color[4] = {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+        m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+    }
+
+    // A quad in clip space with texture coordinates 0..1 over it.
+    void Quad(float x0, float y0, float x1, float y1)
+    {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        m_Device->ImmediateColor(1, 1, 1, 1);
+        const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+        for (const auto& c : corners)
+        {
+            m_Device->ImmediateTexCoordAll(c[2], c[3], 0);
+            m_Device->ImmediateVertex(c[0], c[1], 0);
+        }
+        m_Device->ImmediateEnd();
+    }
+    // A quad over pixels [px, px + size) x [py, py + size).
+    void PixelQuad(int px, int py, int size)
+    {
+        const auto clip = [](int pixel) { return pixel * 2.0f / kSize - 1.0f; };
+        Quad(clip(px), clip(py), clip(px + size), clip(py + size));
+    }
+
+    // One replace stage showing the texture (or, without one, the vertex colour).
+    void ShowTexture(TextureID texture)
+    {
+        const uint32_t replace = MakeCombinerWordGLES(
+            kCombReplace, texture.m_ID != 0 ? kCombSrcTexture : kCombSrcPrimary, kCombOperandColor, 0, 0);
+        TexEnvCombiner stage;
+        stage.colorCombiner = replace;
+        stage.alphaCombiner = replace;
+        TextureCombinersHandle handle = m_Device->CreateTextureCombiners(1, &stage, nullptr, true, false);
+        ASSERT_TRUE(handle.IsValid());
+        TextureBinding binding;
+        binding.texture = texture;
+        binding.bits = 2 | kTexBindingIdentityMatrix;
+        std::copy(kIdentity, kIdentity + 16, binding.matrix);
+        const float constant[4] = {0, 0, 0, 0};
+        m_Device->SetTexturesThreadable(handle, &binding, constant);
+        m_Device->DeleteTextureCombiners(handle);
+    }
+
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<GlesContext> m_Context;
+    GLuint m_Framebuffer = 0;
+    GLuint m_Renderbuffers[2] = {0, 0};
+    GfxDeviceGLES20* m_Device = nullptr;
+    std::vector<std::unique_ptr<DrawTexture2D>> m_Textures;
+    std::vector<std::unique_ptr<DrawRenderTexture>> m_RenderTextures;
+};
+
+const Rgba kLevelColours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+} // namespace
+
+// An 8 x 8 texture whose four levels are each one colour, drawn on quads of 8, 4, 2 and 1 pixels: a quad of
+// 8 >> n pixels shows level n under every filter that uses the chain; without one, always level 0.
+TEST_P(TextureDrawGLESTest, EachQuadSizeShowsTheLevelOfItsScaleByFilter)
+{
+    struct Case
+    {
+        int filter;
+        bool mipMap;
+        int expectedLevel[4]; // for quads of 8, 4, 2, 1 pixels
+    };
+    const Case cases[] = {
+        {kTexFilterNearest, true, {0, 1, 2, 3}},
+        {kTexFilterBilinear, true, {0, 1, 2, 3}},
+        {kTexFilterTrilinear, true, {0, 1, 2, 3}},
+        {kTexFilterBilinear, false, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        DrawTexture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTexture(8, 8, kTexFormatRGBA32, c.mipMap ? Texture2D::kMipMapFlag : 0u, 1, 0));
+        for (int level = 0; level < texture.CountDataMipmaps(); ++level)
+        {
+            ImageView view;
+            ASSERT_TRUE(texture.GetImageView(view, 0, level));
+            const Rgba& colour = kLevelColours[level];
+            view.ClearImage(ColorRGBA32(uint8_t(colour[0]), uint8_t(colour[1]), uint8_t(colour[2]), 255));
+        }
+        texture.GetSettings().m_FilterMode = c.filter;
+        texture.Apply(false, false); // the chain as filled, not rebuilt
+        ASSERT_TRUE(texture.IsUploaded());
+        Clear(0, 0, 0);
+        ShowTexture(texture.GetTextureID());
+        PixelQuad(0, 0, 8);
+        PixelQuad(8, 0, 4);
+        PixelQuad(8, 8, 2);
+        PixelQuad(12, 12, 1);
+        const auto inside = [](int x, int y, int px, int py, int size)
+        { return x >= px && x < px + size && y >= py && y < py + size; };
+        ExpectImage(
+            [&](int x, int y)
+            {
+                if (inside(x, y, 0, 0, 8))
+                    return kLevelColours[c.expectedLevel[0]];
+                if (inside(x, y, 8, 0, 4))
+                    return kLevelColours[c.expectedLevel[1]];
+                if (inside(x, y, 8, 8, 2))
+                    return kLevelColours[c.expectedLevel[2]];
+                if (inside(x, y, 12, 12, 1))
+                    return kLevelColours[c.expectedLevel[3]];
+                return Rgba{0, 0, 0, 255};
+            },
+            c.filter == kTexFilterTrilinear ? 3 : 0);
+    }
+}
+
+// A 2 x 1 texture, black then white, over the whole target: point sampling shows two halves; bilinear
+// sampling at pixel centre u = (x + 0.5) / 16 reads texel coordinate 2u - 0.5, clamped at the edges.
+TEST_P(TextureDrawGLESTest, MagnifiedTexelsArePointOrBilinearByTheFilterMode)
+{
+    for (int filter : {int(kTexFilterNearest), int(kTexFilterBilinear)})
+    {
+        DrawTexture2D& texture = MakeTexture();
+        ASSERT_TRUE(texture.InitTexture(2, 1, kTexFormatRGBA32, 0, 1, 0));
+        const uint8_t texels[8] = {0, 0, 0, 255, 255, 255, 255, 255};
+        std::copy(texels, texels + 8, texture.GetRawImageData());
+        texture.GetSettings().m_FilterMode = filter;
+        texture.GetSettings().m_WrapMode = kTexWrapClamp;
+        texture.UploadImageData();
+        Clear(0, 0, 0);
+        ShowTexture(texture.GetTextureID());
+        Quad(-1, -1, 1, 1);
+        ExpectImage(
+            [&](int x, int)
+            {
+                if (filter == kTexFilterNearest)
+                    return x < 8 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+                const double t = std::clamp(2.0 * (x + 0.5) / kSize - 0.5, 0.0, 1.0);
+                const int v = int(std::lround(255.0 * t));
+                return Rgba{v, v, v, 255};
+            },
+            filter == kTexFilterNearest ? 0 : 2);
+    }
+}
+
+// A PNG whose top row is red and bottom row blue, loaded and drawn: red at the top of the target.
+TEST_P(TextureDrawGLESTest, ALoadedPngIsDrawnTheRightWayUp)
+{
+    // The encoder's input is bottom row first: row 0 blue, row 1 red.
+    const uint8_t rgb[12] = {0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ConvertImageToPNGFile(ImageView(2, 2, 6, kTexFormatRGB24, const_cast<uint8_t*>(rgb)), png));
+    DrawTexture2D& texture = MakeTexture();
+    texture.GetSettings().m_FilterMode = kTexFilterNearest;
+    ASSERT_TRUE(texture.LoadImage(png.data(), png.size(), 0, false));
+    ASSERT_EQ(texture.GetTextureFormat(), kTexFormatARGB32);
+    Clear(0, 0, 0);
+    ShowTexture(texture.GetTextureID());
+    Quad(-1, -1, 1, 1);
+    ExpectImage([](int, int y) { return y >= 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
+}
+
+// A render texture is made active, cleared and drawn into (its bottom-left quarter red), then the back buffer
+// is made active again and the render texture is drawn over the whole target, point sampled.
+TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
+{
+    if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
+        GTEST_SKIP() << "no render textures of format 0 on this context";
+    m_RenderTextures.push_back(std::make_unique<DrawRenderTexture>());
+    DrawRenderTexture& rt = *m_RenderTextures.back();
+    rt.SetWidth(8);
+    rt.SetHeight(8);
+    rt.SetDepthFormat(1);
+    rt.GetSettings().m_FilterMode = kTexFilterNearest;
+    rt.AwakeAfterLoad(4);
+    const int64_t bytesBefore = GetRenderTextureBytes();
+    ASSERT_TRUE(RenderTexture::SetActive(&rt));
+    ASSERT_TRUE(rt.IsCreated());
+    EXPECT_EQ(GetActiveRenderTexture(), &rt);
+    EXPECT_EQ(GetRenderTextureBytes() - bytesBefore, 8 * 8 * 4 + 8 * 8 * 2);
+    int32_t viewport[4];
+    m_Device->GetViewport(viewport);
+    EXPECT_EQ(viewport[2], 8);
+    EXPECT_EQ(viewport[3], 8);
+    EXPECT_FALSE(RenderTexture::SetActive(&rt)) << "the same target again";
+
+    Clear(0, 255, 0);
+    ShowTexture(TextureID());
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    m_Device->ImmediateColor(1, 0, 0, 1);
+    for (auto [x, y] : {std::pair{-1.0f, -1.0f}, {0.0f, -1.0f}, {0.0f, 0.0f}, {-1.0f, 0.0f}})
+        m_Device->ImmediateVertex(x, y, 0);
+    m_Device->ImmediateEnd();
+
+    // Read back while bound: the bottom-left 4 x 4 red, the rest green.
+    std::vector<uint8_t> inside(8 * 8 * 4);
+    ImageReference image{kTexFormatRGBA32, 8, 8, 32, inside.data()};
+    ASSERT_TRUE(m_Device->ReadbackImage(image, 0, 0, 8, 8, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const uint8_t* p = &inside[size_t((y * 8 + x) * 4)];
+            ASSERT_EQ((Rgba{p[0], p[1], p[2], p[3]}), x < 4 && y < 4 ? (Rgba{255, 0, 0, 255}) : (Rgba{0, 255, 0, 255}))
+                << x << ", " << y;
+        }
+
+    ASSERT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_EQ(GetActiveRenderTexture(), nullptr);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    Clear(0, 0, 0);
+    ShowTexture(rt.GetTextureID());
+    Quad(-1, -1, 1, 1);
+    ExpectImage([](int x, int y) { return x < 8 && y < 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}; });
+
+    rt.Release();
+    EXPECT_FALSE(rt.IsCreated());
+    EXPECT_EQ(GetRenderTextureBytes(), bytesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, TextureDrawGLESTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info)
+                         { return "OpenGLES" + std::to_string(info.param); });
