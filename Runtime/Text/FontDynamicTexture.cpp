@@ -67,7 +67,7 @@ bool Font::ClearDynamicTexture()
         return false;
     const bool onCpu = gGraphicsCaps.updateFontTextureOnCpu;
     if (onCpu)
-        texture->SetReadable(true);
+        texture->SetIsReadable(true);
     else
         texture->SetKeepDeviceCopy(true);
     const int32_t width = static_cast<int32_t>(m_TexWidth), height = static_cast<int32_t>(m_TexHeight);

@@ -166,12 +166,9 @@ void VornaEngine_Texture2D_SetPixels_Int32_Int32_Int32_Int32_VornaEngine_ColorAr
                                     : nullptr;
     texture.SetPixels(x_, y_, blockWidth_, blockHeight_, length, colors, miplevel_, 0);
 }
-void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, bool, bool makeNoLongerReadable_)
+void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, bool updateMipmaps_, bool makeNoLongerReadable_)
 {
-    Texture2D& texture = ScriptingNative<Texture2D>(self);
-    if (makeNoLongerReadable_)
-        texture.SetReadable(false);
-    texture.UploadToGfxDevice();
+    ScriptingNative<Texture2D>(self).Apply(updateMipmaps_, makeNoLongerReadable_);
 }
 
 // ---- VornaEngine.GUITexture, VornaEngine.GUIText ----
