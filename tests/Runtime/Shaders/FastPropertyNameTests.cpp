@@ -94,11 +94,14 @@ TEST(FastPropertyName, HashIsTheMaskedCrc32OfTheName)
 
 TEST(FastPropertyName, CleanupForgetsNamesButKeepsTheCounter)
 {
-    const int32_t before = Intern("_FpnBeforeCleanup");
+    // A name this process has never interned, also when the test runs again in it.
+    static int run = 0;
+    const std::string name = "_FpnBeforeCleanup" + std::to_string(++run);
+    const int32_t before = Intern(name.c_str());
     CleanupFastPropertyNames();
-    EXPECT_EQ(FindFastPropertyNameByHash(PropertyNameHash("_FpnBeforeCleanup")), -1); // no map
+    EXPECT_EQ(FindFastPropertyNameByHash(PropertyNameHash(name.c_str())), -1); // no map
     EXPECT_STREQ(GetShaderPropertyNameText(before), "<noninit>");
-    const int32_t after = Intern("_FpnBeforeCleanup");
+    const int32_t after = Intern(name.c_str());
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(uint32_t(Intern("_Time")), 0x4000003Fu); // the built-in lists are built again
 }
