@@ -151,10 +151,30 @@ ZentuMethodPointer ZentuPlatformInvokeMarshalDelegate(ManagedObject* delegate)
     return wrapper;
 }
 
+namespace
+{
+// A thread that a call from native code attached stays attached while it lives and is detached when it
+// exits. Left attached, the collector kept the record of a thread that was gone, and a later thread given
+// the same thread identifier crashed in its first allocation.
+struct NativeAttachment
+{
+    ManagedThread* thread = nullptr;
+    ~NativeAttachment()
+    {
+        if (thread != nullptr && ZentuThreadCurrent() == thread)
+            ZentuThreadDetach(thread);
+    }
+};
+thread_local NativeAttachment t_NativeAttachment;
+} // namespace
+
 void ZentuNativeToManagedEnter()
 {
-    if (ZentuThreadCurrent() == nullptr)
-        ZentuThreadAttach(ZentuDomainGet());
+    if (ZentuThreadCurrent() != nullptr)
+        return;
+    ManagedThread* thread = ZentuThreadAttach(ZentuDomainGet());
+    // Touched after the attach, so its clean-up runs before that of any thread-local the attach set up.
+    t_NativeAttachment.thread = thread;
 }
 
 void ZentuNativeToManagedEscaped(ManagedObject* exception) { ZentuUnhandledException(exception); }

@@ -56,7 +56,7 @@ ZentuMethodPointer ZentuPlatformInvokeMarshalDelegate(ManagedObject* delegate);
 
 // What a native-to-managed wrapper (generated for a method marked MonoPInvokeCallback) does around the
 // managed call: Enter attaches the calling thread to the runtime when it is not attached yet (it stays
-// attached); Escaped hands an exception that would leave managed code into native frames to the domain's
+// attached until it exits, and is detached then); Escaped hands an exception that would leave managed code into native frames to the domain's
 // unhandled-exception event (the wrapper then answers the zero value).
 void ZentuNativeToManagedEnter();
 void ZentuNativeToManagedEscaped(ManagedObject* exception);

@@ -188,7 +188,8 @@ TEST_F(Device, ClipboardStrings)
 
 TEST_F(Device, MonotonicClockStartsAtZero)
 {
-    static double now = 10.0;
+    static double now;
+    now = 10.0;
     HostSetMonotonicClockSource([] { return now; });
     EXPECT_EQ(GetMonotonicSeconds(), 0.0);
     now = 10.25;

@@ -199,6 +199,7 @@ TEST_F(ObjectTest, ClassStartupCallbacksRunInClassIDOrder)
 {
     static std::vector<int> order;
     order.clear();
+    gPostInitCalls = gCleanupCalls = 0;
     RegisterClassCallbacks(
         150, nullptr, [] { order.push_back(150); }, [] { ++gPostInitCalls; }, [] { ++gCleanupCalls; });
     RegisterClassCallbacks(

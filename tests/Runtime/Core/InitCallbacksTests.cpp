@@ -98,9 +98,14 @@ const bool gEngineRegistered = RegisterInitAndCleanupCallbacks(EngineInit, Engin
 TEST_F(InitCallbacksTest, EngineListRunsStaticRegistrations)
 {
     ASSERT_TRUE(gEngineRegistered);
+    // Counted from here: an earlier run of this test in the process ran the lists too.
+    const int initRuns = gEngineInitRuns;
+    const int cleanupRuns = gEngineCleanupRuns;
     RunInitCallbacks();
-    EXPECT_EQ(gEngineInitRuns, 1);
+    EXPECT_EQ(gEngineInitRuns, initRuns + 1);
+    EXPECT_EQ(gEngineCleanupRuns, cleanupRuns);
     RunCleanupCallbacks();
-    EXPECT_EQ(gEngineCleanupRuns, 1);
+    EXPECT_EQ(gEngineCleanupRuns, cleanupRuns + 1);
+    EXPECT_EQ(gEngineInitRuns, initRuns + 1);
 }
 } // namespace

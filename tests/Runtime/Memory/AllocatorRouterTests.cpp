@@ -445,14 +445,19 @@ TEST(RouterLifecycle, CustomAllocatorsServeTheirLabels)
     };
     static CountingAllocator custom;
     AllocatorRouter* router = GetAllocatorRouter();
+    // The custom map outlives the router's clean-up: run again in one process, the test finds its
+    // allocator registered, and registering the label again is refused.
+    const bool registeredBefore = router->GetAllocatorForLabel(Label(140)) == &custom;
+    const int frees = custom.frees;
     router->InitializeThreadDefault();
-    ASSERT_TRUE(router->RegisterCustomAllocator(140, &custom));
+    EXPECT_EQ(router->RegisterCustomAllocator(140, &custom), !registeredBefore);
+    EXPECT_FALSE(router->RegisterCustomAllocator(140, &custom));
     EXPECT_FALSE(router->RegisterCustomAllocator(kMemNoLabelId, &custom));
     void* block = AllocateMemory(16, 16, Label(140), 0, "", 1);
     EXPECT_EQ(block, custom.storage);
     EXPECT_EQ(router->FindOwningAllocator(block), &custom);
     FreeMemory(block, VORNA_MEMLABEL(Default));
-    EXPECT_EQ(custom.frees, 1);
+    EXPECT_EQ(custom.frees, frees + 1);
     router->CleanupThreadDefault();
 }
 }

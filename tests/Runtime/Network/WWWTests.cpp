@@ -352,6 +352,7 @@ void CountCleanup(void*) { ++gCleanups; }
 
 TEST_F(WWWTest, CallWhenDoneRunsOnceFromTheFramesAfterItAndHoldsAReference)
 {
+    gDoneCalls = gCleanups = 0;
     LoopbackHttpServer server([](const LoopbackHttpRequest&) { return LoopbackReply(200, "OK", "x"); });
     TimeManager& time = *NetworkEnvironment::time;
     DelayedCallManager& calls = *NetworkEnvironment::delayed;

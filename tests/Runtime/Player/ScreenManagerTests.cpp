@@ -138,6 +138,7 @@ int gRotationChecks = 0;
 
 TEST_F(ScreenManagerTest, AutorotationBitsAndCursorSwitches)
 {
+    gRotationChecks = 0;
     ScreenManagerShellCalls calls;
     calls.attemptRotationToDeviceOrientation = [] { ++gRotationChecks; };
     calls.deviceDPI = [] { return 326.0f; };

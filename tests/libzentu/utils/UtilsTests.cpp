@@ -208,12 +208,18 @@ void Second(void*) { s_Order.push_back(reinterpret_cast<uintptr_t>(&Second)); }
 
 TEST(StartupCallbacks, EachRunsOnceWithTheThreadInAddressOrder)
 {
+    // Run again in one process, the three functions are in the set already and registering them adds none.
+    static bool registeredBefore = false;
     size_t before = ZentuStartupCallbackCount();
     ZentuRegisterStartupCallback(&Second);
     ZentuRegisterStartupCallback(&CountCall);
     ZentuRegisterStartupCallback(&CountCall);
     ZentuRegisterStartupCallback(&First);
-    EXPECT_EQ(ZentuStartupCallbackCount(), before + 3);
+    EXPECT_EQ(ZentuStartupCallbackCount(), before + (registeredBefore ? 0 : 3));
+    registeredBefore = true;
+    s_Calls = 0;
+    s_Argument = nullptr;
+    s_Order.clear();
     int thread = 0;
     ZentuRunStartupCallbacks(&thread);
     EXPECT_EQ(s_Calls, 1);

@@ -336,16 +336,23 @@ TEST_F(ClassTest, AssembliesImagesAndNames)
 TEST_F(ClassTest, ImageResourceCaches)
 {
     const ZentuImage* fixture = ZentuAssemblyGetImage(ZentuAssemblyLoad("Fixture"));
-    int first = 0, second = 0;
+    // The caches live as long as the process: what they hold outlives the test, and a run of this test
+    // again in the process takes a resource name of its own.
+    static int first = 0, second = 0;
+    static int run = 0;
+    const std::string name = "a" + std::to_string(++run) + ".txt";
     EXPECT_EQ(ZentuImageGetCachedResourceData(fixture), nullptr);
     ZentuImageSetCachedResourceData(fixture, &first);
     ZentuImageSetCachedResourceData(fixture, &second);
     EXPECT_EQ(ZentuImageGetCachedResourceData(fixture), &second) << "a second call replaces the pointer";
-    ZentuImageAddCachedManifestResource(fixture, "a.txt", 4, &first);
-    ZentuImageAddCachedManifestResource(fixture, "a.txt", 4, &second);
-    EXPECT_EQ(ZentuImageGetCachedManifestResource(fixture, "a.txt"), &first) << "the first entry wins";
-    EXPECT_EQ(ZentuImageGetCachedManifestResource(fixture, "a.tx"), nullptr);
-    EXPECT_EQ(ZentuImageGetCachedManifestResource(ZentuGetCorlibImage(), "a.txt"), nullptr);
+    ZentuImageSetCachedResourceData(fixture, nullptr);
+    EXPECT_EQ(ZentuImageGetCachedResourceData(fixture), nullptr) << "and a null one empties it";
+    EXPECT_EQ(ZentuImageGetCachedManifestResource(fixture, name.c_str()), nullptr);
+    ZentuImageAddCachedManifestResource(fixture, name.c_str(), 4, &first);
+    ZentuImageAddCachedManifestResource(fixture, name.c_str(), 4, &second);
+    EXPECT_EQ(ZentuImageGetCachedManifestResource(fixture, name.c_str()), &first) << "the first entry wins";
+    EXPECT_EQ(ZentuImageGetCachedManifestResource(fixture, name.substr(0, name.size() - 1).c_str()), nullptr);
+    EXPECT_EQ(ZentuImageGetCachedManifestResource(ZentuGetCorlibImage(), name.c_str()), nullptr);
 }
 
 ZentuTypeNameParseInfo Name(const char* namespaze, const char* name, const char* assembly = "")

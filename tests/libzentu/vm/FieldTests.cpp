@@ -16,6 +16,7 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -310,6 +311,9 @@ namespace
 // integer, a thread-static and two literals.
 TEST_F(FieldTest, NativeIntegerStaticThreadStaticAndLiteralFields)
 {
+    // A class constructor runs once per process.
+    if (!InFreshProcess())
+        return;
     ManagedClass* kinds = ZentuTypeFromIndex(kType_Fixture_FieldKinds);
     ZentuField* handle = Field(kinds, "m_Handle");
     ZentuField* set = Field(kinds, "s_Set");

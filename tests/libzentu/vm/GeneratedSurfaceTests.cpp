@@ -10,6 +10,7 @@
 #include "libzentu/vm/Exception.h"
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -135,6 +136,9 @@ TEST_F(GeneratedSurfaceTest, SharedGenericCodeGetsTheExactInstancesMethod)
 
 TEST_F(GeneratedSurfaceTest, StaticFieldsBeforeTheClassConstructorRunItOnce)
 {
+    // A class constructor runs once per process.
+    if (!InFreshProcess())
+        return;
     ASSERT_EQ(zentu::test::gConfiguredCctorRuns.load(), 0);
     EXPECT_EQ(Statics_Fixture_Configured()->s_Value, 42);
     Statics_Fixture_Configured()->s_Value = 7;

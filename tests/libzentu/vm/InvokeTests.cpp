@@ -22,6 +22,7 @@
 #include "libzentu/vm/TypeName.h"
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -333,6 +334,9 @@ namespace
 // A second thread that finds the run under way waits for it, and gets the failure too.
 TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
 {
+    // A class constructor runs (and fails) once per process.
+    if (!InFreshProcess())
+        return;
     ManagedClass* klass = ZentuTypeFromIndex(kType_Fixture_SlowFaulty);
     auto attempt = [klass](std::string* result)
     {
@@ -519,6 +523,9 @@ TEST_F(InvokeTest, DispatchThroughGenericClassesAndInterfaces)
 // its own; each runs once, whatever touches the class later.
 TEST_F(InvokeTest, StaticConstructorsRunInTheOrderTheirClassesAreTouched)
 {
+    // Class constructors run once per process.
+    if (!InFreshProcess())
+        return;
     ManagedClass* first = Fixture(kType_Fixture_OrderFirst);
     ManagedClass* second = Fixture(kType_Fixture_OrderSecond);
     ASSERT_EQ(first->cctorFinished, 0) << "another test ran the constructor";

@@ -55,6 +55,8 @@ TEST(ComponentRequirements, MultipleAllowedIsExactMembership)
 
 TEST(ComponentRequirements, QueriesAddEmptyEntriesAndASecondBuildChangesNothing)
 {
+    // From a table built afresh (earlier queries of this process added entries of their own).
+    CleanupComponentRequirements();
     BuildComponentRequirements();
     const IDs before = GetRequiredComponentClasses(233);
     const size_t entries = GetComponentRequirementEntryCountForTests();

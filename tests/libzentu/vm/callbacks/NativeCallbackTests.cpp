@@ -20,6 +20,7 @@
 #include "libzentu/vm/PlatformInvoke.h"
 #include "libzentu/vm/Thread.h"
 #include "tests/libzentu/vm/StartedRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -98,9 +99,14 @@ TEST_F(NativeCallbackTest, MarkedMethodsMarshalToTheirOwnWrappers)
 }
 
 // Native code calls the function with plain values: the class constructor runs first (the total starts
-// at 1000), strings arrive as UTF-8 text, and a thread the runtime never saw is attached for the call.
+// at 1000), strings arrive as UTF-8 text, and a thread the runtime never saw is attached for the call and
+// stays attached until it exits. Threads that follow it (the system gives them its identifier again) call
+// in the same way.
 TEST_F(NativeCallbackTest, NativeCodeCallsTheManagedMethodOnAnyThread)
 {
+    // The class constructor runs once per process.
+    if (!InFreshProcess())
+        return;
     auto accumulate = reinterpret_cast<IntFunction>(
         ZentuPlatformInvokeMarshalDelegate(IntCallback(kToken_Fixture_NativeCallbacks_Accumulate_Int32)));
     EXPECT_EQ(accumulate(5), 1005);
@@ -115,27 +121,41 @@ TEST_F(NativeCallbackTest, NativeCodeCallsTheManagedMethodOnAnyThread)
     EXPECT_EQ(Statics_Fixture_NativeCallbacks()->s_LastText, nullptr);
 
     const int32_t attachedBefore = ZentuThreadGetAttachedCount();
-    int32_t answer = 0;
-    bool wasAttached = true;
-    bool attachedAfter = false;
-    std::thread native(
-        [&]
-        {
-            wasAttached = ZentuThreadCurrent() != nullptr;
-            answer = accumulate(10);
-            attachedAfter = ZentuThreadCurrent() != nullptr;
-        });
-    native.join();
-    EXPECT_FALSE(wasAttached);
-    EXPECT_EQ(answer, 1013);
-    EXPECT_TRUE(attachedAfter);
-    EXPECT_EQ(ZentuThreadGetAttachedCount(), attachedBefore + 1);
+    int32_t total = 1003;
+    for (int round = 0; round < 3; ++round)
+    {
+        int32_t answer = 0;
+        int32_t again = 0;
+        bool wasAttached = true;
+        bool attachedAfter = false;
+        int32_t attachedDuring = 0;
+        std::thread native(
+            [&]
+            {
+                wasAttached = ZentuThreadCurrent() != nullptr;
+                answer = accumulate(10);
+                attachedAfter = ZentuThreadCurrent() != nullptr;
+                attachedDuring = ZentuThreadGetAttachedCount();
+                // Allocates on the managed side again, after the attach.
+                ManagedObject* box = ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_NativeIntCallback));
+                again = box != nullptr ? accumulate(1) : -1;
+            });
+        native.join();
+        total += 11;
+        EXPECT_FALSE(wasAttached) << round;
+        EXPECT_EQ(answer, total - 1) << round;
+        EXPECT_EQ(again, total) << round;
+        EXPECT_TRUE(attachedAfter) << round;
+        EXPECT_EQ(attachedDuring, attachedBefore + 1) << round;
+        EXPECT_EQ(ZentuThreadGetAttachedCount(), attachedBefore) << "detached when it exited; round " << round;
+    }
 }
 
 // A managed exception does not unwind into the native caller: the caller gets 0 and the exception goes to
 // the domain's unhandled-exception handlers; the next call works as before.
 TEST_F(NativeCallbackTest, AnExceptionStaysOnTheManagedSide)
 {
+    g_UnhandledCount = 0;
     ZentuDomain* domain = ZentuDomainGet();
     ASSERT_NE(domain->domain, nullptr);
     auto* handler = reinterpret_cast<System_UnhandledExceptionEventHandler_t*>(

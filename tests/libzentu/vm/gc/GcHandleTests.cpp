@@ -1,4 +1,5 @@
-// GC handle numbering, table growth and the search hint, on tables that start empty (own process).
+// GC handle numbering, table growth and the search hint, on tables that start empty: each test runs in a
+// process of its own, as the tables never shrink.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/Object.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -22,9 +24,10 @@ ManagedObject* NewPlain()
 
 } // namespace
 
-// Runs first: every table is still empty.
 TEST(GcHandle, FirstHandleOfEachKindIsSlotZero)
 {
+    if (!InFreshProcess())
+        return;
     ManagedObject* object = NewPlain();
     uint32_t weak = ZentuGcHandleGetTargetHandle(object, 0, kGcHandleWeak);
     uint32_t tracking = ZentuGcHandleGetTargetHandle(object, 0, kGcHandleWeakTrackResurrection);
@@ -46,6 +49,8 @@ TEST(GcHandle, FirstHandleOfEachKindIsSlotZero)
 
 TEST(GcHandle, GrowthAndTheHintAfterIt)
 {
+    if (!InFreshProcess())
+        return;
     for (int32_t kind : {kGcHandleNormal, kGcHandleWeak})
     {
         ManagedObject* object = NewPlain();

@@ -17,6 +17,7 @@
 #include "tests/libzentu/fixtures/CollectorProbes.h"
 #include "tests/libzentu/fixtures/FixtureProbes.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -273,6 +274,9 @@ TEST_F(GcTest, StopTheWorldSuspendsRegisteredThreads)
 
 TEST_F(GcTest, FinalizersRunOnTheFinalizerThreadAndSurviveExceptions)
 {
+    // The finalizer thread starts once per process.
+    if (!InFreshProcess())
+        return;
     ASSERT_TRUE(ZentuThreadInitialize());
     ZentuThreadAttach(nullptr);
     int32_t attachedBefore = ZentuThreadGetAttachedCount();

@@ -11,6 +11,7 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Profiler.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -77,6 +78,11 @@ protected:
     {
         zentu::test::StartFixtureRuntime();
         ZentuGcStart();
+        // Installed profilers stay for the process: a repeated run of the suite finds them in place.
+        static bool installed = false;
+        if (installed)
+            return;
+        installed = true;
         ASSERT_TRUE(ZentuProfilerInstall(&kEmptyProfiler));
         ASSERT_TRUE(ZentuProfilerInstall(&kAllocationProfiler));
         ASSERT_TRUE(ZentuProfilerInstall(&kCollectionProfiler));
@@ -140,6 +146,9 @@ TEST_F(ProfilerTest, HeapGrowthIsReportedWithTheNewSize)
 
 TEST_F(ProfilerTest, AMaskWithoutBitsHearsNothingAndTheListHasABound)
 {
+    // Fills the process's profiler list, which has no removal.
+    if (!InFreshProcess())
+        return;
     ZentuObjectNew(ZentuTypeFromIndex(kType_Fixture_Plain));
     ZentuGcCollect();
     EXPECT_EQ(gNothing.calls.load(), 0);

@@ -16,6 +16,7 @@
 #include "libzentu/vm/ThreadPool.h"
 #include "tests/libzentu/vm/StartedRuntime.h"
 #include "tests/support/BoundedWait.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -67,6 +68,9 @@ int CountThreadsNamed(const std::string& prefix)
 
 TEST(RuntimeShutdownTest, StopsTheTimerPoolAndFinalizerThreadsAndStartsNoneAfterwards)
 {
+    // The shut-down is final for the process.
+    if (!InFreshProcess())
+        return;
     zentu::test::StartRuntimeOnFixture();
     // A periodic timer keeps the scheduler and a worker busy until the shut-down.
     auto* timer =

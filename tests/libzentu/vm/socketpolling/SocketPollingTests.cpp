@@ -25,6 +25,7 @@
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/ThreadPool.h"
 #include "tests/libzentu/vm/StartedRuntime.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 using namespace zentu::gen;
@@ -172,6 +173,9 @@ bool PollingThreadRuns()
 // waiting for a thread that never started.
 TEST_F(SocketPollingTest, AThreadWithoutItsPipeLetsCallsRunUnpolled)
 {
+    // The thread starts and stops once per process.
+    if (!InFreshProcess())
+        return;
     if (PollingThreadRuns())
         GTEST_SKIP() << "the thread must start in this test: run it in a process of its own";
     g_ReceiveRan.Reset();
@@ -192,9 +196,11 @@ TEST_F(SocketPollingTest, AThreadWithoutItsPipeLetsCallsRunUnpolled)
     ZentuGcFreeFixed(state);
 }
 
-// Ordered last: the thread does not come back once stopped.
+// In a process of its own: the thread does not come back once stopped.
 TEST_F(SocketPollingTest, TheNamedThreadStartsWithTheFirstCallAndStopsOnRequest)
 {
+    if (!InFreshProcess())
+        return;
     g_SendRan.Reset();
     ZentuSocketAsyncResult* state = nullptr;
     ZentuAsyncResult* result = Queue(4, g_SendDone, SendDone, &state, 0x7FFFFFF1u);

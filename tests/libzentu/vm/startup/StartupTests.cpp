@@ -17,15 +17,18 @@
 #include "libzentu/vm/Runtime.h"
 #include "libzentu/vm/RuntimeSettings.h"
 #include "libzentu/vm/Thread.h"
+#include "tests/support/FreshProcess.h"
 
 using namespace zentu::vm;
 
 namespace
 {
 
-// Runs before start-up: the directory queries with and without settings.
+// Before start-up (in a process of its own): the directory queries with and without settings.
 TEST(RuntimeStartup, DirectoriesBeforeStartUp)
 {
+    if (!InFreshProcess())
+        return;
     std::string exeFolder = zentu::utils::ZentuPathGetDirectoryName(zentu::os::ZentuOsExecutablePath());
     ASSERT_FALSE(exeFolder.empty());
     EXPECT_EQ(ZentuGetDataDir(), zentu::utils::ZentuPathCombine(exeFolder, "Data"));

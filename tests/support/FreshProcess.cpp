@@ -1,0 +1,172 @@
+// The current test run again alone, in a new process of the test program (see FreshProcess.h).
+#include "tests/support/FreshProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// Names the test the new process runs; its presence marks that process.
+constexpr const char kMarker[] = "VORNA_FRESH_PROCESS_TEST";
+
+std::string CurrentTestName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// The environment as it is, with the marker set and no GoogleTest settings that would change the run
+// (an output file of the outer run would be overwritten).
+std::vector<std::string> ChildEnvironment(const std::string& test)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        if (!StartsWith(*entry, "GTEST_") && !StartsWith(*entry, kMarker))
+            entries.emplace_back(*entry);
+    entries.push_back(std::string(kMarker) + "=" + test);
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+} // namespace
+
+bool InFreshProcess(double timeoutSeconds)
+{
+    const std::string test = CurrentTestName();
+    if (test.empty())
+    {
+        ADD_FAILURE() << "InFreshProcess called outside a test";
+        return false;
+    }
+    if (const char* marked = std::getenv(kMarker); marked != nullptr && test == marked)
+        return true;
+
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
+    if (length <= 0)
+    {
+        ADD_FAILURE() << "cannot find the test program: " << std::strerror(errno);
+        return false;
+    }
+    program[length] = '\0';
+
+    std::vector<std::string> arguments = {program, "--gtest_filter=" + test, "--gtest_repeat=1",
+                                          "--gtest_shuffle=0",  "--gtest_color=no", "--gtest_brief=0",
+                                          "--gtest_also_run_disabled_tests=0"};
+    std::vector<std::string> environment = ChildEnvironment(test);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+    {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0)
+    {
+        close(output[0]);
+        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+        return false;
+    }
+
+    // Read until the child closes its output or the time is up.
+    std::string text;
+    bool timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+        {
+            timedOut = true;
+            break;
+        }
+        pollfd readable{output[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left < 1000 ? left : 1000));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            break;
+        if (ready == 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(output[0], buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(output[0]);
+    // The child may hold on after closing its output (threads stopping at exit): wait for it, bounded too.
+    int status = 0;
+    bool reaped = false;
+    while (!timedOut && !reaped)
+    {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            reaped = true;
+        else if (done < 0 && errno != EINTR)
+        {
+            ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+            return false;
+        }
+        else if (std::chrono::steady_clock::now() > deadline)
+            timedOut = true;
+        else
+            usleep(1000);
+    }
+    if (timedOut)
+    {
+        kill(child, SIGKILL);
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+    }
+
+    if (timedOut)
+        ADD_FAILURE() << test << " did not finish within " << timeoutSeconds << " s in its own process:\n" << text;
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        ADD_FAILURE() << test << " failed in its own process ("
+                      << (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                              : "exit code " + std::to_string(WEXITSTATUS(status)))
+                      << "):\n"
+                      << text;
+    else if (text.find("[  PASSED  ] 1 test.") == std::string::npos)
+        ADD_FAILURE() << test << " did not run to a pass in its own process:\n" << text;
+    return false;
+}

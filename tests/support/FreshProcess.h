@@ -1,0 +1,12 @@
+// Runs the current test alone in a new process of the same test program, for tests of state a process
+// builds once (class constructors, empty handle tables, the runtime's shut-down): repeated or shuffled in
+// one process, such a test would otherwise see what earlier tests left.
+#pragma once
+
+// In the process started for the current test: true, and the test goes on with its body. Otherwise the
+// test program is started again with a filter for this test alone and the same environment; the call
+// waits for it (bounded), fails the test unless that run passed the test (not skipped), and returns
+// false, so the test returns at once:
+//     if (!InFreshProcess())
+//         return;
+bool InFreshProcess(double timeoutSeconds = 90.0);
