@@ -26,6 +26,8 @@
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/ShaderAssets/CGProgram.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -120,6 +122,8 @@ void RegisterAllClasses()
     RegisterClass_MonoManager();
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
+    RegisterClass_Shader();
+    RegisterClass_ScriptMapper();
     RegisterPhysics2DClasses();
     RegisterClass_Material();
     RegisterClass_Renderer();

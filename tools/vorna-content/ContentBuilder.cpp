@@ -18,6 +18,7 @@
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
@@ -311,6 +312,7 @@ private:
         case Font::kClassID:
             return SetFontValue(static_cast<Font&>(object), key, value);
         case TextAsset::kClassID:
+        case Shader::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
         case ResourceManager::kClassID:
             return SetResourceValue(static_cast<ResourceManager&>(object), key, value);

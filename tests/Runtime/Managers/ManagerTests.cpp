@@ -114,6 +114,7 @@ TEST_F(ManagerTest, LoadCreatesMissingTagManagerFromCodeAndSucceeds)
     EXPECT_EQ(PlayerLoadGlobalManagers("mainData"), "");
     EXPECT_EQ(capture.Text(),
               "Loading manager failed, creating from code 78\nLoading manager failed, creating from code 11\n"
+              "Loading manager failed, creating from code 94\n"
               "Loading manager failed, creating from code 116\n"
               "Loading manager failed, creating from code 98\n"
               "Loading manager failed, creating from code 55\n"
@@ -135,7 +136,7 @@ TEST_F(ManagerTest, CheckManagerTableListsEveryProblem)
     CreateTestObject<TestTimeManager>();
     const std::string text = CheckManagerTable();
     EXPECT_EQ(text,
-              " Missing TagManager Missing AudioManager Missing MonoManager Too many instances of TimeManager Missing "
+              " Missing TagManager Missing AudioManager Missing ScriptMapper Missing MonoManager Too many instances of TimeManager Missing "
               "DelayedCallManager Missing PhysicsManager"
               " Missing ResourceManager Missing NavMeshLayers Missing Physics2DSettings");
     EXPECT_FALSE(IsManagerLoaded(kTimeManager));
