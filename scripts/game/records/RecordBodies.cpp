@@ -39,6 +39,7 @@ ManagedString* EscapeAttribute(ManagedString* value)
     return zentu::vm::ZentuStringNewUtf16(out.data(), static_cast<int32_t>(out.size()));
 }
 
+// managed-reference-scan: allowed (the list's array is a temporary on the caller's stack)
 ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedString*>> fields)
 {
     ManagedString* text = Text("");

@@ -37,6 +37,7 @@ ManagedString* EscapeAttribute(ManagedString* value);
 
 // `<Row name1="value1" name2="value2" ... />`: one row of named attributes; an absent value writes an empty
 // attribute value.
+// managed-reference-scan: allowed (the list's array is a temporary on the caller's stack)
 ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedString*>> fields);
 
 } // namespace game::records

@@ -42,9 +42,11 @@ protected:
     }
     static zentu::vm::ManagedString* Build(const std::vector<std::string>& values)
     {
-        std::vector<zentu::vm::ManagedString*> v;
-        for (const std::string& value : values)
-            v.push_back(value == "<absent>" ? nullptr : S(value.c_str()));
+        // On the stack, where the collector sees the strings while the later ones are made.
+        zentu::vm::ManagedString* v[34] = {};
+        EXPECT_EQ(values.size(), 34u);
+        for (size_t k = 0; k < values.size() && k < 34; ++k)
+            v[k] = values[k] == "<absent>" ? nullptr : S(values[k].c_str());
         return Call_Game_RecordTextBuilder_BuildRecordText_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(
             v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15], v[16],
             v[17], v[18], v[19], v[20], v[21], v[22], v[23], v[24], v[25], v[26], v[27], v[28], v[29], v[30], v[31],
