@@ -226,455 +226,86 @@ void Game_LegacyTableRecord_ctor(Game_LegacyTableRecord_t* self, const ZentuMeth
     self->Column33 = zero;
 }
 
+namespace
+{
+// The columns a wide record's constructor takes, in order: 34 of the current record base, 33 of the legacy one.
+template <class Record, size_t N>
+void SetColumns(Record* self, ManagedString* const (&columns)[N])
+{
+    static_assert(N == 33 || N == 34);
+    ManagedString** fields[34] = {
+        &self->Column1,  &self->Column2,  &self->Column3,  &self->Column4,  &self->Column5,  &self->Column6,
+        &self->Column7,  &self->Column8,  &self->Column9,  &self->Column10, &self->Column11, &self->Column12,
+        &self->Column13, &self->Column14, &self->Column15, &self->Column16, &self->Column17, &self->Column18,
+        &self->Column19, &self->Column20, &self->Column21, &self->Column22, &self->Column23, &self->Column24,
+        &self->Column25, &self->Column26, &self->Column27, &self->Column28, &self->Column29, &self->Column30,
+        &self->Column31, &self->Column32, &self->Column33, nullptr};
+    if constexpr (N == 34)
+        fields[33] = &self->Column34;
+    for (size_t k = 0; k < N; ++k)
+        *fields[k] = columns[k];
+}
+} // namespace
+
 void Game_TableRecord1_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord1_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_TableRecord2_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord2_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_TableRecord3_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord3_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_TableRecord11_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord11_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_TableRecord12_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord12_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_TableRecord13_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_TableRecord13_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, ManagedString* c34_, const ZentuMethod*)
 {
     Call_Game_TableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
-    self->Column34 = c34_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_, c34_});
 }
 void Game_LegacyTableRecord1_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord1_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_LegacyTableRecord2_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord2_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_LegacyTableRecord3_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord3_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_LegacyTableRecord11_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord11_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_LegacyTableRecord12_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord12_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_LegacyTableRecord13_ctor_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String_String(Game_LegacyTableRecord13_t* self, ManagedString* c1_, ManagedString* c2_, ManagedString* c3_, ManagedString* c4_, ManagedString* c5_, ManagedString* c6_, ManagedString* c7_, ManagedString* c8_, ManagedString* c9_, ManagedString* c10_, ManagedString* c11_, ManagedString* c12_, ManagedString* c13_, ManagedString* c14_, ManagedString* c15_, ManagedString* c16_, ManagedString* c17_, ManagedString* c18_, ManagedString* c19_, ManagedString* c20_, ManagedString* c21_, ManagedString* c22_, ManagedString* c23_, ManagedString* c24_, ManagedString* c25_, ManagedString* c26_, ManagedString* c27_, ManagedString* c28_, ManagedString* c29_, ManagedString* c30_, ManagedString* c31_, ManagedString* c32_, ManagedString* c33_, const ZentuMethod*)
 {
     Call_Game_LegacyTableRecord_ctor(self);
-    self->Column1 = c1_;
-    self->Column2 = c2_;
-    self->Column3 = c3_;
-    self->Column4 = c4_;
-    self->Column5 = c5_;
-    self->Column6 = c6_;
-    self->Column7 = c7_;
-    self->Column8 = c8_;
-    self->Column9 = c9_;
-    self->Column10 = c10_;
-    self->Column11 = c11_;
-    self->Column12 = c12_;
-    self->Column13 = c13_;
-    self->Column14 = c14_;
-    self->Column15 = c15_;
-    self->Column16 = c16_;
-    self->Column17 = c17_;
-    self->Column18 = c18_;
-    self->Column19 = c19_;
-    self->Column20 = c20_;
-    self->Column21 = c21_;
-    self->Column22 = c22_;
-    self->Column23 = c23_;
-    self->Column24 = c24_;
-    self->Column25 = c25_;
-    self->Column26 = c26_;
-    self->Column27 = c27_;
-    self->Column28 = c28_;
-    self->Column29 = c29_;
-    self->Column30 = c30_;
-    self->Column31 = c31_;
-    self->Column32 = c32_;
-    self->Column33 = c33_;
+    SetColumns(self, {c1_, c2_, c3_, c4_, c5_, c6_, c7_, c8_, c9_, c10_, c11_, c12_, c13_, c14_, c15_, c16_, c17_, c18_, c19_, c20_, c21_, c22_, c23_, c24_, c25_, c26_, c27_, c28_, c29_, c30_, c31_, c32_, c33_});
 }
 void Game_TableRecord4_ctor_String_String_String_String_String_String(Game_TableRecord4_t* self, ManagedString* slotClass_,
     ManagedString* column2_, ManagedString* column3_, ManagedString* ownedSerial_, ManagedString* column5_, ManagedString* column6_,
