@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "tests/support/GlesDrawTarget.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -34,7 +35,6 @@ namespace
 {
 using Rgba = std::array<int, 4>;
 constexpr int kSize = 16;
-const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 const char* const kTintProgram = "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n"
                                  "#ifdef VERTEX\n"
@@ -59,26 +59,9 @@ protected:
         if (m_Context == nullptr)
             GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
         ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        glGenFramebuffers(1, &m_Framebuffer);
-        glGenRenderbuffers(2, m_Renderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, kSize, kSize);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
-
-        m_Device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
+        ASSERT_TRUE(m_Target.CreateTarget(kSize));
+        m_Device = m_Target.StartDevice(kSize);
         ASSERT_NE(m_Device, nullptr);
-        SetGfxDevice(m_Device);
-        SetRealGfxDevice(m_Device);
-        m_Device->SetViewport(0, 0, kSize, kSize);
-        m_Device->SetViewMatrix(kIdentity);
-        m_Device->SetProjectionMatrix(kIdentity);
-        m_Device->SetWorldMatrix(kIdentity);
-        m_Device->BeginFrame();
     }
 
     void TearDown() override
@@ -88,12 +71,7 @@ protected:
         m_Shader.reset();
         if (m_Sheet != nullptr)
             m_Sheet->Release();
-        SetRealGfxDevice(nullptr);
-        SetGfxDevice(nullptr);
-        DeleteGLESObject(static_cast<GfxDevice*>(m_Device));
-        GetBufferManagerGLES30().ReleaseAllDataBuffers();
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(2, m_Renderbuffers);
+        m_Target.Destroy();
         GlesContext::SetCurrent(nullptr);
         gGraphicsCaps = m_SavedCaps;
     }
@@ -176,8 +154,7 @@ protected:
 
     GraphicsCaps m_SavedCaps;
     std::unique_ptr<GlesContext> m_Context;
-    GLuint m_Framebuffer = 0;
-    GLuint m_Renderbuffers[2] = {0, 0};
+    GlesDrawTarget m_Target;
     GfxDeviceGLES20* m_Device = nullptr;
     std::unique_ptr<RuntimeShader> m_Shader;
     PropertySheet* m_Sheet = nullptr;

@@ -1,0 +1,66 @@
+// An off-screen RGBA8 colour and 16-bit depth target on the current OpenGL ES context, with the ES 2.0 device
+// drawing into it, for the tests that draw through the device and read the pixels back.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "Runtime/GLES/BufferManagerGLES30.h"
+#include "Runtime/GLES/GLESObjects.h"
+#include "Runtime/GLES/GfxDeviceGLES20.h"
+
+class GlesDrawTarget
+{
+public:
+    // Makes the target and binds it; false when the framebuffer is incomplete.
+    bool CreateTarget(int size)
+    {
+        glGenFramebuffers(1, &m_Framebuffer);
+        glGenRenderbuffers(2, m_Renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, size, size);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, size, size);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    // Makes the ES 2.0 device the current and the real device, over the whole target with identity matrices,
+    // its frame begun; null when the device cannot be made.
+    GfxDeviceGLES20* StartDevice(int size)
+    {
+        static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        m_Device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
+        if (m_Device == nullptr)
+            return nullptr;
+        SetGfxDevice(m_Device);
+        SetRealGfxDevice(m_Device);
+        m_Device->SetViewport(0, 0, size, size);
+        m_Device->SetViewMatrix(kIdentity);
+        m_Device->SetProjectionMatrix(kIdentity);
+        m_Device->SetWorldMatrix(kIdentity);
+        m_Device->BeginFrame();
+        return m_Device;
+    }
+
+    // Deletes the device (after the objects that use it are gone), its buffers and the target.
+    void Destroy()
+    {
+        SetRealGfxDevice(nullptr);
+        SetGfxDevice(nullptr);
+        if (m_Device != nullptr)
+            DeleteGLESObject(static_cast<GfxDevice*>(m_Device));
+        m_Device = nullptr;
+        GetBufferManagerGLES30().ReleaseAllDataBuffers();
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        glDeleteRenderbuffers(2, m_Renderbuffers);
+        m_Framebuffer = 0;
+        m_Renderbuffers[0] = m_Renderbuffers[1] = 0;
+    }
+
+private:
+    GfxDeviceGLES20* m_Device = nullptr;
+    GLuint m_Framebuffer = 0;
+    GLuint m_Renderbuffers[2] = {0, 0};
+};
