@@ -32,15 +32,20 @@ std::string CurrentTestName()
 
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-// The environment as it is, with the marker set and no GoogleTest settings that would change the run
-// (an output file of the outer run would be overwritten).
-std::vector<std::string> ChildEnvironment(const std::string& test)
+// The environment as it is, without GoogleTest settings that would change the run (an output file of the
+// outer run would be overwritten) and without the variables `extra` sets, then `extra` itself.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra)
 {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry)
-        if (!StartsWith(*entry, "GTEST_") && !StartsWith(*entry, kMarker))
+    {
+        bool replaced = StartsWith(*entry, "GTEST_");
+        for (const std::string& setting : extra)
+            replaced = replaced || std::strncmp(*entry, setting.c_str(), setting.find('=') + 1) == 0;
+        if (!replaced)
             entries.emplace_back(*entry);
-    entries.push_back(std::string(kMarker) + "=" + test);
+    }
+    entries.insert(entries.end(), extra.begin(), extra.end());
     return entries;
 }
 
@@ -64,7 +69,13 @@ bool InFreshProcess(double timeoutSeconds)
     }
     if (const char* marked = std::getenv(kMarker); marked != nullptr && test == marked)
         return true;
+    RunTestInChildProcess(test, {std::string(kMarker) + "=" + test}, timeoutSeconds);
+    return false;
+}
 
+bool RunTestInChildProcess(const std::string& test, const std::vector<std::string>& environmentSettings,
+                           double timeoutSeconds)
+{
     char program[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", program, sizeof(program) - 1);
     if (length <= 0)
@@ -77,7 +88,7 @@ bool InFreshProcess(double timeoutSeconds)
     std::vector<std::string> arguments = {program, "--gtest_filter=" + test, "--gtest_repeat=1",
                                           "--gtest_shuffle=0",  "--gtest_color=no", "--gtest_brief=0",
                                           "--gtest_also_run_disabled_tests=0"};
-    std::vector<std::string> environment = ChildEnvironment(test);
+    std::vector<std::string> environment = ChildEnvironment(environmentSettings);
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
 
@@ -168,5 +179,7 @@ bool InFreshProcess(double timeoutSeconds)
                       << text;
     else if (text.find("[  PASSED  ] 1 test.") == std::string::npos)
         ADD_FAILURE() << test << " did not run to a pass in its own process:\n" << text;
+    else
+        return true;
     return false;
 }

@@ -3,6 +3,9 @@
 // one process, such a test would otherwise see what earlier tests left.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // In the process started for the current test: true, and the test goes on with its body. Otherwise the
 // test program is started again with a filter for this test alone and the same environment; the call
 // waits for it (bounded), fails the test unless that run passed the test (not skipped), and returns
@@ -10,3 +13,10 @@
 //     if (!InFreshProcess())
 //         return;
 bool InFreshProcess(double timeoutSeconds = 90.0);
+
+// Starts the test program again to run `test` (a "Suite.Name") alone, with the environment as it is less
+// GoogleTest's settings, each "NAME=value" of `environmentSettings` replacing or adding its variable; waits for it
+// (bounded) and returns true when that run passed the test (not skipped). Otherwise the calling test fails with
+// the child's output and the call returns false.
+bool RunTestInChildProcess(const std::string& test, const std::vector<std::string>& environmentSettings,
+                           double timeoutSeconds = 90.0);

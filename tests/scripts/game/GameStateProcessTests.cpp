@@ -1,10 +1,6 @@
 // The save across a restart of the player's process: this test program, started again as a child on one home
 // folder, makes the game state of a fresh player, saves values and the preferences and exits; a second child
 // reads them back, and a third, after the parent edited a checksum record in the saved file, falls back.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,8 +11,8 @@
 #include <vector>
 
 #include "GameStartFixture.h"
+#include "tests/support/FreshProcess.h"
 
-extern char** environ;
 
 namespace
 {
@@ -64,29 +60,11 @@ TEST_F(GameStateChildTest, GameStateChildProcess)
 std::map<std::string, std::string> RunChild(const std::string& mode, const std::filesystem::path& home)
 {
     const std::filesystem::path report = home / ("report-" + mode + ".txt");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (strncmp(*e, "VORNA_HOME=", 11) != 0 && strncmp(*e, "GTEST_", 6) != 0)
-            env.emplace_back(*e);
-    env.push_back(std::string(kModeVariable) + "=" + mode);
-    env.push_back(std::string(kReportVariable) + "=" + report.string());
-    env.push_back("VORNA_HOME=" + home.string());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=GameStateChildTest.GameStateChildProcess";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << mode;
+    // The home folder and the mode for the child; its report comes back in the file.
+    EXPECT_TRUE(RunTestInChildProcess("GameStateChildTest.GameStateChildProcess",
+                                      {std::string(kModeVariable) + "=" + mode, std::string(kReportVariable) + "=" + report.string(),
+                                       "VORNA_HOME=" + home.string()}))
+        << mode;
     std::map<std::string, std::string> values;
     std::ifstream in(report);
     for (std::string line; std::getline(in, line);)

@@ -3,10 +3,6 @@
 // upgrades), reports every saved key, does the step's work and saves the preferences. The parent checks each
 // report: a new game, progress saved and reloaded, the full reset, a save of the earlier layout upgraded once,
 // and the second-mode restart.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,9 +12,9 @@
 #include <vector>
 
 #include "GameStartFixture.h"
+#include "tests/support/FreshProcess.h"
 #include "scripts/game/state/GameStateKeys.h"
 
-extern char** environ;
 
 namespace
 {
@@ -183,29 +179,11 @@ TEST_F(SaveLifeCycleChildTest, SaveLifeCycleChildProcess)
 Report RunStep(const std::string& step, const std::filesystem::path& home)
 {
     const std::filesystem::path report = home / ("report-" + step + ".txt");
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (strncmp(*e, "VORNA_HOME=", 11) != 0 && strncmp(*e, "GTEST_", 6) != 0)
-            env.emplace_back(*e);
-    env.push_back(std::string(kStepVariable) + "=" + step);
-    env.push_back(std::string(kReportVariable) + "=" + report.string());
-    env.push_back("VORNA_HOME=" + home.string());
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    std::string filter = "--gtest_filter=SaveLifeCycleChildTest.SaveLifeCycleChildProcess";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    EXPECT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << step;
+    // The home folder and the step for the child; its report comes back in the file.
+    EXPECT_TRUE(RunTestInChildProcess("SaveLifeCycleChildTest.SaveLifeCycleChildProcess",
+                                      {std::string(kStepVariable) + "=" + step, std::string(kReportVariable) + "=" + report.string(),
+                                       "VORNA_HOME=" + home.string()}))
+        << step;
     Report values;
     std::ifstream in(report);
     for (std::string line; std::getline(in, line);)
