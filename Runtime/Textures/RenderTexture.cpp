@@ -11,6 +11,8 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/SheetTextures.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 namespace
@@ -444,6 +446,26 @@ void RenderTexture::ReleaseAll()
 int32_t RenderTexture::CountAll() { return int32_t(AllRenderTextures().size()); }
 
 RenderTexture* GetActiveRenderTexture() { return Targets().textures[0]; }
+
+void RenderTexture::SetGlobalProperty(int32_t name)
+{
+    if (Velquin::g_GlobalProperties == nullptr)
+        return;
+    Velquin::TexEnv& env = SetSheetTexture(*Velquin::g_GlobalProperties, name, this);
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    env.m_MatrixName = -1;
+    std::copy(kIdentity, kIdentity + 16, env.m_Matrix);
+    env.m_IdentityMatrix = true;
+    env.m_Scale[0] = env.m_Scale[1] = 1.0f;
+    env.m_Offset[0] = env.m_Offset[1] = 0.0f;
+    // The "_ST" companion follows the reset scale and offset.
+    if (float* scaleOffset = Velquin::g_GlobalProperties->GetOrCreateTexEnv(name).scaleOffset)
+    {
+        scaleOffset[0] = env.m_TexelScale[0];
+        scaleOffset[1] = env.m_TexelScale[1];
+        scaleOffset[2] = scaleOffset[3] = 0.0f;
+    }
+}
 
 void RenderTexture::UpdateTexelSize()
 {

@@ -82,6 +82,9 @@ public:
                                   RenderTexture* const* rts, int32_t mipLevel, int32_t face, uint32_t flags);
     // Unbinds and releases every render texture (device resources are being made again).
     static void ReleaseAll();
+    // This render texture becomes the global shader texture `name` (a shader property name id), with its
+    // environment's transform reset: no matrix property, identity matrix, scale (1, 1), offset (0, 0).
+    void SetGlobalProperty(int32_t name);
     // Every render texture awoken and not yet destroyed.
     static int32_t CountAll();
 

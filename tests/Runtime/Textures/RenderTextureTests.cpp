@@ -1,12 +1,14 @@
 // RenderTexture on a recording device: the checks of Create in their order, size halving, the depth buffer a
 // depth render texture gets, memory accounting, the frozen description, the active target bookkeeping and
-// release, and the stored form.
+// release, the global texture property, and the stored form.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -223,4 +225,45 @@ TEST_F(RenderTextureTest, TheStoredFormReadsBackAndLoadedValuesAreClamped)
     EXPECT_EQ(clamped.GetAntiAliasing(), 16);
     clamped.AwakeAfterLoad(0);
     EXPECT_EQ(clamped.GetAntiAliasing(), 8);
+}
+
+// A global texture property that held another texture with a scale, offset and matrix property becomes the
+// render texture with the transform reset and its companions refreshed.
+TEST_F(RenderTextureTest, SetGlobalPropertyBindsTheGlobalTextureWithItsTransformReset)
+{
+    ASSERT_NE(Velquin::g_GlobalProperties, nullptr);
+    TestRenderTexture& rt = Make(128, 64);
+    rt.AwakeAfterLoad(0);
+    const int32_t name = InternShaderPropertyName("_RenderTextureGlobalTest");
+    Velquin::PropertySheet& globals = *Velquin::g_GlobalProperties;
+    globals.SetTextureScale(name, 2.0f, 3.0f);
+    globals.SetTextureOffset(name, 0.5f, 0.25f);
+    Velquin::TexEnv* env = globals.GetTexEnv(name);
+    ASSERT_NE(env, nullptr);
+    env->m_MatrixName = 77;
+    env->m_IdentityMatrix = false;
+    env->m_Matrix[0] = 5.0f;
+
+    rt.SetGlobalProperty(name);
+    env = globals.GetTexEnv(name);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->m_TextureID, rt.GetTextureID());
+    EXPECT_EQ(env->m_Dimension, 2);
+    EXPECT_EQ(env->m_MatrixName, -1);
+    EXPECT_TRUE(env->m_IdentityMatrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(env->m_Matrix[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    EXPECT_EQ(env->m_Scale[0], 1.0f);
+    EXPECT_EQ(env->m_Scale[1], 1.0f);
+    EXPECT_EQ(env->m_Offset[0], 0.0f);
+    EXPECT_EQ(env->m_Offset[1], 0.0f);
+    const Velquin::PropertySheet::TexEnvEntry* entry = globals.GetTexEnvEntry(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::vector<float>(entry->scaleOffset, entry->scaleOffset + 4), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_FLOAT_EQ(entry->texelSize[0], 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[1], 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[2], 128.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[3], 64.0f);
+    EXPECT_EQ(rt.GetTexEnvUserCount(), 1u) << "the environment is a user of the render texture";
+    globals.SetTextureWithSize(name, TextureID(), 0, 0, 1, 1, 1, 1); // leaves no pointer to the render texture
 }
