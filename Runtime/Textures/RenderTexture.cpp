@@ -3,6 +3,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -401,15 +402,41 @@ void RenderTexture::ResolveAntiAliasing()
 
 void RenderTexture::DiscardContents()
 {
-    if (!IsCreated() || !IsGfxDevice())
+    if (IsCreated())
+        DiscardRenderTargetContents(this, true, true);
+}
+
+void DiscardRenderTargetContents(RenderTexture* rt, bool color, bool depth)
+{
+    if (!IsGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
-    if (m_ColorSurface.IsValid())
-        device.DiscardContents(m_ColorSurface);
-    if (m_ResolveSurface.IsValid())
-        device.DiscardContents(m_ResolveSurface);
-    if (m_DepthSurface.IsValid())
-        device.DiscardContents(m_DepthSurface);
+    RenderSurfaceHandle colorSurface = rt != nullptr ? rt->GetColorSurface() : device.GetBackBufferColorSurface();
+    RenderSurfaceHandle resolveSurface = rt != nullptr ? rt->GetResolveSurface() : RenderSurfaceHandle();
+    RenderSurfaceHandle depthSurface = rt != nullptr ? rt->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (color && colorSurface.IsValid())
+        device.DiscardContents(colorSurface);
+    if (color && resolveSurface.IsValid())
+        device.DiscardContents(resolveSurface);
+    if (depth && depthSurface.IsValid())
+        device.DiscardContents(depthSurface);
+}
+
+void RenderTexture::ApplySRGBWrite(RenderTexture* rt)
+{
+    if (!IsGfxDevice())
+        return;
+    GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == 1 && (rt == nullptr || rt->GetSRGBReadWrite()));
+}
+
+void SetVerticalFlip(Texture& texture, bool upright)
+{
+    if (Targets().neverFlipped)
+        return;
+    const float height = std::fabs(texture.GetTexelSizeY());
+    if (height == 0.0f)
+        return;
+    texture.SetTexelSize(texture.GetTexelSizeX(), upright ? height : -height);
 }
 
 void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height)
