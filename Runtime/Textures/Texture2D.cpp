@@ -466,8 +466,6 @@ void Texture2D::AwakeAfterLoad(int awakeMode)
         return;
     if ((awakeMode & 2) != 0 && m_Uploaded)
         return;
-    if (m_Data.empty())
-        return;
     UploadTexture(false);
 }
 

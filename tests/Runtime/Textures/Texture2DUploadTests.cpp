@@ -288,7 +288,14 @@ TEST_F(Texture2DUploadTest, ResizeRefusesUnreadableTexturesAndCompressedFormats)
 TEST_F(Texture2DUploadTest, AwakeAfterLoadUploadsByMode)
 {
     TestTexture2D empty;
-    empty.AwakeAfterLoad(0);
+    {
+        LogCapture log;
+        empty.AwakeAfterLoad(0);
+        empty.AwakeAfterLoad(4);
+        EXPECT_EQ(log.Lines().size(), 0u) << "made in code and not filled yet: nothing";
+        empty.AwakeAfterLoad(1);
+        EXPECT_EQ(log.Count("No Texture memory available to upload"), 1) << "loaded without data";
+    }
     EXPECT_EQ(m_Device.CountCalls("UploadTexture2D"), 0);
     TestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));
