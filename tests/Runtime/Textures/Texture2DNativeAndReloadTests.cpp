@@ -20,6 +20,7 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/FreshProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/Runtime/Textures/RecordingDeviceTest.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ struct TestTexture2D : Texture2D
     TestTexture2D() : Texture2D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
 };
 
-// Names of the recorded calls in order, from the first whose name is `from`.
+// Names of the recorded calls in order.
 std::vector<std::string> CallNames(const RecordingGfxDevice& device)
 {
     std::vector<std::string> names;
@@ -45,26 +46,7 @@ size_t IndexOf(const std::vector<std::string>& names, const std::string& name)
     return names.size();
 }
 
-class Texture2DNativeTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_SavedCaps = gGraphicsCaps;
-        gGraphicsCaps.npot = 2;
-        m_Device.SetKeepCalls(true);
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        gGraphicsCaps = m_SavedCaps;
-    }
-    GraphicsCaps m_SavedCaps;
-    RecordingGfxDevice m_Device;
-};
+using Texture2DNativeTest = RecordingDeviceTest;
 } // namespace
 
 TEST_F(Texture2DNativeTest, ANativeTextureIsRegisteredForTheIdAndKeepsNoData)

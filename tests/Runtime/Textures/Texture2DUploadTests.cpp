@@ -17,6 +17,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/Runtime/Textures/RecordingDeviceTest.h"
 
 namespace
 {
@@ -40,34 +41,10 @@ std::vector<std::string> UploadArguments(const RecordedCall& call)
 
 std::vector<const RecordedCall*> Uploads(const RecordingGfxDevice& device)
 {
-    std::vector<const RecordedCall*> calls;
-    for (const RecordedCall& call : device.GetCalls())
-        if (call.name == "UploadTexture2D")
-            calls.push_back(&call);
-    return calls;
+    return CallsNamed(device, "UploadTexture2D");
 }
 
-class Texture2DUploadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_SavedCaps = gGraphicsCaps;
-        gGraphicsCaps.npot = 2;
-        m_Device.SetKeepCalls(true);
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        Texture::SetGlobalTextureQuality(0, false);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        gGraphicsCaps = m_SavedCaps;
-    }
-    GraphicsCaps m_SavedCaps;
-    RecordingGfxDevice m_Device;
-};
+using Texture2DUploadTest = RecordingDeviceTest;
 } // namespace
 
 TEST_F(Texture2DUploadTest, InitTextureChecksSizesAndFormatsAndLaysOutTheChain)

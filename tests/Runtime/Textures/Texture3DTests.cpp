@@ -13,6 +13,7 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/Runtime/Textures/RecordingDeviceTest.h"
 
 namespace
 {
@@ -54,34 +55,14 @@ struct Bytes
     }
 };
 
-std::vector<const RecordedCall*> Calls(const RecordingGfxDevice& device, const std::string& name)
-{
-    std::vector<const RecordedCall*> calls;
-    for (const RecordedCall& call : device.GetCalls())
-        if (call.name == name)
-            calls.push_back(&call);
-    return calls;
-}
-
-class Texture3DTest : public ::testing::Test
+class Texture3DTest : public RecordingDeviceTest
 {
 protected:
     void SetUp() override
     {
-        m_SavedCaps = gGraphicsCaps;
+        RecordingDeviceTest::SetUp();
         gGraphicsCaps.has3DTexture = true;
-        m_Device.SetKeepCalls(true);
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
     }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        gGraphicsCaps = m_SavedCaps;
-    }
-    GraphicsCaps m_SavedCaps;
-    RecordingGfxDevice m_Device;
 };
 
 // Bytes of a volume chain, level by level, each side halved down to 1 (a side of 0 counts as 1).
@@ -177,13 +158,13 @@ TEST_F(Texture3DTest, UploadsGoToTheDeviceOnlyWhereItHasVolumeTextures)
     texture.Apply(false);
     texture.UploadToGfxDevice();
     EXPECT_FALSE(texture.IsUploaded());
-    EXPECT_TRUE(Calls(m_Device, "UploadTexture3D").empty());
+    EXPECT_TRUE(CallsNamed(m_Device, "UploadTexture3D").empty());
 
     gGraphicsCaps.has3DTexture = true;
     texture.Apply(false);        // first upload creates
     texture.Apply(false);        // then updates
     texture.UploadToGfxDevice(); // always creates
-    const auto uploads = Calls(m_Device, "UploadTexture3D");
+    const auto uploads = CallsNamed(m_Device, "UploadTexture3D");
     ASSERT_EQ(uploads.size(), 3u);
     const std::string id = "tex:" + std::to_string(texture.GetTextureID().m_ID);
     // id, bytes (64 + 8 + 2 + 1), width, height, depth, format, levels, flag.
@@ -192,13 +173,13 @@ TEST_F(Texture3DTest, UploadsGoToTheDeviceOnlyWhereItHasVolumeTextures)
     EXPECT_EQ(uploads[2]->arguments, id + ", 75, 4, 2, 8, 1, 4, 1");
     EXPECT_TRUE(texture.IsUploaded());
     EXPECT_EQ(FindTextureByID(texture.GetTextureID()), &texture);
-    EXPECT_FALSE(Calls(m_Device, "SetTextureParams").empty()) << "the settings follow the upload";
+    EXPECT_FALSE(CallsNamed(m_Device, "SetTextureParams").empty()) << "the settings follow the upload";
 
     texture.UnloadFromGfxDevice(false); // whatever the force argument
     EXPECT_FALSE(texture.IsUploaded());
-    ASSERT_EQ(Calls(m_Device, "DeleteTexture").size(), 1u);
+    ASSERT_EQ(CallsNamed(m_Device, "DeleteTexture").size(), 1u);
     texture.UnloadFromGfxDevice(true);
-    EXPECT_EQ(Calls(m_Device, "DeleteTexture").size(), 1u) << "nothing left to delete";
+    EXPECT_EQ(CallsNamed(m_Device, "DeleteTexture").size(), 1u) << "nothing left to delete";
 }
 
 TEST_F(Texture3DTest, AwakeAfterLoadUploadsUnlessOnlyCreatedInCodeWithoutData)
@@ -206,7 +187,7 @@ TEST_F(Texture3DTest, AwakeAfterLoadUploadsUnlessOnlyCreatedInCodeWithoutData)
     TestTexture3D empty;
     empty.AwakeAfterLoad(4);
     empty.AwakeAfterLoad(0);
-    EXPECT_TRUE(Calls(m_Device, "UploadTexture3D").empty());
+    EXPECT_TRUE(CallsNamed(m_Device, "UploadTexture3D").empty());
     TestTexture3D texture;
     ASSERT_TRUE(texture.InitTexture(2, 2, 2, kTexFormatRGBA32, false));
     texture.AwakeAfterLoad(4);
@@ -347,6 +328,6 @@ TEST_F(Texture3DTest, ASparseTextureIsItsStoredDescriptionWithNoDeviceTexture)
         sparse.UnloadFromGfxDevice(true);
         EXPECT_FALSE(sparse.IsCreated());
     }
-    EXPECT_TRUE(Calls(m_Device, "DeleteTexture").empty()) << "no device texture was ever made";
-    EXPECT_TRUE(Calls(m_Device, "UploadTexture2D").empty());
+    EXPECT_TRUE(CallsNamed(m_Device, "DeleteTexture").empty()) << "no device texture was ever made";
+    EXPECT_TRUE(CallsNamed(m_Device, "UploadTexture2D").empty());
 }
