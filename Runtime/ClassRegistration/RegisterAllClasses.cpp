@@ -52,6 +52,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -106,6 +107,8 @@ void RegisterAllClasses()
     RegisterClass_Texture2D();
     RegisterClass_RenderTexture();
     RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
+    RegisterClass_SparseTexture();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();

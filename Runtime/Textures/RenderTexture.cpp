@@ -3,6 +3,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -11,6 +12,8 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Textures/SheetTextures.h"
 #include "Runtime/Textures/TextureFormat.h"
 
 namespace
@@ -399,15 +402,41 @@ void RenderTexture::ResolveAntiAliasing()
 
 void RenderTexture::DiscardContents()
 {
-    if (!IsCreated() || !IsGfxDevice())
+    if (IsCreated())
+        DiscardRenderTargetContents(this, true, true);
+}
+
+void DiscardRenderTargetContents(RenderTexture* rt, bool color, bool depth)
+{
+    if (!IsGfxDevice())
         return;
     GfxDevice& device = GetGfxDevice();
-    if (m_ColorSurface.IsValid())
-        device.DiscardContents(m_ColorSurface);
-    if (m_ResolveSurface.IsValid())
-        device.DiscardContents(m_ResolveSurface);
-    if (m_DepthSurface.IsValid())
-        device.DiscardContents(m_DepthSurface);
+    RenderSurfaceHandle colorSurface = rt != nullptr ? rt->GetColorSurface() : device.GetBackBufferColorSurface();
+    RenderSurfaceHandle resolveSurface = rt != nullptr ? rt->GetResolveSurface() : RenderSurfaceHandle();
+    RenderSurfaceHandle depthSurface = rt != nullptr ? rt->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (color && colorSurface.IsValid())
+        device.DiscardContents(colorSurface);
+    if (color && resolveSurface.IsValid())
+        device.DiscardContents(resolveSurface);
+    if (depth && depthSurface.IsValid())
+        device.DiscardContents(depthSurface);
+}
+
+void RenderTexture::ApplySRGBWrite(RenderTexture* rt)
+{
+    if (!IsGfxDevice())
+        return;
+    GetGfxDevice().SetSRGBWrite(GetActiveColorSpace() == 1 && (rt == nullptr || rt->GetSRGBReadWrite()));
+}
+
+void SetVerticalFlip(Texture& texture, bool upright)
+{
+    if (Targets().neverFlipped)
+        return;
+    const float height = std::fabs(texture.GetTexelSizeY());
+    if (height == 0.0f)
+        return;
+    texture.SetTexelSize(texture.GetTexelSizeX(), upright ? height : -height);
 }
 
 void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height)
@@ -444,6 +473,26 @@ void RenderTexture::ReleaseAll()
 int32_t RenderTexture::CountAll() { return int32_t(AllRenderTextures().size()); }
 
 RenderTexture* GetActiveRenderTexture() { return Targets().textures[0]; }
+
+void RenderTexture::SetGlobalProperty(int32_t name)
+{
+    if (Velquin::g_GlobalProperties == nullptr)
+        return;
+    Velquin::TexEnv& env = SetSheetTexture(*Velquin::g_GlobalProperties, name, this);
+    static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    env.m_MatrixName = -1;
+    std::copy(kIdentity, kIdentity + 16, env.m_Matrix);
+    env.m_IdentityMatrix = true;
+    env.m_Scale[0] = env.m_Scale[1] = 1.0f;
+    env.m_Offset[0] = env.m_Offset[1] = 0.0f;
+    // The "_ST" companion follows the reset scale and offset.
+    if (float* scaleOffset = Velquin::g_GlobalProperties->GetOrCreateTexEnv(name).scaleOffset)
+    {
+        scaleOffset[0] = env.m_TexelScale[0];
+        scaleOffset[1] = env.m_TexelScale[1];
+        scaleOffset[2] = scaleOffset[3] = 0.0f;
+    }
+}
 
 void RenderTexture::UpdateTexelSize()
 {

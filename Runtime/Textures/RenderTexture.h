@@ -27,6 +27,13 @@ enum RenderTextureFormat : int32_t
 // outside the table) and of the depth format (0, 2 or 4).
 int32_t GetRenderTextureColorBytesPerPixel(int32_t colorFormat);
 int32_t GetRenderTextureDepthBytesPerPixel(int32_t depthFormat);
+// Marks the colour (and resolve) and/or depth contents of rt's surfaces, or of the back buffer's for null,
+// as not needed for the next load.
+class RenderTexture;
+void DiscardRenderTargetContents(RenderTexture* rt, bool color, bool depth);
+// Nothing when render targets are never flipped; else the texel height is made positive when upright and
+// negative when not (0 is left alone). False after a grab, true for camera targets.
+void SetVerticalFlip(Texture& texture, bool upright);
 // Bytes a render texture of this description takes on the device (one sample), in 32-bit arithmetic.
 int32_t GetRenderTextureMemorySize(int32_t width, int32_t height, int32_t volumeDepth, int32_t colorFormat,
                                    int32_t depthFormat, int32_t dimension, bool mipMap);
@@ -72,6 +79,9 @@ public:
     void GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height);
     // Resolves a multi-sampled colour surface into its resolve surface, where there is one.
     void ResolveAntiAliasing();
+    // sRGB writing on the device: on in linear rendering for the back buffer (null) and for sRGB render
+    // textures, else off.
+    static void ApplySRGBWrite(RenderTexture* rt);
 
     // rt created on demand; null when render textures are unavailable, rt is null or cannot be created.
     static RenderTexture* EnsureCreated(RenderTexture* rt);
@@ -82,6 +92,9 @@ public:
                                   RenderTexture* const* rts, int32_t mipLevel, int32_t face, uint32_t flags);
     // Unbinds and releases every render texture (device resources are being made again).
     static void ReleaseAll();
+    // This render texture becomes the global shader texture `name` (a shader property name id), with its
+    // environment's transform reset: no matrix property, identity matrix, scale (1, 1), offset (0, 0).
+    void SetGlobalProperty(int32_t name);
     // Every render texture awoken and not yet destroyed.
     static int32_t CountAll();
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Textures/MipMap.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
@@ -100,7 +101,7 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
         ErrorString("TextureFormat is invalid!", GetInstanceID());
         return false;
     }
-    if (nativeTexture != 0 || imageCount < 0)
+    if (imageCount < 0)
         return false;
     const bool mipMap = (flags & kMipMapFlag) != 0;
     const uint64_t imageSize =
@@ -109,10 +110,21 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     const uint64_t padding = IsCompressedTextureFormat(format) ? 0 : GetBytesPerPixel(format);
     if (imageSize > UINT32_MAX || total > UINT32_MAX || total + padding > UINT32_MAX)
         return false;
-    std::vector<uint8_t> data(static_cast<size_t>(total + padding), 0xCD);
+    // A texture over a native device texture keeps no data of its own.
+    std::vector<uint8_t> data;
+    if (nativeTexture == 0)
+        data.assign(static_cast<size_t>(total + padding), 0xCD);
     // With the keep flag the device textures stay; the texture no longer refers to the old buffer either way.
+    // The old device textures go before a native texture is registered, so that deleting them cannot drop
+    // the new registration.
     if ((flags & kKeepPreviousDataFlag) == 0)
         DestroyDeviceTextures();
+    if (nativeTexture != 0 && IsGfxDevice() && m_TexID.m_ID != 0)
+    {
+        GfxDevice& device = GetGfxDevice();
+        device.UpdateExternalTextureFromNative(
+            m_TexID, device.CreateExternalTextureFromNative(nativeTexture, format, width, height));
+    }
     m_Data.swap(data);
     m_TextureDimension = 2;
     m_Width = width;
@@ -434,10 +446,18 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_MadeNonReadable || (m_KeepDeviceCopy && m_Uploaded))
         return;
-    // A texture whose data went at its first upload cannot be read again without its file: it stays off the
-    // device until it is loaded again.
-    if (!m_Data.empty())
+    if (!m_Data.empty() || m_IsReadable)
+    {
         UploadTexture(true);
+        return;
+    }
+    // The data of a non-readable texture went at its first upload: it is read again from its file (which
+    // uploads it), with the sampling settings it has now.
+    const GLTextureSettings settings = m_TextureSettings;
+    if (PersistentManager* persistent = GetPersistentManager())
+        persistent->ReloadFromDisk(this);
+    m_TextureSettings = settings;
+    ApplySettings();
 }
 
 void Texture2D::AwakeAfterLoad(int awakeMode)
@@ -445,8 +465,6 @@ void Texture2D::AwakeAfterLoad(int awakeMode)
     if ((awakeMode & ~4) == 0 && m_Data.empty())
         return;
     if ((awakeMode & 2) != 0 && m_Uploaded)
-        return;
-    if (m_Data.empty())
         return;
     UploadTexture(false);
 }

@@ -57,14 +57,16 @@ public:
     // Deletes the device textures, unless the texture was made non-readable (by Apply or LoadImage) or keeps
     // its device copy, and force is false.
     void UnloadFromGfxDevice(bool force) override;
-    // Nothing for a texture made non-readable; else the data goes up again.
+    // Nothing for a texture made non-readable; else the data goes up again, or, when the data went at the
+    // first upload, the texture is read again from its file with its current sampling settings kept.
     void UploadToGfxDevice() override;
 
     static void RegisterClass();
 
     // Allocates imageCount images (with their chains when flags has kMipMapFlag), every byte 0xCD. False with
     // "Texture has out of range width / height" above 10000 or below 0, "TextureFormat is invalid!" for an
-    // unknown format, and without a message when the size overflows 32 bits. Native textures are not taken.
+    // unknown format, and without a message when the size overflows 32 bits. With a native texture the
+    // device's object for it is registered for the texture id and the texture keeps no data.
     virtual bool InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags, int32_t imageCount,
                              intptr_t nativeTexture);
     bool Recreate(int32_t width, int32_t height, TextureFormat format, bool mipMaps, int32_t imageCount,

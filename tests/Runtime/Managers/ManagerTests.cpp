@@ -79,7 +79,7 @@ TEST_F(ManagerTest, BuiltInClassesAreRegistered)
     // Abstract classes are not produced.
     EXPECT_EQ(CreateObjectOfClass(GameManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
     EXPECT_EQ(CreateObjectOfClass(130, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault), nullptr);
-    EXPECT_EQ(GetClassName(171), "");
+    EXPECT_EQ(GetClassName(4000), "") << "no class has this id";
 }
 
 TEST_F(ManagerTest, PreloadFillsItsFiveSlots)

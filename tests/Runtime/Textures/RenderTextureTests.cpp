@@ -1,12 +1,18 @@
 // RenderTexture on a recording device: the checks of Create in their order, size halving, the depth buffer a
 // depth render texture gets, memory accounting, the frozen description, the active target bookkeeping and
-// release, and the stored form.
+// release, the global texture property, and the stored form.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
@@ -223,4 +229,154 @@ TEST_F(RenderTextureTest, TheStoredFormReadsBackAndLoadedValuesAreClamped)
     EXPECT_EQ(clamped.GetAntiAliasing(), 16);
     clamped.AwakeAfterLoad(0);
     EXPECT_EQ(clamped.GetAntiAliasing(), 8);
+}
+
+// A global texture property that held another texture with a scale, offset and matrix property becomes the
+// render texture with the transform reset and its companions refreshed.
+TEST_F(RenderTextureTest, SetGlobalPropertyBindsTheGlobalTextureWithItsTransformReset)
+{
+    ASSERT_NE(Velquin::g_GlobalProperties, nullptr);
+    TestRenderTexture& rt = Make(128, 64);
+    rt.AwakeAfterLoad(0);
+    const int32_t name = InternShaderPropertyName("_RenderTextureGlobalTest");
+    Velquin::PropertySheet& globals = *Velquin::g_GlobalProperties;
+    globals.SetTextureScale(name, 2.0f, 3.0f);
+    globals.SetTextureOffset(name, 0.5f, 0.25f);
+    Velquin::TexEnv* env = globals.GetTexEnv(name);
+    ASSERT_NE(env, nullptr);
+    env->m_MatrixName = 77;
+    env->m_IdentityMatrix = false;
+    env->m_Matrix[0] = 5.0f;
+
+    rt.SetGlobalProperty(name);
+    env = globals.GetTexEnv(name);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->m_TextureID, rt.GetTextureID());
+    EXPECT_EQ(env->m_Dimension, 2);
+    EXPECT_EQ(env->m_MatrixName, -1);
+    EXPECT_TRUE(env->m_IdentityMatrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(env->m_Matrix[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
+    EXPECT_EQ(env->m_Scale[0], 1.0f);
+    EXPECT_EQ(env->m_Scale[1], 1.0f);
+    EXPECT_EQ(env->m_Offset[0], 0.0f);
+    EXPECT_EQ(env->m_Offset[1], 0.0f);
+    const Velquin::PropertySheet::TexEnvEntry* entry = globals.GetTexEnvEntry(name);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::vector<float>(entry->scaleOffset, entry->scaleOffset + 4), (std::vector<float>{1, 1, 0, 0}));
+    EXPECT_FLOAT_EQ(entry->texelSize[0], 1.0f / 128.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[1], 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[2], 128.0f);
+    EXPECT_FLOAT_EQ(entry->texelSize[3], 64.0f);
+    EXPECT_EQ(rt.GetTexEnvUserCount(), 1u) << "the environment is a user of the render texture";
+    globals.SetTextureWithSize(name, TextureID(), 0, 0, 1, 1, 1, 1); // leaves no pointer to the render texture
+}
+
+TEST_F(RenderTextureTest, DiscardsReachTheChosenSurfacesOfARenderTextureOrTheBackBuffer)
+{
+    m_Device.SetKeepCalls(true);
+    TestRenderTexture& rt = Make(64, 64);
+    rt.AwakeAfterLoad(0);
+    rt.DiscardContents();
+    EXPECT_EQ(m_Device.CountCalls("DiscardContents"), 0) << "nothing while not created";
+    ASSERT_TRUE(rt.Create());
+    ASSERT_TRUE(rt.GetColorSurface().IsValid());
+    ASSERT_TRUE(rt.GetDepthSurface().IsValid());
+    struct Case
+    {
+        bool color, depth;
+        int discards;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}, Case{false, false, 0}})
+    {
+        m_Device.ClearCalls();
+        DiscardRenderTargetContents(&rt, c.color, c.depth);
+        EXPECT_EQ(m_Device.CountCalls("DiscardContents"), c.discards) << c.color << c.depth;
+    }
+    m_Device.ClearCalls();
+    rt.DiscardContents();
+    EXPECT_EQ(m_Device.CountCalls("DiscardContents"), 2);
+    // The back buffer's surfaces, here another render texture's: colour only, then depth only.
+    TestRenderTexture& other = Make(32, 32);
+    other.AwakeAfterLoad(0);
+    ASSERT_TRUE(other.Create());
+    const RenderSurfaceHandle savedColor = m_Device.GetBackBufferColorSurface();
+    const RenderSurfaceHandle savedDepth = m_Device.GetBackBufferDepthSurface();
+    m_Device.SetBackBufferColorSurface(other.GetColorSurface());
+    m_Device.SetBackBufferDepthSurface(other.GetDepthSurface());
+    const auto discarded = [&](bool color, bool depth)
+    {
+        m_Device.ClearCalls();
+        DiscardRenderTargetContents(nullptr, color, depth);
+        std::vector<std::string> arguments;
+        for (const RecordedCall& call : m_Device.GetCalls())
+            if (call.name == "DiscardContents")
+                arguments.push_back(call.arguments);
+        return arguments;
+    };
+    const auto text = [](RenderSurfaceHandle handle)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%p", static_cast<const void*>(handle.object));
+        return std::string(buffer);
+    };
+    EXPECT_EQ(discarded(true, false), std::vector<std::string>{text(other.GetColorSurface())});
+    EXPECT_EQ(discarded(false, true), std::vector<std::string>{text(other.GetDepthSurface())});
+    m_Device.SetBackBufferColorSurface(savedColor);
+    m_Device.SetBackBufferDepthSurface(savedDepth);
+}
+
+TEST_F(RenderTextureTest, SRGBWritingFollowsLinearRenderingAndTheTargetsFlag)
+{
+    static int s_ColorSpace = 0;
+    static const PlayerSettingsColorSpaceService kService{[](int& colorSpace)
+                                                          {
+                                                              colorSpace = s_ColorSpace;
+                                                              return true;
+                                                          }};
+    InstallPlayerSettingsColorSpaceService(&kService);
+    m_Device.SetKeepCalls(true);
+    s_ColorSpace = 1;
+    TestRenderTexture& srgb = Make(16, 16);
+    srgb.SetSRGBReadWrite(true);
+    ASSERT_TRUE(srgb.GetSRGBReadWrite());
+    TestRenderTexture& plain = Make(16, 16);
+    struct Case
+    {
+        int colorSpace;
+        RenderTexture* target;
+        const char* recorded;
+    };
+    const Case cases[] = {
+        {0, nullptr, "false"}, {1, nullptr, "true"}, {1, &srgb, "true"}, {1, &plain, "false"}, {0, &srgb, "false"}};
+    for (const Case& c : cases)
+    {
+        s_ColorSpace = c.colorSpace;
+        m_Device.ClearCalls();
+        RenderTexture::ApplySRGBWrite(c.target);
+        ASSERT_EQ(m_Device.GetCalls().size(), 1u);
+        EXPECT_EQ(m_Device.GetCalls()[0].name, "SetSRGBWrite");
+        EXPECT_EQ(m_Device.GetCalls()[0].arguments, c.recorded) << c.colorSpace;
+    }
+    InstallPlayerSettingsColorSpaceService(nullptr);
+}
+
+TEST_F(RenderTextureTest, VerticalFlipSignsTheTexelHeightUnlessTargetsAreNeverFlipped)
+{
+    TestRenderTexture& rt = Make(128, 64);
+    rt.AwakeAfterLoad(0);
+    SetVerticalFlip(rt, false);
+    EXPECT_FLOAT_EQ(rt.GetTexelSizeY(), -1.0f / 64.0f);
+    SetVerticalFlip(rt, false);
+    EXPECT_FLOAT_EQ(rt.GetTexelSizeY(), -1.0f / 64.0f) << "already flipped";
+    SetVerticalFlip(rt, true);
+    EXPECT_FLOAT_EQ(rt.GetTexelSizeY(), 1.0f / 64.0f);
+    EXPECT_FLOAT_EQ(rt.GetTexelSizeX(), 1.0f / 128.0f);
+    SetRenderTargetsNeverFlipped(true);
+    SetVerticalFlip(rt, false);
+    EXPECT_FLOAT_EQ(rt.GetTexelSizeY(), 1.0f / 64.0f);
+    SetRenderTargetsNeverFlipped(false);
+    rt.SetTexelSize(0.5f, 0.0f);
+    SetVerticalFlip(rt, false);
+    EXPECT_EQ(rt.GetTexelSizeY(), 0.0f);
 }

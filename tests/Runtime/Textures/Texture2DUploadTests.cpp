@@ -17,6 +17,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/Runtime/Textures/RecordingDeviceTest.h"
 
 namespace
 {
@@ -40,34 +41,10 @@ std::vector<std::string> UploadArguments(const RecordedCall& call)
 
 std::vector<const RecordedCall*> Uploads(const RecordingGfxDevice& device)
 {
-    std::vector<const RecordedCall*> calls;
-    for (const RecordedCall& call : device.GetCalls())
-        if (call.name == "UploadTexture2D")
-            calls.push_back(&call);
-    return calls;
+    return CallsNamed(device, "UploadTexture2D");
 }
 
-class Texture2DUploadTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_SavedCaps = gGraphicsCaps;
-        gGraphicsCaps.npot = 2;
-        m_Device.SetKeepCalls(true);
-        SetGfxDevice(&m_Device);
-        SetRealGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        Texture::SetGlobalTextureQuality(0, false);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        gGraphicsCaps = m_SavedCaps;
-    }
-    GraphicsCaps m_SavedCaps;
-    RecordingGfxDevice m_Device;
-};
+using Texture2DUploadTest = RecordingDeviceTest;
 } // namespace
 
 TEST_F(Texture2DUploadTest, InitTextureChecksSizesAndFormatsAndLaysOutTheChain)
@@ -288,7 +265,14 @@ TEST_F(Texture2DUploadTest, ResizeRefusesUnreadableTexturesAndCompressedFormats)
 TEST_F(Texture2DUploadTest, AwakeAfterLoadUploadsByMode)
 {
     TestTexture2D empty;
-    empty.AwakeAfterLoad(0);
+    {
+        LogCapture log;
+        empty.AwakeAfterLoad(0);
+        empty.AwakeAfterLoad(4);
+        EXPECT_EQ(log.Lines().size(), 0u) << "made in code and not filled yet: nothing";
+        empty.AwakeAfterLoad(1);
+        EXPECT_EQ(log.Count("No Texture memory available to upload"), 1) << "loaded without data";
+    }
     EXPECT_EQ(m_Device.CountCalls("UploadTexture2D"), 0);
     TestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(2, 2, kTexFormatRGBA32, 0, 1, 0));

@@ -1,12 +1,14 @@
 // Textures on the OpenGL ES device (2.0 and 3.0 contexts, llvmpipe where there is no GPU): a Texture2D
 // uploaded through its own upload and sampled by a textured quad, with the level and filter each quad size
 // must show by a table; a decoded PNG drawn the right way up; a render texture drawn into and then onto the
-// screen. Every pixel of the 16 x 16 target is read back and compared with an image the test works out.
+// screen; a volume refused by the ES 2.0 device, and on a 3.0 context uploaded and sampled slice by slice.
+// Every pixel of the 16 x 16 target is read back and compared with an image the test works out.
 #include <gtest/gtest.h>
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 
 #include <array>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,10 +22,13 @@
 #include "Runtime/GLES/FixedFunctionGLES.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 #include "Runtime/Textures/ImageCodecs.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -39,6 +44,120 @@ struct DrawRenderTexture : RenderTexture
 {
     DrawRenderTexture() : RenderTexture(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
 };
+
+struct DrawTexture3D : Texture3D
+{
+    DrawTexture3D() : Texture3D(VORNA_MEMLABEL(BaseObject), kCreateObjectFromNonMainThread) {}
+};
+
+// The ES 2.0 device with volumes sent through the 3.0 upload path and their sampling set on the 3D target.
+class VolumeDeviceGLES : public GfxDeviceGLES20
+{
+public:
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override
+    {
+        UploadTexture3DGLES30(texture, data, dataSize, width, height, depth, TextureFormat(format), mipCount,
+                              uploadFlags);
+    }
+    void SetTextureParams(TextureID texture, int32_t dimension, int32_t filterMode, int32_t wrapMode,
+                          int32_t anisoLevel, bool hasMipMaps, int32_t colorSpace) override
+    {
+        if (dimension != 3)
+        {
+            GfxDeviceGLES20::SetTextureParams(texture, dimension, filterMode, wrapMode, anisoLevel, hasMipMaps,
+                                              colorSpace);
+            return;
+        }
+        glBindTexture(GL_TEXTURE_3D, EnsureGLESTextureName(texture));
+        const GLint wrap = wrapMode == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        for (GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+            glTexParameteri(GL_TEXTURE_3D, axis, wrap);
+        const GLint filter = filterMode == 0 ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
+        glBindTexture(GL_TEXTURE_3D, 0);
+    }
+};
+
+// Draws the slice at depth coordinate r of a volume over the whole bound target with a GLSL ES 3.00 program.
+void DrawVolumeSlice(GLuint framebuffer, GLuint texture, float r)
+{
+    static const char* kVertex =
+        "#version 300 es\n"
+        "in vec2 position;\n"
+        "out vec2 uv;\n"
+        "void main() { uv = position * 0.5 + 0.5; gl_Position = vec4(position, 0.0, 1.0); }\n";
+    static const char* kFragment = "#version 300 es\n"
+                                   "precision mediump float;\n"
+                                   "precision lowp sampler3D;\n"
+                                   "uniform sampler3D volume;\n"
+                                   "uniform float depth;\n"
+                                   "in vec2 uv;\n"
+                                   "out vec4 color;\n"
+                                   "void main() { color = texture(volume, vec3(uv, depth)); }\n";
+    const GLuint program = glCreateProgram();
+    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, kVertex}, {GL_FRAGMENT_SHADER, kFragment}})
+    {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        EXPECT_EQ(compiled, GL_TRUE);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glBindAttribLocation(program, 0, "position");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+    static const float kQuad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, kSize, kSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_3D, texture);
+    glUniform1i(glGetUniformLocation(program, "volume"), 0);
+    glUniform1f(glGetUniformLocation(program, "depth"), r);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kQuad);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableVertexAttribArray(0);
+    glBindTexture(GL_TEXTURE_3D, 0);
+    glUseProgram(0);
+    glDeleteProgram(program);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A 4 x 4 x 4 RGBA32 volume whose texel (x, y, z) is (60x, 60y, 60z, 255).
+std::unique_ptr<DrawTexture3D> MakeGradientVolume()
+{
+    auto volume = std::make_unique<DrawTexture3D>();
+    EXPECT_TRUE(volume->InitTexture(4, 4, 4, kTexFormatRGBA32, false));
+    uint8_t* data = volume->GetImageData();
+    for (int z = 0; z < 4; ++z)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                uint8_t* texel = data + ((z * 4 + y) * 4 + x) * 4;
+                texel[0] = uint8_t(60 * x);
+                texel[1] = uint8_t(60 * y);
+                texel[2] = uint8_t(60 * z);
+                texel[3] = 255;
+            }
+    return volume;
+}
 
 class TextureDrawGLESTest : public ::testing::TestWithParam<int>
 {
@@ -319,6 +438,72 @@ TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
     rt.Release();
     EXPECT_FALSE(rt.IsCreated());
     EXPECT_EQ(GetRenderTextureBytes(), bytesBefore);
+}
+
+// The ES 2.0 device has no volume textures: its capabilities say so and a Texture3D stays off the device;
+// told otherwise, the device itself refuses with its message.
+TEST_P(TextureDrawGLESTest, TheES2DeviceHasNoVolumeTexturesAndRefusesThem)
+{
+    EXPECT_FALSE(gGraphicsCaps.has3DTexture);
+    std::unique_ptr<DrawTexture3D> volume = MakeGradientVolume();
+    LogCapture log;
+    volume->Apply(false);
+    volume->UploadToGfxDevice();
+    EXPECT_FALSE(volume->IsUploaded());
+    EXPECT_EQ(GetGLESTextureName(volume->GetTextureID()), 0u) << "no GL texture was made";
+    EXPECT_EQ(log.Count("3D textures are not supported by OpenGLES!"), 0);
+    gGraphicsCaps.has3DTexture = true;
+    volume->Apply(false);
+    EXPECT_EQ(log.Count("3D textures are not supported by OpenGLES!"), 1);
+}
+
+// On a 3.0 context a device that sends volumes through the 3.0 upload path (as the 3.0 device will) gets the
+// Texture3D's data and point filter, and a GLSL ES 3.00 draw of each slice shows texel (x / 4, y / 4, z) at
+// pixel (x, y).
+TEST_P(TextureDrawGLESTest, AVolumeUploadedThroughTheES3PathIsSampledSliceBySlice)
+{
+    if (GetParam() != 3)
+        GTEST_SKIP() << "volume textures need an OpenGL ES 3.0 context";
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    ASSERT_NE(version, nullptr);
+    ASSERT_NE(std::strstr(version, "OpenGL ES 3"), nullptr) << version;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    gGraphicsCaps.has3DTexture = true; // what the 3.0 context offers
+    VolumeDeviceGLES* device = VORNA_NEW(VolumeDeviceGLES, VORNA_MEMLABEL(GfxDevice));
+    SetGfxDevice(device);
+    SetRealGfxDevice(device);
+    {
+        std::unique_ptr<DrawTexture3D> volume = MakeGradientVolume();
+        volume->GetSettings().m_FilterMode = kTexFilterNearest;
+        volume->GetSettings().m_WrapMode = kTexWrapClamp;
+        volume->Apply(false);
+        ASSERT_TRUE(volume->IsUploaded());
+        const GLuint name = GetGLESTextureName(volume->GetTextureID());
+        ASSERT_NE(name, 0u);
+        for (int z = 0; z < 4; ++z)
+        {
+            DrawVolumeSlice(GLuint(framebuffer), name, (z + 0.5f) / 4.0f);
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            int mismatches = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                {
+                    const uint8_t want[4] = {uint8_t(60 * (x / 4)), uint8_t(60 * (y / 4)), uint8_t(60 * z), 255};
+                    const uint8_t* got = &pixels[size_t((y * kSize + x) * 4)];
+                    if (std::memcmp(got, want, 4) != 0 && mismatches++ < 4)
+                        ADD_FAILURE() << "slice " << z << " pixel (" << x << ", " << y << "): got " << int(got[0])
+                                      << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3]);
+                }
+            EXPECT_EQ(mismatches, 0) << "slice " << z;
+        }
+        volume->UnloadFromGfxDevice(false);
+        EXPECT_EQ(GetGLESTextureName(volume->GetTextureID()), 0u) << "the GL texture is deleted";
+    }
+    SetGfxDevice(m_Device);
+    SetRealGfxDevice(m_Device);
+    DeleteGLESObject(static_cast<GfxDevice*>(device));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TextureDrawGLESTest, ::testing::Values(2, 3),
