@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "Runtime/Camera/ViewportUtils.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "tests/Runtime/Camera/Lights/LightTestSupport.h"
 
 namespace
@@ -100,7 +103,7 @@ TEST_F(LightCullingTest, PointLightsAreOnScreenFadingOrGone)
     const VisibleLight& off = visible.lights[1];
     EXPECT_EQ(off.light, fading);
     EXPECT_EQ(off.isOffscreen, 1);
-    EXPECT_NEAR(off.visibilityFade, 0.5f, 1e-5);
+    EXPECT_NEAR(off.visibilityFade, 0.5f, 1e-3); // the far plane comes from a float matrix
 }
 
 // Lights: A directional (not on layer 3), B directional baked and realtime, S a 60-degree spot at (0, 0, 10)
@@ -310,9 +313,71 @@ TEST_F(LightCullingTest, ForwardBlockTakesTheCameraMainLight)
     CullVisibleLights(Camera(), visible);
     object.layerMask = 1u << 5;
     buffer.clear();
-    offset = BuildForwardLightsBlock(buffer, both, 1, visible, object, false, false, false, 4, false,
+    offset = BuildForwardLightsBlock(buffer, both + 1, 1, visible, object, false, false, false, 4, false,
                                      ColorRGBAf(0, 0, 0, 1));
     block = reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
     EXPECT_EQ(block->mainLight, nullptr);
+    EXPECT_EQ(block->additiveCount, 1);
+}
+}
+
+namespace
+{
+float Vector(const char* name, int lane)
+{
+    int index = -1;
+    EXPECT_EQ(FindBuiltinShaderName(name, &index), kBuiltinNameVector) << name;
+    return GetGfxDevice().GetBuiltinParamValues().GetVector(index)[lane];
+}
+
+TEST_F(LightCullingTest, DeviceStateOfTheBasePassWithoutLights)
+{
+    UseRecordingDevice();
+    LightObjectData object;
+    object.worldAABB = object.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    VisibleLights none;
+    std::vector<uint8_t> buffer;
+    const size_t offset = BuildForwardLightsBlock(buffer, nullptr, 0, none, object, false, false, false, 2, false,
+                                                  ColorRGBAf(0.2f, 0.4f, 0.6f, 1));
+    GetGfxDevice().GetBuiltinParamValues().SetVector(kShaderVecLightColor0, 9, 9, 9, 9);
+    EnableShaderKeyword(g_ShaderKeywords, GetShaderKeywordIndex("VERTEXLIGHT_ON"));
+    SetupForwardBaseLights(*reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset));
+    EXPECT_FALSE(IsShaderKeywordEnabled(g_ShaderKeywords, GetShaderKeywordIndex("VERTEXLIGHT_ON")));
+    for (int lane = 0; lane < 4; ++lane)
+        EXPECT_EQ(GetGfxDevice().GetBuiltinParamValues().GetVector(kShaderVecLightColor0)[lane], 0.0f);
+    // The constant SH term comes back as the ambient colour; nothing else is lit.
+    EXPECT_NEAR(Vector("vorna_SHAr", 3), 0.2f, 1e-5);
+    EXPECT_NEAR(Vector("vorna_SHAg", 3), 0.4f, 1e-5);
+    EXPECT_NEAR(Vector("vorna_SHAb", 3), 0.6f, 1e-5);
+    for (int lane = 0; lane < 3; ++lane)
+        EXPECT_EQ(Vector("vorna_SHAr", lane), 0.0f);
+    EXPECT_EQ(Vector("vorna_SHC", 3), 1.0f);
+}
+
+TEST_F(LightCullingTest, VertexLightsAndScissorReachTheDevice)
+{
+    RecordingGfxDevice& device = UseRecordingDevice();
+    Light* a = Point(Vector3f(1, 0, 0), 5.0f);
+    Light* b = Point(Vector3f(2, 0, 0), 5.0f);
+    VisibleLights visible = PointLightsAtTheObject({a, b});
+    visible.lights[1].visibilityFade = 0.5f;
+    const VisibleLight* refs[] = {&visible.lights[0], &visible.lights[1]};
+    device.ClearCalls();
+    SetupVertexLights(2, refs);
+    EXPECT_EQ(device.CountCalls("SetLight"), 2);
+    EXPECT_FLOAT_EQ(b->GetCachedVertexLight().color[0], 0.5f);
+    ASSERT_NE(device.FindLastCall("DisableLights"), nullptr);
+    EXPECT_EQ(device.FindLastCall("DisableLights")->arguments, "2");
+
+    // A quarter-to-three-quarter light rectangle on a 200 x 100 viewport at (10, 20).
+    SetLightScissorRect(Rectf(0.25f, 0.25f, 0.5f, 0.5f), Rectf(10, 20, 200, 100), false, device);
+    EXPECT_EQ(device.FindLastCall("SetScissorRect")->arguments, "60, 45, 100, 50");
+    SetLightScissorRect(Rectf(0.25f, 0.25f, 0.5f, 0.5f), Rectf(10, 20, 200, 100), true, device);
+    EXPECT_EQ(device.FindLastCall("SetScissorRect")->arguments, "50, 25, 100, 50");
+    const int32_t restore[4] = {1, 2, 3, 4};
+    SetOrClearScissor(true, restore, device);
+    EXPECT_EQ(device.FindLastCall("SetScissorRect")->arguments, "1, 2, 3, 4");
+    SetOrClearScissor(false, restore, device);
+    EXPECT_FALSE(device.IsScissorEnabled());
 }
 }

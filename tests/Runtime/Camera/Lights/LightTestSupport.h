@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -84,6 +86,21 @@ protected:
             if (Object* object = FindObjectByInstanceID(*it))
                 DestroyObjectImmediate(object, true);
         m_Made.clear();
+        if (m_Device != nullptr)
+        {
+            SetRealGfxDevice(nullptr);
+            SetGfxDevice(nullptr);
+            m_Device.reset();
+        }
+    }
+
+    // A recording device for the rest of the test: textures get identifiers, device calls are kept.
+    RecordingGfxDevice& UseRecordingDevice()
+    {
+        m_Device = std::make_unique<RecordingGfxDevice>();
+        SetGfxDevice(m_Device.get());
+        SetRealGfxDevice(m_Device.get());
+        return *m_Device;
     }
 
     template <class T>
@@ -128,4 +145,5 @@ protected:
     }
 
     std::vector<int32_t> m_Made;
+    std::unique_ptr<RecordingGfxDevice> m_Device;
 };
