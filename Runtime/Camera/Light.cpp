@@ -72,6 +72,14 @@ float GammaToLinearLightChannel(float c)
 
 bool IsLinearColorSpaceForLights() { return GetActiveColorSpace() == 1; }
 
+ColorRGBAf LightColorInActiveSpace(const ColorRGBAf& color)
+{
+    if (!IsLinearColorSpaceForLights())
+        return color;
+    return ColorRGBAf(GammaToLinearLightChannel(color.r), GammaToLinearLightChannel(color.g),
+                      GammaToLinearLightChannel(color.b), color.a);
+}
+
 Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode)
 {
     m_WorldToLightMatrix.SetIdentity();
@@ -303,13 +311,7 @@ void Light::RecomputeDerivedValues()
         break;
     }
 
-    ColorRGBAf color = m_Color;
-    if (IsLinearColorSpaceForLights())
-    {
-        color.r = GammaToLinearLightChannel(color.r);
-        color.g = GammaToLinearLightChannel(color.g);
-        color.b = GammaToLinearLightChannel(color.b);
-    }
+    const ColorRGBAf color = LightColorInActiveSpace(m_Color);
     m_FinalColor = ColorRGBAf(color.r * m_Intensity, color.g * m_Intensity, color.b * m_Intensity,
                               color.a * m_Intensity);
 

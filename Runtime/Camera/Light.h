@@ -272,6 +272,8 @@ float LightAttenuation(float x);
 float GammaToLinearLightChannel(float c);
 // 1 when the active colour space is linear.
 bool IsLinearColorSpaceForLights();
+// The colour with r, g, b converted from sRGB when the active colour space is linear; alpha as it is.
+ColorRGBAf LightColorInActiveSpace(const ColorRGBAf& color);
 
 template <class TransferFunction>
 void Light::Transfer(TransferFunction& transfer)

@@ -305,17 +305,7 @@ void AddSpotOrPoint(VisibleLights& out, const LightCullingInput& input, const Li
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-ColorRGBAf LinearLightColor(const Light& light)
-{
-    ColorRGBAf c = light.GetColor();
-    if (IsLinearColorSpaceForLights())
-    {
-        c.r = GammaToLinearLightChannel(c.r);
-        c.g = GammaToLinearLightChannel(c.g);
-        c.b = GammaToLinearLightChannel(c.b);
-    }
-    return c;
-}
+ColorRGBAf LinearLightColor(const Light& light) { return LightColorInActiveSpace(light.GetColor()); }
 
 template <class Block>
 Block* AppendBlock(std::vector<uint8_t>& buffer, size_t lightCount, size_t& offset)
@@ -611,7 +601,7 @@ void SortLightsByImportance(const int32_t* indices, int count, const VisibleLigh
     out.clear();
     for (int i = 0; i < count; ++i)
         out.push_back({indices[i], LightImportance(lights.lights[indices[i]], objectCenter)});
-    std::stable_sort(out.begin(), out.end(), [](const LightImportanceEntry& a, const LightImportanceEntry& b) {
+    std::sort(out.begin(), out.end(), [](const LightImportanceEntry& a, const LightImportanceEntry& b) {
         return a.importance > b.importance;
     });
 }
@@ -638,13 +628,16 @@ size_t BuildForwardLightsBlock(std::vector<uint8_t>& buffer, const int32_t* indi
                 break;
             }
     const Vector3f center = object.worldAABB.GetCenter();
-    std::vector<LightImportanceEntry> sorted;
+    // Scratch lists kept between objects (main thread only), so that an object costs no allocation.
+    static std::vector<LightImportanceEntry> sorted;
+    static std::vector<const VisibleLight*> additive, vertex;
+    additive.clear();
+    vertex.clear();
     SortLightsByImportance(indices, usable, lights, center, sorted);
     const int n = static_cast<int>(sorted.size());
 
     float sh[27] = {};
     const VisibleLight* mainLight = nullptr;
-    std::vector<const VisibleLight*> additive, vertex;
     float lastAdditiveFade = 1.0f, lastVertexFade = 1.0f;
 
     if (vertexOnly)
@@ -763,7 +756,7 @@ size_t BuildForwardLightsBlock(std::vector<uint8_t>& buffer, const int32_t* indi
 size_t BuildVertexLitLightsBlock(std::vector<uint8_t>& buffer, const int32_t* indices, int count,
                                  const VisibleLights& lights, const LightObjectData& object)
 {
-    std::vector<LightImportanceEntry> sorted;
+    static std::vector<LightImportanceEntry> sorted; // scratch, main thread only
     SortLightsByImportance(indices, count, lights, object.worldAABB.GetCenter(), sorted);
     const int n = std::min(GetVertexLightLimit(), static_cast<int>(sorted.size()));
     size_t offset = 0;
