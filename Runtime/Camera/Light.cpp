@@ -237,41 +237,6 @@ void Light::SetCookie(Texture* cookie)
     RecomputeDerivedValues();
 }
 
-void Light::SetColor(const ColorRGBAf& color)
-{
-    m_Color = color;
-    m_CachedVertexLightValid = false;
-    RecomputeDerivedValues();
-}
-
-void Light::SetType(int type)
-{
-    m_Type = type;
-    m_CachedVertexLightValid = false;
-    RecomputeDerivedValues();
-}
-
-void Light::SetIntensity(float intensity)
-{
-    m_Intensity = intensity;
-    m_CachedVertexLightValid = false;
-    RecomputeDerivedValues();
-}
-
-void Light::SetRange(float range)
-{
-    m_Range = range;
-    m_CachedVertexLightValid = false;
-    RecomputeDerivedValues();
-}
-
-void Light::SetSpotAngle(float angle)
-{
-    m_SpotAngle = angle;
-    m_CachedVertexLightValid = false;
-    RecomputeDerivedValues();
-}
-
 void Light::SetDrawHalo(bool drawHalo)
 {
     m_DrawHalo = drawHalo;

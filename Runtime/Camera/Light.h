@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
@@ -162,15 +163,15 @@ public:
     // ---- Values scripts and the loops read and write ----
     const ColorRGBAf& GetColor() const { return m_Color; }
     // Stores the colour, marks the vertex light stale and recomputes the derived values.
-    void SetColor(const ColorRGBAf& color);
+    void SetColor(const ColorRGBAf& color) { SetAndRecompute(m_Color, color); }
     LightType GetType() const { return static_cast<LightType>(m_Type); }
-    void SetType(int type);
+    void SetType(int type) { SetAndRecompute(m_Type, static_cast<int32_t>(type)); }
     float GetIntensity() const { return m_Intensity; }
-    void SetIntensity(float intensity);
+    void SetIntensity(float intensity) { SetAndRecompute(m_Intensity, intensity); }
     float GetRange() const { return m_Range; }
-    void SetRange(float range);
+    void SetRange(float range) { SetAndRecompute(m_Range, range); }
     float GetSpotAngle() const { return m_SpotAngle; }
-    void SetSpotAngle(float angle);
+    void SetSpotAngle(float angle) { SetAndRecompute(m_SpotAngle, angle); }
     float GetCookieSize() const { return m_CookieSize; }
     void SetCookieSize(float size) { m_CookieSize = size; }
     const ShadowSettings& GetShadows() const { return m_Shadows; }
@@ -226,6 +227,14 @@ public:
     const GfxVertexLight& GetCachedVertexLight() const { return m_CachedVertexLight; }
 
 private:
+    // Stores a value the derived values depend on: the vertex light goes stale and they are recomputed.
+    template <class T>
+    void SetAndRecompute(T& field, const T& value)
+    {
+        field = value;
+        m_CachedVertexLightValid = false;
+        RecomputeDerivedValues();
+    }
     void RefreshTransformData();
     bool IsEnabledOnActiveGameObject();
     uint32_t GameObjectLayerMask();
@@ -281,18 +290,7 @@ void Light::Transfer(TransferFunction& transfer)
     Behaviour::Transfer(transfer);
     transfer.SetVersion(3);
     transfer.Transfer(m_Type, "m_Type", 0x800);
-    struct ColorField
-    {
-        ColorRGBAf& color;
-        static const char* GetTypeString() { return "ColorRGBA"; }
-        void Transfer(TransferFunction& t)
-        {
-            t.Transfer(color.r, "r");
-            t.Transfer(color.g, "g");
-            t.Transfer(color.b, "b");
-            t.Transfer(color.a, "a");
-        }
-    } color{m_Color};
+    camera_transfer::ColorField color{m_Color};
     transfer.Transfer(color, "m_Color", 0x800);
     transfer.Transfer(m_Intensity, "m_Intensity");
     transfer.Transfer(m_Range, "m_Range", 0x800);
@@ -306,16 +304,7 @@ void Light::Transfer(TransferFunction& transfer)
     light_transfer::FlareReference flare{m_Flare};
     transfer.Transfer(flare, "m_Flare");
     transfer.Transfer(m_RenderMode, "m_RenderMode");
-    struct BitField
-    {
-        uint32_t& bits;
-        static const char* GetTypeString() { return "BitField"; }
-        void Transfer(TransferFunction& t)
-        {
-            t.SetVersion(2);
-            t.Transfer(bits, "m_Bits", 0x400001);
-        }
-    } cullingMask{m_CullingMask};
+    camera_transfer::BitField cullingMask{m_CullingMask};
     transfer.Transfer(cullingMask, "m_CullingMask");
     transfer.Transfer(m_Lightmapping, "m_Lightmapping");
 }

@@ -381,3 +381,45 @@ TEST_F(LightCullingTest, VertexLightsAndScissorReachTheDevice)
     EXPECT_FALSE(device.IsScissorEnabled());
 }
 }
+
+namespace
+{
+TEST_F(LightCullingTest, BakedMainLightOfAProbeLitObjectNeedsDualLightmaps)
+{
+    Light* sun = MakeLight(Vector3f(0, 0, 0), Quaternionf(), [](Light& l) {
+        l.SetType(kLightTypeDirectional);
+        l.SetActuallyLightmapped(true);
+        l.SetLightmapping(kLightmappingBakedAndRealtime);
+    });
+    VisibleLights visible;
+    CullVisibleLights(Camera(), visible);
+    ASSERT_TRUE(visible.hasMainLight);
+    ASSERT_EQ(visible.lights[0].light, sun);
+
+    // Probes in the scene: one cell is enough.
+    LightProbes* probes = MakeObject<LightProbes>();
+    probes->SetData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, std::vector<LightProbeCoefficients>(4),
+                    {LightProbeTetrahedron{{0, 1, 2, 3}, {-1, -1, -1, -1}, {}}}, {});
+    LightmapSettings* settings = MakeObject<LightmapSettings>();
+    settings->SetLightProbes(probes);
+    SetManagerInTable(kLightmapSettings, settings);
+
+    LightObjectData object;
+    object.worldAABB = object.localAABB = AABB(Vector3f(0, 0, 5), Vector3f(0.5f, 0.5f, 0.5f));
+    object.useLightProbes = true;
+    struct Case
+    {
+        bool dual;
+        bool wantMain;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}})
+    {
+        std::vector<uint8_t> buffer;
+        // No lights offered to the walk: only the camera's main light can become the block's.
+        const size_t offset = BuildForwardLightsBlock(buffer, nullptr, 0, visible, object, false, c.dual, false, 2,
+                                                      false, ColorRGBAf(0, 0, 0, 1));
+        const auto* block = reinterpret_cast<const ForwardLightsBlock*>(buffer.data() + offset);
+        EXPECT_EQ(block->mainLight != nullptr, c.wantMain) << c.dual;
+    }
+}
+}
