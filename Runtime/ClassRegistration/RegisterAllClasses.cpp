@@ -56,6 +56,8 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -133,6 +135,9 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_Camera();
     RegisterClass_Light();
+    RegisterClass_LightProbes();
+    RegisterClass_LightmapSettings();
+    RegisterClass_LightProbeGroup();
     RegisterClass_GUIElement();
     RegisterClass_GUITexture();
     RegisterClass_GUIText();

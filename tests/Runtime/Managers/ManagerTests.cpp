@@ -178,11 +178,15 @@ TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
 {
     CollectManagersFromLoadedObjects(nullptr);
     ASSERT_TRUE(IsManagerLoaded(kRenderSettings));
+    ASSERT_TRUE(IsManagerLoaded(kLightmapSettings));
+    // The render settings and the lightmap settings are the registered level managers.
     const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
-    ASSERT_EQ(levelIDs.size(), 1u);
+    ASSERT_EQ(levelIDs.size(), 2u);
     DestroyLevelManagers();
     EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
-    EXPECT_EQ(FindObjectByInstanceID(levelIDs[0]), nullptr);
+    EXPECT_FALSE(IsManagerLoaded(kLightmapSettings));
+    for (int32_t id : levelIDs)
+        EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
 
     DeleteObject(GetManagerFromTable(kTimeManager));
