@@ -149,12 +149,10 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
         zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("The stack cannot hold that many."));
     ManagedString* text = Header();
     bool found = false;
-    int64_t highest = 0;
     for (int32_t i = 0; i < RowCount(table_); ++i)
     {
         Game_TableRecord_t* row = RowAt(table_, i);
         ManagedString* count = row->Count;
-        highest = std::max<int64_t>(highest, ParseInt(row->Column1));
         if (ParseInt(row->Column3) == itemId_)
         {
             count = Decimal(int64_t{ParseInt(row->Count)} + count_);
@@ -163,7 +161,12 @@ System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collection
         text = Concat({text, StackRowText(row->Column1, row->Column3, count)});
     }
     if (!found)
+    {
+        int64_t highest = 0;
+        for (int32_t i = 0; i < RowCount(table_); ++i)
+            highest = std::max<int64_t>(highest, ParseInt(RowAt(table_, i)->Column1));
         text = Concat({text, StackRowText(Decimal(highest + 1), Decimal(itemId_), Decimal(count_))});
+    }
     text = Concat({text, Footer()});
     return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text), reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
 }
