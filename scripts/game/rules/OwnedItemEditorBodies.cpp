@@ -40,6 +40,21 @@ ManagedString* Incremented(ManagedString* text)
     return Decimal(static_cast<int32_t>(static_cast<uint32_t>(ParseInt(text)) + 1u));
 }
 
+// The rows in their order, each written after `edit` changed its columns (false leaves the row out).
+template <class Edit>
+ManagedString* RewrittenText(System_Collections_Hashtable_t* rows, Edit edit)
+{
+    ManagedString* text = Header();
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* row = RowAt(rows, i);
+        OwnedColumns c = ColumnsOf(row);
+        if (edit(row, c))
+            text = Concat({text, OwnedRowText(c)});
+    }
+    return Concat({text, Footer()});
+}
+
 void StoreIfStatePresent(ManagedString* text, int32_t kind)
 {
     Game_GameState_t* state = State();
@@ -97,37 +112,29 @@ void Game_TableQuery_SetOwnedItemOptions_System_Collections_ArrayList_System_Col
     for (int32_t k = 0; k < 23; ++k)
         options[k] = ValueText(zentu::gen::NotNull(CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(values_), k)));
     ManagedString* serial = Decimal(serial_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table_); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table_, i);
-        OwnedColumns c = ColumnsOf(row);
+    ManagedString* text = RewrittenText(table_, [&](Game_TableRecord_t* row, OwnedColumns& c) {
         if (SameText(row->Column1, serial))
             for (int32_t k = 0; k < 23; ++k)
                 c.c[6 + k] = options[k];
-        text = Concat({text, OwnedRowText(c)});
-    }
-    StoreIfStatePresent(Concat({text, Footer()}), kind_);
+        return true;
+    });
+    StoreIfStatePresent(text, kind_);
 }
 
 void Game_TableQuery_IncrementOwnedItemColumn_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
     Call_Game_GameCenterLink_ReportCounterAAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table.rows); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
-        OwnedColumns c = ColumnsOf(row);
+    ManagedString* text = RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns& c) {
         if (ParseInt(row->Column1) == serial_ && ParseInt(row->Column3) == itemId_)
         {
             c.c[4] = Incremented(row->Column5);
             if (IsEquipped(row->Column2))
                 Call_Game_GameState_SetSlotCounters_Int32_Int32_String(itemId_, ParseInt(c.c[4]), row->Column6);
         }
-        text = Concat({text, OwnedRowText(c)});
-    }
-    StoreIfStatePresent(Concat({text, Footer()}), table.kind);
+        return true;
+    });
+    StoreIfStatePresent(text, table.kind);
 }
 
 void Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(int32_t serial_, int32_t itemId_, int32_t counterA_, int32_t counterB_,
@@ -182,33 +189,26 @@ void Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(int32_t serial_, int32_t ite
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* id = Decimal(itemId_);
     ManagedString* serial = Decimal(serial_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table.rows); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
-        if (SameText(row->Column3, id) && SameText(row->Column1, serial))
-            continue;
-        text = Concat({text, OwnedRowText(row)});
-    }
-    StoreKind(Concat({text, Footer()}), table.kind);
+    StoreKind(RewrittenText(table.rows, [&](Game_TableRecord_t* row, OwnedColumns&) {
+                  return !(SameText(row->Column3, id) && SameText(row->Column1, serial));
+              }),
+              table.kind);
 }
 
 void Game_TableQuery_IncrementOwnedItemColumnB_Int32_Int32(int32_t serial_, int32_t itemId_, const ZentuMethod*)
 {
     Call_Game_GameCenterLink_ReportCounterBAchievements();
     const OwnedTable table = OwnedTableOf(itemId_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table.rows); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
-        OwnedColumns c = ColumnsOf(row);
-        const bool serialMatches = ParseInt(row->Column1) == serial_;
-        const bool itemMatches = ParseInt(row->Column3) == itemId_;
-        if (serialMatches && itemMatches)
-            c.c[5] = Incremented(row->Column6);
-        text = Concat({text, OwnedRowText(c)});
-    }
-    StoreKind(Concat({text, Footer()}), table.kind);
+    StoreKind(RewrittenText(table.rows,
+                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                                // Both columns of every row are parsed.
+                                const bool serialMatches = ParseInt(row->Column1) == serial_;
+                                const bool itemMatches = ParseInt(row->Column3) == itemId_;
+                                if (serialMatches && itemMatches)
+                                    c.c[5] = Incremented(row->Column6);
+                                return true;
+                            }),
+              table.kind);
 }
 
 void Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(int32_t serial_, int32_t itemId_, ManagedString* text_,
@@ -216,16 +216,13 @@ void Game_TableQuery_UpdateOwnedItemRowB_Int32_Int32_String(int32_t serial_, int
 {
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* serial = Decimal(serial_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table.rows); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
-        OwnedColumns c = ColumnsOf(row);
-        if (SameText(row->Column1, serial) && ParseInt(row->Column4) == table.category)
-            c.c[33] = text_;
-        text = Concat({text, OwnedRowText(c)});
-    }
-    StoreKind(Concat({text, Footer()}), table.kind);
+    StoreKind(RewrittenText(table.rows,
+                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                                if (SameText(row->Column1, serial) && ParseInt(row->Column4) == table.category)
+                                    c.c[33] = text_;
+                                return true;
+                            }),
+              table.kind);
 }
 
 void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t source_, int32_t itemId_, int32_t counterA_,
@@ -234,30 +231,29 @@ void Game_TableQuery_MoveOwnedItemCounters_Int32_Int32_Int32_Int32_Int32(int32_t
     const OwnedTable table = OwnedTableOf(itemId_);
     ManagedString* source = Decimal(source_);
     ManagedString* target = Decimal(target_);
-    ManagedString* text = Header();
-    for (int32_t i = 0; i < RowCount(table.rows); ++i)
-    {
-        Game_TableRecord_t* row = RowAt(table.rows, i);
-        OwnedColumns c = ColumnsOf(row);
-        if (SameText(row->Column1, source) && ParseInt(row->Column4) == table.category)
-        {
-            c.c[4] = Call_Game_GameState_get_DefaultColumnText();
-            c.c[5] = Call_Game_GameState_get_DefaultColumnText();
-            text = Concat({text, OwnedRowText(c)});
-            if (IsEquipped(row->Column2))
-                Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(ParseInt(row->Column1), ParseInt(row->Column3), 0, 0);
-        }
-        else if (SameText(row->Column1, target) && ParseInt(row->Column4) == table.category)
-        {
-            c.c[4] = Decimal(counterA_);
-            c.c[5] = Decimal(counterB_);
-            text = Concat({text, OwnedRowText(c)});
-            if (IsEquipped(row->Column2))
-                Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(ParseInt(row->Column1), ParseInt(row->Column3),
-                                                                             counterA_, counterB_);
-        }
-        else
-            text = Concat({text, OwnedRowText(c)});
-    }
-    StoreKind(Concat({text, Footer()}), table.kind);
+    // An equipped source or target is equipped again as the rows go by (that stores the table and the slot
+    // row); the store at the end then replaces the table's text with the one built from this scan's parse.
+    StoreKind(RewrittenText(table.rows,
+                            [&](Game_TableRecord_t* row, OwnedColumns& c) {
+                                int32_t a = 0, b = 0;
+                                if (SameText(row->Column1, source) && ParseInt(row->Column4) == table.category)
+                                {
+                                    c.c[4] = Call_Game_GameState_get_DefaultColumnText();
+                                    c.c[5] = Call_Game_GameState_get_DefaultColumnText();
+                                }
+                                else if (SameText(row->Column1, target) && ParseInt(row->Column4) == table.category)
+                                {
+                                    c.c[4] = Decimal(counterA_);
+                                    c.c[5] = Decimal(counterB_);
+                                    a = counterA_;
+                                    b = counterB_;
+                                }
+                                else
+                                    return true;
+                                if (IsEquipped(row->Column2))
+                                    Call_Game_TableQuery_UpdateOwnedItemRowC_Int32_Int32_Int32_Int32(
+                                        ParseInt(row->Column1), ParseInt(row->Column3), a, b);
+                                return true;
+                            }),
+              table.kind);
 }
