@@ -40,4 +40,8 @@ ManagedString* EscapeAttribute(ManagedString* value);
 // managed-reference-scan: allowed (the list's array is a temporary on the caller's stack)
 ManagedString* RowText(std::initializer_list<std::pair<const char*, ManagedString*>> fields);
 
+// A new record of the owned-item record class of a table kind (1-3, 11-13) with the 34 columns in row-text
+// order; null for any other kind.
+void* NewOwnedItemRecord(int32_t kind, ManagedString* const (&columns)[34]);
+
 } // namespace game::records

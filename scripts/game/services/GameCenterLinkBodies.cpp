@@ -319,6 +319,9 @@ void Game_GameCenterLink_AddEventProgressC(const ZentuMethod*)
     Submit(At(ids, 1), Progress(At(ids, 1)) + n / 10.0f * 100.0f);
 }
 
+void Game_GameCenterLink_ReportCounterAAchievements(const ZentuMethod*) { Call_Game_GameCenterLink_AddEventProgressB(); }
+void Game_GameCenterLink_ReportCounterBAchievements(const ZentuMethod*) { Call_Game_GameCenterLink_AddEventProgressC(); }
+
 void Game_GameCenterLink_CompleteSpecialA(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialA)); }
 void Game_GameCenterLink_CompleteSpecialB(const ZentuMethod*) { Call_Game_GameCenterLink_CompleteAchievement_String(Text(kSpecialB)); }
 void Game_GameCenterLink_ShowAchievements(const ZentuMethod*) { Call_Game_NativeGameCenter_ShowAchievements(); }

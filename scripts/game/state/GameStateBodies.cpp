@@ -104,7 +104,11 @@ void Game_GameState_cctor(const ZentuMethod*)
     s->s_FlagC = false;
 }
 
-void Game_GameState_ctor(Game_GameState_t* self, const ZentuMethod*) { Call_VornaEngine_MonoBehaviour_ctor(self); }
+void Game_GameState_ctor(Game_GameState_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    Call_Game_GameState_SetLinkUrls(self);
+}
 
 // Creates a new state object whenever none is cached or the cached one was destroyed; it never searches
 // the scene for one.

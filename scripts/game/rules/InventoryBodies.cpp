@@ -1,0 +1,242 @@
+// Adding items to the saved inventory: Game.GameState.AddItem (the capacity of the item's row table, the
+// popup notices, the store, the delayed notice) over the two row builders of Game.TableQuery, one for the
+// row tables (one rolled row per copy) and one for the stack table (one counted row per item id).
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "scripts/game/rules/RuleSupport.h"
+
+using namespace game;
+using namespace game::records;
+using namespace game::rules;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: the popup object's messages, the notices' keys and texts, and the pieces of the log line.
+constexpr const char* kSetBusyCall = "SetBusy";
+constexpr const char* kNotStorableText = "This item cannot be kept.";
+constexpr const char* kTwoSlotsLeftKey = "notice.inventory_two_left";
+constexpr const char* kLastSlotKey = "notice.inventory_last_slot";
+constexpr const char* kInventoryFullKey = "notice.inventory_full";
+constexpr const char* kStackFullKey = "notice.stack_full";
+constexpr const char* kDelayedNoticeKey = "notice.item_added";
+constexpr const char* kItemAddedCoroutine = "ShowDelayedNotice";
+constexpr const char* kAddLogPrefix = "Item added: ";
+constexpr const char* kAddLogMiddle = ", sockets ";
+constexpr const char* kAddLogTail = " and ";
+constexpr float kDelayedNoticeSeconds = 0.6f;
+
+void Log(ManagedString* text) { Call_VornaEngine_Debug_Log_Object(reinterpret_cast<zentu::vm::ManagedObject*>(text)); }
+
+zentu::vm::ManagedObject* ElementAt(System_Collections_ArrayList_t* list, int32_t i)
+{
+    return CallVirtual_System_Collections_ArrayList_get_Item_Int32(zentu::gen::NotNull(list), i);
+}
+
+System_Collections_ArrayList_t* Pair(zentu::vm::ManagedObject* first, zentu::vm::ManagedObject* second)
+{
+    System_Collections_ArrayList_t* list = New_System_Collections_ArrayList();
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, first);
+    CallVirtual_System_Collections_ArrayList_Add_Object(list, second);
+    return list;
+}
+
+ManagedString* StackRowText(ManagedString* serial, ManagedString* itemId, ManagedString* count)
+{
+    return RowText({{kColumnNames[0], serial}, {kColumnNames[2], itemId}, {kCountName, count}});
+}
+
+// The held count after adding; a sum past the 32-bit range is a full stack.
+bool StackWouldOverflow(System_Collections_Hashtable_t* rows, int32_t itemId, int32_t count)
+{
+    for (int32_t i = 0; i < RowCount(rows); ++i)
+    {
+        Game_TableRecord_t* row = RowAt(rows, i);
+        if (ParseInt(row->Column3) != itemId)
+            continue;
+        const int64_t sum = int64_t{ParseInt(row->Count)} + count;
+        if (sum > INT32_MAX || sum < INT32_MIN)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- the row builders ----
+
+System_Collections_ArrayList_t* Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(
+    System_Collections_Hashtable_t* table_, int32_t itemId_, int32_t newKey_, int32_t kind_, ManagedString* categoryText_,
+    const ZentuMethod*)
+{
+    System_Collections_ArrayList_t* rolled = Call_Game_RewardRoller_RollItemValues_Int32(itemId_);
+    ManagedString* options[23];
+    for (int32_t k = 0; k < 23; ++k)
+        options[k] = ValueText(ElementAt(rolled, k));
+    ManagedString* sockets[4];
+    if (ItemOf(itemId_).categoryCode == 1)
+    {
+        System_Collections_ArrayList_t* rolledSockets = Call_Game_RewardRoller_RollSocketValues_Int32(itemId_);
+        for (int32_t k = 0; k < 4; ++k)
+            sockets[k] = ValueText(ElementAt(rolledSockets, k));
+    }
+    else
+        for (ManagedString*& socket : sockets)
+            socket = Call_Game_GameState_get_DefaultColumnText();
+
+    const int32_t existing = RowCount(table_);
+    int32_t serial = 1;
+    for (int32_t i = 0; i < existing; ++i)
+    {
+        const int32_t v = ParseInt(RowAt(table_, i)->Column1);
+        if (v != INT32_MAX && v + 1 > serial)
+            serial = v + 1;
+    }
+
+    const int32_t effective = Call_Game_GameState_get_ModeSlot() == 1 ? kind_ + 10 : kind_;
+    OwnedColumns columns{};
+    columns.c[0] = Decimal(serial);
+    columns.c[1] = Text(kUnequippedState);
+    columns.c[2] = Decimal(itemId_);
+    columns.c[3] = Decimal(ItemOf(itemId_).categoryCode);
+    columns.c[4] = Call_Game_GameState_get_DefaultColumnText();
+    columns.c[5] = Call_Game_GameState_get_DefaultColumnText();
+    for (int32_t k = 0; k < 23; ++k)
+        columns.c[6 + k] = options[k];
+    for (int32_t k = 0; k < 4; ++k)
+        columns.c[29 + k] = sockets[k];
+    columns.c[33] = Text(kUnequippedState);
+    void* record = NewOwnedItemRecord(effective, columns.c);
+    if (record != nullptr)
+        CallVirtual_System_Collections_Hashtable_Add_Object_Object(table_, BoxInt(newKey_), reinterpret_cast<zentu::vm::ManagedObject*>(record));
+    if (effective == 1)
+        Log(Concat({Text(kAddLogPrefix), Decimal(itemId_), Text(kAddLogMiddle), sockets[0], Text(kAddLogTail), sockets[1]}));
+
+    // Equipped rows first, then the new row, then every other row (a state the game never writes stays
+    // with the unequipped rows rather than being lost).
+    ManagedString* serialText = Decimal(serial);
+    ManagedString* equipped = Text("");
+    ManagedString* added = Text("");
+    ManagedString* rest = Text("");
+    auto sort = [&](Game_TableRecord_t* row) {
+        if (SameText(row->Column1, serialText))
+        {
+            added = Concat({added, OwnedRowText(row)});
+            Log(Concat({Text(kAddLogPrefix), row->Column3, Text(kAddLogMiddle), row->Column30, Text(kAddLogTail), row->Column31}));
+        }
+        else if (IsEquipped(row->Column2))
+            equipped = Concat({equipped, OwnedRowText(row)});
+        else
+            rest = Concat({rest, OwnedRowText(row)});
+    };
+    for (int32_t i = 0; i < existing; ++i)
+        sort(RowAt(table_, i));
+    if (record != nullptr)
+        sort(static_cast<Game_TableRecord_t*>(record));
+    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(Concat({Header(), equipped, added, rest, Footer()})), BoxInt(serial));
+}
+
+// The held count of the item grows by `count`. An item without a row gets one (serial one above the
+// highest), so that a stackable reward is never dropped; a count past the 32-bit range raises
+// OverflowException before anything is built.
+System_Collections_ArrayList_t* Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(
+    System_Collections_Hashtable_t* table_, int32_t itemId_, ManagedString* categoryText_, int32_t count_, const ZentuMethod*)
+{
+    if (StackWouldOverflow(table_, itemId_, count_))
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewOverflow("The stack cannot hold that many."));
+    ManagedString* text = Header();
+    bool found = false;
+    for (int32_t i = 0; i < RowCount(table_); ++i)
+    {
+        Game_TableRecord_t* row = RowAt(table_, i);
+        ManagedString* count = row->Count;
+        if (ParseInt(row->Column3) == itemId_)
+        {
+            count = Decimal(int64_t{ParseInt(row->Count)} + count_);
+            found = true;
+        }
+        text = Concat({text, StackRowText(row->Column1, row->Column3, count)});
+    }
+    if (!found)
+    {
+        int64_t highest = 0;
+        for (int32_t i = 0; i < RowCount(table_); ++i)
+            highest = std::max<int64_t>(highest, ParseInt(RowAt(table_, i)->Column1));
+        text = Concat({text, StackRowText(Decimal(highest + 1), Decimal(itemId_), Decimal(count_))});
+    }
+    text = Concat({text, Footer()});
+    return Pair(reinterpret_cast<zentu::vm::ManagedObject*>(text), reinterpret_cast<zentu::vm::ManagedObject*>(categoryText_));
+}
+
+// ---- the game state's entry point ----
+
+int32_t Game_GameState_AddItem_Int32_Boolean_Int32(Game_GameState_t* self, int32_t itemId_, bool announce_, int32_t count_,
+                                                   const ZentuMethod*)
+{
+    const Game_ItemRecord_t item = ItemOf(itemId_);
+    const int32_t kind = item.tableKind;
+    ManagedString* categoryText = Decimal(item.categoryCode);
+    VornaEngine_GameObject_t* popup = PopupObject();
+
+    // Only the item tables and the stack table hold items: any other kind would be overwritten with item
+    // rows, so it is refused as an item that cannot be kept.
+    if (kind != 1 && kind != 2 && kind != 3 && kind != 9)
+    {
+        Call_VornaEngine_GameObject_SendMessage_String_Object(popup, Text(kSetBusyCall), BoxBool(false));
+        ShowPopup(popup, Text(kNotStorableText));
+        return 0;
+    }
+
+    System_Collections_Hashtable_t* rows = Call_Game_GameState_LoadSavedTable_Int32(self, kind);
+    const int32_t n = RowCount(rows);
+    System_Collections_ArrayList_t* result = nullptr;
+    if (kind == 9)
+    {
+        if (StackWouldOverflow(rows, itemId_, count_))
+        {
+            ShowPopup(popup, Localized(kStackFullKey));
+            return 0;
+        }
+        result = Call_Game_TableQuery_AddToItemStack_System_Collections_Hashtable_Int32_String_Int32(rows, itemId_, categoryText, count_);
+    }
+    else
+    {
+        const int32_t capacity = Statics_Game_GameState()->InventoryCapacity;
+        if (n >= capacity)
+        {
+            ShowPopup(popup, Localized(kInventoryFullKey));
+            return 0;
+        }
+        if (n == capacity - 2)
+            ShowPopup(popup, Localized(kTwoSlotsLeftKey));
+        else if (n == capacity - 1)
+            ShowPopup(popup, Localized(kLastSlotKey));
+        result = Call_Game_TableQuery_AddItemRow_System_Collections_Hashtable_Int32_Int32_Int32_String(rows, itemId_, n + 1, kind,
+                                                                                                   categoryText);
+    }
+
+    Call_Game_GameState_StoreSavedTable_String_Int32(self, ValueText(ElementAt(result, 0)), kind);
+    if (announce_)
+        Call_VornaEngine_MonoBehaviour_StartCoroutine_String_Object(self, Text(kItemAddedCoroutine),
+                                                                    reinterpret_cast<zentu::vm::ManagedObject*>(item.name));
+    return ObjectToInt(ElementAt(result, 1));
+}
+
+// Two steps: a wait of 0.6 seconds of game time, then the notice.
+bool Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator0_MoveNext(Game_GameState_U3CShowDelayedNoticeU3Ec_Iterator0_t* self,
+                                                               const ZentuMethod*)
+{
+    switch (self->m_State)
+    {
+    case 0:
+        return zentu::gen::Yield(self, 1, reinterpret_cast<zentu::vm::ManagedObject*>(New_VornaEngine_WaitForSeconds_Single(kDelayedNoticeSeconds)));
+    case 1:
+        ShowPopup(PopupObject(), Localized(kDelayedNoticeKey));
+        return zentu::gen::Finish(self);
+    default:
+        return zentu::gen::Finish(self);
+    }
+}

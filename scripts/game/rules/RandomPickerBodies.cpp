@@ -1,0 +1,75 @@
+// Game.RandomPicker: one weighted draw per category (0, 1, 2) among a group's rows of the random pick
+// table; the drawn rows' values go out as eight parallel lists in ascending row id.
+#include "scripts/game/rules/RuleSupport.h"
+
+using namespace game;
+using namespace game::rules;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+Game_RandomPickRecord_t Pick(Game_RandomPickTable_t* table, int32_t id) { return Call_Game_RandomPickTable_GetRecord_Int32(table, id); }
+void Append(System_Collections_ArrayList_t* list, zentu::vm::ManagedObject* value) { CallVirtual_System_Collections_ArrayList_Add_Object(list, value); }
+zentu::vm::ManagedObject* AsObject(ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
+} // namespace
+
+void Game_RandomPicker_ctor(Game_RandomPicker_t*, const ZentuMethod*) {}
+void Game_RandomPicker_cctor(const ZentuMethod*) { Statics_Game_RandomPicker()->Rng = New_System_Random(); }
+void Game_RandomPicker_Reseed_Int32(int32_t seed_, const ZentuMethod*) { Statics_Game_RandomPicker()->Rng = New_System_Random_Int32(seed_); }
+
+int32_t Game_RandomPicker_RollPercent(const ZentuMethod*)
+{
+    return CallVirtual_System_Random_Next_Int32_Int32(Statics_Game_RandomPicker()->Rng, 1, 101);
+}
+
+System_Collections_ArrayList_t* Game_RandomPicker_PickGroup_Int32(int32_t group_, const ZentuMethod*)
+{
+    Game_RandomPickTable_t* table = zentu::gen::NotNull(Call_Game_RandomPickTable_get_Instance());
+    const int32_t n = Call_Game_RandomPickTable_GetCount(table);
+    System_Collections_ArrayList_t* candidates[3] = {New_System_Collections_ArrayList(), New_System_Collections_ArrayList(),
+                                                     New_System_Collections_ArrayList()};
+    for (int32_t id = 1; id <= n; ++id)
+    {
+        const Game_RandomPickRecord_t r = Pick(table, id);
+        if (r.group == group_ && r.category >= 0 && r.category <= 2)
+            Append(candidates[r.category], BoxInt(id));
+    }
+    int32_t draws[3];
+    for (int32_t& draw : draws)
+        draw = Call_Game_RandomPicker_RollPercent();
+    int32_t drawn[3] = {};
+    for (int32_t c = 0; c < 3; ++c)
+        for (int32_t k = 0; k < CallVirtual_System_Collections_ArrayList_get_Count(candidates[c]); ++k)
+        {
+            const int32_t id = ObjectToInt(CallVirtual_System_Collections_ArrayList_get_Item_Int32(candidates[c], k));
+            if (Pick(table, id).weight >= draws[c])
+            {
+                drawn[c] = id;
+                break;
+            }
+        }
+
+    System_Collections_ArrayList_t* lists[8];
+    for (System_Collections_ArrayList_t*& list : lists)
+        list = New_System_Collections_ArrayList();
+    for (int32_t id = 1; id <= n; ++id)
+    {
+        const Game_RandomPickRecord_t r = Pick(table, id);
+        if (r.group != group_)
+            continue;
+        if (!((id == drawn[0] && r.category == 0) || (id == drawn[1] && r.category == 1) || (id == drawn[2] && r.category == 2)))
+            continue;
+        Append(lists[0], AsObject(r.payload6));
+        Append(lists[1], AsObject(r.payload3));
+        Append(lists[2], BoxInt(r.payload8));
+        Append(lists[3], AsObject(r.payload9));
+        Append(lists[4], AsObject(r.payload10));
+        Append(lists[5], BoxInt(r.payload7));
+        Append(lists[6], BoxInt(id));
+        Append(lists[7], AsObject(r.payload4));
+    }
+    System_Collections_ArrayList_t* result = New_System_Collections_ArrayList();
+    for (System_Collections_ArrayList_t* list : lists)
+        Append(result, reinterpret_cast<zentu::vm::ManagedObject*>(list));
+    return result;
+}

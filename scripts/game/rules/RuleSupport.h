@@ -1,0 +1,66 @@
+// What the rule classes over the saved tables share: boxed numbers, the decimal readers of column texts
+// (an absent text gives 0), the row at a table position, the 34 columns of an owned-item row and its row
+// text, the item record, the game state's load and store of a table kind, and the popup object.
+#pragma once
+
+#include <cstdint>
+
+#include "scripts/game/records/RecordTexts.h"
+#include "scripts/game/services/ScriptText.h"
+
+namespace game::rules
+{
+
+zentu::vm::ManagedObject* BoxInt(int32_t value);
+zentu::vm::ManagedObject* BoxDouble(double value);
+zentu::vm::ManagedObject* BoxBool(bool value);
+ManagedString* Decimal(int64_t value);
+
+// A decimal 32-bit integer (white space and a sign allowed); null gives 0, any other text that is not one
+// raises FormatException (OverflowException beyond the range).
+int32_t ParseInt(ManagedString* text);
+// A decimal number narrowed to a float, in the invariant culture (the saved tables' one number format);
+// null gives 0.
+float ParseFloat(ManagedString* text);
+// The text a value is saved as: decimal integers, and fractions in the invariant culture.
+ManagedString* ValueText(zentu::vm::ManagedObject* value);
+// The value as a 32-bit integer: null gives 0, a boxed number converts (halves to even), a text is parsed.
+int32_t ObjectToInt(zentu::vm::ManagedObject* value);
+// Rounding to two decimals with ties toward zero.
+double Round2(double value);
+
+int32_t RowCount(System_Collections_Hashtable_t* table);
+// The row at position i of a table the readers made; a row that is not a TableRecord raises
+// InvalidCastException, a missing one NullReferenceException.
+Game_TableRecord_t* RowAt(System_Collections_Hashtable_t* table, int32_t i);
+
+// The 34 owned-item columns of a row, in row-text order (index k - 1 holds column k).
+struct OwnedColumns
+{
+    ManagedString* c[34];
+};
+OwnedColumns ColumnsOf(Game_TableRecord_t* row);
+ManagedString* OwnedRowText(const OwnedColumns& columns);
+ManagedString* OwnedRowText(Game_TableRecord_t* row);
+ManagedString* SlotRowText(Game_TableRecord_t* row);
+
+ManagedString* Header();
+ManagedString* Footer();
+bool IsEquipped(ManagedString* state);
+bool IsUnequipped(ManagedString* state);
+
+Game_ItemRecord_t ItemOf(int32_t itemId);
+// The game state (made when missing), its fresh parse of a table kind and its store.
+Game_GameState_t* State();
+System_Collections_Hashtable_t* LoadKind(int32_t kind);
+void StoreKind(ManagedString* text, int32_t kind);
+// Owned-item editors write 34-column rows: only the item tables 1 to 3 (and kind 0, which holds nothing
+// and is never stored) may be rewritten that way; any other kind raises ArgumentException.
+void RequireOwnedItemKind(int32_t kind);
+
+// The notice object; NullReferenceException when the scene has none.
+VornaEngine_GameObject_t* PopupObject();
+void ShowPopup(VornaEngine_GameObject_t* popup, ManagedString* text);
+ManagedString* Localized(const char* key);
+
+} // namespace game::rules
