@@ -146,6 +146,8 @@ void Camera::AwakeAfterLoad(int awakeMode)
     m_DirtyWorldToClipMatrix = m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        ReportHDRProblems();
 }
 
 void Camera::AddToManager()
@@ -238,10 +240,15 @@ RenderSurfaceHandle Camera::GetTargetColorBuffer(int index) const
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
-    // Render textures have no device surfaces yet; without a texture the camera draws to the back buffer.
+    // A texture not created yet has null surfaces; the render creates it and draws into its own surfaces.
     RenderSurfaceHandle color;
     RenderSurfaceHandle depth;
-    if (texture == nullptr && IsGfxDevice())
+    if (texture != nullptr)
+    {
+        color = texture->GetColorSurface();
+        depth = texture->GetDepthSurface();
+    }
+    else if (IsGfxDevice())
     {
         color = GetGfxDevice().GetBackBufferColorSurface();
         depth = GetGfxDevice().GetBackBufferDepthSurface();
