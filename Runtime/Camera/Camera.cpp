@@ -309,7 +309,9 @@ Rectf Camera::GetScreenViewportRect(bool zeroOrigin) const
         targetWidth = static_cast<float>(texture->GetWidth());
         targetHeight = static_cast<float>(texture->GetHeight());
     }
-    else if (m_TargetColorBuffers[0].IsValid())
+    // A surface whose size is not known yet (a back buffer before the platform reports it) counts as unset.
+    else if (m_TargetColorBuffers[0].IsValid() &&
+             (m_TargetColorBuffers[0].object->width > 0 || m_TargetColorBuffers[0].object->height > 0))
     {
         targetWidth = static_cast<float>(m_TargetColorBuffers[0].object->width);
         targetHeight = static_cast<float>(m_TargetColorBuffers[0].object->height);
