@@ -55,6 +55,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -129,6 +130,7 @@ void RegisterAllClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterClass_Camera();
+    RegisterClass_RenderSettings();
     RegisterClass_Light();
     RegisterClass_GUIElement();
     RegisterClass_GUITexture();
