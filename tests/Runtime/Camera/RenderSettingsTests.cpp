@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Settings/PlayerSettingsColorSpace.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/Material.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
+#include "tests/support/SerializedFileRoundTrip.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
@@ -340,5 +342,67 @@ TEST_F(RenderSettingsTest, QualityOptionsAllowPassesWhoseRequiredOptionsArePrese
             << c.haveQuality << c.softVegetation << " required " << c.required;
         SetManagerInTable(kQualitySettings, nullptr);
     }
+}
+
+TEST_F(RenderSettingsTest, TypeTreeListsTheStoredFieldsInOrder)
+{
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        int metaFlags;
+    };
+    const Field fields[] = {
+        {"m_Fog", "bool", 0x800},           {"m_FogColor", "ColorRGBA", 0x800},
+        {"m_FogMode", "int", 0x800},        {"m_FogDensity", "float", 0x800},
+        {"m_LinearFogStart", "float", 0x800}, {"m_LinearFogEnd", "float", 0x800},
+        {"m_AmbientLight", "ColorRGBA", 0x800}, {"m_SkyboxMaterial", "PPtr<Material>", 0x800},
+        {"m_HaloStrength", "float", 0},     {"m_FlareStrength", "float", 0},
+        {"m_FlareFadeSpeed", "float", 0},   {"m_HaloTexture", "PPtr<Texture2D>", 0},
+        {"m_SpotCookie", "PPtr<Texture2D>", 0},
+    };
+    TypeTree root;
+    GenerateTypeTree(*m_Settings, root);
+    ASSERT_EQ(root.m_Children.size(), std::size(fields));
+    auto child = root.m_Children.begin();
+    for (const Field& field : fields)
+    {
+        EXPECT_EQ(child->m_Name, field.name);
+        EXPECT_EQ(child->m_Type, field.type) << field.name;
+        EXPECT_EQ(child->m_MetaFlag & 0x800, field.metaFlags) << field.name;
+        ++child;
+    }
+    EXPECT_TRUE(IsFormerFieldName("RenderSettings", "m_AmbientLight", "m_Ambient"));
+}
+
+TEST_F(RenderSettingsTest, StoredSettingsReadBackAndAreRepairedOnLoad)
+{
+    SerializedFileRoundTrip files("vorna-render-settings");
+    m_Settings->SetUseFog(true);
+    m_Settings->SetFogMode(1);
+    m_Settings->SetFogColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+    m_Settings->SetFogDensity(3.0f); // out of range in the file
+    m_Settings->SetLinearFogStart(2.0f);
+    m_Settings->SetLinearFogEnd(20.0f);
+    m_Settings->SetAmbientLight(ColorRGBAf(0.6f, 0.7f, 0.8f, 0.9f));
+    m_Settings->SetHaloStrength(-1.0f);
+    m_Settings->SetFlareStrength(0.75f);
+    m_Settings->SetFlareFadeSpeed(4.0f);
+    Object* object = files.ThroughFile(*m_Settings, RenderSettings::kClassID, 600100, "level0");
+    ASSERT_NE(object, nullptr);
+    // The load's consistency step, as the level loader runs it after reading.
+    object->CheckConsistency();
+    const RenderSettings& loaded = static_cast<const RenderSettings&>(*object);
+    EXPECT_TRUE(loaded.GetUseFog());
+    EXPECT_EQ(loaded.GetFogMode(), 1);
+    EXPECT_EQ(loaded.GetFogColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(loaded.GetFogDensity(), 1.0f);
+    EXPECT_EQ(loaded.GetLinearFogStart(), 2.0f);
+    EXPECT_EQ(loaded.GetLinearFogEnd(), 20.0f);
+    EXPECT_EQ(loaded.GetAmbientLight(), ColorRGBAf(0.6f, 0.7f, 0.8f, 0.9f));
+    EXPECT_EQ(loaded.GetHaloStrength(), 0.0f);
+    EXPECT_EQ(loaded.GetFlareStrength(), 0.75f);
+    EXPECT_EQ(loaded.GetFlareFadeSpeed(), 4.0f);
+    DeleteObject(object);
 }
 }
