@@ -28,13 +28,7 @@ class CameraRenderTest : public CameraTest
 protected:
     static void SetUpTestSuite()
     {
-        LogCapture quiet;
-        ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
-                        RegisterClass_RenderTexture, RegisterClass_Camera, RegisterClass_GameManager,
-                        RegisterClass_GlobalGameManager, RegisterClass_QualitySettings});
-        FinishWithMessageTables(builder);
+        RegisterCameraClasses({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_QualitySettings});
     }
     void SetUp() override
     {

@@ -20,7 +20,8 @@
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
-// What the recording camera services saw: "cull <id>", "loop <id>", "rebuild", "removals", in call order; the
+// What the recording camera services saw: "cull <id>", "loop <id>", "rebuild", "removals", "membership", in
+// call order; the
 // hooks run inside the scene cull and the render loop.
 struct CameraServicesRecord
 {
@@ -43,6 +44,7 @@ inline void InstallRecordingCameraServices()
     {
         CameraServices t{};
         FillCameraRenderingServices(t);
+        t.UpdateRendererSceneMembership = [] { GetCameraServicesRecord().calls.push_back("membership"); };
         t.RebuildOcclusionIfDirty = [] { GetCameraServicesRecord().calls.push_back("rebuild"); };
         t.ApplyPendingRendererRemovals = [] { GetCameraServicesRecord().calls.push_back("removals"); };
         t.CullCameraScene = [](Camera& camera, CullResults&)
@@ -65,13 +67,16 @@ inline void InstallRecordingCameraServices()
 class CameraTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { RegisterCameraClasses({}); }
+    // The camera's class tree and the extra classes of a test suite, then the message tables.
+    static void RegisterCameraClasses(std::initializer_list<void (*)()> extra)
     {
         LogCapture quiet;
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
                         RegisterClass_RenderTexture, RegisterClass_Camera});
+        builder.Engine(extra);
         FinishWithMessageTables(builder);
     }
     static void TearDownTestSuite()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Particles/ParticleServices.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -318,14 +319,18 @@ struct CallbackScript
     }
 };
 
+void LinkAll(std::initializer_list<CallbackScript*> scripts)
+{
+    for (CallbackScript* script : scripts)
+        GetRenderManager().AddRenderObjectCallback(script->node);
+}
+
 TEST_F(CameraTest, RenderObjectCallbacksSurviveChangesMadeByTheCallbacks)
 {
     std::vector<std::string> calls;
     CallbackScript a{"a", &calls}, b{"b", &calls}, c{"c", &calls};
     RenderManager& manager = GetRenderManager();
-    manager.AddRenderObjectCallback(a.node);
-    manager.AddRenderObjectCallback(b.node);
-    manager.AddRenderObjectCallback(c.node);
+    LinkAll({&a, &b, &c});
     // b unlinks c2 (not called any more this pass) and links d2 (waits for the next pass).
     b.action = [](CallbackScript& self)
     {
@@ -349,9 +354,7 @@ TEST_F(CameraTest, AFailingRenderObjectCallbackKeepsTheOthersLinkedInOrder)
     std::vector<std::string> calls;
     CallbackScript a{"a", &calls}, b{"b", &calls}, c{"c", &calls};
     RenderManager& manager = GetRenderManager();
-    manager.AddRenderObjectCallback(a.node);
-    manager.AddRenderObjectCallback(b.node);
-    manager.AddRenderObjectCallback(c.node);
+    LinkAll({&a, &b, &c});
     a.action = [](CallbackScript&) { throw std::runtime_error("script failed"); };
     EXPECT_THROW(manager.InvokeOnRenderObjectCallbacks(), std::runtime_error);
     a.action = nullptr;
@@ -384,5 +387,15 @@ TEST_F(CameraTest, RenderingACameraCallsTheRenderObjectCallbacksAfterItsLoop)
                                                "loop " + std::to_string(second->GetInstanceID()), "script"};
     EXPECT_EQ(calls, expected);
     sCalls = nullptr;
+}
+
+TEST_F(CameraTest, PendingRenderersWaitForTheParticleUpdatesFirst)
+{
+    static const ParticleServices particles = {
+        nullptr, nullptr, [] { GetCameraServicesRecord().calls.push_back("particles finished"); }, nullptr};
+    InstallParticleServices(&particles);
+    GetRenderManager().UpdatePendingRenderers();
+    InstallParticleServices(nullptr);
+    EXPECT_EQ(GetCameraServicesRecord().calls, (std::vector<std::string>{"particles finished", "membership"}));
 }
 }

@@ -33,15 +33,9 @@ class RenderSettingsTest : public CameraTest
 protected:
     static void SetUpTestSuite()
     {
-        LogCapture quiet;
-        ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
-                        RegisterClass_Texture2D, RegisterClass_RenderTexture, RegisterClass_Camera,
-                        RegisterClass_Material, RegisterClass_GameManager, RegisterClass_LevelGameManager,
-                        RegisterClass_GlobalGameManager, RegisterClass_QualitySettings,
-                        RegisterClass_RenderSettings});
-        FinishWithMessageTables(builder);
+        RegisterCameraClasses({RegisterClass_Texture2D, RegisterClass_Material, RegisterClass_GameManager,
+                               RegisterClass_LevelGameManager, RegisterClass_GlobalGameManager,
+                               RegisterClass_QualitySettings, RegisterClass_RenderSettings});
     }
     void SetUp() override
     {
