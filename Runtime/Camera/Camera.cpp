@@ -146,6 +146,8 @@ void Camera::AwakeAfterLoad(int awakeMode)
     m_DirtyWorldToClipMatrix = m_DirtyWorldToCameraMatrix = m_DirtyProjectionMatrix = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        ReportHDRProblems();
 }
 
 void Camera::AddToManager()
@@ -238,10 +240,15 @@ RenderSurfaceHandle Camera::GetTargetColorBuffer(int index) const
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
-    // Render textures have no device surfaces yet; without a texture the camera draws to the back buffer.
+    // A texture not created yet has null surfaces; the render creates it and draws into its own surfaces.
     RenderSurfaceHandle color;
     RenderSurfaceHandle depth;
-    if (texture == nullptr && IsGfxDevice())
+    if (texture != nullptr)
+    {
+        color = texture->GetColorSurface();
+        depth = texture->GetDepthSurface();
+    }
+    else if (IsGfxDevice())
     {
         color = GetGfxDevice().GetBackBufferColorSurface();
         depth = GetGfxDevice().GetBackBufferDepthSurface();
@@ -302,7 +309,9 @@ Rectf Camera::GetScreenViewportRect(bool zeroOrigin) const
         targetWidth = static_cast<float>(texture->GetWidth());
         targetHeight = static_cast<float>(texture->GetHeight());
     }
-    else if (m_TargetColorBuffers[0].IsValid())
+    // A surface whose size is not known yet (a back buffer before the platform reports it) counts as unset.
+    else if (m_TargetColorBuffers[0].IsValid() &&
+             (m_TargetColorBuffers[0].object->width > 0 || m_TargetColorBuffers[0].object->height > 0))
     {
         targetWidth = static_cast<float>(m_TargetColorBuffers[0].object->width);
         targetHeight = static_cast<float>(m_TargetColorBuffers[0].object->height);

@@ -1,14 +1,16 @@
 // Camera (ClassID 20): the component through which the scene is seen. Its saved viewing parameters, the
 // view and projection matrices derived from them and from the Transform, the pixel rectangle it covers
 // (a render texture, explicit surfaces or the window), registration with the render manager while enabled,
-// and the conversions between world, screen and viewport space. Culling and drawing are not built.
-// Main thread only.
+// the conversions between world, screen and viewport space, and the camera's own part of its cull and
+// render: validity, script messages, target and viewport set-up, clearing and the HDR decision (the scene
+// culling and the render loop are reached through the camera services). Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/SceneRenderingTransfer.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
@@ -20,50 +22,8 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Textures/RenderTexture.h"
 
-namespace camera_transfer
-{
-// The stored shapes of the camera's compound fields.
-struct ColorField
-{
-    ColorRGBAf& color;
-    static const char* GetTypeString() { return "ColorRGBA"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(color.r, "r");
-        transfer.Transfer(color.g, "g");
-        transfer.Transfer(color.b, "b");
-        transfer.Transfer(color.a, "a");
-    }
-};
-struct RectField
-{
-    Rectf& rect;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(rect.x, "x");
-        transfer.Transfer(rect.y, "y");
-        transfer.Transfer(rect.width, "width");
-        transfer.Transfer(rect.height, "height");
-    }
-};
-// A layer mask: version 2, one child "m_Bits".
-struct BitField
-{
-    uint32_t& bits;
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(bits, "m_Bits", 0x400001);
-    }
-};
-constexpr int kEditorFieldFlag = 2048;
-}
+class Material;
+struct CullResults;
 
 class Camera : public Behaviour
 {
@@ -132,8 +92,8 @@ public:
     // ---- Targets ----
     // The render texture of m_TargetTexture; null when it does not resolve to one.
     RenderTexture* GetTargetTexture() const;
-    // A texture (no device surfaces yet: null handles) or null (the device's back buffer, when there is a
-    // device), as one colour buffer owned by the texture.
+    // A texture's colour and depth surfaces (null handles until it is created; the render creates it) or,
+    // for null, the device's back buffer, as one colour buffer owned by the texture.
     void SetTargetTexture(RenderTexture* texture);
     // count 1 to 4 colour surfaces (others are refused with an error); entries beyond the count cleared.
     // Re-registers a registered camera, so that it moves between the on-screen and off-screen lists.
@@ -194,6 +154,41 @@ public:
     // what the device offers.
     int CalculateRenderingPath() const;
 
+    // ---- Cull and render (one camera in one frame) ----
+    enum RenderFlags
+    {
+        // Activate the render target and set the device viewport.
+        kRenderFlagSetRenderTarget = 2,
+        // Prepare the image filters' targets.
+        kRenderFlagPrepareImageFilters = 4,
+        // Draw into the image filters' final target.
+        kRenderFlagSetRenderTargetFinal = 16,
+    };
+    // Nothing for an invalid camera (results stay invalid); "OnPreCull" to the game object, then, while the
+    // camera is active and enabled, the scene culling; the results become valid.
+    void Cull(CullResults& results);
+    // With valid results: velocity, current camera, target set-up, "OnPreRender", the render loop,
+    // "OnPostRender", the "OnRenderObject" callbacks. A camera already rendering only warns.
+    void Render(CullResults& results, int renderFlags);
+    // The HDR decision, the current target texture, the render manager's current viewport, with
+    // kRenderFlagSetRenderTarget the target and device viewport, then the device matrices and shader globals.
+    void SetupRender(int renderFlags);
+    bool IsCulling() const { return m_IsCulling; }
+    bool IsRendering() const { return m_IsRendering; }
+    bool GetUsingHDR() const { return m_UsingHDR; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    // Clears the current target rectangle by m_ClearFlags (skybox and solid colour: colour, depth and
+    // stencil; 3: depth and stencil; 4: nothing; other values all three); colourOnly keeps the colour bit.
+    void Clear(bool colorOnly = false);
+    // The render settings' skybox material, or null.
+    Material* GetSkyboxMaterial() const;
+    // m_HDR, a device HDR format, and no quality anti-aliasing unless deferred lighting.
+    bool CalculateUsingHDR() const;
+    // Warnings for the reasons HDR cannot be used.
+    void ReportHDRProblems() const;
+    int GetTargetCubeFace() const { return m_TargetCubeFace; }
+    void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
+
     // ---- Conversions; screen points are pixels from the bottom left of the target, z the depth along the
     // view direction ----
     // canProject is false (and the point zero) when the point is on the camera's plane.
@@ -220,6 +215,8 @@ public:
 private:
     void MarkProjectionDirty();
     void ReRegister();
+    // The render target of SetupRender; returns its first colour surface.
+    RenderSurfaceHandle ActivateTargetBuffers();
 
     // Serialized, in stream order.
     uint32_t m_ClearFlags = 1;
@@ -277,6 +274,13 @@ private:
 };
 
 void RegisterClass_Camera();
+
+// Clears the pixel rectangle of the current target with depth 1 and stencil 0 through the device scissor.
+void ClearWithScissor(uint32_t clearFlags, const ColorRGBAf& color, const Rectf& rect);
+// c / 12.92 up to 0.04045, else ((c + 0.055) / 1.055) ^ 2.4 below 1 and c ^ 2.4 from 1.
+float GammaToLinearSpace(float value);
+// r, g and b from sRGB to linear when the active colour space is linear; alpha unchanged.
+ColorRGBAf GammaToActiveColorSpace(const ColorRGBAf& color);
 
 // Camera.main: the first enabled camera on the active game objects tagged "MainCamera" (5); null for none.
 Camera* FindMainCamera();

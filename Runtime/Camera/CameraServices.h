@@ -6,6 +6,9 @@
 
 #include "Runtime/Core/ServiceTable.h"
 
+class Camera;
+struct CullResults;
+
 struct CameraServices
 {
     static constexpr const char* kServiceName = "camera services";
@@ -28,6 +31,12 @@ struct CameraServices
     // Cameras
     void (*RenderOffscreenCameras)();
     void (*RenderCameras)();
+
+    // What a camera's cull and render ask of the renderer scene and the render loops
+    void (*RebuildOcclusionIfDirty)();
+    void (*ApplyPendingRendererRemovals)();
+    void (*CullCameraScene)(Camera& camera, CullResults& results);
+    void (*DoRenderLoop)(Camera& camera, CullResults& results);
 
     // Level-of-detail groups
     bool (*SetLODGroupSettings)(float lodBias, int maximumLODLevel);
@@ -58,6 +67,20 @@ inline void SkinnedMeshRendererUpdateAll() { GetCameraServices().SkinnedMeshRend
 // ---- Cameras ----
 inline void RenderOffscreenCameras() { GetCameraServices().RenderOffscreenCameras(); }
 inline void RenderCameras() { GetCameraServices().RenderCameras(); }
+
+// ---- A camera's cull and render ----
+// Before each on-screen camera: the renderer scene rebuilds dirty occlusion data; after it, the scene applies
+// the renderer removals deferred while the camera rendered.
+inline void RebuildOcclusionIfDirty() { GetCameraServices().RebuildOcclusionIfDirty(); }
+inline void ApplyPendingRendererRemovals() { GetCameraServices().ApplyPendingRendererRemovals(); }
+// The scene culling of one camera into its results (visible renderers, lights, shadow casters).
+inline void CullCameraScene(Camera& camera, CullResults& results)
+{
+    GetCameraServices().CullCameraScene(camera, results);
+}
+// The render loop of the camera's rendering path, with the target and viewport set up; it clears the camera
+// and draws its skybox.
+inline void DoRenderLoop(Camera& camera, CullResults& results) { GetCameraServices().DoRenderLoop(camera, results); }
 
 // ---- Level-of-detail groups ----
 // False when there is no level-of-detail group manager.

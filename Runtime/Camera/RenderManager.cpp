@@ -1,4 +1,5 @@
-// The render manager's camera lists, their pending changes and the two passes over them.
+// The render manager's camera lists, their pending changes, the two passes over them, the renderables and
+// the "OnRenderObject" callbacks.
 #include "Runtime/Camera/RenderManager.h"
 
 #include <algorithm>
@@ -6,6 +7,9 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Particles/ParticleServices.h"
 
 namespace
 {
@@ -18,6 +22,37 @@ Camera* ResolveCamera(int instanceID)
     Object* object = instanceID != 0 ? FindObjectByInstanceID(instanceID) : nullptr;
     return object != nullptr && object->IsDerivedFrom(Camera::kClassID) ? static_cast<Camera*>(object) : nullptr;
 }
+}
+
+void RenderObjectCallbackNode::Unlink()
+{
+    if (m_Next == nullptr)
+        return;
+    m_Prev->m_Next = m_Next;
+    m_Next->m_Prev = m_Prev;
+    m_Prev = m_Next = nullptr;
+}
+
+void RenderObjectCallbackNode::InsertBefore(RenderObjectCallbackNode& position)
+{
+    Unlink();
+    m_Prev = position.m_Prev;
+    m_Next = &position;
+    m_Prev->m_Next = this;
+    position.m_Prev = this;
+}
+
+RenderManager::RenderManager()
+{
+    m_RenderObjectBehaviours.m_Prev = m_RenderObjectBehaviours.m_Next = &m_RenderObjectBehaviours;
+}
+
+RenderManager::~RenderManager()
+{
+    // The behaviours own their nodes: leave them unlinked, not pointing into a freed head.
+    while (m_RenderObjectBehaviours.m_Next != &m_RenderObjectBehaviours)
+        m_RenderObjectBehaviours.m_Next->Unlink();
+    m_RenderObjectBehaviours.m_Prev = m_RenderObjectBehaviours.m_Next = nullptr;
 }
 
 void RenderManager::Create() { gRenderManager = std::make_unique<RenderManager>(); }
@@ -92,34 +127,129 @@ void RenderManager::ApplyPendingCameraChanges()
             AddCamera(camera);
 }
 
-void RenderManager::RenderCameraList(const std::vector<int>& ids)
+int RenderManager::GetAllCameras(Camera** out, int capacity) const
 {
-    // The list does not change while m_InsideRendering is set, so walking it by index is safe.
-    for (size_t i = 0; i < ids.size(); ++i)
+    int count = 0;
+    for (const std::vector<int>* list : {&m_OnscreenCameras, &m_OffscreenCameras})
+        for (int id : *list)
+        {
+            if (count < capacity)
+                out[count] = ResolveCamera(id);
+            ++count;
+        }
+    for (int i = count; i < capacity; ++i)
+        out[i] = nullptr;
+    return count;
+}
+
+void RenderManager::CullAndRenderCamera(int instanceID)
+{
+    Camera* camera = ResolveCamera(instanceID);
+    m_CurrentCamera = camera != nullptr ? instanceID : 0;
+    CullResults results;
+    // Scripts run inside both steps and may switch the camera off.
+    if (camera != nullptr && camera->GetEnabled())
     {
-        Camera* camera = ResolveCamera(ids[i]);
-        m_CurrentCamera = camera != nullptr ? ids[i] : 0;
-        if (camera != nullptr && camera->GetEnabled() && m_CameraStep != nullptr)
-            m_CameraStep(*camera);
+        camera->Cull(results);
+        if (camera->GetEnabled())
+            camera->Render(results, Camera::kRenderFlagSetRenderTarget);
     }
+}
+
+namespace
+{
+// Sets m_InsideRendering for a pass and, however the pass ends, clears it and applies the queued changes.
+class RenderPass
+{
+public:
+    RenderPass(bool& insideRendering, RenderManager& manager) : m_Inside(insideRendering), m_Manager(manager)
+    {
+        m_Inside = true;
+    }
+    ~RenderPass()
+    {
+        m_Inside = false;
+        m_Manager.ApplyPendingCameraChanges();
+    }
+
+private:
+    bool& m_Inside;
+    RenderManager& m_Manager;
+};
 }
 
 void RenderManager::RenderOffscreenCameras()
 {
-    m_InsideRendering = true;
     const RectInt savedViewport = m_CurrentViewport;
-    RenderCameraList(m_OffscreenCameras);
-    m_CurrentViewport = savedViewport;
-    m_InsideRendering = false;
-    ApplyPendingCameraChanges();
+    {
+        RenderPass pass(m_InsideRendering, *this);
+        // The list does not change while m_InsideRendering is set, so walking it by index is safe.
+        for (size_t i = 0; i < m_OffscreenCameras.size(); ++i)
+            CullAndRenderCamera(m_OffscreenCameras[i]);
+        m_CurrentViewport = savedViewport;
+        // The queued changes are applied after the flag is cleared, as the pass guard ends.
+    }
 }
 
 void RenderManager::RenderOnscreenCameras()
 {
-    m_InsideRendering = true;
-    RenderCameraList(m_OnscreenCameras);
-    m_InsideRendering = false;
-    ApplyPendingCameraChanges();
+    RenderPass pass(m_InsideRendering, *this);
+    for (size_t i = 0; i < m_OnscreenCameras.size(); ++i)
+    {
+        RebuildOcclusionIfDirty();
+        CullAndRenderCamera(m_OnscreenCameras[i]);
+        ApplyPendingRendererRemovals();
+    }
+}
+
+void RenderManager::UpdatePendingRenderers()
+{
+    ParticleSystemFinishUpdateAll();
+    UpdateRendererSceneMembership();
+}
+
+void RenderManager::AddRenderObjectCallback(RenderObjectCallbackNode& node) { node.InsertBefore(m_RenderObjectBehaviours); }
+
+void RenderManager::InvokeOnRenderObjectCallbacks()
+{
+    RenderObjectCallbackNode& head = m_RenderObjectBehaviours;
+    if (head.m_Next == &head)
+        return;
+    // Move the whole list to a temporary head; each node goes back to the end of the main list just before
+    // its call, so callbacks may unlink any node, and nodes linked now land after the moved ones.
+    RenderObjectCallbackNode pending;
+    pending.m_Next = head.m_Next;
+    pending.m_Prev = head.m_Prev;
+    pending.m_Next->m_Prev = &pending;
+    pending.m_Prev->m_Next = &pending;
+    head.m_Next = head.m_Prev = &head;
+
+    struct PutBack
+    {
+        RenderObjectCallbackNode& pending;
+        RenderObjectCallbackNode& head;
+        // A callback that throws leaves the uncalled nodes after the called ones.
+        ~PutBack()
+        {
+            while (pending.m_Next != &pending)
+                pending.m_Next->InsertBefore(head);
+            pending.m_Prev = pending.m_Next = nullptr;
+        }
+    } putBack{pending, head};
+
+    while (pending.m_Next != &pending)
+    {
+        RenderObjectCallbackNode* node = pending.m_Next;
+        node->InsertBefore(head);
+        if (node->m_Call != nullptr)
+            node->m_Call(node->m_Owner);
+    }
+}
+
+void FillCameraRenderingServices(CameraServices& table)
+{
+    table.RenderOffscreenCameras = [] { GetRenderManager().RenderOffscreenCameras(); };
+    table.RenderCameras = [] { GetRenderManager().RenderOnscreenCameras(); };
 }
 
 void RenderManager::SetWindowRect(const Rectf& rect)

@@ -58,6 +58,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -134,6 +135,7 @@ void RegisterAllClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterClass_Camera();
+    RegisterClass_RenderSettings();
     RegisterClass_Light();
     RegisterClass_LightProbes();
     RegisterClass_LightmapSettings();

@@ -1,5 +1,9 @@
-// Stand-in for the camera and renderer subsystem: scene-cache calls are noted in the call trace; the
-// per-frame steps do nothing; the LOD settings are recorded when a test made a LOD group manager exist.
+// Stand-in for the renderer scene and the render loops: scene-cache calls are noted in the call trace; the
+// renderer-scene steps do nothing; a camera's render loop only clears it (what a loop draws of a scene
+// with no renderers); the LOD settings are recorded when a test made a LOD group manager exist. The camera
+// passes are the render manager's own.
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
 
@@ -45,9 +49,13 @@ void UpdateRendererSceneMembership() {}
 
 void SkinnedMeshRendererUpdateAll() {}
 
-void RenderOffscreenCameras() {}
+void RebuildOcclusionIfDirty() {}
 
-void RenderCameras() {}
+void ApplyPendingRendererRemovals() {}
+
+void CullCameraScene(Camera&, CullResults&) {}
+
+void DoRenderLoop(Camera& camera, CullResults&) { camera.Clear(false); }
 
 bool SetLODGroupSettings(float lodBias, int maximumLODLevel)
 {
@@ -73,8 +81,11 @@ CameraServices MakeTable()
     table.RenderBufferManagerGarbageCollect = RenderBufferManagerGarbageCollect;
     table.UpdateRendererSceneMembership = UpdateRendererSceneMembership;
     table.SkinnedMeshRendererUpdateAll = SkinnedMeshRendererUpdateAll;
-    table.RenderOffscreenCameras = RenderOffscreenCameras;
-    table.RenderCameras = RenderCameras;
+    FillCameraRenderingServices(table);
+    table.RebuildOcclusionIfDirty = RebuildOcclusionIfDirty;
+    table.ApplyPendingRendererRemovals = ApplyPendingRendererRemovals;
+    table.CullCameraScene = CullCameraScene;
+    table.DoRenderLoop = DoRenderLoop;
     table.SetLODGroupSettings = SetLODGroupSettings;
     return table;
 }

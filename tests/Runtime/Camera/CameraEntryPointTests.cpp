@@ -18,13 +18,7 @@ class CameraEntryPointTest : public CameraTest
 protected:
     static void SetUpTestSuite()
     {
-        LogCapture quiet;
-        ClassRegistryBuilder builder;
-        builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
-                        RegisterClass_RenderTexture, RegisterClass_Camera, RegisterClass_GameManager,
-                        RegisterClass_GlobalGameManager, RegisterClass_PlayerSettings});
-        FinishWithMessageTables(builder);
+        RegisterCameraClasses({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_PlayerSettings});
     }
     void SetUp() override
     {

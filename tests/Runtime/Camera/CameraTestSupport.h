@@ -1,5 +1,6 @@
 // The camera tests' class tree and scene: game objects with a Transform and a camera, and render textures,
-// deleted again after each test.
+// deleted again after each test; a camera services table that records what the camera passes ask of the
+// renderer scene and the render loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -17,16 +20,63 @@
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
+// What the recording camera services saw: "cull <id>", "loop <id>", "rebuild", "removals", "membership", in
+// call order; the
+// hooks run inside the scene cull and the render loop.
+struct CameraServicesRecord
+{
+    std::vector<std::string> calls;
+    void (*onCull)(Camera& camera) = nullptr;
+    void (*onLoop)(Camera& camera) = nullptr;
+};
+
+inline CameraServicesRecord& GetCameraServicesRecord()
+{
+    static CameraServicesRecord record;
+    return record;
+}
+
+// The camera passes through the render manager (as the player's render step reaches them); the scene steps
+// and the render loop are recorded.
+inline void InstallRecordingCameraServices()
+{
+    static CameraServices table = []
+    {
+        CameraServices t{};
+        FillCameraRenderingServices(t);
+        t.UpdateRendererSceneMembership = [] { GetCameraServicesRecord().calls.push_back("membership"); };
+        t.RebuildOcclusionIfDirty = [] { GetCameraServicesRecord().calls.push_back("rebuild"); };
+        t.ApplyPendingRendererRemovals = [] { GetCameraServicesRecord().calls.push_back("removals"); };
+        t.CullCameraScene = [](Camera& camera, CullResults&)
+        {
+            GetCameraServicesRecord().calls.push_back("cull " + std::to_string(camera.GetInstanceID()));
+            if (GetCameraServicesRecord().onCull != nullptr)
+                GetCameraServicesRecord().onCull(camera);
+        };
+        t.DoRenderLoop = [](Camera& camera, CullResults&)
+        {
+            GetCameraServicesRecord().calls.push_back("loop " + std::to_string(camera.GetInstanceID()));
+            if (GetCameraServicesRecord().onLoop != nullptr)
+                GetCameraServicesRecord().onLoop(camera);
+        };
+        return t;
+    }();
+    InstallCameraServices(&table);
+}
+
 class CameraTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { RegisterCameraClasses({}); }
+    // The camera's class tree and the extra classes of a test suite, then the message tables.
+    static void RegisterCameraClasses(std::initializer_list<void (*)()> extra)
     {
         LogCapture quiet;
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
                         RegisterClass_RenderTexture, RegisterClass_Camera});
+        builder.Engine(extra);
         FinishWithMessageTables(builder);
     }
     static void TearDownTestSuite()
@@ -40,6 +90,8 @@ protected:
         // A fresh manager: the 128 x 128 window and empty lists.
         RenderManager::Destroy();
         RenderManager::Create();
+        InstallRecordingCameraServices();
+        GetCameraServicesRecord() = CameraServicesRecord();
     }
     void TearDown() override
     {
@@ -48,6 +100,8 @@ protected:
                 DestroyObjectImmediate(object, true);
         m_Made.clear();
         RenderManager::Destroy();
+        GetCameraServicesRecord() = CameraServicesRecord();
+        InstallCameraServices(nullptr);
     }
 
     static void SetWindow(float width, float height) { GetRenderManager().SetWindowRect(Rectf(0, 0, width, height)); }

@@ -27,7 +27,7 @@ public:
         ClassRegistryBuilder builder(ClassRegistryBuilder::kFromEngineList);
         InitializeTagRegistry();
         SetOptionalModuleFunctions(kModulePhysics2D, RegisterPhysics2DModuleClasses, nullptr);
-        builder.Add<TestRenderSettings, LevelGameManager>("RenderSettings").Engine({RegisterAllClasses});
+        builder.Engine({RegisterAllClasses});
         builder.InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         CreateMessageHandler();

@@ -4,6 +4,7 @@
 
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
@@ -21,21 +22,7 @@ public:
     int resetValue = 0;
 };
 
-template <int ID>
-class TestLevelManager : public LevelGameManager
-{
-public:
-    static constexpr int kClassID = ID;
-    TestLevelManager(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-    void Reset() override { resetValue = 7; }
-    const char* GetName() const override { return m_Name.c_str(); }
-    void SetName(const char* name) override { m_Name = name; }
-    int resetValue = 0;
-    std::string m_Name;
-};
-
-// The real settings, time and input managers are registered by the class list.
+// The real settings (the render settings among them), time and input managers are registered by the class list.
 using TestPlayerSettings = PlayerSettings;
 using TestBuildSettings = BuildSettings;
 using TestGraphicsSettings = GraphicsSettings;
@@ -43,7 +30,7 @@ using TestQualitySettings = QualitySettings;
 using TestTimeManager = TimeManager;
 using TestInputManager = InputManager;
 using TestPhysics2DSettings = TestGlobalManager<19>;
-using TestRenderSettings = TestLevelManager<104>;
+using TestRenderSettings = RenderSettings;
 
 template <class T>
 T* CreateTestObject()

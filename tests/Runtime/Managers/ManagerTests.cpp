@@ -155,7 +155,9 @@ TEST_F(ManagerTest, LevelLoadCreatesAMissingRenderSettingsFromCode)
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->GetClassID(), 104);
     EXPECT_STREQ(render->GetName(), "RenderSettings");
-    EXPECT_EQ(static_cast<TestRenderSettings*>(render)->resetValue, 7);
+    // Made from code and reset: the settings' defaults.
+    EXPECT_EQ(static_cast<TestRenderSettings*>(render)->GetFogMode(), 3);
+    EXPECT_EQ(static_cast<TestRenderSettings*>(render)->GetHaloStrength(), 0.5f);
     // Every registered slot is filled.
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
     EXPECT_TRUE(IsManagerLoaded(kTimeManager));

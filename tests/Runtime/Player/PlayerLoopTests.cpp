@@ -10,6 +10,10 @@
 #include "Platform/Host/SystemInfo.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Network/NetworkModule.h"
@@ -218,6 +222,53 @@ TEST_F(PlayerLoopTest, TimeScaleZeroCallsItsHookEveryFrame)
         ASSERT_TRUE(PlayerLoop(false, true, nullptr));
     }
     EXPECT_EQ(Count("hook6"), 3);
+}
+
+// Each camera clears in its own background colour, so the order of the device's clears is the render order.
+TEST_F(PlayerLoopTest, TheRenderStepDrawsOffscreenCamerasFirstThenOnscreenByDepth)
+{
+    WarmUp();
+    std::vector<int32_t> made;
+    const auto makeCamera = [&](float depth, float red, bool toTexture)
+    {
+        GameObject* go = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        made.push_back(go->GetInstanceID());
+        go->Reset();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        camera->SetClearFlags(2);
+        camera->SetBackgroundColor(ColorRGBAf(red, 0.0f, 0.0f, 1.0f));
+        camera->SetDepth(depth);
+        if (toTexture)
+        {
+            auto* texture = static_cast<RenderTexture*>(
+                CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+            made.push_back(texture->GetInstanceID());
+            camera->SetTargetTexture(texture);
+        }
+    };
+    makeCamera(3.0f, 0.5f, false);
+    makeCamera(-2.0f, 0.375f, false);
+    makeCamera(9.0f, 0.25f, true);
+    makeCamera(1.0f, 0.125f, true);
+    device->ClearCalls();
+    gVirtualNow += time->GetFixedDeltaTime();
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    std::vector<std::string> clears;
+    for (const RecordedCall& call : device->GetCalls())
+        if (call.name == "Clear")
+            clears.push_back(call.arguments);
+    const char* const order[] = {"0.125", "0.25", "0.375", "0.5"};
+    ASSERT_EQ(clears.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NE(clears[i].find(order[i]), std::string::npos) << "clear " << i << ": " << clears[i];
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectImmediate(object, true);
 }
 
 TEST_F(PlayerLoopTest, NoHooksInstalledRunsEveryFrame)

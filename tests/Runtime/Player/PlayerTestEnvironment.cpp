@@ -1,8 +1,9 @@
-// The classes the player's tests create (game objects, time manager, build and player settings) and the behaviour
+// The classes the player's tests create (game objects, cameras, time manager, build and player settings) and the behaviour
 // managers the loop runs, registered once for the whole test program.
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Transform/Transform.h"
@@ -24,7 +25,9 @@ public:
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
-                        RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager});
+                        RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager,
+                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
+                        RegisterClass_RenderTexture, RegisterClass_Camera});
         // Game objects for the script messages' receivers.
         FinishWithMessageTables(builder);
         Behaviour::CreateManagers();

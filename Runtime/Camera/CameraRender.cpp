@@ -1,0 +1,239 @@
+// A camera's own part of its cull and render: validity and recursion checks, the script messages, the
+// target and viewport set-up, the shader globals of the camera, clearing and the HDR decision. The scene
+// culling and the render loop are reached through the camera services.
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ViewportUtils.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Interfaces/ModuleSlots.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Time/TimeManager.h"
+
+namespace
+{
+void SendCameraMessage(Camera& camera, const MessageIdentifier& message)
+{
+    if (GameObject* gameObject = camera.GetGameObjectPtr())
+    {
+        MessageData data;
+        gameObject->SendNativeMessage(message, data);
+    }
+}
+
+int QualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool SupportsDefaultHDRFormat()
+{
+    if (!IsGfxDevice())
+        return false;
+    const int format = GetGfxDevice().GetDefaultHDRRTFormat();
+    return format >= 0 && format < kCapsRenderTextureFormatCount && gGraphicsCaps.supportsRenderTextureFormat[format];
+}
+
+void SetBuiltinVector(GfxDevice& device, int index, float x, float y, float z, float w)
+{
+    device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
+}
+}
+
+float GammaToLinearSpace(float value)
+{
+    if (value <= 0.04045f)
+        return value / 12.92f;
+    if (value < 1.0f)
+        return std::pow((value + 0.055f) / 1.055f, 2.4f);
+    return std::pow(value, 2.4f);
+}
+
+ColorRGBAf GammaToActiveColorSpace(const ColorRGBAf& color)
+{
+    if (GetActiveColorSpace() != 1)
+        return color;
+    return ColorRGBAf(GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a);
+}
+
+void Camera::Cull(CullResults& results)
+{
+    if (m_IsCulling)
+    {
+        ErrorString("Recursive culling with the same camera is not possible.", GetInstanceID());
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    // Scripts may move, change or switch off the camera here.
+    SendCameraMessage(*this, kPreCull);
+    if (!IsActive() || !GetEnabled())
+        return;
+    m_IsCulling = true;
+    results.renderingPath = CalculateRenderingPath();
+    if (m_ReplacementShader != 0 && PPtrBase::Dereference(m_ReplacementShader) != nullptr)
+    {
+        results.replacementShader = m_ReplacementShader;
+        results.replacementTag = m_ReplacementTag;
+        results.hasReplacementTag = !m_ReplacementTag.empty();
+    }
+    CullCameraScene(*this, results);
+    results.isValid = true;
+    m_IsCulling = false;
+}
+
+void Camera::Render(CullResults& results, int renderFlags)
+{
+    if (!IsValidToRender() || !results.isValid)
+        return;
+    if (m_IsRendering)
+    {
+        WarningString("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
+                      "(Camear.CopyFrom) if you wish to do this.",
+                      GetInstanceID());
+        return;
+    }
+    m_IsRendering = true;
+    const Vector3f position = GetPosition();
+    const TimeManager* time = GetTimeManagerPtr();
+    m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 1.0f);
+    m_LastPosition = position;
+    GetRenderManager().SetCurrentCameraID(GetInstanceID());
+
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    SendCameraMessage(*this, kPreRender);
+    DoRenderLoop(*this, results);
+    SendCameraMessage(*this, kPostRender);
+    if (IsGfxDevice())
+        GetGfxDevice().SetWorldMatrixType(0, false);
+    // A replacement render draws no flares and calls no scripts.
+    if (GetEnabled() && results.replacementShader == 0)
+        GetRenderManager().InvokeOnRenderObjectCallbacks();
+    m_CurrentTargetTexture = GetTargetTexture();
+    m_IsRendering = false;
+}
+
+RenderSurfaceHandle Camera::ActivateTargetBuffers()
+{
+    if (m_CurrentTargetTexture != nullptr)
+    {
+        RenderSurfaceHandle color = m_CurrentTargetTexture->GetColorSurface();
+        RenderTexture* owner = m_CurrentTargetTexture;
+        const int face = m_CurrentTargetTexture->GetDimension() == 4 ? m_TargetCubeFace : -1;
+        RenderTexture::SetActiveSurfaces(1, &color, m_CurrentTargetTexture->GetDepthSurface(), &owner, 0, face, 1);
+        return color;
+    }
+    GfxDevice& device = GetGfxDevice();
+    RenderSurfaceHandle colors[kMaxTargetColorBuffers];
+    for (int i = 0; i < kMaxTargetColorBuffers; ++i)
+        colors[i] = m_TargetColorBuffers[i];
+    RenderSurfaceHandle depth = m_TargetDepthBuffer;
+    // A camera made before the device existed holds no back-buffer surfaces: it draws to the back buffer.
+    if (!colors[0].IsValid())
+    {
+        colors[0] = device.GetBackBufferColorSurface();
+        depth = device.GetBackBufferDepthSurface();
+    }
+    RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, colors, depth, m_TargetColorTextures, 0, -1, 1);
+    m_CurrentTargetTexture = m_TargetColorTextures[0];
+    return colors[0];
+}
+
+void Camera::SetupRender(int renderFlags)
+{
+    m_UsingHDR = CalculateUsingHDR();
+    // No image filters exist yet, so the camera draws straight into its target.
+    m_CurrentTargetTexture = GetTargetTexture();
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentViewport(RoundRectToInt(GetScreenViewportRect(false)));
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
+    {
+        m_CurrentTargetTexture = RenderTexture::EnsureCreated(m_CurrentTargetTexture);
+        const RenderSurfaceHandle color = ActivateTargetBuffers();
+        if (m_TargetDisplay == 0)
+        {
+            RectInt viewport = color == device.GetBackBufferColorSurface() ? manager.GetCurrentViewport()
+                                                                          : RoundRectToInt(GetCurrentTargetRect());
+            FlipViewportForDevice(device, viewport);
+            device.SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        }
+    }
+    device.SetProjectionMatrix(GetProjectionMatrix().GetPtr());
+    device.SetViewMatrix(GetWorldToCameraMatrix().GetPtr());
+
+    // The camera's shader values.
+    const Vector3f position = GetPosition();
+    SetBuiltinVector(device, kShaderVecWorldSpaceCameraPos, position.x, position.y, position.z, 0.0f);
+    SetDeviceFrustumPlanes(device);
+    const float nearClip = GetProjectionNear();
+    const float farClip = GetProjectionFar();
+    SetBuiltinVector(device, kShaderVecProjectionParams, device.IsProjectionFlipped() ? -1.0f : 1.0f, nearClip,
+                     farClip, 1.0f / farClip);
+    const Rectf screen = GetScreenViewportRect(true);
+    SetBuiltinVector(device, kShaderVecScreenParams, screen.width, screen.height, 1.0f + 1.0f / screen.width,
+                     1.0f + 1.0f / screen.height);
+}
+
+void Camera::Clear(bool colorOnly)
+{
+    uint32_t mask = kGfxClearAll;
+    if (m_ClearFlags == 3)
+        mask = kGfxClearDepth | kGfxClearStencil;
+    else if (m_ClearFlags == 4)
+        mask = 0;
+    if (colorOnly)
+        mask &= kGfxClearColor;
+    if (mask == 0)
+        return;
+    ClearWithScissor(mask, GammaToActiveColorSpace(m_BackGroundColor), GetCurrentTargetRect());
+}
+
+void ClearWithScissor(uint32_t clearFlags, const ColorRGBAf& color, const Rectf& rect)
+{
+    if (!IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    RectInt pixels = RoundRectToInt(rect);
+    FlipViewportForDevice(device, pixels);
+    device.SetScissorRect(pixels.x, pixels.y, pixels.width, pixels.height);
+    const float rgba[4] = {color.r, color.g, color.b, color.a};
+    device.Clear(clearFlags, rgba, 1.0f, 0);
+    device.DisableScissor();
+}
+
+Material* Camera::GetSkyboxMaterial() const
+{
+    const RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+}
+
+bool Camera::CalculateUsingHDR() const
+{
+    return m_HDR && SupportsDefaultHDRFormat() && (QualityAntiAliasing() == 0 || CalculateRenderingPath() == 2);
+}
+
+void Camera::ReportHDRProblems() const
+{
+    if (QualityAntiAliasing() > 0 && CalculateRenderingPath() == 1)
+        WarningString("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera will "
+                      "render without HDR buffers. Disable Antialiasing in the Quality settings if you want to use HDR.",
+                      GetInstanceID());
+    if (!SupportsDefaultHDRFormat())
+        WarningString("HDR RenderTexture format is not supported on this platform. This camera will render without "
+                      "HDR buffers.",
+                      GetInstanceID());
+}

@@ -1,0 +1,19 @@
+// CullResults: what one camera's cull leaves for its render in one frame. The render manager makes a fresh
+// record per camera before the cull and destroys it after the render. The camera fills the replacement and
+// the valid mark; the scene culling (through the camera services) adds what it finds. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct CullResults
+{
+    // Replacement shader (instance id, 0 for none) and its tag, in force for the render.
+    int32_t replacementShader = 0;
+    std::string replacementTag;
+    bool hasReplacementTag = false;
+    // The rendering path the cull was made for (0 vertex lit, 1 forward, 2 deferred lighting).
+    int32_t renderingPath = 1;
+    // Set when the cull completed; the render needs it.
+    bool isValid = false;
+};

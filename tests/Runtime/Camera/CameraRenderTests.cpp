@@ -1,0 +1,200 @@
+// A camera's clear (which buffers by its clear flags, in which rectangle, in which colour space), its HDR
+// decision and warnings, and what its render set-up hands the device, on the recording device.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Settings/PlayerSettingsColorSpace.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "tests/Runtime/Camera/CameraTestSupport.h"
+
+namespace
+{
+RecordingGfxDevice::Settings GLESLikeSettings()
+{
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kGfxRendererOpenGLES20; // keeps the bottom-left origin: no flip to work out here
+    settings.width = 200;
+    settings.height = 100;
+    return settings;
+}
+
+class CameraRenderTest : public CameraTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterCameraClasses({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_QualitySettings});
+    }
+    void SetUp() override
+    {
+        SetGfxDevice(&m_Device);
+        SetRealGfxDevice(&m_Device);
+        m_SavedCaps = gGraphicsCaps;
+        CameraTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kQualitySettings, nullptr);
+        InstallPlayerSettingsColorSpaceService(nullptr);
+        CameraTest::TearDown();
+        gGraphicsCaps = m_SavedCaps;
+        SetRealGfxDevice(nullptr);
+        SetGfxDevice(nullptr);
+    }
+
+    // Arguments of the recorded calls of that name, in order.
+    std::vector<std::string> Calls(const std::string& name) const
+    {
+        std::vector<std::string> arguments;
+        for (const RecordedCall& call : m_Device.GetCalls())
+            if (call.name == name)
+                arguments.push_back(call.arguments);
+        return arguments;
+    }
+
+    void SetQualityAntiAliasing(int samples)
+    {
+        auto* quality = static_cast<QualitySettings*>(
+            CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Made.push_back(quality->GetInstanceID());
+        QualitySetting level;
+        level.antiAliasing = samples;
+        quality->m_QualitySettings = {level};
+        SetManagerInTable(kQualitySettings, quality);
+    }
+
+    RecordingGfxDevice m_Device{GLESLikeSettings()};
+    GraphicsCaps m_SavedCaps;
+};
+
+TEST_F(CameraRenderTest, ClearFlagsChooseTheBuffers)
+{
+    struct Case
+    {
+        int clearFlags;
+        bool colorOnly;
+        int expectedMask; // -1: no clear at all
+    };
+    const Case cases[] = {
+        {1, false, 7}, {2, false, 7}, {3, false, 6}, {4, false, -1}, {0, false, 7}, {5, false, 7},
+        {1, true, 1},  {2, true, 1},  {3, true, -1}, {4, true, -1},  {5, true, 1},
+    };
+    Camera* camera = MakeCamera();
+    for (const Case& c : cases)
+    {
+        camera->SetClearFlags(c.clearFlags);
+        m_Device.ClearCalls();
+        camera->Clear(c.colorOnly);
+        const std::vector<std::string> clears = Calls("Clear");
+        if (c.expectedMask < 0)
+        {
+            EXPECT_TRUE(clears.empty()) << "flags " << c.clearFlags << " colour only " << c.colorOnly;
+            continue;
+        }
+        ASSERT_EQ(clears.size(), 1u) << "flags " << c.clearFlags;
+        EXPECT_EQ(clears[0].substr(0, clears[0].find(',')), std::to_string(c.expectedMask))
+            << "flags " << c.clearFlags << " colour only " << c.colorOnly << ": " << clears[0];
+    }
+}
+
+TEST_F(CameraRenderTest, TheClearIsScissoredToTheViewportAndInTheActiveColourSpace)
+{
+    Camera* camera = MakeCamera();
+    camera->SetClearFlags(2);
+    // (0.25, 0.5, 0.5, 0.5) of the 200 x 100 back buffer: x 50..150, y 50..100.
+    camera->SetNormalizedViewportRect(Rectf(0.25f, 0.5f, 0.5f, 0.5f));
+    camera->SetBackgroundColor(ColorRGBAf(1.5f, 0.8f, 0.02f, 0.25f));
+    m_Device.ClearCalls();
+    camera->Clear();
+    EXPECT_EQ(m_Device.GetCallNames(), (std::vector<std::string>{"SetScissorRect", "Clear", "DisableScissor"}));
+    EXPECT_EQ(Calls("SetScissorRect"), (std::vector<std::string>{"50, 50, 100, 50"}));
+    ASSERT_EQ(Calls("Clear").size(), 1u);
+    EXPECT_NE(Calls("Clear")[0].find("[1.5 0.8 0.02 0.25]"), std::string::npos) << Calls("Clear")[0];
+
+    // Linear colour space: 1.5 ^ 2.4 = 2.64618, ((0.8 + 0.055) / 1.055) ^ 2.4 = 0.603827, 0.02 / 12.92 =
+    // 0.00154799; alpha unchanged.
+    static const PlayerSettingsColorSpaceService linear{[](int& colorSpace)
+                                                        {
+                                                            colorSpace = 1;
+                                                            return true;
+                                                        }};
+    InstallPlayerSettingsColorSpaceService(&linear);
+    m_Device.ClearCalls();
+    camera->Clear();
+    ASSERT_EQ(Calls("Clear").size(), 1u);
+    EXPECT_NE(Calls("Clear")[0].find("[2.64618 0.603827 0.00154799 0.25]"), std::string::npos) << Calls("Clear")[0];
+    EXPECT_EQ(GammaToLinearSpace(0.04045f), 0.04045f / 12.92f) << "the knee is on the linear side";
+}
+
+TEST_F(CameraRenderTest, HDRNeedsTheFormatAndNoForwardAntiAliasing)
+{
+    struct Case
+    {
+        bool hdr, formatSupported;
+        int antiAliasing, path;
+        bool usingHDR;
+        bool aaWarning, formatWarning;
+    };
+    const Case cases[] = {
+        {false, true, 0, 1, false, false, false}, {true, true, 0, 1, true, false, false},
+        {true, false, 0, 1, false, false, true},  {true, true, 4, 1, false, true, false},
+        {true, true, 4, 0, false, false, false},  {true, true, 4, 2, true, false, false},
+        {true, false, 2, 1, false, true, true},
+    };
+    Camera* camera = MakeCamera();
+    const int hdrFormat = m_Device.GetDefaultHDRRTFormat();
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.supportsRenderTextureFormat[hdrFormat] = c.formatSupported;
+        gGraphicsCaps.hasPrePassRenderLoop = gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.shaderLevel = 30;
+        SetQualityAntiAliasing(c.antiAliasing);
+        camera->SetHDR(c.hdr);
+        camera->SetRenderingPath(c.path);
+        EXPECT_EQ(camera->CalculateUsingHDR(), c.usingHDR) << c.hdr << c.formatSupported << c.antiAliasing << c.path;
+        LogCapture log;
+        camera->ReportHDRProblems();
+        EXPECT_EQ(log.Contains("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This "
+                               "camera will render without HDR buffers. Disable Antialiasing in the Quality settings "
+                               "if you want to use HDR."),
+                  c.aaWarning);
+        EXPECT_EQ(log.Contains("HDR RenderTexture format is not supported on this platform. This camera will render "
+                               "without HDR buffers."),
+                  c.formatWarning);
+    }
+}
+
+TEST_F(CameraRenderTest, RenderSetUpHandsTheDeviceTheCameraMatricesAndViewport)
+{
+    SetWindow(200.0f, 100.0f);
+    Camera* camera = MakeCamera(Vector3f(1.0f, 2.0f, 3.0f));
+    camera->SetNormalizedViewportRect(Rectf(0.5f, 0.0f, 0.5f, 0.5f));
+    m_Device.ClearCalls();
+    camera->SetupRender(Camera::kRenderFlagSetRenderTarget);
+    // The right half of the lower half of the 200 x 100 back buffer.
+    EXPECT_EQ(GetRenderManager().GetCurrentViewport(), (RectInt{100, 0, 100, 50}));
+    int32_t viewport[4];
+    m_Device.GetViewport(viewport);
+    EXPECT_EQ((RectInt{viewport[0], viewport[1], viewport[2], viewport[3]}), (RectInt{100, 0, 100, 50}));
+    // The unrotated camera looks along world +z; world point (1, 2, 13) is 10 in front of it, and camera space
+    // looks down -z: (0, 0, -10).
+    const Vector3f inCamera = Matrix4x4f(m_Device.GetViewMatrix()).MultiplyPoint3(Vector3f(1.0f, 2.0f, 13.0f));
+    EXPECT_NEAR(inCamera.z, -10.0f, 1e-5f);
+    EXPECT_NEAR(inCamera.x, 0.0f, 1e-5f);
+    EXPECT_TRUE(CompareApproximately(Matrix4x4f(m_Device.GetProjectionMatrix()), camera->GetProjectionMatrix()));
+    // _WorldSpaceCameraPos and _ScreenParams (100 x 50 pixels).
+    const float* position = m_Device.GetBuiltinParamValues().GetVector(kShaderVecWorldSpaceCameraPos);
+    EXPECT_EQ(position[0], 1.0f);
+    EXPECT_EQ(position[2], 3.0f);
+    const float* screen = m_Device.GetBuiltinParamValues().GetVector(kShaderVecScreenParams);
+    EXPECT_EQ(screen[0], 100.0f);
+    EXPECT_EQ(screen[1], 50.0f);
+    EXPECT_FLOAT_EQ(screen[2], 1.01f);
+    EXPECT_FLOAT_EQ(screen[3], 1.02f);
+}
+}
