@@ -762,40 +762,38 @@ Texture* Material::GetTexture(int32_t name) const
     return saved != m_SavedProperties.m_TexEnvs.end() ? ResolveTexture(saved->second.m_Texture) : nullptr;
 }
 
+namespace
+{
+// A texture environment's scale or offset: the sheet's environment, else the saved entry, else the default.
+void ReadTexEnvPair(const Velquin::PropertySheet* sheet, const VornaPropertySheet& saved, int32_t name, bool offset,
+                    float out[2])
+{
+    out[0] = out[1] = offset ? 0.0f : 1.0f;
+    if (const Velquin::TexEnv* env = sheet != nullptr ? sheet->GetTexEnv(name) : nullptr)
+    {
+        out[0] = offset ? env->m_Offset[0] : env->m_Scale[0];
+        out[1] = offset ? env->m_Offset[1] : env->m_Scale[1];
+        return;
+    }
+    auto entry = saved.m_TexEnvs.find(FastPropertyName{name});
+    if (entry != saved.m_TexEnvs.end())
+    {
+        out[0] = offset ? entry->second.m_Offset[0] : entry->second.m_Scale[0];
+        out[1] = offset ? entry->second.m_Offset[1] : entry->second.m_Scale[1];
+    }
+}
+} // namespace
+
 void Material::GetTextureOffset(int32_t name, float out[2]) const
 {
     EnsureSheet();
-    out[0] = out[1] = 0.0f;
-    if (const Velquin::TexEnv* env = m_Sheet != nullptr ? m_Sheet->GetTexEnv(name) : nullptr)
-    {
-        out[0] = env->m_Offset[0];
-        out[1] = env->m_Offset[1];
-        return;
-    }
-    auto saved = m_SavedProperties.m_TexEnvs.find(FastPropertyName{name});
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-    {
-        out[0] = saved->second.m_Offset[0];
-        out[1] = saved->second.m_Offset[1];
-    }
+    ReadTexEnvPair(m_Sheet, m_SavedProperties, name, true, out);
 }
 
 void Material::GetTextureScale(int32_t name, float out[2]) const
 {
     EnsureSheet();
-    out[0] = out[1] = 1.0f;
-    if (const Velquin::TexEnv* env = m_Sheet != nullptr ? m_Sheet->GetTexEnv(name) : nullptr)
-    {
-        out[0] = env->m_Scale[0];
-        out[1] = env->m_Scale[1];
-        return;
-    }
-    auto saved = m_SavedProperties.m_TexEnvs.find(FastPropertyName{name});
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-    {
-        out[0] = saved->second.m_Scale[0];
-        out[1] = saved->second.m_Scale[1];
-    }
+    ReadTexEnvPair(m_Sheet, m_SavedProperties, name, false, out);
 }
 
 const Velquin::PropertySheet& Material::GetProperties() const

@@ -34,30 +34,13 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/ProgramFreeingDevice.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
 namespace
 {
-class ProgramFreeingDevice : public RecordingGfxDevice
-{
-public:
-    explicit ProgramFreeingDevice(const Settings& settings) : RecordingGfxDevice(settings) {}
-    void DestroySubProgram(Velquin::SubProgram* subProgram) override
-    {
-        RecordingGfxDevice::DestroySubProgram(subProgram);
-        delete subProgram;
-    }
-};
-
-RecordingGfxDevice::Settings ES20()
-{
-    RecordingGfxDevice::Settings settings;
-    settings.renderer = kGfxRendererOpenGLES20;
-    return settings;
-}
-
 // The colour space the player settings answer for one scope.
 class ColorSpaceScope
 {
@@ -91,6 +74,8 @@ double SrgbToLinear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 
 const char kResourceDeclaration[] = "file Library/vorna default resources\n"
                                     " object 17 Shader Internal-ErrorShader\n"
                                     "  textFile Internal-ErrorShader.shader\n"
+                                    " object 68 Shader Internal-Clear\n"
+                                    "  textFile Internal-Clear.shader\n"
                                     " object 30001 Shader Unlit-Color\n"
                                     "  textFile Unlit-Color.shader\n"
                                     " object 30002 Shader Unlit-Texture\n"
@@ -103,9 +88,7 @@ const char kResourceDeclaration[] = "file Library/vorna default resources\n"
 class MaterialTest : public ::testing::Test
 {
 protected:
-    MaterialTest() : m_Device(ES20()) {}
-
-    void SetUp() override
+        void SetUp() override
     {
         m_SavedCaps = gGraphicsCaps;
         gGraphicsCaps.hasFixedFunction = false;
@@ -226,6 +209,30 @@ TEST_F(MaterialTest, LoadedValuesComeFromTheMaterialTheGlobalSheetOrTheShaderDef
     EXPECT_EQ(defaults->GetRenderQueue(), 3000) << "the transparent shader's queue";
     EXPECT_EQ(saved->GetTag("RenderType", false, "none"), "Opaque");
     EXPECT_EQ(saved->GetTag("NoSuchTag", false, "none"), "none");
+}
+
+TEST_F(MaterialTest, TheProjectsShadersRunOnTheDeviceWithTheirNamesAndPasses)
+{
+    BuildData("");
+    struct Case
+    {
+        int32_t localID;
+        const char* name;
+        int passes;
+    };
+    const Case cases[] = {{17, "Hidden/Internal-ErrorShader", 1}, {68, "Hidden/Internal-Clear", 8},
+                          {30001, "Unlit/Color", 1},           {30002, "Unlit/Texture", 1},
+                          {30003, "Unlit/Transparent Colored", 1}, {30004, "VertexLit", 1}};
+    for (const Case& c : cases)
+    {
+        Shader* shader = BuiltinShader(c.localID);
+        ASSERT_NE(shader, nullptr) << c.name;
+        EXPECT_TRUE(shader->IsSupported()) << c.name;
+        EXPECT_EQ(shader->GetParsedName(), c.name);
+        Material* material = Material::CreateMaterial(shader, 0);
+        EXPECT_EQ(material->GetPassCount(), c.passes) << c.name;
+    }
+    EXPECT_EQ(Shader::GetClearShader(), BuiltinShader(68));
 }
 
 TEST_F(MaterialTest, AMissingShaderFallsBackToTheErrorShader)

@@ -6,6 +6,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -236,6 +237,58 @@ TEST_P(MaterialGLES, AMaterialWithoutItsShaderDrawsTheErrorShadersMagenta)
     ASSERT_NE(material->SetPass(0), nullptr);
     FullQuad();
     ExpectPixels([](int, int) { return Rgba{255, 0, 255, 255}; });
+}
+
+// Each pass of the clear shader writes exactly the buffers of its flags: a red quad drawn by pass f at the far
+// plane over a black target whose depth is 0, then a green quad at middle depth that passes the depth test
+// only where pass f wrote the far depth.
+TEST_P(MaterialGLES, EachClearPassWritesTheBuffersOfItsFlags)
+{
+    Material* clear = Material::CreateMaterial(LoadShader("Internal-Clear.shader"), 0);
+    Material* green = Material::CreateMaterial(LoadShader("Unlit-Color.shader"), 0);
+    ASSERT_EQ(clear->GetPassCount(), 8);
+    green->SetColor(InternShaderPropertyName("_Color"), ColorRGBAf(0, 1, 0, 1));
+    for (int flags = 0; flags < 8; ++flags)
+    {
+        const float black[4] = {0, 0, 0, 1};
+        m_Device->Clear(kGfxClearAll, black, 0.0f, 0);
+        ASSERT_NE(clear->SetPass(flags), nullptr);
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        m_Device->ImmediateColor(1, 0, 0, 1);
+        const float corners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (const auto& c : corners)
+            m_Device->ImmediateVertex(c[0], c[1], 0.999f);
+        m_Device->ImmediateEnd();
+        ASSERT_NE(green->SetPass(0), nullptr);
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (const auto& c : corners)
+            m_Device->ImmediateVertex(c[0], c[1], 0.5f);
+        m_Device->ImmediateEnd();
+        const Rgba want = (flags & 2) != 0 ? Rgba{0, 255, 0, 255} : (flags & 1) != 0 ? Rgba{255, 0, 0, 255}
+                                                                                  : Rgba{0, 0, 0, 255};
+        SCOPED_TRACE("clear flags " + std::to_string(flags));
+        ExpectPixels([&](int, int) { return want; }, 4);
+    }
+}
+
+// The transparent shader blends _Color times its texture and the vertex colour over the target by alpha.
+TEST_P(MaterialGLES, TheTransparentShaderBlendsByAlpha)
+{
+    Material* material = Material::CreateMaterial(LoadShader("Unlit-TransparentColored.shader"), 0);
+    EXPECT_EQ(material->GetRenderQueue(), 3000);
+    Texture2D* white = Make<Texture2D>();
+    ASSERT_TRUE(white->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+    std::fill(white->GetRawImageData(), white->GetRawImageData() + 4, uint8_t(255));
+    white->Apply(false, false);
+    material->SetTexture(InternShaderPropertyName("_MainTex"), white);
+    material->SetColor(InternShaderPropertyName("_Color"), ColorRGBAf(1, 0, 0, 0.5f));
+    const float blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    ASSERT_NE(material->SetPass(0), nullptr);
+    FullQuad();
+    // src * a + dst * (1 - a) per channel, alpha included, with a = 0.5.
+    const auto blend = [](double src, double dst) { return int(std::lround((src * 0.5 + dst * 0.5) * 255)); };
+    ExpectPixels([&](int, int) { return Rgba{blend(1, 0), blend(0, 0), blend(0, 1), blend(0.5, 1)}; }, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, MaterialGLES, ::testing::Values(2, 3),
