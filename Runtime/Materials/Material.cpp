@@ -648,35 +648,30 @@ void Material::SetTexture(int32_t name, Texture* texture)
     UpdateStateHashesForProperty(name);
 }
 
-void Material::SetTextureOffset(int32_t name, float x, float y)
+void Material::SetTexEnvPair(int32_t name, bool offset, float x, float y)
 {
     auto saved = m_SavedProperties.m_TexEnvs.find(FastPropertyName{name});
     if (saved != m_SavedProperties.m_TexEnvs.end())
     {
-        saved->second.m_Offset[0] = x;
-        saved->second.m_Offset[1] = y;
+        float* pair = offset ? saved->second.m_Offset : saved->second.m_Scale;
+        pair[0] = x;
+        pair[1] = y;
     }
     EnsureSheet();
     if (m_Sheet != nullptr)
-        m_Sheet->SetTextureOffset(name, x, y);
+    {
+        if (offset)
+            m_Sheet->SetTextureOffset(name, x, y);
+        else
+            m_Sheet->SetTextureScale(name, x, y);
+    }
     m_PropertiesChanged = true;
     UpdateStateHashesForProperty(name);
 }
 
-void Material::SetTextureScale(int32_t name, float x, float y)
-{
-    auto saved = m_SavedProperties.m_TexEnvs.find(FastPropertyName{name});
-    if (saved != m_SavedProperties.m_TexEnvs.end())
-    {
-        saved->second.m_Scale[0] = x;
-        saved->second.m_Scale[1] = y;
-    }
-    EnsureSheet();
-    if (m_Sheet != nullptr)
-        m_Sheet->SetTextureScale(name, x, y);
-    m_PropertiesChanged = true;
-    UpdateStateHashesForProperty(name);
-}
+void Material::SetTextureOffset(int32_t name, float x, float y) { SetTexEnvPair(name, true, x, y); }
+
+void Material::SetTextureScale(int32_t name, float x, float y) { SetTexEnvPair(name, false, x, y); }
 
 void Material::SetTextureScaleOffsetComponent(int32_t name, int component, float value)
 {

@@ -170,6 +170,8 @@ private:
     Velquin::RuntimeShader* GetRuntimeShader() const;
     const VertexChannelBindings* ApplyPassOf(Velquin::Pass* pass, Velquin::RuntimeShader* runtime);
     void AddShaderDefaultsBeforeWrite();
+    // The saved entry's scale or offset pair when present, then the sheet's.
+    void SetTexEnvPair(int32_t name, bool offset, float x, float y);
 
     int32_t m_Shader = 0; // PPtr<Shader>
     mutable Velquin::PropertySheet* m_Sheet = nullptr; // owned (reference counted)
