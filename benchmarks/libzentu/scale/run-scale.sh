@@ -30,7 +30,7 @@ for size in "${sizes[@]}"; do
   gen="$build/benchmarks/libzentu/scale/zentu-gen/$program"
   # Generation: the program's zentu-gen command as the build runs it, into a scratch folder.
   taskset -c "$others" cmake --build "$build" --target "${program}_headers" >/dev/null
-  command=$(cd "$build" && ninja -t commands "${program}_headers" | grep -m1 'zentu-gen --out')
+  command=$(cd "$build" && ninja -t commands "${program}_headers" | grep -m1 -F "zentu-gen --out $gen ")
   scratch=$(mktemp -d)
   command=${command//"$gen"/"$scratch"}
   best_gen=""
