@@ -41,10 +41,14 @@ struct BytewiseLess
 };
 
 // Engine enumerations to GL enums (the device's tables).
-uint32_t CompareFunctionToGLES(int32_t function);
+// Engine value 0 (disabled) is GL_ALWAYS on 2.0 and GL_NEVER on 3.0.
+uint32_t CompareFunctionToGLES(int32_t function, bool gles30 = false);
 uint32_t StencilOpToGLES(int32_t op);
 uint32_t BlendFactorToGLES(int32_t factor);
 uint32_t BlendEquationToGLES(int32_t op);
+// Wrap, filters and anisotropy of the texture bound to the target (0: nothing).
+void ApplyTextureSamplingGLES(uint32_t target, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
+                              bool hasMipMaps);
 
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
@@ -185,6 +189,15 @@ public:
     size_t CachedFragmentShaderCount() const { return m_FragmentShaders.size(); }
 
 protected:
+    // The 3.0 device's base part: no 2.0 surfaces, its own message and renderer id.
+    explicit GfxDeviceGLES20(bool gles30);
+    // The state of InvalidateState that belongs to one API version (2.0: the immediate quad indices, the
+    // attribute cache, the recorded targets made current again).
+    virtual void ResetApiState();
+    // Makes the recorded render targets current before a clear or a draw (2.0; 3.0 binds at once).
+    virtual void ApplyTargets();
+    // The current target takes no colour (depth-only surface, or no colour attachment).
+    virtual bool TargetWithoutColor() const;
     // The GLSL version of the generated texts: 200 here.
     virtual int FixedFunctionGlslVersion() const { return 200; }
     // The set the generated programs' blocks are written into; none on this device.
@@ -198,6 +211,7 @@ protected:
     void UpdateTexGenMasks(int32_t unit);
     FixedFunctionProgramGLES* SelectFixedFunctionProgram();
 
+    const bool m_GLES30 = false;
     DeviceStateGLES20 m_State;
     GlesContext* m_Context = nullptr;
     bool m_ReuploadGuardFired = false;
