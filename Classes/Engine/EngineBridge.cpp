@@ -258,6 +258,18 @@ void ShellInvokeScriptMethod(const char* className, const char* methodName)
 }
 void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
 
+GfxDevice* CreateGLESDeviceForAPI(int api)
+{
+    gGles30Device = nullptr;
+    if (api == apiOpenGLES3)
+        if (GfxDevice* device = CreateGLES30Device())
+        {
+            gGles30Device = static_cast<GfxDeviceGLES30*>(device);
+            return device;
+        }
+    return api == apiOpenGLES2 || api == apiOpenGLES3 ? CreateGLES20Device() : nullptr;
+}
+
 // The OpenGL ES device on the shell's launch context (EGL surfaceless headless, the window's surface with
 // sdl): the 3.0 device when the shell chose OpenGL ES 3 (the player settings allow it) and the context is
 // OpenGL ES 3.0 or later, the 2.0 device otherwise; the recording device, keeping only its call counts,
@@ -270,15 +282,7 @@ bool CreateGfxDevice()
     // The device works on the main display's context (GLESDeviceInit makes it current).
     if ((api == apiOpenGLES2 || api == apiOpenGLES3) && ShellLaunchEAGLContext() != nullptr && GLESDeviceInit(0) &&
         GlesContext::Current() != nullptr)
-    {
-        if (api == apiOpenGLES3)
-        {
-            device = CreateGLES30Device();
-            gGles30Device = static_cast<GfxDeviceGLES30*>(device);
-        }
-        if (device == nullptr)
-            device = CreateGLES20Device();
-    }
+        device = CreateGLESDeviceForAPI(api);
     gGlesDeviceRunning = device != nullptr;
     if (device == nullptr)
     {
