@@ -245,6 +245,49 @@ TEST_F(GfxDeviceGLES30Test, ReadBackRefusesFormatsItCannotConvert)
     m_Device->DestroyRenderSurface(integer);
 }
 
+TEST_F(GfxDeviceGLES30Test, TheShellsSurfacesBecomeTheBackBufferAndTheFrameStartClearsThem)
+{
+    GLuint storage[2] = {0, 0};
+    glGenRenderbuffers(2, storage);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB565, 8, 8);
+    glBindRenderbuffer(GL_RENDERBUFFER, storage[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 8, 8);
+    RenderSurfacesGLES30& surfaces = m_Device->GetRenderSurfaces();
+    RenderSurfaceGLES30* color = surfaces.CreateSystemColorSurface(nullptr, 0, storage[0], 8, 8, false, 1, true);
+    RenderSurfaceGLES30* depth = surfaces.CreateSystemDepthSurface(nullptr, 0, storage[1], 8, 8, false, 1, true);
+    EXPECT_EQ(color->internalFormat, GLenum(GL_RGB565));
+    EXPECT_EQ(depth->internalFormat, GLenum(GL_DEPTH24_STENCIL8)) << "16-bit requests get the packed format too";
+    m_Device->EndFrame();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT); // the fixture's target, no longer the back buffer after this
+    surfaces.SetBackBufferTargets(color, depth);
+    EXPECT_EQ(m_Device->GetBackBufferColorSurface().object, surfaces.GetBackBufferColor());
+    EXPECT_EQ(surfaces.GetBackBufferColor()->width, 8) << "the back buffer takes the shell surface's size";
+    m_Device->BeginFrame();
+    auto shellPixel = [&]
+    {
+        GLuint reader = 0;
+        glGenFramebuffers(1, &reader);
+        glBindFramebuffer(GL_FRAMEBUFFER, reader);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, storage[0]);
+        uint8_t p[4] = {9, 9, 9, 9};
+        glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        glDeleteFramebuffers(1, &reader);
+        return Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(shellPixel(), (Rgba{0, 0, 0, 255}));
+    m_Device->InvalidateState();
+    m_Device->BeginFrame(); // binds the back buffer again after the reads above
+    const float magenta[4] = {1, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, magenta, 1.0f, 0);
+    EXPECT_EQ(shellPixel(), (Rgba{255, 0, 255, 255}));
+    surfaces.DestroySystemSurface(color);
+    surfaces.DestroySystemSurface(depth);
+    EXPECT_FALSE(glIsRenderbuffer(storage[0])) << "the adopted renderbuffer goes with its surface";
+    glDeleteRenderbuffers(2, storage);
+}
+
 // ---- Skinning ----
 
 // Four vertices with normals, two bones: bone 0 moves up by 2, bone 1 turns 90 degrees about z and moves
