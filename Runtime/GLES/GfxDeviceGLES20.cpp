@@ -1011,20 +1011,9 @@ void GfxDeviceGLES20::DestroySubProgram(Velquin::SubProgram* subProgram) { delet
 
 // ---- Buffers ----
 
-VBO* GfxDeviceGLES20::CreateVBO()
-{
-    GLES2VBO* vbo = VORNA_NEW(GLES2VBO, VORNA_MEMLABEL(GfxDevice));
-    LinkVBO(vbo);
-    return vbo;
-}
+VBO* GfxDeviceGLES20::CreateVBO() { return MakeVBO<GLES2VBO>(); }
 
-void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    UnlinkVBO(vbo);
-    DeleteGLESObject(static_cast<GLES2VBO*>(vbo));
-}
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { FreeVBO<GLES2VBO>(vbo); }
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
@@ -1309,8 +1298,13 @@ void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    for (auto& coords : m_State.immediate.current.texCoords)
-        coords[0] = x, coords[1] = y, coords[2] = z;
+    // 2.0 keeps 8 coordinates; 3.0 sets one per texture image unit.
+    const int count = m_GLES30 ? std::clamp(gGraphicsCaps.maxTexImageUnits, 0, 32) : 8;
+    for (int i = 0; i < count; ++i)
+    {
+        float* t = m_State.immediate.current.texCoords[i];
+        t[0] = x, t[1] = y, t[2] = z;
+    }
 }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int32_t unit, float x, float y, float z)
@@ -1327,7 +1321,7 @@ void GfxDeviceGLES20::ImmediateTexCoord(int32_t unit, float x, float y, float z)
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
     ImmediateModeGLES& immediate = m_State.immediate;
-    const size_t n = immediate.vertices.size();
+    const size_t n = immediate.VertexCount();
     const size_t boundary = immediate.primitiveType == kPrimitiveTriangles ? 3 : 4;
     if (n > 2043 && n % boundary == 0)
     {
@@ -1337,18 +1331,18 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
     }
     float* p = immediate.current.position;
     p[0] = x, p[1] = y, p[2] = z;
-    immediate.vertices.push_back(immediate.current);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&immediate.current);
+    immediate.vertices.insert(immediate.vertices.end(), bytes, bytes + immediate.vertexSize);
 }
 
 void GfxDeviceGLES20::ImmediateEnd()
 {
     ImmediateModeGLES& immediate = m_State.immediate;
-    const size_t n = immediate.vertices.size();
+    const size_t n = immediate.VertexCount();
     if (n == 0)
         return;
-    const int32_t maxAttribs = gGraphicsCaps.maxVertexAttribs;
-    ResetVertexAttribCacheGLES(kGLESApi20, maxAttribs);
-    const size_t size = n * sizeof(ImmediateVertexGLES);
+    ResetVertexAttribCacheGLES(kGLESApi20, gGraphicsCaps.maxVertexAttribs);
+    const size_t size = immediate.vertices.size();
     GetDynamicVBO();
     void* memory = LockDeviceStreamBuffer(GL_ARRAY_BUFFER, size, false);
     if (memory == nullptr)
@@ -1367,9 +1361,19 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     const GLuint arrayBuffer = UnlockDeviceStreamBuffer(0, false);
     const uintptr_t base = arrayBuffer == 0 ? reinterpret_cast<uintptr_t>(memory) : 0;
+    DrawImmediateBatch(kGLESApi20, arrayBuffer, base, immediate.quadIndexBuffer,
+                       std::min(gGraphicsCaps.maxTexCoords, 8));
+}
+
+void GfxDeviceGLES20::DrawImmediateBatch(int32_t api, uint32_t arrayBuffer, uintptr_t base, uint32_t quadIndexBuffer,
+                                         int texCoordCount)
+{
+    ImmediateModeGLES& immediate = m_State.immediate;
+    const int32_t maxAttribs = gGraphicsCaps.maxVertexAttribs;
+    const bool quads = immediate.primitiveType == kPrimitiveQuads;
     glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? immediate.quadIndexBuffer : 0);
-    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? quadIndexBuffer : 0);
+    const GLsizei stride = GLsizei(immediate.vertexSize);
     auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
@@ -1377,7 +1381,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, at(12));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(24));
-    for (int i = 0; i < std::min(gGraphicsCaps.maxTexCoords, 8) && i + 3 < maxAttribs; ++i)
+    for (int i = 0; i < texCoordCount && i + 3 < maxAttribs; ++i)
     {
         glEnableVertexAttribArray(GLuint(i + 3));
         glVertexAttribPointer(GLuint(i + 3), 3, GL_FLOAT, GL_FALSE, stride, at(28 + 12 * size_t(i)));
@@ -1387,7 +1391,7 @@ void GfxDeviceGLES20::ImmediateEnd()
                                          kPrimitiveLines};
     m_State.currentTopology = kTopology[std::clamp(immediate.primitiveType, 0, 3)];
     BeforeDrawCall(true);
-    const GLsizei count = GLsizei(n);
+    const GLsizei count = GLsizei(immediate.VertexCount());
     switch (immediate.primitiveType)
     {
     case kPrimitiveTriangles:
@@ -1399,7 +1403,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(std::max(count - 2, 0), count);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, (count / 2) * 3, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, (count / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
         m_Stats.AddDrawCall(count / 2, count);
         break;
     default:
@@ -1409,7 +1413,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    ResetVertexAttribCacheGLES(kGLESApi20, maxAttribs);
+    ResetVertexAttribCacheGLES(GLESApi(api), maxAttribs);
     immediate.vertices.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GLES/DeviceStateGLES20.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
+#include "Runtime/GLES/GLESObjects.h"
 
 class GlesContext;
 
@@ -203,6 +204,28 @@ protected:
     // The set the generated programs' blocks are written into; none on this device.
     virtual class UniformBufferSetGLES* FixedFunctionUniformBuffers() { return nullptr; }
     void DeleteFixedFunctionCaches(bool deleteGLObjects);
+    // A vertex buffer of the version's class, made under the GfxDevice label and linked into the device's list;
+    // and its deletion.
+    template <typename Buffer>
+    VBO* MakeVBO()
+    {
+        Buffer* vbo = VORNA_NEW(Buffer, VORNA_MEMLABEL(GfxDevice));
+        LinkVBO(vbo);
+        return vbo;
+    }
+    template <typename Buffer>
+    void FreeVBO(VBO* vbo)
+    {
+        if (vbo == nullptr)
+            return;
+        UnlinkVBO(vbo);
+        DeleteGLESObject(static_cast<Buffer*>(vbo));
+    }
+    // Points the attributes at the collected immediate vertices (in arrayBuffer at offset base, or client
+    // memory at base when it is 0), draws them (quads through quadIndexBuffer), counts the draw and empties
+    // the batch.
+    void DrawImmediateBatch(int32_t api, uint32_t arrayBuffer, uintptr_t base, uint32_t quadIndexBuffer,
+                            int texCoordCount);
     void ApplyColorMask(int32_t mask);
     void ApplyFrontFace();
     // Both scratch framebuffers, made when missing (with render-to-texture).

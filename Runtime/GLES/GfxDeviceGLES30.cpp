@@ -132,6 +132,7 @@ TransformFeedbackSkinningInfo* SkinningInfo(GPUSkinningInfo* info)
 
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(true)
 {
+    m_State.immediate.vertexSize = sizeof(ImmediateVertexGLES);
     SetBackBufferColorSurface(RenderSurfaceHandle(m_Surfaces.GetBackBufferColor()));
     SetBackBufferDepthSurface(RenderSurfaceHandle(m_Surfaces.GetBackBufferDepth()));
     InvalidateState();
@@ -159,8 +160,8 @@ void GfxDeviceGLES30::ReleaseImmediateBuffer()
 void GfxDeviceGLES30::ResetApiState()
 {
     ReleaseImmediateBuffer();
-    m_ImmediateVertices.clear();
-    m_ImmediateCurrent = ImmediateVertexGLES30{};
+    m_State.immediate.vertices.clear();
+    m_State.immediate.current = ImmediateVertexGLES{};
     ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
 }
 
@@ -304,20 +305,9 @@ void GfxDeviceGLES30::SetConstantBufferInfo(int32_t nameId, int32_t size) { m_Un
 
 // ---- Buffers and skinning ----
 
-VBO* GfxDeviceGLES30::CreateVBO()
-{
-    GLES3VBO* vbo = VORNA_NEW(GLES3VBO, VORNA_MEMLABEL(GfxDevice));
-    LinkVBO(vbo);
-    return vbo;
-}
+VBO* GfxDeviceGLES30::CreateVBO() { return MakeVBO<GLES3VBO>(); }
 
-void GfxDeviceGLES30::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    UnlinkVBO(vbo);
-    DeleteGLESObject(static_cast<GLES3VBO*>(vbo));
-}
+void GfxDeviceGLES30::DeleteVBO(VBO* vbo) { FreeVBO<GLES3VBO>(vbo); }
 
 DynamicVBO& GfxDeviceGLES30::GetDynamicVBO()
 {
@@ -366,132 +356,34 @@ void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCou
 
 // ---- Immediate mode ----
 
-void GfxDeviceGLES30::ImmediateBegin(int32_t primitiveType)
-{
-    m_State.immediate.primitiveType = primitiveType;
-    m_ImmediateVertices.clear();
-}
-
-void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z)
-{
-    float* n = m_ImmediateCurrent.normal;
-    n[0] = x, n[1] = y, n[2] = z;
-}
-
-void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a)
-{
-    auto byte = [](float value) { return uint32_t(std::clamp(value, 0.0f, 1.0f) * 255.0f); };
-    m_ImmediateCurrent.color = byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
-}
-
-void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z)
-{
-    for (int i = 0; i < std::clamp(gGraphicsCaps.maxTexImageUnits, 0, 32); ++i)
-    {
-        float* t = m_ImmediateCurrent.texCoords[i];
-        t[0] = x, t[1] = y, t[2] = z;
-    }
-}
-
-void GfxDeviceGLES30::ImmediateTexCoord(int32_t unit, float x, float y, float z)
-{
-    if (unit < 0 || unit > 7)
-    {
-        ErrorString("Invalid unit for texcoord");
-        return;
-    }
-    float* t = m_ImmediateCurrent.texCoords[unit];
-    t[0] = x, t[1] = y, t[2] = z;
-}
-
-void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z)
-{
-    const size_t n = m_ImmediateVertices.size();
-    const int32_t type = m_State.immediate.primitiveType;
-    const size_t boundary = type == kPrimitiveTriangles ? 3 : 4;
-    if (n > 2043 && n % boundary == 0)
-    {
-        ImmediateEnd();
-        ImmediateBegin(type);
-    }
-    float* p = m_ImmediateCurrent.position;
-    p[0] = x, p[1] = y, p[2] = z;
-    m_ImmediateVertices.push_back(m_ImmediateCurrent);
-}
-
 void GfxDeviceGLES30::ImmediateEnd()
 {
-    const size_t n = m_ImmediateVertices.size();
-    if (n == 0)
+    ImmediateModeGLES& immediate = m_State.immediate;
+    const size_t size = immediate.vertices.size();
+    if (immediate.VertexCount() == 0)
         return;
     BufferManagerGLES30& pool = GetBufferManagerGLES30();
-    const int32_t maxAttribs = gGraphicsCaps.maxVertexAttribs;
-    ResetVertexAttribCacheGLES(kGLESApi30, maxAttribs);
-    const size_t size = n * sizeof(ImmediateVertexGLES30);
-    uintptr_t base = reinterpret_cast<uintptr_t>(m_ImmediateVertices.data());
+    ResetVertexAttribCacheGLES(kGLESApi30, gGraphicsCaps.maxVertexAttribs);
+    uintptr_t base = reinterpret_cast<uintptr_t>(immediate.vertices.data());
     GLuint arrayBuffer = 0;
     ReleaseImmediateBuffer();
     if (size >= 2048)
     {
         m_ImmediateBuffer = pool.AcquireDataBuffer(int32_t(size), kDataBufferDynamicVertex);
-        m_ImmediateBuffer->Upload(0, int32_t(size), m_ImmediateVertices.data());
+        m_ImmediateBuffer->Upload(0, int32_t(size), immediate.vertices.data());
         m_ImmediateBuffer->RecordUse();
         arrayBuffer = m_ImmediateBuffer->GetBuffer();
         base = 0;
     }
-    const bool quads = m_State.immediate.primitiveType == kPrimitiveQuads;
+    const bool quads = immediate.primitiveType == kPrimitiveQuads;
     if (quads && m_QuadIndexBuffer == nullptr)
     {
-        std::vector<uint16_t> indices(512 * 6);
-        FillQuadIndicesGLES(indices.data(), 512);
         m_QuadIndexBuffer = pool.AcquireDataBuffer(6144, kDataBufferStaticIndex);
-        m_QuadIndexBuffer->Upload(0, 6144, indices.data());
+        m_QuadIndexBuffer->Upload(0, 6144, immediate.quadIndices.data()); // the first 512 quads
     }
-    glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES30));
-    auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, at(12));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(24));
-    for (int i = 0; i < 8 && i + 3 < maxAttribs; ++i)
-    {
-        glEnableVertexAttribArray(GLuint(i + 3));
-        glVertexAttribPointer(GLuint(i + 3), 3, GL_FLOAT, GL_FALSE, stride, at(28 + 12 * size_t(i)));
-    }
-    m_State.vertexColorPresent = true;
-    static const int32_t kTopology[4] = {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveQuads,
-                                         kPrimitiveLines};
-    m_State.currentTopology = kTopology[std::clamp(m_State.immediate.primitiveType, 0, 3)];
-    BeforeDrawCall(true);
-    const GLsizei count = GLsizei(n);
-    switch (m_State.immediate.primitiveType)
-    {
-    case kPrimitiveTriangles:
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        m_Stats.AddDrawCall(count / 3, count);
-        break;
-    case kPrimitiveTriangleStrip:
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-        m_Stats.AddDrawCall(std::max(count - 2, 0), count);
-        break;
-    case kPrimitiveQuads:
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetBuffer());
-        glDrawElements(GL_TRIANGLES, (count / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    if (quads)
         m_QuadIndexBuffer->RecordUse();
-        m_Stats.AddDrawCall(count / 2, count);
-        break;
-    default:
-        glDrawArrays(GL_LINES, 0, count);
-        m_Stats.AddDrawCall(count / 2, count);
-        break;
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    ResetVertexAttribCacheGLES(kGLESApi30, maxAttribs);
-    m_ImmediateVertices.clear();
+    DrawImmediateBatch(kGLESApi30, arrayBuffer, base, quads ? m_QuadIndexBuffer->GetBuffer() : 0, 8);
 }
 
 // ---- Render surfaces ----

@@ -15,16 +15,6 @@
 class DataBufferGLES30;
 class DynamicGLES3VBO;
 
-// The immediate-mode vertex of 3.0: position, normal, colour, 32 texture coordinates.
-struct ImmediateVertexGLES30
-{
-    float position[3];
-    float normal[3];
-    uint32_t color;
-    float texCoords[32][3];
-};
-static_assert(sizeof(ImmediateVertexGLES30) == 412, "a 3.0 immediate vertex is 412 bytes");
-
 class GfxDeviceGLES30 : public GfxDeviceGLES20
 {
 public:
@@ -81,12 +71,7 @@ public:
     void BeforePluginRender() override {}
     void ReloadDeviceResources() override;
 
-    void ImmediateVertex(float x, float y, float z) override;
-    void ImmediateNormal(float x, float y, float z) override;
-    void ImmediateColor(float r, float g, float b, float a) override;
-    void ImmediateTexCoordAll(float x, float y, float z) override;
-    void ImmediateTexCoord(int32_t unit, float x, float y, float z) override;
-    void ImmediateBegin(int32_t primitiveType) override;
+    // Batches of 2048 bytes and more are drawn from a pooled buffer, smaller ones from client memory.
     void ImmediateEnd() override;
 
     bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* rgba32) override;
@@ -120,8 +105,6 @@ private:
     DynamicGLES3VBO* m_DynamicVBO = nullptr;
     DataBufferGLES30* m_ImmediateBuffer = nullptr;
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
-    std::vector<ImmediateVertexGLES30> m_ImmediateVertices;
-    ImmediateVertexGLES30 m_ImmediateCurrent{};
 };
 
 // Fills the capabilities (InitCapsGLES30) for the current context, then makes the device. Null without a
