@@ -771,6 +771,12 @@ void GfxDeviceGLES20::SetTexture(int32_t, int32_t unit, int32_t, TextureID textu
         glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == 2)
         glBindTexture(GL_TEXTURE_2D, name);
+    RecordUnitBinding(unit, name, dimension);
+}
+
+void GfxDeviceGLES20::RecordUnitBinding(int32_t unit, uint32_t name, int32_t dimension)
+{
+    TextureUnitStateGLES& state = m_State.textureUnits[unit];
     m_State.textureUnitCount = std::max(m_State.textureUnitCount, unit + 1);
     state.glTexture = name;
     state.dimension = dimension;

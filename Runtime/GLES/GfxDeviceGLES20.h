@@ -230,6 +230,8 @@ protected:
     void ApplyFrontFace();
     // Both scratch framebuffers, made when missing (with render-to-texture).
     void EnsureScratchFramebuffers();
+    // The unit now holds the GL texture: its record, the unit count and the texture-generation masks.
+    void RecordUnitBinding(int32_t unit, uint32_t name, int32_t dimension);
     // The unit's bits in the two texture-generation masks, from its flags.
     void UpdateTexGenMasks(int32_t unit);
     FixedFunctionProgramGLES* SelectFixedFunctionProgram();

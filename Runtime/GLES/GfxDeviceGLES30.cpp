@@ -235,12 +235,7 @@ void GfxDeviceGLES30::SetTexture(int32_t, int32_t unit, int32_t, TextureID textu
     const GLenum target = TextureTargetGLES30(dimension);
     if (target != 0)
         glBindTexture(target, name);
-    m_State.textureUnitCount = std::max(m_State.textureUnitCount, unit + 1);
-    state.glTexture = name;
-    state.dimension = dimension;
-    if (state.texGen == -1)
-        state.SetTexGen(0);
-    UpdateTexGenMasks(unit);
+    RecordUnitBinding(unit, name, dimension);
     if (!std::isinf(mipBias))
         state.bias = mipBias;
 }
