@@ -55,6 +55,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -128,6 +129,7 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_GUIElement();

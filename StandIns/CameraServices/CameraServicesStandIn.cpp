@@ -1,13 +1,9 @@
-// Stand-in for the camera and renderer subsystem: scene-cache calls are noted in the call trace; the
-// per-frame steps do nothing; the LOD settings are recorded when a test made a LOD group manager exist.
+// Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
+// the call trace; render-buffer trims, skinning and camera rendering do nothing. The renderer scene's, the
+// renderers' and the LOD groups' entries are the real ones (FillRendererSceneServices).
+#include "Runtime/Mesh/RendererSceneServices.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
-
-CameraStandInRecord& GetCameraStandInRecord()
-{
-    static CameraStandInRecord record;
-    return record;
-}
 
 namespace CameraServicesStandIn
 {
@@ -35,29 +31,13 @@ void EvictSceneObjectCache(int age) { NoteStandInCall("EvictSceneObjectCache"); 
 
 void ForgetCachedSceneObjectCacheEntry() { NoteStandInCall("ForgetCachedSceneObjectCacheEntry"); }
 
-void RendererSceneBeginFrame() {}
-
-void RendererSceneEndFrame() {}
-
 void RenderBufferManagerGarbageCollect(int framesUnused) {}
-
-void UpdateRendererSceneMembership() {}
 
 void SkinnedMeshRendererUpdateAll() {}
 
 void RenderOffscreenCameras() {}
 
 void RenderCameras() {}
-
-bool SetLODGroupSettings(float lodBias, int maximumLODLevel)
-{
-    CameraStandInRecord& record = GetCameraStandInRecord();
-    if (!record.lodManagerExists)
-        return false;
-    record.lodBias = lodBias;
-    record.maximumLODLevel = maximumLODLevel;
-    return true;
-}
 
 CameraServices MakeTable()
 {
@@ -68,14 +48,11 @@ CameraServices MakeTable()
     table.ClearSceneObjectCache = ClearSceneObjectCache;
     table.EvictSceneObjectCache = EvictSceneObjectCache;
     table.ForgetCachedSceneObjectCacheEntry = ForgetCachedSceneObjectCacheEntry;
-    table.RendererSceneBeginFrame = RendererSceneBeginFrame;
-    table.RendererSceneEndFrame = RendererSceneEndFrame;
     table.RenderBufferManagerGarbageCollect = RenderBufferManagerGarbageCollect;
-    table.UpdateRendererSceneMembership = UpdateRendererSceneMembership;
     table.SkinnedMeshRendererUpdateAll = SkinnedMeshRendererUpdateAll;
     table.RenderOffscreenCameras = RenderOffscreenCameras;
     table.RenderCameras = RenderCameras;
-    table.SetLODGroupSettings = SetLODGroupSettings;
+    FillRendererSceneServices(table);
     return table;
 }
 } // namespace
