@@ -9,6 +9,7 @@
 
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "tests/support/FrustumPlanes.h"
 
 namespace
 {
@@ -16,27 +17,6 @@ bool Near(const Vector3f& a, const Vector3f& b, float tolerance = 1e-4f)
 {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
-
-// The six inward planes of clip = m * p (rows of m added to and taken from row 3), normalised.
-void PlanesFromClipMatrix(const Matrix4x4f& m, Vector4f planes[6])
-{
-    auto row = [&](int r) { return Vector4f(m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)); };
-    const Vector4f r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto combine = [](const Vector4f& a, const Vector4f& b, float s)
-    {
-        Vector4f p(a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w);
-        const float n = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        return Vector4f(p.x / n, p.y / n, p.z / n, p.w / n);
-    };
-    planes[0] = combine(r3, r0, 1);  // left: w + x >= 0
-    planes[1] = combine(r3, r0, -1); // right
-    planes[2] = combine(r3, r1, 1);  // bottom
-    planes[3] = combine(r3, r1, -1); // top
-    planes[4] = combine(r3, r2, 1);  // near
-    planes[5] = combine(r3, r2, -1); // far
-}
-
-float PlaneAt(const Vector4f& p, const Vector3f& v) { return p.x * v.x + p.y * v.y + p.z * v.z + p.w; }
 
 // A camera at the origin looking down -z with a 90 degree vertical field of view, aspect 1, near 1, far 10.
 struct TestView
