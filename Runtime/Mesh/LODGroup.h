@@ -105,7 +105,7 @@ public:
     void Deactivate(DeactivateOperation operation) override;
     void Reset() override;
     // Reset, then three levels (0.6, 0.3, 0.1) without renderers.
-    void ResetFromContext();
+    void ResetFromContext() override;
     // At most eight levels.
     void CheckConsistency() override;
 
