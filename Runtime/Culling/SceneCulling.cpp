@@ -60,28 +60,17 @@ int CullBoxesAgainstPlanes(const AABB* boxes, uint64_t count, const Vector4f* pl
         const Vector4f& p = planes[i];
         prepared[i] = PreparedPlane{p.x, p.y, p.z, p.w, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)};
     }
+    // Boxes outside the view usually fail their first or second plane: test plane by plane and stop early,
+    // with the absolute normals ready so each test is six multiply-adds and a compare.
     int written = 0;
-    if (planeCount == 6)
-    {
-        // The camera case, unrolled; every box is tested against all six so the loop has no early exit
-        // to mispredict, and the index is written before it is known to be kept.
-        for (uint64_t k = 0; k < count; ++k)
-        {
-            const AABB& box = boxes[k];
-            const bool inside = BoxInside(box, prepared[0]) & BoxInside(box, prepared[1]) & BoxInside(box, prepared[2]) &
-                                BoxInside(box, prepared[3]) & BoxInside(box, prepared[4]) & BoxInside(box, prepared[5]);
-            visible[written] = static_cast<int32_t>(k);
-            written += inside ? 1 : 0;
-        }
-        return written;
-    }
     for (uint64_t k = 0; k < count; ++k)
     {
-        bool inside = true;
-        for (int i = 0; i < planeCount && inside; ++i)
-            inside = BoxInside(boxes[k], prepared[i]);
+        const AABB& box = boxes[k];
+        int i = 0;
+        while (i < planeCount && BoxInside(box, prepared[i]))
+            ++i;
         visible[written] = static_cast<int32_t>(k);
-        written += inside ? 1 : 0;
+        written += i == planeCount ? 1 : 0;
     }
     return written;
 }
