@@ -79,7 +79,9 @@ BaseRenderer* RendererScene::RemoveRenderer(SceneHandle handle)
         return renderer;
     }
     const SceneHandle last = GetNodeCount() - 1;
-    if (handle != last && m_RendererNodes[uint64_t(last)].renderer != nullptr)
+    // The last dynamic node has no renderer only when its renderer was destroyed while its removal waited;
+    // it moves like any other, so that slot h never keeps the removed node.
+    if (handle != last)
     {
         const SceneNode moved = m_RendererNodes[uint64_t(last)];
         m_RendererNodes[uint64_t(handle)] = moved;
@@ -91,7 +93,7 @@ BaseRenderer* RendererScene::RemoveRenderer(SceneHandle handle)
         // A moved node still waiting for its deferred removal keeps waiting under its new handle.
         if (moved.pendingRemoval)
             std::replace(m_PendingRemoval.begin(), m_PendingRemoval.end(), last, handle);
-        if (gSceneHandleChanged != nullptr)
+        if (gSceneHandleChanged != nullptr && moved.renderer != nullptr)
             gSceneHandleChanged(*moved.renderer, handle);
     }
     m_RendererNodes.resize_uninitialized(uint64_t(last));

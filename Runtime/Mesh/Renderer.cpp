@@ -90,6 +90,19 @@ Renderer::Renderer(MemoryLabel label, ObjectCreationMode mode, RendererType type
 
 Renderer::~Renderer()
 {
+    // Normally the renderer left the scene when it was deactivated; one destroyed without that must not
+    // leave the scene pointing at it (a deferred removal keeps the node, so it is emptied).
+    if (m_SceneHandle != kInvalidSceneHandle)
+        if (RendererScene* scene = GetRendererScenePtr())
+        {
+            const bool deferred = scene->IsPreventingAddRemove();
+            if (m_SceneHandle < scene->GetNodeCount())
+            {
+                scene->RemoveRenderer(m_SceneHandle);
+                if (deferred)
+                    scene->GetNode(m_SceneHandle).renderer = nullptr;
+            }
+        }
     m_CustomProperties = nullptr;
     m_OwnedProperties.reset();
     if (m_LODGroup != nullptr)

@@ -3,6 +3,7 @@
 // lists, "OnWillRenderObject"; LOD groups claiming renderers and choosing levels per camera; and mesh
 // intermediate renderers.
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "tests/Runtime/Mesh/MeshTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ObjectBytes.h"
 
 namespace
 {
@@ -427,4 +429,93 @@ TEST_F(RendererSceneMembershipTest, MeshIntermediateRenderers)
     scene.ClearIntermediateRenderers();
     EXPECT_EQ(GetLiveIntermediateRendererCount(), 0);
     EXPECT_EQ(scene.GetIntermediateRenderers().GetRendererCount(), 0u);
+}
+
+TEST_F(RendererSceneMembershipTest, StaticBatchRendererWithoutItsRootIsPlacedByTheIdentityTransform)
+{
+    Made made = MakeRenderer(Vector3f(10, 20, 30));
+    made.renderer->SetMaterialCount(1);
+    made.renderer->SetSubsetIndex(0, 0); // part of a static batch whose root is not set
+    Renderer::ProcessUpdateList();
+    EXPECT_TRUE(Near(made.renderer->GetWorldAABB().m_Center, Vector3f(1.5f, 0, 0.5f)))
+        << "the geometry already sits where the batch put it";
+
+    made.renderer->SetStaticBatchRoot(PPtr<Transform>(&made.transform()));
+    made.renderer->TransformChanged();
+    EXPECT_TRUE(Near(made.renderer->GetWorldAABB().m_Center, Vector3f(11.5f, 20, 30.5f)));
+}
+
+TEST_F(RendererSceneMembershipTest, StoredFormByteByByte)
+{
+    // Written by hand: the owner reference (none), the flags, lightmap index 3 and its tiling, two materials
+    // (17 and none), subsets 5 and 6, no batch root, light probes on (3 bytes of alignment), no anchor, the
+    // default sorting layer and order -2 (2 bytes of alignment).
+    auto u32 = [](std::vector<uint8_t>& out, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto f32 = [&](std::vector<uint8_t>& out, float f)
+    {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        u32(out, v);
+    };
+    std::vector<uint8_t> bytes;
+    u32(bytes, 0);
+    u32(bytes, 0);
+    bytes.insert(bytes.end(), {1, 0, 1, 3});
+    for (float f : {2.0f, 3.0f, 0.5f, 0.25f})
+        f32(bytes, f);
+    for (uint32_t v : {2u, 17u, 0u, 0u, 0u, 2u, 5u, 6u, 0u, 0u})
+        u32(bytes, v);
+    bytes.insert(bytes.end(), {1, 0, 0, 0});
+    for (uint32_t v : {0u, 0u, 0u})
+        u32(bytes, v);
+    bytes.insert(bytes.end(), {0xfe, 0xff, 0, 0});
+    ASSERT_EQ(bytes.size(), 88u);
+
+    auto* renderer = NewTestObject<MeshRenderer>(MeshRenderer::kClassID);
+    m_Made.push_back(renderer->GetInstanceID());
+    ReadObjectBytes(*renderer, bytes);
+    EXPECT_TRUE(renderer->GetEnabled());
+    EXPECT_FALSE(renderer->GetCastShadows());
+    EXPECT_TRUE(renderer->GetReceiveShadows());
+    EXPECT_EQ(renderer->GetLightmapIndexInt(), 3);
+    EXPECT_EQ(renderer->GetLightmapTilingOffset(), Vector4f(2.0f, 3.0f, 0.5f, 0.25f));
+    ASSERT_EQ(renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), 17);
+    EXPECT_EQ(renderer->GetSubsetIndex(1), 6);
+    EXPECT_TRUE(renderer->GetUseLightProbes());
+    EXPECT_EQ(renderer->GetSortingOrder(), -2);
+    renderer->AwakeAfterLoad(kDidLoadFromDisk);
+    EXPECT_EQ(uint32_t(renderer->GetLayeringData()), 0xfffe0000u) << "order in the high half, layer index 0";
+    EXPECT_EQ(WriteObjectBytes(*renderer), bytes);
+}
+
+TEST_F(RendererSceneMembershipTest, ARendererDestroyedWithoutLeavingTheSceneTakesItsNodeWithIt)
+{
+    Made a = MakeRenderer();
+    Made b = MakeRenderer();
+    Made c = MakeRenderer();
+    Renderer::ProcessUpdateList();
+    RendererScene& scene = GetRendererScene();
+    ASSERT_EQ(scene.GetNodeCount(), 3);
+    DeleteObject(a.renderer);
+    ASSERT_EQ(scene.GetNodeCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(scene.GetNode(i).renderer, static_cast<BaseRenderer*>(a.renderer));
+
+    // Destroyed while a camera renders: the node is emptied now and goes after the render.
+    scene.SetPreventAddRemoveRenderer(true);
+    const SceneHandle handle = b.renderer->GetSceneHandle();
+    DeleteObject(b.renderer);
+    EXPECT_EQ(scene.GetNode(handle).renderer, nullptr);
+    CullingOutput nothingSeen[kCullingInputCount];
+    scene.NotifyVisible(nothingSeen); // walks the emptied node without calling it
+    scene.SetPreventAddRemoveRenderer(false);
+    scene.ApplyPendingRemovals();
+    ASSERT_EQ(scene.GetNodeCount(), 1);
+    EXPECT_EQ(scene.GetNode(0).renderer, static_cast<BaseRenderer*>(c.renderer));
+    EXPECT_EQ(c.renderer->GetSceneHandle(), 0);
 }
