@@ -123,38 +123,17 @@ void LODGroupManager::CalculateLODMasks(const LODParameters& camera, GrowableArr
         const LODGroupEntry& entry = m_Entries[e];
         uint32_t mask = 0;
         float fade = 0.0f;
-        if (!camera.isOrthographic)
-        {
-            const float q = f * f * SqrMagnitude(entry.worldReferencePoint - camera.cameraPosition);
-            if (q <= entry.maximumDistanceSqr)
-                for (int i = std::max(m_MaximumLOD, 0); i < entry.lodCount; ++i)
-                {
-                    if (!(q < entry.distances[i] * entry.distances[i]))
-                        continue;
-                    const uint32_t bit = 1u << i;
-                    const float margin = entry.distances[i] - std::sqrt(q);
-                    if (entry.fadeDistance != 0.0f && margin < entry.fadeDistance)
-                    {
-                        mask = bit | (bit << 1);
-                        fade = margin / entry.fadeDistance;
-                    }
-                    else
-                    {
-                        mask = bit;
-                        fade = 1.0f;
-                    }
-                    break;
-                }
-        }
-        else
-        {
+        // Perspective: the squared view-scaled distance to the group; orthographic: the view height alone.
+        const float q = camera.isOrthographic ? f : f * f * SqrMagnitude(entry.worldReferencePoint - camera.cameraPosition);
+        if (camera.isOrthographic || q <= entry.maximumDistanceSqr)
             for (int i = std::max(m_MaximumLOD, 0); i < entry.lodCount; ++i)
             {
-                if (!(f < entry.distances[i]))
+                const float distance = entry.distances[i];
+                if (camera.isOrthographic ? !(q < distance) : !(q < distance * distance))
                     continue;
                 const uint32_t bit = 1u << i;
-                const float margin = entry.distances[i] - f;
-                if (entry.fadeDistance > margin)
+                const float margin = distance - (camera.isOrthographic ? q : std::sqrt(q));
+                if (entry.fadeDistance != 0.0f && margin < entry.fadeDistance)
                 {
                     mask = bit | (bit << 1);
                     fade = margin / entry.fadeDistance;
@@ -166,7 +145,6 @@ void LODGroupManager::CalculateLODMasks(const LODParameters& camera, GrowableArr
                 }
                 break;
             }
-        }
         masks[e] = static_cast<uint8_t>(mask);
         fades[e] = fade;
     }

@@ -13,6 +13,7 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Memory/GrowableArray.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Transform/Transform.h"
 
 class Renderer;
 class LODGroup;
@@ -155,27 +156,12 @@ private:
 
 void RegisterClass_LODGroup();
 
-namespace lod_transfer
-{
-struct Vector3Field
-{
-    Vector3f& v;
-    static const char* GetTypeString() { return "Vector3f"; }
-    template <class T>
-    void Transfer(T& transfer)
-    {
-        transfer.Transfer(v.x, "x");
-        transfer.Transfer(v.y, "y");
-        transfer.Transfer(v.z, "z");
-    }
-};
-} // namespace lod_transfer
 
 template <class TransferFunction>
 void LODGroup::Transfer(TransferFunction& transfer)
 {
     Component::Transfer(transfer);
-    lod_transfer::Vector3Field reference{m_LocalReferencePoint};
+    TransformSerializeDetail::Vector3Field reference{m_LocalReferencePoint};
     transfer.Transfer(reference, "m_LocalReferencePoint");
     transfer.Transfer(m_Size, "m_Size");
     transfer.Transfer(m_ScreenRelativeTransitionHeight, "m_ScreenRelativeTransitionHeight");

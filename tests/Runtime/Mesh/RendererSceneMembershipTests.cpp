@@ -63,23 +63,32 @@ protected:
         Transform& transform() { return gameObject->GetTransform(); }
     };
 
-    // An active game object at the position with a mesh filter, a mesh renderer and a listener.
-    Made MakeRenderer(const Vector3f& position = Vector3f(0, 0, 0), const char* name = "Crate")
+    // An active, named game object with a Transform, deleted after the test.
+    GameObject* MakeObject(const char* name)
     {
         auto* go = NewTestObject<GameObject>(GameObject::kClassID);
         m_Made.push_back(go->GetInstanceID());
         go->SetName(name);
         go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         go->Activate();
+        AddTo<Transform>(*go);
+        return go;
+    }
+    template <class T>
+    static T* AddTo(GameObject& go)
+    {
         std::string error;
-        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
+    }
+
+    // An active game object at the position with a mesh filter, a mesh renderer and a listener.
+    Made MakeRenderer(const Vector3f& position = Vector3f(0, 0, 0), const char* name = "Crate")
+    {
+        GameObject* go = MakeObject(name);
         go->GetTransform().SetPosition(position);
-        auto* filter = static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &error));
-        filter->SetSharedMesh(PPtr<Mesh>(m_Mesh));
-        auto* listener = static_cast<VisibilityListener*>(
-            AddComponentUnchecked(*go, VisibilityListener::kClassID, nullptr, nullptr, &error));
-        auto* renderer = static_cast<MeshRenderer*>(AddComponentUnchecked(*go, MeshRenderer::kClassID, nullptr, nullptr, &error));
-        return Made{go, renderer, listener};
+        AddTo<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(m_Mesh));
+        auto* listener = AddTo<VisibilityListener>(*go);
+        return Made{go, AddTo<MeshRenderer>(*go), listener};
     }
 
     // One camera saw these renderers this frame.
@@ -258,14 +267,7 @@ TEST_F(RendererSceneMembershipTest, LODGroupsClaimRenderersAndRenumberOnRemoval)
 
     auto makeGroup = [&](const char* name, std::vector<std::vector<Renderer*>> levels)
     {
-        auto* go = NewTestObject<GameObject>(GameObject::kClassID);
-        m_Made.push_back(go->GetInstanceID());
-        go->SetName(name);
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-        auto* group = static_cast<LODGroup*>(AddComponentUnchecked(*go, LODGroup::kClassID, nullptr, nullptr, &error));
+        auto* group = AddTo<LODGroup>(*MakeObject(name));
         EXPECT_EQ(group->GetLODs().size(), 3u) << "a group added to an object starts with three empty levels";
         group->GetLODs().clear();
         float height = 0.6f;
@@ -319,13 +321,8 @@ TEST_F(RendererSceneMembershipTest, LODGroupsClaimRenderersAndRenumberOnRemoval)
 
 TEST_F(RendererSceneMembershipTest, LODLevelsChosenPerCamera)
 {
-    auto* go = NewTestObject<GameObject>(GameObject::kClassID);
-    m_Made.push_back(go->GetInstanceID());
-    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    go->Activate();
-    std::string error;
-    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-    auto* group = static_cast<LODGroup*>(AddComponentUnchecked(*go, LODGroup::kClassID, nullptr, nullptr, &error));
+    GameObject* go = MakeObject("Group");
+    auto* group = AddTo<LODGroup>(*go);
     group->GetLODs().clear();
     for (float h : {0.6f, 0.3f})
     {
