@@ -17,7 +17,7 @@
 #include "Runtime/Transform/Transform.h"
 
 VORNA_REGISTER_CLASS(Renderer, Component, kAbstract, .init = &Renderer::InitializeClass,
-                     .postInit = &Renderer::PostInitializeClass, .cleanup = &Renderer::CleanupClass)
+                     .cleanup = &Renderer::CleanupClass)
 VORNA_REGISTER_CLASS(MeshRenderer, Renderer, kConcrete)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Renderer)
 
@@ -57,14 +57,20 @@ void Renderer::InitializeClass()
     SetSceneHandleChangedCallback(&SceneHandleChanged);
 }
 
-void Renderer::PostInitializeClass()
+namespace
 {
+// Made when a static-batch renderer first needs it rather than at class set-up, so that scenes without
+// static batches hold no hidden extra game object (object searches would find it).
+Transform* GetIdentityTransform()
+{
+    if (Transform* existing = gIdentityTransform.Get())
+        return existing;
     auto* gameObject = static_cast<GameObject*>(
         CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     auto* transform = static_cast<Transform*>(
         CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
     if (gameObject == nullptr || transform == nullptr)
-        return;
+        return nullptr;
     gameObject->Reset();
     gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     transform->Reset();
@@ -72,7 +78,9 @@ void Renderer::PostInitializeClass()
     gameObject->AddComponentInternal(transform);
     gameObject->SetHideFlags(kHideAndDontSave);
     gIdentityTransform = PPtr<Transform>(transform);
+    return transform;
 }
+} // namespace
 
 void Renderer::CleanupClass()
 {
@@ -308,7 +316,7 @@ Transform* Renderer::GetTransform()
     {
         if (Transform* root = m_StaticBatchRoot.Get())
             return root;
-        return gIdentityTransform.Get();
+        return GetIdentityTransform();
     }
     GameObject* gameObject = GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;

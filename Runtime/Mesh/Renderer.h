@@ -125,10 +125,9 @@ public:
     LODGroup* GetLODGroup() const { return m_LODGroup; }
     void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
 
-    // Class set-up: the message handlers and the scene's handle callback; the identity transform after all
-    // classes are set up; clean-up forgets it.
+    // Class set-up: the message handlers and the scene's handle callback; clean-up forgets the identity
+    // transform.
     static void InitializeClass();
-    static void PostInitializeClass();
     static void CleanupClass();
     static void RegisterClass();
 

@@ -498,7 +498,13 @@ TEST_F(RendererSceneMembershipTest, ARendererDestroyedWithoutLeavingTheSceneTake
     Renderer::ProcessUpdateList();
     RendererScene& scene = GetRendererScene();
     ASSERT_EQ(scene.GetNodeCount(), 3);
-    DeleteObject(a.renderer);
+    // Taken off its game object without being deactivated, then destroyed.
+    auto destroy = [](Made& made)
+    {
+        made.gameObject->RemoveComponentAtIndex(made.gameObject->GetComponentIndex(made.renderer));
+        DeleteObject(made.renderer);
+    };
+    destroy(a);
     ASSERT_EQ(scene.GetNodeCount(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_NE(scene.GetNode(i).renderer, static_cast<BaseRenderer*>(a.renderer));
@@ -506,7 +512,7 @@ TEST_F(RendererSceneMembershipTest, ARendererDestroyedWithoutLeavingTheSceneTake
     // Destroyed while a camera renders: the node is emptied now and goes after the render.
     scene.SetPreventAddRemoveRenderer(true);
     const SceneHandle handle = b.renderer->GetSceneHandle();
-    DeleteObject(b.renderer);
+    destroy(b);
     EXPECT_EQ(scene.GetNode(handle).renderer, nullptr);
     CullingOutput nothingSeen[kCullingInputCount];
     scene.NotifyVisible(nothingSeen); // walks the emptied node without calling it

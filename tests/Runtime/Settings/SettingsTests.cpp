@@ -250,7 +250,7 @@ TEST_F(SettingsTest, QualitySetVSyncCountRequestsResolutionOnlyOnChange)
 
 TEST_F(SettingsTest, QualityAppliedLODLevelIsNeverBelowTheStrippedLevel)
 {
-    ASSERT_NE(GetLODGroupManagerPtr(), nullptr) << "the LOD group class makes its manager";
+    LODGroupManager::Create(); // the class callbacks that make it do not run here
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
     settings->m_QualitySettings[3].maximumLODLevel = 1;
@@ -261,6 +261,7 @@ TEST_F(SettingsTest, QualityAppliedLODLevelIsNeverBelowTheStrippedLevel)
     settings->m_StrippedMaximumLODLevel = 0;
     settings->ApplySettings();
     EXPECT_EQ(GetLODGroupManager().GetMaximumLOD(), 1);
+    LODGroupManager::Destroy();
 }
 
 TEST_F(SettingsTest, QualityStoredFormPutsTheFlagsBeforeVSync)
