@@ -60,6 +60,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -136,6 +137,7 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
     RegisterClass_Light();
