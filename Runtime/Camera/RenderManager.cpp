@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -63,6 +64,9 @@ void RenderManager::Create() { gRenderManager = std::make_unique<RenderManager>(
 
 void RenderManager::OnGraphicsStarted()
 {
+    // Without a device (engine start-ups that draw nothing) there is nothing to upload them to.
+    if (!IsGfxDevice())
+        return;
     InitBuiltinTextures();
     RenderSettingsBuiltinTextures textures;
     textures.attenuation = GetAttenuationTexture();
