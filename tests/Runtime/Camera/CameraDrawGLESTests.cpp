@@ -17,7 +17,7 @@
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
-#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesDrawTest.h"
 
 namespace
 {
@@ -55,35 +55,12 @@ protected:
         gGraphicsCaps = m_SavedCaps;
     }
 
-    // The bound target's pixels, rows from the bottom.
-    static std::vector<Rgba> ReadPixels(int width, int height)
-    {
-        std::vector<uint8_t> bytes(size_t(width * height * 4));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(size_t(width * height));
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
-        return pixels;
-    }
+    static std::vector<Rgba> ReadPixels(int width, int height) { return ReadBoundPixels(width, height); }
 
     static void ExpectPixels(const std::vector<Rgba>& pixels, int width, int height,
                              const std::function<Rgba(int x, int y)>& expected)
     {
-        int mismatches = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const Rgba want = expected(x, y);
-                const Rgba got = pixels[size_t(y * width + x)];
-                bool same = true;
-                for (int c = 0; c < 4; ++c)
-                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= 1;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << got[0] << "," << got[1] << ","
-                                  << got[2] << "," << got[3] << " want " << want[0] << "," << want[1] << ","
-                                  << want[2] << "," << want[3];
-            }
-        EXPECT_EQ(mismatches, 0);
+        ExpectDrawnPixels(pixels, width, height, expected);
     }
 
     void ClearScreen(float r, float g, float b)

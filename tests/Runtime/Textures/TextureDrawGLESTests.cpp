@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
-#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesDrawTest.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
@@ -159,31 +159,15 @@ std::unique_ptr<DrawTexture3D> MakeGradientVolume()
     return volume;
 }
 
-class TextureDrawGLESTest : public ::testing::TestWithParam<int>
+class TextureDrawGLESTest : public GlesDrawTest
 {
 protected:
-    void SetUp() override
-    {
-        m_SavedCaps = gGraphicsCaps;
-        std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
-        if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
-        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(kSize));
-        m_Device = m_Target.StartDevice(kSize);
-        ASSERT_NE(m_Device, nullptr);
-    }
+    TextureDrawGLESTest() : GlesDrawTest(kSize) {}
 
-    void TearDown() override
+    void ReleaseDrawObjects() override
     {
-        if (m_Context == nullptr)
-            return;
         m_Textures.clear();
         m_RenderTextures.clear();
-        m_Target.Destroy();
-        GlesContext::SetCurrent(nullptr);
-        gGraphicsCaps = m_SavedCaps;
     }
 
     DrawTexture2D& MakeTexture()
@@ -192,39 +176,8 @@ protected:
         return *m_Textures.back();
     }
 
-    std::vector<Rgba> ReadTarget()
-    {
-        uint8_t unused[4];
-        m_Device->CaptureScreenshot(0, 0, 1, 1, unused); // binds the back buffer for reading
-        std::vector<uint8_t> bytes(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
-            pixels[size_t(i)] = {bytes[size_t(4 * i)], bytes[size_t(4 * i + 1)], bytes[size_t(4 * i + 2)],
-                                 bytes[size_t(4 * i + 3)]};
-        return pixels;
-    }
-
     // Every pixel against the expected image (x, y from the bottom left), with a tolerance per channel.
-    void ExpectImage(const std::function<Rgba(int x, int y)>& expected, int tolerance = 0)
-    {
-        const std::vector<Rgba> pixels = ReadTarget();
-        int mismatches = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const Rgba want = expected(x, y);
-                const Rgba got = pixels[size_t(y * kSize + x)];
-                bool same = true;
-                for (int c = 0; c < 4; ++c)
-                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= tolerance;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << got[0] << "," << got[1] << ","
-                                  << got[2] << "," << got[3] << " want " << want[0] << "," << want[1] << ","
-                                  << want[2] << "," << want[3];
-            }
-        EXPECT_EQ(mismatches, 0);
-    }
+    void ExpectImage(const std::function<Rgba(int x, int y)>& expected, int tolerance = 0) { ExpectTarget(expected, tolerance); }
 
     void Clear(int r, int g, int b)
     {
@@ -271,10 +224,6 @@ protected:
         m_Device->DeleteTextureCombiners(handle);
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<GlesContext> m_Context;
-    GlesDrawTarget m_Target;
-    GfxDeviceGLES20* m_Device = nullptr;
     std::vector<std::unique_ptr<DrawTexture2D>> m_Textures;
     std::vector<std::unique_ptr<DrawRenderTexture>> m_RenderTextures;
 };

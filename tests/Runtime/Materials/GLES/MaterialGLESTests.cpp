@@ -30,7 +30,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
-#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
@@ -47,34 +47,25 @@ std::string ReadShaderText(const char* file)
 
 int ToByte(float c) { return int(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f)); }
 
-class MaterialGLES : public ::testing::TestWithParam<int>
+class MaterialGLES : public GlesDrawTest
 {
 protected:
+    MaterialGLES() : GlesDrawTest(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = gGraphicsCaps;
-        std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
-        if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
-        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(kSize));
-        m_Device = m_Target.StartDevice(kSize);
-        ASSERT_NE(m_Device, nullptr);
+        GlesDrawTest::SetUp();
+        if (!DeviceReady())
+            return;
         ClassRegistryBuilder(ClassRegistryBuilder::kFromEngineList).Engine({RegisterAllClasses}).InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
     }
 
-    void TearDown() override
+    void ReleaseDrawObjects() override
     {
-        if (m_Context == nullptr)
-            return;
         Shader::ResetProcessState();
         DestroyAllObjects();
         ClassRegistryBuilder::Teardown();
-        m_Target.Destroy();
-        GlesContext::SetCurrent(nullptr);
-        gGraphicsCaps = m_SavedCaps;
     }
 
     template <class T>
@@ -112,43 +103,9 @@ protected:
         m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
     }
 
-    std::vector<Rgba> ReadTarget()
-    {
-        uint8_t unused[4];
-        m_Device->CaptureScreenshot(0, 0, 1, 1, unused);
-        std::vector<uint8_t> bytes(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
-            pixels[size_t(i)] = {bytes[size_t(4 * i)], bytes[size_t(4 * i + 1)], bytes[size_t(4 * i + 2)],
-                                 bytes[size_t(4 * i + 3)]};
-        return pixels;
-    }
-
     // The pixels at the given points against the expected colour of each, within one step per channel.
-    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected, int step = 1)
-    {
-        const std::vector<Rgba> pixels = ReadTarget();
-        int mismatches = 0;
-        for (int y = step / 2; y < kSize; y += step)
-            for (int x = step / 2; x < kSize; x += step)
-            {
-                const Rgba want = expected(x, y);
-                const Rgba got = pixels[size_t(y * kSize + x)];
-                bool same = true;
-                for (int c = 0; c < 4; ++c)
-                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= 1;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << ::testing::PrintToString(got)
-                                  << " want " << ::testing::PrintToString(want);
-            }
-        EXPECT_EQ(mismatches, 0);
-    }
+    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected, int step = 1) { ExpectTarget(expected, 1, step); }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<GlesContext> m_Context;
-    GlesDrawTarget m_Target;
-    GfxDeviceGLES20* m_Device = nullptr;
 };
 
 TEST_P(MaterialGLES, TheMaterialsColourFillsThePassAndABlockOverridesItForOneDraw)

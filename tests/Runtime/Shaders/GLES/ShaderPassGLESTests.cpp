@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
-#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesDrawTest.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
@@ -48,32 +48,16 @@ const char* const kTintProgram = "Program \"vp\" { SubProgram \"gles \" { \"!!GL
                                  "#endif\n"
                                  "\" } }";
 
-class ShaderPassGLES : public ::testing::TestWithParam<int>
+class ShaderPassGLES : public GlesDrawTest
 {
 protected:
-    void SetUp() override
-    {
-        m_SavedCaps = gGraphicsCaps;
-        std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
-        if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
-        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(kSize));
-        m_Device = m_Target.StartDevice(kSize);
-        ASSERT_NE(m_Device, nullptr);
-    }
+    ShaderPassGLES() : GlesDrawTest(kSize) {}
 
-    void TearDown() override
+    void ReleaseDrawObjects() override
     {
-        if (m_Context == nullptr)
-            return;
         m_Shader.reset();
         if (m_Sheet != nullptr)
             m_Sheet->Release();
-        m_Target.Destroy();
-        GlesContext::SetCurrent(nullptr);
-        gGraphicsCaps = m_SavedCaps;
     }
 
     // Converts the text and gives its first pass, with a material sheet made from the defaults.
@@ -121,41 +105,11 @@ protected:
         m_Device->ImmediateEnd();
     }
 
-    std::vector<Rgba> ReadTarget()
-    {
-        uint8_t unused[4];
-        m_Device->CaptureScreenshot(0, 0, 1, 1, unused); // applies the targets
-        std::vector<uint8_t> bytes(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
-            pixels[size_t(i)] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
-        return pixels;
-    }
-
     void ExpectHalves(const Rgba& left, const Rgba& right, int tolerance = 1)
     {
-        const std::vector<Rgba> pixels = ReadTarget();
-        int mismatches = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const Rgba& want = x < kSize / 2 ? left : right;
-                const Rgba& got = pixels[size_t(y * kSize + x)];
-                bool same = true;
-                for (int c = 0; c < 4; ++c)
-                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= tolerance;
-                if (!same && mismatches++ < 3)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << ::testing::PrintToString(got)
-                                  << " want " << ::testing::PrintToString(want);
-            }
-        EXPECT_EQ(mismatches, 0);
+        ExpectTarget([&](int x, int) { return x < kSize / 2 ? left : right; }, tolerance);
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<GlesContext> m_Context;
-    GlesDrawTarget m_Target;
-    GfxDeviceGLES20* m_Device = nullptr;
     std::unique_ptr<RuntimeShader> m_Shader;
     PropertySheet* m_Sheet = nullptr;
 };
