@@ -830,6 +830,11 @@ void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32
     UpdateTexGenMasks(unit);
 }
 
+void GfxDeviceGLES20::UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture)
+{
+    SetGLESTextureName(texture, uint32_t(nativeTexture));
+}
+
 void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 {
     const uint32_t name = GetGLESTextureName(texture);

@@ -141,6 +141,8 @@ public:
     void UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width, int32_t height,
                          int32_t depth, int32_t format, int32_t mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    // A native texture is a GL texture name: it is entered under the texture id in the device's own record.
+    void UpdateExternalTextureFromNative(TextureID texture, intptr_t nativeTexture) override;
     bool PresentsImmediately() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;

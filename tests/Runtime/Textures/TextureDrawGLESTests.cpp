@@ -332,6 +332,29 @@ TEST_P(TextureDrawGLESTest, ALoadedPngIsDrawnTheRightWayUp)
     ExpectImage([](int, int y) { return y >= 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255}; });
 }
 
+// A GL texture made outside the engine (a 1 x 2 picture: bottom texel green, top texel red) given to a
+// texture as its native texture is what the texture's id draws.
+TEST_P(TextureDrawGLESTest, ANativeTextureIsDrawnThroughTheTexturesId)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    const uint8_t texels[8] = {0, 255, 0, 255, 255, 0, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    DrawTexture2D& texture = MakeTexture();
+    ASSERT_TRUE(texture.InitTexture(1, 2, kTexFormatRGBA32, 0, 1, intptr_t(name)));
+    Clear(0, 0, 0);
+    ShowTexture(texture.GetTextureID());
+    Quad(-1, -1, 1, 1);
+    ExpectImage([](int, int y) { return y >= 8 ? Rgba{255, 0, 0, 255} : Rgba{0, 255, 0, 255}; });
+}
+
 // A render texture is made active, cleared and drawn into (its bottom-left quarter red), then the back buffer
 // is made active again and the render texture is drawn over the whole target, point sampled.
 TEST_P(TextureDrawGLESTest, ARenderTextureDrawnIntoIsThenDrawnOntoTheScreen)
