@@ -26,6 +26,7 @@
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/ShaderAssets/CGProgram.h"
+#include "Runtime/ShaderAssets/ComputeShader.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
@@ -129,6 +130,7 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
+    RegisterClass_ComputeShader();
     RegisterClass_ScriptMapper();
     RegisterPhysics2DClasses();
     RegisterClass_Material();
