@@ -35,6 +35,9 @@ float WrapTime(float start, float stop, int wrapMode, float t)
     if ((start <= t && t < stop) || std::isnan(t))
         return t;
     const float length = stop - start;
+    // A range of no length (every key at one time) has nothing to repeat: its start, not a NaN.
+    if ((wrapMode == kWrapRepeat || wrapMode == kWrapMirror) && !(length > 0.0f))
+        return start;
     switch (wrapMode)
     {
     case kWrapClampStop:
@@ -400,8 +403,13 @@ bool AnimationState::UpdateTime(Component& target, double now)
             SetEventCursor(kCursorValid);
         };
         const int eventCount = m_Clip != nullptr ? static_cast<int>(m_Clip->m_Events.size()) : 0;
-        switch (m_Wrap)
+        const bool emptyLoop = (m_Wrap == kWrapRepeat || m_Wrap == kWrapMirror) && !(length > 0.0f);
+        switch (emptyLoop ? -1 : m_Wrap)
         {
+        case -1:
+            // Nothing to repeat: the state holds the start and fires nothing.
+            wrapped = start;
+            break;
         case kWrapDefault:
             if (events)
                 FireEventsInRange(forward, target, false, advanced, start, start);

@@ -123,6 +123,8 @@ TEST(WrapTimeTest, MapsTimesIntoTheRangeByMode)
         {4, 0, 1, 2.0f, 0.0f},   {4, 0, 1, 1.0f, 1.0f},    {4, 0, 1, -0.25f, 0.25f},
         {4, 1, 3, 3.5f, 2.5f},   {4, 1, 3, 5.5f, 1.5f},    {3, 0, 1, 3.0f, 3.0f},
         {-1, 0, 1, -5.0f, -5.0f}, {16, 0, 1, 7.0f, 7.0f},
+        // No length to repeat: the start, never a NaN.
+        {2, 0.5f, 0.5f, 3.0f, 0.5f}, {4, 0.5f, 0.5f, -3.0f, 0.5f}, {1, 0.5f, 0.5f, 3.0f, 0.5f},
     };
     for (const Case& c : cases)
     {
@@ -422,6 +424,23 @@ TEST_F(StateTest, InactiveTargetsAndUnknownModes)
     EXPECT_TRUE(Firings().empty());
     EXPECT_FLOAT_EQ(unknown.GetWrappedTime(), 1.5f);
     EXPECT_TRUE(unknown.IsEnabled());
+}
+
+TEST_F(StateTest, RangesOfNoLengthHoldTheStart)
+{
+    Component* target = MakeTarget();
+    AnimationClip* clip = MakeClip(0.5f, 0.5f, {0.5f});
+    for (int mode : {kWrapRepeat, kWrapMirror})
+    {
+        SCOPED_TRACE(mode);
+        AnimationState state;
+        Start(state, clip, mode);
+        Firings().clear();
+        Advance(state, *target, 0.75);
+        Advance(state, *target, 0.75);
+        EXPECT_EQ(state.GetWrappedTime(), 0.5f);
+        EXPECT_TRUE(Firings().empty());
+    }
 }
 
 TEST_F(StateTest, DestroyedClipsLeaveTheirStates)
