@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -63,8 +64,11 @@ void ClipTest::SetUp()
     RegisterClass_EditorExtension();
     RegisterClass_Component();
     RegisterClass_GameObject();
+    RegisterClass_Behaviour();
+    RegisterClass_Animation();
     RegisterClass_AnimationClip();
     InitializeClasses();
+    CallClassInitCallbacks();
 }
 
 void ClipTest::TearDown()
