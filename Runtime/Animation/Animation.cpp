@@ -247,6 +247,14 @@ AnimationState* Animation::FindStateByClip(const AnimationClip* clip)
     return nullptr;
 }
 
+void Animation::PlayState(AnimationState* state, int playMode)
+{
+    if (playMode == kQueuePlay)
+        EnqueueState(state, 0, 0, 0.0f);
+    else
+        StartState(state, playMode, true, 0.0f);
+}
+
 bool Animation::Play(const std::string& name, int playMode)
 {
     AnimationState* state = FindStateByName(name);
@@ -255,10 +263,7 @@ bool Animation::Play(const std::string& name, int playMode)
         LogNotFound(name);
         return true;
     }
-    if (playMode == kQueuePlay)
-        EnqueueState(state, 0, 0, 0.0f);
-    else
-        StartState(state, playMode, true, 0.0f);
+    PlayState(state, playMode);
     return true;
 }
 
@@ -284,10 +289,7 @@ bool Animation::PlayDefaultAnimation(int playMode)
         InfoString("Default clip could not be found in attached animations list.");
         return false;
     }
-    if (playMode == kQueuePlay)
-        EnqueueState(state, 0, 0, 0.0f);
-    else
-        StartState(state, playMode, true, 0.0f);
+    PlayState(state, playMode);
     return true;
 }
 

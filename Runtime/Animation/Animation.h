@@ -119,6 +119,8 @@ public:
 
 private:
     AnimationState* MakeQueuedClone(AnimationState* state);
+    // Play mode 1 (kQueuePlay) queues a clone; any other starts the state at once.
+    void PlayState(AnimationState* state, int playMode);
     void ProcessQueue(bool& started);
     bool OwnsState(const AnimationState* state) const;
 
