@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -29,6 +31,16 @@ void WidenByCurves(const Curves& curves, float& start, float& stop)
 
 void SetAnimationStateNotifier(AnimationStateNotifier notifier) { gAnimationStateNotifier = notifier; }
 void SetAnimationEventCall(AnimationEventCall call) { gAnimationEventCall = call; }
+
+bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Component& target)
+{
+    GameObject* gameObject = target.GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return false;
+    if (gAnimationEventCall != nullptr)
+        gAnimationEventCall(event, state, target);
+    return true;
+}
 
 // ---- Motion ----
 
@@ -166,8 +178,8 @@ void AnimationClip::FireEvents(Component& target, float from, float to)
     // size read afresh.
     auto fire = [&](size_t i)
     {
-        if (gAnimationEventCall != nullptr && i < m_Events.size())
-            gAnimationEventCall(m_Events[i], nullptr, target);
+        if (i < m_Events.size())
+            FireAnimationEvent(m_Events[i], nullptr, target);
     };
     if (from < to)
     {

@@ -78,6 +78,9 @@ void SetAnimationStateNotifier(AnimationStateNotifier notifier);
 // Fires one event of a clip on the scripts of the target's game object; installed by the events' owner.
 using AnimationEventCall = void (*)(AnimationEvent& event, AnimationState* state, Component& target);
 void SetAnimationEventCall(AnimationEventCall call);
+// Calls one event on the scripts of the target's game object through the installed call, with the firing
+// state (null for the animator). False only when the game object is missing or inactive.
+bool FireAnimationEvent(AnimationEvent& event, AnimationState* state, Component& target);
 
 class AnimationClip : public Motion
 {

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/GameObjects/Component.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 
 void ClipBytes::DefaultMuscleClip()
 {
@@ -60,12 +63,18 @@ void ClipTest::SetUp()
     RegisterClass_Object();
     RegisterClass_EditorExtension();
     RegisterClass_Component();
+    RegisterClass_GameObject();
+    RegisterClass_Behaviour();
+    RegisterClass_Animation();
     RegisterClass_AnimationClip();
     InitializeClasses();
+    CallClassInitCallbacks();
 }
 
 void ClipTest::TearDown()
 {
+    for (GameObject* holder : m_Holders)
+        DestroyObjectImmediate(holder, true);
     for (Object* object : m_Objects)
         DeleteObject(object);
     CleanupClasses();
@@ -81,6 +90,21 @@ AnimationClip* ClipTest::Make(const char* name)
     AnimationClip* clip = static_cast<AnimationClip*>(object);
     clip->SetName(name);
     return clip;
+}
+
+Component* ClipTest::MakeTarget(bool active)
+{
+    auto* holder = static_cast<GameObject*>(
+        CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    holder->Reset();
+    holder->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    if (active)
+        holder->Activate();
+    auto* target = static_cast<Component*>(
+        CreateObjectOfClass(Component::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    holder->AddComponentInternal(target);
+    m_Holders.push_back(holder);
+    return target;
 }
 
 void ClipTest::Destroy(AnimationClip* clip)

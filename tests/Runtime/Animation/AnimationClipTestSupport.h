@@ -13,6 +13,9 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/Object.h"
 
+class Component;
+class GameObject;
+
 class ClipBytes
 {
 public:
@@ -70,6 +73,9 @@ protected:
     AnimationClip* Make(const char* name = "Clip");
     // Deletes a clip made by Make before the fixture does.
     void Destroy(AnimationClip* clip);
+    // A component on a game object of its own, active or not; both are deleted by the fixture.
+    Component* MakeTarget(bool active = true);
 
     std::vector<Object*> m_Objects;
+    std::vector<GameObject*> m_Holders;
 };

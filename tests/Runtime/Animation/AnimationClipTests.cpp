@@ -150,9 +150,7 @@ TEST_F(ClipTest, TimeRangeAndLength)
 TEST_F(ClipTest, FiresTheEventsAnIntervalPasses)
 {
     SetAnimationEventCall(RecordEvent);
-    Component* target = static_cast<Component*>(
-        CreateObjectOfClass(Component::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    m_Objects.push_back(target);
+    Component* target = MakeTarget();
     struct Case
     {
         const char* name;
