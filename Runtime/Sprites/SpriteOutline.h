@@ -18,6 +18,7 @@ struct SpriteVertex
     Vector3f pos;
     Vector2f uv;
 };
+static_assert(sizeof(SpriteVertex) == 20, "the batching code reads sprite vertices as 20-byte records");
 
 // One outline point in pixel units of the cropped image (y up); the other fields are the simplifier's.
 struct OutlinePoint
