@@ -10,6 +10,7 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -18,6 +19,7 @@
 
 namespace sprite_transfer
 {
+// The stored shapes of the sprite's compound fields (the vertex position is the mesh's StoredVector3).
 struct Vector2Field
 {
     Vector2f& v;
@@ -27,18 +29,6 @@ struct Vector2Field
     {
         transfer.Transfer(v.x, "x");
         transfer.Transfer(v.y, "y");
-    }
-};
-struct Vector3Field
-{
-    Vector3f& v;
-    static const char* GetTypeString() { return "Vector3f"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v.x, "x");
-        transfer.Transfer(v.y, "y");
-        transfer.Transfer(v.z, "z");
     }
 };
 struct Vector4Field
@@ -77,7 +67,7 @@ struct StoredSpriteVertex
     void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(2);
-        Vector3Field pos{vertex.pos};
+        StoredVector3 pos{vertex.pos};
         transfer.Transfer(pos, "pos", 0x200000);
     }
 };
