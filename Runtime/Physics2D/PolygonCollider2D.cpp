@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Platform/Physics2D/PolygonTessellator.h"
+#include "Platform/Tessellation/PolygonTessellator.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Physics2D/PolygonValidity.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "Platform/Physics2D/PolygonTessellator.h"
+#include "Platform/Tessellation/PolygonTessellator.h"
 
 namespace
 {

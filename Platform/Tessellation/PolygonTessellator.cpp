@@ -1,6 +1,6 @@
-// Odd-winding tessellation through GLU into triangles, then a greedy merge of neighbouring pieces into
+// Odd-winding tessellation through GLU into triangles, and a greedy merge of neighbouring triangles into
 // larger convex polygons.
-#include "Platform/Physics2D/PolygonTessellator.h"
+#include "Platform/Tessellation/PolygonTessellator.h"
 
 #include <GL/glu.h>
 
@@ -77,10 +77,9 @@ std::vector<int> Joined(const std::vector<int>& p, size_t i, const std::vector<i
 }
 }
 
-std::vector<std::vector<TessPoint>> TessellateConvexOddWinding(const std::vector<std::vector<TessPoint>>& contours,
-                                                               int maxVertices)
+TessTriangles TessellateTrianglesOddWinding(const std::vector<std::vector<TessPoint>>& contours)
 {
-    std::vector<std::vector<TessPoint>> result;
+    TessTriangles result;
     GLUtesselator* tess = gluNewTess();
     if (tess == nullptr)
         return result;
@@ -114,16 +113,28 @@ std::vector<std::vector<TessPoint>> TessellateConvexOddWinding(const std::vector
         return result;
 
     // Triangles, counter-clockwise under the +z normal; degenerate ones are dropped.
-    std::vector<std::vector<int>> pieces;
+    result.points = std::move(run.points);
     for (size_t t = 0; t + 2 < run.triangleIndices.size(); t += 3)
     {
-        std::vector<int> tri{run.triangleIndices[t], run.triangleIndices[t + 1], run.triangleIndices[t + 2]};
-        const double c = Cross(run.points[tri[0]], run.points[tri[1]], run.points[tri[2]]);
+        int tri[3] = {run.triangleIndices[t], run.triangleIndices[t + 1], run.triangleIndices[t + 2]};
+        const double c = Cross(result.points[tri[0]], result.points[tri[1]], result.points[tri[2]]);
+        if (c == 0.0)
+            continue;
         if (c < 0.0)
             std::swap(tri[1], tri[2]);
-        if (c != 0.0)
-            pieces.push_back(std::move(tri));
+        result.indices.insert(result.indices.end(), tri, tri + 3);
     }
+    return result;
+}
+
+std::vector<std::vector<TessPoint>> TessellateConvexOddWinding(const std::vector<std::vector<TessPoint>>& contours,
+                                                               int maxVertices)
+{
+    std::vector<std::vector<TessPoint>> result;
+    TessTriangles run = TessellateTrianglesOddWinding(contours);
+    std::vector<std::vector<int>> pieces;
+    for (size_t t = 0; t + 2 < run.indices.size(); t += 3)
+        pieces.push_back({run.indices[t], run.indices[t + 1], run.indices[t + 2]});
 
     // Greedy merge: join two pieces across a shared edge while the union is convex and small enough.
     const size_t limit = static_cast<size_t>(std::max(3, maxVertices));
