@@ -2,6 +2,7 @@
 // unregistered (their manager slots answer -1) until their modules add their thunks here.
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -54,6 +55,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -95,6 +97,7 @@ void RegisterAllClasses()
     RegisterClass_AudioFilter();
     RegisterClass_Collider();
     RegisterClass_AnimationClip();
+    RegisterClass_Animation();
     RegisterClass_TagManager();
     RegisterClass_Avatar();
     RegisterClass_DelayedCallManager();
@@ -114,6 +117,7 @@ void RegisterAllClasses()
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_SparseTexture();
+    RegisterClass_Sprite();
     RegisterClass_Font();
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
