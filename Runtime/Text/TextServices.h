@@ -1,5 +1,5 @@
-// What the engine asks of the text rendering subsystem: its start-up and shutdown and its caches. The
-// subsystem installs the table; until it exists, executables link VornaTextServicesStandIn. Main thread only.
+// What the engine asks of the text rendering subsystem: its start-up and shutdown and its caches. The text
+// module installs the table when the Font class registers (TextMeshGenerator.cpp). Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"
