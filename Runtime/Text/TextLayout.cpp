@@ -77,7 +77,8 @@ bool TextLayout::Setup()
 
     m_Cursors.assign(size_t(m_CharacterCount) + 1, Vector2f());
     m_Advances.assign(size_t(m_CharacterCount) + 1, 0.0f);
-    m_Output.assign(size_t(m_CharacterCount) * 4 + 4, UIVertex());
+    // Slots keep what the caller filled them with until a character is placed in them.
+    m_Output.resize(size_t(m_CharacterCount) * 4 + 4);
     m_CharacterLineHeights.reserve(size_t(m_CharacterCount) + 1);
     m_Fits = m_DefaultLineHeight <= m_Height;
     return m_Fits;
@@ -175,6 +176,7 @@ bool TextLayout::ApplyFormatChanges(int32_t& i)
             const float w = q.height != 0.0f ? h * (q.width / q.height) : 0.0f;
             const float bottom = m_PenY + m_Font.m_Ascent;
             const float top = bottom - h;
+            MarkWritten(i - 1);
             UIVertex* v = &m_Output[size_t(i - 1) * 4];
             const float xs[4] = {m_PenX, m_PenX + w, m_PenX + w, m_PenX};
             const float ys[4] = {top, top, bottom, bottom};
@@ -202,8 +204,11 @@ bool TextLayout::ApplyFormatChanges(int32_t& i)
     return true;
 }
 
+void TextLayout::MarkWritten(int32_t i) { m_VerticesWritten = std::max(m_VerticesWritten, (i + 1) * 4); }
+
 void TextLayout::WriteDegenerateQuad(int32_t i)
 {
+    MarkWritten(i);
     UIVertex* v = &m_Output[size_t(i) * 4];
     for (int k = 0; k < 4; ++k)
     {
@@ -361,6 +366,7 @@ bool TextLayout::LayoutGlyph(int32_t i, uint16_t c)
         }
     }
 
+    MarkWritten(i);
     UIVertex* v = &m_Output[size_t(i) * 4];
     const float x0 = m_PenX + vert.x, x1 = m_PenX + vert.x + vert.width;
     const float y0 = m_PenY - vert.y, y1 = m_PenY - (vert.y + vert.height);

@@ -65,6 +65,8 @@ public:
     float GetCurrentLineHeight() const { return m_LineHeight; }
     float GetLargestLineWidth() const { return m_MaxLineWidth; }
     int32_t GetPixelFontSize() const { return m_PixelFontSize; }
+    // The vertices written so far: four per character up to the last one placed.
+    int32_t GetVertexCount() const { return m_VerticesWritten; }
 
     // Room for the index list of material slot 0 (the caller's scratch sizing).
     void ReserveIndices(int material, size_t count) { m_Indices[material].reserve(count); }
@@ -77,6 +79,7 @@ private:
 
     // Returns false when the layout must stop (the text ended inside a tag).
     bool ApplyFormatChanges(int32_t& i);
+    void MarkWritten(int32_t i);
     void WriteDegenerateQuad(int32_t i);
     void MoveCharacters(int32_t first, int32_t last, float dx, float dy);
     float BaselineOffset(float lineHeight) const;
@@ -126,4 +129,5 @@ private:
     std::vector<int32_t> m_LineStarts;
     std::vector<float> m_LineHeights;
     bool m_Fits = true;
+    int32_t m_VerticesWritten = 0;
 };
