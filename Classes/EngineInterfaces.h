@@ -38,6 +38,11 @@ void ScriptingRecreateDisplayList(const std::vector<void*>& screens);
 
 // Graphics device.
 bool CreateGfxDevice();
+// The OpenGL ES device for the rendering API the shell chose, on the current context: the 3.0 device for
+// apiOpenGLES3 when the context is OpenGL ES 3.0 or later, the 2.0 device otherwise; null for other APIs
+// or without a context.
+class GfxDevice;
+GfxDevice* CreateGLESDeviceForAPI(int api);
 void GfxDeviceStartFrameTiming();
 
 // The player settings the shell reads (defaults are the settings' own defaults, held until the settings

@@ -25,6 +25,7 @@
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -49,6 +50,8 @@ int32_t SelectedRenderingAPI() { return VornaSelectedRenderingAPI(); }
 // The OpenGL ES device runs: the display surfaces are its records. Without it (the recording device) they
 // are plain records the device never sees.
 bool gGlesDeviceRunning = false;
+// The OpenGL ES 3.0 device when the player made it: the shell's surfaces are then its surface records.
+GfxDeviceGLES30* gGles30Device = nullptr;
 // OpenGL ES 2 has no framebuffer blit: one textured quad over the whole target draws the upscale. Made on
 // first use in a context; 0 when it cannot be built.
 GLuint gBlitProgram = 0;
@@ -129,6 +132,7 @@ void DrawTextureOverViewport(GLuint texture, uint32_t width, uint32_t height)
 }
 
 RenderSurfaceGLES20* SurfaceOf(void* surface) { return static_cast<RenderSurfaceGLES20*>(surface); }
+RenderSurfaceGLES30* Surface30Of(void* surface) { return static_cast<RenderSurfaceGLES30*>(surface); }
 
 void* CreateDisplaySurface(void* existing, const VornaSurfaceDescGLES& desc, bool color)
 {
@@ -141,6 +145,16 @@ void* CreateDisplaySurface(void* existing, const VornaSurfaceDescGLES& desc, boo
         record->colorSurface = color;
         record->renderbuffer = desc.renderbuffer;
         return record;
+    }
+    if (gGles30Device != nullptr)
+    {
+        RenderSurfacesGLES30& surfaces = gGles30Device->GetRenderSurfaces();
+        return color ? surfaces.CreateSystemColorSurface(Surface30Of(existing), desc.textureName, desc.renderbuffer,
+                                                         desc.width, desc.height, desc.highPrecision, desc.samples,
+                                                         false)
+                     : surfaces.CreateSystemDepthSurface(Surface30Of(existing), desc.textureName, desc.renderbuffer,
+                                                         desc.width, desc.height, desc.highPrecision, desc.samples,
+                                                         false);
     }
     return color ? CreateSystemColorSurfaceGLES20(SurfaceOf(existing), desc.textureName, desc.renderbuffer, desc.width,
                                                   desc.height, desc.highPrecision, desc.samples, false)
@@ -156,6 +170,15 @@ void DestroyDisplaySurface(void* surface)
     if (!gGlesDeviceRunning)
     {
         delete record;
+        return;
+    }
+    if (gGles30Device != nullptr)
+    {
+        // The renderbuffer is the shell's storage: the record forgets it before it goes.
+        RenderSurfaceGLES30* surface = Surface30Of(surface);
+        if (surface->kind == kSurfaceRenderbuffer)
+            static_cast<RenderBufferGLES30*>(surface)->renderbuffer = 0;
+        gGles30Device->GetRenderSurfaces().DestroySystemSurface(surface);
         return;
     }
     // The GL storage is the shell's and stays: only the device's record and framebuffers go.
@@ -235,16 +258,31 @@ void ShellInvokeScriptMethod(const char* className, const char* methodName)
 }
 void ScriptingRecreateDisplayList(const std::vector<void*>&) {}
 
+GfxDevice* CreateGLESDeviceForAPI(int api)
+{
+    gGles30Device = nullptr;
+    if (api == apiOpenGLES3)
+        if (GfxDevice* device = CreateGLES30Device())
+        {
+            gGles30Device = static_cast<GfxDeviceGLES30*>(device);
+            return device;
+        }
+    return api == apiOpenGLES2 || api == apiOpenGLES3 ? CreateGLES20Device() : nullptr;
+}
+
 // The OpenGL ES device on the shell's launch context (EGL surfaceless headless, the window's surface with
-// sdl); the recording device, keeping only its call counts, where no rendering context could be made.
+// sdl): the 3.0 device when the shell chose OpenGL ES 3 (the player settings allow it) and the context is
+// OpenGL ES 3.0 or later, the 2.0 device otherwise; the recording device, keeping only its call counts,
+// where no rendering context could be made.
 bool CreateGfxDevice()
 {
     GfxDevice* device = nullptr;
+    gGles30Device = nullptr;
     const int api = VornaSelectedRenderingAPI();
     // The device works on the main display's context (GLESDeviceInit makes it current).
     if ((api == apiOpenGLES2 || api == apiOpenGLES3) && ShellLaunchEAGLContext() != nullptr && GLESDeviceInit(0) &&
         GlesContext::Current() != nullptr)
-        device = CreateGLES20Device();
+        device = CreateGLESDeviceForAPI(api);
     gGlesDeviceRunning = device != nullptr;
     if (device == nullptr)
     {
@@ -325,6 +363,12 @@ void VornaSetActiveRenderTargetGLES(int, void* color, void* depth)
 {
     if (!gGlesDeviceRunning || color == nullptr)
         return;
+    if (gGles30Device != nullptr)
+    {
+        RenderSurfaceHandle colors[1] = {RenderSurfaceHandle(Surface30Of(color))};
+        gGles30Device->SetRenderTargets(1, colors, RenderSurfaceHandle(Surface30Of(depth)), 0, -1);
+        return;
+    }
     RenderSurfaceGLES20* colors[1] = {SurfaceOf(color)};
     // The back buffer's pair is the device's own copy of the shell's records.
     if (GetBackBufferColorSurfaceGLES20()->renderbuffer == SurfaceOf(color)->renderbuffer &&
@@ -350,7 +394,7 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
     {
         DrawTextureOverViewport(texture, systemWidth, systemHeight);
         GlesCheckError(__FILE__, __LINE__);
-        if (gGlesDeviceRunning)
+        if (gGlesDeviceRunning && gGles30Device == nullptr)
             ReapplyRenderTargetsGLES20();
         return;
     }
@@ -368,7 +412,7 @@ void VornaBlitToSystemBufferGLES(uint32_t texture, uint32_t targetWidth, uint32_
     glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)drawFramebuffer);
     glDeleteFramebuffers(1, &readFramebuffer);
     GlesCheckError(__FILE__, __LINE__);
-    if (gGlesDeviceRunning)
+    if (gGlesDeviceRunning && gGles30Device == nullptr)
         ReapplyRenderTargetsGLES20();
 }
 
@@ -376,9 +420,12 @@ void VornaDisplaySurfaceRecreated(void* color, void* depth)
 {
     if (color == nullptr)
         return;
-    if (gGlesDeviceRunning && depth != nullptr)
+    if (gGlesDeviceRunning && depth != nullptr && gGles30Device != nullptr)
+        gGles30Device->GetRenderSurfaces().SetBackBufferTargets(Surface30Of(color), Surface30Of(depth));
+    else if (gGlesDeviceRunning && depth != nullptr)
         SetBackBufferTargetsGLES20(*SurfaceOf(color), *SurfaceOf(depth));
-    ScreenManagerSurfaceRecreated(SurfaceOf(color)->width, SurfaceOf(color)->height);
+    const RenderSurfaceBase* record = static_cast<const RenderSurfaceBase*>(color);
+    ScreenManagerSurfaceRecreated(record->width, record->height);
 }
 
 // Cameras are not built yet: waiting for the GPU is all there is to do.

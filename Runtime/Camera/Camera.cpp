@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -99,9 +100,16 @@ void Camera::InitializeClass()
     RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
     RegisterFieldRename("Camera", "is ortho graphic", "orthographic");
     GetRenderManager();
+    CallbackSlots& graphicsStarted = GetEngineCallbackLists().lists[kCallbacksGraphicsStarted];
+    graphicsStarted.Remove(&RenderManager::OnGraphicsStarted);
+    graphicsStarted.Add(&RenderManager::OnGraphicsStarted);
 }
 
-void Camera::CleanupClass() { RenderManager::Destroy(); }
+void Camera::CleanupClass()
+{
+    GetEngineCallbackLists().lists[kCallbacksGraphicsStarted].Remove(&RenderManager::OnGraphicsStarted);
+    RenderManager::Destroy();
+}
 
 void Camera::Reset()
 {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -46,6 +48,48 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
 }
 
 void SetLightSceneHooks(const LightSceneHooks* hooks) { s_Hooks.store(hooks, std::memory_order_release); }
+
+namespace
+{
+// What lights read of the scene's render settings and of the built-in textures; halos and flares have no
+// managers yet, so those entries stay empty and a light registers neither.
+int32_t SceneSpotCookie()
+{
+    RenderSettings* settings = GetRenderSettings();
+    Texture2D* cookie = settings != nullptr ? settings->GetDefaultSpotCookie() : nullptr;
+    return cookie != nullptr ? cookie->GetInstanceID() : 0;
+}
+int32_t SceneAttenuationTexture()
+{
+    Texture* texture = GetRenderSettingsBuiltinTextures().attenuation;
+    return texture != nullptr ? texture->GetInstanceID() : 0;
+}
+float SceneHaloStrength()
+{
+    RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetHaloStrength() : 0.0f;
+}
+float SceneFlareStrength()
+{
+    RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetFlareStrength() : 0.0f;
+}
+float SceneFlareFadeSpeed()
+{
+    RenderSettings* settings = GetRenderSettings();
+    return settings != nullptr ? settings->GetFlareFadeSpeed() : 0.0f;
+}
+
+const LightSceneHooks kRenderSettingsHooks = [] {
+    LightSceneHooks hooks;
+    hooks.defaultSpotCookie = &SceneSpotCookie;
+    hooks.attenuationTexture = &SceneAttenuationTexture;
+    hooks.haloStrength = &SceneHaloStrength;
+    hooks.flareStrength = &SceneFlareStrength;
+    hooks.flareFadeSpeed = &SceneFlareFadeSpeed;
+    return hooks;
+}();
+}
 
 float GetLightQuadAttenuation(float range) { return 25.0f / (range * range); }
 
@@ -91,6 +135,8 @@ Light::~Light() { GetLightManager().RemoveLight(*this); }
 void Light::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+    if (Hooks() == nullptr)
+        SetLightSceneHooks(&kRenderSettingsHooks);
 }
 
 void Light::Reset()

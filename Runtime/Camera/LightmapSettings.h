@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Managers/GameManager.h"
@@ -42,13 +43,6 @@ struct LightmapData
         transfer.Transfer(m_Lightmap, "m_Lightmap");
         transfer.Transfer(m_IndirectLightmap, "m_IndirectLightmap");
     }
-};
-
-struct LightmapTextures
-{
-    TextureID lightmap;
-    TextureID indirect;
-    TextureID third;
 };
 
 class LightmapSettings : public LevelGameManager

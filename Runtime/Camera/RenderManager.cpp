@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Textures/BuiltinTextures.h"
+#include "Runtime/Textures/Texture2D.h"
 
 namespace
 {
@@ -56,6 +61,19 @@ RenderManager::~RenderManager()
 }
 
 void RenderManager::Create() { gRenderManager = std::make_unique<RenderManager>(); }
+
+void RenderManager::OnGraphicsStarted()
+{
+    // Without a device (engine start-ups that draw nothing) there is nothing to upload them to.
+    if (!IsGfxDevice())
+        return;
+    InitBuiltinTextures();
+    RenderSettingsBuiltinTextures textures;
+    textures.attenuation = GetAttenuationTexture();
+    textures.haloFalloff = GetHaloFalloffTexture();
+    textures.black = GetBlackTexture();
+    SetRenderSettingsBuiltinTextures(textures);
+}
 
 void RenderManager::Destroy() { gRenderManager.reset(); }
 

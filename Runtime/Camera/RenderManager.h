@@ -58,6 +58,8 @@ public:
     // creates it on first use when Create has not run.
     static void Create();
     static void Destroy();
+    // Called when graphics start: with a device, makes the built-in textures and hands the render settings theirs.
+    static void OnGraphicsStarted();
     RenderManager();
     ~RenderManager();
     RenderManager(const RenderManager&) = delete;

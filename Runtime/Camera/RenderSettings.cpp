@@ -55,12 +55,11 @@ void SetGlobalTexture(const char* name, const Texture* texture)
                                                     texture->GetTexelSizeX(), texture->GetTexelSizeY(), 1.0f, 1.0f);
 }
 
-void BindBuiltinTexture(const char* name, const Texture* texture)
+void BindBuiltinTextureID(const char* name, TextureID texture)
 {
     const int index = BuiltinIndex(name, kBuiltinNameTexture);
     if (index >= 0)
-        Velquin::GetBuiltinTexEnv(index).SetTexture(texture != nullptr ? texture->GetTextureID() : TextureID(),
-                                                   Velquin::kTexDim2D, nullptr);
+        Velquin::GetBuiltinTexEnv(index).SetTexture(texture, Velquin::kTexDim2D, nullptr);
 }
 
 // Damaged data may hold NaN, which a plain clamp keeps: it becomes the lower bound.
@@ -184,7 +183,7 @@ bool SetupObjectLightmaps(const LightmapSetView& lightmaps, int lightmapIndex, c
 {
     const LightmapKeywords& k = GetLightmapKeywords();
     const bool inRange = lightmapIndex >= 0 && lightmapIndex < lightmaps.count && lightmaps.lightmaps != nullptr;
-    if (!inRange || lightmaps.lightmaps[lightmapIndex].lightmap == nullptr)
+    if (!inRange || !lightmaps.lightmaps[lightmapIndex].lightmap.IsValid())
     {
         EnableShaderKeyword(g_ShaderKeywords, k.lightmapOff);
         EnableShaderKeyword(g_ShaderKeywords, k.dirLightmapOff);
@@ -199,9 +198,10 @@ bool SetupObjectLightmaps(const LightmapSetView& lightmaps, int lightmapIndex, c
     DisableShaderKeyword(g_ShaderKeywords, directional ? k.dirLightmapOff : k.dirLightmapOn);
 
     const LightmapTextures& entry = lightmaps.lightmaps[lightmapIndex];
-    BindBuiltinTexture("vorna_Lightmap", entry.lightmap);
-    BindBuiltinTexture("vorna_LightmapInd", entry.indirect != nullptr ? entry.indirect : gBuiltinTextures.black);
-    BindBuiltinTexture("vorna_LightmapThird", entry.third != nullptr ? entry.third : gBuiltinTextures.black);
+    const TextureID black = gBuiltinTextures.black != nullptr ? gBuiltinTextures.black->GetTextureID() : TextureID();
+    BindBuiltinTextureID("vorna_Lightmap", entry.lightmap);
+    BindBuiltinTextureID("vorna_LightmapInd", entry.indirect.IsValid() ? entry.indirect : black);
+    BindBuiltinTextureID("vorna_LightmapThird", entry.third.IsValid() ? entry.third : black);
     if (IsGfxDevice())
     {
         GfxDevice& device = GetGfxDevice();

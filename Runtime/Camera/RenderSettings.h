@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/SceneRenderingTransfer.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector4.h"
@@ -123,13 +124,13 @@ struct RenderSettingsBuiltinTextures
 void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textures);
 const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures();
 
-// One lightmap of the scene's lightmap settings: the lightmap and, for directional lightmaps, the
-// indirect and third textures (null when missing).
+// One lightmap of the scene's lightmap settings, as texture identifiers: the lightmap and, for directional
+// lightmaps, the indirect and third textures (invalid when missing).
 struct LightmapTextures
 {
-    Texture* lightmap = nullptr;
-    Texture* indirect = nullptr;
-    Texture* third = nullptr;
+    TextureID lightmap;
+    TextureID indirect;
+    TextureID third;
 };
 // What the per-object set-up reads of the scene's lightmap settings.
 struct LightmapSetView

@@ -26,6 +26,7 @@
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/ShaderAssets/CGProgram.h"
+#include "Runtime/ShaderAssets/ComputeShader.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Navigation/NavMesh.h"
@@ -59,6 +60,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
@@ -129,11 +131,13 @@ void RegisterAllClasses()
     RegisterClass_TextAsset();
     RegisterClass_CGProgram();
     RegisterClass_Shader();
+    RegisterClass_ComputeShader();
     RegisterClass_ScriptMapper();
     RegisterPhysics2DClasses();
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
     RegisterClass_Light();

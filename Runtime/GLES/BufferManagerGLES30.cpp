@@ -133,6 +133,8 @@ void DataBufferGLES30::Unmap()
     m_LastUpdateFrame = m_Manager->GetFrameNumber();
 }
 
+void DataBufferGLES30::MarkUpdated() { m_LastUpdateFrame = m_Manager->GetFrameNumber(); }
+
 void DataBufferGLES30::RecordUse() { m_LastUseFrame = m_Manager->GetFrameNumber(); }
 
 bool DataBufferGLES30::IsInFlight() const

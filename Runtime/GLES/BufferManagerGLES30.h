@@ -56,6 +56,8 @@ public:
     void Unmap();
     // The buffer is read by a draw of this frame.
     void RecordUse();
+    // The buffer's contents were written this frame (by the GPU, as transform feedback does).
+    void MarkUpdated();
     // Drawn within the last two frames: the GPU may still read it.
     bool IsInFlight() const;
 

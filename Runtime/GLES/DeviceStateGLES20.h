@@ -3,6 +3,7 @@
 // The thread owning the GL context only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,25 +41,29 @@ enum
     kGLESFixedFunctionStages = 8,
 };
 
-// The immediate-mode vertex: position, normal, colour (red in the lowest byte), 8 texture coordinates.
+// The immediate-mode vertex: position, normal, colour (red in the lowest byte), 32 texture coordinates. The
+// batch keeps the first `vertexSize` bytes of each: 124 on 2.0 (8 coordinates), all 412 on 3.0.
 struct ImmediateVertexGLES
 {
     float position[3];
     float normal[3];
     uint32_t color;
-    float texCoords[8][3];
+    float texCoords[32][3];
 };
-static_assert(sizeof(ImmediateVertexGLES) == 124, "an immediate vertex is 124 bytes");
+static_assert(sizeof(ImmediateVertexGLES) == 412, "an immediate vertex is 412 bytes");
+constexpr size_t kImmediateVertexSizeGLES20 = 124;
 
 struct ImmediateModeGLES
 {
-    std::vector<ImmediateVertexGLES> vertices;
+    std::vector<uint8_t> vertices; // VertexCount() records of vertexSize bytes
+    size_t vertexSize = kImmediateVertexSizeGLES20;
     ImmediateVertexGLES current{};
     int32_t primitiveType = 0; // 0 triangles, 1 strip, 2 quads, 3 lines
     // 2048 quads of 6 indices, built once.
     std::vector<uint16_t> quadIndices;
-    uint32_t quadIndexBuffer = 0; // 0 until the first quad batch
+    uint32_t quadIndexBuffer = 0; // 0 until the first quad batch (2.0)
     ImmediateModeGLES();
+    size_t VertexCount() const { return vertices.size() / vertexSize; }
 };
 
 struct DeviceStateGLES20

@@ -149,6 +149,31 @@ uint32_t GLES3VBO::GetGpuMemorySize() const
     return total;
 }
 
+uint32_t GLES3VBO::AcquireSkinningTarget()
+{
+    StreamBuffers& data = m_StreamData[0];
+    const int32_t size = StreamBytes(0);
+    BufferManagerGLES30& pool = GetBufferManagerGLES30();
+    auto ensureTarget = [&](DataBufferGLES30*& slot)
+    {
+        if (slot != nullptr && slot->GetKind() == kDataBufferTransformFeedback && slot->GetSize() >= size)
+            return;
+        pool.ReleaseDataBuffer(slot);
+        slot = pool.AcquireDataBuffer(size, kDataBufferTransformFeedback);
+        slot->EnsureStorage(size);
+    };
+    ensureTarget(data.buffers[data.current]);
+    if (data.buffers[data.current]->IsInFlight())
+    {
+        data.current = (data.current + 1) % 3;
+        ensureTarget(data.buffers[data.current]);
+    }
+    DataBufferGLES30* buffer = data.buffers[data.current];
+    buffer->EnsureStorage(size);
+    buffer->MarkUpdated();
+    return buffer->GetBuffer();
+}
+
 DataBufferGLES30* GLES3VBO::GetStreamBuffer(uint32_t stream) const
 {
     const StreamBuffers& data = m_StreamData[stream];

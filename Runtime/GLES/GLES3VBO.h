@@ -37,6 +37,10 @@ public:
     DataBufferGLES30* GetStreamBuffer(uint32_t stream) const;
     int32_t GetCurrentStreamBuffer(uint32_t stream) const { return m_StreamData[stream].current; }
     DataBufferGLES30* GetIndexBuffer() const { return m_IndexBuffer; }
+    // Stream 0's buffer that transform feedback writes skinned vertices into: a transform-feedback buffer of
+    // the pool in the current slot, the next slot while the current one may still be read. Its GL name.
+    uint32_t AcquireSkinningTarget();
+    int32_t GetVertexCount() const { return m_VertexCount; }
 
 private:
     struct StreamBuffers

@@ -104,10 +104,12 @@ struct TextureCombinersGLES
 };
 } // namespace
 
-uint32_t CompareFunctionToGLES(int32_t function)
+uint32_t CompareFunctionToGLES(int32_t function, bool gles30)
 {
     static const GLenum kTable[9] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                      GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    if (function == kFuncDisabled && gles30)
+        return GL_NEVER;
     return function >= 0 && function < 9 ? kTable[function] : GL_ALWAYS;
 }
 
@@ -215,14 +217,17 @@ void DeviceStateGLES20::ResetCaches()
 
 // ---- Construction ----
 
-GfxDeviceGLES20::GfxDeviceGLES20()
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20(false) {}
+
+GfxDeviceGLES20::GfxDeviceGLES20(bool gles30) : m_GLES30(gles30)
 {
     SetThreadable(true);
     m_Context = GlesContext::Current();
-    LogToConsole("Creating OpenGLES2.0 graphics device\n");
-    InitRenderSurfacesGLES20();
+    LogToConsole(gles30 ? "Creating OpenGL ES 3.0 graphics device\n" : "Creating OpenGLES2.0 graphics device\n");
+    if (!gles30)
+        InitRenderSurfacesGLES20();
     InvalidateState();
-    SetRendererInfo(kGfxRendererOpenGLES20, true);
+    SetRendererInfo(gles30 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20, true);
     m_State.currentBlendState = nullptr;
     m_State.currentStencilState = nullptr;
     m_State.currentRasterState = nullptr;
@@ -230,6 +235,8 @@ GfxDeviceGLES20::GfxDeviceGLES20()
     GLint depthBits = 0;
     glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     SetDepthBufferKind(depthBits == 0 ? 0 : (depthBits == 16 ? 1 : 2));
+    if (gles30)
+        return; // the 3.0 device sets its own back-buffer surfaces
     m_BackBufferColor = RenderSurfaceHandle(GetBackBufferColorSurfaceGLES20());
     m_BackBufferDepth = RenderSurfaceHandle(GetBackBufferDepthSurfaceGLES20());
 }
@@ -247,7 +254,8 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
             glDeleteFramebuffers(1, &framebuffer);
     if (m_State.dynamicVBO != nullptr)
         DeleteGLESObject(m_State.dynamicVBO);
-    ShutdownRenderSurfacesGLES20();
+    if (!m_GLES30)
+        ShutdownRenderSurfacesGLES20();
     InvalidateProgramCacheGLES();
 }
 
@@ -276,17 +284,9 @@ void GfxDeviceGLES20::InvalidateState()
     m_State.ResetCaches();
     m_State.mirrored = m_State.userBackface = false;
     ApplyFrontFace();
-    if (m_State.immediate.quadIndexBuffer != 0)
-    {
-        UnregisterGpuMemory(m_State.immediate.quadIndexBuffer);
-        glDeleteBuffers(1, &m_State.immediate.quadIndexBuffer);
-        m_State.immediate.quadIndexBuffer = 0;
-    }
-    ResetVertexAttribCacheGLES(kGLESApi20, gGraphicsCaps.maxVertexAttribs);
     InvalidateProgramCacheGLES();
     m_State.matrixDirty = 7;
-    if (IsGfxDevice())
-        ReapplyRenderTargetsGLES20();
+    ResetApiState();
 
     GfxDepthState noDepth;
     noDepth.depthWrite = 0;
@@ -305,6 +305,31 @@ void GfxDeviceGLES20::InvalidateState()
             m_BuiltinParamValues.SetVector(index, 0, 0, 0, 0);
     for (int i = 0; i < 8 && v.envColor0 >= 0; ++i)
         m_BuiltinParamValues.SetVector(v.envColor0 + i, 0, 0, 0, 0);
+}
+
+void GfxDeviceGLES20::ResetApiState()
+{
+    if (m_State.immediate.quadIndexBuffer != 0)
+    {
+        UnregisterGpuMemory(m_State.immediate.quadIndexBuffer);
+        glDeleteBuffers(1, &m_State.immediate.quadIndexBuffer);
+        m_State.immediate.quadIndexBuffer = 0;
+    }
+    ResetVertexAttribCacheGLES(kGLESApi20, gGraphicsCaps.maxVertexAttribs);
+    if (IsGfxDevice() && !m_GLES30)
+        ReapplyRenderTargetsGLES20();
+}
+
+void GfxDeviceGLES20::ApplyTargets()
+{
+    if (!m_GLES30)
+        ApplyRenderTargetsGLES20();
+}
+
+bool GfxDeviceGLES20::TargetWithoutColor() const
+{
+    const RenderSurfaceGLES20* active = GetActiveRenderColorSurfaceGLES20();
+    return active == nullptr || (!active->backBuffer && IsDepthRTFormat(active->format));
 }
 
 void GfxDeviceGLES20::ApplyFrontFace() { glFrontFace(m_State.mirrored == m_State.userBackface ? GL_CW : GL_CCW); }
@@ -329,7 +354,7 @@ const DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthState& s
 {
     auto& slot = m_DepthStates[state];
     if (!slot)
-        slot = std::make_unique<DeviceDepthState>(DeviceDepthState{state, CompareFunctionToGLES(state.depthFunc)});
+        slot = std::make_unique<DeviceDepthState>(DeviceDepthState{state, CompareFunctionToGLES(state.depthFunc, m_GLES30)});
     return slot.get();
 }
 
@@ -340,11 +365,11 @@ const DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilSt
     {
         auto object = std::make_unique<DeviceStencilState>();
         object->source = state;
-        object->frontFunc = CompareFunctionToGLES(state.front.func);
+        object->frontFunc = CompareFunctionToGLES(state.front.func, m_GLES30);
         object->frontFail = StencilOpToGLES(state.front.failOp);
         object->frontDepthFail = StencilOpToGLES(state.front.zFailOp);
         object->frontPass = StencilOpToGLES(state.front.passOp);
-        object->backFunc = CompareFunctionToGLES(state.back.func);
+        object->backFunc = CompareFunctionToGLES(state.back.func, m_GLES30);
         object->backFail = StencilOpToGLES(state.back.failOp);
         object->backDepthFail = StencilOpToGLES(state.back.zFailOp);
         object->backPass = StencilOpToGLES(state.back.passOp);
@@ -376,12 +401,21 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
                             desc.srcBlendAlpha == kBlendOne && desc.dstBlendAlpha == kBlendZero;
 
     int32_t mask = desc.renderTargetWriteMask;
-    const RenderSurfaceGLES20* color = GetActiveRenderColorSurfaceGLES20();
-    if (color != nullptr && !color->backBuffer && IsDepthRTFormat(color->format))
-        mask = 0;
-    else if (gGraphicsCaps.forceFullColorMaskOnMSAA && mask != 0 && mask != 15 && !noBlending && color != nullptr &&
-             color->samples > 1)
-        mask = 15;
+    if (m_GLES30)
+    {
+        // A bound framebuffer without colour attachment takes no colour writes.
+        if (TargetWithoutColor())
+            mask = 0;
+    }
+    else
+    {
+        const RenderSurfaceGLES20* color = GetActiveRenderColorSurfaceGLES20();
+        if (color != nullptr && !color->backBuffer && IsDepthRTFormat(color->format))
+            mask = 0;
+        else if (gGraphicsCaps.forceFullColorMaskOnMSAA && mask != 0 && mask != 15 && !noBlending &&
+                 color != nullptr && color->samples > 1)
+            mask = 15;
+    }
     ApplyColorMask(mask);
 
     if (noBlending)
@@ -403,7 +437,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
         {
             const bool minMax = equations[0] == GL_MIN_EXT || equations[0] == GL_MAX_EXT ||
                                 equations[1] == GL_MIN_EXT || equations[1] == GL_MAX_EXT;
-            if (!minMax || gGraphicsCaps.hasBlendMinMax)
+            if (!minMax || gGraphicsCaps.hasBlendMinMax || m_GLES30)
             {
                 glBlendEquationSeparate(equations[0], equations[1]);
                 std::copy(equations, equations + 2, m_State.blendEquations);
@@ -417,7 +451,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     }
 
     int32_t function = desc.alphaTest;
-    if (function == kFuncGreater && gGraphicsCaps.dropLowAlphaTestGreater && alphaRef <= 0.01f)
+    if (!m_GLES30 && function == kFuncGreater && gGraphicsCaps.dropLowAlphaTestGreater && alphaRef <= 0.01f)
         function = kFuncDisabled;
     if (gGraphicsCaps.hasAlphaTestQCOM && gGL != nullptr && gGL->alphaFuncQCOM != nullptr &&
         (uint8_t(function) != m_State.alphaFunc || alphaRef != m_State.alphaRef))
@@ -427,7 +461,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
             glDisable(kAlphaTestQCOM);
         else
         {
-            gGL->alphaFuncQCOM(CompareFunctionToGLES(function), alphaRef);
+            gGL->alphaFuncQCOM(CompareFunctionToGLES(function, m_GLES30), alphaRef);
             glEnable(kAlphaTestQCOM);
         }
     }
@@ -511,9 +545,8 @@ void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const float color[4], float depth, int32_t stencil)
 {
-    ApplyRenderTargetsGLES20();
-    const RenderSurfaceGLES20* active = GetActiveRenderColorSurfaceGLES20();
-    if (active == nullptr || (!active->backBuffer && IsDepthRTFormat(active->format)))
+    ApplyTargets();
+    if (TargetWithoutColor())
         clearFlags &= ~uint32_t(kGfxClearColor);
     GLbitfield bits = 0;
     if (clearFlags & kGfxClearColor)
@@ -738,6 +771,12 @@ void GfxDeviceGLES20::SetTexture(int32_t, int32_t unit, int32_t, TextureID textu
         glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == 2)
         glBindTexture(GL_TEXTURE_2D, name);
+    RecordUnitBinding(unit, name, dimension);
+}
+
+void GfxDeviceGLES20::RecordUnitBinding(int32_t unit, uint32_t name, int32_t dimension)
+{
+    TextureUnitStateGLES& state = m_State.textureUnits[unit];
     m_State.textureUnitCount = std::max(m_State.textureUnitCount, unit + 1);
     state.glTexture = name;
     state.dimension = dimension;
@@ -752,6 +791,13 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int
     const GLenum target = dimension == 4 ? GL_TEXTURE_CUBE_MAP : (dimension == 2 ? GL_TEXTURE_2D : 0);
     EnsureGLESTextureName(texture);
     SetTexture(1, 0, 0, texture, dimension, INFINITY);
+    ApplyTextureSamplingGLES(target, filterMode, wrapMode, anisoLevel, hasMipMaps);
+    GetRealGfxDevice().SetTexture(1, 0, 0, TextureID(), 2, INFINITY);
+}
+
+void ApplyTextureSamplingGLES(uint32_t target, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
+                              bool hasMipMaps)
+{
     if (target != 0)
     {
         if (gGraphicsCaps.hasAnisoFilter)
@@ -768,7 +814,6 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
     }
-    GetRealGfxDevice().SetTexture(1, 0, 0, TextureID(), 2, INFINITY);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
@@ -972,20 +1017,9 @@ void GfxDeviceGLES20::DestroySubProgram(Velquin::SubProgram* subProgram) { delet
 
 // ---- Buffers ----
 
-VBO* GfxDeviceGLES20::CreateVBO()
-{
-    GLES2VBO* vbo = VORNA_NEW(GLES2VBO, VORNA_MEMLABEL(GfxDevice));
-    LinkVBO(vbo);
-    return vbo;
-}
+VBO* GfxDeviceGLES20::CreateVBO() { return MakeVBO<GLES2VBO>(); }
 
-void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
-{
-    if (vbo == nullptr)
-        return;
-    UnlinkVBO(vbo);
-    DeleteGLESObject(static_cast<GLES2VBO*>(vbo));
-}
+void GfxDeviceGLES20::DeleteVBO(VBO* vbo) { FreeVBO<GLES2VBO>(vbo); }
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
@@ -1028,7 +1062,7 @@ FixedFunctionProgramGLES* GfxDeviceGLES20::SelectFixedFunctionProgram()
 
 void GfxDeviceGLES20::BeforeDrawCall(bool immediateMode)
 {
-    ApplyRenderTargetsGLES20();
+    ApplyTargets();
     if (!immediateMode)
     {
         const GLESDrawRecord& record = GetGLESDrawRecord();
@@ -1270,8 +1304,13 @@ void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    for (auto& coords : m_State.immediate.current.texCoords)
-        coords[0] = x, coords[1] = y, coords[2] = z;
+    // 2.0 keeps 8 coordinates; 3.0 sets one per texture image unit.
+    const int count = m_GLES30 ? std::clamp(gGraphicsCaps.maxTexImageUnits, 0, 32) : 8;
+    for (int i = 0; i < count; ++i)
+    {
+        float* t = m_State.immediate.current.texCoords[i];
+        t[0] = x, t[1] = y, t[2] = z;
+    }
 }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int32_t unit, float x, float y, float z)
@@ -1288,7 +1327,7 @@ void GfxDeviceGLES20::ImmediateTexCoord(int32_t unit, float x, float y, float z)
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
     ImmediateModeGLES& immediate = m_State.immediate;
-    const size_t n = immediate.vertices.size();
+    const size_t n = immediate.VertexCount();
     const size_t boundary = immediate.primitiveType == kPrimitiveTriangles ? 3 : 4;
     if (n > 2043 && n % boundary == 0)
     {
@@ -1298,18 +1337,18 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
     }
     float* p = immediate.current.position;
     p[0] = x, p[1] = y, p[2] = z;
-    immediate.vertices.push_back(immediate.current);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&immediate.current);
+    immediate.vertices.insert(immediate.vertices.end(), bytes, bytes + immediate.vertexSize);
 }
 
 void GfxDeviceGLES20::ImmediateEnd()
 {
     ImmediateModeGLES& immediate = m_State.immediate;
-    const size_t n = immediate.vertices.size();
+    const size_t n = immediate.VertexCount();
     if (n == 0)
         return;
-    const int32_t maxAttribs = gGraphicsCaps.maxVertexAttribs;
-    ResetVertexAttribCacheGLES(kGLESApi20, maxAttribs);
-    const size_t size = n * sizeof(ImmediateVertexGLES);
+    ResetVertexAttribCacheGLES(kGLESApi20, gGraphicsCaps.maxVertexAttribs);
+    const size_t size = immediate.vertices.size();
     GetDynamicVBO();
     void* memory = LockDeviceStreamBuffer(GL_ARRAY_BUFFER, size, false);
     if (memory == nullptr)
@@ -1328,9 +1367,19 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     const GLuint arrayBuffer = UnlockDeviceStreamBuffer(0, false);
     const uintptr_t base = arrayBuffer == 0 ? reinterpret_cast<uintptr_t>(memory) : 0;
+    DrawImmediateBatch(kGLESApi20, arrayBuffer, base, immediate.quadIndexBuffer,
+                       std::min(gGraphicsCaps.maxTexCoords, 8));
+}
+
+void GfxDeviceGLES20::DrawImmediateBatch(int32_t api, uint32_t arrayBuffer, uintptr_t base, uint32_t quadIndexBuffer,
+                                         int texCoordCount)
+{
+    ImmediateModeGLES& immediate = m_State.immediate;
+    const int32_t maxAttribs = gGraphicsCaps.maxVertexAttribs;
+    const bool quads = immediate.primitiveType == kPrimitiveQuads;
     glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? immediate.quadIndexBuffer : 0);
-    const GLsizei stride = GLsizei(sizeof(ImmediateVertexGLES));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? quadIndexBuffer : 0);
+    const GLsizei stride = GLsizei(immediate.vertexSize);
     auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
@@ -1338,7 +1387,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, at(12));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(24));
-    for (int i = 0; i < std::min(gGraphicsCaps.maxTexCoords, 8) && i + 3 < maxAttribs; ++i)
+    for (int i = 0; i < texCoordCount && i + 3 < maxAttribs; ++i)
     {
         glEnableVertexAttribArray(GLuint(i + 3));
         glVertexAttribPointer(GLuint(i + 3), 3, GL_FLOAT, GL_FALSE, stride, at(28 + 12 * size_t(i)));
@@ -1348,7 +1397,7 @@ void GfxDeviceGLES20::ImmediateEnd()
                                          kPrimitiveLines};
     m_State.currentTopology = kTopology[std::clamp(immediate.primitiveType, 0, 3)];
     BeforeDrawCall(true);
-    const GLsizei count = GLsizei(n);
+    const GLsizei count = GLsizei(immediate.VertexCount());
     switch (immediate.primitiveType)
     {
     case kPrimitiveTriangles:
@@ -1360,7 +1409,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(std::max(count - 2, 0), count);
         break;
     case kPrimitiveQuads:
-        glDrawElements(GL_TRIANGLES, (count / 2) * 3, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, (count / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
         m_Stats.AddDrawCall(count / 2, count);
         break;
     default:
@@ -1370,7 +1419,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    ResetVertexAttribCacheGLES(kGLESApi20, maxAttribs);
+    ResetVertexAttribCacheGLES(GLESApi(api), maxAttribs);
     immediate.vertices.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GLES/DeviceStateGLES20.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
+#include "Runtime/GLES/GLESObjects.h"
 
 class GlesContext;
 
@@ -41,10 +42,14 @@ struct BytewiseLess
 };
 
 // Engine enumerations to GL enums (the device's tables).
-uint32_t CompareFunctionToGLES(int32_t function);
+// Engine value 0 (disabled) is GL_ALWAYS on 2.0 and GL_NEVER on 3.0.
+uint32_t CompareFunctionToGLES(int32_t function, bool gles30 = false);
 uint32_t StencilOpToGLES(int32_t op);
 uint32_t BlendFactorToGLES(int32_t factor);
 uint32_t BlendEquationToGLES(int32_t op);
+// Wrap, filters and anisotropy of the texture bound to the target (0: nothing).
+void ApplyTextureSamplingGLES(uint32_t target, int32_t filterMode, int32_t wrapMode, int32_t anisoLevel,
+                              bool hasMipMaps);
 
 class GfxDeviceGLES20 : public GfxThreadableDevice
 {
@@ -185,19 +190,53 @@ public:
     size_t CachedFragmentShaderCount() const { return m_FragmentShaders.size(); }
 
 protected:
+    // The 3.0 device's base part: no 2.0 surfaces, its own message and renderer id.
+    explicit GfxDeviceGLES20(bool gles30);
+    // The state of InvalidateState that belongs to one API version (2.0: the immediate quad indices, the
+    // attribute cache, the recorded targets made current again).
+    virtual void ResetApiState();
+    // Makes the recorded render targets current before a clear or a draw (2.0; 3.0 binds at once).
+    virtual void ApplyTargets();
+    // The current target takes no colour (depth-only surface, or no colour attachment).
+    virtual bool TargetWithoutColor() const;
     // The GLSL version of the generated texts: 200 here.
     virtual int FixedFunctionGlslVersion() const { return 200; }
     // The set the generated programs' blocks are written into; none on this device.
     virtual class UniformBufferSetGLES* FixedFunctionUniformBuffers() { return nullptr; }
     void DeleteFixedFunctionCaches(bool deleteGLObjects);
+    // A vertex buffer of the version's class, made under the GfxDevice label and linked into the device's list;
+    // and its deletion.
+    template <typename Buffer>
+    VBO* MakeVBO()
+    {
+        Buffer* vbo = VORNA_NEW(Buffer, VORNA_MEMLABEL(GfxDevice));
+        LinkVBO(vbo);
+        return vbo;
+    }
+    template <typename Buffer>
+    void FreeVBO(VBO* vbo)
+    {
+        if (vbo == nullptr)
+            return;
+        UnlinkVBO(vbo);
+        DeleteGLESObject(static_cast<Buffer*>(vbo));
+    }
+    // Points the attributes at the collected immediate vertices (in arrayBuffer at offset base, or client
+    // memory at base when it is 0), draws them (quads through quadIndexBuffer), counts the draw and empties
+    // the batch.
+    void DrawImmediateBatch(int32_t api, uint32_t arrayBuffer, uintptr_t base, uint32_t quadIndexBuffer,
+                            int texCoordCount);
     void ApplyColorMask(int32_t mask);
     void ApplyFrontFace();
     // Both scratch framebuffers, made when missing (with render-to-texture).
     void EnsureScratchFramebuffers();
+    // The unit now holds the GL texture: its record, the unit count and the texture-generation masks.
+    void RecordUnitBinding(int32_t unit, uint32_t name, int32_t dimension);
     // The unit's bits in the two texture-generation masks, from its flags.
     void UpdateTexGenMasks(int32_t unit);
     FixedFunctionProgramGLES* SelectFixedFunctionProgram();
 
+    const bool m_GLES30 = false;
     DeviceStateGLES20 m_State;
     GlesContext* m_Context = nullptr;
     bool m_ReuploadGuardFired = false;

@@ -603,6 +603,18 @@ bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, in
                          int32_t destX, int32_t destY)
 {
     ApplyRenderTargetsGLES20();
+    return ReadbackImageGLES(image, left, bottom, width, height, destX, destY,
+                             [](int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba32)
+                             {
+                                 glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+                                 return true;
+                             });
+}
+
+bool ReadbackImageGLES(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY,
+                       const std::function<bool(int32_t, int32_t, int32_t, int32_t, uint8_t*)>& readRGBA32)
+{
     const int32_t format = image.format;
     if (format != kTexFormatAlpha8 && format != kTexFormatRGB24 && format != kTexFormatRGBA32 &&
         format != kTexFormatARGB32 && format != kTexFormatRGB565)
@@ -615,15 +627,14 @@ bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, in
     const bool inside = destX >= 0 && destY >= 0 && destX + width <= image.width && destY + height <= image.height;
     if (format == kTexFormatRGBA32 && inside && image.width == width && image.rowBytes == width * 4)
     {
-        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels + size_t(destY) * size_t(image.rowBytes) + size_t(destX) * 4);
-        return true;
+        return readRGBA32(left, bottom, width, height,
+                          image.pixels + size_t(destY) * size_t(image.rowBytes) + size_t(destX) * 4);
     }
     std::vector<uint8_t> block(size_t(width) * size_t(height) * 4);
-    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
+    const bool read = readRGBA32(left, bottom, width, height, block.data());
     ImageView destination(image.width, image.height, image.rowBytes, TextureFormat(format), image.pixels);
     destination.BlitImageAt(destX, destY, ImageView(width, height, width * 4, kTexFormatRGBA32, block.data()));
-    return true;
+    return read;
 }
 
 void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height)

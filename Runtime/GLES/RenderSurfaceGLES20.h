@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "Runtime/GfxDevice/RenderSurface.h"
 
@@ -77,6 +78,10 @@ void ResolveColorSurfaceGLES20(RenderSurfaceGLES20* source, RenderSurfaceGLES20*
 // read) for image formats other than Alpha8, RGB24, RGBA32, ARGB32 and RGB565.
 bool ReadbackImageGLES20(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                          int32_t destX, int32_t destY);
+// The same rules over a reader of RGBA32 rows (both devices); the answer is the reader's.
+bool ReadbackImageGLES(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY,
+                       const std::function<bool(int32_t, int32_t, int32_t, int32_t, uint8_t*)>& readRGBA32);
 // Copies the active target's rectangle into level 0 of the surface's texture at its corner (unit 0 is left
 // with no texture); nothing for a back-buffer surface or one without a texture.
 void GrabIntoRenderTextureGLES20(RenderSurfaceGLES20* surface, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -323,6 +323,7 @@ FramebufferGLES30* RenderSurfacesGLES30::GetOrCreateFramebuffer(const Framebuffe
     if (existingName != -1)
     {
         slot->name = uint32_t(existingName);
+        slot->adopted = true;
         return slot.get();
     }
     const GLint bound = BoundFramebuffer();
@@ -445,7 +446,7 @@ void RenderSurfacesGLES30::RemoveFramebuffersUsing(const RenderSurfaceGLES30* su
             m_Current = nullptr;
         if (it->second.get() == m_BackBufferFramebuffer)
             m_BackBufferFramebuffer = nullptr;
-        if (it->second->name != 0)
+        if (it->second->name != 0 && !it->second->adopted)
             glDeleteFramebuffers(1, &it->second->name);
         it = m_Framebuffers.erase(it);
     }
@@ -558,12 +559,13 @@ void RenderSurfacesGLES30::ForgetFramebuffers()
 void RenderSurfacesGLES30::DestroyFramebuffers()
 {
     for (auto& [key, framebuffer] : m_Framebuffers)
-        if (framebuffer->name != 0)
+        if (framebuffer->name != 0 && !framebuffer->adopted)
             glDeleteFramebuffers(1, &framebuffer->name);
     m_Framebuffers.clear();
     m_ResolveBuffers.clear();
     m_Current = nullptr;
     m_BackBufferFramebuffer = nullptr;
+    m_BackBufferFromBinding = false;
 }
 
 // ---- Creation ----
@@ -691,8 +693,38 @@ void RenderSurfacesGLES30::RegisterSystemFramebuffer(RenderSurfaceGLES30* color,
     GetOrCreateFramebuffer(key, int64_t(name));
 }
 
+void RenderSurfacesGLES30::AdoptBoundFramebufferAsBackBuffer()
+{
+    if (m_BackBufferFramebuffer != nullptr && !m_BackBufferFromBinding)
+        return;
+    const GLint bound = BoundFramebuffer();
+    if (m_BackBufferFramebuffer != nullptr && m_BackBufferFramebuffer->name == GLuint(bound))
+        return;
+    FramebufferKeyGLES30 key;
+    key.count = 1;
+    key.colors[0] = &m_BackBufferColor;
+    key.depth = &m_BackBufferDepth;
+    FramebufferGLES30* framebuffer = GetOrCreateFramebuffer(key, bound);
+    framebuffer->name = GLuint(bound);
+    framebuffer->adopted = true;
+    m_BackBufferFramebuffer = framebuffer;
+    m_BackBufferFromBinding = true;
+    if (m_Current == framebuffer)
+        m_Current = nullptr; // bound again by MakeBackBufferCurrent
+}
+
+void RenderSurfacesGLES30::MakeBackBufferCurrent()
+{
+    if (m_BackBufferFramebuffer != nullptr)
+        BindFramebuffer(m_BackBufferFramebuffer);
+    else
+        BindDefaultFramebuffer();
+    m_Current = m_BackBufferFramebuffer;
+}
+
 void RenderSurfacesGLES30::SetBackBufferSurfaces(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth)
 {
+    m_BackBufferFromBinding = false;
     FramebufferKeyGLES30 key;
     key.count = 1;
     key.colors[0] = color;

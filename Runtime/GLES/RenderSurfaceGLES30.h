@@ -95,6 +95,7 @@ struct FramebufferGLES30
 {
     uint32_t name = 0;
     FramebufferKeyGLES30 key;
+    bool adopted = false; // the name belongs to whoever made it (the shell) and is never deleted here
 };
 
 // The sized internal format of a render-texture format (GL_SRGB8_ALPHA8 for format 0 with sRGB); formats
@@ -150,6 +151,14 @@ public:
     void RegisterSystemFramebuffer(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth, uint32_t name);
     void SetBackBufferSurfaces(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth);
     void SetBackBufferTargets(RenderSurfaceGLES30* color, RenderSurfaceGLES30* depth);
+    // The framebuffer record that stands for the back buffer (the device's SetBackbufferFramebuffer).
+    void SetBackBufferFramebuffer(FramebufferGLES30* framebuffer) { m_BackBufferFramebuffer = framebuffer; }
+    FramebufferGLES30* GetBackBufferFramebuffer() const { return m_BackBufferFramebuffer; }
+    // Without surfaces from the shell: the framebuffer bound now is the window's, recorded under the
+    // back-buffer surfaces (again at each frame, as the shell may bind another one).
+    void AdoptBoundFramebufferAsBackBuffer();
+    // Binds the back-buffer framebuffer (or the default one) and makes it current.
+    void MakeBackBufferCurrent();
     RenderSurfaceGLES30* GetBackBufferColor() { return &m_BackBufferColor; }
     RenderSurfaceGLES30* GetBackBufferDepth() { return &m_BackBufferDepth; }
 
@@ -158,6 +167,7 @@ private:
     std::map<std::tuple<uint32_t, int32_t, int32_t>, std::unique_ptr<RenderBufferGLES30>> m_ResolveBuffers;
     FramebufferGLES30* m_Current = nullptr;
     FramebufferGLES30* m_BackBufferFramebuffer = nullptr; // the window's, set by SetBackBufferSurfaces
+    bool m_BackBufferFromBinding = false;                 // made by AdoptBoundFramebufferAsBackBuffer
     DummyRenderSurfaceGLES30 m_BackBufferColor;
     DummyRenderSurfaceGLES30 m_BackBufferDepth;
 };

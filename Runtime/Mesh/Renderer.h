@@ -1,56 +1,222 @@
-// Renderer (ClassID 25) and MeshRenderer (ClassID 23): the component that shows its game object with a
-// list of materials. So far only the material list that scripts read and write: the shared materials as
-// assigned, and the renderer's own instances of them, made on first request. Drawing, bounds, sorting and
-// lightmaps belong to the scene renderer, which is not built yet. Main thread.
+// Renderer (ClassID 25), the component form of a drawable, and MeshRenderer (ClassID 23). A renderer owns
+// its material list (with the instances it made of shared materials), lightmap and shadow settings, the
+// sorting layer and order and its shader property overrides, and keeps its node in the renderer scene in
+// step with its enabled state, its game object's activity, its transform and its bounds: enabling only
+// queues it (the player loop adds queued renderers once per frame), disabling removes it at once, and
+// transform or bounds changes mark it and queue its node once. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "Runtime/Culling/BaseRenderer.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Material.h"
 
-class Renderer : public Component
+class LODGroup;
+class Transform;
+class Renderer;
+
+// Membership of a renderer in the renderers-to-update list; prev is null while unlinked.
+struct RendererListNode
+{
+    RendererListNode* prev = nullptr;
+    RendererListNode* next = nullptr;
+    Renderer* owner = nullptr;
+    bool IsLinked() const { return prev != nullptr; }
+};
+
+class Renderer : public Component, public BaseRenderer
 {
 public:
     static constexpr int kClassID = 25;
 
-    Renderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    Renderer(MemoryLabel label, ObjectCreationMode mode, RendererType type = kRendererUnknown);
+    ~Renderer() override;
     int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 
-    int GetMaterialCount() const { return static_cast<int>(m_Materials.size()); }
-    // Shorter lists drop the last slots, longer ones add empty slots.
+    void AwakeAfterLoad(int awakeMode) override;
+    void CheckConsistency() override;
+    void SetWantedNotifications(int32_t mask) override;
+    void Deactivate(DeactivateOperation operation) override;
+
+    // ---- What culling and the loops read ----
+    void UpdateTransformInfo() override;
+    void RendererBecameVisible() override { BecameVisible(); }
+    void RendererBecameInvisible() override { BecameInvisible(); }
+    int GetLayer() const override;
+    int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
+    PPtr<Material> GetMaterial(int index) const override;
+    int GetSubsetIndex(int index) const override;
+
+    virtual void BecameVisible();
+    virtual void BecameInvisible();
+    // Writes the local bounds of what the renderer draws (the base draws nothing).
+    virtual void UpdateLocalAABB() {}
+    virtual void SetSubsetIndex(int index, int subset);
+    virtual void UpdateSceneMembership();
+
+    // ---- Scene membership ----
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool GetHasContent() const { return m_HasContent; }
+    void SetHasContent(bool hasContent);
+    // Enabled, with content, on a game object that is active.
+    bool ShouldBeInScene() const;
+    void RemoveFromScene();
+    void SetInUpdateList(bool inList);
+    bool IsInUpdateList() const { return m_UpdateListNode.IsLinked(); }
+    // Lets every queued renderer update its scene membership (once per frame, from the player loop).
+    static void ProcessUpdateList();
+    SceneHandle GetSceneHandle() const { return m_SceneHandle; }
+    void SetSceneHandle(SceneHandle handle) { m_SceneHandle = handle; }
+    void BoundsChanged();
+    void TransformChanged();
+    void LayerChanged();
+    void RefreshSceneNode();
+    void RefreshLODInScene();
+    bool IsVisibleInScene() const { return m_IsVisibleInScene; }
+    // The transform that places the drawn geometry: a static batch's root (or the identity transform),
+    // else the game object's. Null without either.
+    Transform* GetTransform();
+
+    // ---- Materials and subsets ----
+    // Shorter lists drop the last slots, longer ones add empty slots; a subset list follows the count.
     void SetMaterialCount(int count);
+    // The caller keeps the index below the count.
+    void SetMaterial(PPtr<Material> material, int index);
     // The material in a slot as assigned (null for an empty slot or an index outside the list).
     Material* GetSharedMaterial(int index) const;
     // Assigns a slot, growing the list to reach it; the slot's own instance, if any, is no longer used.
     void SetSharedMaterial(int index, Material* material);
-
     // The renderer's own instance of the material in a slot: on the first request a copy of the shared
     // material (its properties, named "<name> (Instance)") is made and put in the slot, so the shared
     // material is never changed through it; later requests return the same copy. Null for an empty slot.
     Material* GetOwnMaterial(int index);
+    // The same, growing the list to reach the index first.
+    Material* GetInstantiatedMaterial(int index, bool noWarning);
     // True when the slot holds an instance this renderer made.
     bool IsOwnInstance(int index) const;
+    const std::vector<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
+    void SyncSubsetIndexCount();
+    void ClearSubsetIndices();
+    void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
 
+    // ---- Overrides, lightmaps, probes and sorting ----
+    CustomPropertyBlock& GetOrCreateCustomProperties();
+    void ClearCustomProperties();
+    Vector3f GetLightProbeSamplePosition(const Vector3f& point) const;
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool v) { m_UseLightProbes = v; }
+    void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
+    int GetLastLightProbeCell() const { return m_LightProbeCell; }
+    void SetLastLightProbeCell(int cell) { m_LightProbeCell = cell; }
+    uint32_t GetSortingLayerID() const;
+    int16_t GetSortingOrder() const { return m_SortingOrder; }
+    int16_t GetSortingLayerIndex() const { return m_SortingLayer; }
+
+    // The LOD group that claimed this renderer (set and cleared by the group).
+    LODGroup* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+
+    // Class set-up: the message handlers and the scene's handle callback; clean-up forgets the identity
+    // transform.
+    static void InitializeClass();
+    static void CleanupClass();
     static void RegisterClass();
 
-private:
+protected:
     std::vector<PPtr<Material>> m_Materials;
+
+private:
+    static RendererListNode& UpdateListHead();
+    void LinkAtFront();
+    void Unlink();
+
+    SceneHandle m_SceneHandle = kInvalidSceneHandle;
+    RendererListNode m_UpdateListNode;
     std::vector<int32_t> m_OwnInstanceIDs; // the instances made by GetOwnMaterial
+    std::vector<uint32_t> m_SubsetIndices;
+    PPtr<Transform> m_StaticBatchRoot;
+    LODGroup* m_LODGroup = nullptr;
+    std::unique_ptr<CustomPropertyBlock> m_OwnedProperties; // the block the base's reference points at
+    bool m_Enabled = true;
+    bool m_HasContent = true;
+    bool m_UseLightProbes = false;
+    PPtr<Transform> m_LightProbeAnchor;
+    int32_t m_LightProbeCell = -1;
+    uint32_t m_SortingLayerID = 0;
+    int16_t m_SortingOrder = 0;
+    int16_t m_SortingLayer = 0; // index of m_SortingLayerID relative to the default layer
 };
+
+// Sends "OnWillRenderObject" to the game objects of the renderers, in order, with the scene's additions
+// and removals held; the camera calls it between culling and the visible nodes' transform copy.
+void SendWillRenderObject(BaseRenderer* const* renderers, uint64_t count);
 
 class MeshRenderer : public Renderer
 {
 public:
     static constexpr int kClassID = 23;
 
-    MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
     int VirtualGetClassID() const override { return kClassID; }
+
+    // Drawing comes with the mesh renderer's draw path.
+    void Render(int, const VertexChannelBindings&) override {}
+    // The bounds of the mesh filter's mesh; an empty box without one.
+    void UpdateLocalAABB() override;
 
     static void RegisterClass();
 };
 
 void RegisterClass_Renderer();
 void RegisterClass_MeshRenderer();
+
+namespace renderer_transfer
+{
+struct Vector4Field
+{
+    Vector4f& v;
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(v.x, "x");
+        transfer.Transfer(v.y, "y");
+        transfer.Transfer(v.z, "z");
+        transfer.Transfer(v.w, "w");
+    }
+};
+void AfterSortingLayerRead(uint32_t id, int16_t& index);
+} // namespace renderer_transfer
+
+template <class TransferFunction>
+void Renderer::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", 1);
+    transfer.Transfer(m_CastShadows, "m_CastShadows");
+    transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
+    transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", 0x800001);
+    renderer_transfer::Vector4Field tilingOffset{m_LightmapTilingOffset};
+    transfer.Transfer(tilingOffset, "m_LightmapTilingOffset", 0x800001 | 0x200000);
+    transfer.Transfer(m_Materials, "m_Materials");
+    transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", 1);
+    transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", 1);
+    transfer.Transfer(m_UseLightProbes, "m_UseLightProbes");
+    transfer.Align();
+    transfer.Transfer(m_LightProbeAnchor, "m_LightProbeAnchor");
+    transfer.Align();
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", 1);
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder", 1);
+    transfer.Align();
+    if (transfer.IsReading())
+        renderer_transfer::AfterSortingLayerRead(m_SortingLayerID, m_SortingLayer);
+}

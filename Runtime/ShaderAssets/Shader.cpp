@@ -11,13 +11,14 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 #include "Runtime/Shaders/ShaderConversion.h"
 #include "Runtime/Shaders/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Velquin/ParsedShader.h"
 
-VORNA_REGISTER_CLASS(Shader, TextAsset, kConcrete)
+VORNA_REGISTER_CLASS(Shader, TextAsset, kConcrete, .onRegister = InstallShaderAssetTables)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Shader)
 
 namespace

@@ -1,17 +1,61 @@
-// Material (ClassID 21): a named asset holding the property values its shader reads, kept in a property
-// sheet by property handle (FastPropertyName). So far only what scripts use: colour properties, the
-// property test and copying another material's values. No shader, serialized form or keywords yet; the
-// class is inline so that every module above the object model can use it (this module sits below it).
-// Main thread.
+// Material (ClassID 21): binds a shader to property values and applies the shader's passes with them. The
+// values are kept twice: the saved properties (stored with the material, updated by the setters when they
+// hold the name) and a property sheet built on demand from the shader's defaults overlaid with them, which
+// the passes read. Compiled in Runtime/Materials (target VornaMaterial); the shader asset is reached
+// through its services table (Runtime/ShaderAssets/ShaderAssetServices.h). Main thread.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/NamedObject.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+class Shader;
+class Texture;
+struct VertexChannelBindings;
+namespace Velquin
+{
+class Pass;
+class RuntimeShader;
+} // namespace Velquin
+
+// One saved texture property.
+struct VornaTexEnv
+{
+    float m_Scale[2] = {1.0f, 1.0f};
+    float m_Offset[2] = {0.0f, 0.0f};
+    int32_t m_Texture = 0; // instance id of a Texture, 0 = none
+};
+
+// The saved properties: three maps keyed by property handle (ordered by handle in memory, by name when
+// written), colours as the user set them (gamma space).
+struct VornaPropertySheet
+{
+    std::map<FastPropertyName, VornaTexEnv> m_TexEnvs;
+    std::map<FastPropertyName, float> m_Floats;
+    std::map<FastPropertyName, ColorRGBAf> m_Colors;
+
+    static std::string GetTypeString() { return "VornaPropertySheet"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    void Clear();
+    // Adds every default float, vector (not a texture's "_ST" or "_TexelSize" companion) and texture the
+    // saved properties lack.
+    void AddShaderDefaults(const Velquin::PropertySheet& defaults);
+    // Sets the sheet's own properties that the saved ones hold (colours to linear for colour properties
+    // when the colour space is linear); adds nothing to the sheet.
+    void ApplyTo(Velquin::PropertySheet& sheet) const;
+    // Adds the other's entries whose names this one lacks.
+    void AddMissingFrom(const VornaPropertySheet& other);
+};
 
 class Material : public NamedObject
 {
@@ -20,41 +64,127 @@ public:
     // The property the main-colour shortcuts address; the engine's shaders declare their main colour under it.
     static constexpr const char* kMainColorName = "_Color";
 
-    Material(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode), m_Properties(new Velquin::PropertySheet) {}
-    ~Material() override { m_Properties->Release(); }
+    Material(MemoryLabel label, ObjectCreationMode mode);
+    ~Material() override;
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
     int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static void RegisterClass();
 
-    // A colour property; (0, 0, 0, 0) when the material has no value under the handle.
-    ColorRGBAf GetColor(int32_t name) const
-    {
-        const Velquin::Vector4& v = m_Properties->GetVector(name);
-        return ColorRGBAf(v[0], v[1], v[2], v[3]);
-    }
-    void SetColor(int32_t name, const ColorRGBAf& color)
-    {
-        m_Properties->SetVectorXYZW(name, color.r, color.g, color.b, color.a);
-        m_Properties->AddColorProperty(name);
-    }
-    bool HasProperty(int32_t name) const { return m_Properties->HasProperty(name); }
-    const Velquin::PropertySheet& GetProperties() const { return *m_Properties; }
+    void Reset() override;
+    void AwakeAfterLoad(int awakeMode) override;
+    int GetMemoryUsage() const override;
 
-    // Takes a copy of every property value of the other material (its own sheet is left as it was).
-    void CopyPropertiesFrom(const Material& other)
-    {
-        if (&other == this)
-            return;
-        auto* copy = new Velquin::PropertySheet(*other.m_Properties);
-        m_Properties->Release();
-        m_Properties = copy;
-    }
+    // --- creation (awake mode 4 unless given)
+    static Material* CreateBlank(int awakeMode, MemoryLabel label);
+    static Material* CreateMaterial(Shader* shader, int hideFlags);
+    static Material* CreateMaterialCopy(const Material& source, int hideFlags);
+    // One process-wide material on the "Diffuse" shader (else the error shader), made again when destroyed.
+    static Material* GetDefaultMaterial();
+    // One process-wide material with no shader (its sheet comes from the error shader).
+    static Material* GetSharedEmptyMaterial();
+    // The renderer's own copy of the material (the material itself when it is that copy already).
+    static Material* GetInstantiatedMaterial(Material* material, const Object& renderer, int flags);
 
-    static void RegisterClass() { RegisterClassWithBase<Material, NamedObject, ClassKind::kConcrete>("Material", {}); }
+    // --- shader, queue and sheet
+    // The shader m_Shader resolves to, else the error shader (null when neither exists).
+    Shader* GetShader() const;
+    int32_t GetShaderInstanceID() const { return m_Shader; }
+    void SetShader(Shader* shader);
+    void BuildPropertySheet();
+    void DiscardPropertySheet();
+    int GetRenderQueue() const;
+    int GetCustomRenderQueue() const { return m_CustomRenderQueue; }
+    void SetCustomRenderQueue(int queue) { m_CustomRenderQueue = queue; }
+    int GetPassCount() const;
+    std::string GetTag(const std::string& tag, bool searchFallbacks, const std::string& defaultValue) const;
+    bool HasProperty(int32_t name) const;
+
+    // --- setters (the saved entry when present, then the sheet)
+    void SetFloat(int32_t name, float value);
+    void SetColor(int32_t name, const ColorRGBAf& color);
+    void SetColorIndexed(int32_t name, int component, float value);
+    void SetMatrix(int32_t name, const float matrix[16]);
+    void SetTexture(int32_t name, Texture* texture);
+    void SetTextureOffset(int32_t name, float x, float y);
+    void SetTextureScale(int32_t name, float x, float y);
+    void SetTextureScaleOffsetComponent(int32_t name, int component, float value);
+    void SetShaderKeywords(const std::vector<std::string>& keywords);
+    const std::vector<std::string>& GetShaderKeywords() const { return m_ShaderKeywords; }
+    ShaderKeywordSet GetShaderKeywordSet() const { return m_ShaderKeywordSet; }
+    void CopyPropertiesFromMaterial(Material& other);
+    // Takes a copy of every property value of the other material.
+    void CopyPropertiesFrom(const Material& other);
+
+    // --- getters (the sheet built first)
+    float GetFloat(int32_t name) const;
+    // A colour property, in gamma space; (0, 0, 0, 0) when the material has no value under the handle.
+    ColorRGBAf GetColor(int32_t name) const;
+    Texture* GetTexture(int32_t name) const;
+    void GetTextureOffset(int32_t name, float out[2]) const;
+    void GetTextureScale(int32_t name, float out[2]) const;
+    // The sheet (built on demand); an empty sheet when there is none.
+    const Velquin::PropertySheet& GetProperties() const;
+    // The sheet, or null when there is none (no shader with a parsed form).
+    Velquin::PropertySheet* GetPropertySheet() const { return m_Sheet; }
+    const VornaPropertySheet& GetSavedProperties() const { return m_SavedProperties; }
+    VornaPropertySheet& GetWritableSavedProperties() { return m_SavedProperties; }
+
+    // --- drawing: each ORs the keyword mask into g_ShaderKeywords for the call. Null: nothing to draw.
+    const VertexChannelBindings* SetPass(int passIndex, int subShaderIndex = 0);
+    const VertexChannelBindings* SetPassWithShader(int passIndex, Shader* shader, int subShaderIndex);
+    const VertexChannelBindings* SetShadowCasterPass(int subShaderIndex);
+    const VertexChannelBindings* SetShadowCollectorPass(int subShaderIndex);
+    const VertexChannelBindings* SetShadowCasterPassWithShader(Shader* shader, int subShaderIndex);
+    const VertexChannelBindings* SetShadowCollectorPassWithShader(Shader* shader, int subShaderIndex);
+
+    void ClearPassCache();
+    void UpdateKeywordMask();
+    void UpdateStateHashes();
+    void UpdateStateHashesForProperty(int32_t name);
+    uint32_t GetRenderStateHash() const { return m_StateKeyHash; }
+    uint32_t GetShadowCasterHash() const { return m_ShadowCasterHash; }
+    uint32_t GetShadowCollectorHash() const { return m_ShadowCollectorHash; }
+    int32_t GetInstanceOwner() const { return m_InstanceOwner; }
+    bool ArePropertiesChanged() const { return m_PropertiesChanged; }
+
+    // Every loaded material (shaders unloaded or reparsed).
+    static void ClearAllPassCaches();
+    static void UpdateAllStateHashes();
+
+    // The display lists recorded for one pass; the material only releases them.
+    struct PassCacheRecord
+    {
+        std::vector<ThreadSharedObject*> entries;
+        ThreadSharedObject* lists[2] = {nullptr, nullptr};
+    };
+    std::vector<PassCacheRecord>& GetPassCache() { return m_PassCache; }
 
 private:
-    Velquin::PropertySheet* m_Properties; // owned: released with the material
+    void EnsureSheet() const;
+    void ReleaseSheet();
+    Velquin::RuntimeShader* GetRuntimeShader() const;
+    const VertexChannelBindings* ApplyPassOf(Velquin::Pass* pass, Velquin::RuntimeShader* runtime);
+    void AddShaderDefaultsBeforeWrite();
+    // The saved entry's scale or offset pair when present, then the sheet's.
+    void SetTexEnvPair(int32_t name, bool offset, float x, float y);
+
+    int32_t m_Shader = 0; // PPtr<Shader>
+    mutable Velquin::PropertySheet* m_Sheet = nullptr; // owned (reference counted)
+    bool m_PropertiesChanged = false;
+    std::vector<PassCacheRecord> m_PassCache;
+    int32_t m_CustomRenderQueue = -1;
+    int32_t m_InstanceOwner = 0;
+    VornaPropertySheet m_SavedProperties;
+    std::vector<std::string> m_ShaderKeywords;
+    ShaderKeywordSet m_ShaderKeywordSet = 0;
+    uint32_t m_ShadowCollectorHash = 0;
+    uint32_t m_ShadowCasterHash = 0;
+    uint32_t m_StateKeyHash = 0;
 };
 
-inline void RegisterClass_Material() { RegisterClassThunk<Material>(ClassHooks{}); }
+void RegisterClass_Material();

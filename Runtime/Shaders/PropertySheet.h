@@ -187,6 +187,10 @@ public:
     size_t GetMemoryUsage() const;
     size_t GetFloatPoolSize() const { return m_FloatPool.size(); }
     const FloatArray* GetFloatArrayEntry(int32_t name) const;
+    // Every value of the sheet, by handle (materials add the defaults they lack from them).
+    const std::map<int32_t, float>& GetFloats() const { return m_Floats; }
+    const std::map<int32_t, Vector4>& GetVectors() const { return m_Vectors; }
+    const std::map<int32_t, TexEnvEntry>& GetTexEnvs() const { return m_TexEnvs; }
 
     // The material's properties-changed flag, set when an environment's texel scale or mip bias changes.
     void SetOwnerChangedFlag(bool* flag) { m_OwnerChanged = flag; }

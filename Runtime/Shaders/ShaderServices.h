@@ -1,6 +1,6 @@
 // What the engine asks of the shaders subsystem at start-up, shutdown and frame end: the shader globals,
-// the default shader, the classes' graphics start-up, reloads and the shader cache. The subsystem installs
-// the table; until it exists, executables link VornaShaderServicesStandIn. Main thread only.
+// the default shader, the classes' graphics start-up, reloads and the shader cache. The shader asset
+// installs the table when its class registers (Runtime/ShaderAssets/ShaderAssetServices.cpp). Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"

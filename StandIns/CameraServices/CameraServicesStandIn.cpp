@@ -1,17 +1,13 @@
-// Stand-in for the renderer scene and the render loops: scene-cache calls are noted in the call trace; the
-// renderer-scene steps do nothing; a camera's render loop only clears it (what a loop draws of a scene
-// with no renderers); the LOD settings are recorded when a test made a LOD group manager exist. The camera
-// passes are the render manager's own.
+// Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
+// the call trace; render-buffer trims, skinning and the occlusion rebuild do nothing; a camera's scene cull
+// does nothing and its render loop only clears it (what a loop draws of a scene with no renderers). The
+// camera passes are the render manager's own; the renderer scene's, the renderers' and the LOD groups'
+// entries are the real ones (FillRendererSceneServices).
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Mesh/RendererSceneServices.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
-
-CameraStandInRecord& GetCameraStandInRecord()
-{
-    static CameraStandInRecord record;
-    return record;
-}
 
 namespace CameraServicesStandIn
 {
@@ -39,33 +35,15 @@ void EvictSceneObjectCache(int age) { NoteStandInCall("EvictSceneObjectCache"); 
 
 void ForgetCachedSceneObjectCacheEntry() { NoteStandInCall("ForgetCachedSceneObjectCacheEntry"); }
 
-void RendererSceneBeginFrame() {}
-
-void RendererSceneEndFrame() {}
-
 void RenderBufferManagerGarbageCollect(int framesUnused) {}
-
-void UpdateRendererSceneMembership() {}
 
 void SkinnedMeshRendererUpdateAll() {}
 
 void RebuildOcclusionIfDirty() {}
 
-void ApplyPendingRendererRemovals() {}
-
 void CullCameraScene(Camera&, CullResults&) {}
 
 void DoRenderLoop(Camera& camera, CullResults&) { camera.Clear(false); }
-
-bool SetLODGroupSettings(float lodBias, int maximumLODLevel)
-{
-    CameraStandInRecord& record = GetCameraStandInRecord();
-    if (!record.lodManagerExists)
-        return false;
-    record.lodBias = lodBias;
-    record.maximumLODLevel = maximumLODLevel;
-    return true;
-}
 
 CameraServices MakeTable()
 {
@@ -76,17 +54,13 @@ CameraServices MakeTable()
     table.ClearSceneObjectCache = ClearSceneObjectCache;
     table.EvictSceneObjectCache = EvictSceneObjectCache;
     table.ForgetCachedSceneObjectCacheEntry = ForgetCachedSceneObjectCacheEntry;
-    table.RendererSceneBeginFrame = RendererSceneBeginFrame;
-    table.RendererSceneEndFrame = RendererSceneEndFrame;
     table.RenderBufferManagerGarbageCollect = RenderBufferManagerGarbageCollect;
-    table.UpdateRendererSceneMembership = UpdateRendererSceneMembership;
     table.SkinnedMeshRendererUpdateAll = SkinnedMeshRendererUpdateAll;
     FillCameraRenderingServices(table);
     table.RebuildOcclusionIfDirty = RebuildOcclusionIfDirty;
-    table.ApplyPendingRendererRemovals = ApplyPendingRendererRemovals;
     table.CullCameraScene = CullCameraScene;
     table.DoRenderLoop = DoRenderLoop;
-    table.SetLODGroupSettings = SetLODGroupSettings;
+    FillRendererSceneServices(table);
     return table;
 }
 } // namespace

@@ -5,7 +5,7 @@
 // the 13 and `instance Array.InternalEnumerator<float>`, and writes nothing else.
 #pragma once
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Generic.h"
 #include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"

@@ -7,7 +7,8 @@
 
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/CollectionSupport.h"
 
 namespace corlib::interfaces

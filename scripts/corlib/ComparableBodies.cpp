@@ -1,6 +1,6 @@
 // Equality, hashing and ordering of the primitive structs: Equals(object) and Equals(T), GetHashCode,
 // and IComparable's CompareTo(object) with the typed CompareTo(T).
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"

@@ -5,7 +5,7 @@
 
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"
 #include "scripts/corlib/ObjectOrdering.h"

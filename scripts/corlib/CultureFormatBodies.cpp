@@ -2,6 +2,7 @@
 // the standard and custom date-time format strings, both ways, over a culture's date-time format data.
 #include <string>
 
+#include "mscorlib.Time.gen.h"
 #include "mscorlib.Types.gen.h"
 #include "libzentu/utils/Unicode.h"
 #include "libzentu/vm/Exception.h"

@@ -2,7 +2,8 @@
 // and the format objects directly, any other provider through its GetFormat.
 #include "scripts/corlib/CultureNumbers.h"
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
+#include "mscorlib.System.gen.h"
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Exception.h"

@@ -2,7 +2,7 @@
 // format strings, the DateTimeStyles of a parse, and the date-time format of a format provider.
 #pragma once
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 
 namespace corlib
 {

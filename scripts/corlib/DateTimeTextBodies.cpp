@@ -1,6 +1,6 @@
 // DateTime as text: ToString in a format provider's date-time format, and Parse, ParseExact and their Try
 // forms under DateTimeStyles (CultureFormatBodies.cpp reads and writes the format strings).
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
 #include "scripts/corlib/DateTimeFormatting.h"

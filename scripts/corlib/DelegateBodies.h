@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "libzentu/vm/Class.h"
 #include "libzentu/vm/Object.h"
 

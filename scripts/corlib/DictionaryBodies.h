@@ -10,7 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
+#include "mscorlib.System.gen.h"
 #include "scripts/corlib/CultureNumbers.h"
 #include "scripts/corlib/NumberFormatting.h"
 #include "libzentu/vm/Class.h"

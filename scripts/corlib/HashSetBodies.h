@@ -4,7 +4,7 @@
 // References hash and compare through their virtual GetHashCode and Equals; null is a valid element.
 #pragma once
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "mscorlib.gen.h"
+#include "mscorlib.Types.gen.h"
 #include "scripts/corlib/CollectionInterfaceBodies.h"
 #include "scripts/corlib/CollectionSupport.h"
 #include "scripts/corlib/ObjectEquality.h"

@@ -1,5 +1,5 @@
-// An off-screen RGBA8 colour and 16-bit depth target on the current OpenGL ES context, with the ES 2.0 device
-// drawing into it, for the tests that draw through the device and read the pixels back.
+// An off-screen RGBA8 colour and 16-bit depth target on the current OpenGL ES context, with the ES 2.0 or the
+// ES 3.0 device drawing into it, for the tests that draw through the device and read the pixels back.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -7,6 +7,7 @@
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GLES/GfxDeviceGLES30.h"
 
 class GlesDrawTarget
 {
@@ -26,12 +27,13 @@ public:
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }
 
-    // Makes the ES 2.0 device the current and the real device, over the whole target with identity matrices,
-    // its frame begun; null when the device cannot be made.
-    GfxDeviceGLES20* StartDevice(int size)
+    // Makes the device of the version (2: the ES 2.0 device, 3: the ES 3.0 device, which derives from it) the
+    // current and the real device, over the whole target with identity matrices, its frame begun; null when
+    // the device cannot be made (the 3.0 device needs a 3.0 context).
+    GfxDeviceGLES20* StartDevice(int size, int deviceVersion = 2)
     {
         static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        m_Device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
+        m_Device = static_cast<GfxDeviceGLES20*>(deviceVersion >= 3 ? CreateGLES30Device() : CreateGLES20Device());
         if (m_Device == nullptr)
             return nullptr;
         SetGfxDevice(m_Device);

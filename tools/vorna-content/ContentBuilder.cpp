@@ -19,6 +19,7 @@
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/PreloadData.h"
@@ -316,6 +317,8 @@ private:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
         case ResourceManager::kClassID:
             return SetResourceValue(static_cast<ResourceManager&>(object), key, value);
+        case Material::kClassID:
+            return SetMaterialValue(static_cast<Material&>(object), path, key, value);
         case PreloadData::kClassID:
         {
             // "asset <local id> [file]": an object of this file or of another declared file.
@@ -481,6 +484,48 @@ private:
         if (!FileExists(path) || !ReadTextFile(bytes, path))
             return false;
         asset.SetScriptTextDefault(bytes);
+        return true;
+    }
+
+    // "shader <local id> [file]", "queue <n>", "keyword <name>", "float <property> <value>",
+    // "color <property> <r> <g> <b> <a>": the material's stored values (its saved properties as given).
+    bool SetMaterialValue(Material& material, const std::string& path, const std::string& key, const std::string& value)
+    {
+        long long number = 0;
+        const size_t space = value.find(' ');
+        const std::string first = value.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : value.substr(space + 1);
+        if (key == "shader")
+        {
+            Object* target = Find(rest.empty() ? path : rest, first);
+            if (target == nullptr || !target->IsDerivedFrom(Shader::kClassID))
+                return false;
+            material.SetShader(static_cast<Shader*>(target));
+            return true;
+        }
+        if (key == "queue" && ParseInt(value, -1, INT32_MAX, number))
+            material.SetCustomRenderQueue(static_cast<int>(number));
+        else if (key == "keyword" && !value.empty())
+        {
+            std::vector<std::string> keywords = material.GetShaderKeywords();
+            keywords.push_back(value);
+            material.SetShaderKeywords(keywords);
+        }
+        else if ((key == "float" || key == "color") && !first.empty())
+        {
+            std::vector<float> numbers;
+            if (!ParseFloats(rest, key == "float" ? 1 : 4, numbers))
+                return false;
+            FastPropertyName name;
+            name.Init(first.c_str());
+            VornaPropertySheet& saved = material.GetWritableSavedProperties();
+            if (key == "float")
+                saved.m_Floats[name] = numbers[0];
+            else
+                saved.m_Colors[name] = ColorRGBAf(numbers[0], numbers[1], numbers[2], numbers[3]);
+        }
+        else
+            return false;
         return true;
     }
 

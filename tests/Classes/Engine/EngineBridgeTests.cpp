@@ -12,6 +12,11 @@
 #include "Classes/EngineInterfaces.h"
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Classes/VornaAppController.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GLES/BufferManagerGLES30.h"
+#include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
 #include "Runtime/Input/InputAxis.h"
@@ -136,6 +141,35 @@ TEST(EngineBridge, TheBlitWithoutAContextDoesNothing)
     VornaFinishRendering();
     VornaDetachDisplayBuffers(nullptr, nullptr);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The player's device follows the API the shell chose and the context it got: the 3.0 device only for
+// OpenGL ES 3 on a context of version 3 or later (not on one forced to 2.0 with MESA_GLES_VERSION_OVERRIDE).
+TEST(EngineBridge, TheOpenGLESDeviceFollowsTheChosenAPIAndTheContextVersion)
+{
+    const GraphicsCaps saved = gGraphicsCaps;
+    std::string error;
+    std::unique_ptr<GlesContext> context = GlesContext::Create(apiOpenGLES3, nullptr, &error);
+    if (context == nullptr)
+        context = GlesContext::Create(apiOpenGLES2, nullptr, &error);
+    if (context == nullptr)
+        GTEST_SKIP() << "no OpenGL ES context: " << error;
+    ASSERT_TRUE(GlesContext::SetCurrent(context.get()));
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool version3 = version.rfind("OpenGL ES 3", 0) == 0;
+    LogCapture quiet;
+    for (int api : {apiOpenGLES2, apiOpenGLES3})
+    {
+        GfxDevice* device = CreateGLESDeviceForAPI(api);
+        ASSERT_NE(device, nullptr) << api;
+        const int32_t expected = api == apiOpenGLES3 && version3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20;
+        EXPECT_EQ(device->GetRenderer(), expected) << api << " on " << version;
+        DeleteGLESObject(device);
+        GetBufferManagerGLES30().ReleaseAllDataBuffers();
+    }
+    EXPECT_EQ(CreateGLESDeviceForAPI(apiMetal), nullptr);
+    GlesContext::SetCurrent(nullptr);
+    gGraphicsCaps = saved;
 }
 
 // No OpenGL ES device runs in this process: display surfaces are plain records of the shell's storage,

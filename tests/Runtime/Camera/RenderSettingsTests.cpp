@@ -260,7 +260,8 @@ TEST_F(LightmapTest, ALightmappedObjectGetsItsTexturesKeywordsAndTiling)
     RenderSettingsBuiltinTextures builtins;
     builtins.black = black;
     SetRenderSettingsBuiltinTextures(builtins);
-    const LightmapTextures lightmaps[2] = {{lightmap0, nullptr, nullptr}, {lightmap1, indirect1, third1}};
+    const LightmapTextures lightmaps[2] = {{lightmap0->GetTextureID(), {}, {}},
+                                           {lightmap1->GetTextureID(), indirect1->GetTextureID(), third1->GetTextureID()}};
 
     // Single lightmaps: a missing second and third texture are black.
     EXPECT_TRUE(SetupObjectLightmaps({lightmaps, 2, 0}, 0, Vector4f(0.5f, 0.25f, 0.1f, 0.2f), true));
@@ -291,7 +292,7 @@ TEST_F(LightmapTest, ALightmappedObjectGetsItsTexturesKeywordsAndTiling)
 TEST_F(LightmapTest, IndicesWithoutALightmapSwitchLightmapsOff)
 {
     Texture2D* lightmap = Make<Texture2D>(Texture2D::kClassID);
-    const LightmapTextures lightmaps[2] = {{lightmap, nullptr, nullptr}, {nullptr, nullptr, nullptr}};
+    const LightmapTextures lightmaps[2] = {{lightmap->GetTextureID(), {}, {}}, {}};
     // 255 and 254 are how objects say "not lightmapped"; entry 1 has no lightmap texture.
     for (int index : {-1, 1, 2, 254, 255})
     {

@@ -11,7 +11,7 @@
 #include "Runtime/GfxDevice/ShellServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/PropertySheet.h"
-#include "StandIns/ShaderServices/ShaderServicesStandInControl.h"
+#include "Runtime/Shaders/ShaderServices.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingTextureServices.h"
 
@@ -304,15 +304,45 @@ TEST(GfxDevice, RenderTargetConfigAndBackBuffer)
     EXPECT_FALSE(device.GetActiveRenderColorSurface(0).IsValid());
 }
 
+// Counts the material-shader reloads for one scope (the table before it comes back at the end).
+class CountingShaderServices
+{
+public:
+    CountingShaderServices() : m_Previous(ServiceTable<ShaderServices>::Find())
+    {
+        Reloads() = 0;
+        static const ShaderServices table = []
+        {
+            ShaderServices made{};
+            made.ReloadAllMaterialShaders = [] { ++Reloads(); };
+            return made;
+        }();
+        InstallShaderServices(&table);
+    }
+    ~CountingShaderServices() { InstallShaderServices(m_Previous); }
+    CountingShaderServices(const CountingShaderServices&) = delete;
+    CountingShaderServices& operator=(const CountingShaderServices&) = delete;
+    static int& Reloads()
+    {
+        static int count = 0;
+        return count;
+    }
+
+private:
+    const ShaderServices* m_Previous;
+};
+
 TEST(GfxDevice, ReloadResourceKinds)
 {
     RecordingGfxDevice device;
     RecordingTextureServices textures;
-    const int shaders = GetShaderServicesStandInCounts().shaderReloads;
+    CountingShaderServices shaders;
     device.ReloadResourcesOfKinds(kReloadTextures | kReloadRenderTextures);
     EXPECT_EQ(textures.Get().reloads, 1);
-    EXPECT_EQ(GetShaderServicesStandInCounts().shaderReloads, shaders);
+    EXPECT_EQ(CountingShaderServices::Reloads(), 0);
     EXPECT_EQ(textures.Get().renderTextureRecreates, 1);
+    device.ReloadResourcesOfKinds(kReloadShaders);
+    EXPECT_EQ(CountingShaderServices::Reloads(), 1) << "the shader kind reloads the materials' shaders";
 }
 
 TEST(GfxDeviceRegistry, RealDeviceFallsBackToMain)

@@ -10,6 +10,7 @@
 
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
@@ -48,23 +49,6 @@
 
 namespace
 {
-// A level manager of scene rendering (slot 18), for the class rules of level loads.
-class TestRenderSettings : public LevelGameManager
-{
-public:
-    static constexpr int kClassID = 104;
-    TestRenderSettings(MemoryLabel label, ObjectCreationMode mode) : LevelGameManager(label, mode) {}
-    int VirtualGetClassID() const override { return kClassID; }
-};
-
-void RegisterTestRenderSettings()
-{
-    if (GetClassRecord(LevelGameManager::kClassID) == nullptr)
-        LevelGameManager::RegisterClass();
-    RegisterClass(104, LevelGameManager::kClassID, "RenderSettings", sizeof(TestRenderSettings),
-                  ProduceObject<TestRenderSettings>, false);
-}
-
 // The script messages the player's level switch sends, with their int argument.
 std::vector<std::string> gMessages;
 
@@ -104,7 +88,6 @@ protected:
         InstallPlayerEngineFunctions();
         SetPlayerMessageObserver(&ObserveMessage);
         InitializeObjectRegistries();
-        RegisterClassCallbacks(104, RegisterTestRenderSettings, nullptr, nullptr, nullptr);
         ASSERT_TRUE(InitializeEngineNoGraphics());
         CreatePathNamePersistentManager(2);
         UseDataFolder(VORNA_TEST_DATA_FOLDER);
@@ -374,7 +357,7 @@ TEST_F(LevelLoadingTest, AdditiveLoadsBringNoLevelManagersSingleLoadsDo)
                 "file level0\n object 1 RenderSettings\n object 2 BuildSettings\n object 3 GameObject B Root\n"
                 "file sharedassets1.assets\n object 1 PreloadData\n");
     Boot();
-    const std::vector<int32_t> first = LiveIDsOfClass(TestRenderSettings::kClassID);
+    const std::vector<int32_t> first = LiveIDsOfClass(RenderSettings::kClassID);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(GetManagerFromTable(kRenderSettings)->GetInstanceID(), first[0]);
 
@@ -383,7 +366,7 @@ TEST_F(LevelLoadingTest, AdditiveLoadsBringNoLevelManagersSingleLoadsDo)
     RunUntilDone(*additive);
     additive->Release();
     EXPECT_EQ(GameObjectsNamed("B Root").size(), 1u);
-    EXPECT_EQ(LiveIDsOfClass(TestRenderSettings::kClassID), first);
+    EXPECT_EQ(LiveIDsOfClass(RenderSettings::kClassID), first);
     // The level file's global manager is never read by a level load.
     EXPECT_EQ(LiveIDsOfClass(BuildSettings::kClassID).size(), 1u);
 
@@ -391,7 +374,7 @@ TEST_F(LevelLoadingTest, AdditiveLoadsBringNoLevelManagersSingleLoadsDo)
     ASSERT_NE(single, nullptr);
     RunUntilDone(*single);
     single->Release();
-    const std::vector<int32_t> after = LiveIDsOfClass(TestRenderSettings::kClassID);
+    const std::vector<int32_t> after = LiveIDsOfClass(RenderSettings::kClassID);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_NE(after[0], first[0]);
     EXPECT_EQ(GetManagerFromTable(kRenderSettings)->GetInstanceID(), after[0]);

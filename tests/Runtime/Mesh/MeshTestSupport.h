@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -32,6 +33,32 @@ inline void RegisterMeshUserHandlers()
     RegisterMessageHandler(
         MeshUser::kClassID, kDidModifyBounds,
         [](void* receiver, int, MessageData&) { ++static_cast<MeshUser*>(receiver)->boundsChanges; }, 0);
+}
+
+// A component that counts the visibility messages its game object's renderer sends and can ask for
+// "OnWillRenderObject".
+class VisibilityListener : public FakeClass<201, Component>
+{
+public:
+    using FakeClass::FakeClass;
+    int32_t GetWantedNotifications() const override { return wantsWillRenderObject ? kWantsWillRenderObject : 0; }
+    bool wantsWillRenderObject = false;
+    int becameVisible = 0;
+    int becameInvisible = 0;
+    int willRenderObject = 0;
+};
+
+inline void RegisterVisibilityListenerHandlers()
+{
+    RegisterMessageHandler(
+        VisibilityListener::kClassID, kBecameVisible,
+        [](void* receiver, int, MessageData&) { ++static_cast<VisibilityListener*>(receiver)->becameVisible; }, 0);
+    RegisterMessageHandler(
+        VisibilityListener::kClassID, kBecameInvisible,
+        [](void* receiver, int, MessageData&) { ++static_cast<VisibilityListener*>(receiver)->becameInvisible; }, 0);
+    RegisterMessageHandler(
+        VisibilityListener::kClassID, kOnWillRenderObject,
+        [](void* receiver, int, MessageData&) { ++static_cast<VisibilityListener*>(receiver)->willRenderObject; }, 0);
 }
 
 template <class T>

@@ -14,6 +14,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/TriangleStrips.h"
@@ -34,8 +35,9 @@ public:
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                      RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter,
-                     RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer})
-            .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers);
+                     RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer, RegisterClass_LODGroup})
+            .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers)
+            .Add<VisibilityListener, Component>("VisibilityListener", RegisterVisibilityListenerHandlers);
         FinishWithMessageTables(builder);
     }
     void TearDown() override { ClassRegistryBuilder::Teardown(); }

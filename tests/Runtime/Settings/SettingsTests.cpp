@@ -18,7 +18,7 @@
 #include "Runtime/Settings/GraphicsSettings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
-#include "StandIns/CameraServices/CameraServicesStandInControl.h"
+#include "Runtime/Mesh/LODGroup.h"
 #include "StandIns/ScreenServices/ScreenServicesStandInControl.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/RecordingTextureServices.h"
@@ -36,7 +36,6 @@ protected:
             .InitializeClassesOnly();
         GetGlobalManagerTable().InitClassIDs();
         m_TextureServices = std::make_unique<RecordingTextureServices>();
-        GetCameraStandInRecord() = CameraStandInRecord();
         GetScreenServicesStandInRecord() = ScreenServicesStandInRecord();
     }
     void TearDown() override
@@ -251,17 +250,18 @@ TEST_F(SettingsTest, QualitySetVSyncCountRequestsResolutionOnlyOnChange)
 
 TEST_F(SettingsTest, QualityAppliedLODLevelIsNeverBelowTheStrippedLevel)
 {
-    GetCameraStandInRecord().lodManagerExists = true;
+    LODGroupManager::Create(); // the class callbacks that make it do not run here
     QualitySettings* settings = Make<QualitySettings>();
     settings->Reset();
     settings->m_QualitySettings[3].maximumLODLevel = 1;
     settings->m_StrippedMaximumLODLevel = 3;
     settings->ApplySettings();
-    EXPECT_EQ(GetCameraStandInRecord().maximumLODLevel, 3);
-    EXPECT_EQ(GetCameraStandInRecord().lodBias, 1.0f);
+    EXPECT_EQ(GetLODGroupManager().GetMaximumLOD(), 3);
+    EXPECT_EQ(GetLODGroupManager().GetLODBias(), 1.0f);
     settings->m_StrippedMaximumLODLevel = 0;
     settings->ApplySettings();
-    EXPECT_EQ(GetCameraStandInRecord().maximumLODLevel, 1);
+    EXPECT_EQ(GetLODGroupManager().GetMaximumLOD(), 1);
+    LODGroupManager::Destroy();
 }
 
 TEST_F(SettingsTest, QualityStoredFormPutsTheFlagsBeforeVSync)

@@ -27,31 +27,13 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
+#include "tests/support/ProgramFreeingDevice.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
 
 namespace
 {
-// Frees the sub-programs it is handed, as the back ends do.
-class ProgramFreeingDevice : public RecordingGfxDevice
-{
-public:
-    explicit ProgramFreeingDevice(const Settings& settings) : RecordingGfxDevice(settings) {}
-    void DestroySubProgram(Velquin::SubProgram* subProgram) override
-    {
-        RecordingGfxDevice::DestroySubProgram(subProgram);
-        delete subProgram;
-    }
-};
-
-RecordingGfxDevice::Settings ES20()
-{
-    RecordingGfxDevice::Settings settings;
-    settings.renderer = kGfxRendererOpenGLES20;
-    return settings;
-}
-
 // A programmable pass the OpenGL ES 2.0 device accepts, with the given pass body before the program.
 std::string GLESPass(const std::string& body = "")
 {
@@ -63,8 +45,6 @@ std::string GLESPass(const std::string& body = "")
 class ShaderAssetTest : public ::testing::Test
 {
 protected:
-    ShaderAssetTest() : m_Device(ES20()) {}
-
     void SetUp() override
     {
         m_SavedCaps = gGraphicsCaps;

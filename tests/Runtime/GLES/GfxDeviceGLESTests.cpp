@@ -1,6 +1,7 @@
-// The OpenGL ES 2.0 device on real contexts (OpenGL ES 2.0 and 3.0): clears, immediate-mode vertex colours,
-// a textured quad, blending, depth and colour-mask states and fixed-function texture combiners, each
-// drawn into a 16 x 16 target and compared pixel for pixel with an image the test computes.
+// The OpenGL ES devices on real contexts (the 2.0 device on OpenGL ES 2.0 and 3.0, the 3.0 device on 3.0):
+// clears, immediate-mode vertex colours, a textured quad, blending, depth and colour-mask states and
+// fixed-function texture combiners, each drawn into a 16 x 16 target and compared pixel for pixel with an
+// image the test computes.
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -19,6 +20,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GLES/BufferManagerGLES30.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GLES/GfxDeviceGLES30.h"
 #include "Runtime/GLES/GLESObjects.h"
 #include "Runtime/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GLES/RenderSurfaceGLES20.h"
@@ -35,17 +37,26 @@ using Rgba = std::array<int, 4>;
 constexpr int kSize = 16;
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// The context version asked for and the device made on it.
+struct DeviceCase
+{
+    int context;
+    int device;
+};
+
 // A device made for the context the test created, drawing into a framebuffer with colour and depth.
-class GfxDeviceGLES20Test : public ::testing::TestWithParam<int>
+class GfxDeviceGLESTest : public ::testing::TestWithParam<DeviceCase>
 {
 protected:
+    bool IsDevice30() const { return GetParam().device >= 3; }
+
     void SetUp() override
     {
         m_SavedCaps = gGraphicsCaps;
         std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
+        m_Context = GlesContext::Create(GetParam().context, nullptr, &error);
         if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
+            GTEST_SKIP() << "no OpenGL ES " << GetParam().context << " context: " << error;
         ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
         glGenFramebuffers(1, &m_Framebuffer);
         glGenRenderbuffers(2, m_Renderbuffers);
@@ -53,7 +64,7 @@ protected:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, kSize, kSize);
         // RGBA8 where the context has it (every Mesa context does; RGBA4 is only the 2.0 core minimum).
         const std::string extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        if (GetParam() >= 3 || extensions.find("GL_OES_rgb8_rgba8") != std::string::npos)
+        if (GetParam().context >= 3 || extensions.find("GL_OES_rgb8_rgba8") != std::string::npos)
             glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, kSize, kSize);
         glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffers[1]);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kSize, kSize);
@@ -62,7 +73,13 @@ protected:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_Renderbuffers[1]);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
 
-        m_Device = static_cast<GfxDeviceGLES20*>(CreateGLES20Device());
+        m_Device = static_cast<GfxDeviceGLES20*>(IsDevice30() ? CreateGLES30Device() : CreateGLES20Device());
+        if (m_Device == nullptr && IsDevice30())
+        {
+            // An OpenGL ES 2.0 context where 3.0 was asked for (MESA_GLES_VERSION_OVERRIDE=2.0).
+            TearDownTarget();
+            GTEST_SKIP() << "the context is not OpenGL ES 3.0";
+        }
         ASSERT_NE(m_Device, nullptr);
         SetGfxDevice(m_Device);
         SetRealGfxDevice(nullptr);
@@ -80,11 +97,20 @@ protected:
         for (TextureID texture : m_Textures)
             m_Device->DeleteTexture(texture);
         SetGfxDevice(nullptr);
-        DeleteGLESObject(static_cast<GfxDevice*>(m_Device));
+        if (m_Device != nullptr)
+            DeleteGLESObject(static_cast<GfxDevice*>(m_Device));
+        m_Device = nullptr;
+        TearDownTarget();
+    }
+
+    void TearDownTarget()
+    {
         GetBufferManagerGLES30().ReleaseAllDataBuffers();
         glDeleteFramebuffers(1, &m_Framebuffer);
         glDeleteRenderbuffers(2, m_Renderbuffers);
+        m_Framebuffer = 0;
         GlesContext::SetCurrent(nullptr);
+        m_Context.reset();
         gGraphicsCaps = m_SavedCaps;
     }
 
@@ -199,16 +225,22 @@ protected:
 
 int Mul(int a, int b) { return int(std::lround(a * b / 255.0)); }
 
-TEST_P(GfxDeviceGLES20Test, FrameStartClearsTheBackBufferToOpaqueBlackAndClearFillsWithTheColour)
+TEST_P(GfxDeviceGLESTest, FrameStartClearsTheBackBufferToOpaqueBlackAndClearFillsWithTheColour)
 {
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (IsDevice30())
+    {
+        // The 3.0 device clears when the frame begins, the 2.0 device when the target is first used.
+        m_Device->EndFrame();
+        m_Device->BeginFrame();
+    }
     ExpectImage([](int, int) { return Rgba{0, 0, 0, 255}; });
     Clear(51, 102, 204, 255);
     ExpectImage([](int, int) { return Rgba{51, 102, 204, 255}; });
 }
 
-TEST_P(GfxDeviceGLES20Test, ClearWritesEveryChannelEvenUnderABlendStateThatMasksThem)
+TEST_P(GfxDeviceGLESTest, ClearWritesEveryChannelEvenUnderABlendStateThatMasksThem)
 {
     GfxBlendState noColor;
     noColor.renderTargetWriteMask = 0;
@@ -223,7 +255,7 @@ TEST_P(GfxDeviceGLES20Test, ClearWritesEveryChannelEvenUnderABlendStateThatMasks
     ExpectImage([](int, int) { return Rgba{10, 20, 30, 255}; });
 }
 
-TEST_P(GfxDeviceGLES20Test, ImmediateQuadsAndTrianglesCarryTheirVertexColours)
+TEST_P(GfxDeviceGLESTest, ImmediateQuadsAndTrianglesCarryTheirVertexColours)
 {
     Clear(0, 0, 0, 255);
     Quad(-1, -1, 0, 1, 0, {255, 0, 0, 255});
@@ -236,7 +268,7 @@ TEST_P(GfxDeviceGLES20Test, ImmediateQuadsAndTrianglesCarryTheirVertexColours)
     EXPECT_EQ(m_Device->GetFrameStats().GetCounters().drawCalls, 2);
 }
 
-TEST_P(GfxDeviceGLES20Test, ATexturedQuadShowsItsTexelsThroughAReplaceStage)
+TEST_P(GfxDeviceGLESTest, ATexturedQuadShowsItsTexelsThroughAReplaceStage)
 {
     const std::array<Rgba, 4> texels = {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}, Rgba{0, 0, 255, 255},
                                         Rgba{255, 255, 0, 255}};
@@ -247,7 +279,7 @@ TEST_P(GfxDeviceGLES20Test, ATexturedQuadShowsItsTexelsThroughAReplaceStage)
     ExpectImage([&](int x, int y) { return texels[(y / 8) * 2 + x / 8]; });
 }
 
-TEST_P(GfxDeviceGLES20Test, CombinersModulateByTheVertexColourAndAddTheConstantColour)
+TEST_P(GfxDeviceGLESTest, CombinersModulateByTheVertexColourAndAddTheConstantColour)
 {
     const std::array<Rgba, 4> texels = {Rgba{200, 100, 50, 255}, Rgba{40, 80, 120, 255}, Rgba{255, 255, 255, 255},
                                         Rgba{0, 60, 90, 255}};
@@ -274,7 +306,7 @@ TEST_P(GfxDeviceGLES20Test, CombinersModulateByTheVertexColourAndAddTheConstantC
         1);
 }
 
-TEST_P(GfxDeviceGLES20Test, SeparateAlphaWordAndScaledColourWord)
+TEST_P(GfxDeviceGLESTest, SeparateAlphaWordAndScaledColourWord)
 {
     const std::array<Rgba, 4> texels = {Rgba{60, 30, 90, 200}, Rgba{60, 30, 90, 200}, Rgba{60, 30, 90, 200},
                                         Rgba{60, 30, 90, 200}};
@@ -289,7 +321,7 @@ TEST_P(GfxDeviceGLES20Test, SeparateAlphaWordAndScaledColourWord)
     ExpectImage([&](int, int) { return Rgba{120, 60, 180, 55}; }, 1);
 }
 
-TEST_P(GfxDeviceGLES20Test, AlphaBlendingAndAdditiveBlendingMixWithTheTarget)
+TEST_P(GfxDeviceGLESTest, AlphaBlendingAndAdditiveBlendingMixWithTheTarget)
 {
     Clear(0, 0, 255, 255);
     GfxBlendState alpha;
@@ -312,7 +344,7 @@ TEST_P(GfxDeviceGLES20Test, AlphaBlendingAndAdditiveBlendingMixWithTheTarget)
         1);
 }
 
-TEST_P(GfxDeviceGLES20Test, DepthTestKeepsTheNearerQuadAndAWriteMaskKeepsChannels)
+TEST_P(GfxDeviceGLESTest, DepthTestKeepsTheNearerQuadAndAWriteMaskKeepsChannels)
 {
     Clear(0, 0, 0, 255);
     GfxDepthState lessEqual;
@@ -339,7 +371,7 @@ TEST_P(GfxDeviceGLES20Test, DepthTestKeepsTheNearerQuadAndAWriteMaskKeepsChannel
         });
 }
 
-TEST_P(GfxDeviceGLES20Test, AlphaTestDiscardsThroughTheGeneratedFragmentProgram)
+TEST_P(GfxDeviceGLESTest, AlphaTestDiscardsThroughTheGeneratedFragmentProgram)
 {
     Clear(0, 0, 0, 255);
     GfxBlendState greater;
@@ -350,7 +382,7 @@ TEST_P(GfxDeviceGLES20Test, AlphaTestDiscardsThroughTheGeneratedFragmentProgram)
     ExpectImage([](int x, int) { return x < 8 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 200}; });
 }
 
-TEST_P(GfxDeviceGLES20Test, ProgramsAreKeptPerKeyAndShadersSharedBetweenThem)
+TEST_P(GfxDeviceGLESTest, ProgramsAreKeptPerKeyAndShadersSharedBetweenThem)
 {
     Clear(0, 0, 0, 255);
     Quad(-1, -1, 1, 1, 0, {1, 2, 3, 255});
@@ -366,19 +398,20 @@ TEST_P(GfxDeviceGLES20Test, ProgramsAreKeptPerKeyAndShadersSharedBetweenThem)
     EXPECT_EQ(m_Device->CachedFragmentShaderCount(), 2u);
 }
 
-TEST_P(GfxDeviceGLES20Test, MessagesAndRefusals)
+TEST_P(GfxDeviceGLESTest, MessagesAndRefusals)
 {
     LogCapture log;
     m_Device->ImmediateTexCoord(8, 0, 0, 0);
     EXPECT_TRUE(log.Contains("Invalid unit for texcoord"));
     m_Device->UploadTexture3D(TextureID(1), nullptr, 0, 1, 1, 1, kTexFormatRGBA32, 1, 0);
-    EXPECT_TRUE(log.Contains("3D textures are not supported by OpenGLES!"));
+    // The 3.0 device uploads 3D textures.
+    EXPECT_EQ(log.Contains("3D textures are not supported by OpenGLES!"), !IsDevice30());
     const int free = gGraphicsCaps.maxVertexAttribs - 3;
     std::vector<TexEnvCombiner> stages(8);
     EXPECT_FALSE(m_Device->CreateTextureCombiners(free, stages.data(), nullptr, false, false).IsValid());
 }
 
-TEST_P(GfxDeviceGLES20Test, MaterialLightAndFogValuesFollowTheirRules)
+TEST_P(GfxDeviceGLESTest, MaterialLightAndFogValuesFollowTheirRules)
 {
     const float white[4] = {1, 1, 1, 0.5f};
     m_Device->SetMaterial(white, white, white, white, 2.0f);
@@ -391,7 +424,7 @@ TEST_P(GfxDeviceGLES20Test, MaterialLightAndFogValuesFollowTheirRules)
     EXPECT_EQ(m_Device->GetState().lightCount, gGraphicsCaps.maxLights);
 }
 
-TEST_P(GfxDeviceGLES20Test, LitDrawWithoutLightsShowsEmissionPlusAmbient)
+TEST_P(GfxDeviceGLESTest, LitDrawWithoutLightsShowsEmissionPlusAmbient)
 {
     Clear(0, 0, 0, 255);
     const float ambient[4] = {0.4f, 0.2f, 0.0f, 1.0f};
@@ -407,7 +440,7 @@ TEST_P(GfxDeviceGLES20Test, LitDrawWithoutLightsShowsEmissionPlusAmbient)
     ExpectImage([](int, int) { return Rgba{102, 102, 51, 255}; }, 1);
 }
 
-TEST_P(GfxDeviceGLES20Test, ReadbackImageWritesTheRectangleIntoTheImageAtItsPlaceAndClipsIt)
+TEST_P(GfxDeviceGLESTest, ReadbackImageWritesTheRectangleIntoTheImageAtItsPlaceAndClipsIt)
 {
     Clear(0, 0, 0, 255);
     Quad(-1, -1, 0, 1, 0, {255, 0, 0, 255});
@@ -448,7 +481,7 @@ TEST_P(GfxDeviceGLES20Test, ReadbackImageWritesTheRectangleIntoTheImageAtItsPlac
     EXPECT_FALSE(m_Device->ReadbackImage(unsupported, 0, 0, 4, 4, 0, 0));
 }
 
-TEST_P(GfxDeviceGLES20Test, GrabCopiesTheTargetIntoARenderTexture)
+TEST_P(GfxDeviceGLESTest, GrabCopiesTheTargetIntoARenderTexture)
 {
     if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.supportsRenderTextureFormat[0])
         GTEST_SKIP() << "no render textures of format 0 on this context";
@@ -477,8 +510,10 @@ TEST_P(GfxDeviceGLES20Test, GrabCopiesTheTargetIntoARenderTexture)
     m_Textures.pop_back(); // the surface took its texture with it
 }
 
-TEST_P(GfxDeviceGLES20Test, ResolvingSurfacesWithoutStorageWarns)
+TEST_P(GfxDeviceGLESTest, ResolvingSurfacesWithoutStorageWarns)
 {
+    if (IsDevice30())
+        GTEST_SKIP() << "the 2.0 surfaces' messages";
     LogCapture log;
     m_Device->ResolveColorSurface(RenderSurfaceHandle(), RenderSurfaceHandle());
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving NULL buffers."));
@@ -486,8 +521,10 @@ TEST_P(GfxDeviceGLES20Test, ResolvingSurfacesWithoutStorageWarns)
     EXPECT_TRUE(log.Contains("RenderTexture: Resolving non-color surfaces."));
 }
 
-TEST_P(GfxDeviceGLES20Test, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnFirstUse)
+TEST_P(GfxDeviceGLESTest, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnFirstUse)
 {
+    if (IsDevice30())
+        GTEST_SKIP() << "the 2.0 shell surfaces (the 3.0 ones: GfxDeviceGLES30Test)";
     GLuint storage[2] = {0, 0};
     glGenRenderbuffers(2, storage);
     glBindRenderbuffer(GL_RENDERBUFFER, storage[0]);
@@ -531,7 +568,7 @@ TEST_P(GfxDeviceGLES20Test, TheShellsSurfacesBecomeTheBackBufferAndAreClearedOnF
     glDeleteRenderbuffers(2, storage);
 }
 
-TEST_P(GfxDeviceGLES20Test, TheBackBufferFormatFollowsTheBoundColourBits)
+TEST_P(GfxDeviceGLESTest, TheBackBufferFormatFollowsTheBoundColourBits)
 {
     struct Case
     {
@@ -554,9 +591,9 @@ TEST_P(GfxDeviceGLES20Test, TheBackBufferFormatFollowsTheBoundColourBits)
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
-TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
+TEST_P(GfxDeviceGLESTest, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
 {
-    const std::string source = "!!GLES\n"
+    const std::string source = std::string(IsDevice30() ? "!!GLES3\n" : "!!GLES\n") +
                                "#ifdef VERTEX\n"
                                "attribute vec4 _glesVertex;\n"
                                "uniform highp mat4 glstate_matrix_mvp;\n"
@@ -631,9 +668,9 @@ TEST_P(GfxDeviceGLES20Test, AGlslProgramDrawsWithItsValuesAndTheBuiltInMatrices)
     m_Device->DestroyGpuProgram(program);
 }
 
-TEST_P(GfxDeviceGLES20Test, ShaderParametersOfAFogModeAreTheFogVariantsAndDestroyingFreesTheSubProgram)
+TEST_P(GfxDeviceGLESTest, ShaderParametersOfAFogModeAreTheFogVariantsAndDestroyingFreesTheSubProgram)
 {
-    const std::string source = "!!GLES\n"
+    const std::string source = std::string(IsDevice30() ? "!!GLES3\n" : "!!GLES\n") +
                                "#ifdef VERTEX\n"
                                "attribute vec4 _glesVertex;\n"
                                "void main() { gl_Position = _glesVertex; }\n"
@@ -669,7 +706,7 @@ TEST_P(GfxDeviceGLES20Test, ShaderParametersOfAFogModeAreTheFogVariantsAndDestro
     m_Device->DestroySubProgram(sub);
 }
 
-TEST_P(GfxDeviceGLES20Test, ImmediateBatchesAreDrawnAtAPrimitiveBoundaryPastTwoThousandFortyThreeVertices)
+TEST_P(GfxDeviceGLESTest, ImmediateBatchesAreDrawnAtAPrimitiveBoundaryPastTwoThousandFortyThreeVertices)
 {
     auto drawCalls = [this] { return m_Device->GetFrameStats().GetCounters().drawCalls; };
     m_Device->ImmediateBegin(kPrimitiveTriangles);
@@ -691,7 +728,7 @@ TEST_P(GfxDeviceGLES20Test, ImmediateBatchesAreDrawnAtAPrimitiveBoundaryPastTwoT
     m_Device->ImmediateEnd();
 }
 
-TEST_P(GfxDeviceGLES20Test, LightsAreClearedFromTheFirstDisabledOneAndLinearFogWithoutARangeHasNoTerms)
+TEST_P(GfxDeviceGLESTest, LightsAreClearedFromTheFirstDisabledOneAndLinearFogWithoutARangeHasNoTerms)
 {
     GfxVertexLight light;
     light.type = kLightDirectional;
@@ -725,7 +762,7 @@ TEST_P(GfxDeviceGLES20Test, LightsAreClearedFromTheFirstDisabledOneAndLinearFogW
     EXPECT_FLOAT_EQ(params[3], 9.0f / 4.0f);
 }
 
-TEST_P(GfxDeviceGLES20Test, AfterReloadingDeviceResourcesProgramsAreMadeAgainAndDrawingGoesOn)
+TEST_P(GfxDeviceGLESTest, AfterReloadingDeviceResourcesProgramsAreMadeAgainAndDrawingGoesOn)
 {
     Clear(0, 0, 0, 255);
     Quad(-1, -1, 1, 1, 0, {10, 200, 30, 255});
@@ -740,7 +777,11 @@ TEST_P(GfxDeviceGLES20Test, AfterReloadingDeviceResourcesProgramsAreMadeAgainAnd
     ExpectImage([](int x, int) { return x < 8 ? Rgba{200, 10, 30, 255} : Rgba{0, 0, 0, 255}; });
 }
 
-INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLES20Test, ::testing::Values(2, 3),
-                         [](const ::testing::TestParamInfo<int>& info)
-                         { return "OpenGLES" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Contexts, GfxDeviceGLESTest,
+                         ::testing::Values(DeviceCase{2, 2}, DeviceCase{3, 2}, DeviceCase{3, 3}),
+                         [](const ::testing::TestParamInfo<DeviceCase>& info)
+                         {
+                             return "OpenGLES" + std::to_string(info.param.context) + "Device" +
+                                    std::to_string(info.param.device);
+                         });
 } // namespace

@@ -1,0 +1,202 @@
+// The renderer scene's node arrays, deferred removals, dirty bounds and visibility bookkeeping.
+#include "Runtime/Culling/RendererScene.h"
+
+#include <algorithm>
+
+#include "Runtime/Log/Log.h"
+
+namespace
+{
+RendererScene* gRendererScene = nullptr;
+SceneHandleChangedCallback gSceneHandleChanged = nullptr;
+} // namespace
+
+void SetSceneHandleChangedCallback(SceneHandleChangedCallback callback) { gSceneHandleChanged = callback; }
+
+void RendererScene::Create()
+{
+    if (gRendererScene == nullptr)
+        gRendererScene = new RendererScene;
+}
+
+void RendererScene::Destroy()
+{
+    delete gRendererScene;
+    gRendererScene = nullptr;
+}
+
+RendererScene& GetRendererScene()
+{
+    RendererScene::Create();
+    return *gRendererScene;
+}
+
+RendererScene* GetRendererScenePtr() { return gRendererScene; }
+
+RendererScene::~RendererScene() { ClearIntermediateRenderers(); }
+
+SceneHandle RendererScene::AddRenderer(BaseRenderer& renderer)
+{
+    if (m_PreventAddRemoveRenderer > 0)
+        return kInvalidSceneHandle;
+    const AABB box = renderer.GetWorldAABB();
+    return AddNode(&renderer, static_cast<uint32_t>(renderer.GetLayer()), box);
+}
+
+SceneHandle RendererScene::AddNode(BaseRenderer* renderer, uint32_t layer, const AABB& box)
+{
+    const SceneHandle handle = static_cast<SceneHandle>(m_RendererNodes.size());
+    SceneNode node;
+    node.renderer = renderer;
+    node.layer = layer;
+    m_RendererNodes.push_back(node);
+    m_BoundingBoxes.push_back(box);
+    m_VisibilityBits.push_back(0);
+    return handle;
+}
+
+BaseRenderer* RendererScene::RemoveRenderer(SceneHandle handle)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+    {
+        ErrorString("Invalid SceneHandle");
+        return nullptr;
+    }
+    SceneNode& node = m_RendererNodes[uint64_t(handle)];
+    BaseRenderer* renderer = node.renderer;
+    if (m_PreventAddRemoveRenderer > 0)
+    {
+        m_PendingRemoval.push_back(handle);
+        node.pendingRemoval = true;
+        return renderer;
+    }
+    if (handle < m_StaticObjectCount)
+    {
+        // The static block keeps the occlusion data's order: the slot stays as a placeholder.
+        m_VisibilityBits[uint64_t(handle)] = 0;
+        node.renderer = nullptr;
+        node.boundsDirty = false;
+        return renderer;
+    }
+    const SceneHandle last = GetNodeCount() - 1;
+    // The last dynamic node has no renderer only when its renderer was destroyed while its removal waited;
+    // it moves like any other, so that slot h never keeps the removed node.
+    if (handle != last)
+    {
+        const SceneNode moved = m_RendererNodes[uint64_t(last)];
+        m_RendererNodes[uint64_t(handle)] = moved;
+        m_BoundingBoxes[uint64_t(handle)] = m_BoundingBoxes[uint64_t(last)];
+        m_VisibilityBits[uint64_t(handle)] = m_VisibilityBits[uint64_t(last)] != 0 ? 1 : 0;
+        // Its old handle in the dirty queue now lies past the end and is skipped; queue the new one.
+        if (moved.boundsDirty)
+            m_DirtyRenderers.push_back(handle);
+        // A moved node still waiting for its deferred removal keeps waiting under its new handle.
+        if (moved.pendingRemoval)
+            std::replace(m_PendingRemoval.begin(), m_PendingRemoval.end(), last, handle);
+        if (gSceneHandleChanged != nullptr && moved.renderer != nullptr)
+            gSceneHandleChanged(*moved.renderer, handle);
+    }
+    m_RendererNodes.resize_uninitialized(uint64_t(last));
+    m_BoundingBoxes.resize_uninitialized(uint64_t(last));
+    m_VisibilityBits.resize_uninitialized(uint64_t(last));
+    return renderer;
+}
+
+void RendererScene::SetDirty(SceneHandle handle)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    SceneNode& node = m_RendererNodes[uint64_t(handle)];
+    if (node.boundsDirty)
+        return;
+    node.boundsDirty = true;
+    m_DirtyRenderers.push_back(handle);
+}
+
+void RendererScene::ApplyDirtyBounds()
+{
+    for (uint64_t i = 0; i < m_DirtyRenderers.size(); ++i)
+    {
+        const int32_t handle = m_DirtyRenderers[i];
+        if (handle < 0 || handle >= GetNodeCount())
+            continue;
+        SceneNode& node = m_RendererNodes[uint64_t(handle)];
+        if (!node.boundsDirty || node.renderer == nullptr)
+            continue;
+        m_BoundingBoxes[uint64_t(handle)] = node.renderer->GetWorldAABB();
+        node.boundsDirty = false;
+    }
+    m_DirtyRenderers.clear();
+}
+
+void RendererScene::ApplyPendingRemovals()
+{
+    if (m_PendingRemoval.empty())
+        return;
+    // Highest first, so that a swap with the last node never moves a node still waiting.
+    std::sort(m_PendingRemoval.begin(), m_PendingRemoval.end());
+    GrowableArray<int32_t> pending(RendererSceneLabel());
+    pending.swap(m_PendingRemoval);
+    int32_t previous = -1;
+    for (uint64_t i = pending.size(); i-- > 0;)
+    {
+        const int32_t handle = pending[i];
+        // A handle asked for twice is removed once.
+        if (handle == previous)
+            continue;
+        previous = handle;
+        if (handle < GetNodeCount())
+            m_RendererNodes[uint64_t(handle)].pendingRemoval = false;
+        RemoveRenderer(handle);
+    }
+    m_PendingRemoval.clear_dealloc();
+}
+
+void RendererScene::NotifyVisible(const CullingOutput outputs[kCullingInputCount])
+{
+    const CullingOutput& staticOut = outputs[kStaticRenderers];
+    for (int32_t k = 0; k < staticOut.count; ++k)
+        m_VisibilityBits[uint64_t(staticOut.visible[k])] |= kVisibleThisFrame;
+    const CullingOutput& dynamicOut = outputs[kDynamicRenderers];
+    for (int32_t k = 0; k < dynamicOut.count; ++k)
+        m_VisibilityBits[uint64_t(m_StaticObjectCount + dynamicOut.visible[k])] |= kVisibleThisFrame;
+
+    SetPreventAddRemoveRenderer(true);
+    const uint64_t count = m_RendererNodes.size();
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        if (m_VisibilityBits[i] != kVisibleThisFrame)
+            continue;
+        if (BaseRenderer* renderer = m_RendererNodes[i].renderer)
+            renderer->RendererBecameVisible();
+        m_VisibilityBits[i] |= kBecameVisibleSent;
+    }
+    SetPreventAddRemoveRenderer(false);
+}
+
+void RendererScene::NotifyInvisible()
+{
+    // Held like NotifyVisible: a script that disables renderers from OnBecameInvisible defers the removal,
+    // so the sweep never reads an entry that was removed under it.
+    SetPreventAddRemoveRenderer(true);
+    const uint64_t count = m_RendererNodes.size();
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        if (m_VisibilityBits[i] == kVisiblePreviousFrame)
+            if (BaseRenderer* renderer = m_RendererNodes[i].renderer)
+                renderer->RendererBecameInvisible();
+        m_VisibilityBits[i] = static_cast<uint8_t>((m_VisibilityBits[i] & kVisibleThisFrame) << 1);
+    }
+    SetPreventAddRemoveRenderer(false);
+    if (m_PreventAddRemoveRenderer == 0)
+        ApplyPendingRemovals();
+}
+
+void RendererScene::FillCullingInputs(CullingInput inputs[kCullingInputCount]) const
+{
+    inputs[kStaticRenderers] = CullingInput{m_BoundingBoxes.data(), m_RendererNodes.data(), uint64_t(m_StaticObjectCount)};
+    inputs[kDynamicRenderers] = CullingInput{m_BoundingBoxes.data() + m_StaticObjectCount,
+                                             m_RendererNodes.data() + m_StaticObjectCount,
+                                             m_RendererNodes.size() - uint64_t(m_StaticObjectCount)};
+    inputs[kSceneIntermediateRenderers] = m_IntermediateRenderers.GetCullingInput();
+}
