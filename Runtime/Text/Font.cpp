@@ -9,6 +9,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Text/FontFreeType.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -274,4 +275,6 @@ void Font::InvokeTextureRebuiltCallback()
 }
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Font)
-VORNA_REGISTER_CLASS(Font, NamedObject, kConcrete, .init = &Font::InitializeClass, .cleanup = &Font::CleanupClass)
+// Registering the font installs the text services (the text mesh cache) too.
+VORNA_REGISTER_CLASS(Font, NamedObject, kConcrete, .onRegister = &InstallTextRenderingServices,
+                     .init = &Font::InitializeClass, .cleanup = &Font::CleanupClass)

@@ -1,5 +1,5 @@
-// What the engine asks of the text rendering subsystem: its start-up and shutdown and its caches. The
-// subsystem installs the table; until it exists, executables link VornaTextServicesStandIn. Main thread only.
+// What the engine asks of the text rendering subsystem: its start-up and shutdown and its caches. The text
+// module installs the table when the Font class registers (TextMeshGenerator.cpp). Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"
@@ -19,6 +19,15 @@ inline const TextServices& GetTextServices() { return ServiceTable<TextServices>
 
 inline void CreateTextRenderingSystem() { GetTextServices().CreateTextRenderingSystem(); }
 inline void DeleteTextRenderingSystem() { GetTextServices().DeleteTextRenderingSystem(); }
-inline void FlushTextMeshCache() { GetTextServices().FlushTextMeshCache(); }
+// Without the text module registered (no Font class) there is no cached text: flushes and trims do nothing.
+inline void FlushTextMeshCache()
+{
+    if (const TextServices* table = ServiceTable<TextServices>::Find())
+        table->FlushTextMeshCache();
+}
 // Drops cached text entries unused for more than 5 frames.
-inline void TextCacheTrimUnused() { GetTextServices().TextCacheTrimUnused(); }
+inline void TextCacheTrimUnused()
+{
+    if (const TextServices* table = ServiceTable<TextServices>::Find())
+        table->TextCacheTrimUnused();
+}

@@ -13,7 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Text/FontFreeType.h"
-#include "StandIns/CallTrace/StandInCallTrace.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/Runtime/Text/FontTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -134,7 +134,6 @@ protected:
     {
         FontTestBase::SetUp();
         gGraphicsCaps.updateFontTextureOnCpu = true;
-        GetStandInCallTrace().clear();
         gRebuiltCalls = 0;
         SetFontTextureRebuiltCall([](Font&) { ++gRebuiltCalls; });
     }
@@ -300,12 +299,16 @@ TEST_F(FontRenderingTest, OverflowGrowsTheTextureUntilTheTextFits)
 {
     Font* font = MakeDynamicFont(SystemFontPath(kDejaVuSans), {"DejaVu Sans"}, 16);
     const std::u16string text = Letters(true);
+    const uint16_t cached[] = {u'A'};
+    CachedTextMesh::Get(UTF16String(cached, 1), font, 0, 0, false, true, ColorRGBA32(255, 255, 255, 255), 0, 0.0f,
+                        4.0f, 1.0f, 0);
+    ASSERT_EQ(CachedTextMesh::GetEntries().size(), 1u);
     ASSERT_TRUE(Request(*font, text, 64));
     EXPECT_GT(font->GetTextureWidth() * font->GetTextureHeight(), 256u * 256u);
     for (char16_t c : text)
         EXPECT_TRUE(font->IsGlyphInTexture(c, 64, 0)) << char(c);
-    // One rebuild: the text caches are flushed and scripts hear of it once.
-    EXPECT_EQ(std::count(GetStandInCallTrace().begin(), GetStandInCallTrace().end(), "FlushTextMeshCache"), 1);
+    // One rebuild: the text cache is flushed (its texts point into the old texture) and scripts hear of it once.
+    EXPECT_TRUE(CachedTextMesh::GetEntries().empty());
     EXPECT_EQ(gRebuiltCalls, 1);
     // Sizes grow height first, then width: 256 x 512, 512 x 512, 512 x 1024 ...
     EXPECT_TRUE(font->GetTextureHeight() == font->GetTextureWidth() ||

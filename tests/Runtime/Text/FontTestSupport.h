@@ -12,9 +12,13 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontLookup.h"
+#include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Time/TimeManager.h"
 #include "tests/support/ClassRegistryBuilder.h"
 
 inline std::string SystemFontPath(const char* relative)
@@ -35,10 +39,14 @@ protected:
     {
         m_SavedCaps = gGraphicsCaps;
         gGraphicsCaps.maxTextureSize = 4096;
-        ClassRegistryBuilder().Engine({RegisterClass_Texture, RegisterClass_Texture2D, RegisterClass_Font}).Build();
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                     RegisterClass_Mesh, RegisterClass_Texture, RegisterClass_Texture2D, RegisterClass_Font})
+            .Build();
     }
     void TearDown() override
     {
+        CachedTextMesh::Flush();
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
             DeleteObject(*it);
         m_Objects.clear();
