@@ -49,6 +49,31 @@
 
 namespace
 {
+// Notes the text module's start-up and cache flushes in the call trace, then passes each call on, so that a
+// test sees them in order with the stand-ins' calls. Installed over the text module's table once the classes
+// are registered (the Font class installs that table when it registers, during the engine's start-up).
+const TextServices* gTextModule = nullptr;
+
+void TraceTextServices()
+{
+    static const TextServices tracing{
+        [] {
+            GetStandInCallTrace().push_back("CreateTextRenderingSystem");
+            gTextModule->CreateTextRenderingSystem();
+        },
+        [] { gTextModule->DeleteTextRenderingSystem(); },
+        [] {
+            GetStandInCallTrace().push_back("FlushTextMeshCache");
+            gTextModule->FlushTextMeshCache();
+        },
+        [] { gTextModule->TextCacheTrimUnused(); }};
+    const TextServices* current = ServiceTable<TextServices>::Find();
+    if (current == nullptr || current == &tracing)
+        return;
+    gTextModule = current;
+    InstallTextServices(&tracing);
+}
+
 // The script messages the player's level switch sends, with their int argument.
 std::vector<std::string> gMessages;
 
@@ -89,6 +114,7 @@ protected:
         SetPlayerMessageObserver(&ObserveMessage);
         InitializeObjectRegistries();
         ASSERT_TRUE(InitializeEngineNoGraphics());
+        TraceTextServices();
         CreatePathNamePersistentManager(2);
         UseDataFolder(VORNA_TEST_DATA_FOLDER);
     }
@@ -520,6 +546,8 @@ TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
     factory.create = []() -> ScreenManager*
     {
         GetStandInCallTrace().push_back("screen manager made");
+        // The classes are registered by now, the text module's table with them.
+        TraceTextServices();
         CreateScreenManagerIPhone();
         return GetScreenManagerPtr();
     };
