@@ -10,6 +10,9 @@ namespace kinetra
 template <class B>
 void Vector2f::Transfer(B& blob)
 {
+    // Stored type trees mark the blend spaces' points.
+    if constexpr (B::kTypeTree)
+        blob.GetTransfer().GetCurrentNode()->m_MetaFlag |= 0x200000;
     blob.Transfer(x, "x");
     blob.Transfer(y, "y");
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Kinetra/BlobTransfer.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Serialize/MemoryCache.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 using namespace kinetra;
 
@@ -323,4 +324,49 @@ TEST(ControllerConstantTest, CheckFindsIndicesOutsideTheirArrays)
         c.damage(*loaded.constant);
         EXPECT_NE(CheckControllerConstant(*loaded.constant), nullptr) << c.what;
     }
+}
+
+TEST(ControllerConstantTest, OlderFieldNamesAreRenames)
+{
+    InitializeFieldRenameRegistry();
+    RegisterControllerConstantFieldRenames();
+    EXPECT_TRUE(IsFormerFieldName("ControllerConstant", "m_LayerCount", "m_HumanLayerCount"));
+    EXPECT_TRUE(IsFormerFieldName("ControllerConstant", "m_LayerArray", "m_HumanLayerArray"));
+    EXPECT_TRUE(IsFormerFieldName("StateConstant", "m_PathID", "m_ID"));
+    EXPECT_FALSE(IsFormerFieldName("TransitionConstant", "m_PathID", "m_ID"));
+    CleanupFieldRenameRegistry();
+}
+
+TEST(ControllerConstantTest, TypeTreeNamesTheStoredFields)
+{
+    TypeTree root;
+    TypeTreeTransfer transfer(root, 0, nullptr, 0);
+    BlobTransfer<TypeTreeTransfer> blob(transfer, nullptr);
+    ControllerConstant constant;
+    blob.Transfer(constant, "m_Controller");
+    const TypeTree* controller = &root;
+    if (controller->m_Name != "m_Controller")
+        controller = TypeTree::FindChildByPath(root, "m_Controller");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->m_Type, "ControllerConstant");
+    const TypeTree* layer = TypeTree::FindChildByPath(*controller, "m_LayerArray.Array.data.data");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->m_Type, "LayerConstant");
+    const TypeTree* mode = TypeTree::FindChildByPath(*layer, "(int&)m_LayerBlendingMode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->m_Type, "int");
+    const TypeTree* node = TypeTree::FindChildByPath(
+        *controller, "m_StateMachineArray.Array.data.data.m_StateConstantArray.Array.data.data."
+                     "m_BlendTreeConstantArray.Array.data.data.m_NodeArray.Array.data.data");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_Type, "BlendTreeNodeConstant");
+    EXPECT_EQ(node->m_Version, 2);
+    const TypeTree* oneD = TypeTree::FindChildByPath(*node, "m_Blend1dData.data");
+    ASSERT_NE(oneD, nullptr);
+    EXPECT_EQ(oneD->m_Type, "Blend2dDataConstant");
+    EXPECT_NE(TypeTree::FindChildByPath(*oneD, "m_ChildThresholdArray"), nullptr);
+    const TypeTree* point = TypeTree::FindChildByPath(*node, "m_Blend2dData.data.m_ChildPositionArray.Array.data");
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->m_Type, "Vector2f");
+    EXPECT_EQ(point->m_MetaFlag & 0x200000, 0x200000);
 }

@@ -275,7 +275,9 @@ TEST_F(StateMachineTest, ExitTimes)
             continue;
         EXPECT_NEAR(m_Output->m_BlendFactor, c.blend, 1e-5f) << c.what;
         if (c.transitionDuration == 0.0f)
+        {
             EXPECT_EQ(m_Memory->m_CurrentStateIndex, C) << c.what;
+        }
         // C is 1 s long: its time is the overshoot's seconds.
         EXPECT_NEAR(m_Output->m_Next.m_NormalizedTime, c.nextTime, 1e-5f) << c.what;
     }
