@@ -16,6 +16,10 @@ struct ClipMuscleConstant;
 struct AnimationSetClip
 {
     const animation::ClipMuscleConstant* m_Clip = nullptr; // null for a missing clip
+    // The clip's start and stop times, copied from its muscle constant when the set is built (the clip asset's
+    // module sits above this one).
+    float m_StartTime = 0.0f;
+    float m_StopTime = 0.0f;
     int32_t m_ClipId = -1;
     uint32_t m_NeededCurveCount = 0;
     int16_t* m_PositionIndex = nullptr;

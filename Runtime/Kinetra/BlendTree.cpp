@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 
@@ -13,7 +12,7 @@ namespace kinetra
 
 float GetClipLength(const AnimationSetClip& clip)
 {
-    return clip.m_Clip == nullptr ? 0.0f : clip.m_Clip->m_StopTime - clip.m_Clip->m_StartTime;
+    return clip.m_Clip == nullptr ? 0.0f : clip.m_StopTime - clip.m_StartTime;
 }
 
 BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator) { return memory::New<BlendTreeInput>(allocator); }

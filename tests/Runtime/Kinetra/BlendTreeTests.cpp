@@ -116,6 +116,8 @@ protected:
             m_Clips[i].m_StartTime = 0.5f;
             m_Clips[i].m_StopTime = 0.5f + length;
             m_Records[i].m_Clip = length < 0.0f ? nullptr : &m_Clips[i];
+            m_Records[i].m_StartTime = m_Clips[i].m_StartTime;
+            m_Records[i].m_StopTime = m_Clips[i].m_StopTime;
             ++i;
         }
         m_Set.m_ClipCount = uint32_t(m_Records.size());

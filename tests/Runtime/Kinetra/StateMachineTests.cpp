@@ -59,6 +59,8 @@ protected:
         {
             m_Clips[i].m_StopTime = lengths[i];
             m_Records[i].m_Clip = &m_Clips[i];
+            m_Records[i].m_StartTime = m_Clips[i].m_StartTime;
+            m_Records[i].m_StopTime = m_Clips[i].m_StopTime;
         }
         m_Set.m_ClipCount = 3;
         m_Set.m_ClipArray = m_Records;
