@@ -29,6 +29,15 @@ struct IsBlobPlain : std::bool_constant<std::is_arithmetic_v<T>>
 {
 };
 
+template <class T>
+struct IsOffsetPtr : std::false_type
+{
+};
+template <class T>
+struct IsOffsetPtr<OffsetPtr<T>> : std::true_type
+{
+};
+
 template <class TransferFunction>
 class BlobTransfer
 {
@@ -73,7 +82,7 @@ public:
             m_Transfer.Align();
     }
 
-    // Any field: plain values, float4, xform, or a blob structure.
+    // Any field: plain values, float4, xform, an offset pointer, or a blob structure.
     template <class T>
     void Transfer(T& value, const char* name)
     {
@@ -98,6 +107,9 @@ public:
             Transfer(value.s, "s");
             Close();
         }
+        else if constexpr (IsOffsetPtr<T>::value)
+            // An array of records allocated one by one: each element is a pointer, its record inline.
+            TransferPointer(value, name);
         else
         {
             Open(name, T::TypeName());
@@ -295,8 +307,9 @@ private:
             Fail("an array has a negative count");
             return;
         }
-        // Every element takes at least 4 bytes of the stream.
-        if (uint64_t(stored) * 4 > cursor.GetRemaining())
+        // Every element takes at least 4 bytes of the stream (a bool or byte value, its own size).
+        constexpr uint64_t kLeast = IsBlobPlain<T>::value && sizeof(T) < 4 ? sizeof(T) : 4;
+        if (uint64_t(stored) * kLeast > cursor.GetRemaining())
         {
             Fail("an array's count reaches past the end of the data");
             return;

@@ -64,6 +64,10 @@ struct ValueArray
     OffsetPtr<math::float4> m_QuaternionValues;
     uint32_t m_ScaleCount = 0;
     OffsetPtr<math::float4> m_ScaleValues;
+
+    static const char* TypeName() { return "ValueArray"; }
+    template <class B>
+    void Transfer(B& blob);
 };
 
 // One bool per value (true: the value takes part). Masks built from a constant have no bool entries.

@@ -1,0 +1,130 @@
+// The state machine runtime: advances one state machine of a controller constant by one frame for one
+// animator: which state plays, which transition starts, how far it has come and when it ends, and the clips
+// of every motion set of the current and the next state with their weights and playback flags.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kinetra/BlendTree.h"
+#include "Runtime/Kinetra/ControllerConstant.h"
+
+namespace kinetra
+{
+namespace memory
+{
+class Allocator;
+}
+struct AnimationSet;
+
+// Transition ids: j for the current state's transition j, kAnyStateTransitionBase + j for any-state
+// transition j, kGotoTransitionId for one requested by a script.
+constexpr uint32_t kAnyStateTransitionBase = 20000;
+constexpr uint32_t kGotoTransitionId = 30000;
+
+// Kept per state machine and animator; field names as serialized.
+struct StateMachineMemory
+{
+    uint32_t m_MotionSetCount = 0;
+    float* m_MotionSetAutoWeightArray = nullptr; // one per motion set
+    uint32_t m_CurrentStateIndex = 0;
+    uint32_t m_NextStateIndex = 0;
+    uint32_t m_TransitionId = 0;
+    float m_CurrentStatePreviousTime = 0.0f; // normalized
+    float m_NextStatePreviousTime = 0.0f;
+    float m_CurrentStateDuration = 0.0f; // seconds
+    float m_NextStateDuration = 0.0f;
+    float m_ExitStateDuration = 0.0f; // carried only
+    float m_TransitionTime = 0.0f;    // 0 at the start, 1 or more at the end
+    float m_TransitionDuration = 0.0f;
+    float m_TransitionOffset = 0.0f;
+    bool m_InInterruptedTransition = false;
+    bool m_InTransition = false;
+    bool m_ActiveGotoState = false;
+};
+
+// One per layer: a script's jump request, or the start of a transition that has just begun (state id 0).
+struct GotoStateInfo
+{
+    uint32_t m_StateID = 0; // path or name id of the target state
+    float m_NormalizedTime = 0.0f;
+    float m_TransitionDuration = 0.0f;
+    float m_TransitionTime = 0.0f;
+    float m_TimeOffset = 0.0f; // seconds added to the destination's start
+};
+
+struct StateMachineInput
+{
+    float m_DeltaTime = 0.0f;
+    const ValueArray* m_Values = nullptr;
+    const float* m_MotionSetWeights = nullptr; // one per motion set
+    GotoStateInfo* m_GotoStateInfo = nullptr;
+};
+
+// The clips one state plays in one motion set; every array has the leaf capacity.
+struct StateLeafList
+{
+    uint32_t m_Count = 0;
+    uint32_t* m_ClipIndex = nullptr; // among the animation set's clip records
+    float* m_Weight = nullptr;
+    bool* m_Reverse = nullptr;
+    bool* m_Mirror = nullptr;
+    float* m_CycleOffset = nullptr;
+};
+
+struct StateOutput
+{
+    StateLeafList* m_LeafLists = nullptr; // one per motion set
+    float m_NormalizedTime = 0.0f;
+    float m_PreviousNormalizedTime = 0.0f;
+    bool m_IKOnFeet = false;
+};
+
+struct StateMachineOutput
+{
+    float m_BlendFactor = 0.0f; // weight of the next state
+    StateOutput m_Current;
+    StateOutput m_Next;
+    uint32_t m_MotionSetCount = 0;
+    uint32_t m_LeafCapacity = 0;
+};
+
+struct BlendTreeWorkspaceSet
+{
+    uint32_t m_Count = 0;
+    BlendTreeInput** m_Inputs = nullptr;
+    BlendTreeOutput** m_Outputs = nullptr;
+    BlendTreeWorkspace** m_Workspaces = nullptr;
+};
+
+struct StateMachineWorkspace
+{
+    BlendTreeWorkspaceSet* m_BlendTreeSet = nullptr;
+    const ValueArrayConstant* m_ValuesConstant = nullptr; // set by the caller each frame
+    bool* m_ConsumedTriggers = nullptr;                   // the caller's, one per bool slot; may be null
+};
+
+StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& allocator);
+void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& allocator);
+StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, uint32_t leafCapacity,
+                                             memory::Allocator& allocator);
+void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& allocator);
+StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& constant, uint32_t leafCapacity,
+                                                   memory::Allocator& allocator);
+void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& allocator);
+BlendTreeWorkspaceSet* CreateBlendTreeWorkspaceSet(uint32_t motionSetCount, uint32_t nodeCapacity,
+                                                   uint32_t leafCapacity, memory::Allocator& allocator);
+void DestroyBlendTreeWorkspaceSet(BlendTreeWorkspaceSet* set, memory::Allocator& allocator);
+
+// The first state whose path id or name id is id, else 0xFFFFFFFF.
+uint32_t GetStateIndex(const StateMachineConstant& constant, uint32_t id);
+// The transition a transition id names from state (null for a goto or an index outside its array).
+const TransitionConstant* GetTransitionConstant(const StateMachineConstant& constant, uint32_t state,
+                                                uint32_t transitionId);
+
+// Advances one frame. The leaf capacity of output and workspace must reach the largest number of leaves with
+// weight any state's motion can yield.
+void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
+                          StateMachineOutput& output, StateMachineMemory& memory, StateMachineWorkspace& workspace,
+                          const AnimationSet* animationSet);
+
+} // namespace kinetra
