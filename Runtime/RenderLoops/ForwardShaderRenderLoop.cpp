@@ -16,15 +16,13 @@
 
 namespace
 {
-enum PassType
-{
-    kPassAlways = 0,
-    kPassVertex = 1,
-    kPassVertexLM = 2,
-    kPassVertexLMRGBM = 3,
-    kPassForwardBase = 4,
-    kPassForwardAdd = 5,
-};
+// Pass types are the light modes of the passes.
+constexpr int kPassAlways = Velquin::kLightModeAlways;
+constexpr int kPassVertex = Velquin::kLightModeVertex;
+constexpr int kPassVertexLM = Velquin::kLightModeVertexLM;
+constexpr int kPassVertexLMRGBM = Velquin::kLightModeVertexLMRGBM;
+constexpr int kPassForwardBase = Velquin::kLightModeForwardBase;
+constexpr int kPassForwardAdd = Velquin::kLightModeForwardAdd;
 
 // Render path indices of a shader's per-path subshaders.
 constexpr int kPathIndexVertexLit = 0;
@@ -69,12 +67,6 @@ bool IsForwardPassAccepted(uint32_t options, uint32_t required, int type, bool l
     if (type == kPassForwardAdd)
         return hasAdditiveLights;
     return type == kPassAlways || type == kPassForwardBase;
-}
-
-const Velquin::RuntimeShader* RuntimeOf(Shader* shader)
-{
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    return shader != nullptr && services != nullptr ? services->getRuntimeShader(shader) : nullptr;
 }
 
 int16_t SortingLayer(int32_t layering) { return int16_t(layering & 0xffff); }
@@ -187,7 +179,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         const bool lightmapped = record.lightmapIndex < 254;
         infos[i].invScale = node.transform.invScale;
         infos[i].lodFade = 0.0f;
-        const Velquin::RuntimeShader* runtime = RuntimeOf(record.shader);
+        const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader);
         if (runtime == nullptr)
             continue;
         int subShader = record.subShaderIndex;

@@ -15,12 +15,6 @@
 
 namespace
 {
-const Velquin::RuntimeShader* RuntimeOf(Shader* shader)
-{
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    return shader != nullptr && services != nullptr ? services->getRuntimeShader(shader) : nullptr;
-}
-
 // The subshader of the replacement shader for a material: 0 without a tag; with one, the first subshader
 // whose tag has the value the material's shader gives it; -1 drops the material.
 int ChooseReplacementSubShader(const Velquin::RuntimeShader* replacement, const Velquin::RuntimeShader* own,
@@ -44,6 +38,12 @@ int ChooseReplacementSubShader(const Velquin::RuntimeShader* replacement, const 
 bool HasFiniteInverseScale(const VisibleNode& node) { return std::isfinite(node.transform.invScale); }
 } // namespace
 
+const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader)
+{
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    return shader != nullptr && services != nullptr ? services->getRuntimeShader(shader) : nullptr;
+}
+
 void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
 {
     Shader* replacement = nullptr;
@@ -53,7 +53,7 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
         if (services != nullptr)
             replacement = services->asShader(PPtrBase::Dereference(results.replacementShader));
     }
-    const Velquin::RuntimeShader* replacementRuntime = RuntimeOf(replacement);
+    const Velquin::RuntimeShader* replacementRuntime = GetRuntimeShaderOf(replacement);
     const int tag = results.hasReplacementTag ? Velquin::GetShaderTagID(results.replacementTag) : -1;
     loop.hasReplacementShader = replacement != nullptr;
     for (GrowableArray<RenderObjectData>& list : loop.objects)
@@ -78,7 +78,7 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
             if (material == nullptr)
                 continue;
             Shader* shader = material->GetShader();
-            const Velquin::RuntimeShader* own = RuntimeOf(shader);
+            const Velquin::RuntimeShader* own = GetRuntimeShaderOf(shader);
             int subShader = -1;
             if (replacement != nullptr)
             {
@@ -91,8 +91,10 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
             {
                 if (replacement != nullptr)
                 {
-                    const int own = replacementRuntime != nullptr ? replacementRuntime->GetSubShaderQueue(subShader) : -1;
-                    queue = own >= 0 ? own : (replacementRuntime != nullptr ? replacementRuntime->GetQueue() : 2000);
+                    const int subShaderQueue =
+                        replacementRuntime != nullptr ? replacementRuntime->GetSubShaderQueue(subShader) : -1;
+                    queue = subShaderQueue >= 0 ? subShaderQueue
+                                                : (replacementRuntime != nullptr ? replacementRuntime->GetQueue() : 2000);
                 }
                 else
                 {

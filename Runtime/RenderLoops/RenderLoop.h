@@ -17,6 +17,10 @@ class Material;
 class Shader;
 class GfxDevice;
 struct CullResults;
+namespace Velquin
+{
+class RuntimeShader;
+}
 
 // Render queues up to this one are opaque.
 constexpr int kLastOpaqueQueue = 2500;
@@ -64,6 +68,9 @@ struct RenderLoop
 // Builds both object lists of the camera's visible nodes (the cull's replacement shader selecting the
 // subshaders) and draws them: opaque, skybox, transparent.
 void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, bool dontRenderRenderables);
+
+// The shader's runtime form; null without one (or without the shader asset).
+const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader);
 
 // Fills the two object lists from the visible nodes (also the entry point the tests of the sort use).
 void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results);
