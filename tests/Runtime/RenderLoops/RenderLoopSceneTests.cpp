@@ -65,6 +65,8 @@ public:
     void Render(int, const VertexChannelBindings&) override
     {
         ++draws;
+        if (log != nullptr)
+            log->push_back(name);
         const float hx = (m_Quad.x1 - m_Quad.x0) * 0.5f, hy = (m_Quad.y1 - m_Quad.y0) * 0.5f;
         GfxDevice& device = GetGfxDevice();
         device.ImmediateBegin(kPrimitiveQuads);
@@ -92,6 +94,8 @@ public:
     PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(m_Material); }
 
     int draws = 0;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
 
 private:
     QuadSpec m_Quad;
@@ -449,6 +453,42 @@ TEST_P(RenderLoopSceneTest, ACameraWithATargetTextureDrawsItsSceneIntoTheTexture
     RenderTexture::SetActive(texture);
     ApplyRenderTargetsGLES20();
     ExpectPixels(ReadPixels(8, 8), 8, 8, [](int x, int) { return x < 4 ? Rgbf{0, 1, 0} : Rgbf{1, 0, 1}; });
+}
+
+// Renderables at a queue are drawn once per camera: before the first object of a higher or equal queue of the
+// list being drawn, or at the end of that list's range.
+TEST_P(RenderLoopSceneTest, RenderablesAreDrawnBetweenTheQueuesOnce)
+{
+    struct LoggingRenderable : Renderable
+    {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        void Render(const CullResults&) override { log->push_back(name); }
+    };
+    std::vector<std::string> log;
+    QuadRenderer& opaque = AddQuad({-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}));
+    opaque.log = &log;
+    opaque.name = "opaque 2000";
+    QuadRenderer& transparent = AddQuad({0.0f, -1.0f, 1.0f, 1.0f, 5.0f}, TransparentMaterial({0, 0, 1}, 0.5f));
+    transparent.log = &log;
+    transparent.name = "transparent 3000";
+    const int queues[] = {4000, 2450, 1000, 3000, 2000};
+    std::vector<std::unique_ptr<LoggingRenderable>> renderables;
+    for (int queue : queues)
+    {
+        renderables.push_back(std::make_unique<LoggingRenderable>());
+        renderables.back()->log = &log;
+        renderables.back()->name = "renderable " + std::to_string(queue);
+        GetRenderManager().AddRenderable(queue, renderables.back().get());
+    }
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    for (auto& renderable : renderables)
+        GetRenderManager().RemoveRenderable(renderable.get());
+    const std::vector<std::string> expected = {"renderable 1000", "renderable 2000", "opaque 2000",
+                                               "renderable 2450", "renderable 3000", "transparent 3000",
+                                               "renderable 4000"};
+    EXPECT_EQ(log, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
