@@ -208,6 +208,7 @@ public:
 
     // Layer cull distances (0: the far plane).
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
     void SetLayerCullDistances(const float distances[32]);
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }

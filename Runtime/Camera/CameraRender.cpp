@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Interfaces/ModuleSlots.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Time/TimeManager.h"
@@ -48,6 +49,55 @@ bool SupportsDefaultHDRFormat()
 void SetBuiltinVector(GfxDevice& device, int index, float x, float y, float z, float w)
 {
     device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
+}
+
+// A built-in vector or matrix by name, looked up once; -1 when the name is not built in.
+int BuiltinIndex(const char* name, BuiltinNameKind kind)
+{
+    int index = -1;
+    return FindBuiltinShaderName(name, &index) == kind ? index : -1;
+}
+
+void SetNamedVector(GfxDevice& device, int index, float x, float y, float z, float w)
+{
+    if (index >= 0)
+        SetBuiltinVector(device, index, x, y, z, w);
+}
+
+void SetNamedMatrix(GfxDevice& device, int index, const Matrix4x4f& matrix)
+{
+    if (index >= 0)
+        device.GetBuiltinParamValues().SetMatrix(index, matrix.GetPtr());
+}
+
+float ClampDelta(float dt) { return std::fmin(std::fmax(dt, 0.005f), 0.2f); }
+
+// Time, clip-distance and colour-space values of the camera's shaders.
+void SetTimeAndDepthGlobals(GfxDevice& device, float nearClip, float farClip)
+{
+    static const int time = BuiltinIndex("_Time", kBuiltinNameVector);
+    static const int sinTime = BuiltinIndex("_SinTime", kBuiltinNameVector);
+    static const int cosTime = BuiltinIndex("_CosTime", kBuiltinNameVector);
+    static const int piTime = BuiltinIndex("_PiTime", kBuiltinNameVector);
+    static const int deltaTime = BuiltinIndex("vorna_DeltaTime", kBuiltinNameVector);
+    static const int zBuffer = BuiltinIndex("_ZBufferParams", kBuiltinNameVector);
+    static const int grey = BuiltinIndex("vorna_ColorSpaceGrey", kBuiltinNameVector);
+
+    const TimeManager* timeManager = GetTimeManagerPtr();
+    const float t = timeManager != nullptr ? float(timeManager->GetTimeSinceLevelLoad()) : 0.0f;
+    const float dt = ClampDelta(timeManager != nullptr ? timeManager->GetDeltaTime() : 0.0f);
+    const float pi = 3.1415927f;
+    SetNamedVector(device, time, t / 20.0f, t, 2.0f * t, 3.0f * t);
+    SetNamedVector(device, sinTime, std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t));
+    SetNamedVector(device, cosTime, std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t));
+    SetNamedVector(device, piTime, std::fmod(t, pi), std::fmod(2.0f * t, pi), std::fmod(3.0f * t, pi),
+                   std::fmod(4.0f * t, pi));
+    // The time manager keeps no smoothed delta: the frame delta serves for both.
+    SetNamedVector(device, deltaTime, dt, 1.0f / dt, dt, 1.0f / dt);
+    const float ratio = farClip / nearClip;
+    SetNamedVector(device, zBuffer, 1.0f - ratio, ratio, (1.0f - ratio) / farClip, ratio / farClip);
+    const float g = GetActiveColorSpace() == 1 ? std::pow(0.52606636f, 2.4f) : 0.5f;
+    SetNamedVector(device, grey, g, g, g, 0.5f);
 }
 }
 
@@ -186,6 +236,19 @@ void Camera::SetupRender(int renderFlags)
     const Rectf screen = GetScreenViewportRect(true);
     SetBuiltinVector(device, kShaderVecScreenParams, screen.width, screen.height, 1.0f + 1.0f / screen.width,
                      1.0f + 1.0f / screen.height);
+    SetTimeAndDepthGlobals(device, nearClip, farClip);
+
+    // The transform's position and rotation without scale: camera-to-world without the view's z flip.
+    static const int cameraToWorldIndex = BuiltinIndex("_CameraToWorld", kBuiltinNameMatrix);
+    static const int worldToCameraIndex = BuiltinIndex("_WorldToCamera", kBuiltinNameMatrix);
+    Matrix4x4f cameraToWorld = GetCameraToWorldMatrix();
+    for (int row = 0; row < 4; ++row)
+        cameraToWorld.Get(row, 2) = -cameraToWorld.Get(row, 2);
+    Matrix4x4f worldToCamera;
+    if (!Matrix4x4f::Invert(cameraToWorld, worldToCamera))
+        worldToCamera.SetIdentity();
+    SetNamedMatrix(device, cameraToWorldIndex, cameraToWorld);
+    SetNamedMatrix(device, worldToCameraIndex, worldToCamera);
 }
 
 void Camera::Clear(bool colorOnly)

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Culling/CullingParameters.h"
+#include "Runtime/Memory/GrowableArray.h"
+
 struct CullResults
 {
     // Replacement shader (instance id, 0 for none) and its tag, in force for the render.
@@ -16,4 +19,14 @@ struct CullResults
     int32_t renderingPath = 1;
     // Set when the cull completed; the render needs it.
     bool isValid = false;
+
+    // What the scene culling found: the visible indices per culling input (over index arrays sized to the
+    // inputs), one visible node per visible renderer in output order, the parameters culled with and the
+    // LOD masks and fades they point at.
+    CullingOutput outputs[kCullingInputCount];
+    GrowableArray<int32_t> outputIndices[kCullingInputCount];
+    GrowableArray<VisibleNode> visibleNodes;
+    SceneCullingParameters sceneCullingParameters;
+    GrowableArray<uint8_t> lodMasks;
+    GrowableArray<float> lodFades;
 };

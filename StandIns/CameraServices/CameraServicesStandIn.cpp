@@ -1,11 +1,12 @@
 // Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
-// the call trace; render-buffer trims, skinning and the occlusion rebuild do nothing; a camera's scene cull
-// does nothing and its render loop only clears it (what a loop draws of a scene with no renderers). The
-// camera passes are the render manager's own; the renderer scene's, the renderers' and the LOD groups'
-// entries are the real ones (FillRendererSceneServices).
+// the call trace; render-buffer trims, skinning and the occlusion rebuild do nothing. The camera passes are
+// the render manager's own; the renderer scene's, the renderers' and the LOD groups' entries are the real
+// ones (FillRendererSceneServices), and so are a camera's scene cull and render loop
+// (FillRenderLoopServices).
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
 #include "StandIns/CameraServices/CameraServicesStandInControl.h"
 
@@ -41,10 +42,6 @@ void SkinnedMeshRendererUpdateAll() {}
 
 void RebuildOcclusionIfDirty() {}
 
-void CullCameraScene(Camera&, CullResults&) {}
-
-void DoRenderLoop(Camera& camera, CullResults&) { camera.Clear(false); }
-
 CameraServices MakeTable()
 {
     CameraServices table{};
@@ -58,8 +55,7 @@ CameraServices MakeTable()
     table.SkinnedMeshRendererUpdateAll = SkinnedMeshRendererUpdateAll;
     FillCameraRenderingServices(table);
     table.RebuildOcclusionIfDirty = RebuildOcclusionIfDirty;
-    table.CullCameraScene = CullCameraScene;
-    table.DoRenderLoop = DoRenderLoop;
+    FillRenderLoopServices(table);
     FillRendererSceneServices(table);
     return table;
 }

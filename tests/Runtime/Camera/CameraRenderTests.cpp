@@ -2,8 +2,10 @@
 // decision and warnings, and what its render set-up hands the device, on the recording device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/Managers/GameManager.h"
@@ -197,4 +199,53 @@ TEST_F(CameraRenderTest, RenderSetUpHandsTheDeviceTheCameraMatricesAndViewport)
     EXPECT_FLOAT_EQ(screen[2], 1.01f);
     EXPECT_FLOAT_EQ(screen[3], 1.02f);
 }
+}
+
+// The depth and camera values a camera's set-up hands its shaders, against the clip distances and pose set
+// here: _ZBufferParams from far / near; _CameraToWorld the rotation and position (x axis to world -z for a
+// turn of 90 degrees about y) and _WorldToCamera its inverse; no time manager gives t = 0 and the clamped
+// delta 0.005.
+TEST_F(CameraRenderTest, TheSetUpPublishesDepthTimeAndCameraMatrices)
+{
+    const float s = std::sqrt(0.5f);
+    Camera* camera = MakeCamera(Vector3f(1, 2, 3), Quaternionf(0, s, 0, s));
+    camera->SetNear(0.5f);
+    camera->SetFar(50.0f);
+    camera->SetupRender(Camera::kRenderFlagSetRenderTarget);
+
+    const BuiltinShaderParamValues& values = m_Device.GetBuiltinParamValues();
+    auto vector = [&](const char* name)
+    {
+        int index = -1;
+        EXPECT_EQ(FindBuiltinShaderName(name, &index), kBuiltinNameVector) << name;
+        return values.GetVector(index);
+    };
+    auto matrix = [&](const char* name)
+    {
+        int index = -1;
+        EXPECT_EQ(FindBuiltinShaderName(name, &index), kBuiltinNameMatrix) << name;
+        return values.GetMatrix(index);
+    };
+    const float* z = vector("_ZBufferParams");
+    EXPECT_NEAR(z[0], -99.0f, 1e-3f);
+    EXPECT_NEAR(z[1], 100.0f, 1e-3f);
+    EXPECT_NEAR(z[2], -99.0f / 50.0f, 1e-4f);
+    EXPECT_NEAR(z[3], 2.0f, 1e-4f);
+    EXPECT_EQ(vector("_Time")[1], 0.0f);
+    EXPECT_EQ(vector("_CosTime")[3], 1.0f);
+    EXPECT_NEAR(vector("vorna_DeltaTime")[0], 0.005f, 1e-6f);
+    EXPECT_NEAR(vector("vorna_DeltaTime")[1], 200.0f, 1e-2f);
+
+    // Rotating 90 degrees about y takes x to -z and z to x.
+    const float* toWorld = matrix("_CameraToWorld");
+    const float expected[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(toWorld[i], expected[i], 1e-5f) << "element " << i;
+    // World-to-camera takes the camera's position to the origin and world -z to camera x.
+    const float* toCamera = matrix("_WorldToCamera");
+    const float p[3] = {1, 2, 3};
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(toCamera[row] * p[0] + toCamera[4 + row] * p[1] + toCamera[8 + row] * p[2] + toCamera[12 + row],
+                    0.0f, 1e-5f);
+    EXPECT_NEAR(-toCamera[8], 1.0f, 1e-5f);
 }

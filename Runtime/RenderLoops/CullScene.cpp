@@ -1,0 +1,114 @@
+// A camera's scene cull: the culling values of the camera (planes with exact near and far, the layer
+// distances, the LOD values), the renderer scene's inputs with the camera's own lists, the frustum culling
+// of the scene, then the visible nodes, "OnWillRenderObject" and the transform copy.
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ViewportUtils.h"
+#include "Runtime/Culling/RendererScene.h"
+#include "Runtime/Culling/SceneCulling.h"
+#include "Runtime/Mesh/LODGroup.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
+
+namespace
+{
+void CalculateCullingPlanes(const Camera& camera, SceneCullingParameters& parameters, float& baseDistance)
+{
+    Plane planes[6];
+    ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);
+    const float farClip = camera.GetFar();
+    if (!camera.IsWorldToCameraImplicit())
+    {
+        baseDistance = planes[5].distance - farClip;
+    }
+    else
+    {
+        // Exact near and far planes from the position and the view direction.
+        const Vector3f position = camera.GetPosition();
+        const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+        Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
+        const float length = Magnitude(forward);
+        forward = length > 0.00001f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
+        const float along = Dot(forward, position);
+        planes[4].normal = forward;
+        planes[4].distance = -along - camera.GetNear();
+        planes[5].normal = -forward;
+        planes[5].distance = along + farClip;
+        baseDistance = along;
+    }
+    for (int i = 0; i < 6; ++i)
+        parameters.cullingPlanes[i] = Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z,
+                                               planes[i].distance);
+    parameters.cullingPlaneCount = 6;
+}
+
+void CalculateCullingParameters(const Camera& camera, SceneCullingParameters& parameters)
+{
+    parameters.worldToClipMatrix = camera.GetWorldToClipMatrix();
+    parameters.position = camera.GetPosition();
+    float baseDistance = 0.0f;
+    CalculateCullingPlanes(camera, parameters, baseDistance);
+
+    LODParameters& lod = parameters.lodParameters;
+    lod.cameraPosition = parameters.position;
+    lod.fieldOfView = camera.GetFov();
+    lod.orthoSize = camera.GetOrthographicSize();
+    lod.cameraPixelHeight = int(camera.GetScreenViewportRect(false).height);
+    lod.isOrthographic = camera.GetOrthographic();
+    parameters.cullingMask = camera.GetCullingMask();
+
+    const float* distances = camera.GetLayerCullDistances();
+    if (camera.GetLayerCullSpherical())
+    {
+        for (int i = 0; i < 32; ++i)
+            parameters.layerCullDistances[i] = distances[i];
+        parameters.layerCull = kLayerCullSpherical;
+    }
+    else
+    {
+        for (int i = 0; i < 32; ++i)
+            parameters.layerCullDistances[i] = baseDistance + (distances[i] != 0.0f ? distances[i] : camera.GetFar());
+        parameters.layerCull = kLayerCullPlanar;
+    }
+}
+
+void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
+{
+    SceneCullingParameters& parameters = results.sceneCullingParameters;
+    GetRendererScene().FillCullingInputs(parameters.inputs);
+    // The camera's own intermediate renderers and the terrain lists do not exist here.
+    parameters.inputs[kCameraIntermediateRenderers] = CullingInput();
+    parameters.inputs[kTerrainRenderers] = CullingInput();
+    for (int i = 0; i < kCullingInputCount; ++i)
+    {
+        results.outputIndices[i].resize_uninitialized(parameters.inputs[i].count);
+        results.outputs[i].visible = results.outputIndices[i].data();
+        results.outputs[i].count = 0;
+    }
+    CalculateCullingParameters(camera, parameters);
+    parameters.useOcclusionCulling = false;
+    parameters.occlusionDataPresent = false;
+    parameters.cullLights = true;
+
+    GetLODGroupManager().CalculateLODMasks(parameters.lodParameters, results.lodMasks, results.lodFades);
+    parameters.lodMasks = results.lodMasks.data();
+    parameters.lodGroupCount = results.lodMasks.size();
+}
+} // namespace
+
+void CullCameraSceneForCamera(Camera& camera, CullResults& results)
+{
+    RendererScene& scene = GetRendererScene();
+    scene.ApplyDirtyBounds();
+    PrepareSceneCullingParameters(camera, results);
+    CullSceneInputs(results.sceneCullingParameters, results.outputs);
+
+    GrowableArray<BaseRenderer*> willRenderObject;
+    results.visibleNodes.clear();
+    CollectVisibleNodes(results.sceneCullingParameters, results.outputs, results.visibleNodes, willRenderObject);
+    scene.NotifyVisible(results.outputs);
+    SendWillRenderObject(willRenderObject.data(), willRenderObject.size());
+    CopyVisibleNodeTransforms(results.visibleNodes);
+}

@@ -1,0 +1,262 @@
+// The forward loop over one object list: each object's subshader (the forward one, else the vertex-lit one
+// as a fallback), the passes it accepts, the sort of those passes, and the walk that draws them with the
+// render manager's renderables between render queues.
+#include <algorithm>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/ViewportUtils.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+
+namespace
+{
+// Pass types are the light modes of the passes.
+constexpr int kPassAlways = Velquin::kLightModeAlways;
+constexpr int kPassVertex = Velquin::kLightModeVertex;
+constexpr int kPassVertexLM = Velquin::kLightModeVertexLM;
+constexpr int kPassVertexLMRGBM = Velquin::kLightModeVertexLMRGBM;
+constexpr int kPassForwardBase = Velquin::kLightModeForwardBase;
+constexpr int kPassForwardAdd = Velquin::kLightModeForwardAdd;
+
+// Render path indices of a shader's per-path subshaders.
+constexpr int kPathIndexVertexLit = 0;
+constexpr int kPathIndexVertexLitLightmapped = 1;
+constexpr int kPathIndexForward = 2;
+
+// Record index in the low 32 bits; pass index (bits 0-7), pass type (8-15), first pass (24) and more than one
+// pass (25) of the object in the high 32 bits.
+using ForwardPassEntry = uint64_t;
+constexpr uint32_t kFirstPassBit = 1u << 24;
+constexpr uint32_t kMultiPassBit = 1u << 25;
+
+uint32_t RecordOf(ForwardPassEntry e) { return uint32_t(e); }
+uint32_t InfoOf(ForwardPassEntry e) { return uint32_t(e >> 32); }
+int PassIndexOf(ForwardPassEntry e) { return int(InfoOf(e) & 0xff); }
+int PassTypeOf(ForwardPassEntry e) { return int((InfoOf(e) >> 8) & 0xff); }
+bool IsFirstPass(ForwardPassEntry e) { return (InfoOf(e) & kFirstPassBit) != 0; }
+
+struct ForwardObjectInfo
+{
+    float invScale = 1.0f;
+    float lodFade = 0.0f;
+    int32_t subShaderIndex = -1;
+};
+
+bool IsForwardPassAccepted(uint32_t options, uint32_t required, int type, bool lightmapped, bool rgbm,
+                           bool vertexLitFallback, bool hasAdditiveLights)
+{
+    if ((required & options) != required)
+        return false;
+    if (vertexLitFallback)
+    {
+        switch (type)
+        {
+        case kPassAlways: return true;
+        case kPassVertex: return !lightmapped;
+        case kPassVertexLM: return lightmapped && !rgbm;
+        case kPassVertexLMRGBM: return lightmapped && rgbm;
+        default: return false;
+        }
+    }
+    if (type == kPassForwardAdd)
+        return hasAdditiveLights;
+    return type == kPassAlways || type == kPassForwardBase;
+}
+
+int16_t SortingLayer(int32_t layering) { return int16_t(layering & 0xffff); }
+int16_t SortingOrder(int32_t layering) { return int16_t(uint32_t(layering) >> 16); }
+
+// -1, 0 or 1 for a before, equal, after on one key.
+template <class T>
+int Compare(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareInstanceIDs(const Object* a, const Object* b)
+{
+    if (a == b)
+        return 0;
+    return Compare(a != nullptr ? a->GetInstanceID() : 0, b != nullptr ? b->GetInstanceID() : 0);
+}
+
+Object* ShaderObject(Shader* shader)
+{
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    return shader != nullptr && services != nullptr ? services->asObject(shader) : nullptr;
+}
+
+// The forward loop's orders: opaque nearest first, transparent farthest first (the distance keys move).
+struct ForwardEntrySorter
+{
+    const GrowableArray<RenderObjectData>& objects;
+    bool opaque;
+
+    bool operator()(ForwardPassEntry a, ForwardPassEntry b) const
+    {
+        const RenderObjectData& ra = objects[RecordOf(a)];
+        const RenderObjectData& rb = objects[RecordOf(b)];
+        int c = Compare(SortingLayer(ra.layeringData), SortingLayer(rb.layeringData));
+        if (c == 0)
+            c = Compare(SortingOrder(ra.layeringData), SortingOrder(rb.layeringData));
+        if (c == 0)
+            c = Compare(ra.queueIndex, rb.queueIndex);
+        if (c == 0 && !opaque)
+            c = Compare(ra.sortDistance, rb.sortDistance);
+        if (c == 0 && !opaque)
+            c = Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
+        if (c == 0)
+            c = -Compare(IsFirstPass(a), IsFirstPass(b));
+        if (c == 0)
+            c = Compare(ra.lightmapIndex, rb.lightmapIndex);
+        if (c == 0)
+            c = -Compare(ra.staticBatchIndex, rb.staticBatchIndex);
+        if (c == 0 && ra.staticBatchIndex == 0 && rb.staticBatchIndex == 0)
+            c = Compare(ra.materialIndex, rb.materialIndex);
+        if (c == 0)
+            c = CompareInstanceIDs(ShaderObject(ra.shader), ShaderObject(rb.shader));
+        if (c == 0)
+            c = CompareInstanceIDs(ra.material, rb.material);
+        if (c == 0)
+            c = Compare(PassIndexOf(a), PassIndexOf(b));
+        if (c == 0 && opaque)
+            c = -Compare(ra.sortDistance, rb.sortDistance);
+        if (c == 0 && opaque)
+            c = -Compare(ra.distanceSortingOrder, rb.distanceSortingOrder);
+        if (c == 0)
+            c = Compare(RecordOf(a), RecordOf(b));
+        return c < 0;
+    }
+};
+
+// The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
+// (and with) the given one; the cursor moves past them.
+void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
+                         const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive)
+{
+    for (; cursor != renderables.end(); ++cursor)
+    {
+        const int queue = cursor->first;
+        if (inclusive ? queue > lastQueue : queue >= lastQueue)
+            break;
+        if (queue < loop.renderQueueStart || loop.dontRenderRenderables)
+            continue;
+        cursor->second->Render(*loop.cullResults);
+    }
+}
+
+// The one place a subset reaches the device: the node's world matrix, then the renderer's own draw. A
+// dynamic batcher takes the place of this call for batchable passes.
+void DrawSubset(const RenderObjectData& record, const VertexChannelBindings& channels)
+{
+    const VisibleNode& node = *record.visibleNode;
+    SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
+    node.renderer->Render(record.subsetIndex, channels);
+}
+} // namespace
+
+void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
+                               bool clearFirst)
+{
+    Camera& camera = *loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t options = GetQualityShaderOptions();
+    const bool rgbm = false; // the GLES and Metal devices offer no RGBM lightmaps
+
+    GrowableArray<ForwardObjectInfo> infos;
+    infos.resize_initialized(objects.size(), ForwardObjectInfo());
+    GrowableArray<ForwardPassEntry> entries;
+    for (uint64_t i = 0; i < objects.size(); ++i)
+    {
+        const RenderObjectData& record = objects[i];
+        const VisibleNode& node = *record.visibleNode;
+        const bool lightmapped = record.lightmapIndex < 254;
+        infos[i].invScale = node.transform.invScale;
+        infos[i].lodFade = 0.0f;
+        const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader);
+        if (runtime == nullptr)
+            continue;
+        int subShader = record.subShaderIndex;
+        bool fallback = false;
+        if (subShader == -1)
+        {
+            subShader = runtime->GetRenderPathSubShader(kPathIndexForward);
+            if (subShader == -1)
+            {
+                subShader = runtime->GetRenderPathSubShader(lightmapped ? kPathIndexVertexLitLightmapped
+                                                                         : kPathIndexVertexLit);
+                fallback = true;
+            }
+        }
+        infos[i].subShaderIndex = subShader;
+        if (subShader < 0 || subShader >= int(runtime->GetSubShaders().size()))
+            continue;
+        const Velquin::SubShader& sub = *runtime->GetSubShaders()[size_t(subShader)];
+        // No per-object light lists yet: no object has additive lights.
+        const bool hasAdditiveLights = false;
+        int accepted = 0;
+        for (int p = 0; p < sub.GetPassCount() && accepted < 2; ++p)
+        {
+            const int32_t word = sub.GetPass(p)->GetLightModeWord();
+            if (IsForwardPassAccepted(options, uint32_t(word & 0xffff), word >> 16, lightmapped, rgbm, fallback,
+                                      hasAdditiveLights))
+                ++accepted;
+        }
+        const bool multi = accepted > 1;
+        bool first = true;
+        for (int p = 0; p < sub.GetPassCount(); ++p)
+        {
+            const int32_t word = sub.GetPass(p)->GetLightModeWord();
+            const int type = word >> 16;
+            if (!IsForwardPassAccepted(options, uint32_t(word & 0xffff), type, lightmapped, rgbm, fallback,
+                                       hasAdditiveLights))
+                continue;
+            uint32_t info = uint32_t(p & 0xff) | (uint32_t(type & 0xff) << 8);
+            if (first)
+                info |= kFirstPassBit;
+            if (multi)
+                info |= kMultiPassBit;
+            first = false;
+            entries.push_back((uint64_t(info) << 32) | uint32_t(i));
+        }
+    }
+    std::sort(entries.begin(), entries.end(), ForwardEntrySorter{objects, opaque});
+
+    device.SetViewMatrix(loop.worldToCamera.GetPtr());
+    if (clearFirst)
+        camera.Clear(false);
+
+    const RenderManager::RenderableMap& renderables = GetRenderManager().GetRenderables();
+    RenderManager::RenderableMap::const_iterator cursor = renderables.begin();
+    int currentQueue = loop.renderQueueStart;
+    const RenderSettings* settings = GetRenderSettings();
+    for (ForwardPassEntry entry : entries)
+    {
+        const RenderObjectData& record = objects[RecordOf(entry)];
+        const ForwardObjectInfo& info = infos[RecordOf(entry)];
+        if (record.queueIndex > currentQueue)
+        {
+            DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true);
+            currentQueue = record.queueIndex;
+        }
+        if (settings != nullptr)
+            settings->SetupAmbient();
+        SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
+        const int type = PassTypeOf(entry);
+        if (type == kPassAlways || type == kPassForwardBase || type == kPassVertex)
+            device.DisableLights(0);
+        const VertexChannelBindings* channels =
+            record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+        if (channels != nullptr)
+            DrawSubset(record, *channels);
+    }
+    // The renderables left in the range.
+    DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false);
+    device.SetViewMatrix(loop.worldToCamera.GetPtr());
+}

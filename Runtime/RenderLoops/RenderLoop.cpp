@@ -1,0 +1,191 @@
+// The render loop's dispatch: the object lists of one camera's render, the per-object scale and LOD fade,
+// and the order of the lists and loops.
+#include "Runtime/RenderLoops/RenderLoop.h"
+
+#include <cmath>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Runtime/Shaders/ShaderTags.h"
+
+namespace
+{
+// The subshader of the replacement shader for a material: 0 without a tag; with one, the first subshader
+// whose tag has the value the material's shader gives it; -1 drops the material.
+int ChooseReplacementSubShader(const Velquin::RuntimeShader* replacement, const Velquin::RuntimeShader* own,
+                               int tag, bool hasTag)
+{
+    if (!hasTag)
+        return 0;
+    if (own == nullptr || replacement == nullptr)
+        return -1;
+    const int value = own->GetTag(tag, true);
+    if (value == -1)
+        return -1;
+    const std::vector<Velquin::SubShader*>& subShaders = replacement->GetSubShaders();
+    for (size_t i = 0; i < subShaders.size(); ++i)
+        if (subShaders[i]->GetTag(tag) == value)
+            return int(i);
+    return -1;
+}
+
+// When the renderer's transform has a zero scale its inverse scale is not finite: nothing is drawn.
+bool HasFiniteInverseScale(const VisibleNode& node) { return std::isfinite(node.transform.invScale); }
+} // namespace
+
+const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader)
+{
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    return shader != nullptr && services != nullptr ? services->getRuntimeShader(shader) : nullptr;
+}
+
+void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results)
+{
+    Shader* replacement = nullptr;
+    if (results.replacementShader != 0)
+    {
+        const ShaderAssetServices* services = FindShaderAssetServices();
+        if (services != nullptr)
+            replacement = services->asShader(PPtrBase::Dereference(results.replacementShader));
+    }
+    const Velquin::RuntimeShader* replacementRuntime = GetRuntimeShaderOf(replacement);
+    const int tag = results.hasReplacementTag ? Velquin::GetShaderTagID(results.replacementTag) : -1;
+    loop.hasReplacementShader = replacement != nullptr;
+    for (GrowableArray<RenderObjectData>& list : loop.objects)
+        list.clear();
+
+    const float* view = loop.worldToCamera.GetPtr();
+    for (const VisibleNode& node : results.visibleNodes)
+    {
+        if (!HasFiniteInverseScale(node) || node.renderer == nullptr)
+            continue;
+        BaseRenderer& renderer = *node.renderer;
+        const Vector3f c = node.transform.worldAABB.GetCenter();
+        // The third row of world-to-camera: negative in front of the camera.
+        const float z = view[2] * c.x + view[6] * c.y + view[10] * c.z + view[14];
+        const float value = loop.sortOrthographic ? z : -SqrMagnitude(c - loop.cameraPosition);
+        const float sortDistance = value - renderer.GetSortingFudge();
+        for (int i = 0; i < renderer.GetMaterialCount(); ++i)
+        {
+            Material* material = renderer.GetMaterial(i).Get();
+            if (material == nullptr)
+                material = Material::GetDefaultMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* shader = material->GetShader();
+            const Velquin::RuntimeShader* own = GetRuntimeShaderOf(shader);
+            int subShader = -1;
+            if (replacement != nullptr)
+            {
+                subShader = ChooseReplacementSubShader(replacementRuntime, own, tag, results.hasReplacementTag);
+                if (subShader < 0)
+                    continue;
+            }
+            int queue = material->GetCustomRenderQueue();
+            if (queue < 0)
+            {
+                if (replacement != nullptr)
+                {
+                    const int subShaderQueue =
+                        replacementRuntime != nullptr ? replacementRuntime->GetSubShaderQueue(subShader) : -1;
+                    queue = subShaderQueue >= 0 ? subShaderQueue
+                                                : (replacementRuntime != nullptr ? replacementRuntime->GetQueue() : 2000);
+                }
+                else
+                {
+                    queue = own != nullptr ? own->GetQueue() : 2000;
+                }
+            }
+            RenderObjectData record;
+            record.material = material;
+            record.queueIndex = int16_t(queue);
+            record.subsetIndex = uint16_t(renderer.GetSubsetIndex(i));
+            record.subShaderIndex = int16_t(subShader);
+            record.materialIndex = uint16_t(i);
+            record.lightmapIndex = renderer.GetLightmapIndex();
+            record.distanceSortingOrder = renderer.GetDistanceSortingOrder();
+            record.staticBatchIndex = renderer.GetStaticBatchIndex();
+            record.sortDistance = sortDistance;
+            record.viewDepth = -z;
+            record.visibleNode = &node;
+            record.shader = replacement != nullptr ? replacement : shader;
+            record.layeringData = renderer.GetLayeringData();
+            loop.objects[queue > kLastOpaqueQueue ? RenderLoop::kTransparent : RenderLoop::kOpaque].push_back(record);
+        }
+    }
+}
+
+void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale)
+{
+    device.SetBuiltinScale(invScale);
+    float* scale = device.GetBuiltinParamValues().scale;
+    scale[0] = 0.0f;
+    scale[1] = 0.0f;
+    scale[2] = fade;
+    scale[3] = invScale;
+    static const int lodFadeKeyword = GetShaderKeywordIndex("ENABLE_LOD_FADE");
+    if (lodFadeKeyword < 0)
+        return;
+    if (fade != 0.999f)
+        EnableShaderKeyword(g_ShaderKeywords, lodFadeKeyword);
+    else
+        DisableShaderKeyword(g_ShaderKeywords, lodFadeKeyword);
+}
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, bool dontRenderRenderables)
+{
+    Camera& camera = *loop.camera;
+    GfxDevice& device = GetGfxDevice();
+    const bool wireframe = device.GetWireframe();
+    struct WireframeRestore
+    {
+        GfxDevice& device;
+        bool wireframe;
+        ~WireframeRestore() { device.SetWireframe(wireframe); }
+    } restore{device, wireframe};
+
+    loop.cullResults = &results;
+    loop.worldToCamera = camera.GetWorldToCameraMatrix();
+    loop.cameraPosition = camera.GetPosition();
+    loop.cameraViewport = camera.GetCurrentTargetRect();
+    const int sortMode = camera.GetTransparencySortMode();
+    loop.sortOrthographic = sortMode == 2 ? true : sortMode == 1 ? false : camera.GetOrthographic();
+    loop.dontRenderRenderables = dontRenderRenderables;
+    BuildRenderObjectLists(loop, results);
+
+    // Every path draws through the forward loop: its vertex-lit fallback serves the vertex-lit shaders.
+    (void)renderingPath;
+    loop.renderQueueStart = 0;
+    loop.renderQueueEnd = kLastOpaqueQueue + 1;
+    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, true);
+
+    loop.renderQueueStart = kLastOpaqueQueue + 1;
+    loop.renderQueueEnd = 5000;
+    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false);
+    loop.cullResults = nullptr;
+}
+
+namespace
+{
+void CullCameraSceneEntry(Camera& camera, CullResults& results) { CullCameraSceneForCamera(camera, results); }
+
+void DoRenderLoopEntry(Camera& camera, CullResults& results)
+{
+    if (!IsGfxDevice())
+        return;
+    RenderLoop loop;
+    loop.camera = &camera;
+    DoRenderLoop(loop, results.renderingPath, results, false);
+}
+} // namespace
+
+void FillRenderLoopServices(CameraServices& table)
+{
+    table.CullCameraScene = CullCameraSceneEntry;
+    table.DoRenderLoop = DoRenderLoopEntry;
+}

@@ -1,0 +1,92 @@
+// The render loop of one camera: the visible nodes of its cull become one record per drawn material, split
+// into an opaque and a transparent list by render queue, and the loop of the camera's rendering path draws
+// them in its sort order. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Culling/CullingParameters.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Memory/GrowableArray.h"
+
+class Camera;
+class Material;
+class Shader;
+class GfxDevice;
+struct CullResults;
+namespace Velquin
+{
+class RuntimeShader;
+}
+
+// Render queues up to this one are opaque.
+constexpr int kLastOpaqueQueue = 2500;
+
+// One drawn material of a visible renderer.
+struct RenderObjectData
+{
+    Material* material = nullptr;
+    int16_t queueIndex = 0;
+    uint16_t subsetIndex = 0;
+    int16_t subShaderIndex = -1; // -1: the loop picks from the shader's own subshaders
+    uint16_t materialIndex = 0;
+    uint16_t lightmapIndex = 0xff;
+    uint16_t distanceSortingOrder = 0;
+    int32_t staticBatchIndex = 0;
+    float sortDistance = 0.0f; // larger is nearer the viewer
+    float viewDepth = 0.0f;    // along the view axis, positive in front
+    const VisibleNode* visibleNode = nullptr;
+    Shader* shader = nullptr;
+    int32_t layeringData = 0; // sorting order in the high half, sorting layer index in the low half
+};
+
+struct RenderLoop
+{
+    enum ObjectList
+    {
+        kOpaque = 0,
+        kTransparent = 1,
+        kListCount
+    };
+
+    Camera* camera = nullptr;
+    CullResults* cullResults = nullptr;
+    Matrix4x4f worldToCamera;
+    Rectf cameraViewport;
+    Vector3f cameraPosition;
+    bool sortOrthographic = false;
+    bool dontRenderRenderables = false;
+    bool hasReplacementShader = false;
+    int renderQueueStart = 0;
+    int renderQueueEnd = 0;
+    GrowableArray<RenderObjectData> objects[kListCount];
+};
+
+// Builds both object lists of the camera's visible nodes (the cull's replacement shader selecting the
+// subshaders) and draws them: opaque, skybox, transparent.
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, bool dontRenderRenderables);
+
+// The shader's runtime form; null without one (or without the shader asset).
+const Velquin::RuntimeShader* GetRuntimeShaderOf(Shader* shader);
+
+// Fills the two object lists from the visible nodes (also the entry point the tests of the sort use).
+void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results);
+
+// The per-object shader scale (0, 0, fade, inverse scale) and the "ENABLE_LOD_FADE" keyword (on unless the
+// fade is exactly 0.999).
+void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale);
+
+// The forward loop over one list: opaque lists nearest first, transparent ones farthest first; clearFirst
+// clears the camera before the first pass.
+void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
+                               bool clearFirst);
+
+// A camera's scene cull into its results: the scene's frustum culling, the LOD masks, the visible nodes with
+// "OnWillRenderObject" sent and their transform records copied.
+void CullCameraSceneForCamera(Camera& camera, CullResults& results);
+
+// The camera services entries this module provides: CullCameraScene and DoRenderLoop.
+void FillRenderLoopServices(CameraServices& table);

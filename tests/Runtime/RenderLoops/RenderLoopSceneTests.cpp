@@ -1,0 +1,496 @@
+// Scenes of axis-aligned quads seen by orthographic cameras, culled and drawn through the camera passes on
+// the OpenGL ES device. Each expected pixel is worked out from the quads alone: the nearest opaque quad that
+// covers the pixel centre, transparent quads blended over it farthest first by src * a + dst * (1 - a).
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/GLES/GlesContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Culling/RendererScene.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/GLES/RenderSurfaceGLES20.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
+#include "Runtime/Textures/RenderTexture.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Transform/Transform.h"
+#include "tests/support/ClassRegistryBuilder.h"
+#include "tests/support/DestroyAllObjects.h"
+#include "tests/support/GameObjectTestSupport.h"
+#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
+
+namespace
+{
+using Rgbf = std::array<float, 3>;
+using Rgba = std::array<int, 4>;
+constexpr int kSize = 16;
+
+// A quad in the plane z = depth over [x0, x1] x [y0, y1] in world units, drawn in one colour by its material.
+struct QuadSpec
+{
+    float x0, y0, x1, y1, depth;
+};
+
+class QuadRenderer : public BaseRenderer
+{
+public:
+    QuadRenderer(const QuadSpec& quad, Material* material, int layer, bool zeroScale)
+        : BaseRenderer(kRendererMesh), m_Quad(quad), m_Material(material->GetInstanceID()), m_Layer(layer),
+          m_ZeroScale(zeroScale)
+    {
+    }
+
+    // Local corners around the centre; the loop sets the world matrix (a translation to the centre).
+    void Render(int, const VertexChannelBindings&) override
+    {
+        ++draws;
+        if (log != nullptr)
+            log->push_back(name);
+        const float hx = (m_Quad.x1 - m_Quad.x0) * 0.5f, hy = (m_Quad.y1 - m_Quad.y0) * 0.5f;
+        GfxDevice& device = GetGfxDevice();
+        device.ImmediateBegin(kPrimitiveQuads);
+        device.ImmediateColor(1, 1, 1, 1);
+        const float corners[4][2] = {{-hx, -hy}, {-hx, hy}, {hx, hy}, {hx, -hy}};
+        for (const auto& c : corners)
+        {
+            device.ImmediateTexCoordAll(0.5f, 0.5f, 0);
+            device.ImmediateVertex(c[0], c[1], 0.0f);
+        }
+        device.ImmediateEnd();
+    }
+    void UpdateTransformInfo() override
+    {
+        const Vector3f centre((m_Quad.x0 + m_Quad.x1) * 0.5f, (m_Quad.y0 + m_Quad.y1) * 0.5f, m_Quad.depth);
+        const Vector3f extents((m_Quad.x1 - m_Quad.x0) * 0.5f, (m_Quad.y1 - m_Quad.y0) * 0.5f, 0.01f);
+        m_TransformInfo.worldMatrix.SetTranslate(centre);
+        m_TransformInfo.worldAABB = AABB(centre, extents);
+        m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), extents);
+        m_TransformInfo.invScale = m_ZeroScale ? INFINITY : 1.0f;
+        m_TransformInfo.transformType = 0;
+    }
+    int GetLayer() const override { return m_Layer; }
+    int GetMaterialCount() const override { return 1; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(m_Material); }
+
+    int draws = 0;
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+
+private:
+    QuadSpec m_Quad;
+    int32_t m_Material;
+    int m_Layer;
+    bool m_ZeroScale;
+};
+
+std::string ReadShaderText(const char* file)
+{
+    std::string text;
+    EXPECT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, file))) << file;
+    return text;
+}
+
+int ToByte(float c) { return int(std::lround(std::fmin(std::fmax(c, 0.0f), 1.0f) * 255.0f)); }
+
+// World x or y of a pixel centre for an orthographic camera of size 1 over n pixels.
+float PixelCentre(int p, int n) { return (float(p) + 0.5f) * 2.0f / float(n) - 1.0f; }
+
+bool Covers(const QuadSpec& q, float x, float y) { return x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1; }
+
+Rgbf Blend(const Rgbf& dst, const Rgbf& src, float alpha)
+{
+    return {src[0] * alpha + dst[0] * (1 - alpha), src[1] * alpha + dst[1] * (1 - alpha),
+            src[2] * alpha + dst[2] * (1 - alpha)};
+}
+
+class RenderLoopSceneTest : public ::testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        m_SavedCaps = gGraphicsCaps;
+        std::string error;
+        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
+        if (m_Context == nullptr)
+            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
+        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
+        ASSERT_TRUE(m_Target.CreateTarget(kSize));
+        m_Device = m_Target.StartDevice(kSize);
+        ASSERT_NE(m_Device, nullptr);
+        ClassRegistryBuilder builder(ClassRegistryBuilder::kFromEngineList);
+        builder.Engine({RegisterAllClasses});
+        FinishWithMessageTables(builder);
+        GetGlobalManagerTable().InitClassIDs();
+        RenderManager::Destroy();
+        RenderManager::Create();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
+        RendererScene::Destroy();
+        RendererScene::Create();
+        static CameraServices table = []
+        {
+            CameraServices t{};
+            FillCameraRenderingServices(t);
+            FillRendererSceneServices(t);
+            FillRenderLoopServices(t);
+            t.RebuildOcclusionIfDirty = [] {};
+            return t;
+        }();
+        InstallCameraServices(&table);
+        m_Color = InternShaderPropertyName("_Color");
+        m_MainTex = InternShaderPropertyName("_MainTex");
+        m_Opaque = LoadShader("Unlit-Color.shader");
+        m_Transparent = LoadShader("Unlit-TransparentColored.shader");
+        m_White = Make<Texture2D>();
+        ASSERT_TRUE(m_White->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texel = m_White->GetRawImageData();
+        texel[0] = texel[1] = texel[2] = texel[3] = 255;
+        m_White->Apply(false, false);
+    }
+
+    void TearDown() override
+    {
+        if (m_Context == nullptr)
+            return;
+        RenderTexture::SetActive(nullptr);
+        RendererScene::Destroy();
+        m_Renderers.clear();
+        RenderManager::Destroy();
+        InstallCameraServices(nullptr);
+        Shader::ResetProcessState();
+        DestroyAllObjects();
+        ClassRegistryBuilder::Teardown();
+        FreeMessageHandler();
+        m_Target.Destroy();
+        GlesContext::SetCurrent(nullptr);
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    template <class T>
+    T* Make()
+    {
+        auto* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        object->Reset();
+        return object;
+    }
+
+    Shader* LoadShader(const char* file)
+    {
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(ReadShaderText(file))) << file;
+        return shader;
+    }
+
+    Material* OpaqueMaterial(const Rgbf& c)
+    {
+        Material* material = Material::CreateMaterial(m_Opaque, 0);
+        material->SetColor(m_Color, ColorRGBAf(c[0], c[1], c[2], 1.0f));
+        return material;
+    }
+    Material* TransparentMaterial(const Rgbf& c, float alpha)
+    {
+        Material* material = Material::CreateMaterial(m_Transparent, 0);
+        material->SetColor(m_Color, ColorRGBAf(c[0], c[1], c[2], alpha));
+        material->SetTexture(m_MainTex, m_White);
+        return material;
+    }
+
+    struct SceneRenderer
+    {
+        std::unique_ptr<QuadRenderer> renderer;
+        SceneHandle handle = kInvalidSceneHandle;
+        QuadRenderer* operator->() const { return renderer.get(); }
+    };
+
+    QuadRenderer& AddQuad(const QuadSpec& quad, Material* material, int layer = 0, bool zeroScale = false)
+    {
+        auto renderer = std::make_unique<QuadRenderer>(quad, material, layer, zeroScale);
+        renderer->UpdateTransformInfo();
+        SceneRenderer entry;
+        entry.handle = GetRendererScene().AddRenderer(*renderer);
+        entry.renderer = std::move(renderer);
+        m_Renderers.push_back(std::make_unique<SceneRenderer>(std::move(entry)));
+        return *m_Renderers.back()->renderer;
+    }
+
+    // An orthographic camera of size 1 at the origin looking along +z, clearing to the colour.
+    Camera* MakeCamera(const Rgbf& background, float depth = 0.0f)
+    {
+        GameObject* go = Make<GameObject>();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(1.0f);
+        camera->SetNear(0.5f);
+        camera->SetFar(20.0f);
+        camera->SetClearFlags(2);
+        camera->SetBackgroundColor(ColorRGBAf(background[0], background[1], background[2], 1.0f));
+        camera->SetDepth(depth);
+        return camera;
+    }
+
+    void RenderFrame()
+    {
+        RenderOffscreenCameras();
+        RenderCameras();
+    }
+
+    static std::vector<Rgba> ReadPixels(int width, int height)
+    {
+        std::vector<uint8_t> bytes(size_t(width * height * 4));
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<Rgba> pixels(size_t(width * height));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+        return pixels;
+    }
+    std::vector<Rgba> ReadScreen()
+    {
+        uint8_t unused[4];
+        m_Device->CaptureScreenshot(0, 0, 1, 1, unused);
+        return ReadPixels(kSize, kSize);
+    }
+
+    // Colour channels within two steps (blends round twice).
+    static void ExpectPixels(const std::vector<Rgba>& pixels, int width, int height,
+                             const std::function<Rgbf(int x, int y)>& expected)
+    {
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const Rgbf want = expected(x, y);
+                const Rgba got = pixels[size_t(y * width + x)];
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && std::abs(ToByte(want[size_t(c)]) - got[size_t(c)]) <= 2;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << got[0] << "," << got[1] << ","
+                                  << got[2] << " want " << ToByte(want[0]) << "," << ToByte(want[1]) << ","
+                                  << ToByte(want[2]);
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+
+    GraphicsCaps m_SavedCaps;
+    std::unique_ptr<GlesContext> m_Context;
+    GlesDrawTarget m_Target;
+    GfxDeviceGLES20* m_Device = nullptr;
+    Shader* m_Opaque = nullptr;
+    Shader* m_Transparent = nullptr;
+    Texture2D* m_White = nullptr;
+    int32_t m_Color = 0;
+    int32_t m_MainTex = 0;
+    std::vector<std::unique_ptr<SceneRenderer>> m_Renderers;
+};
+
+struct ColoredQuad
+{
+    QuadSpec quad;
+    Rgbf color;
+    float alpha; // 1: opaque
+};
+
+// The picture of quads over a background: the nearest opaque quad at each pixel centre, then the transparent
+// quads in front of it blended farthest first.
+Rgbf ExpectedColour(const std::vector<ColoredQuad>& quads, const Rgbf& background, int px, int py)
+{
+    const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+    Rgbf colour = background;
+    float nearest = INFINITY;
+    for (const ColoredQuad& q : quads)
+        if (q.alpha >= 1.0f && Covers(q.quad, x, y) && q.quad.depth < nearest)
+        {
+            nearest = q.quad.depth;
+            colour = q.color;
+        }
+    std::vector<const ColoredQuad*> transparent;
+    for (const ColoredQuad& q : quads)
+        if (q.alpha < 1.0f && Covers(q.quad, x, y) && q.quad.depth < nearest)
+            transparent.push_back(&q);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const ColoredQuad* a, const ColoredQuad* b) { return a->quad.depth > b->quad.depth; });
+    for (const ColoredQuad* q : transparent)
+        colour = Blend(colour, q->color, q->alpha);
+    return colour;
+}
+
+TEST_P(RenderLoopSceneTest, OpaqueQuadsShowTheNearestAndTransparentOnesBlendFarthestFirst)
+{
+    // Listed with the transparent quads first and the near ones before the far ones, so that neither the
+    // scene order nor the order of the opaque list gives the picture by itself.
+    const std::vector<ColoredQuad> quads = {
+        {{-1.0f, -1.0f, 0.5f, 0.5f, 4.0f}, {1, 0, 0}, 0.5f},  // transparent red, nearer
+        {{-0.5f, -0.5f, 1.0f, 1.0f, 6.0f}, {0, 0, 1}, 0.5f},  // transparent blue, farther
+        {{-1.0f, 0.5f, 1.0f, 1.0f, 2.0f}, {0, 1, 0}, 1.0f},   // opaque green in front of everything (top)
+        {{-1.0f, -1.0f, 0.0f, 0.0f, 5.0f}, {1, 1, 0}, 1.0f},  // opaque yellow, between the transparent ones
+        {{-0.25f, -1.0f, 1.0f, 0.25f, 8.0f}, {1, 1, 1}, 1.0f}, // opaque white behind everything
+    };
+    for (const ColoredQuad& q : quads)
+        AddQuad(q.quad, q.alpha < 1.0f ? TransparentMaterial(q.color, q.alpha) : OpaqueMaterial(q.color));
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y) { return ExpectedColour(quads, {0, 0, 0}, x, y); });
+}
+
+TEST_P(RenderLoopSceneTest, RenderQueuesAndSortingOrderDecideTheDrawingOrder)
+{
+    // A transparent red quad in front of an opaque green one. In the background queue (1000) it is drawn
+    // before the opaque one, which then covers it: it writes no depth. With its shader's queue it blends over.
+    Material* red = TransparentMaterial({1, 0, 0}, 0.5f);
+    const QuadSpec front = {-1.0f, -1.0f, 0.0f, 1.0f, 2.0f};
+    const QuadSpec back = {-1.0f, -1.0f, 1.0f, 1.0f, 6.0f};
+    AddQuad(front, red);
+    AddQuad(back, OpaqueMaterial({0, 1, 0}));
+    MakeCamera({0, 0, 0});
+    red->SetCustomRenderQueue(1000);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0, 1, 0}; });
+
+    red->SetCustomRenderQueue(-1);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [](int x, int) { return x < 8 ? Blend({0, 1, 0}, {1, 0, 0}, 0.5f) : Rgbf{0, 1, 0}; });
+
+    // Two transparent quads over black: farthest first, unless the nearer one's sorting order is lower.
+    Material* blue = TransparentMaterial({0, 0, 1}, 0.5f);
+    QuadRenderer& nearBlue = AddQuad({-1.0f, -1.0f, 1.0f, 1.0f, 1.0f}, blue);
+    red->SetCustomRenderQueue(3000);
+    RenderFrame();
+    const Rgbf redOverGreen = Blend({0, 1, 0}, {1, 0, 0}, 0.5f);
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int) { return Blend(x < 8 ? redOverGreen : Rgbf{0, 1, 0}, {0, 0, 1}, 0.5f); });
+    nearBlue.SetLayeringData(int32_t(uint32_t(uint16_t(int16_t(-1))) << 16)); // sorting order -1
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int)
+                 {
+                     const Rgbf blueOverGreen = Blend({0, 1, 0}, {0, 0, 1}, 0.5f);
+                     return x < 8 ? Blend(blueOverGreen, {1, 0, 0}, 0.5f) : blueOverGreen;
+                 });
+}
+
+TEST_P(RenderLoopSceneTest, CullingLeavesOutWhatTheCameraCannotSee)
+{
+    // Outside the frustum (to the right, and beyond the far plane), on a layer the camera does not see, and
+    // with a zero scale: none is drawn.
+    QuadRenderer& right = AddQuad({1.5f, -1.0f, 2.5f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}));
+    QuadRenderer& far = AddQuad({-1.0f, -1.0f, 1.0f, 1.0f, 30.0f}, OpaqueMaterial({1, 0, 0}));
+    QuadRenderer& hiddenLayer = AddQuad({-1.0f, -1.0f, 1.0f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}), 3);
+    QuadRenderer& flat = AddQuad({-1.0f, -1.0f, 1.0f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}), 0, true);
+    QuadRenderer& seen = AddQuad({-1.0f, -1.0f, 0.0f, 0.0f, 5.0f}, OpaqueMaterial({0, 0, 1}));
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetCullingMask(~(1u << 3));
+    RenderFrame();
+    EXPECT_EQ(right.draws + far.draws + hiddenLayer.draws + flat.draws, 0);
+    EXPECT_EQ(seen.draws, 1);
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [](int x, int y) { return x < 8 && y < 8 ? Rgbf{0, 0, 1} : Rgbf{0, 0, 0}; });
+}
+
+TEST_P(RenderLoopSceneTest, CamerasDrawInDepthOrderIntoTheirViewportsByTheirClearFlags)
+{
+    // The first camera sees layer 0: a red quad over the right half at depth 5. The second, drawn later by its
+    // depth over the left half of the window, sees only layer 1 and clears only depth: its far yellow quad
+    // covers its viewport although the first camera drew nearer there. A third camera of the top quarter
+    // clears nothing and sees nothing drawable: it leaves the picture.
+    AddQuad({0.0f, -1.0f, 1.0f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}));
+    AddQuad({-1.0f, -1.0f, 1.0f, 1.0f, 9.0f}, OpaqueMaterial({1, 1, 0}), 1);
+    Camera* second = MakeCamera({1, 1, 1}, 1.0f);
+    second->SetClearFlags(3);
+    second->SetCullingMask(1u << 1);
+    second->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    Camera* first = MakeCamera({0, 0, 1}, 0.0f);
+    first->SetCullingMask(1u << 0);
+    Camera* third = MakeCamera({1, 1, 1}, 2.0f);
+    third->SetClearFlags(4);
+    third->SetCullingMask(1u << 5);
+    third->SetNormalizedViewportRect(Rectf(0.0f, 0.75f, 1.0f, 0.25f));
+    RenderFrame();
+    // The second camera's viewport is the left half: its orthographic view of height 2 is 1 unit wide there,
+    // so the yellow quad, wider than its view, fills it.
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [](int x, int) { return x < 8 ? Rgbf{1, 1, 0} : Rgbf{1, 0, 0}; });
+}
+
+TEST_P(RenderLoopSceneTest, ACameraWithATargetTextureDrawsItsSceneIntoTheTexture)
+{
+    if (!RenderTexture::IsEnabled() || !gGraphicsCaps.supportsRenderTextureFormat[0])
+        GTEST_SKIP() << "no render textures";
+    RenderTexture* texture = Make<RenderTexture>();
+    texture->SetWidth(8);
+    texture->SetHeight(8);
+    AddQuad({-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, OpaqueMaterial({0, 1, 0}));
+    Camera* offscreen = MakeCamera({1, 0, 1});
+    offscreen->SetTargetTexture(texture);
+    RenderFrame();
+    ASSERT_TRUE(texture->IsCreated());
+    // The texture is still the active target after the off-screen pass (no on-screen camera follows).
+    RenderTexture::SetActive(texture);
+    ApplyRenderTargetsGLES20();
+    ExpectPixels(ReadPixels(8, 8), 8, 8, [](int x, int) { return x < 4 ? Rgbf{0, 1, 0} : Rgbf{1, 0, 1}; });
+}
+
+// Renderables at a queue are drawn once per camera: before the first object of a higher or equal queue of the
+// list being drawn, or at the end of that list's range.
+TEST_P(RenderLoopSceneTest, RenderablesAreDrawnBetweenTheQueuesOnce)
+{
+    struct LoggingRenderable : Renderable
+    {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        void Render(const CullResults&) override { log->push_back(name); }
+    };
+    std::vector<std::string> log;
+    QuadRenderer& opaque = AddQuad({-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, OpaqueMaterial({1, 0, 0}));
+    opaque.log = &log;
+    opaque.name = "opaque 2000";
+    QuadRenderer& transparent = AddQuad({0.0f, -1.0f, 1.0f, 1.0f, 5.0f}, TransparentMaterial({0, 0, 1}, 0.5f));
+    transparent.log = &log;
+    transparent.name = "transparent 3000";
+    const int queues[] = {4000, 2450, 1000, 3000, 2000};
+    std::vector<std::unique_ptr<LoggingRenderable>> renderables;
+    for (int queue : queues)
+    {
+        renderables.push_back(std::make_unique<LoggingRenderable>());
+        renderables.back()->log = &log;
+        renderables.back()->name = "renderable " + std::to_string(queue);
+        GetRenderManager().AddRenderable(queue, renderables.back().get());
+    }
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    for (auto& renderable : renderables)
+        GetRenderManager().RemoveRenderable(renderable.get());
+    const std::vector<std::string> expected = {"renderable 1000", "renderable 2000", "opaque 2000",
+                                               "renderable 2450", "renderable 3000", "transparent 3000",
+                                               "renderable 4000"};
+    EXPECT_EQ(log, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace
