@@ -1,6 +1,7 @@
 // Mesh: construction and clean-up, editing, queries, the users told of changes, the shared kit collision
 // meshes and the checks after a read.
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshSkinning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +260,8 @@ void Mesh::MarkCollisionDataChanged()
 void Mesh::ClearSkinCache()
 {
     m_CachedBonesAABB.clear();
+    m_CachedSkin2.clear();
+    m_CachedSkin1.clear();
     m_MaxBoneIndex = -1;
 }
 
@@ -622,24 +625,90 @@ void Mesh::SetBindposes(const Matrix4x4f* poses, uint32_t count)
     ClearSkinCache();
 }
 
-void Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
+bool Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
 {
     WaitOnRenderThreadUse();
+    ClearSkinCache();
     if (weights == nullptr || count == 0)
         m_Skin.clear();
     else if (count != GetVertexCount())
     {
         ErrorString("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
                     "Mesh.vertices array.");
-        return;
+        return false;
     }
     else
         m_Skin.assign(weights, weights + count);
-    ClearSkinCache();
     // Bone weights decide the stream layout.
     RefreshVertexLayout();
     m_VerticesDirty = true;
     SendMessage(m_ObjectUsers, kDidModifyMesh);
+    return true;
+}
+
+int32_t Mesh::GetMaxBoneIndex()
+{
+    if (m_MaxBoneIndex == -1)
+    {
+        int32_t highest = 0;
+        for (const BoneInfluence& influence : m_Skin)
+            for (int32_t index : influence.boneIndex)
+                highest = std::max(highest, index);
+        m_MaxBoneIndex = highest;
+    }
+    return m_MaxBoneIndex;
+}
+
+const void* Mesh::GetBoneInfluences(int bonesPerVertex)
+{
+    if (m_Skin.empty())
+        return nullptr;
+    if (bonesPerVertex == 4)
+        return m_Skin.data();
+    if (bonesPerVertex == 2)
+    {
+        if (m_CachedSkin2.empty())
+        {
+            m_CachedSkin2.resize(m_Skin.size());
+            for (size_t v = 0; v < m_Skin.size(); ++v)
+            {
+                const BoneInfluence& in = m_Skin[v];
+                BoneInfluence2& out = m_CachedSkin2[v];
+                const float sum = in.weight[0] + in.weight[1];
+                // Two zero weights have no proportion: the first bone takes the vertex whole.
+                out.weight[0] = sum != 0.0f ? in.weight[0] / sum : 1.0f;
+                out.weight[1] = sum != 0.0f ? in.weight[1] / sum : 0.0f;
+                out.boneIndex[0] = in.boneIndex[0];
+                out.boneIndex[1] = in.boneIndex[1];
+            }
+        }
+        return m_CachedSkin2.data();
+    }
+    if (bonesPerVertex == 1)
+    {
+        if (m_CachedSkin1.empty())
+        {
+            m_CachedSkin1.resize(m_Skin.size());
+            for (size_t v = 0; v < m_Skin.size(); ++v)
+                m_CachedSkin1[v] = m_Skin[v].boneIndex[0];
+        }
+        return m_CachedSkin1.data();
+    }
+    return nullptr;
+}
+
+const std::vector<MinMaxAABB>& Mesh::GetCachedBonesBounds()
+{
+    if (m_CachedBonesAABB.size() != m_BindPose.size())
+    {
+        m_CachedBonesAABB.assign(m_BindPose.size(), MinMaxAABB());
+        if (!m_Skin.empty() && m_Skin.size() == GetVertexCount() && IsAvailable(kShaderChannelVertex) &&
+            m_VertexData.GetChannels()[kShaderChannelVertex].format == kChannelFormatFloat)
+            ComputeBoneBindPoseBounds(m_BindPose.empty() ? nullptr : m_BindPose.data(), int32_t(m_BindPose.size()),
+                                      GetChannelIterator(kShaderChannelVertex), m_Skin.data(), GetVertexCount(),
+                                      m_Shapes, m_CachedBonesAABB.data());
+    }
+    return m_CachedBonesAABB;
 }
 
 void Mesh::Clear(bool keepVertexLayout)
