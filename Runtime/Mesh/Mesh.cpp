@@ -594,26 +594,8 @@ void Mesh::RecalculateNormals()
         FormatVertices(count, GetAvailableChannels() | kVertexChannelMaskNormal);
         std::vector<uint32_t> triangles;
         GetAllTriangles(triangles);
-        const std::vector<Vector3f> positions = GetVertices();
-        std::vector<Vector3f> normals(count, Vector3f(0, 0, 0));
-        for (size_t t = 0; t + 2 < triangles.size(); t += 3)
-        {
-            const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-            const Vector3f n = Cross(positions[b] - positions[a], positions[c] - positions[a]);
-            normals[a] += n;
-            normals[b] += n;
-            normals[c] += n;
-        }
-        uint8_t* out = m_VertexData.GetChannelPointer(kShaderChannelNormal);
-        const uint32_t stride = m_VertexData.GetChannelStride(kShaderChannelNormal);
-        for (uint32_t v = 0; v < count; ++v)
-        {
-            Vector3f n = normals[v];
-            const float lengthSquared = n.x * n.x + n.y * n.y + n.z * n.z;
-            if (lengthSquared != 0.0f)
-                n = n * (1.0f / std::sqrt(lengthSquared));
-            std::memcpy(out + size_t(v) * stride, &n, 12);
-        }
+        ComputeVertexNormals(GetChannelIterator(kShaderChannelVertex), triangles.data(), count,
+                             uint32_t(triangles.size() / 3), GetChannelIterator(kShaderChannelNormal));
     }
     m_VerticesDirty = true;
     SendMessage(m_ObjectUsers, kDidModifyMesh);

@@ -180,11 +180,13 @@ void RunSkinningRecord(const SkinningRecord& record)
         std::memcpy(record.outVertices, record.inVertices, bytes);
         return;
     }
+    // Channels that do not fit inside a vertex would be read or written past the stream.
+    if (!HasSoundLayout(record))
+        return;
     if (skin)
     {
         // Bone indices come from mesh data; a record naming a bone it has no matrix for skins nothing.
-        if (BoneRow(record.bonesPerVertex) < 0 || record.boneInfluences == nullptr || record.skinMatrices == nullptr ||
-            !HasSoundLayout(record))
+        if (BoneRow(record.bonesPerVertex) < 0 || record.boneInfluences == nullptr || record.skinMatrices == nullptr)
             return;
         if (!BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
         {

@@ -577,6 +577,14 @@ TEST(BlendShapes, ChannelsAndShapesOfLimitedReach)
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(h.out[i], float(i));
 
+    // A normal offset that does not fit inside the vertex: nothing read or written.
+    BlendFixture k({100}, true);
+    k.record.blendWeights[0] = 100;
+    k.record.normalOffset = 30;
+    RunSkinningRecord(k.record);
+    for (float x : k.out)
+        EXPECT_EQ(x, 0.0f);
+
     // Lookups.
     EXPECT_EQ(f.data.GetChannelIndex("smile"), 0);
     EXPECT_EQ(f.data.GetChannelIndex("frown"), -1);
