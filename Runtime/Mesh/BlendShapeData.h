@@ -110,6 +110,29 @@ struct BlendShapeData
         return true;
     }
 
+    // The channel's name; "" for an index outside the channels.
+    const std::string& GetChannelName(int index) const
+    {
+        static const std::string kNone;
+        return index < 0 || size_t(index) >= channels.size() ? kNone : channels[size_t(index)].name;
+    }
+    // First channel with exactly this name, or -1.
+    int GetChannelIndex(const std::string& name) const
+    {
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i].name == name)
+                return int(i);
+        return -1;
+    }
+    // First channel whose stored name hash equals it, or -1.
+    int GetChannelIndexByHash(uint32_t hash) const
+    {
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i].nameHash == hash)
+                return int(i);
+        return -1;
+    }
+
     static const char* GetTypeString() { return "BlendShapeData"; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
@@ -120,3 +143,14 @@ struct BlendShapeData
         transfer.Transfer(fullWeights, "fullWeights");
     }
 };
+
+struct SkinningRecord;
+
+// output = the record's input vertices (stride × vertex count bytes) plus the weighted deltas of every
+// channel whose weight (the record's blend weights) is above 0.0001; a weight between two frames' full
+// weights splits between them, a weight past the last frame's full weight applies that frame fully.
+void ApplyBlendShapes(const SkinningRecord& record, void* output);
+// Adds one shape's deltas at weight (at most 1; nothing at 0.0001 or less): positions, plus normals when
+// the record skins normals and the shape has them, plus tangents when both do.
+void ApplyBlendShape(const MeshBlendShape& shape, const BlendShapeData& data, const SkinningRecord& record,
+                     void* output, float weight);

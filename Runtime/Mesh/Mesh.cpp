@@ -1,6 +1,7 @@
 // Mesh: construction and clean-up, editing, queries, the users told of changes, the shared kit collision
 // meshes and the checks after a read.
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshSkinning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -259,6 +260,8 @@ void Mesh::MarkCollisionDataChanged()
 void Mesh::ClearSkinCache()
 {
     m_CachedBonesAABB.clear();
+    m_CachedSkin2.clear();
+    m_CachedSkin1.clear();
     m_MaxBoneIndex = -1;
 }
 
@@ -591,26 +594,8 @@ void Mesh::RecalculateNormals()
         FormatVertices(count, GetAvailableChannels() | kVertexChannelMaskNormal);
         std::vector<uint32_t> triangles;
         GetAllTriangles(triangles);
-        const std::vector<Vector3f> positions = GetVertices();
-        std::vector<Vector3f> normals(count, Vector3f(0, 0, 0));
-        for (size_t t = 0; t + 2 < triangles.size(); t += 3)
-        {
-            const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-            const Vector3f n = Cross(positions[b] - positions[a], positions[c] - positions[a]);
-            normals[a] += n;
-            normals[b] += n;
-            normals[c] += n;
-        }
-        uint8_t* out = m_VertexData.GetChannelPointer(kShaderChannelNormal);
-        const uint32_t stride = m_VertexData.GetChannelStride(kShaderChannelNormal);
-        for (uint32_t v = 0; v < count; ++v)
-        {
-            Vector3f n = normals[v];
-            const float lengthSquared = n.x * n.x + n.y * n.y + n.z * n.z;
-            if (lengthSquared != 0.0f)
-                n = n * (1.0f / std::sqrt(lengthSquared));
-            std::memcpy(out + size_t(v) * stride, &n, 12);
-        }
+        ComputeVertexNormals(GetChannelIterator(kShaderChannelVertex), triangles.data(), count,
+                             uint32_t(triangles.size() / 3), GetChannelIterator(kShaderChannelNormal));
     }
     m_VerticesDirty = true;
     SendMessage(m_ObjectUsers, kDidModifyMesh);
@@ -622,24 +607,90 @@ void Mesh::SetBindposes(const Matrix4x4f* poses, uint32_t count)
     ClearSkinCache();
 }
 
-void Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
+bool Mesh::SetBoneWeights(const BoneInfluence* weights, uint32_t count)
 {
     WaitOnRenderThreadUse();
+    ClearSkinCache();
     if (weights == nullptr || count == 0)
         m_Skin.clear();
     else if (count != GetVertexCount())
     {
         ErrorString("Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
                     "Mesh.vertices array.");
-        return;
+        return false;
     }
     else
         m_Skin.assign(weights, weights + count);
-    ClearSkinCache();
     // Bone weights decide the stream layout.
     RefreshVertexLayout();
     m_VerticesDirty = true;
     SendMessage(m_ObjectUsers, kDidModifyMesh);
+    return true;
+}
+
+int32_t Mesh::GetMaxBoneIndex()
+{
+    if (m_MaxBoneIndex == -1)
+    {
+        int32_t highest = 0;
+        for (const BoneInfluence& influence : m_Skin)
+            for (int32_t index : influence.boneIndex)
+                highest = std::max(highest, index);
+        m_MaxBoneIndex = highest;
+    }
+    return m_MaxBoneIndex;
+}
+
+const void* Mesh::GetBoneInfluences(int bonesPerVertex)
+{
+    if (m_Skin.empty())
+        return nullptr;
+    if (bonesPerVertex == 4)
+        return m_Skin.data();
+    if (bonesPerVertex == 2)
+    {
+        if (m_CachedSkin2.empty())
+        {
+            m_CachedSkin2.resize(m_Skin.size());
+            for (size_t v = 0; v < m_Skin.size(); ++v)
+            {
+                const BoneInfluence& in = m_Skin[v];
+                BoneInfluence2& out = m_CachedSkin2[v];
+                const float sum = in.weight[0] + in.weight[1];
+                // Two zero weights have no proportion: the first bone takes the vertex whole.
+                out.weight[0] = sum != 0.0f ? in.weight[0] / sum : 1.0f;
+                out.weight[1] = sum != 0.0f ? in.weight[1] / sum : 0.0f;
+                out.boneIndex[0] = in.boneIndex[0];
+                out.boneIndex[1] = in.boneIndex[1];
+            }
+        }
+        return m_CachedSkin2.data();
+    }
+    if (bonesPerVertex == 1)
+    {
+        if (m_CachedSkin1.empty())
+        {
+            m_CachedSkin1.resize(m_Skin.size());
+            for (size_t v = 0; v < m_Skin.size(); ++v)
+                m_CachedSkin1[v] = m_Skin[v].boneIndex[0];
+        }
+        return m_CachedSkin1.data();
+    }
+    return nullptr;
+}
+
+const std::vector<MinMaxAABB>& Mesh::GetCachedBonesBounds()
+{
+    if (m_CachedBonesAABB.size() != m_BindPose.size())
+    {
+        m_CachedBonesAABB.assign(m_BindPose.size(), MinMaxAABB());
+        if (!m_Skin.empty() && m_Skin.size() == GetVertexCount() && IsAvailable(kShaderChannelVertex) &&
+            m_VertexData.GetChannels()[kShaderChannelVertex].format == kChannelFormatFloat)
+            ComputeBoneBindPoseBounds(m_BindPose.empty() ? nullptr : m_BindPose.data(), int32_t(m_BindPose.size()),
+                                      GetChannelIterator(kShaderChannelVertex), m_Skin.data(), GetVertexCount(),
+                                      m_Shapes, m_CachedBonesAABB.data());
+    }
+    return m_CachedBonesAABB;
 }
 
 void Mesh::Clear(bool keepVertexLayout)

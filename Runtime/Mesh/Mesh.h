@@ -18,6 +18,7 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Math/VertexKernels.h"
 #include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Mesh/PackedBitVector.h"
@@ -103,6 +104,7 @@ struct BoneInfluence
             transfer.Transfer(boneIndex[i], kBones[i]);
     }
 };
+static_assert(sizeof(BoneInfluence) == sizeof(BoneInfluence4), "the 4-bone kernels read the skin as stored");
 
 // A bind pose as stored: sixteen floats in row order (e00, e01, … e33).
 struct StoredBindPose
@@ -241,7 +243,8 @@ public:
     void SetBounds(const AABB& bounds);
     void RecalculateNormals();
     void SetBindposes(const Matrix4x4f* poses, uint32_t count);
-    void SetBoneWeights(const BoneInfluence* weights, uint32_t count);
+    // False (and the skin unchanged) for a count that is neither 0 nor the vertex count.
+    bool SetBoneWeights(const BoneInfluence* weights, uint32_t count);
     void MarkDynamic() { m_IsDynamic = true; }
     void SetReadable(bool readable) { m_IsReadable = readable; }
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
@@ -291,6 +294,13 @@ public:
     const AABB& GetBounds() const { return m_LocalAABB; }
     const std::vector<BoneInfluence>& GetBoneWeights() const { return m_Skin; }
     const std::vector<Matrix4x4f>& GetBindposes() const { return m_BindPose; }
+    // Highest bone index of the skin (0 without one), cached until the skin changes.
+    int32_t GetMaxBoneIndex();
+    // The influences for 1, 2 or 4 bones per vertex (int32_t bone index, BoneInfluence2, BoneInfluence),
+    // built once per skin change; null without a skin or for another count.
+    const void* GetBoneInfluences(int bonesPerVertex);
+    // One box per bind pose in that bone's bind-pose space, rebuilt when the bind-pose count changed.
+    const std::vector<MinMaxAABB>& GetCachedBonesBounds();
     uint32_t GetInternalMeshID() const { return m_InternalMeshID; }
     int32_t GetOwner() const { return m_Owner; }
     void SetOwner(int32_t owner) { m_Owner = owner; }
@@ -371,6 +381,8 @@ private:
     uint32_t m_RootBoneNameHash = 0;
     std::vector<MinMaxAABB> m_CachedBonesAABB;
     std::vector<BoneInfluence> m_Skin;
+    std::vector<BoneInfluence2> m_CachedSkin2;
+    std::vector<int32_t> m_CachedSkin1;
     int32_t m_MaxBoneIndex = -1;
     AABB m_LocalAABB;
     BackRefList m_ObjectUsers;

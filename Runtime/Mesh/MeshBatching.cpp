@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Mesh/MeshServices.h"
+#include "Runtime/Mesh/MeshSkinning.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -210,22 +211,11 @@ void* RunSkinningJob(void* userData)
     if (!kernel)
         return nullptr;
     // Bone indices come from mesh data: a record naming a bone outside the array skins nothing.
-    if (job->boneCount > 0)
+    if (job->boneCount > 0 &&
+        !BoneInfluencesInRange(job->inSkin, job->bonesPerVertex, job->vertexCount, job->boneCount))
     {
-        const uint8_t* skin = static_cast<const uint8_t*>(job->inSkin);
-        const int stride = job->bonesPerVertex == 1 ? 4 : job->bonesPerVertex * 8;
-        const int indexOffset = job->bonesPerVertex == 1 ? 0 : job->bonesPerVertex * 4;
-        for (int v = 0; v < job->vertexCount; ++v)
-            for (int k = 0; k < job->bonesPerVertex; ++k)
-            {
-                int32_t index;
-                std::memcpy(&index, skin + size_t(v) * stride + indexOffset + k * 4, 4);
-                if (index < 0 || index >= job->boneCount)
-                {
-                    ErrorString("Skinning job has a bone index outside its bone array");
-                    return nullptr;
-                }
-            }
+        ErrorString("Skinning job has a bone index outside its bone array");
+        return nullptr;
     }
     const int packed = job->hasTangents ? 40 : (job->hasNormals ? 24 : 12);
     const int inStride = job->inStride > 0 ? job->inStride : packed;

@@ -1,0 +1,305 @@
+// CPU skinning: the record's buffers, the strided scalar kernels, the choice between them and the
+// vectorised kernels of the math library, the vertex normals of a triangle list and the per-bone boxes.
+#include "Runtime/Mesh/MeshSkinning.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Log/Log.h"
+#include "Runtime/Math/VertexKernels.h"
+#include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Mesh/BlendShapeData.h"
+#include "Runtime/Mesh/Mesh.h"
+
+void ClearSkinningRecord(SkinningRecord& record) { std::memset(&record, 0, sizeof(record)); }
+
+void AllocateSkinningRecordBuffers(SkinningRecord& record)
+{
+    const size_t matrixBytes = size_t(record.boneCount > 0 ? record.boneCount : 0) * sizeof(Matrix4x4f);
+    const size_t weightBytes = size_t(record.blendShapeCount > 0 ? record.blendShapeCount : 0) * sizeof(float);
+    record.bufferBlock = nullptr;
+    record.skinMatrices = nullptr;
+    record.blendWeights = nullptr;
+    if (matrixBytes + weightBytes == 0)
+        return;
+    uint8_t* block = static_cast<uint8_t*>(VORNA_MALLOC_ALIGNED(VORNA_MEMLABEL(Skinning), matrixBytes + weightBytes, 64));
+    record.bufferBlock = block;
+    if (matrixBytes != 0)
+        record.skinMatrices = reinterpret_cast<Matrix4x4f*>(block);
+    if (weightBytes != 0)
+        record.blendWeights = reinterpret_cast<float*>(block + matrixBytes);
+}
+
+void FreeSkinningRecordBuffers(SkinningRecord& record)
+{
+    if (record.bufferBlock != nullptr)
+        FreeMemory(record.bufferBlock, VORNA_MEMLABEL(Skinning));
+    record.bufferBlock = nullptr;
+    record.skinMatrices = nullptr;
+    record.blendWeights = nullptr;
+}
+
+bool BoneInfluencesInRange(const void* influences, int bonesPerVertex, int vertexCount, int boneCount)
+{
+    if (bonesPerVertex != 1 && bonesPerVertex != 2 && bonesPerVertex != 4)
+        return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(influences);
+    const size_t stride = bonesPerVertex == 1 ? 4 : size_t(bonesPerVertex) * 8;
+    const size_t indexOffset = bonesPerVertex == 1 ? 0 : size_t(bonesPerVertex) * 4;
+    for (int v = 0; v < vertexCount; ++v)
+        for (int k = 0; k < bonesPerVertex; ++k)
+        {
+            int32_t index;
+            std::memcpy(&index, bytes + size_t(v) * stride + indexOffset + size_t(k) * 4, 4);
+            if (index < 0 || index >= boneCount)
+                return false;
+        }
+    return true;
+}
+
+namespace
+{
+// The blended skin matrix of one vertex: 3×3 part by columns, then the translation (12 floats).
+template <int Bones>
+void BlendMatrix(const Matrix4x4f* matrices, const uint8_t* influence, float out[12])
+{
+    float weights[Bones];
+    int32_t indices[Bones];
+    if (Bones == 1)
+    {
+        weights[0] = 1.0f;
+        std::memcpy(indices, influence, 4);
+    }
+    else
+    {
+        std::memcpy(weights, influence, sizeof(weights));
+        std::memcpy(indices, influence + sizeof(weights), sizeof(indices));
+    }
+    static const int kElements[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
+    for (int e = 0; e < 12; ++e)
+    {
+        float sum = 0.0f;
+        for (int k = 0; k < Bones; ++k)
+            sum += weights[k] * matrices[indices[k]].m_Data[kElements[e]];
+        out[e] = sum;
+    }
+}
+
+void Rotate(const float s[12], const float in[3], float out[3])
+{
+    for (int r = 0; r < 3; ++r)
+        out[r] = s[r] * in[0] + s[3 + r] * in[1] + s[6 + r] * in[2];
+}
+
+// Channels: 0 positions, 1 positions and normals, 2 positions, normals and tangents.
+template <int Bones, int Channels>
+void ScalarSkin(const SkinningRecord& record, const uint8_t* in)
+{
+    uint8_t* out = static_cast<uint8_t*>(record.outVertices);
+    const uint8_t* influences = static_cast<const uint8_t*>(record.boneInfluences);
+    const size_t influenceSize = Bones == 1 ? 4 : size_t(Bones) * 8;
+    for (int32_t i = 0; i < record.vertexCount; ++i)
+    {
+        const uint8_t* src = in + size_t(i) * record.inStride;
+        uint8_t* dst = out + size_t(i) * record.outStride;
+        float s[12];
+        BlendMatrix<Bones>(record.skinMatrices, influences + size_t(i) * influenceSize, s);
+        float p[3], q[3];
+        std::memcpy(p, src, 12);
+        Rotate(s, p, q);
+        for (int r = 0; r < 3; ++r)
+            q[r] += s[9 + r];
+        std::memcpy(dst, q, 12);
+        if (Channels >= 1)
+        {
+            std::memcpy(p, src + record.normalOffset, 12);
+            Rotate(s, p, q);
+            std::memcpy(dst + record.normalOffset, q, 12);
+        }
+        if (Channels >= 2)
+        {
+            float t[4];
+            std::memcpy(t, src + record.tangentOffset, 16);
+            Rotate(s, t, q);
+            std::memcpy(dst + record.tangentOffset, q, 12);
+            std::memcpy(dst + record.tangentOffset + 12, &t[3], 4);
+        }
+    }
+}
+
+typedef void (*ScalarSkinKernel)(const SkinningRecord&, const uint8_t*);
+const ScalarSkinKernel kScalarKernels[3][3] = {
+    {ScalarSkin<1, 0>, ScalarSkin<1, 1>, ScalarSkin<1, 2>},
+    {ScalarSkin<2, 0>, ScalarSkin<2, 1>, ScalarSkin<2, 2>},
+    {ScalarSkin<4, 0>, ScalarSkin<4, 1>, ScalarSkin<4, 2>},
+};
+
+int BoneRow(int bonesPerVertex) { return bonesPerVertex == 1 ? 0 : bonesPerVertex == 2 ? 1 : bonesPerVertex == 4 ? 2 : -1; }
+int ChannelSet(const SkinningRecord& record) { return !record.skinNormals ? 0 : (record.skinTangents ? 2 : 1); }
+
+// The vectorised kernels walk packed position, normal, tangent floats with no stride.
+bool IsPackedStream(const SkinningRecord& record)
+{
+    if (record.skinTangents && !record.skinNormals)
+        return false;
+    const int set = ChannelSet(record);
+    const int packed = set == 0 ? 12 : (set == 1 ? 24 : 40);
+    return record.inStride == packed && record.outStride == packed && (set < 1 || record.normalOffset == 12) &&
+           (set < 2 || record.tangentOffset == 24);
+}
+
+// Stream offsets that keep every channel inside its vertex.
+bool HasSoundLayout(const SkinningRecord& record)
+{
+    const int set = ChannelSet(record);
+    const auto inside = [&](int offset, int bytes) {
+        return offset >= 0 && offset + bytes <= record.inStride && offset + bytes <= record.outStride;
+    };
+    return inside(0, 12) && (set < 1 || inside(record.normalOffset, 12)) && (set < 2 || inside(record.tangentOffset, 16));
+}
+} // namespace
+
+void RunScalarSkinningKernel(const SkinningRecord& record, const void* inVertices)
+{
+    const int row = BoneRow(record.bonesPerVertex);
+    if (row < 0 || record.vertexCount <= 0)
+        return;
+    kScalarKernels[row][ChannelSet(record)](record, static_cast<const uint8_t*>(inVertices));
+}
+
+void RunSkinningRecord(const SkinningRecord& record)
+{
+    if (record.vertexCount <= 0 || record.inVertices == nullptr || record.outVertices == nullptr)
+        return;
+    const size_t bytes = size_t(record.inStride > 0 ? record.inStride : 0) * size_t(record.vertexCount);
+    const bool blend = record.blendShapeCount > 0 && record.blendShapeData != nullptr && record.blendWeights != nullptr;
+    const bool skin = record.boneCount > 0;
+    if (!blend && !skin)
+    {
+        std::memcpy(record.outVertices, record.inVertices, bytes);
+        return;
+    }
+    // Channels that do not fit inside a vertex would be read or written past the stream.
+    if (!HasSoundLayout(record))
+        return;
+    if (skin)
+    {
+        // Bone indices come from mesh data; a record naming a bone it has no matrix for skins nothing.
+        if (BoneRow(record.bonesPerVertex) < 0 || record.boneInfluences == nullptr || record.skinMatrices == nullptr)
+            return;
+        if (!BoneInfluencesInRange(record.boneInfluences, record.bonesPerVertex, record.vertexCount, record.boneCount))
+        {
+            ErrorString("Skinning record has a bone index outside its bone matrices");
+            return;
+        }
+    }
+    const void* in = record.inVertices;
+    void* blended = nullptr;
+    if (blend)
+    {
+        blended = VORNA_MALLOC_ALIGNED(VORNA_MEMLABEL(Skinning), bytes, 16);
+        ApplyBlendShapes(record, blended);
+        if (skin)
+            in = blended;
+        else
+            std::memcpy(record.outVertices, blended, bytes);
+    }
+    if (skin)
+    {
+        SkinVerticesKernel vectorKernel = nullptr;
+        if (IsPackedStream(record))
+            vectorKernel = SelectSkinVerticesKernel(record.bonesPerVertex, record.skinNormals, record.skinTangents);
+        if (vectorKernel != nullptr)
+            vectorKernel(record.skinMatrices, in, static_cast<const uint8_t*>(in) + bytes, record.boneInfluences,
+                         record.outVertices);
+        else
+            RunScalarSkinningKernel(record, in);
+    }
+    if (blended != nullptr)
+        FreeMemory(blended, VORNA_MEMLABEL(Skinning));
+}
+
+void* SkinningJob(void* userData)
+{
+    if (userData != nullptr)
+        RunSkinningRecord(*static_cast<const SkinningRecord*>(userData));
+    return nullptr;
+}
+
+void ComputeVertexNormals(StrideIterator positions, const uint32_t* triangles, uint32_t vertexCount,
+                          uint32_t triangleCount, StrideIterator normalsOut)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(positions.data);
+    uint8_t* n = static_cast<uint8_t*>(const_cast<void*>(normalsOut.data));
+    const auto position = [&](uint32_t v) {
+        Vector3f value;
+        std::memcpy(&value, p + size_t(v) * positions.stride, 12);
+        return value;
+    };
+    std::vector<Vector3f> sums(vertexCount, Vector3f(0, 0, 0));
+    for (uint32_t t = 0; t < triangleCount; ++t)
+    {
+        const uint32_t a = triangles[t * 3], b = triangles[t * 3 + 1], c = triangles[t * 3 + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount)
+            continue;
+        const Vector3f pa = position(a);
+        const Vector3f face = Cross(position(b) - pa, position(c) - pa);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        Vector3f value = sums[v];
+        const float lengthSquared = value.x * value.x + value.y * value.y + value.z * value.z;
+        if (lengthSquared != 0.0f)
+            value = value * (1.0f / std::sqrt(lengthSquared));
+        std::memcpy(n + size_t(v) * normalsOut.stride, &value, 12);
+    }
+}
+
+void ComputeBoneBindPoseBounds(const Matrix4x4f* bindPoses, int32_t boneCount, StrideIterator positions,
+                               const BoneInfluence* skin, uint32_t vertexCount, const BlendShapeData& shapes,
+                               MinMaxAABB* boxes)
+{
+    if (bindPoses == nullptr || boneCount <= 0 || skin == nullptr || positions.data == nullptr)
+        return;
+    const uint8_t* p = static_cast<const uint8_t*>(positions.data);
+    const auto position = [&](uint32_t v) {
+        Vector3f value;
+        std::memcpy(&value, p + size_t(v) * positions.stride, 12);
+        return value;
+    };
+    // Each vertex's corners over all the blend-shape deltas that move it (the vertex itself without any).
+    std::vector<Vector3f> low, high;
+    const bool blended = !shapes.vertices.empty();
+    if (blended)
+    {
+        low.resize(vertexCount);
+        for (uint32_t v = 0; v < vertexCount; ++v)
+            low[v] = position(v);
+        high = low;
+        for (const BlendShapeVertex& delta : shapes.vertices)
+            if (delta.index < vertexCount)
+            {
+                const Vector3f q = position(delta.index) + delta.vertex;
+                low[delta.index] = Min(low[delta.index], q);
+                high[delta.index] = Max(high[delta.index], q);
+            }
+    }
+    for (uint32_t v = 0; v < vertexCount; ++v)
+        for (int k = 0; k < 4; ++k)
+        {
+            const int32_t bone = skin[v].boneIndex[k];
+            if (!(skin[v].weight[k] > 0.0f) || bone < 0 || bone >= boneCount)
+                continue;
+            if (blended)
+            {
+                boxes[bone].Encapsulate(bindPoses[bone].MultiplyPoint3(low[v]));
+                boxes[bone].Encapsulate(bindPoses[bone].MultiplyPoint3(high[v]));
+            }
+            else
+                boxes[bone].Encapsulate(bindPoses[bone].MultiplyPoint3(position(v)));
+        }
+}
