@@ -33,10 +33,11 @@ inline std::vector<DrawnPixel> ReadBoundPixels(int width, int height)
 }
 
 // Every `step`-th pixel in both directions (from step / 2) against the expected colour at (x, y) from the
-// bottom left, within `tolerance` per channel; the first four mismatches are reported.
+// bottom left, within `tolerance` in each of the first `channels` channels (3: alpha not compared); the
+// first four mismatches are reported.
 inline void ExpectDrawnPixels(const std::vector<DrawnPixel>& pixels, int width, int height,
                               const std::function<DrawnPixel(int x, int y)>& expected, int tolerance = 1,
-                              int step = 1)
+                              int step = 1, size_t channels = 4)
 {
     int mismatches = 0;
     for (int y = step / 2; y < height; y += step)
@@ -45,7 +46,7 @@ inline void ExpectDrawnPixels(const std::vector<DrawnPixel>& pixels, int width, 
             const DrawnPixel want = expected(x, y);
             const DrawnPixel got = pixels[size_t(y) * size_t(width) + size_t(x)];
             bool same = true;
-            for (size_t c = 0; c < 4; ++c)
+            for (size_t c = 0; c < channels; ++c)
                 same = same && std::abs(want[c] - got[c]) <= tolerance;
             if (!same && mismatches++ < 4)
                 ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << ::testing::PrintToString(got)

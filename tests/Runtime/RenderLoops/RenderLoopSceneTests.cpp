@@ -37,7 +37,7 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
-#include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
@@ -124,20 +124,16 @@ Rgbf Blend(const Rgbf& dst, const Rgbf& src, float alpha)
             src[2] * alpha + dst[2] * (1 - alpha)};
 }
 
-class RenderLoopSceneTest : public ::testing::TestWithParam<int>
+class RenderLoopSceneTest : public GlesDrawTest
 {
 protected:
+    RenderLoopSceneTest() : GlesDrawTest(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = gGraphicsCaps;
-        std::string error;
-        m_Context = GlesContext::Create(GetParam(), nullptr, &error);
-        if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES " << GetParam() << " context: " << error;
-        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(kSize));
-        m_Device = m_Target.StartDevice(kSize);
-        ASSERT_NE(m_Device, nullptr);
+        GlesDrawTest::SetUp();
+        if (!DeviceReady())
+            return;
         ClassRegistryBuilder builder(ClassRegistryBuilder::kFromEngineList);
         builder.Engine({RegisterAllClasses});
         FinishWithMessageTables(builder);
@@ -168,10 +164,8 @@ protected:
         m_White->Apply(false, false);
     }
 
-    void TearDown() override
+    void ReleaseDrawObjects() override
     {
-        if (m_Context == nullptr)
-            return;
         RenderTexture::SetActive(nullptr);
         RendererScene::Destroy();
         m_Renderers.clear();
@@ -181,9 +175,6 @@ protected:
         DestroyAllObjects();
         ClassRegistryBuilder::Teardown();
         FreeMessageHandler();
-        m_Target.Destroy();
-        GlesContext::SetCurrent(nullptr);
-        gGraphicsCaps = m_SavedCaps;
     }
 
     template <class T>
@@ -258,47 +249,20 @@ protected:
         RenderCameras();
     }
 
-    static std::vector<Rgba> ReadPixels(int width, int height)
-    {
-        std::vector<uint8_t> bytes(size_t(width * height * 4));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(size_t(width * height));
-        for (size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
-        return pixels;
-    }
-    std::vector<Rgba> ReadScreen()
-    {
-        uint8_t unused[4];
-        m_Device->CaptureScreenshot(0, 0, 1, 1, unused);
-        return ReadPixels(kSize, kSize);
-    }
+    std::vector<Rgba> ReadScreen() { return ReadTarget(); }
 
     // Colour channels within two steps (blends round twice).
     static void ExpectPixels(const std::vector<Rgba>& pixels, int width, int height,
                              const std::function<Rgbf(int x, int y)>& expected)
     {
-        int mismatches = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const Rgbf want = expected(x, y);
-                const Rgba got = pixels[size_t(y * width + x)];
-                bool same = true;
-                for (int c = 0; c < 3; ++c)
-                    same = same && std::abs(ToByte(want[size_t(c)]) - got[size_t(c)]) <= 2;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << got[0] << "," << got[1] << ","
-                                  << got[2] << " want " << ToByte(want[0]) << "," << ToByte(want[1]) << ","
-                                  << ToByte(want[2]);
-            }
-        EXPECT_EQ(mismatches, 0);
+        const auto bytes = [&](int x, int y)
+        {
+            const Rgbf want = expected(x, y);
+            return Rgba{ToByte(want[0]), ToByte(want[1]), ToByte(want[2]), 255};
+        };
+        ExpectDrawnPixels(pixels, width, height, bytes, 2, 1, 3);
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<GlesContext> m_Context;
-    GlesDrawTarget m_Target;
-    GfxDeviceGLES20* m_Device = nullptr;
     Shader* m_Opaque = nullptr;
     Shader* m_Transparent = nullptr;
     Texture2D* m_White = nullptr;
@@ -452,7 +416,7 @@ TEST_P(RenderLoopSceneTest, ACameraWithATargetTextureDrawsItsSceneIntoTheTexture
     // The texture is still the active target after the off-screen pass (no on-screen camera follows).
     RenderTexture::SetActive(texture);
     ApplyRenderTargetsGLES20();
-    ExpectPixels(ReadPixels(8, 8), 8, 8, [](int x, int) { return x < 4 ? Rgbf{0, 1, 0} : Rgbf{1, 0, 1}; });
+    ExpectPixels(ReadBoundPixels(8, 8), 8, 8, [](int x, int) { return x < 4 ? Rgbf{0, 1, 0} : Rgbf{1, 0, 1}; });
 }
 
 // Renderables at a queue are drawn once per camera: before the first object of a higher or equal queue of the
