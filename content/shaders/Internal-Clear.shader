@@ -27,10 +27,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -69,10 +99,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -111,10 +171,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -153,10 +243,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -196,10 +316,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -239,10 +389,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -282,10 +462,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
@@ -325,10 +535,40 @@ void main() { gl_FragColor = color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+varying lowp vec4 color;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; color = _glesColor; }
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 color;
+void main() { gl_FragColor = color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;

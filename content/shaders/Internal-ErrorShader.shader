@@ -19,10 +19,34 @@ void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;

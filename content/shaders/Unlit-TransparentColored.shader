@@ -37,10 +37,60 @@ void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
 #endif
 "
                 }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+varying lowp vec4 color;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    color = _glesColor;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying lowp vec4 color;
+varying highp vec2 uv;
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+#endif
+"
+                }
             }
             Program "fp" {
                 SubProgram "gles " {
 "!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 _MainTex_ST;
+varying lowp vec4 color;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    color = _glesColor;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying lowp vec4 color;
+varying highp vec2 uv;
+void main() { gl_FragColor = texture2D(_MainTex, uv) * color * _Color; }
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
 #ifdef VERTEX
 attribute vec4 _glesVertex;
 attribute vec4 _glesColor;
