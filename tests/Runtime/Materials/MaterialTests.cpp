@@ -235,6 +235,27 @@ TEST_F(MaterialTest, TheProjectsShadersRunOnTheDeviceWithTheirNamesAndPasses)
     EXPECT_EQ(Shader::GetClearShader(), BuiltinShader(68));
 }
 
+// The ES 3.0 device takes only "!!GLES3" programs: the project's shaders carry them beside the ES 2.0 ones.
+TEST_F(MaterialTest, TheProjectsShadersRunOnTheES30DeviceToo)
+{
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kGfxRendererOpenGLES30;
+    ProgramFreeingDevice device(settings);
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    BuildData("");
+    for (int32_t localID : {17, 68, 30001, 30002, 30003, 30004})
+    {
+        Shader* shader = BuiltinShader(localID);
+        ASSERT_NE(shader, nullptr) << localID;
+        EXPECT_TRUE(shader->IsSupported()) << shader->GetParsedName();
+    }
+    Shader::ResetProcessState();
+    DestroyAllObjects();
+    SetGfxDevice(&m_Device);
+    SetRealGfxDevice(&m_Device);
+}
+
 TEST_F(MaterialTest, AMissingShaderFallsBackToTheErrorShader)
 {
     BuildData(kMaterials);
