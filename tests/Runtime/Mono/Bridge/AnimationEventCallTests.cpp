@@ -79,8 +79,9 @@ TEST_F(AnimationEventCallTest, CallsEveryScriptWithTheArgumentOfItsParameter)
         char expected[512];
         std::snprintf(expected, sizeof expected, kSignatureError, c.function);
         EXPECT_EQ(log.Count(expected), c.signatureError ? 1 : 0) << log.Text();
-        if (!c.signatureError)
+        if (!c.signatureError) {
             EXPECT_TRUE(log.Lines().empty()) << log.Text();
+        }
         EXPECT_EQ(event.stateSender, nullptr);
     }
     // A method that returns an enumerator runs on as a coroutine of its script.
