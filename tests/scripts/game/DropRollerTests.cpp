@@ -181,8 +181,9 @@ TEST_F(DropRollerTest, AnEmptyPoolRaisesAndLeavesTheHistory)
     {
         const int32_t before = Statics_Game_DropRoller()->LastDrop;
         raised = RaisedClass([] { Drop(2000); });
-        if (!raised.empty())
+        if (!raised.empty()) {
             EXPECT_EQ(Statics_Game_DropRoller()->LastDrop, before);
+        }
     }
     EXPECT_EQ(raised, "ArgumentOutOfRangeException");
 }

@@ -69,8 +69,9 @@ TEST_F(InventoryTest, ANewCopyGetsTheNextSerialRolledOptionsAndSocketsBehindTheE
         EXPECT_LE(value, b->max + 1e-9) << code;
         // Fractions are kept to two decimals, whole numbers as integers.
         EXPECT_NEAR(value * 100.0, std::round(value * 100.0), 1e-6) << text;
-        if (code <= 4)
+        if (code <= 4) {
             EXPECT_EQ(text, std::to_string(static_cast<int>(value)));
+        }
     }
     EXPECT_EQ(rolled, 3);
     EXPECT_EQ(Text(added->Column30), "101");

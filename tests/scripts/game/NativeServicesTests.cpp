@@ -195,8 +195,9 @@ TEST(NativeServicesBase64, OnlyWellFormedTextDecodes)
     {
         std::vector<uint8_t> out{9};
         EXPECT_EQ(DecodeBase64Text(text, out), valid) << text;
-        if (!valid)
+        if (!valid) {
             EXPECT_EQ(out, std::vector<uint8_t>{9}) << text;
+        }
     }
     std::vector<uint8_t> out;
     ASSERT_TRUE(DecodeBase64Text("TWFuTWE=", out));

@@ -301,8 +301,9 @@ TEST_F(TweenAudioTest, OneShotPlaysOnceAndLastsTheClipAtItsPitch)
         EXPECT_EQ(Wrap<ScriptClip>(source->GetAudioClip()), clip);
         EXPECT_EQ(source->GetOneShots().size(), 1u) << "played once as the tween began";
         EXPECT_EQ(source->GetPitch(), c.pitch);
-        if (!c.ownSource)
+        if (!c.ownSource) {
             EXPECT_FALSE(source->GetPlayOnAwake()) << "the added source does not play on awake";
+        }
         Frames(4);
         EXPECT_EQ(Call_Game_TweenDriver_CountTweens_VornaEngine_GameObject(thing), 1) << "still within the clip";
         Frame();
