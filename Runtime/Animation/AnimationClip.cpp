@@ -15,7 +15,7 @@ namespace
 AnimationStateNotifier gAnimationStateNotifier = nullptr;
 AnimationEventCall gAnimationEventCall = nullptr;
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kClipInfinity = std::numeric_limits<float>::infinity();
 
 template <class Curves>
 void WidenByCurves(const Curves& curves, float& start, float& stop)
@@ -109,7 +109,7 @@ void AnimationClip::AwakeAfterLoad(int awakeMode)
 {
     Motion::AwakeAfterLoad(awakeMode);
     NotifyUsers(kDidModifyMotion.messageID);
-    m_CachedRange = {kInfinity, -kInfinity};
+    m_CachedRange = {kClipInfinity, -kClipInfinity};
     if (gAnimationStateNotifier != nullptr)
         gAnimationStateNotifier(this, m_AnimationStateNodes);
 }
@@ -133,10 +133,10 @@ void AnimationClip::ReleaseMuscleData()
 
 std::pair<float, float> AnimationClip::GetTimeRange()
 {
-    if (m_CachedRange.first != kInfinity || m_CachedRange.second != -kInfinity)
+    if (m_CachedRange.first != kClipInfinity || m_CachedRange.second != -kClipInfinity)
         return m_CachedRange;
-    float start = kInfinity;
-    float stop = -kInfinity;
+    float start = kClipInfinity;
+    float stop = -kClipInfinity;
     WidenByCurves(m_RotationCurves, start, stop);
     WidenByCurves(m_PositionCurves, start, stop);
     WidenByCurves(m_ScaleCurves, start, stop);
@@ -154,7 +154,7 @@ std::pair<float, float> AnimationClip::GetTimeRange()
         start = std::min(start, m_Events.front().time);
         stop = std::max(stop, m_Events.back().time);
     }
-    if (start == kInfinity && stop == -kInfinity)
+    if (start == kClipInfinity && stop == -kClipInfinity)
     {
         start = 0.0f;
         stop = 1.0f;

@@ -14,15 +14,15 @@
 
 namespace
 {
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kImmediateFadeLength = 0.001f;
+constexpr float kStateInfinity = std::numeric_limits<float>::infinity();
+constexpr float kStateImmediateFadeLength = 0.001f;
 constexpr float kImmediateFadeRate = 100000.0f;
 constexpr float kSlowestFadeRate = 0.0001f;
 constexpr float kEndPoseWeight = 0.0001001f;
 
 int Sign(float value) { return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0); }
 
-double CurrentTime()
+double StateClockTime()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetCurTime() : 0.0;
@@ -121,7 +121,7 @@ void AnimationState::Destroy()
 void AnimationState::SetEnabled(bool value)
 {
     if (value && !IsEnabled())
-        m_LastUpdateTime = CurrentTime();
+        m_LastUpdateTime = StateClockTime();
     SetFlag(kEnabled, value);
 }
 
@@ -133,7 +133,7 @@ void AnimationState::SetWeightImmediate(float value)
 
 void AnimationState::FadeTo(float target, float length, bool stopWhenFaded)
 {
-    const float rate = length > kImmediateFadeLength ? (target - m_Weight) / length
+    const float rate = length > kStateImmediateFadeLength ? (target - m_Weight) / length
                                                      : (target - m_Weight) * kImmediateFadeRate;
     const bool keepRunningRate = HasFlag(kFading) && std::fabs(m_TargetWeight - target) < 0.0001f &&
                                  std::fabs(m_FadeRate) > std::fabs(rate);
@@ -225,7 +225,7 @@ void AnimationState::RecomputeStopTime()
     if (m_Wrap == kWrapDefault || m_Wrap == kWrapClampStop)
         m_StopTime = forward ? m_Range.second : m_Range.first;
     else
-        m_StopTime = forward ? kInfinity : -kInfinity;
+        m_StopTime = forward ? kStateInfinity : -kStateInfinity;
 }
 
 void AnimationState::SetWrapMode(int w)

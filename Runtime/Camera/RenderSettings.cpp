@@ -32,7 +32,7 @@ T* Resolve(const PPtr<T>& pointer)
 }
 
 // Index of a built-in name of the given list, -1 when the device tables lack it.
-int BuiltinIndex(const char* name, BuiltinNameKind kind)
+int BuiltinPropertyIndex(const char* name, BuiltinNameKind kind)
 {
     int index = -1;
     return FindBuiltinShaderName(name, &index) == kind ? index : -1;
@@ -40,7 +40,7 @@ int BuiltinIndex(const char* name, BuiltinNameKind kind)
 
 void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, float z, float w)
 {
-    const int index = BuiltinIndex(name, kBuiltinNameVector);
+    const int index = BuiltinPropertyIndex(name, kBuiltinNameVector);
     if (index >= 0)
         device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
 }
@@ -57,7 +57,7 @@ void SetGlobalTexture(const char* name, const Texture* texture)
 
 void BindBuiltinTextureID(const char* name, TextureID texture)
 {
-    const int index = BuiltinIndex(name, kBuiltinNameTexture);
+    const int index = BuiltinPropertyIndex(name, kBuiltinNameTexture);
     if (index >= 0)
         Velquin::GetBuiltinTexEnv(index).SetTexture(texture, Velquin::kTexDim2D, nullptr);
 }
@@ -206,7 +206,7 @@ bool SetupObjectLightmaps(const LightmapSetView& lightmaps, int lightmapIndex, c
     {
         GfxDevice& device = GetGfxDevice();
         SetBuiltinVector(device, "vorna_LightmapST", tilingOffset.x, tilingOffset.y, tilingOffset.z, tilingOffset.w);
-        const int matrixIndex = BuiltinIndex("vorna_LightmapMatrix", kBuiltinNameMatrix);
+        const int matrixIndex = BuiltinPropertyIndex("vorna_LightmapMatrix", kBuiltinNameMatrix);
         if (setMatrix && matrixIndex >= 0)
         {
             // Scales x and y, then offsets them.

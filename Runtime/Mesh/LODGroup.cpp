@@ -22,7 +22,7 @@ namespace
 {
 LODGroupManager* gLODGroupManager = nullptr;
 
-void TransformChangedMessage(void* receiver, int, MessageData& data)
+void LODTransformChangedMessage(void* receiver, int, MessageData& data)
 {
     static_cast<LODGroup*>(static_cast<Object*>(receiver))->OnTransformChanged(data.GetInt());
 }
@@ -154,7 +154,7 @@ void LODGroupManager::CalculateLODMasks(const LODParameters& camera, GrowableArr
 
 void LODGroup::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+    RegisterMessageHandler(kClassID, kTransformChanged, &LODTransformChangedMessage, kMessageDataInt);
     LODGroupManager::Create();
 }
 

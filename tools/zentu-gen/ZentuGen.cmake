@@ -31,6 +31,13 @@ function(_zentu_use_bodies program bodies)
   set_property(TARGET ${program} APPEND PROPERTY ZENTU_BODY_OBJECTS "$<TARGET_OBJECTS:${bodies}>")
 endfunction()
 
+# The generated umbrella header <header>, precompiled for every source of <target> (VORNA_MANAGED_PCH).
+function(_zentu_precompile target header)
+  if(VORNA_MANAGED_PCH)
+    target_precompile_headers(${target} PRIVATE "${header}")
+  endif()
+endfunction()
+
 function(zentu_assembly)
   cmake_parse_arguments(Z "" "NAME" "ASSEMBLIES;DECLS;SOURCES;DEPS;NATIVE_MODULES;SHARED_BODIES;STARTUP_CALLS" ${ARGN})
   if(NOT Z_NAME OR NOT Z_ASSEMBLIES OR NOT Z_DECLS)
@@ -91,11 +98,15 @@ function(zentu_assembly)
   # address inside that stretch for the managed function before it).
   set(objects ${Z_NAME}_objects)
   # The hand-written bodies may be compiled in batches (vorna_module_batch_sources, cmake/VornaModule.cmake).
-  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES})
+  vorna_module_batch_sources(${objects} Z_SOURCES ${Z_SOURCES} SWITCH VORNA_BATCH_BODIES)
   add_library(${objects} OBJECT ${sources} ${headers} ${Z_SOURCES})
   vorna_batched_target(${objects} ${Z_SOURCES_BATCHED})
   # Invokers and dispatch call bodies through type-erased pointers (VORNA_ERASED_CALL_OPTIONS).
   target_compile_options(${objects} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
+  # Every source of the program reads most of the last assembly's header (it includes the earlier ones):
+  # parsed once into a precompiled header, it costs a body file about a second in place of about ten.
+  list(GET Z_ASSEMBLIES -1 last_assembly)
+  _zentu_precompile(${objects} "${out}/${last_assembly}.gen.h")
   add_library(${Z_NAME} INTERFACE)
   target_link_libraries(${Z_NAME} INTERFACE "$<TARGET_OBJECTS:${objects}>")
   # The generated headers alone, for libraries compiled against them (zentu_shared_bodies).
@@ -147,10 +158,11 @@ function(zentu_shared_bodies)
     endif()
   endforeach()
   # The header parts it compiles against are its own sources too: the bodies and the program share them.
-  vorna_module_batch_sources(${Z_NAME} Z_SOURCES ${Z_SOURCES})
+  vorna_module_batch_sources(${Z_NAME} Z_SOURCES ${Z_SOURCES} SWITCH VORNA_BATCH_BODIES)
   add_library(${Z_NAME} OBJECT ${Z_SOURCES} ${parts})
   vorna_batched_target(${Z_NAME} ${Z_SOURCES_BATCHED})
   target_compile_options(${Z_NAME} PRIVATE ${VORNA_ERASED_CALL_OPTIONS})
+  _zentu_precompile(${Z_NAME} "${dir}/${Z_ASSEMBLY}.gen.h")
   add_dependencies(${Z_NAME} ${Z_PROGRAM}_headers)
   # PRIVATE: a program's own generated folder (its InternalCalls.gen.h, its later assemblies) stays first.
   target_include_directories(${Z_NAME} PRIVATE "${dir}")

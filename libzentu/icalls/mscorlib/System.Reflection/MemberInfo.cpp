@@ -37,7 +37,7 @@ T Word(ManagedObject* object, int index)
     return value;
 }
 
-ManagedClass* ClassOfType(ManagedObject* typeObject)
+ManagedClass* MemberClassOfType(ManagedObject* typeObject)
 {
     if (!typeObject)
         return nullptr;
@@ -81,7 +81,7 @@ void MonoEventInfo::GetEventInfo(ManagedObject* event, EventInformation* info)
     // An event object holds its reflected type and then its event record (after the base class's word).
     ManagedObject* reflectedType = Word<ManagedObject*>(event, 1);
     const vm::ZentuEvent* record = Word<const vm::ZentuEvent*>(event, 2);
-    ManagedClass* reflected = ClassOfType(reflectedType);
+    ManagedClass* reflected = MemberClassOfType(reflectedType);
     info->declaringType = TypeObjectOf(record->parent);
     info->reflectedType = reflectedType;
     info->name = vm::ZentuStringNewFromCString(record->name);

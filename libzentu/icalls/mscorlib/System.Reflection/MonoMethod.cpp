@@ -28,7 +28,7 @@ namespace
 {
 
 // A method object holds its method record, then its name, then its reflected type.
-const vm::ZentuMethod* RecordOf(ManagedObject* method)
+const vm::ZentuMethod* MethodRecordOf(ManagedObject* method)
 {
     if (!method)
         vm::ZentuExceptionRaiseNullReference();
@@ -51,18 +51,18 @@ int32_t BoxedInt(ManagedArray* arguments, uint32_t i)
 
 vm::ManagedString* MonoMethod::GetName(ManagedObject* method)
 {
-    vm::ManagedString* name = vm::ZentuStringNewFromCString(RecordOf(method)->name);
+    vm::ManagedString* name = vm::ZentuStringNewFromCString(MethodRecordOf(method)->name);
     std::memcpy(reinterpret_cast<uint8_t*>(method) + sizeof(ManagedObject) + sizeof(void*), &name, sizeof name);
     return name;
 }
 
-bool MonoMethod::IsGenericMethodDefinition(ManagedObject* method) { return (RecordOf(method)->bits & 1u) != 0; }
+bool MonoMethod::IsGenericMethodDefinition(ManagedObject* method) { return (MethodRecordOf(method)->bits & 1u) != 0; }
 
 ManagedObject* MonoMethod::InternalInvoke(ManagedObject* method, ManagedObject* target, ManagedArray* arguments,
                                           ManagedObject** exception)
 {
     *exception = nullptr;
-    const vm::ZentuMethod* record = RecordOf(method);
+    const vm::ZentuMethod* record = MethodRecordOf(method);
     void* instance = nullptr;
     const bool isConstructor = std::strcmp(record->name, ".ctor") == 0;
     if (!(record->flags & kMemberStatic))
@@ -113,7 +113,7 @@ ManagedObject* MonoMethod::InternalInvoke(ManagedObject* method, ManagedObject* 
 
 ManagedObject* MonoMethod::GetBaseDefinition(ManagedObject* method)
 {
-    const vm::ZentuMethod* record = RecordOf(method);
+    const vm::ZentuMethod* record = MethodRecordOf(method);
     ManagedClass* klass = record->klass;
     if (!klass || !(record->flags & kMethodVirtual) || vm::ZentuClassIsInterface(klass) ||
         (record->flags & kMethodNewSlot))
@@ -161,7 +161,7 @@ constexpr const char* kNoEmit = "System.Reflection.Emit is not supported.";
 
 ManagedObject* MonoMethod::MakeGenericMethod(ManagedObject* method, ManagedArray* types)
 {
-    const vm::ZentuMethod* record = RecordOf(method);
+    const vm::ZentuMethod* record = MethodRecordOf(method);
     if (!(record->bits & 1u))
         Raise(vm::ZentuExceptionNewInvalidOperation(""));
     // A generic method of a generic class instance is inflated in the class: its definition and the

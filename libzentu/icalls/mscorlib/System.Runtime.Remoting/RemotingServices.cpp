@@ -7,7 +7,7 @@ namespace zentu::icalls::mscorlib::Remoting
 {
 namespace
 {
-constexpr const char* kSourceFile = "libzentu/icalls/mscorlib/System.Runtime.Remoting/RemotingServices";
+constexpr const char* kServicesSourceFile = "libzentu/icalls/mscorlib/System.Runtime.Remoting/RemotingServices";
 } // namespace
 
 bool RemotingServices::IsTransparentProxy(vm::ManagedObject*) { return false; }
@@ -23,7 +23,7 @@ vm::ManagedObject* RemotingServices::AllocateUninitializedClassInstance(vm::Mana
 
 vm::ManagedObject* RemotingServices::GetVirtualMethod(vm::ManagedObject*, vm::ManagedObject*)
 {
-    vm::ZentuRaiseUnsupportedInternalCall(kSourceFile, __LINE__, "RemotingServices", "GetVirtualMethod",
+    vm::ZentuRaiseUnsupportedInternalCall(kServicesSourceFile, __LINE__, "RemotingServices", "GetVirtualMethod",
                                           "System.Runtime.Remoting is not supported.", false);
 }
 

@@ -33,7 +33,7 @@ ManagedClass* UnderlyingClass(ManagedClass* klass)
 }
 
 // The type code of a value class, an enum's taken from its underlying type.
-uint8_t KindOf(ManagedClass* klass)
+uint8_t EnumKindOf(ManagedClass* klass)
 {
     if (ManagedClass* underlying = vm::ZentuClassIsEnum(klass) ? UnderlyingClass(klass) : nullptr)
         klass = underlying;
@@ -90,7 +90,7 @@ int32_t Enum::CompareValues(ManagedObject* a, ManagedObject* b)
 {
     const uint8_t* x = ValueOf(a);
     const uint8_t* y = ValueOf(b);
-    switch (KindOf(a->klass))
+    switch (EnumKindOf(a->klass))
     {
     case vm::kZentuTypeChar:
     case vm::kZentuTypeU2:
@@ -117,7 +117,7 @@ int32_t Enum::CompareValues(ManagedObject* a, ManagedObject* b)
 int32_t Enum::HashValue(ManagedObject* value)
 {
     const uint8_t* data = ValueOf(value);
-    switch (KindOf(value->klass))
+    switch (EnumKindOf(value->klass))
     {
     case vm::kZentuTypeI1:
         return Read<int8_t>(data);
@@ -155,7 +155,7 @@ ManagedObject* Enum::FromValue(ManagedObject* type, ManagedObject* value)
     ManagedObject* result = vm::ZentuObjectNew(klass);
     const uint8_t* data = ValueOf(value);
     int64_t integer = 0;
-    switch (vm::ZentuClassIsValueType(value->klass) ? KindOf(value->klass) : 0)
+    switch (vm::ZentuClassIsValueType(value->klass) ? EnumKindOf(value->klass) : 0)
     {
     case vm::kZentuTypeI1:
         integer = Read<int8_t>(data);
