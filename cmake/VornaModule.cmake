@@ -11,13 +11,19 @@ function(vorna_add_subfolders)
   endforeach()
 endfunction()
 
-# vorna_module(NAME <target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [OBJECT])
+# vorna_module(NAME <target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [OBJECT] [NO_BATCH])
 # One library per module folder. The project root is the include root, so code includes
 # "Runtime/Core/Log.h". OBJECT keeps static registration from being dropped by the linker.
-# With VORNA_BATCH_MODULES on, its sources are compiled in batches (vorna_module_batch_sources, below).
+# With VORNA_BATCH_MODULES on, its sources are compiled in batches (vorna_module_batch_sources, below),
+# unless NO_BATCH: a library that executables link for a few of its objects only (a batch object brings
+# every reference of its eight sources into the link).
 function(vorna_module)
-  cmake_parse_arguments(M "OBJECT" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  vorna_module_batch_sources(${M_NAME} M_SOURCES ${M_SOURCES})
+  cmake_parse_arguments(M "OBJECT;NO_BATCH" "NAME" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(M_NO_BATCH)
+    set(M_SOURCES_BATCHED "")
+  else()
+    vorna_module_batch_sources(${M_NAME} M_SOURCES ${M_SOURCES})
+  endif()
   if(M_OBJECT)
     add_library(${M_NAME} OBJECT ${M_SOURCES})
   else()
