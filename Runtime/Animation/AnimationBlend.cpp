@@ -45,6 +45,27 @@ bool ContributesToBlend(const AnimationState& state)
     return state.Contributes() && state.m_BlendMode == AnimationState::kBlend;
 }
 
+// The state's curve for the bound target, or null.
+const void* CurveFor(const AnimationState& state, size_t target)
+{
+    return static_cast<int>(target) < state.GetCurveArraySize() ? state.GetCurvesByTarget()[target] : nullptr;
+}
+
+// Calls visit(curve, state, weight clamped to 0..1) for each additive state with a curve for the target;
+// returns whether any did.
+template <class Curve, class Visit>
+bool ForEachAdditiveCurve(const std::vector<AnimationState*>& additive, size_t target, Visit visit)
+{
+    bool any = false;
+    for (AnimationState* state : additive)
+        if (auto* curve = static_cast<Curve*>(const_cast<void*>(CurveFor(*state, target))))
+        {
+            visit(*curve, *state, std::clamp(state->GetWeight(), 0.0f, 1.0f));
+            any = true;
+        }
+    return any;
+}
+
 Quaternionf NormalizeOrIdentity(const Quaternionf& q)
 {
     const float length = std::sqrt(Dot(q, q));
@@ -190,8 +211,7 @@ bool BuildBlendSet(Animation& animation)
         int32_t mask = 0;
         for (int k = 0; k < count; ++k)
         {
-            const AnimationState& state = *animation.m_BlendSet[k];
-            if (static_cast<int>(target) < state.GetCurveArraySize() && state.GetCurvesByTarget()[target] != nullptr)
+            if (CurveFor(*animation.m_BlendSet[k], target) != nullptr)
                 mask |= 1 << k;
         }
         animation.m_CurveTargets[target].stateMask = mask;
@@ -272,11 +292,7 @@ void BlendPerTarget(Animation& animation)
     for (size_t target = 0; target < animation.m_CurveTargets.size(); ++target)
     {
         const BoundCurve& bound = animation.m_CurveTargets[target];
-        auto curveOf = [&](int i) -> const void*
-        {
-            const AnimationState& state = *states[i];
-            return static_cast<int>(target) < state.GetCurveArraySize() ? state.GetCurvesByTarget()[target] : nullptr;
-        };
+        auto curveOf = [&](int i) { return CurveFor(*states[i], target); };
         for (int i = 0; i < count; ++i)
             takesPart[i] = ContributesToBlend(*states[i]) && curveOf(i) != nullptr;
         LayerWeights(states.data(), count, takesPart.data(), weights.data());
@@ -302,41 +318,27 @@ void ApplyAdditive(Animation& animation)
         if (kind < kBindTransformPosition || kind > kBindTransformScale)
             continue;
         auto* transform = static_cast<Transform*>(bound.targetObject);
-        bool any = false;
         if (kind == kBindTransformRotation)
         {
             Quaternionf rotation = transform->GetLocalRotation();
-            for (AnimationState* state : additive)
-            {
-                if (static_cast<int>(target) >= state->GetCurveArraySize())
-                    continue;
-                auto* curve = static_cast<AnimationCurveQuat*>(const_cast<void*>(state->GetCurvesByTarget()[target]));
-                if (curve == nullptr)
-                    continue;
-                const float w = std::clamp(state->GetWeight(), 0.0f, 1.0f);
-                Quaternionf d = Conjugate(curve->GetKey(0).value) * curve->Evaluate(state->m_WrappedTime);
-                if (d.w < 0.0f)
-                    d = -d;
-                d = NormalizeOrIdentity(Quaternionf(d.x * w, d.y * w, d.z * w, 1.0f + w * (d.w - 1.0f)));
-                rotation = rotation * d;
-                any = true;
-            }
+            const bool any = ForEachAdditiveCurve<AnimationCurveQuat>(
+                additive, target,
+                [&](AnimationCurveQuat& curve, const AnimationState& state, float w)
+                {
+                    Quaternionf d = Conjugate(curve.GetKey(0).value) * curve.Evaluate(state.m_WrappedTime);
+                    if (d.w < 0.0f)
+                        d = -d;
+                    d = NormalizeOrIdentity(Quaternionf(d.x * w, d.y * w, d.z * w, 1.0f + w * (d.w - 1.0f)));
+                    rotation = rotation * d;
+                });
             if (any)
                 transform->SetLocalRotationWithoutNotification(NormalizeOrIdentity(rotation));
             continue;
         }
         Vector3f value = kind == kBindTransformPosition ? transform->GetLocalPosition() : transform->GetLocalScale();
-        for (AnimationState* state : additive)
-        {
-            if (static_cast<int>(target) >= state->GetCurveArraySize())
-                continue;
-            auto* curve = static_cast<AnimationCurveVec3*>(const_cast<void*>(state->GetCurvesByTarget()[target]));
-            if (curve == nullptr)
-                continue;
-            const float w = std::clamp(state->GetWeight(), 0.0f, 1.0f);
-            value = value + (curve->Evaluate(state->m_WrappedTime) - curve->GetKey(0).value) * w;
-            any = true;
-        }
+        const bool any = ForEachAdditiveCurve<AnimationCurveVec3>(
+            additive, target, [&](AnimationCurveVec3& curve, const AnimationState& state, float w)
+            { value = value + (curve.Evaluate(state.m_WrappedTime) - curve.GetKey(0).value) * w; });
         if (!any)
             continue;
         if (kind == kBindTransformPosition)
