@@ -6,6 +6,11 @@
 #include <cstring>
 #include <limits>
 
+#include "Runtime/Animation/AnimationBlend.h"
+#include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Transform/Transform.h"
+
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -22,6 +27,51 @@ constexpr float kImmediateFadeLength = 0.001f;
 const char kQueuedCloneSuffix[] = " - Queued Clone";
 
 AnimationUpdateLists* gUpdateLists = nullptr;
+
+// Renderer event kinds a watched renderer reports.
+constexpr int kRendererBecameVisible = 0;
+constexpr int kRendererBecameInvisible = 1;
+constexpr int kRendererDestroyed = 2;
+constexpr int kCullingBasedOnRenderers = 1;
+// Added to the touched channels of a component that steps in the fixed time step.
+constexpr int kAnimatePhysicsChange = 16;
+constexpr size_t kNetworkRecordSize = 12;
+
+// The network state of the states: one 12-byte record per state.
+class AnimationStateNetworkProvider : public IAnimationStateNetworkProvider
+{
+public:
+    int CountStates(Animation& animation) override { return animation.GetStateCount(); }
+    void WriteStates(Animation& animation, uint8_t* buffer, int count) override
+    {
+        for (int i = 0; i < count && i < static_cast<int>(animation.m_StateList.size()); ++i)
+        {
+            const AnimationState& state = *animation.m_StateList[static_cast<size_t>(i)];
+            uint8_t* record = buffer + kNetworkRecordSize * static_cast<size_t>(i);
+            record[0] = state.IsEnabled() ? 1 : 0;
+            const float weight = state.GetWeight();
+            const float time = static_cast<float>(state.GetTime());
+            std::memcpy(record + 4, &weight, sizeof weight);
+            std::memcpy(record + 8, &time, sizeof time);
+        }
+    }
+    // Records beyond the state list are ignored.
+    void ReadStates(Animation& animation, const uint8_t* buffer, int count) override
+    {
+        for (int i = 0; i < count && i < static_cast<int>(animation.m_StateList.size()); ++i)
+        {
+            AnimationState& state = *animation.m_StateList[static_cast<size_t>(i)];
+            const uint8_t* record = buffer + kNetworkRecordSize * static_cast<size_t>(i);
+            float weight = 0.0f, time = 0.0f;
+            std::memcpy(&weight, record + 4, sizeof weight);
+            std::memcpy(&time, record + 8, sizeof time);
+            state.SetEnabled(record[0] != 0);
+            state.m_Weight = weight;
+            state.SetTime(time);
+        }
+    }
+};
+AnimationStateNetworkProvider* gNetworkProvider = nullptr;
 
 double CurrentTime()
 {
@@ -49,6 +99,8 @@ void AnimationClassInit()
 {
     SetAnimationStateNotifier(AnimationState::OnClipChanged);
     gUpdateLists = new AnimationUpdateLists();
+    gNetworkProvider = new AnimationStateNetworkProvider();
+    SetIAnimationStateNetworkProvider(gNetworkProvider);
     RegisterFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterFieldRename("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
 }
@@ -58,6 +110,10 @@ void AnimationClassCleanup()
     SetAnimationStateNotifier(nullptr);
     delete gUpdateLists;
     gUpdateLists = nullptr;
+    SetIAnimationStateNetworkProvider(nullptr);
+    delete gNetworkProvider;
+    gNetworkProvider = nullptr;
+    CleanupAnimationBindingTypeTreeCache();
 }
 } // namespace
 
@@ -143,21 +199,32 @@ void StepAnimationUpdateLists(bool fixedStep, double now)
         gUpdateLists->Step(fixedStep, now);
 }
 
+void StepLegacyAnimation()
+{
+    if (TimeManager* time = GetTimeManagerPtr())
+        StepAnimationUpdateLists(time->IsInFixedStep(), time->GetCurTime());
+}
+
 // ---- Animation ----
 
 Animation::Animation(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode) { m_UpdateLink.owner = this; }
 
 Animation::~Animation()
 {
+    UnwatchRenderers();
     for (auto& state : m_StateList)
         state->Destroy();
     m_StateList.clear();
+    m_CurveTargets.clear();
     m_UpdateLink.Unlink();
 }
 
 void Animation::AwakeAfterLoad(int awakeMode)
 {
     Behaviour::AwakeAfterLoad(awakeMode);
+    UnwatchRenderers();
+    if (m_CullingType == kCullingBasedOnRenderers && !m_StateList.empty())
+        WatchRenderers();
     const GameObject* gameObject = GetGameObjectPtr();
     if (m_PlayAutomatically && (awakeMode & (0x1 | 0x4 | 0x8)) != 0 && gameObject != nullptr && gameObject->IsActive())
         PlayDefaultAnimation(kPlayAllLayers);
@@ -169,7 +236,86 @@ void Animation::Deactivate(DeactivateOperation operation)
     if (static_cast<int>(operation) == 1)
         return;
     StopAllStates();
+    if (!m_CurveTargets.empty())
+        ClearBindings();
+}
+
+void Animation::ClearBindings()
+{
+    m_CurveTargets.clear();
+    m_TouchedTransforms.clear();
+    m_BlendSetCount = 0;
     m_PendingWork |= AnimationState::kPendingRebind;
+}
+
+// ---- Visibility ----
+
+void Animation::WatchRenderers()
+{
+    UnwatchRenderers();
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* root = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (root != nullptr)
+    {
+        std::vector<Transform*> pending{root};
+        while (!pending.empty())
+        {
+            Transform* transform = pending.back();
+            pending.pop_back();
+            if (GameObject* owner = transform->GetGameObjectPtr())
+                if (auto* renderer = static_cast<Renderer*>(owner->QueryComponentByClassID(Renderer::kClassID)))
+                {
+                    m_WatchedRenderers.push_back(renderer);
+                    renderer->AddEventCallback(&Animation::OnRendererEvent, this);
+                }
+            for (int i = transform->GetChildrenCount(); i-- > 0;)
+                if (Transform* child = transform->GetChild(i))
+                    pending.push_back(child);
+        }
+    }
+    RecomputeVisibility();
+}
+
+void Animation::UnwatchRenderers()
+{
+    for (Renderer* renderer : m_WatchedRenderers)
+        renderer->RemoveEventCallback(&Animation::OnRendererEvent, this);
+    m_WatchedRenderers.clear();
+}
+
+void Animation::RecomputeVisibility()
+{
+    SetSeen(std::any_of(m_WatchedRenderers.begin(), m_WatchedRenderers.end(),
+                        [](const Renderer* r) { return r->IsVisibleInScene(); }));
+}
+
+void Animation::OnRendererEvent(void* userData, Object* renderer, int eventKind)
+{
+    auto* self = static_cast<Animation*>(userData);
+    if (eventKind == kRendererBecameVisible)
+        self->SetSeen(true);
+    else if (eventKind == kRendererBecameInvisible)
+        self->RecomputeVisibility();
+    else if (eventKind == kRendererDestroyed)
+    {
+        auto& watched = self->m_WatchedRenderers;
+        auto found = std::find(watched.begin(), watched.end(), static_cast<Renderer*>(renderer));
+        if (found != watched.end())
+        {
+            *found = watched.back();
+            watched.pop_back();
+        }
+        self->RecomputeVisibility();
+    }
+}
+
+void Animation::SetSeen(bool seen)
+{
+    m_IsSeen = seen;
+    const bool wasListed = m_UpdateLink.IsInList();
+    AddToManager();
+    if (!wasListed && m_UpdateLink.IsInList())
+        Step(CurrentTime());
 }
 
 void Animation::AddToManager()
@@ -208,6 +354,8 @@ void Animation::EnsureStates()
                     CurrentTime());
         m_StateList.push_back(std::move(state));
     }
+    if (m_CullingType == kCullingBasedOnRenderers)
+        WatchRenderers();
     m_PendingWork |= AnimationState::kPendingRebind;
     AddToManager();
 }
@@ -521,10 +669,50 @@ void Animation::Step(double now)
         state->BeginEndPose();
     if (!stopped.empty())
         needsSample = true;
-    if (needsSample && (m_PendingWork & AnimationState::kPendingSort) != 0)
-        SortStates();
+    if (needsSample)
+        SampleNow();
     for (AnimationState* state : stopped)
         state->EndEndPose();
+}
+
+void Animation::Sample()
+{
+    bool contributes = false;
+    for (auto& state : m_StateList)
+    {
+        m_PendingWork |= state->m_PendingBits;
+        state->m_PendingBits = 0;
+        contributes = contributes || state->Contributes();
+    }
+    if (contributes)
+        SampleNow();
+}
+
+void Animation::CheckTargetsAlive()
+{
+    for (const BoundCurve& bound : m_CurveTargets)
+    {
+        if (FindObjectByInstanceID(bound.targetInstanceID) != bound.targetObject)
+        {
+            ClearBindings();
+            return;
+        }
+    }
+}
+
+void Animation::SampleNow()
+{
+    CheckTargetsAlive();
+    if ((m_PendingWork & AnimationState::kPendingRebind) != 0)
+        RebindCurves(*this);
+    if ((m_PendingWork & AnimationState::kPendingSort) != 0)
+        SortStates();
+    if (m_CurveTargets.empty())
+        return;
+    BlendAnimationStates(*this);
+    const int mask = m_TouchedChannels | (m_AnimatePhysics ? kAnimatePhysicsChange : 0);
+    for (Transform* transform : m_TouchedTransforms)
+        transform->NotifyChanged(mask);
 }
 
 VORNA_REGISTER_CLASS(Animation, Behaviour, kConcrete, .init = AnimationClassInit, .cleanup = AnimationClassCleanup)

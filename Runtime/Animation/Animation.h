@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationBinder.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class Animation;
+class Renderer;
 
 // One node of an update list; the component owns it.
 struct AnimationUpdateNode
@@ -50,6 +52,8 @@ private:
 AnimationUpdateLists* GetAnimationUpdateLists();
 // The player loop's two steps: the physics list inside a fixed step, else the update list.
 void StepAnimationUpdateLists(bool fixedStep, double now);
+// The player loop's hook: the list the time manager's fixed-step flag chooses, at its current time.
+void StepLegacyAnimation();
 
 class Animation : public Behaviour
 {
@@ -58,6 +62,8 @@ public:
     // Play-mode bit: the play or cross-fade acts on the states of every layer.
     static constexpr int kPlayAllLayers = 4;
     static constexpr int kQueuePlay = 1;
+    // States of the fast blend path.
+    static constexpr int kBlendSetSize = 32;
 
     struct QueuedPlay
     {
@@ -92,8 +98,13 @@ public:
     void StartState(AnimationState* state, int playMode, bool dropQueued, float fadeLength);
     void StopAllStates();
 
-    // The per-frame update: steps the enabled states, removes stopped clones, starts queued plays.
+    // The per-frame update: steps the enabled states, removes stopped clones, starts queued plays, samples.
     void Step(double now);
+    // Collects the states' pending work and samples when a state contributes.
+    void Sample();
+    // Applies all states to the bound targets without advancing time: rebinds and sorts when pending,
+    // blends, then announces the touched transforms.
+    void SampleNow();
     // Rebinding is pending while bit 0 is set; sorting while bit 1 is set.
     void SortStates();
 
@@ -113,7 +124,20 @@ public:
     std::vector<QueuedPlay> m_PlayQueue;
     std::vector<int32_t> m_LinkedLayers;
     int32_t m_PendingWork = 0;
-    int32_t m_BlendSetCount = 0;
+    // Topmost animated transforms and their channels (1 position, 2 rotation, 8 scale): filled by the binding.
+    std::vector<Transform*> m_TouchedTransforms;
+    int32_t m_TouchedChannels = 0;
+    std::vector<BoundCurve> m_CurveTargets;
+    AnimationState* m_BlendSet[kBlendSetSize] = {};
+    int32_t m_BlendSetCount = 0; // 0 forces the masks to be rebuilt
+    // Renderers of the hierarchy whose visibility this component watches (culling type 1).
+    std::vector<Renderer*> m_WatchedRenderers;
+
+    // ---- Visibility ----
+    void WatchRenderers();
+    void UnwatchRenderers();
+    void RecomputeVisibility();
+    void SetSeen(bool seen);
 
     static void RegisterClass();
 
@@ -123,6 +147,10 @@ private:
     void PlayState(AnimationState* state, int playMode);
     void ProcessQueue(bool& started);
     bool OwnsState(const AnimationState* state) const;
+    // Clears the bindings when a bound target was destroyed or replaced.
+    void CheckTargetsAlive();
+    void ClearBindings();
+    static void OnRendererEvent(void* userData, Object* renderer, int eventKind);
 
     AnimationUpdateNode m_UpdateLink;
 };

@@ -22,12 +22,16 @@ constexpr float kEndPoseWeight = 0.0001001f;
 
 int Sign(float value) { return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0); }
 
+AnimationStateWrapperRelease gWrapperRelease = nullptr;
+
 double StateClockTime()
 {
     TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetCurTime() : 0.0;
 }
 } // namespace
+
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release) { gWrapperRelease = release; }
 
 float WrapTime(float start, float stop, int wrapMode, float t)
 {
@@ -111,7 +115,8 @@ void AnimationState::Destroy()
     m_MixingTransforms.clear();
     if (m_ClipUserLink.IsInList())
         AnimationStateList::Remove(m_ClipUserLink);
-    // The managed wrapper, when there is one, is told by the script API's own state table.
+    if (m_ScriptHandle != 0 && gWrapperRelease != nullptr)
+        gWrapperRelease(m_ScriptHandle);
     m_ScriptHandle = 0;
     ReleaseCurveArray();
     m_Name.clear();

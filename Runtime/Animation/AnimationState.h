@@ -27,6 +27,11 @@ float WrapTime(float start, float stop, int wrapMode, float t);
 // floor((time - start) / length), the quotient taken in double and rounded to single; the pass number.
 int AnimationPassNumber(double time, float start, float length);
 
+// Installed by the scripting bridge: unbinds the managed wrapper of a state that is being destroyed (when it is
+// still alive) and frees its handle.
+using AnimationStateWrapperRelease = void (*)(int32_t scriptHandle);
+void SetAnimationStateWrapperRelease(AnimationStateWrapperRelease release);
+
 class AnimationState
 {
 public:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/InitCallbacks.h"
@@ -183,6 +184,8 @@ void InstallPlayerEngineFunctions()
     // The 2D physics steps; each does nothing before the 2D module starts.
     hooks.hooks[kHookPhysics2DStep] = &Physics2DFixedStepHook;
     hooks.hooks[kHookPhysics2DAfterFixedLoop] = &Physics2DInterpolationHook;
+    // The legacy animation components: the physics list inside fixed steps, the update list once a frame.
+    hooks.hooks[kHookLegacyAnimation] = &StepLegacyAnimation;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

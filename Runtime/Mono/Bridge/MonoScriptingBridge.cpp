@@ -3,6 +3,7 @@
 // names; here they are the runtime's class records and the component class.
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 
+#include "Runtime/Mono/Bridge/AnimationBindings.h"
 #include "Runtime/Mono/Bridge/AnimationEventCall.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/Coroutine.h"
@@ -253,4 +254,5 @@ void InstallMonoScriptingBridge()
     static const ScriptingBridge table = MakeTable();
     InstallScriptingBridge(&table);
     InstallAnimationEventCall();
+    InstallAnimationScriptBindings();
 }

@@ -18,6 +18,13 @@ struct FakeModule : Interface
 {
 };
 template <>
+struct FakeModule<IAnimationStateNetworkProvider> : IAnimationStateNetworkProvider
+{
+    int CountStates(Animation&) override { return 0; }
+    void WriteStates(Animation&, uint8_t*, int) override {}
+    void ReadStates(Animation&, const uint8_t*, int) override {}
+};
+template <>
 struct FakeModule<IPhysics> : IPhysics
 {
     Vector3f GetGravity() const override { return Vector3f(0, -9.81f, 0); }

@@ -2,6 +2,7 @@
 // clamping infinity modes (values worked by hand), an empty curve, the keys read back as a new array on
 // every read, and Keyframe's constructors.
 #include "EngineScriptFixture.h"
+#include "tests/support/ManagedExceptions.h"
 
 namespace
 {
@@ -60,6 +61,27 @@ TEST_F(EngineScriptTest, AnEmptyCurveHasNoKeysAndTheKeysAreANewArrayOnEveryRead)
     const Key last = KeyAt(second, 1);
     EXPECT_EQ(last.m_Time, 1.5f);
     EXPECT_EQ(last.m_Value, -1);
+}
+
+TEST_F(EngineScriptTest, KeysAreSortedByTimeAndAReleasedCurveRaises)
+{
+    auto* curve = New_VornaEngine_AnimationCurve_VornaEngine_KeyframeArray(
+        Keys({{2, 20, 0, 0}, {0, 0, 0, 0}, {1, 10, 0, 0}}));
+    ManagedArray* keys = Call_VornaEngine_AnimationCurve_get_keys(curve);
+    ASSERT_EQ(keys->length, 3u);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(KeyAt(keys, i).m_Time, static_cast<float>(i));
+        EXPECT_EQ(KeyAt(keys, i).m_Value, 10.0f * static_cast<float>(i));
+    }
+    EXPECT_EQ(Call_VornaEngine_AnimationCurve_Evaluate_Single(curve, 1.0f), 10.0f);
+    Call_VornaEngine_AnimationCurve_Cleanup(curve);
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_VornaEngine_AnimationCurve_Evaluate_Single(curve, 0.5f); }),
+              "NullReferenceException: GetRef");
+    EXPECT_EQ(test_support::RaisedBy([&] { Call_VornaEngine_AnimationCurve_get_keys(curve); }),
+              "NullReferenceException: GetRef");
+    // Releasing again does nothing.
+    Call_VornaEngine_AnimationCurve_Cleanup(curve);
 }
 
 TEST_F(EngineScriptTest, KeyframeConstructorsSetTheTangents)
