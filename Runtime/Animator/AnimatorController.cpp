@@ -35,6 +35,12 @@ void RuntimeAnimatorController::NotifyUsers(int messageID)
         m_Users.SendNativeMessage(messageID);
 }
 
+const kinetra::AnimationSet* RuntimeAnimatorController::GetAnimationSet()
+{
+    const ClipSetBindings* bindings = GetClipSetBindings();
+    return bindings == nullptr ? nullptr : bindings->animationSet;
+}
+
 void RuntimeAnimatorController::RefreshClipDependencies()
 {
     const std::vector<PPtr<AnimationClip>> clips = GetDependencyClips();
@@ -69,10 +75,6 @@ AnimatorController::~AnimatorController()
     DiscardConstant();
 }
 
-const kinetra::AnimationSet* AnimatorController::GetAnimationSet() const
-{
-    return m_Bindings == nullptr ? nullptr : m_Bindings->animationSet;
-}
 
 std::string AnimatorController::StringFromID(uint32_t id) const
 {

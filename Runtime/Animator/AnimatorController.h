@@ -32,7 +32,10 @@ public:
 
     // Null when the asset holds none.
     virtual const kinetra::ControllerConstant* GetControllerConstant() const = 0;
-    virtual const kinetra::AnimationSet* GetAnimationSet() const = 0;
+    // The clip set bindings and the animation set in them; built on first demand by controllers that
+    // derive them from others. Null when there is nothing to build from.
+    virtual const ClipSetBindings* GetClipSetBindings() = 0;
+    const kinetra::AnimationSet* GetAnimationSet();
     virtual std::vector<PPtr<AnimationClip>> GetAnimationClips() const = 0;
     // The text stored for the id, "" when there is none.
     virtual std::string StringFromID(uint32_t id) const = 0;
@@ -72,13 +75,11 @@ public:
     VORNA_DECLARE_OBJECT_TRANSFERS
 
     const kinetra::ControllerConstant* GetControllerConstant() const override { return m_Controller; }
-    const kinetra::AnimationSet* GetAnimationSet() const override;
+    const ClipSetBindings* GetClipSetBindings() override { return m_Bindings; }
     std::vector<PPtr<AnimationClip>> GetAnimationClips() const override { return m_AnimationClips; }
     std::string StringFromID(uint32_t id) const override;
     std::vector<PPtr<AnimationClip>> GetDependencyClips() const override { return GetAnimationClips(); }
 
-    // The bindings the animation set was built with, or null.
-    const ClipSetBindings* GetClipSetBindings() const { return m_Bindings; }
     uint32_t GetControllerSize() const { return m_ControllerSize; }
     const kinetra::TableOfStrings& GetTOS() const { return m_TOS; }
     const kinetra::memory::ChainedAllocator& GetBlobAllocator() const { return m_Allocator; }

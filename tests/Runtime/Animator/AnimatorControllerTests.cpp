@@ -1,4 +1,4 @@
-// The controller assets: registration, the stored form written through a serialized file and read back
+// The controller assets and the override controller: registration, the stored form written through a serialized file and read back
 // with its clips linked and its animation set built, user messages, damaged streams and the type tree;
 // and the clip set bindings merged from a table of clips whose numbering was worked out by hand.
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/ClipSetBindings.h"
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/MessageHandler.h"
@@ -127,6 +128,7 @@ protected:
         RegisterClass_EditorExtension();
         RegisterClass_AnimationClip();
         RegisterClass_AnimatorController();
+        RegisterClass_AnimatorOverrideController();
         InitializeClasses();
         LogCapture quiet;
         CreateMessageHandler();
@@ -531,4 +533,163 @@ TEST_F(AnimatorControllerTest, GravityWeightValueIsFoundByItsPlugName)
     const int32_t expected = GetPlugNameId(kGravityWeightPlug) < kSpeed ? 0 : 1;
     EXPECT_EQ(bindings->animationSet->m_GravityWeightIndex, expected);
     DestroyClipSetBindings(bindings, allocator);
+}
+
+namespace
+{
+std::vector<int32_t> Ids(const std::vector<PPtr<AnimationClip>>& clips)
+{
+    std::vector<int32_t> ids;
+    for (const PPtr<AnimationClip>& clip : clips)
+        ids.push_back(clip.GetInstanceID());
+    return ids;
+}
+AnimationClipOverride Pair(AnimationClip* original, AnimationClip* replacement)
+{
+    return {PPtr<AnimationClip>(original), PPtr<AnimationClip>(replacement)};
+}
+} // namespace
+
+TEST_F(AnimatorControllerTest, OverrideReplacesTheBasesClips)
+{
+    AnimationClip* a = Clip("A", 1, {}, {});
+    AnimationClip* b = Clip("B", 1, {}, {});
+    AnimationClip* c = Clip("C", 1, {}, {});
+    AnimationClip* d = Clip("D", 1, {}, {});
+    AnimationClip* e = Clip("E", 1, {}, {});
+    AnimationClip* f = Clip("F", 1, {}, {});
+    AnimationClip* g = Clip("G", 1, {}, {});
+    AnimatorController* base = Controller("Base");
+    base->GetClipList() = {PPtr<AnimationClip>(a), PPtr<AnimationClip>(b), PPtr<AnimationClip>(c)};
+    base->GetTOS()[5] = "Five";
+    AnimatorOverrideController* first = Make<AnimatorOverrideController>("First");
+    first->m_Controller = PPtr<RuntimeAnimatorController>(base);
+    // B -> D wins over the later B -> E; C -> nothing; F is not among the base's clips.
+    first->m_Clips = {Pair(b, d), Pair(c, nullptr), Pair(b, e), Pair(f, g)};
+    EXPECT_EQ(Ids(first->GetAnimationClips()), (std::vector<int32_t>{a->GetInstanceID(), d->GetInstanceID(), c->GetInstanceID()}));
+    EXPECT_EQ(Ids(first->GetDependencyClips()), (std::vector<int32_t>{a->GetInstanceID(), d->GetInstanceID(), 0}));
+    EXPECT_EQ(first->GetControllerConstant(), base->GetControllerConstant());
+    EXPECT_EQ(first->StringFromID(5), "Five");
+
+    // The bindings are built on demand from the base's constant and the replaced clips; C is not linked.
+    const ClipSetBindings* bindings = first->GetClipSetBindings();
+    ASSERT_NE(bindings, nullptr);
+    EXPECT_EQ(first->GetClipSetBindings(), bindings);
+    EXPECT_EQ(bindings->animationSet->m_ClipArray[1].m_Clip, d->GetLoadedMuscleClip());
+    EXPECT_EQ(first->GetDependencies().GetCount(), 2u);
+    EXPECT_EQ(c->GetUsers().GetCount(), 0u);
+    EXPECT_EQ(d->GetUsers().GetCount(), 1u);
+
+    // An override of the override applies the first's pairs, then its own.
+    AnimatorOverrideController* second = Make<AnimatorOverrideController>("Second");
+    second->m_Controller = PPtr<RuntimeAnimatorController>(first);
+    second->m_Clips = {Pair(a, g), Pair(b, f)}; // B is no longer played by the first's list
+    EXPECT_EQ(Ids(second->GetAnimationClips()), (std::vector<int32_t>{g->GetInstanceID(), d->GetInstanceID(), c->GetInstanceID()}));
+    EXPECT_EQ(second->GetControllerConstant(), base->GetControllerConstant());
+    EXPECT_EQ(second->StringFromID(5), "Five");
+    ASSERT_NE(second->GetClipSetBindings(), nullptr);
+    EXPECT_EQ(second->GetAnimationSet()->m_ClipArray[0].m_Clip, g->GetLoadedMuscleClip());
+}
+
+TEST_F(AnimatorControllerTest, OverrideDropsItsBindingsWhenAClipOrTheBaseChanges)
+{
+    AnimationClip* a = Clip("A", 1, {}, {});
+    AnimationClip* b = Clip("B", 1, {}, {});
+    AnimationClip* d = Clip("D", 1, {}, {});
+    AnimatorController* base = Controller("Base");
+    base->GetClipList() = {PPtr<AnimationClip>(a), PPtr<AnimationClip>(b)};
+    AnimatorOverrideController* overrides = Make<AnimatorOverrideController>("Override");
+    overrides->m_Controller = PPtr<RuntimeAnimatorController>(base);
+    overrides->m_Clips = {Pair(b, d)};
+    overrides->AwakeAfterLoad(0);
+    EXPECT_EQ(base->GetUsers().GetCount(), 1u);
+    AnimationClip* user = Make<AnimationClip>("User");
+    BackRefNode node(user);
+    overrides->GetUsers().AddNode(node);
+    ASSERT_NE(overrides->GetClipSetBindings(), nullptr);
+    EXPECT_EQ(overrides->GetAnimationSet()->m_ClipArray[1].m_Clip, d->GetLoadedMuscleClip());
+
+    // The replacement goes: the next demand plays B again, and the override's users were told.
+    ControllerDeliveries().clear();
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), d));
+    DeleteObject(d);
+    const int modified = kDidModifyAnimatorController.messageID;
+    EXPECT_EQ(std::count_if(ControllerDeliveries().begin(), ControllerDeliveries().end(),
+                            [&](const ControllerDelivery& x) { return x.receiver == user && x.message == modified; }),
+              1);
+    ASSERT_NE(overrides->GetClipSetBindings(), nullptr);
+    EXPECT_EQ(overrides->GetAnimationSet()->m_ClipArray[1].m_Clip, b->GetLoadedMuscleClip());
+
+    // The base goes: nothing to build from, and the pairs are kept.
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), base));
+    DeleteObject(base);
+    EXPECT_EQ(overrides->GetClipSetBindings(), nullptr);
+    EXPECT_EQ(overrides->GetControllerConstant(), nullptr);
+    EXPECT_TRUE(overrides->GetAnimationClips().empty());
+    EXPECT_EQ(overrides->StringFromID(5), "");
+    EXPECT_EQ(overrides->m_Clips.size(), 1u);
+}
+
+TEST_F(AnimatorControllerTest, OverridesThatUseEachOtherResolveToNothing)
+{
+    AnimatorOverrideController* first = Make<AnimatorOverrideController>("First");
+    AnimatorOverrideController* second = Make<AnimatorOverrideController>("Second");
+    first->m_Controller = PPtr<RuntimeAnimatorController>(second);
+    second->m_Controller = PPtr<RuntimeAnimatorController>(first);
+    first->AwakeAfterLoad(0);
+    second->AwakeAfterLoad(0);
+    EXPECT_TRUE(first->GetAnimationClips().empty());
+    EXPECT_TRUE(first->GetDependencyClips().empty());
+    EXPECT_EQ(first->GetControllerConstant(), nullptr);
+    EXPECT_EQ(second->StringFromID(1), "");
+    EXPECT_EQ(first->GetClipSetBindings(), nullptr);
+}
+
+TEST_F(AnimatorControllerTest, OverrideStoredFormReadsBack)
+{
+    AnimationClip* a = Clip("A", 1, {}, {});
+    AnimationClip* b = Clip("B", 1, {}, {});
+    AnimatorController* base = Controller("Base");
+    AnimatorOverrideController* source = Make<AnimatorOverrideController>("Stored");
+    source->m_Controller = PPtr<RuntimeAnimatorController>(base);
+    source->m_Clips = {Pair(a, b), Pair(b, nullptr)};
+    std::vector<uint8_t> bytes;
+    WriteObjectToVector(*source, bytes);
+    // After the name ("Stored": three words), each reference is two words (a memory stream puts the instance
+    // id in the first): the base, the count, then the pairs.
+    std::vector<int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    const std::vector<int32_t> expected = {base->GetInstanceID(), 0, 2, a->GetInstanceID(), 0, b->GetInstanceID(), 0,
+                                           b->GetInstanceID(), 0, 0, 0};
+    ASSERT_EQ(words.size(), expected.size() + 3);
+    EXPECT_EQ(std::vector<int32_t>(words.begin() + 3, words.end()), expected);
+
+    AnimatorOverrideController* copy = Make<AnimatorOverrideController>("Copy");
+    LogCapture capture;
+    ReadObjectFromVector(*copy, bytes);
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(std::string(copy->GetName()), "Stored");
+    EXPECT_EQ(copy->m_Controller.GetInstanceID(), base->GetInstanceID());
+    ASSERT_EQ(copy->m_Clips.size(), 2u);
+    EXPECT_EQ(copy->m_Clips[0].m_OverrideClip.GetInstanceID(), b->GetInstanceID());
+    EXPECT_EQ(copy->m_Clips[1].m_OverrideClip.GetInstanceID(), 0);
+    copy->AwakeAfterLoad(0);
+    EXPECT_EQ(base->GetUsers().GetCount(), 1u);
+
+    // A pair count beyond the stream reads no pairs it cannot hold.
+    std::vector<uint8_t> damaged = bytes;
+    const int32_t huge = 0x7FFFFFFF;
+    std::memcpy(damaged.data() + 20, &huge, 4);
+    AnimatorOverrideController* broken = Make<AnimatorOverrideController>("Broken");
+    LogCapture quiet;
+    ReadObjectFromVector(*broken, damaged);
+    EXPECT_LE(broken->m_Clips.size(), 2u);
+
+    TypeTree root;
+    GenerateTypeTree(*copy, root);
+    EXPECT_EQ(root.m_Type, "AnimatorOverrideController");
+    std::vector<std::string> types;
+    for (const TypeTree& child : root.m_Children)
+        types.push_back(child.m_Type);
+    EXPECT_EQ(types, (std::vector<std::string>{"string", "PPtr<RuntimeAnimatorController>", "vector"}));
 }
