@@ -5,7 +5,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,39 +13,13 @@
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
+#include "tests/Runtime/Kinetra/TrackingAllocator.h"
 
 using namespace kinetra;
 using animation::Clip;
 
 namespace
 {
-
-// Counts what is allocated and given back, so a release that forgets an array shows.
-class TrackingAllocator final : public memory::Allocator
-{
-public:
-    ~TrackingAllocator()
-    {
-        for (void* p : m_Live)
-            ::operator delete(p, std::align_val_t(16));
-    }
-    void* Allocate(size_t size, size_t alignment) override
-    {
-        void* p = ::operator new(size, std::align_val_t(16));
-        m_Live.insert(p);
-        EXPECT_LE(alignment, 16u);
-        return p;
-    }
-    void Deallocate(void* p) override
-    {
-        ASSERT_EQ(m_Live.erase(p), 1u) << "freed twice or not ours";
-        ::operator delete(p, std::align_val_t(16));
-    }
-    size_t Live() const { return m_Live.size(); }
-
-private:
-    std::set<void*> m_Live;
-};
 
 uint32_t Bits(float value)
 {
