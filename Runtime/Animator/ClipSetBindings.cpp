@@ -270,6 +270,7 @@ ClipSetBindings* CreateClipSetBindings(const ControllerConstant* controller,
         entry.m_Clip = muscle;
         entry.m_ClipId = int32_t(i);
         entry.m_IntegerTable = clip->m_ClipBindingConstant.pptrCurveMapping.data();
+        entry.m_IntegerCount = uint32_t(clip->m_ClipBindingConstant.pptrCurveMapping.size());
         bound[i] = clip;
         if (const animation::Clip* curves = muscle->m_Clip.Get())
             MergeClip(*clip, *curves, map);

@@ -30,6 +30,7 @@ struct AnimationSetClip
     int16_t* m_FloatIndex = nullptr;
     int16_t* m_IntIndex = nullptr;
     const int32_t* m_IntegerTable = nullptr; // the clip's; not owned
+    uint32_t m_IntegerCount = 0;             // entries of m_IntegerTable
 };
 
 struct AnimationSet
