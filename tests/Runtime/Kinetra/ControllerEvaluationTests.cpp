@@ -338,3 +338,138 @@ TEST(ClipValues, IntegersComeFromTheClipsTableAndStayInside)
 }
 
 } // namespace
+
+namespace
+{
+// Two state machines of states A and B, each going from A to B on the trigger; layer 0 plays machine 0,
+// layer 1 machine 1, and layer 2 is synced to machine 1 (motion set 1) with weight 0.5.
+class StateMachinesTest : public ::testing::Test
+{
+protected:
+    static constexpr uint32_t kTrigger = 0x77;
+
+    StateMachineConstant* Machine(uint32_t motionSets)
+    {
+        StateMachineConstant* machine = memory::New<StateMachineConstant>(m_Blob);
+        machine->m_MotionSetCount = motionSets;
+        OffsetPtr<StateConstant>* states = memory::NewArray<OffsetPtr<StateConstant>>(m_Blob, 2);
+        for (uint32_t s = 0; s < 2; ++s)
+        {
+            StateConstant* state = memory::New<StateConstant>(m_Blob);
+            state->m_NameID = 0xA0 + s;
+            states[s].Set(state);
+        }
+        ConditionConstant* condition = memory::New<ConditionConstant>(m_Blob);
+        condition->m_ConditionMode = 1;
+        condition->m_EventID = kTrigger;
+        OffsetPtr<ConditionConstant>* conditions = memory::NewArray<OffsetPtr<ConditionConstant>>(m_Blob, 1);
+        conditions[0].Set(condition);
+        TransitionConstant* transition = memory::New<TransitionConstant>(m_Blob);
+        transition->m_DestinationState = 1;
+        transition->m_ConditionConstantCount = 1;
+        transition->m_ConditionConstantArray.Set(conditions);
+        OffsetPtr<TransitionConstant>* transitions = memory::NewArray<OffsetPtr<TransitionConstant>>(m_Blob, 1);
+        transitions[0].Set(transition);
+        states[0]->m_TransitionConstantCount = 1;
+        states[0]->m_TransitionConstantArray.Set(transitions);
+        machine->m_StateConstantCount = 2;
+        machine->m_StateConstantArray.Set(states);
+        return machine;
+    }
+    void SetUp() override
+    {
+        m_Controller = memory::New<ControllerConstant>(m_Blob);
+        OffsetPtr<StateMachineConstant>* machines = memory::NewArray<OffsetPtr<StateMachineConstant>>(m_Blob, 2);
+        machines[0].Set(Machine(1));
+        machines[1].Set(Machine(2));
+        m_Controller->m_StateMachineCount = 2;
+        m_Controller->m_StateMachineArray.Set(machines);
+        OffsetPtr<LayerConstant>* layers = memory::NewArray<OffsetPtr<LayerConstant>>(m_Blob, 3);
+        const uint32_t machineOf[3] = {0, 1, 1}, motionSetOf[3] = {0, 0, 1};
+        for (uint32_t l = 0; l < 3; ++l)
+        {
+            m_Layers[l] = memory::New<LayerConstant>(m_Blob);
+            m_Layers[l]->m_StateMachineIndex = machineOf[l];
+            m_Layers[l]->m_StateMachineMotionSetIndex = motionSetOf[l];
+            m_Layers[l]->m_DefaultWeight = l == 2 ? 0.5f : 1.0f;
+            layers[l].Set(m_Layers[l]);
+        }
+        m_Controller->m_LayerCount = 3;
+        m_Controller->m_LayerArray.Set(layers);
+        ValueArrayConstant* parameters = memory::New<ValueArrayConstant>(m_Blob);
+        ValueConstant* entry = memory::NewArray<ValueConstant>(m_Blob, 1);
+        entry[0] = {kTrigger, 0, kTriggerType, 0};
+        parameters->m_Count = 1;
+        parameters->m_ValueArray.Set(entry);
+        m_Controller->m_Values.Set(parameters);
+        m_Values = BuildTypedValueConstant(kFloatType, 1, m_Blob);
+        m_Set.m_MaxBlendCount = 2;
+
+        m_Input = CreateAvatarInput(m_Allocator);
+        ASSERT_TRUE(CreateGotoStateInfos(*m_Input, 3, m_Allocator));
+        m_Memory = CreateAvatarMemory(m_Allocator);
+        m_Workspace = CreateAvatarWorkspace(m_Avatar, m_Allocator);
+        m_ControllerMemory = CreateControllerMemory(*m_Controller, m_Avatar, m_Set, *m_Values, m_Allocator);
+        m_Memory->m_ControllerMemory.Set(m_ControllerMemory);
+        m_Workspace->m_ControllerWorkspace =
+            CreateControllerWorkspace(*m_Controller, m_Avatar, m_Set, *m_Values, m_Allocator);
+        m_Input->m_DeltaTime = 0.1f;
+    }
+    void TearDown() override
+    {
+        DestroyControllerWorkspace(m_Workspace->m_ControllerWorkspace, m_Allocator);
+        DestroyControllerMemory(m_ControllerMemory, m_Allocator);
+        DestroyAvatarWorkspace(m_Workspace, m_Allocator);
+        DestroyAvatarMemory(m_Memory, m_Allocator);
+        DestroyAvatarInput(m_Input, m_Allocator);
+        EXPECT_EQ(m_Allocator.Live(), 0u);
+    }
+    void Step() { EvaluateStateMachines(*m_Input, *m_Memory, *m_Workspace, m_Controller, &m_Set); }
+    bool& Trigger() { return m_ControllerMemory->m_Values->m_BoolValues[0]; }
+    const StateMachineMemory& MachineMemory(int s) { return *m_ControllerMemory->m_StateMachineMemory[s]; }
+
+    memory::ChainedAllocator m_Blob{8192};
+    TrackingAllocator m_Allocator;
+    ControllerConstant* m_Controller = nullptr;
+    LayerConstant* m_Layers[3] = {};
+    ValueArrayConstant* m_Values = nullptr;
+    AnimationSet m_Set;
+    AvatarConstant m_Avatar;
+    AvatarInput* m_Input = nullptr;
+    AvatarMemory* m_Memory = nullptr;
+    AvatarWorkspace* m_Workspace = nullptr;
+    ControllerMemory* m_ControllerMemory = nullptr;
+};
+
+TEST_F(StateMachinesTest, AConsumedTriggerIsResetAfterEveryMachineSawIt)
+{
+    Step();
+    Trigger() = true;
+    int frames = 0;
+    while (Trigger() && frames < 5)
+    {
+        Step();
+        ++frames;
+    }
+    EXPECT_FALSE(Trigger()) << "never consumed";
+    // Both machines took the transition: the second still saw the trigger that the first consumed.
+    EXPECT_EQ(MachineMemory(0).m_CurrentStateIndex, 1u);
+    EXPECT_EQ(MachineMemory(1).m_CurrentStateIndex, 1u);
+    EXPECT_FALSE(MachineMemory(1).m_InTransition);
+}
+
+TEST_F(StateMachinesTest, SyncedLayersWeighTheTimingOnlyWhenAsked)
+{
+    const float* weights = m_Workspace->m_ControllerWorkspace->m_MotionSetWeights;
+    Step();
+    // Machine 1 ran last: its owner's motion set 1.0, the synced layer's 0 without the flag.
+    EXPECT_EQ(weights[0], 1.0f);
+    EXPECT_EQ(weights[1], 0.0f);
+    m_Layers[2]->m_SyncedLayerAffectsTiming = true;
+    Step();
+    EXPECT_EQ(weights[1], 0.5f);
+    // No controller: nothing happens.
+    EvaluateStateMachines(*m_Input, *m_Memory, *m_Workspace, nullptr, &m_Set);
+    EXPECT_EQ(weights[1], 0.5f);
+}
+} // namespace
