@@ -118,15 +118,7 @@ void AnimatorController::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)
     NamedObject::Transfer(transfer);
     transfer.Transfer(m_ControllerSize, "m_ControllerSize");
     PrepareConstant(UINT64_MAX);
-    BlobTransfer<BinaryWriteTransfer> blob(transfer, &m_Allocator);
-    if (m_Controller != nullptr)
-        blob.Transfer(*m_Controller, "m_Controller");
-    else
-    {
-        // Out of memory: the stream still gets a complete default constant.
-        ControllerConstant temporary;
-        blob.Transfer(temporary, "m_Controller");
-    }
+    kinetra::WriteBlobRoot(transfer, m_Allocator, m_Controller, "m_Controller");
     kinetra::TransferTableOfStrings(transfer, m_TOS, "m_TOS");
     transfer.Transfer(m_AnimationClips, "m_AnimationClips");
     transfer.Align();
@@ -139,20 +131,14 @@ void AnimatorController::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
     // The recorded size comes from the file: the one reserved block is kept within what the bytes left can
     // describe; any shortfall of a sound file is met by further blocks.
     PrepareConstant(transfer.GetCursor().GetRemaining() * 8 + kDefaultBlockSize);
-    BlobTransfer<BinaryReadTransfer> blob(transfer, &m_Allocator);
-    if (m_Controller == nullptr)
-        blob.Fail("an allocation failed");
-    else
-        blob.Transfer(*m_Controller, "m_Controller");
-    if (blob.CheckStream())
-        if (const char* why = kinetra::CheckControllerConstant(*m_Controller))
-            blob.Fail(why);
-    if (blob.HasFailed())
+    const std::string error =
+        kinetra::ReadBlobRoot(transfer, m_Allocator, m_Controller, "m_Controller",
+                              [](const ControllerConstant& c) { return kinetra::CheckControllerConstant(c); });
+    if (!error.empty())
     {
         // A damaged or unallocatable blob is not kept in part, and what follows it cannot be found: the
         // controller is left without a constant, strings or clips.
-        ErrorString(std::string("The animator controller '") + GetName() + "' could not be loaded: " +
-                        blob.GetError() + ".",
+        ErrorString(std::string("The animator controller '") + GetName() + "' could not be loaded: " + error + ".",
                     GetInstanceID());
         DiscardConstant();
         m_ControllerSize = 0;
