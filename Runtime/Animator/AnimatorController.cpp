@@ -126,6 +126,8 @@ void AnimatorController::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)
 
 void AnimatorController::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
 {
+    // A set built from what was here before no longer fits: the next awake builds one for what is read.
+    m_Bindings = nullptr;
     NamedObject::Transfer(transfer);
     transfer.Transfer(m_ControllerSize, "m_ControllerSize");
     // The recorded size comes from the file: the one reserved block is kept within what the bytes left can

@@ -255,7 +255,9 @@ AnimationSetMemory* CreateAnimationSetMemory(const AnimationSet& set, bool useNe
             DestroyAnimationSetMemory(memory, allocator);
             return nullptr;
         }
-        largest = std::max(largest, n);
+        // The output holds every curve of the largest clip: a binding of a constant channel past the needed
+        // curves still reads inside it.
+        largest = std::max({largest, n, GetClipCurveCount(*clip)});
     }
     memory->m_ClipOutput = CreateClipOutput(largest, allocator);
     if (memory->m_ClipOutput == nullptr)

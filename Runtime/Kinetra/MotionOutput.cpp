@@ -132,9 +132,9 @@ void LerpMotionOutput(MotionOutput& destination, const MotionOutput& source, boo
 }
 
 float ClipTimeOfInput(const animation::ClipMuscleConstant& clip, const ClipInput& input, float normalizedTime,
-                      float* n)
+                      float* n, float* cycles)
 {
-    return ComputeClipTime(clip.m_LoopTime, input.m_Reverse, n, nullptr, normalizedTime, clip.m_StartTime,
+    return ComputeClipTime(clip.m_LoopTime, input.m_Reverse, n, cycles, normalizedTime, clip.m_StartTime,
                            clip.m_StopTime, clip.m_CycleOffset + input.m_CycleOffset);
 }
 

@@ -68,6 +68,6 @@ void CapturePreviousRootAndFeet(const animation::ClipMuscleConstant& clip, const
 // The clip time of one of the input's normalized times, through the clip's loop flag, its cycle offset and
 // the input's, and the reverse flag; n receives the normalized clip position.
 float ClipTimeOfInput(const animation::ClipMuscleConstant& clip, const ClipInput& input, float normalizedTime,
-                      float* n = nullptr);
+                      float* n = nullptr, float* cycles = nullptr);
 
 } // namespace kinetra

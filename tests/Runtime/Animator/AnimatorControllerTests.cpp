@@ -295,6 +295,16 @@ TEST_F(AnimatorControllerTest, WrittenThroughAFileAndReadBackWithItsClips)
     std::vector<uint8_t> again;
     WriteObjectToVector(*copy, again);
     EXPECT_EQ(again, written);
+
+    // Read again with another clip list: the next awake builds a set for what was read.
+    source->GetClipList() = {PPtr<AnimationClip>(run)};
+    std::vector<uint8_t> fewer;
+    WriteObjectToVector(*source, fewer);
+    ReadObjectFromVector(*copy, fewer);
+    copy->AwakeAfterLoad(0);
+    ASSERT_NE(copy->GetAnimationSet(), nullptr);
+    EXPECT_EQ(copy->GetAnimationSet()->m_ClipCount, 1u);
+    EXPECT_EQ(copy->GetAnimationSet()->m_ClipArray[0].m_Clip, run->GetLoadedMuscleClip());
 }
 
 TEST_F(AnimatorControllerTest, UsersHearOfChangedClipsAndOfDestruction)

@@ -448,7 +448,7 @@ TEST_F(AnimationSetTest, MemoryHasOneClipMemoryPerClipAndOneOutput)
         int32_t smallConstants, largeConstants;
         uint32_t outputSize;
     };
-    for (const Case& c : {Case{false, 4, 5, 7}, Case{true, 2, 1, 3}})
+    for (const Case& c : {Case{false, 4, 5, 7}, Case{true, 2, 1, 7}}) // the output holds the largest clip whole
     {
         AnimationSetMemory* memory = CreateAnimationSetMemory(*set, c.needed, m_Allocator);
         ASSERT_NE(memory, nullptr);
