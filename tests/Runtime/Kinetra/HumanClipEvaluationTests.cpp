@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Runtime/Kinetra/ExpectFloat4.h"
+
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
@@ -20,13 +22,7 @@ namespace
 {
 constexpr float kClose = 2e-5f;
 
-void ExpectHuman4(const float4& a, const float4& b, const char* what)
-{
-    EXPECT_NEAR(a.x, b.x, kClose) << what;
-    EXPECT_NEAR(a.y, b.y, kClose) << what;
-    EXPECT_NEAR(a.z, b.z, kClose) << what;
-    EXPECT_NEAR(a.w, b.w, kClose) << what;
-}
+void ExpectHuman4(const float4& a, const float4& b, const char* what) { ExpectFloat4Near(a, b, kClose, what); }
 
 // The Hamilton product and rotation written out here, apart from the runtime's.
 float4 Mul(const float4& a, const float4& b)

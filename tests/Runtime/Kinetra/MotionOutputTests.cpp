@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Runtime/Kinetra/ExpectFloat4.h"
+
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
@@ -21,13 +23,7 @@ namespace
 {
 constexpr float kTolerance = 2e-6f;
 
-void ExpectMotion4(const float4& a, const float4& b, const char* what)
-{
-    EXPECT_NEAR(a.x, b.x, kTolerance) << what;
-    EXPECT_NEAR(a.y, b.y, kTolerance) << what;
-    EXPECT_NEAR(a.z, b.z, kTolerance) << what;
-    EXPECT_NEAR(a.w, b.w, kTolerance) << what;
-}
+void ExpectMotion4(const float4& a, const float4& b, const char* what) { ExpectFloat4Near(a, b, kTolerance, what); }
 
 float4 RotationY(float radians) { return float4(0.0f, std::sin(radians / 2), 0.0f, std::cos(radians / 2)); }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Runtime/Kinetra/ExpectFloat4.h"
+
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
@@ -20,13 +22,7 @@ using math::xform;
 namespace
 {
 
-void ExpectSampled4(const float4& a, const float4& b, const char* what)
-{
-    EXPECT_NEAR(a.x, b.x, 1e-6f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-6f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-6f) << what;
-    EXPECT_NEAR(a.w, b.w, 1e-6f) << what;
-}
+void ExpectSampled4(const float4& a, const float4& b, const char* what) { ExpectFloat4Near(a, b, 1e-6f, what); }
 
 TEST(MuscleClipCurveNames, FixedOrderAndSortedIds)
 {
