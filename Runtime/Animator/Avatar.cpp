@@ -62,15 +62,7 @@ void Avatar::VirtualRedirectTransfer(BinaryWriteTransfer& transfer)
     NamedObject::Transfer(transfer);
     transfer.Transfer(m_AvatarSize, "m_AvatarSize");
     PrepareConstant(UINT64_MAX);
-    BlobTransfer<BinaryWriteTransfer> blob(transfer, &m_Allocator);
-    if (m_Avatar != nullptr)
-        blob.Transfer(*m_Avatar, "m_Avatar");
-    else
-    {
-        // Out of memory: the stream still gets a complete default constant.
-        AvatarConstant temporary;
-        blob.Transfer(temporary, "m_Avatar");
-    }
+    kinetra::WriteBlobRoot(transfer, m_Allocator, m_Avatar, "m_Avatar");
     kinetra::TransferTableOfStrings(transfer, m_TOS, "m_TOS");
 }
 
@@ -82,18 +74,12 @@ void Avatar::VirtualRedirectTransfer(BinaryReadTransfer& transfer)
     // describe (a blob in memory takes at most a few times its serialized size); any shortfall of a sound
     // file is met by further blocks.
     PrepareConstant(transfer.GetCursor().GetRemaining() * 8 + kDefaultBlockSize);
-    BlobTransfer<BinaryReadTransfer> blob(transfer, &m_Allocator);
-    if (m_Avatar == nullptr)
-        blob.Fail("an allocation failed");
-    else
-        blob.Transfer(*m_Avatar, "m_Avatar");
-    if (blob.CheckStream())
-        if (const char* why = kinetra::CheckAvatarConstant(*m_Avatar))
-            blob.Fail(why);
-    if (blob.HasFailed())
+    const std::string error = kinetra::ReadBlobRoot(transfer, m_Allocator, m_Avatar, "m_Avatar",
+                                                    [](const AvatarConstant& c) { return kinetra::CheckAvatarConstant(c); });
+    if (!error.empty())
     {
         // A damaged or unallocatable blob is not kept in part: the avatar is left without a constant.
-        ErrorString(std::string("The avatar '") + GetName() + "' could not be loaded: " + blob.GetError() + ".",
+        ErrorString(std::string("The avatar '") + GetName() + "' could not be loaded: " + error + ".",
                     GetInstanceID());
         // The recorded size described the refused blob; kept, it would have a later write reserve it.
         DiscardConstant();

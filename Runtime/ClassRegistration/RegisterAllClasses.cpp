@@ -4,6 +4,8 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFilter.h"
@@ -100,6 +102,9 @@ void RegisterAllClasses()
     RegisterClass_Animation();
     RegisterClass_TagManager();
     RegisterClass_Avatar();
+    RegisterClass_AnimatorController();
+    RegisterClass_RuntimeAnimatorController();
+    RegisterClass_AnimatorOverrideController();
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
     RegisterClass_PhysicMaterial();

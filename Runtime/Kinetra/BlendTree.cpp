@@ -10,11 +10,6 @@
 namespace kinetra
 {
 
-float GetClipLength(const AnimationSetClip& clip)
-{
-    return clip.m_Clip == nullptr ? 0.0f : clip.m_StopTime - clip.m_StartTime;
-}
-
 BlendTreeInput* CreateBlendTreeInput(memory::Allocator& allocator) { return memory::New<BlendTreeInput>(allocator); }
 
 BlendTreeOutput* CreateBlendTreeOutput(uint32_t leafCapacity, memory::Allocator& allocator)

@@ -348,6 +348,38 @@ private:
     template void Type::Transfer(BlobTransfer<BinaryWriteTransfer>& blob);                                             \
     template void Type::Transfer(BlobTransfer<TypeTreeTransfer>& blob);
 
+// An asset's blob root written whole: a missing root (its allocation failed) writes a default one, so the
+// stream stays complete.
+template <class Root>
+void WriteBlobRoot(BinaryWriteTransfer& transfer, memory::Allocator& allocator, Root* root, const char* name)
+{
+    BlobTransfer<BinaryWriteTransfer> blob(transfer, &allocator);
+    if (root != nullptr)
+        blob.Transfer(*root, name);
+    else
+    {
+        Root temporary;
+        blob.Transfer(temporary, name);
+    }
+}
+
+// An asset's blob root read into `root` (null: its allocation failed) and checked with check(root), which
+// returns null or what is wrong. Returns "" or why the blob cannot be kept.
+template <class Root, class Check>
+std::string ReadBlobRoot(BinaryReadTransfer& transfer, memory::Allocator& allocator, Root* root, const char* name,
+                         Check check)
+{
+    BlobTransfer<BinaryReadTransfer> blob(transfer, &allocator);
+    if (root == nullptr)
+        blob.Fail("an allocation failed");
+    else
+        blob.Transfer(*root, name);
+    if (blob.CheckStream())
+        if (const char* why = check(*root))
+            blob.Fail(why);
+    return blob.GetError();
+}
+
 // The table of strings: the entry count, then per entry (ascending id) the id, the string and an align to 4.
 // Reading empties the table first; a repeated id keeps the entry read first. A negative count, or one that
 // cannot fit in the bytes left, is refused: false, with the table left empty.

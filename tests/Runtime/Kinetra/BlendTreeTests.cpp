@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/BlendTree.h"
@@ -116,8 +116,6 @@ protected:
             m_Clips[i].m_StartTime = 0.5f;
             m_Clips[i].m_StopTime = 0.5f + length;
             m_Records[i].m_Clip = length < 0.0f ? nullptr : &m_Clips[i];
-            m_Records[i].m_StartTime = m_Clips[i].m_StartTime;
-            m_Records[i].m_StopTime = m_Clips[i].m_StopTime;
             ++i;
         }
         m_Set.m_ClipCount = uint32_t(m_Records.size());

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/StateMachine.h"
@@ -59,8 +59,6 @@ protected:
         {
             m_Clips[i].m_StopTime = lengths[i];
             m_Records[i].m_Clip = &m_Clips[i];
-            m_Records[i].m_StartTime = m_Clips[i].m_StartTime;
-            m_Records[i].m_StopTime = m_Clips[i].m_StopTime;
         }
         m_Set.m_ClipCount = 3;
         m_Set.m_ClipArray = m_Records;

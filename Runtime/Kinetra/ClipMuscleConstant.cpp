@@ -1,6 +1,6 @@
 // The muscle clip constant's default values and its blob transfer routines, instantiated for the binary
 // read, binary write and type-tree transfers.
-#include "Runtime/Animation/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include "Runtime/Kinetra/BlobTransfer.h"
 

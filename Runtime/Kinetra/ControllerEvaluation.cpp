@@ -1,0 +1,461 @@
+// State machine, layer sampling and layer blending evaluation.
+#include "Runtime/Kinetra/ControllerEvaluation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Kinetra/AnimationSet.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/ClipMuscleConstant.h"
+#include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/EvaluationRecords.h"
+#include "Runtime/Kinetra/GenericClipMotion.h"
+#include "Runtime/Kinetra/MotionOutput.h"
+#include "Runtime/Kinetra/MuscleClip.h"
+#include "Runtime/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/StateMachine.h"
+#include "Runtime/Kinetra/ValueArray.h"
+
+namespace kinetra
+{
+
+using math::float4;
+using math::xform;
+
+namespace
+{
+// What one evaluation needs to know of the avatar.
+struct AvatarFlags
+{
+    bool human;
+    bool rootMotion;
+    bool Motion() const { return human || rootMotion; }
+};
+
+AvatarFlags FlagsOf(const EvaluationConstants& constants)
+{
+    const AvatarConstant* avatar = constants.m_Avatar;
+    return {avatar != nullptr && IsHuman(avatar), avatar != nullptr && HasRootMotionBone(*avatar)};
+}
+
+bool HasLeaves(const StateOutput& state, uint32_t motionSet)
+{
+    return state.m_LeafLists != nullptr && state.m_LeafLists[motionSet].m_Count != 0;
+}
+
+void SampleStateLeaves(const EvaluationConstants& constants, uint32_t layerIndex, bool additive,
+                       const StateOutput& state, uint32_t motionSet, uint32_t& slotCount, AvatarOutput* output,
+                       AvatarWorkspace& workspace, float stateWeight, AnimationSetMemory& setMemory)
+{
+    if (!HasLeaves(state, motionSet))
+        return;
+    const AnimationSet& set = *constants.m_AnimationSet;
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    BlendingSlots& slots = *cw.m_BlendingSlots;
+    const AvatarFlags flags = FlagsOf(constants);
+    const StateLeafList& leaves = state.m_LeafLists[motionSet];
+    for (uint32_t j = 0; j < leaves.m_Count && slotCount < slots.m_Count; ++j)
+    {
+        const uint32_t clipIndex = leaves.m_ClipIndex[j];
+        if (clipIndex >= set.m_ClipCount || set.m_ClipArray[clipIndex].m_Clip == nullptr ||
+            setMemory.m_ClipMemories[clipIndex] == nullptr)
+            continue;
+        const AnimationSetClip& record = set.m_ClipArray[clipIndex];
+        const animation::ClipMuscleConstant& clip = *record.m_Clip;
+        ClipMemory& clipMemory = *setMemory.m_ClipMemories[clipIndex];
+        const uint32_t c = slotCount;
+        ValueArray& target = output != nullptr && c == 0 ? *output->m_Values : *slots.m_Values[c];
+
+        ClipInput clipInput;
+        clipInput.m_NormalizedTime = state.m_NormalizedTime;
+        clipInput.m_PreviousNormalizedTime = state.m_PreviousNormalizedTime;
+        clipInput.m_TargetIndex = 0;
+        clipInput.m_TargetNormalizedTime = 1.0f;
+        clipInput.m_Reverse = leaves.m_Reverse[j];
+        clipInput.m_Mirror = leaves.m_Mirror[j];
+        clipInput.m_CycleOffset = leaves.m_CycleOffset[j];
+        if (flags.Motion())
+        {
+            if (flags.human)
+                CapturePreviousRootAndFeet(clip, clipInput, *slots.m_Motions[c], clipMemory);
+            else
+                EvaluateGenericClipMotion(clip, clipInput, *slots.m_Motions[c], clipMemory);
+        }
+
+        float normalized = 0.0f;
+        const float time = ComputeClipTime(clip.m_LoopTime, leaves.m_Reverse[j], &normalized, nullptr,
+                                           state.m_NormalizedTime, clip.m_StartTime, clip.m_StopTime,
+                                           clip.m_CycleOffset + leaves.m_CycleOffset[j]);
+        if (const animation::Clip* curves = clip.m_Clip.Get())
+            EvaluateClip(*curves, time, clipMemory, setMemory.m_ClipOutput->m_Values);
+        ApplyClipValues(*constants.m_DefaultValues, setMemory.m_ClipOutput->m_Values, record,
+                        set.m_IntegerValueStride, target, *cw.m_ClipMask);
+        UniteValueMask(*cw.m_LayerMask, *cw.m_ClipMask);
+        const bool closesLoop = clip.m_LoopTime && clip.m_LoopBlend;
+        if (additive || closesLoop)
+            ReadClipDeltaValues(clip, record, *cw.m_ClipMask, *cw.m_StartValues, *cw.m_StopValues);
+        if (flags.rootMotion && !flags.human && additive)
+            ResetMotionOutput(*slots.m_Motions[c]);
+
+        if (flags.Motion())
+        {
+            const int32_t gravity = set.m_GravityWeightIndex;
+            const bool marked = gravity >= 0 && uint32_t(gravity) < cw.m_ClipMask->m_FloatCount &&
+                                cw.m_ClipMask->m_FloatValues[gravity];
+            slots.m_Motions[c]->m_GravityWeight =
+                marked ? target.m_FloatValues[gravity] : (clip.m_LoopBlendPositionY ? 1.0f : 0.0f);
+        }
+        if (additive)
+            MakeValueDelta(*cw.m_StartValues, target, *cw.m_ClipMask);
+        if (closesLoop)
+            ApplyValueDelta(*cw.m_StartValues, *cw.m_StopValues, target, *cw.m_ClipMask, normalized);
+
+        slots.m_Weights[c] = leaves.m_Weight[j] * stateWeight;
+        if (cw.m_ClipInfoCount < cw.m_ClipInfoCapacity)
+        {
+            ClipInfo& info = cw.m_ClipInfos[cw.m_ClipInfoCount++];
+            info.m_ClipId = uint32_t(record.m_ClipId);
+            info.m_LayerIndex = int32_t(layerIndex);
+            info.m_Weight = slots.m_Weights[c];
+            info.m_PreviousTime =
+                ComputeClipTime(clip.m_LoopTime, leaves.m_Reverse[j], nullptr, nullptr, state.m_PreviousNormalizedTime,
+                                clip.m_StartTime, clip.m_StopTime, clip.m_CycleOffset);
+            info.m_Time = time;
+            info.m_Reverse = leaves.m_Reverse[j];
+        }
+        ++slotCount;
+    }
+}
+
+// Blends the slots into the layer values; true when layer 0's single leaf of weight 1 already sits in the
+// output.
+bool BlendStateValues(const ValueArray& defaults, const ValueMask& layerMask, BlendingSlots& slots, uint32_t n,
+                      ValueArray& layerValues, BlendingState* snapshot, AvatarOutput* output, bool additive)
+{
+    bool done = false;
+    if (n == 0)
+        AssignValueArrayMasked(defaults, layerValues, layerMask);
+    else if (n == 1 && std::fabs(slots.m_Weights[0] - 1.0f) < 1e-6f)
+    {
+        if (output != nullptr)
+            done = true;
+        else
+            AssignValueArrayMasked(*slots.m_Values[0], layerValues, layerMask);
+    }
+    else
+    {
+        ValueArray* const first = slots.m_Values[0];
+        if (output != nullptr)
+            slots.m_Values[0] = output->m_Values;
+        MixValueArrays(additive ? nullptr : &defaults, layerValues, slots.m_Values, slots.m_Weights, n, layerMask);
+        slots.m_Values[0] = first;
+    }
+    if (snapshot != nullptr && !done)
+    {
+        AssignValueArrayMasked(layerValues, *snapshot->m_DynamicValuesBlending, layerMask);
+        AssignValueMask(*snapshot->m_DynamicValuesBlendingMask, layerMask);
+    }
+    return done;
+}
+
+void BlendStateMotions(BlendingSlots& slots, uint32_t n, MotionOutput& layerMotion, MotionOutput* snapshot,
+                       const AvatarFlags& flags, const HumanPoseMask& mask)
+{
+    if (n == 1 && std::fabs(slots.m_Weights[0] - 1.0f) < 1e-6f)
+        CopyMotionOutput(layerMotion, *slots.m_Motions[0], flags.rootMotion, flags.human, mask);
+    else if (n > 1)
+        MixMotionOutputs(layerMotion, slots.m_Motions, slots.m_Weights, n, flags.rootMotion, flags.human, mask);
+    if (snapshot != nullptr)
+        CopyMotionOutput(*snapshot, layerMotion, flags.rootMotion, flags.human, mask);
+}
+
+// O followed by the weighted L.
+xform AddWeighted(const xform& o, const xform& l, float weight)
+{
+    const xform w = math::xformWeight(l, float4(weight));
+    xform out;
+    out.t = o.t + skeleton::Rotate(o.q, o.s * w.t);
+    out.q = math::NormalizeQuaternion(math::QuaternionMultiply(o.q, w.q));
+    out.s = o.s * w.s;
+    return out;
+}
+} // namespace
+
+void ApplyClipValues(const ValueArray& defaults, const float* curves, const AnimationSetClip& clip,
+                     int32_t integerStride, ValueArray& target, ValueMask& clipMask)
+{
+    auto vectors = [&](uint32_t n, const int16_t* index, float4* values, const float4* fallback, bool* mask,
+                       int components, float w)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const int32_t k = index == nullptr ? -1 : index[i];
+            mask[i] = k != -1;
+            if (k == -1)
+                values[i] = fallback[i];
+            else
+                values[i] = float4(curves[k], curves[k + 1], curves[k + 2], components == 4 ? curves[k + 3] : w);
+        }
+    };
+    vectors(target.m_PositionCount, clip.m_PositionIndex, target.m_PositionValues.Get(),
+            defaults.m_PositionValues.Get(), clipMask.m_PositionValues.Get(), 3, 0.0f);
+    vectors(target.m_QuaternionCount, clip.m_QuaternionIndex, target.m_QuaternionValues.Get(),
+            defaults.m_QuaternionValues.Get(), clipMask.m_QuaternionValues.Get(), 4, 0.0f);
+    vectors(target.m_ScaleCount, clip.m_ScaleIndex, target.m_ScaleValues.Get(), defaults.m_ScaleValues.Get(),
+            clipMask.m_ScaleValues.Get(), 3, 1.0f);
+    for (uint32_t i = 0; i < target.m_FloatCount; ++i)
+    {
+        const int32_t k = clip.m_FloatIndex == nullptr ? -1 : clip.m_FloatIndex[i];
+        clipMask.m_FloatValues[i] = k != -1;
+        target.m_FloatValues[i] = k == -1 ? defaults.m_FloatValues[i] : curves[k];
+    }
+    for (uint32_t i = 0; i < target.m_IntCount; ++i)
+    {
+        const int32_t k = clip.m_IntIndex == nullptr ? -1 : clip.m_IntIndex[i];
+        clipMask.m_IntValues[i] = k != -1;
+        if (k == -1)
+        {
+            target.m_IntValues[i] = defaults.m_IntValues[i];
+            continue;
+        }
+        // The sampled float picks an entry of the clip's table (a byte offset of stride 4 per entry). A value
+        // that names no entry (negative, NaN or past the table, only from damaged clips) gives 0 rather than a
+        // read outside the table.
+        const float f = curves[k];
+        const uint64_t entry = f >= 0.0f && f < 4294967296.0f ? uint64_t(f) : UINT64_MAX;
+        const uint64_t offset = entry == UINT64_MAX ? UINT64_MAX : entry * uint64_t(integerStride > 0 ? integerStride : 4);
+        const uint64_t slot = offset == UINT64_MAX ? UINT64_MAX : offset / 4;
+        target.m_IntValues[i] = clip.m_IntegerTable != nullptr && slot < clip.m_IntegerCount ? clip.m_IntegerTable[slot] : 0;
+    }
+}
+
+void ReadClipDeltaValues(const animation::ClipMuscleConstant& clip, const AnimationSetClip& binding,
+                         const ValueMask& clipMask, ValueArray& start, ValueArray& stop)
+{
+    const animation::ValueDelta* deltas = clip.m_ValueArrayDelta.Get();
+    const uint32_t count = deltas == nullptr ? 0 : clip.m_ValueArrayDeltaCount;
+    // A binding index whose components lie past the deltas (only in damaged clips) is left alone.
+    auto read = [&](int32_t k, int components, float* startOut, float* stopOut)
+    {
+        if (k < 0 || uint64_t(k) + components > count)
+            return false;
+        for (int c = 0; c < components; ++c)
+        {
+            startOut[c] = deltas[k + c].m_Start;
+            stopOut[c] = deltas[k + c].m_Stop;
+        }
+        return true;
+    };
+    auto vectors = [&](uint32_t n, const int16_t* index, const bool* mask, float4* a, float4* b, int components)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            if (!mask[i] || index == nullptr)
+                continue;
+            float s[4] = {0, 0, 0, 0}, e[4] = {0, 0, 0, 0};
+            if (read(index[i], components, s, e))
+            {
+                a[i] = float4(s[0], s[1], s[2], s[3]);
+                b[i] = float4(e[0], e[1], e[2], e[3]);
+            }
+        }
+    };
+    vectors(start.m_PositionCount, binding.m_PositionIndex, clipMask.m_PositionValues.Get(),
+            start.m_PositionValues.Get(), stop.m_PositionValues.Get(), 3);
+    vectors(start.m_QuaternionCount, binding.m_QuaternionIndex, clipMask.m_QuaternionValues.Get(),
+            start.m_QuaternionValues.Get(), stop.m_QuaternionValues.Get(), 4);
+    vectors(start.m_ScaleCount, binding.m_ScaleIndex, clipMask.m_ScaleValues.Get(), start.m_ScaleValues.Get(),
+            stop.m_ScaleValues.Get(), 3);
+    for (uint32_t i = 0; i < start.m_FloatCount; ++i)
+        if (clipMask.m_FloatValues[i] && binding.m_FloatIndex != nullptr)
+            read(binding.m_FloatIndex[i], 1, &start.m_FloatValues[i], &stop.m_FloatValues[i]);
+}
+
+void EvaluateStateMachines(const AvatarInput& input, AvatarMemory& memory, AvatarWorkspace& workspace,
+                           const ControllerConstant* controller, const AnimationSet* set)
+{
+    if (controller == nullptr)
+        return;
+    ControllerMemory& cm = *memory.m_ControllerMemory;
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    ValueArray& parameters = *cm.m_Values;
+    workspace.m_IKOnFeet = false;
+    const uint32_t bools = std::min(parameters.m_BoolCount, cw.m_TriggerFlagCount);
+    std::fill_n(cw.m_TriggerFlags, cw.m_TriggerFlagCount, false);
+    for (uint32_t s = 0; s < controller->m_StateMachineCount; ++s)
+    {
+        std::fill_n(cw.m_MotionSetWeights, cw.m_MotionSetWeightCount, 0.0f);
+        GotoStateInfo* gotoState = nullptr;
+        for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
+        {
+            const LayerConstant& layer = *controller->m_LayerArray[l];
+            if (layer.m_StateMachineIndex != s || layer.m_StateMachineMotionSetIndex >= cw.m_MotionSetWeightCount)
+                continue;
+            if (layer.m_StateMachineMotionSetIndex == 0)
+            {
+                cw.m_MotionSetWeights[0] = 1.0f;
+                if (l < input.m_LayerCount)
+                    gotoState = &input.m_GotoStateInfos[l];
+            }
+            else
+                cw.m_MotionSetWeights[layer.m_StateMachineMotionSetIndex] =
+                    layer.m_SyncedLayerAffectsTiming ? cm.m_LayerWeights[l] : 0.0f;
+        }
+        StateMachineInput machineInput;
+        machineInput.m_DeltaTime = input.m_DeltaTime;
+        machineInput.m_Values = &parameters;
+        machineInput.m_MotionSetWeights = cw.m_MotionSetWeights;
+        // A state machine that no layer owns still needs a request record; it gets one that is never set.
+        GotoStateInfo none;
+        machineInput.m_GotoStateInfo = gotoState != nullptr ? gotoState : &none;
+        StateMachineWorkspace& machineWorkspace = *cw.m_StateMachineWorkspaces[s];
+        machineWorkspace.m_ValuesConstant = controller->m_Values.Get();
+        machineWorkspace.m_ConsumedTriggers = cw.m_TriggerFlags;
+        StateMachineOutput& machineOutput = *cw.m_StateMachineOutputs[s];
+        EvaluateStateMachine(*controller->m_StateMachineArray[s], machineInput, machineOutput,
+                             *cm.m_StateMachineMemory[s], machineWorkspace, set);
+        workspace.m_IKOnFeet = workspace.m_IKOnFeet || machineOutput.m_Current.m_IKOnFeet || machineOutput.m_Next.m_IKOnFeet;
+    }
+    for (uint32_t i = 0; i < bools; ++i)
+        if (cw.m_TriggerFlags[i])
+            parameters.m_BoolValues[i] = false;
+}
+
+uint32_t EvaluateLayer(const EvaluationConstants& constants, const AvatarInput& input, uint32_t layerIndex,
+                       ValueArray& layerValues, AvatarMemory& memory, AvatarWorkspace& workspace, AvatarOutput* output,
+                       AnimationSetMemory& setMemory, bool& layerDone)
+{
+    layerDone = false;
+    const LayerConstant& layer = *constants.m_Controller->m_LayerArray[layerIndex];
+    const uint32_t s = layer.m_StateMachineIndex, m = layer.m_StateMachineMotionSetIndex;
+    const bool additive = layer.m_LayerBlendingMode == 1;
+    const AvatarFlags flags = FlagsOf(constants);
+    ControllerMemory& cm = *memory.m_ControllerMemory;
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    BlendingSlots& slots = *cw.m_BlendingSlots;
+    FillValueMask(*cw.m_LayerMask, false);
+    uint32_t n = 0;
+    const StateMachineMemory& machine = *cm.m_StateMachineMemory[s];
+    const StateMachineOutput& result = *cw.m_StateMachineOutputs[s];
+    BlendingState& blending = cm.m_InteruptedTransitionsBlendingStateArray[layerIndex];
+    const float blend = result.m_BlendFactor;
+
+    if (machine.m_InInterruptedTransition && slots.m_Count != 0)
+    {
+        slots.m_Weights[0] = 1.0f - blend;
+        // Slot 0 of layer 0 is the output (the blend reads it there), so the snapshot goes where the blend
+        // reads it; copied into the slot alone, layer 0 would blend last frame's output instead.
+        AssignValueArray(*blending.m_DynamicValuesBlending, output != nullptr ? *output->m_Values : *slots.m_Values[0]);
+        AssignValueMask(*cw.m_ClipMask, *blending.m_DynamicValuesBlendingMask);
+        if (flags.Motion() && !blending.m_MotionBlending.IsNull())
+            CopyMotionOutput(*slots.m_Motions[0], *blending.m_MotionBlending, flags.rootMotion, flags.human,
+                             layer.m_BodyMask);
+        n = 1;
+    }
+    else
+        SampleStateLeaves(constants, layerIndex, additive, result.m_Current, m, n, output, workspace,
+                          HasLeaves(result.m_Next, m) ? 1.0f - blend : 1.0f, setMemory);
+    SampleStateLeaves(constants, layerIndex, additive, result.m_Next, m, n, output, workspace,
+                      HasLeaves(result.m_Current, m) || machine.m_InInterruptedTransition ? blend : 1.0f, setMemory);
+
+    BlendingState* snapshot = machine.m_InTransition ? &blending : nullptr;
+    layerDone = BlendStateValues(*constants.m_DefaultValues, *cw.m_LayerMask, slots, n, layerValues, snapshot, output,
+                                 additive);
+    if (flags.Motion())
+        BlendStateMotions(slots, n, *cw.m_LayerMotion, snapshot != nullptr ? blending.m_MotionBlending.Get() : nullptr,
+                          flags, layer.m_BodyMask);
+    (void)input;
+    return n;
+}
+
+void BlendLayerMotion(float weight, const MotionOutput& l, uint32_t layer, bool additive, MotionOutput& o,
+                      bool rootMotion, bool human, const HumanPoseMask& mask)
+{
+    if (layer == 0)
+    {
+        o = l;
+        return;
+    }
+    if (!(weight > 0.0f))
+        return;
+    if (!additive)
+    {
+        LerpMotionOutput(o, l, rootMotion, human, mask, weight);
+        return;
+    }
+    const bool root = human && (mask.word0 & 1u) != 0;
+    if (rootMotion || root)
+    {
+        o.m_DX = AddWeighted(o.m_DX, l.m_DX, weight);
+        o.m_GravityWeight += l.m_GravityWeight * weight;
+    }
+    if (rootMotion)
+        for (xform MotionOutput::*x : {&MotionOutput::m_MotionX, &MotionOutput::m_MotionStartX, &MotionOutput::m_MotionStopX})
+            o.*x = AddWeighted(o.*x, l.*x, weight);
+    if (human && MaskCoversBothLegs(mask))
+        for (xform MotionOutput::*x :
+             {&MotionOutput::m_PrevRootX, &MotionOutput::m_PrevLeftFootX, &MotionOutput::m_PrevRightFootX})
+            o.*x = AddWeighted(o.*x, l.*x, weight);
+    if (root)
+        o.m_TargetX = AddWeighted(o.m_TargetX, l.m_TargetX, weight);
+}
+
+void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& input, AvatarOutput& output,
+                    AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& setMemory)
+{
+    ControllerWorkspace& cw = *workspace.m_ControllerWorkspace;
+    const AvatarFlags flags = FlagsOf(constants);
+    FillValueMask(*cw.m_UntouchedMask, true);
+    cw.m_ClipInfoCount = 0;
+    if (flags.Motion())
+        ResetMotionOutput(*output.m_Motion);
+    const ControllerConstant* controller = constants.m_Controller;
+    ControllerMemory* cm = memory.m_ControllerMemory.Get();
+    if (controller == nullptr || cm == nullptr || cm->m_StateMachineMemory.IsNull())
+        return;
+    const AnimationSet& set = *constants.m_AnimationSet;
+    ValueArray& layerValues = *cw.m_LayerValues;
+    for (uint32_t i = 0; i < controller->m_LayerCount; ++i)
+    {
+        const LayerConstant& layer = *controller->m_LayerArray[i];
+        const uint32_t s = layer.m_StateMachineIndex;
+        if (s == 0xFFFFFFFFu)
+            continue;
+        const bool additive = layer.m_LayerBlendingMode == 1;
+        const float weight =
+            i == 0 ? 1.0f
+                   : cm->m_LayerWeights[i] * cm->m_StateMachineMemory[s]->m_MotionSetAutoWeightArray[layer.m_StateMachineMotionSetIndex];
+        bool done = false;
+        const uint32_t n =
+            EvaluateLayer(constants, input, i, layerValues, memory, workspace, i == 0 ? &output : nullptr, setMemory, done);
+        if (i < set.m_LayerCount && set.m_LayerMasks != nullptr && set.m_LayerMasks[i] != nullptr)
+            IntersectValueMask(*cw.m_LayerMask, *set.m_LayerMasks[i]);
+        if (!done)
+            MixLayerValues(*constants.m_DefaultValues, layerValues, *cw.m_LayerMask, additive, *output.m_Values,
+                           *cw.m_UntouchedMask, weight);
+        else
+        {
+            AssignValueMask(*cw.m_UntouchedMask, *cw.m_LayerMask);
+            FlipValueMask(*cw.m_UntouchedMask);
+        }
+        if (flags.Motion())
+        {
+            if (i == 0 && n == 0)
+                ResetMotionOutput(*output.m_Motion);
+            else
+            {
+                const bool layerRootMotion =
+                    flags.rootMotion && (constants.m_LayerRootMotion == nullptr || constants.m_LayerRootMotion[i]);
+                BlendLayerMotion(weight, *cw.m_LayerMotion, i, additive, *output.m_Motion, layerRootMotion, flags.human,
+                                 layer.m_BodyMask);
+            }
+        }
+    }
+    AssignValueArrayMasked(*constants.m_DefaultValues, *output.m_Values, *cw.m_UntouchedMask);
+    if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
+        GatherValues(*constants.m_ValueConstant, *output.m_Values, *controller->m_Values, *cm->m_Values,
+                     set.m_ValueSources);
+}
+
+} // namespace kinetra
