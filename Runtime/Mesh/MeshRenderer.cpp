@@ -148,11 +148,14 @@ void MeshRenderer::OnMeshModified()
     BoundsChanged();
 }
 
+Mesh* MeshRenderer::GetScaledMesh() const { return m_ScaledMesh != nullptr ? m_ScaledMesh->copy.Get() : nullptr; }
+
 void MeshRenderer::DropScaledMesh()
 {
     if (m_ScaledMesh == nullptr)
         return;
-    DeleteObject(m_ScaledMesh->copy);
+    if (Mesh* copy = m_ScaledMesh->copy.Get())
+        DeleteObject(copy);
     m_ScaledMesh.reset();
     m_ScaledMeshDirty = false;
 }
@@ -162,7 +165,7 @@ Mesh* MeshRenderer::GetMeshForRendering()
     if (m_CachedMesh == nullptr)
         return nullptr;
     if (!m_ScaledMeshDirty || !GetSubsetIndices().empty())
-        return m_ScaledMesh != nullptr ? m_ScaledMesh->copy : m_CachedMesh;
+        return m_ScaledMesh != nullptr && GetScaledMesh() != nullptr ? GetScaledMesh() : m_CachedMesh;
     m_ScaledMeshDirty = false;
     Transform* transform = GetTransform();
     Matrix4x4f positionRotation, scale;
@@ -175,13 +178,15 @@ Mesh* MeshRenderer::GetMeshForRendering()
         m_MeshChanged = false;
         return m_CachedMesh;
     }
+    if (m_ScaledMesh != nullptr && GetScaledMesh() == nullptr)
+        m_ScaledMesh.reset();
     if (m_ScaledMesh != nullptr && !m_MeshChanged)
     {
         bool same = true;
         for (int i = 0; i < 16 && same; ++i)
             same = std::fabs(scale[i] - m_ScaledMesh->scale[i]) <= 1e-5f;
         if (same)
-            return m_ScaledMesh->copy;
+            return GetScaledMesh();
     }
     if (m_ScaledMesh == nullptr)
     {
@@ -193,12 +198,13 @@ Mesh* MeshRenderer::GetMeshForRendering()
         copy->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         copy->SetHideFlags(kHideAndDontSave);
         m_ScaledMesh = std::make_unique<ScaledMesh>();
-        m_ScaledMesh->copy = copy;
+        m_ScaledMesh->copy = PPtr<Mesh>(copy);
     }
     m_MeshChanged = false;
     m_ScaledMesh->scale = scale;
-    m_ScaledMesh->copy->CopyTransformed(*m_CachedMesh, scale);
-    return m_ScaledMesh->copy;
+    Mesh* copy = GetScaledMesh();
+    copy->CopyTransformed(*m_CachedMesh, scale);
+    return copy;
 }
 
 // ---- Bounds and identity ----

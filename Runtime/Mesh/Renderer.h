@@ -195,6 +195,7 @@ public:
     Mesh* GetMeshForRendering();
     void DropScaledMesh();
     bool HasScaledMesh() const { return m_ScaledMesh != nullptr; }
+    Mesh* GetScaledMesh() const;
 
     // Handlers of the mesh's messages and of transform changes (change mask).
     void OnTransformChanged(int changeMask);
@@ -214,7 +215,8 @@ private:
     struct ScaledMesh
     {
         Matrix4x4f scale;
-        Mesh* copy = nullptr;
+        PPtr<Mesh> copy; // resolved on use: a clean-up of all objects may destroy it first
+
     };
 
     BackRefNode m_MeshUserNode;
