@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Mesh/VertexData.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ObjectBytes.h"
