@@ -103,7 +103,8 @@ RenderTexture* RenderBufferManager::GetTempBuffer(int32_t width, int32_t height,
         settings.m_Aniso = 0;
         settings.m_MipBias = 0.0f;
         settings.m_WrapMode = 1;
-        texture->ApplySettings();
+        if (device != nullptr)
+            texture->ApplySettings();
         texture->SetMipMap((flags & kTempBufferMipMaps) != 0);
         return texture;
     }
