@@ -1,9 +1,10 @@
 // Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
-// the call trace; render-buffer trims, skinning and the occlusion rebuild do nothing; a camera's scene cull
-// does nothing and its render loop only clears it (what a loop draws of a scene with no renderers). The
-// camera passes are the render manager's own; the renderer scene's, the renderers' and the LOD groups'
-// entries are the real ones (FillRendererSceneServices).
+// the call trace; skinning and the occlusion rebuild do nothing; a camera's scene cull does nothing and its
+// render loop only clears it (what a loop draws of a scene with no renderers). The camera passes are the
+// render manager's own, the render-buffer trim the temporary texture pool's; the renderer scene's, the
+// renderers' and the LOD groups' entries are the real ones (FillRendererSceneServices).
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
 #include "StandIns/CallTrace/StandInCallTrace.h"
@@ -35,7 +36,11 @@ void EvictSceneObjectCache(int age) { NoteStandInCall("EvictSceneObjectCache"); 
 
 void ForgetCachedSceneObjectCacheEntry() { NoteStandInCall("ForgetCachedSceneObjectCacheEntry"); }
 
-void RenderBufferManagerGarbageCollect(int framesUnused) {}
+void RenderBufferManagerGarbageCollect(int framesUnused)
+{
+    if (RenderBufferManager* manager = GetRenderBufferManagerPtr())
+        manager->GarbageCollect(framesUnused);
+}
 
 void SkinnedMeshRendererUpdateAll() {}
 
