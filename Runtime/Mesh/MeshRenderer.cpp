@@ -272,8 +272,9 @@ void MeshRenderer::Render(int subsetIndex, const VertexChannelBindings& channels
 
 namespace
 {
+// `propsOwner` is the first renderer of the whole call: its overrides hold for every draw of it.
 void RenderOneByOne(const BatchInstance* instances, size_t count, const VertexChannelBindings& channels,
-                    float savedScale)
+                    float savedScale, const BaseRenderer& propsOwner)
 {
     GfxDevice& device = GetGfxDevice();
     for (size_t k = 0; k < count; ++k)
@@ -283,7 +284,7 @@ void RenderOneByOne(const BatchInstance* instances, size_t count, const VertexCh
         VBO* vbo = mesh != nullptr ? mesh->GetSharedVBO(channels.sourceMask) : nullptr;
         if (vbo == nullptr)
             continue;
-        ApplyRendererProperties(AsMesh(instances[0]));
+        ApplyRendererProperties(propsOwner);
         device.SetBuiltinScale(savedScale);
         device.SetWorldMatrixAndType(instances[k].xform.GetPtr(), int32_t(instances[k].xformType));
         DrawVBOSubmesh(*vbo, *mesh, channels, uint32_t(instances[k].subsetIndex));
@@ -356,7 +357,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
                 mesh->SetCurrentCPUFence(device.InsertCPUFence());
             }
             else
-                RenderOneByOne(instances + i, end - i, channels, savedScale);
+                RenderOneByOne(instances + i, end - i, channels, savedScale, *instances[0].renderer);
             i = end;
             continue;
         }
@@ -364,7 +365,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
         if (!dynamicBatching || !CanDynamicBatch(*mesh, wanted, vertices) || indices > kDynamicBatchMaxIndices - 1 ||
             topology == kMeshTopologyLineStrip)
         {
-            RenderOneByOne(instances + i, 1, channels, savedScale);
+            RenderOneByOne(instances + i, 1, channels, savedScale, *instances[0].renderer);
             ++i;
             continue;
         }
@@ -396,7 +397,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
         }
         if (end - i < 2)
         {
-            RenderOneByOne(instances + i, end - i, channels, savedScale);
+            RenderOneByOne(instances + i, end - i, channels, savedScale, *instances[0].renderer);
             i = end;
             continue;
         }

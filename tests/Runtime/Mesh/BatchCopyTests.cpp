@@ -1,13 +1,19 @@
-// The dynamic-batching test of mesh size and the index copies that join batched objects: strips joined by
+// The mesh renderer's bounds and identities (whole mesh, static-batch subsets, a destroyed mesh), the
+// dynamic-batching test of mesh size and the index copies that join batched objects: strips joined by
 // degenerate indices and padded to an even length, shifted indices (pairs copied as words must not carry
 // from one index into the other), worked out by hand.
+#include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Mesh/BatchRenderer.h"
+#include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "tests/Runtime/Mesh/MeshTestSupport.h"
 
@@ -19,6 +25,69 @@ Mesh* MeshWithVertices(uint32_t vertices, bool withIndices)
     if (withIndices)
         EXPECT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kMeshTopologyTriangles));
     return mesh;
+}
+
+bool SameBox(const AABB& box, const Vector3f& centre, const Vector3f& extent)
+{
+    const Vector3f& c = box.GetCenter();
+    const Vector3f& e = box.GetExtent();
+    return std::fabs(c.x - centre.x) < 1e-5f && std::fabs(c.y - centre.y) < 1e-5f && std::fabs(c.z - centre.z) < 1e-5f &&
+           std::fabs(e.x - extent.x) < 1e-5f && std::fabs(e.y - extent.y) < 1e-5f && std::fabs(e.z - extent.z) < 1e-5f;
+}
+
+TEST(MeshRendererBounds, TheMeshOrTheSubmeshesAStaticBatchDrawsAndNothingOnceTheMeshIsGone)
+{
+    // Vertices (i, 0, i % 2): submesh 0 over vertices 0-2 spans (0, 0, 0)-(2, 0, 1), submesh 1 over 1-3
+    // spans (1, 0, 0)-(3, 0, 1); the whole mesh (0, 0, 0)-(3, 0, 1).
+    Mesh* mesh = NewTestMesh(4);
+    ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kMeshTopologyTriangles));
+    ASSERT_TRUE(mesh->SetIndices(1, {1, 2, 3}, kMeshTopologyTriangles));
+    auto* go = NewTestObject<GameObject>(GameObject::kClassID);
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+    auto* filter = static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &error));
+    filter->SetSharedMesh(PPtr<Mesh>(mesh));
+    auto* renderer = static_cast<MeshRenderer*>(AddComponentUnchecked(*go, MeshRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_EQ(renderer->GetCachedMesh(), mesh) << "the renderer added after the filter took its mesh";
+    renderer->SetMaterialCount(2);
+    auto localBox = [&]() {
+        renderer->RefreshTransformInfoIfDirty();
+        return renderer->GetTransformInfo().localAABB;
+    };
+    EXPECT_TRUE(SameBox(localBox(), Vector3f(1.5f, 0, 0.5f), Vector3f(1.5f, 0, 0.5f)));
+    EXPECT_EQ(renderer->GetStaticBatchIndex(), 0) << "no subsets: not part of a static batch";
+    EXPECT_EQ(renderer->GetMeshKey(), mesh->GetInternalMeshID());
+
+    struct Row
+    {
+        int materials, subset0, subset1;
+        Vector3f centre, extent;
+    };
+    const Row rows[] = {
+        {2, 1, 1, {2, 0, 0.5f}, {1, 0, 0.5f}},      // both slots draw submesh 1
+        {2, 0, 1, {1.5f, 0, 0.5f}, {1.5f, 0, 0.5f}}, // the union of both
+        {1, 0, 0, {1, 0, 0.5f}, {1, 0, 0.5f}},       // one material: its submesh alone
+        {1, 5, 5, {2, 0, 0.5f}, {1, 0, 0.5f}},       // past the end: the last submesh
+    };
+    for (const Row& row : rows)
+    {
+        renderer->SetMaterialCount(row.materials);
+        renderer->SetSubsetIndex(0, row.subset0);
+        if (row.materials > 1)
+            renderer->SetSubsetIndex(1, row.subset1);
+        renderer->BoundsChanged();
+        EXPECT_TRUE(SameBox(localBox(), row.centre, row.extent)) << row.materials << ": " << row.subset0 << ", " << row.subset1;
+        EXPECT_EQ(renderer->GetStaticBatchIndex(), mesh->GetInstanceID());
+    }
+
+    DestroyObjectImmediate(mesh, true);
+    EXPECT_EQ(renderer->GetCachedMesh(), nullptr);
+    EXPECT_EQ(renderer->GetMeshForRendering(), nullptr);
+    EXPECT_TRUE(SameBox(localBox(), Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
+    EXPECT_EQ(renderer->GetStaticBatchIndex(), 0);
+    DestroyObjectImmediate(go, true);
 }
 
 TEST(MeshRendererDynamicBatch, SmallMeshesWithFewChannelsOnly)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Core/PathNames.h"
@@ -24,6 +25,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mesh/BatchRenderer.h"
+#include "Runtime/Mesh/DrawingHelpers.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
@@ -36,11 +38,12 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTarget.h"
+#include "tests/support/GlesPixelCheck.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
 {
-using Rgba = std::array<int, 4>;
+using Rgba = GlesRgba;
 constexpr int kSize = 16;
 
 std::string ReadShaderText(const char* file)
@@ -155,37 +158,8 @@ protected:
         m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
     }
 
-    std::vector<Rgba> ReadTarget()
-    {
-        uint8_t unused[4];
-        m_Device->CaptureScreenshot(0, 0, 1, 1, unused);
-        std::vector<uint8_t> bytes(kSize * kSize * 4);
-        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
-        std::vector<Rgba> pixels(kSize * kSize);
-        for (int i = 0; i < kSize * kSize; ++i)
-            pixels[size_t(i)] = {bytes[size_t(4 * i)], bytes[size_t(4 * i + 1)], bytes[size_t(4 * i + 2)],
-                                 bytes[size_t(4 * i + 3)]};
-        return pixels;
-    }
-
-    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected)
-    {
-        const std::vector<Rgba> pixels = ReadTarget();
-        int mismatches = 0;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-            {
-                const Rgba want = expected(x, y);
-                const Rgba got = pixels[size_t(y * kSize + x)];
-                bool same = true;
-                for (int c = 0; c < 4; ++c)
-                    same = same && std::abs(want[size_t(c)] - got[size_t(c)]) <= 1;
-                if (!same && mismatches++ < 4)
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << "): got " << ::testing::PrintToString(got)
-                                  << " want " << ::testing::PrintToString(want);
-            }
-        EXPECT_EQ(mismatches, 0);
-    }
+    std::vector<Rgba> ReadTarget() { return ReadGlesTargetPixels(*m_Device, kSize); }
+    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected) { ExpectGlesPixels(*m_Device, kSize, expected); }
 
     int64_t DrawCalls() const { return m_Device->GetFrameStats().GetCounters().drawCalls; }
 
@@ -334,5 +308,60 @@ TEST_F(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSo
         }
         GetRendererScene().GetIntermediateRenderers().Clear(0);
     }
+}
+// Three submeshes, quads side by side; index -1 draws them all with the matrix, an index past the end the
+// last one only; the device's view and world matrices are those from before the call.
+TEST_F(MeshRendererGLES, DrawMeshWithMatrixDrawsTheSubmeshesAndKeepsTheDeviceMatrices)
+{
+    Mesh* mesh = Make<Mesh>();
+    std::vector<Vector3f> positions;
+    for (int q = 0; q < 3; ++q)
+    {
+        const float x = -0.5f + 0.5f * float(q);
+        for (const auto& c : {Vector3f(-0.125f, -0.125f, 0), Vector3f(-0.125f, 0.125f, 0), Vector3f(0.125f, 0.125f, 0),
+                              Vector3f(0.125f, -0.125f, 0)})
+            positions.emplace_back(x + c.x, c.y, 0.0f);
+    }
+    mesh->SetVertices(positions);
+    for (uint32_t q = 0; q < 3; ++q)
+    {
+        const uint16_t b = uint16_t(4 * q);
+        ASSERT_TRUE(mesh->SetIndices(q, {b, uint16_t(b + 1), uint16_t(b + 2), b, uint16_t(b + 2), uint16_t(b + 3)},
+                                     kMeshTopologyTriangles));
+    }
+    Material* material = MakeColorMaterial(ColorRGBAf(1, 1, 1, 1));
+    const VertexChannelBindings* pass = material->SetPass(0);
+    ASSERT_NE(pass, nullptr);
+    GetRenderManager().SetCurrentCameraID(0);
+    Matrix4x4f view;
+    view.SetIdentity();
+    view[13] = 0.5f; // a view the call must leave as it is
+    m_Device->SetViewMatrix(view.GetPtr());
+    Matrix4x4f world;
+    world.SetIdentity();
+    world[12] = 0.75f;
+    m_Device->SetWorldMatrix(world.GetPtr());
+
+    Matrix4x4f up;
+    up.SetIdentity();
+    up[13] = -0.25f; // with the view's 0.5 the quads sit at y = 0.25
+    const Rgba white = {255, 255, 255, 255};
+    Clear();
+    DrawMeshWithMatrix(*pass, *mesh, up, -1, 0);
+    for (int i = 0; i < 16; ++i)
+    {
+        EXPECT_EQ(m_Device->GetViewMatrix()[i], view[i]) << "view element " << i;
+        EXPECT_EQ(m_Device->GetWorldMatrix()[i], world[i]) << "world element " << i;
+    }
+    ExpectPixels([&](int x, int y) {
+        for (int q = 0; q < 3; ++q)
+            if (Quad{-0.5f + 0.5f * float(q), 0.25f, 0.125f}.Covers(x, y))
+                return white;
+        return kBlack;
+    });
+
+    Clear();
+    DrawMeshWithMatrix(*pass, *mesh, up, 7, 0);
+    ExpectPixels([&](int x, int y) { return Quad{0.5f, 0.25f, 0.125f}.Covers(x, y) ? white : kBlack; });
 }
 } // namespace
