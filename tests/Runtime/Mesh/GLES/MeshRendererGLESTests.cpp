@@ -38,7 +38,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTarget.h"
-#include "tests/support/GlesPixelCheck.h"
+#include "tests/Runtime/Mesh/GLES/GlesPixelCheck.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
