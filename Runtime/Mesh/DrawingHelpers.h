@@ -1,15 +1,11 @@
-// Small drawing operations shared by renderers, render loops and clears: one submesh or all submeshes of a
-// mesh with whatever pass is set, a mesh with a world matrix of its own (the device's view and world
-// matrices kept), and clearing the part of the target the viewport covers. None of these sets a pass.
+// Small drawing operations shared by renderers and render loops: one submesh of a mesh with whatever pass is
+// set, from the mesh's shared vertex buffer or a buffer the caller has, and a renderer's property overrides.
+// None of these sets a pass. The draws that need the current camera or the clear shader (a mesh with a world
+// matrix of its own, the viewport clear) are the render loops' (Runtime/RenderLoops/DrawingHelpers.h).
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-
-#include "Runtime/Math/Color.h"
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Quaternion.h"
-#include "Runtime/Math/Vector3.h"
 
 class CustomPropertyBlock;
 class GfxDevice;
@@ -25,16 +21,3 @@ void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDev
 void DrawVBOSubmesh(VBO& buffer, Mesh& mesh, const VertexChannelBindings& channels, uint32_t index);
 // The same from the mesh's shared vertex buffer for the channels the pass reads; nothing without one.
 void DrawMeshSubmesh(const VertexChannelBindings& channels, Mesh& mesh, uint32_t index);
-// Draws with that world matrix (index -1: every submesh in order), the view matrix of the current camera
-// when there is one; the device's view and world matrices are put back, the transform type stays.
-void DrawMeshWithMatrix(const VertexChannelBindings& channels, Mesh& mesh, const Matrix4x4f& matrix, int index,
-                        uint32_t transformType);
-void DrawMeshWithPositionRotation(const VertexChannelBindings& channels, Mesh& mesh, const Vector3f& position,
-                                  const Quaternionf& rotation, int index);
-
-// Clear flags: bit 0 colour, bit 1 depth, bit 2 stencil.
-// Clears the whole target through the device when the viewport covers it, else draws the clear quad.
-void ClearWithFallback(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil);
-// Draws a quad over the viewport at the far plane with pass (flags & 7) of the built-in clear shader;
-// nothing without that shader or when its active subshader does not have eight passes.
-void ClearWithQuad(uint32_t clearFlags, const ColorRGBAf& color);

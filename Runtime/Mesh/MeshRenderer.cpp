@@ -15,7 +15,6 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshServices.h"
 #include "Runtime/Mesh/Renderer.h"
-#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Transform/Transform.h"
 
 VORNA_REGISTER_CLASS(MeshRenderer, Renderer, kConcrete, .init = &MeshRenderer::InitializeClass)
@@ -27,6 +26,9 @@ constexpr uint32_t kDynamicBatchMaxVertices = 65536; // a run's vertex total sta
 constexpr uint32_t kDynamicBatchMaxIndices = 32000;
 constexpr uint32_t kDynamicBatchMaxVertexCount = 300;
 constexpr uint32_t kDynamicBatchMaxVertexAttributes = 900;
+
+// The build settings' switch, handed in by the player start-up once the global managers are loaded.
+bool gDynamicBatching = true;
 
 MeshRenderer* AsMeshRenderer(void* receiver) { return static_cast<MeshRenderer*>(static_cast<Object*>(receiver)); }
 void TransformChangedMessage(void* receiver, int, MessageData& data)
@@ -53,6 +55,10 @@ void RenderMultipleMeshes(const BatchInstance* instances, size_t count, const Ve
 {
     MeshRenderer::RenderMultiple(instances, count, pass);
 }
+
+// The routine reads every queued renderer as a MeshRenderer: another renderer that reports the mesh kind is
+// drawn on its own.
+bool IsMeshRenderer(const BaseRenderer& renderer) { return dynamic_cast<const MeshRenderer*>(&renderer) != nullptr; }
 } // namespace
 
 void MeshRenderer::InitializeClass()
@@ -61,7 +67,7 @@ void MeshRenderer::InitializeClass()
     RegisterMessageHandler(kClassID, kDidModifyBounds, &MeshBoundsMessage, 0);
     RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshDeleteMessage, 0);
     RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshModifiedMessage, 0);
-    SetBatchRenderRoutine(kRendererMesh, &RenderMultipleMeshes);
+    SetBatchRenderRoutine(kRendererMesh, &RenderMultipleMeshes, &IsMeshRenderer);
 }
 
 MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode)
@@ -252,6 +258,10 @@ int MeshRenderer::GetStaticBatchIndex() const
 
 uint32_t MeshRenderer::GetMeshKey() const { return m_CachedMesh != nullptr ? m_CachedMesh->GetInternalMeshID() : 0; }
 
+void MeshRenderer::SetDynamicBatching(bool enabled) { gDynamicBatching = enabled; }
+
+bool MeshRenderer::IsDynamicBatching() { return gDynamicBatching; }
+
 bool MeshRenderer::CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount)
 {
     if (mesh.GetStreamCompression() != 0 || mesh.GetTotalIndexCount() == 0 || vertexCount > kDynamicBatchMaxVertexCount)
@@ -300,8 +310,7 @@ void MeshRenderer::RenderMultiple(const BatchInstance* instances, size_t n, cons
     const float savedScale = device.GetBuiltinParamValues().scale[3];
     ApplyRendererProperties(AsMesh(instances[0]));
     const uint32_t wanted = channels.sourceMask;
-    const BuildSettings* settings = GetBuildSettings();
-    const bool dynamicBatching = settings == nullptr || settings->enableDynamicBatching;
+    const bool dynamicBatching = gDynamicBatching;
 
     size_t i = 0;
     while (i < n)

@@ -206,6 +206,10 @@ public:
     // Draws the instances (all mesh renderers of one pass) in runs of static or dynamic batches.
     static void RenderMultiple(const BatchInstance* instances, size_t count, const VertexChannelBindings& channels);
     static bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount);
+    // The build settings' dynamic batching switch (on until the layer that owns the settings says otherwise):
+    // off, every run that is not a static batch is drawn one by one.
+    static void SetDynamicBatching(bool enabled);
+    static bool IsDynamicBatching();
     static const SubMesh& GetSubMesh(const Mesh& mesh, int index);
 
     static void InitializeClass();

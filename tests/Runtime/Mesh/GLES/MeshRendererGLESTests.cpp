@@ -26,6 +26,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mesh/BatchRenderer.h"
 #include "Runtime/Mesh/DrawingHelpers.h"
+#include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"
@@ -37,13 +38,12 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
-#include "tests/support/GlesDrawTarget.h"
-#include "tests/Runtime/Mesh/GLES/GlesPixelCheck.h"
+#include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
 {
-using Rgba = GlesRgba;
+using Rgba = DrawnPixel;
 constexpr int kSize = 16;
 
 std::string ReadShaderText(const char* file)
@@ -65,20 +65,16 @@ struct Quad
     }
 };
 
-class MeshRendererGLES : public ::testing::Test
+class MeshRendererGLES : public GlesDrawTest
 {
 protected:
+    MeshRendererGLES() : GlesDrawTest(kSize) {}
+
     void SetUp() override
     {
-        m_SavedCaps = gGraphicsCaps;
-        std::string error;
-        m_Context = GlesContext::Create(2, nullptr, &error);
-        if (m_Context == nullptr)
-            GTEST_SKIP() << "no OpenGL ES 2 context: " << error;
-        ASSERT_TRUE(GlesContext::SetCurrent(m_Context.get()));
-        ASSERT_TRUE(m_Target.CreateTarget(kSize));
-        m_Device = m_Target.StartDevice(kSize);
-        ASSERT_NE(m_Device, nullptr);
+        GlesDrawTest::SetUp();
+        if (!DeviceReady())
+            return;
         ClassRegistryBuilder builder(ClassRegistryBuilder::kFromEngineList);
         builder.Engine({RegisterAllClasses});
         FinishWithMessageTables(builder);
@@ -86,17 +82,12 @@ protected:
         m_Color = InternShaderPropertyName("_Color");
     }
 
-    void TearDown() override
+    void ReleaseDrawObjects() override
     {
-        if (m_Context == nullptr)
-            return;
         Shader::ResetProcessState();
         DestroyAllObjects();
         ClassRegistryBuilder::Teardown();
         FreeMessageHandler();
-        m_Target.Destroy();
-        GlesContext::SetCurrent(nullptr);
-        gGraphicsCaps = m_SavedCaps;
     }
 
     template <class T>
@@ -158,8 +149,7 @@ protected:
         m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
     }
 
-    std::vector<Rgba> ReadTarget() { return ReadGlesTargetPixels(*m_Device, kSize); }
-    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected) { ExpectGlesPixels(*m_Device, kSize, expected); }
+    void ExpectPixels(const std::function<Rgba(int x, int y)>& expected) { ExpectTarget(expected); }
 
     int64_t DrawCalls() const { return m_Device->GetFrameStats().GetCounters().drawCalls; }
 
@@ -170,16 +160,12 @@ protected:
         batch.Add(renderer, 0, pass, info.worldMatrix, info.transformType);
     }
 
-    GraphicsCaps m_SavedCaps;
-    std::unique_ptr<GlesContext> m_Context;
-    GlesDrawTarget m_Target;
-    GfxDeviceGLES20* m_Device = nullptr;
     int32_t m_Color = -1;
 };
 
 const Rgba kBlack = {0, 0, 0, 255};
 
-TEST_F(MeshRendererGLES, ARendererDrawsTheFiltersMeshInTheMaterialsColourAtItsPlace)
+TEST_P(MeshRendererGLES, ARendererDrawsTheFiltersMeshInTheMaterialsColourAtItsPlace)
 {
     Mesh* mesh = MakeQuadMesh(0.5f);
     Material* material = MakeColorMaterial(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
@@ -208,7 +194,7 @@ TEST_F(MeshRendererGLES, ARendererDrawsTheFiltersMeshInTheMaterialsColourAtItsPl
     ExpectPixels([&](int, int) { return kBlack; });
 }
 
-TEST_F(MeshRendererGLES, ANonUniformScaleDrawsAScaledCopyWithThePositionAndRotationMatrix)
+TEST_P(MeshRendererGLES, ANonUniformScaleDrawsAScaledCopyWithThePositionAndRotationMatrix)
 {
     Mesh* mesh = MakeQuadMesh(0.25f);
     Material* material = MakeColorMaterial(ColorRGBAf(1, 1, 1, 1));
@@ -245,7 +231,7 @@ struct BatchRow
     int expectedDraws;
 };
 
-TEST_F(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSomethingBreaksTheRun)
+TEST_P(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSomethingBreaksTheRun)
 {
     const BatchRow rows[] = {
         {"AAA", 1}, {"AA", 1}, {"A", 1}, {"AAB", 2}, {"ABA", 3}, {"AABB", 2}, {"AAL", 2},
@@ -311,7 +297,7 @@ TEST_F(MeshRendererGLES, ConsecutiveRenderersWithOnePassAreDrawnInOneDrawUntilSo
 }
 // Three submeshes, quads side by side; index -1 draws them all with the matrix, an index past the end the
 // last one only; the device's view and world matrices are those from before the call.
-TEST_F(MeshRendererGLES, DrawMeshWithMatrixDrawsTheSubmeshesAndKeepsTheDeviceMatrices)
+TEST_P(MeshRendererGLES, DrawMeshWithMatrixDrawsTheSubmeshesAndKeepsTheDeviceMatrices)
 {
     Mesh* mesh = Make<Mesh>();
     std::vector<Vector3f> positions;
@@ -364,4 +350,7 @@ TEST_F(MeshRendererGLES, DrawMeshWithMatrixDrawsTheSubmeshesAndKeepsTheDeviceMat
     DrawMeshWithMatrix(*pass, *mesh, up, 7, 0);
     ExpectPixels([&](int x, int y) { return Quad{0.5f, 0.25f, 0.125f}.Covers(x, y) ? white : kBlack; });
 }
+
+INSTANTIATE_TEST_SUITE_P(GLES, MeshRendererGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
