@@ -31,7 +31,11 @@
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -559,6 +563,39 @@ TEST_P(RenderLoopSceneTest, ATexturedMeshRendererShowsItsTexelsWhereItsUVsPutThe
                      const uint8_t* t = texels[ty * 2 + tx];
                      return Rgbf{t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f};
                  });
+}
+
+// A clear of part of the target: the ES devices report no target size, so the clear is the built-in clear
+// shader's quad, drawn with the pass of the flags over the viewport alone; the rest keeps its colour.
+TEST_P(RenderLoopSceneTest, ClearWithFallbackClearsOnlyTheViewportWithTheClearShadersQuad)
+{
+    const bool ownManager = GetPersistentManager() == nullptr;
+    if (ownManager)
+        CreatePathNamePersistentManager(2);
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    registry.SetResourceFilePath("Library/vorna default resources");
+    registry.RegisterResource(68, "Internal-Clear.shader", "Shader");
+    registry.SortResources();
+    registry.AllowAccess();
+    const BuiltinResourceEntry& entry = registry.GetEntries().front();
+    ASSERT_NE(entry.instanceID, 0);
+    auto* shader = static_cast<Shader*>(
+        CreateObjectOfClass(Shader::kClassID, entry.instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    shader->Reset();
+    ASSERT_TRUE(shader->SetScript(ReadShaderText("Internal-Clear.shader")));
+
+    const float blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    m_Device->SetViewport(4, 2, 8, 10);
+    ClearWithFallback(kGfxClearColor | kGfxClearDepth, ColorRGBAf(1, 0.5f, 0, 1), 1.0f, 0);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int x, int y)
+                 { return x >= 4 && x < 12 && y >= 2 && y < 12 ? Rgbf{1, 0.5f, 0} : Rgbf{0, 0, 1}; });
+
+    DeleteObject(shader);
+    DestroyBuiltinResourceRegistry();
+    if (ownManager)
+        CleanupPersistentManager();
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
