@@ -321,6 +321,8 @@ public:
     void AddDefaultColorsIfNeeded(uint32_t wantedChannels);
     void UploadMeshData(bool markNotReadable);
     bool HasSharedVBO() const { return m_VBO != nullptr; }
+    // The channels the shared buffer holds since its last upload.
+    uint32_t GetChannelsInVBO() const { return m_ChannelsInVBO; }
     bool IsVertexDataDirty() const { return m_VerticesDirty; }
 
     // ---- Render-thread use ----

@@ -1,4 +1,4 @@
-// MeshFilter (ClassID 33): the component that names the mesh its game object shows (and a mesh collider
+// MeshFilter (ClassID 33): the component that names the mesh its game object shows (its mesh renderer draws it) (and a mesh collider
 // added to that game object takes by default). Main thread only.
 #pragma once
 
@@ -22,9 +22,17 @@ public:
         transfer.Transfer(m_Mesh, "m_Mesh");
     }
 
-    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
-    void SetSharedMesh(PPtr<Mesh> mesh) { m_Mesh = mesh; }
+    void AwakeAfterLoad(int awakeMode) override;
 
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    // Stores the mesh and hands it to the mesh renderer of the game object.
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    void SetMesh(Mesh* mesh) { SetSharedMesh(PPtr<Mesh>(mesh)); }
+    // Gives the game object's mesh renderer this filter's mesh when it draws another one (after loading, and
+    // when a component is added, so a renderer added after the filter picks the mesh up).
+    void AssignMeshToRenderers();
+
+    static void InitializeClass();
     static void RegisterClass();
 
 private:

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Memory/FixedBlockPool.h"
+#include "Runtime/Mesh/DrawingHelpers.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
@@ -54,20 +55,7 @@ void MeshIntermediateRenderer::Render(int, const VertexChannelBindings& channels
         return;
     GfxDevice& device = GetGfxDevice();
     if (m_CustomProperties != nullptr)
-    {
-        MaterialPropertyBlock block;
-        for (const CustomPropertyEntry& entry : m_CustomProperties->entries)
-        {
-            const float* values = m_CustomProperties->values.data() + entry.offset;
-            if (entry.kind == kCustomPropertyFloats && entry.columns == 1)
-                block.AddFloat(entry.name, values[0]);
-            else if (entry.kind == kCustomPropertyFloats && entry.columns == 4)
-                block.AddVector(entry.name, values);
-            else if (entry.kind == kCustomPropertyMatrix && entry.columns == 4)
-                block.AddMatrix(entry.name, values);
-        }
-        device.SetMaterialProperties(block);
-    }
+        ApplyCustomPropertiesToDevice(*m_CustomProperties, device);
     VBO* vbo = m_Mesh->GetSharedVBO(channels.sourceMask);
     if (vbo == nullptr)
         return;

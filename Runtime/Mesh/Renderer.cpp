@@ -1,5 +1,5 @@
 // Renderer: scene membership through the renderers-to-update list, the lazily refreshed transform record,
-// visibility messages, materials and subsets, overrides, sorting; MeshRenderer's bounds; registration.
+// visibility messages, materials and subsets, overrides, sorting; registration.
 #include "Runtime/Mesh/Renderer.h"
 
 #include <algorithm>
@@ -18,7 +18,6 @@
 
 VORNA_REGISTER_CLASS(Renderer, Component, kAbstract, .init = &Renderer::InitializeClass,
                      .cleanup = &Renderer::CleanupClass)
-VORNA_REGISTER_CLASS(MeshRenderer, Renderer, kConcrete)
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(Renderer)
 
 namespace
@@ -537,16 +536,4 @@ uint32_t Renderer::GetSortingLayerID() const
     const int position = int(m_SortingLayer) + tags.GetDefaultSortingLayerIndex();
     const std::vector<SortingLayerEntry>& layers = tags.GetSortingLayers();
     return position >= 0 && size_t(position) < layers.size() ? layers[size_t(position)].uniqueID : 0;
-}
-
-// ---- MeshRenderer ----
-
-void MeshRenderer::UpdateLocalAABB()
-{
-    AABB box(Vector3f::zero, Vector3f::zero);
-    if (GameObject* gameObject = GetGameObjectPtr())
-        if (auto* filter = static_cast<MeshFilter*>(gameObject->QueryComponentExactClassID(MeshFilter::kClassID)))
-            if (const Mesh* mesh = filter->GetSharedMesh().Get())
-                box = mesh->GetBounds();
-    m_TransformInfo.localAABB = box;
 }

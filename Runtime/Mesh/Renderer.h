@@ -15,6 +15,7 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/BackRefList.h"
 
 class LODGroup;
 class Transform;
@@ -160,20 +161,74 @@ private:
 // and removals held; the camera calls it between culling and the visible nodes' transform copy.
 void SendWillRenderObject(BaseRenderer* const* renderers, uint64_t count);
 
+class Mesh;
+struct BatchInstance;
+struct SubMesh;
+
+// MeshRenderer (ClassID 23): draws the mesh its mesh filter names, one submesh per material. It follows the
+// mesh through the mesh's change messages, keeps a private copy with a non-uniform scale baked in (the device
+// then gets a position-and-rotation matrix), and draws runs of instances through static or dynamic batching.
 class MeshRenderer : public Renderer
 {
 public:
     static constexpr int kClassID = 23;
 
-    MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(label, mode, kRendererMesh) {}
+    MeshRenderer(MemoryLabel label, ObjectCreationMode mode);
+    ~MeshRenderer() override;
     int VirtualGetClassID() const override { return kClassID; }
 
-    // Drawing comes with the mesh renderer's draw path.
-    void Render(int, const VertexChannelBindings&) override {}
-    // The bounds of the mesh filter's mesh; an empty box without one.
+    void AwakeAfterLoad(int awakeMode) override;
+    void Deactivate(DeactivateOperation operation) override;
+    // The mesh's bounds, or the union of the bounds of the submeshes a static batch draws; zero without a mesh.
     void UpdateLocalAABB() override;
+    void SetSubsetIndex(int index, int subset) override;
+    void Render(int subsetIndex, const VertexChannelBindings& channels) override;
+    // The cached mesh's instance id when the renderer draws part of a combined mesh, else 0.
+    int GetStaticBatchIndex() const override;
+    uint32_t GetMeshKey() const override;
 
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    PPtr<Mesh> GetSharedMesh() const { return m_MeshReference; }
+    void UpdateCachedMesh();
+    Mesh* GetCachedMesh() const { return m_CachedMesh; }
+    // The mesh to draw: the scaled copy under a non-uniform scale, else the cached mesh; null without one.
+    Mesh* GetMeshForRendering();
+    void DropScaledMesh();
+    bool HasScaledMesh() const { return m_ScaledMesh != nullptr; }
+    Mesh* GetScaledMesh() const;
+
+    // Handlers of the mesh's messages and of transform changes (change mask).
+    void OnTransformChanged(int changeMask);
+    void OnMeshBoundsChanged();
+    void OnMeshDeleted();
+    void OnMeshModified();
+
+    // Draws the instances (all mesh renderers of one pass) in runs of static or dynamic batches.
+    static void RenderMultiple(const BatchInstance* instances, size_t count, const VertexChannelBindings& channels);
+    static bool CanDynamicBatch(const Mesh& mesh, uint32_t channelMask, uint32_t vertexCount);
+    // The build settings' dynamic batching switch (on until the layer that owns the settings says otherwise):
+    // off, every run that is not a static batch is drawn one by one.
+    static void SetDynamicBatching(bool enabled);
+    static bool IsDynamicBatching();
+    static const SubMesh& GetSubMesh(const Mesh& mesh, int index);
+
+    static void InitializeClass();
     static void RegisterClass();
+
+private:
+    struct ScaledMesh
+    {
+        Matrix4x4f scale;
+        PPtr<Mesh> copy; // resolved on use: a clean-up of all objects may destroy it first
+
+    };
+
+    BackRefNode m_MeshUserNode;
+    Mesh* m_CachedMesh = nullptr;
+    PPtr<Mesh> m_MeshReference;
+    std::unique_ptr<ScaledMesh> m_ScaledMesh;
+    bool m_ScaledMeshDirty = true;
+    bool m_MeshChanged = false;
 };
 
 void RegisterClass_Renderer();

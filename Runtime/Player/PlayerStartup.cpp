@@ -23,6 +23,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Memory/AllocatorRouter.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
@@ -234,6 +235,8 @@ bool PlayerInitEngineGraphics()
         printf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    if (const BuildSettings* build = GetBuildSettings())
+        MeshRenderer::SetDynamicBatching(build->enableDynamicBatching);
     LoadDefaultGUIFont("Arial.ttf");
     return true;
 }

@@ -2,6 +2,7 @@
 // as a fallback), the passes it accepts, the sort of those passes, and the walk that draws them with the
 // render manager's renderables between render queues.
 #include <algorithm>
+#include <cmath>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Mesh/BatchRenderer.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
@@ -151,14 +153,31 @@ void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::c
     }
 }
 
-// The one place a subset reaches the device: the node's world matrix, then the renderer's own draw. A
-// dynamic batcher takes the place of this call for batchable passes.
-void DrawSubset(const RenderObjectData& record, const VertexChannelBindings& channels)
+// What the previous draw set up: a pass whose state equals it is not set again, and its draws join the
+// batch being collected. The first state matches nothing (pass type 10 is no pass type).
+struct ForwardDrawState
 {
-    const VisibleNode& node = *record.visibleNode;
-    SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
-    node.renderer->Render(record.subsetIndex, channels);
-}
+    int rendererType = -1;
+    int transformType = -1;
+    float invScale = -1.0f;
+    float lodFade = -1.0f;
+    const Material* material = nullptr;
+    const Shader* shader = nullptr;
+    int subShaderIndex = -1;
+    int passType = 10;
+    int passIndex = -1;
+    int lightmapIndex = -1;
+    uint32_t customPropertiesHash = 0;
+
+    bool Equals(const ForwardDrawState& o) const
+    {
+        return rendererType == o.rendererType && transformType == o.transformType && material == o.material &&
+               shader == o.shader && subShaderIndex == o.subShaderIndex && passType == o.passType &&
+               passIndex == o.passIndex && std::fabs(invScale - o.invScale) <= 1e-6f &&
+               std::fabs(lodFade - o.lodFade) <= 0.0625f && lightmapIndex == o.lightmapIndex &&
+               customPropertiesHash == o.customPropertiesHash;
+    }
+};
 } // namespace
 
 void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
@@ -236,26 +255,59 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     RenderManager::RenderableMap::const_iterator cursor = renderables.begin();
     int currentQueue = loop.renderQueueStart;
     const RenderSettings* settings = GetRenderSettings();
+    // Every subset reaches the device through the batcher: consecutive draws with one pass set-up are
+    // collected and drawn together where the renderers' kind allows, one by one otherwise.
+    BatchRenderer batcher;
+    ForwardDrawState previous;
+    const VertexChannelBindings* channels = nullptr;
     for (ForwardPassEntry entry : entries)
     {
         const RenderObjectData& record = objects[RecordOf(entry)];
         const ForwardObjectInfo& info = infos[RecordOf(entry)];
+        const VisibleNode& node = *record.visibleNode;
         if (record.queueIndex > currentQueue)
         {
+            batcher.Flush();
             DrawRenderablesUpTo(loop, cursor, renderables, record.queueIndex, true);
             currentQueue = record.queueIndex;
         }
-        if (settings != nullptr)
-            settings->SetupAmbient();
-        SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
         const int type = PassTypeOf(entry);
-        if (type == kPassAlways || type == kPassForwardBase || type == kPassVertex)
-            device.DisableLights(0);
-        const VertexChannelBindings* channels =
-            record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+        ForwardDrawState state;
+        state.rendererType = int(node.renderer->GetRendererType());
+        state.transformType = int(node.transform.transformType);
+        state.invScale = info.invScale;
+        state.lodFade = info.lodFade;
+        state.material = record.material;
+        state.shader = record.shader;
+        state.subShaderIndex = info.subShaderIndex;
+        state.passType = type;
+        state.passIndex = PassIndexOf(entry);
+        state.lightmapIndex = int(record.lightmapIndex);
+        state.customPropertiesHash = node.renderer->GetCustomPropertiesHash();
+        // An object drawing more than one pass does not join the previous draw's batch (its passes would
+        // interleave), unless it is part of a static batch.
+        const bool unbatchable = record.staticBatchIndex == 0 && (InfoOf(entry) & kMultiPassBit) != 0;
+        if (type != kPassForwardAdd && state.Equals(previous))
+        {
+            if (unbatchable)
+                batcher.Flush();
+        }
+        else
+        {
+            batcher.Flush();
+            previous = state;
+            if (settings != nullptr)
+                settings->SetupAmbient();
+            SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
+            if (type == kPassAlways || type == kPassForwardBase || type == kPassVertex)
+                device.DisableLights(0);
+            channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+        }
         if (channels != nullptr)
-            DrawSubset(record, *channels);
+            batcher.Add(node.renderer, record.subsetIndex, channels, node.transform.worldMatrix,
+                        node.transform.transformType);
     }
+    batcher.Flush();
     // The renderables left in the range.
     DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false);
     device.SetViewMatrix(loop.worldToCamera.GetPtr());

@@ -1,9 +1,10 @@
 // Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
-// the call trace; render-buffer trims, skinning and the occlusion rebuild do nothing. The camera passes are
-// the render manager's own; the renderer scene's, the renderers' and the LOD groups' entries are the real
-// ones (FillRendererSceneServices), and so are a camera's scene cull and render loop
-// (FillRenderLoopServices).
+// the call trace; skinning and the occlusion rebuild do nothing. The camera passes are the render manager's
+// own, the render-buffer trim the temporary texture pool's; the renderer scene's, the renderers' and the LOD
+// groups' entries are the real ones (FillRendererSceneServices), and so are a camera's scene cull and render
+// loop (FillRenderLoopServices).
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
@@ -36,7 +37,11 @@ void EvictSceneObjectCache(int age) { NoteStandInCall("EvictSceneObjectCache"); 
 
 void ForgetCachedSceneObjectCacheEntry() { NoteStandInCall("ForgetCachedSceneObjectCacheEntry"); }
 
-void RenderBufferManagerGarbageCollect(int framesUnused) {}
+void RenderBufferManagerGarbageCollect(int framesUnused)
+{
+    if (RenderBufferManager* manager = GetRenderBufferManagerPtr())
+        manager->GarbageCollect(framesUnused);
+}
 
 void SkinnedMeshRendererUpdateAll() {}
 

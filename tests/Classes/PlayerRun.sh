@@ -86,10 +86,11 @@ for pattern in "${expect_pattern[@]}"; do
     exit 1
   fi
 done
-# The frame written by the device: the scene is empty, so every pixel is the frame's clear, opaque black.
+# The frame written by the device: the title scene's camera clears to its background colour (0.06, 0.08,
+# 0.16 of the declaration, bytes 15, 20, 41), which the corners show, and its objects cover the centre.
 # Without a rendering context the player keeps the recording device: skipped (status 77).
 if [ -n "${VORNA_HEADLESS_PNG:-}" ]; then
-  if ! grep -qF -- "Creating OpenGLES2.0 graphics device" <<<"$output"; then
+  if ! grep -qE -- "Creating (OpenGLES2.0|OpenGL ES 3.0) graphics device" <<<"$output"; then
     echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
     exit 77
   fi
@@ -110,6 +111,7 @@ assert (depth, colour) == (8, 6), "not 8-bit RGBA"
 raw = zlib.decompress(idat)
 stride = width * 4
 previous = bytearray(stride)
+rows = []
 for y in range(height):
     line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
     kind, row = line[0], bytearray(line[1:])
@@ -127,10 +129,19 @@ for y in range(height):
             p = left + up - corner
             pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
             row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-    if row != bytes([0, 0, 0, 255]) * width:
-        sys.exit("PlayerRun: row %d is not opaque black" % y)
+    rows.append(row)
     previous = row
-print("PlayerRun: %d x %d frame, every pixel 0, 0, 0, 255" % (width, height))
+clear = (15, 20, 41, 255)
+def pixel(x, y):
+    return tuple(rows[height - 1 - y][4 * x:4 * x + 4])
+def near(a, b):
+    return all(abs(p - q) <= 1 for p, q in zip(a, b))
+for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
+    if not near(pixel(x, y), clear):
+        sys.exit("PlayerRun: corner %d, %d is %s, not the clear colour" % (x, y, pixel(x, y)))
+if near(pixel(width // 2, height // 2), clear):
+    sys.exit("PlayerRun: the centre shows the clear colour, no object")
+print("PlayerRun: %d x %d frame, clear corners, the scene in the centre" % (width, height))
 PYTHON
 )" || { echo "$frame"; exit 1; }
   echo "$frame"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ContentDeclaration.h"
+#include "SceneContent.h"
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
@@ -251,6 +252,14 @@ private:
     {
         long long number = 0;
         const std::string& path = made.file->pathName;
+        const SceneValueResult scene = SetSceneValue(object, key, value, [&](const std::string& reference) {
+            std::string file;
+            const std::string id = reference.substr(0, reference.find(' '));
+            file = id.size() < reference.size() ? reference.substr(id.size() + 1) : path;
+            return Find(file, id);
+        });
+        if (scene != kSceneValueNotHandled)
+            return scene == kSceneValueSet;
         switch (object.GetClassID())
         {
         case PlayerSettings::kClassID:

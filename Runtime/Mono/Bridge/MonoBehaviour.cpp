@@ -47,7 +47,8 @@ std::string FullName(ScriptingClassRecord klass)
 } // namespace
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+    : Behaviour(label, mode), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
+      m_RenderObjectNode(this, [](void* owner) { static_cast<MonoBehaviour*>(owner)->CallOnRenderObject(); })
 {
 }
 
@@ -418,6 +419,8 @@ void MonoBehaviour::LinkToUpdateLists()
         GetFixedBehaviourManager().LinkBehaviour(m_FixedUpdateNode, order);
     if (!GetMethod(kScriptLateUpdate).IsNull())
         GetLateBehaviourManager().LinkBehaviour(m_LateUpdateNode, order);
+    if (!GetMethod(kScriptRenderObject).IsNull() && !m_RenderObjectNode.IsLinked())
+        GetRenderManager().AddRenderObjectCallback(m_RenderObjectNode);
 }
 
 void MonoBehaviour::UnlinkFromUpdateLists()
@@ -425,6 +428,7 @@ void MonoBehaviour::UnlinkFromUpdateLists()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.Unlink();
 }
 
 void MonoBehaviour::AddToManager()

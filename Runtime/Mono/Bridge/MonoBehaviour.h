@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -171,6 +172,8 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // Membership in the render manager's "OnRenderObject" receivers, while the script has that method.
+    RenderObjectCallbackNode m_RenderObjectNode;
     // The running coroutines, oldest first.
     Coroutine* m_FirstCoroutine = nullptr;
     Coroutine* m_LastCoroutine = nullptr;

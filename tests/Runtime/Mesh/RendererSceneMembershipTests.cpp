@@ -430,6 +430,8 @@ TEST_F(RendererSceneMembershipTest, MeshIntermediateRenderers)
 
 TEST_F(RendererSceneMembershipTest, StaticBatchRendererWithoutItsRootIsPlacedByTheIdentityTransform)
 {
+    // A static batch draws submesh boxes: one submesh over all four vertices has the mesh's box.
+    ASSERT_TRUE(m_Mesh->SetIndices(0, {0, 1, 2, 1, 3, 2}, kMeshTopologyTriangles));
     Made made = MakeRenderer(Vector3f(10, 20, 30));
     made.renderer->SetMaterialCount(1);
     made.renderer->SetSubsetIndex(0, 0); // part of a static batch whose root is not set

@@ -5,8 +5,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +27,15 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Managers/ManagerContext.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -249,6 +258,36 @@ protected:
         RenderCameras();
     }
 
+    // A game object placed at the quad's centre and depth, with a mesh filter naming a mesh of the quad's own
+    // size (two triangles, clockwise as the camera sees them) and a mesh renderer with the material.
+    MeshRenderer* AddMeshQuad(const QuadSpec& quad, Material* material)
+    {
+        const float hx = (quad.x1 - quad.x0) * 0.5f, hy = (quad.y1 - quad.y0) * 0.5f;
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(std::vector<Vector3f>{{-hx, -hy, 0}, {-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}});
+        const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        mesh->SetUv(0, uvs, 4);
+        EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
+        GameObject* go = Make<GameObject>();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        auto* transform =
+            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
+        transform->SetPosition(Vector3f((quad.x0 + quad.x1) * 0.5f, (quad.y0 + quad.y1) * 0.5f, quad.depth));
+        static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &error))
+            ->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer =
+            static_cast<MeshRenderer*>(AddComponentUnchecked(*go, MeshRenderer::kClassID, nullptr, nullptr, &error));
+        renderer->SetSharedMaterial(0, material);
+        return renderer;
+    }
+
+    // Joins the renderers queued by their enabling to the scene (the player loop's step before rendering).
+    void UpdatePendingRenderers() { Renderer::ProcessUpdateList(); }
+
+    int64_t DrawCalls() const { return m_Device->GetFrameStats().GetCounters().drawCalls; }
+
     std::vector<Rgba> ReadScreen() { return ReadTarget(); }
 
     // Colour channels within two steps (blends round twice).
@@ -453,6 +492,110 @@ TEST_P(RenderLoopSceneTest, RenderablesAreDrawnBetweenTheQueuesOnce)
                                                "renderable 2450", "renderable 3000", "transparent 3000",
                                                "renderable 4000"};
     EXPECT_EQ(log, expected);
+}
+
+// Mesh renderers of real game objects drawn through the forward loop: the picture by coverage and blending,
+// and the number of device draws by the runs the batch queue may form (consecutive draws with one material
+// pass; objects of one material share a run whatever mesh each has).
+TEST_P(RenderLoopSceneTest, MeshRenderersDrawTheSceneWithOneDrawPerRunOfOneMaterial)
+{
+    const Rgbf grey = {0.5f, 0.5f, 0.5f};
+    // Four opaque quads of one material in the corners, one of another material in the middle behind them,
+    // and two overlapping transparent quads of one material (the nearer listed first).
+    const std::vector<ColoredQuad> quads = {
+        {{-1.0f, -1.0f, -0.5f, -0.5f, 4.0f}, {1, 0, 0}, 1.0f},
+        {{0.5f, -1.0f, 1.0f, -0.5f, 5.0f}, {1, 0, 0}, 1.0f},
+        {{-1.0f, 0.5f, -0.5f, 1.0f, 6.0f}, {1, 0, 0}, 1.0f},
+        {{0.5f, 0.5f, 1.0f, 1.0f, 7.0f}, {1, 0, 0}, 1.0f},
+        {{-0.75f, -0.75f, 0.75f, 0.75f, 9.0f}, {0, 1, 0}, 1.0f},
+        {{-0.5f, -0.25f, 0.5f, 0.25f, 2.0f}, {0, 0, 1}, 0.5f},
+        {{-0.25f, -0.5f, 0.25f, 0.5f, 3.0f}, {0, 0, 1}, 0.5f},
+    };
+    Material* red = OpaqueMaterial({1, 0, 0});
+    Material* green = OpaqueMaterial({0, 1, 0});
+    Material* glass = TransparentMaterial({0, 0, 1}, 0.5f);
+    for (const ColoredQuad& q : quads)
+        AddMeshQuad(q.quad, q.alpha < 1.0f ? glass : (q.color[0] > 0 ? red : green));
+    UpdatePendingRenderers();
+    MakeCamera(grey);
+
+    struct Case
+    {
+        bool dynamicBatching;
+        int64_t draws; // red run, green, glass run: 3; one by one: 4 + 1 + 2
+    };
+    for (const Case& c : {Case{true, 3}, Case{false, 7}})
+    {
+        SCOPED_TRACE(c.dynamicBatching ? "dynamic batching" : "one by one");
+        MeshRenderer::SetDynamicBatching(c.dynamicBatching);
+        const int64_t before = DrawCalls();
+        RenderFrame();
+        EXPECT_EQ(DrawCalls() - before, c.draws);
+        ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, grey, x, y); });
+    }
+    MeshRenderer::SetDynamicBatching(true);
+}
+
+// A textured mesh: each pixel shows the texel its centre falls on (a 2 x 2 picture, point-filtered, over a
+// quad covering the view's left half).
+TEST_P(RenderLoopSceneTest, ATexturedMeshRendererShowsItsTexelsWhereItsUVsPutThem)
+{
+    Texture2D* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0u, 1, 0));
+    const uint8_t texels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    std::memcpy(texture->GetRawImageData(), texels, sizeof(texels));
+    texture->GetSettings().m_FilterMode = kTexFilterNearest;
+    texture->ApplySettings();
+    texture->Apply(false, false);
+    Material* material = Material::CreateMaterial(LoadShader("Unlit-Texture.shader"), 0);
+    material->SetTexture(m_MainTex, texture);
+    AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, material);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y)
+                 {
+                     if (x >= kSize / 2)
+                         return Rgbf{0, 0, 0};
+                     // u over the quad's 8 pixels, v over 16: texel (u < 0.5 ? 0 : 1, v < 0.5 ? 0 : 1).
+                     const int tx = x < kSize / 4 ? 0 : 1, ty = y < kSize / 2 ? 0 : 1;
+                     const uint8_t* t = texels[ty * 2 + tx];
+                     return Rgbf{t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f};
+                 });
+}
+
+// A clear of part of the target: the ES devices report no target size, so the clear is the built-in clear
+// shader's quad, drawn with the pass of the flags over the viewport alone; the rest keeps its colour.
+TEST_P(RenderLoopSceneTest, ClearWithFallbackClearsOnlyTheViewportWithTheClearShadersQuad)
+{
+    const bool ownManager = GetPersistentManager() == nullptr;
+    if (ownManager)
+        CreatePathNamePersistentManager(2);
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    registry.SetResourceFilePath("Library/vorna default resources");
+    registry.RegisterResource(68, "Internal-Clear.shader", "Shader");
+    registry.SortResources();
+    registry.AllowAccess();
+    const BuiltinResourceEntry& entry = registry.GetEntries().front();
+    ASSERT_NE(entry.instanceID, 0);
+    auto* shader = static_cast<Shader*>(
+        CreateObjectOfClass(Shader::kClassID, entry.instanceID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    shader->Reset();
+    ASSERT_TRUE(shader->SetScript(ReadShaderText("Internal-Clear.shader")));
+
+    const float blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    m_Device->SetViewport(4, 2, 8, 10);
+    ClearWithFallback(kGfxClearColor | kGfxClearDepth, ColorRGBAf(1, 0.5f, 0, 1), 1.0f, 0);
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int x, int y)
+                 { return x >= 4 && x < 12 && y >= 2 && y < 12 ? Rgbf{1, 0.5f, 0} : Rgbf{0, 0, 1}; });
+
+    DeleteObject(shader);
+    DestroyBuiltinResourceRegistry();
+    if (ownManager)
+        CleanupPersistentManager();
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),

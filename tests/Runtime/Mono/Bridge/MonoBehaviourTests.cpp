@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -65,6 +66,28 @@ TEST_F(MonoBehaviourTest, RunsItsLifeCycleOverFrames)
     DestroyGameObjectHierarchy(holder);
     EXPECT_EQ(TakeCalls(), (Calls{"LifeCycle.OnDisable", "LifeCycle.OnDestroy"}));
     EXPECT_EQ(Frame(), Calls{});
+}
+
+// A script with "OnRenderObject" joins the render manager's receivers while it is enabled; a camera's render
+// calls them (here the render manager's pass alone), a script without the method never.
+TEST_F(MonoBehaviourTest, OnRenderObjectIsCalledByTheRenderManagerWhileTheComponentIsEnabled)
+{
+    GameObject& holder = NewGameObject();
+    MonoBehaviour* receiver = AddScript(holder, "RenderObjectReceiver");
+    AddScript(holder, "StartOnly");
+    TakeCalls();
+    const Calls once = {"RenderObjectReceiver.OnRenderObject"};
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(TakeCalls(), once);
+    receiver->SetEnabled(false);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(TakeCalls(), Calls{});
+    receiver->SetEnabled(true);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(TakeCalls(), once);
+    DestroyGameObjectHierarchy(holder);
+    GetRenderManager().InvokeOnRenderObjectCallbacks();
+    EXPECT_EQ(TakeCalls(), Calls{});
 }
 
 TEST_F(MonoBehaviourTest, ADisabledComponentAwakesAtLoadAndStartsOnlyOnceEnabled)

@@ -1,0 +1,45 @@
+// Mesh draws with the current pass and the renderers' property overrides.
+#include "Runtime/Mesh/DrawingHelpers.h"
+
+#include <algorithm>
+
+#include "Runtime/Culling/BaseRenderer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexChannelBindings.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+
+void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDevice& device)
+{
+    MaterialPropertyBlock block;
+    for (const CustomPropertyEntry& entry : properties.entries)
+    {
+        const float* values = properties.values.data() + entry.offset;
+        if (entry.kind == kCustomPropertyFloats && entry.columns == 1)
+            block.AddFloat(entry.name, values[0]);
+        else if (entry.kind == kCustomPropertyFloats && entry.columns == 4)
+            block.AddVector(entry.name, values);
+        else if (entry.kind == kCustomPropertyMatrix && entry.columns == 4)
+            block.AddMatrix(entry.name, values);
+    }
+    device.SetMaterialProperties(block);
+}
+
+void DrawVBOSubmesh(VBO& buffer, Mesh& mesh, const VertexChannelBindings& channels, uint32_t index)
+{
+    const uint32_t count = mesh.GetSubMeshCount();
+    if (count == 0)
+        return;
+    const SubMesh& sub = mesh.GetSubMesh(std::min(index, count - 1));
+    buffer.DrawIndexRange(channels, sub.firstByte, sub.indexCount, uint32_t(sub.topology), sub.firstVertex,
+                          sub.vertexCount);
+}
+
+void DrawMeshSubmesh(const VertexChannelBindings& channels, Mesh& mesh, uint32_t index)
+{
+    VBO* buffer = mesh.GetSharedVBO(channels.sourceMask);
+    if (buffer == nullptr)
+        return;
+    DrawVBOSubmesh(*buffer, mesh, channels, index);
+}

@@ -1,0 +1,22 @@
+// The content builder's values of the scene classes: components attached to their game object, transforms
+// placed, cameras, lights, mesh filters and renderers, meshes made from shapes, textures painted from
+// patterns and materials given textures. The builder asks here before its own classes.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class Object;
+
+// Resolves "<local id> [file]" (the file defaults to the declaring object's) to an object, or null.
+using FindDeclaredObject = std::function<Object*(const std::string& reference)>;
+
+enum SceneValueResult
+{
+    kSceneValueNotHandled = -1, // not a key of these classes: the builder's own keys apply
+    kSceneValueRefused = 0,
+    kSceneValueSet = 1
+};
+
+SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
+                               const FindDeclaredObject& find);
