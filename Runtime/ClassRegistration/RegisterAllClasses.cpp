@@ -66,6 +66,7 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
+#include "Runtime/Text/TextMesh.h"
 
 void RegisterAllClasses()
 {
@@ -152,5 +153,6 @@ void RegisterAllClasses()
     RegisterClass_GUITexture();
     RegisterClass_GUIText();
     RegisterClass_GUILayer();
+    RegisterClass_TextMesh();
     CallModuleClassRegistrations();
 }
