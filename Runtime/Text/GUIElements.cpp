@@ -191,11 +191,16 @@ bool GUIElement::HitTest(const Vector2f& screenPoint, const Rectf& cameraRect)
 
 // ---- GUITexture ----
 
-GUITexture::~GUITexture()
+void GUITexture::ReleaseMaterial()
 {
-    if (m_Material != nullptr)
+    // The material may have been destroyed already (an unload that deletes every object).
+    if (m_Material != nullptr && FindObjectByInstanceID(m_MaterialID) == m_Material)
         DeleteObject(m_Material);
+    m_Material = nullptr;
+    m_MaterialID = 0;
 }
+
+GUITexture::~GUITexture() { ReleaseMaterial(); }
 
 void GUITexture::Reset()
 {
@@ -223,13 +228,10 @@ void GUITexture::RefreshMaterial(bool force)
     const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
     const int width = texture != nullptr ? texture->GetDataWidth() : -1;
     const int height = texture != nullptr ? texture->GetDataHeight() : -1;
-    if (!force && m_Material != nullptr && id == m_BuiltTextureID && width == m_BuiltWidth && height == m_BuiltHeight)
+    const bool alive = m_Material != nullptr && FindObjectByInstanceID(m_MaterialID) == m_Material;
+    if (!force && alive && id == m_BuiltTextureID && width == m_BuiltWidth && height == m_BuiltHeight)
         return;
-    if (m_Material != nullptr)
-    {
-        DeleteObject(m_Material);
-        m_Material = nullptr;
-    }
+    ReleaseMaterial();
     m_BuiltTextureID = id;
     m_BuiltWidth = width;
     m_BuiltHeight = height;
@@ -237,8 +239,10 @@ void GUITexture::RefreshMaterial(bool force)
     if (shared == nullptr || texture == nullptr)
         return;
     m_Material = Material::CreateMaterialCopy(*shared, kGUIMaterialHideFlags);
-    if (m_Material != nullptr)
-        SetUpMaterialTexture(*m_Material, texture);
+    if (m_Material == nullptr)
+        return;
+    m_MaterialID = m_Material->GetInstanceID();
+    SetUpMaterialTexture(*m_Material, texture);
 }
 
 Rectf GUITexture::GetScreenRect(const Rectf& cameraRect)

@@ -86,12 +86,14 @@ public:
 
 private:
     void RefreshMaterial(bool force);
+    void ReleaseMaterial();
 
     PPtr<Texture> m_Texture;
     ColorRGBAf m_Color{0.5f, 0.5f, 0.5f, 0.5f};
     Rectf m_PixelInset{0.0f, 0.0f, 0.0f, 0.0f};
     // The shared material's copy with this element's texture, and what it was built for.
     Material* m_Material = nullptr;
+    int32_t m_MaterialID = 0;
     int32_t m_BuiltTextureID = 0;
     int m_BuiltWidth = -1;
     int m_BuiltHeight = -1;

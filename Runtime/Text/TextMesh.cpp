@@ -40,7 +40,8 @@ TextMesh::~TextMesh()
 {
     std::vector<TextMesh*>& live = LiveTextMeshes();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (m_Mesh != nullptr)
+    // The mesh may have been destroyed already (an unload that deletes every object): only a live one goes.
+    if (m_Mesh != nullptr && FindObjectByInstanceID(m_MeshID) == m_Mesh)
         DeleteObject(m_Mesh);
 }
 
@@ -74,6 +75,8 @@ void TextMesh::AwakeAfterLoad(int awakeMode)
 
 Mesh* TextMesh::GetMesh()
 {
+    if (m_Mesh != nullptr && FindObjectByInstanceID(m_MeshID) != m_Mesh)
+        m_Mesh = nullptr; // destroyed from outside: made again
     if (m_Mesh == nullptr)
     {
         m_Mesh = static_cast<Mesh*>(
@@ -83,6 +86,7 @@ Mesh* TextMesh::GetMesh()
             m_Mesh->Reset();
             m_Mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
             m_Mesh->SetHideFlags(kMeshHideFlags);
+            m_MeshID = m_Mesh->GetInstanceID();
         }
     }
     return m_Mesh;

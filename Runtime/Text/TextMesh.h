@@ -65,6 +65,7 @@ public:
 
 private:
     Mesh* m_Mesh = nullptr;
+    int32_t m_MeshID = 0;
     int32_t m_RebuildCount = 0;
 };
 

@@ -185,8 +185,10 @@ TEST_F(GUITextTest, StoredFieldsAreListedInOrderAndReadBack)
     text->m_PixelOffset = Vector2f(2.5f, -1.0f);
     text->m_Color = ColorRGBA32(1, 2, 3, 4);
     text->m_PixelCorrect = false;
-    GUIText* copy = Add<GUIText>(*MakeObject(Vector3f(0, 0, 0)));
+    // Read into elements of no game object; the stored owner reference is dropped again.
+    GUIText* copy = Make<GUIText>();
     ReadObjectBytes(*copy, WriteObjectBytes(*text));
+    copy->SetGameObjectInternal(nullptr);
     EXPECT_EQ(copy->m_Text, "AB");
     EXPECT_EQ(copy->m_Anchor, 5);
     EXPECT_EQ(copy->m_PixelOffset.x, 2.5f);
@@ -199,8 +201,9 @@ TEST_F(GUITextTest, StoredFieldsAreListedInOrderAndReadBack)
     texture->SetColor(ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
     texture->SetPixelInset(Rectf(1, 2, 3, 4));
     texture->m_TopBorder = 7;
-    GUITexture* textureCopy = Add<GUITexture>(*MakeObject(Vector3f(0, 0, 0)));
+    GUITexture* textureCopy = Make<GUITexture>();
     ReadObjectBytes(*textureCopy, WriteObjectBytes(*texture));
+    textureCopy->SetGameObjectInternal(nullptr);
     EXPECT_EQ(textureCopy->GetColor(), ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
     EXPECT_EQ(textureCopy->GetPixelInset(), Rectf(1, 2, 3, 4));
     EXPECT_EQ(textureCopy->m_TopBorder, 7);

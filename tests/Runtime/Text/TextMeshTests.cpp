@@ -115,8 +115,10 @@ TEST_F(TextMeshTest, StoredFieldsAreListedInOrderAndReadBack)
     textMesh->m_Text = "BA";
     textMesh->m_CharacterSize = 3;
     textMesh->m_Color = ColorRGBA32(9, 8, 7, 6);
-    TextMesh* copy = MakeTextMesh(0, 0);
+    // Read into a component of no game object; the stored owner reference is dropped again.
+    TextMesh* copy = Make<TextMesh>();
     ReadObjectBytes(*copy, WriteObjectBytes(*textMesh));
+    copy->SetGameObjectInternal(nullptr);
     EXPECT_EQ(copy->m_Text, "BA");
     EXPECT_EQ(copy->m_Anchor, 7);
     EXPECT_EQ(copy->m_Alignment, 2);

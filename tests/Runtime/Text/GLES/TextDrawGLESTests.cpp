@@ -147,6 +147,14 @@ protected:
     {
         CachedTextMesh::Flush();
         ClearGUIElementRegistry();
+        // The owners of meshes and materials first: they delete what they own.
+        for (int classID : {TextMesh::kClassID, GUITexture::kClassID})
+        {
+            std::vector<Object*> owners;
+            FindObjectsOfType(classID, &owners, false);
+            for (Object* owner : owners)
+                DeleteObject(owner);
+        }
         Shader::ResetProcessState();
         DestroyAllObjects();
         RenderManager::Destroy();
