@@ -135,18 +135,28 @@ protected:
         m_Font->m_Texture.SetInstanceID(Make<Texture2D>()->GetInstanceID());
         m_Font->AwakeAfterLoad(0);
 
-        std::string text;
-        ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, "Unlit-TransparentColored.shader")));
-        Shader* shader = Make<Shader>();
-        ASSERT_TRUE(shader->SetScript(text));
-        m_Material = Material::CreateMaterial(shader, 0);
+        m_Material = LoadMaterial("Unlit-TransparentColored.shader");
         ASSERT_NE(m_Material, nullptr);
+        // The GUI textures' shared material, from the built-in shader's text.
+        m_GUITextureMaterial = LoadMaterial("Internal-GUITexture.shader");
+        ASSERT_NE(m_GUITextureMaterial, nullptr);
+        SetGUITextureMaterial(m_GUITextureMaterial);
+    }
+
+    Material* LoadMaterial(const char* file)
+    {
+        std::string text;
+        EXPECT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, file))) << file;
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(text)) << file;
+        return Material::CreateMaterial(shader, 0);
     }
 
     void ReleaseDrawObjects() override
     {
         CachedTextMesh::Flush();
         ClearGUIElementRegistry();
+        SetGUITextureMaterial(nullptr);
         // The owners of meshes and materials first: they delete what they own.
         for (int classID : {TextMesh::kClassID, GUITexture::kClassID})
         {
@@ -193,6 +203,25 @@ protected:
         m_Material->SetTexture(InternShaderPropertyName("_MainTex"), static_cast<Texture*>(m_Font->m_Texture.Get()));
     }
 
+    // A 4 x 4 point-sampled texture: `frame` on the outer texels, `centre` on the inner four.
+    Texture2D* SolidTexture(const DrawnPixel& frame, const DrawnPixel& centre)
+    {
+        Texture2D* texture = Make<Texture2D>();
+        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* data = texture->GetRawImageData();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const DrawnPixel& c = x == 0 || x == 3 || y == 0 || y == 3 ? frame : centre;
+                for (int k = 0; k < 4; ++k)
+                    data[(y * 4 + x) * 4 + k] = uint8_t(c[size_t(k)]);
+            }
+        texture->GetSettings().m_FilterMode = kTexFilterNearest;
+        texture->GetSettings().m_WrapMode = kTexWrapClamp;
+        texture->Apply(false, false);
+        return texture;
+    }
+
     void ClearWhite()
     {
         const float white[4] = {1, 1, 1, 1};
@@ -222,6 +251,7 @@ protected:
 
     Font* m_Font = nullptr;
     Material* m_Material = nullptr;
+    Material* m_GUITextureMaterial = nullptr;
 };
 } // namespace
 
@@ -299,6 +329,60 @@ TEST_P(TextDrawGLES, AGUITextIsDrawnByItsCamerasGUILayerOnWholePixels)
     EXPECT_GT(rect.height, 0.0f);
     EXPECT_EQ(layer->HitTest(Vector3f(17, 47, 0)), text);
     EXPECT_EQ(layer->HitTest(Vector3f(15, 47, 0)), nullptr);
+}
+
+// Two GUI textures over a 64-pixel camera, the second made drawn first: the larger Transform z is drawn
+// last, on top. Red spans pixels 16..48, green 24..56 (position +- scale / 2 of the camera's size). The
+// default tint, mid-grey at half opacity, draws the textures as they are.
+TEST_P(TextDrawGLES, GUITexturesAreDrawnInTransformZOrder)
+{
+    GameObject* cameraObject = MakeObject(Vector3f(0, 0, -10));
+    Add<Camera>(*cameraObject);
+    GUILayer* layer = Add<GUILayer>(*cameraObject);
+    const auto element = [&](const Vector3f& position, const DrawnPixel& colour)
+    {
+        GameObject* go = MakeObject(position);
+        go->GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
+        GUITexture* texture = Add<GUITexture>(*go);
+        texture->SetTexture(SolidTexture(colour, colour));
+        return texture;
+    };
+    const DrawnPixel red = {255, 0, 0, 255}, green = {0, 255, 0, 255}, white = {255, 255, 255, 255};
+    element(Vector3f(0.625f, 0.625f, 2), green);
+    element(Vector3f(0.5f, 0.5f, 1), red);
+
+    ClearWhite();
+    layer->Render(Rectf(0, 0, kSize, kSize));
+    const auto inside = [](int x, int y, int low, int high) { return x >= low && x < high && y >= low && y < high; };
+    ExpectTarget([&](int x, int y) { return inside(x, y, 24, 56) ? green : inside(x, y, 16, 48) ? red : white; });
+}
+
+// A 4 x 4 texture with a one-texel blue frame around yellow, drawn with borders of 1 pixel over 32 pixels:
+// the corner and edge cells keep their 1-pixel size, the centre stretches the yellow texels.
+TEST_P(TextDrawGLES, GUITextureBordersKeepTheirPixelSize)
+{
+    GameObject* cameraObject = MakeObject(Vector3f(0, 0, -10));
+    Add<Camera>(*cameraObject);
+    GUILayer* layer = Add<GUILayer>(*cameraObject);
+    GameObject* go = MakeObject(Vector3f(0.5f, 0.5f, 0));
+    go->GetTransform().SetLocalScale(Vector3f(0.5f, 0.5f, 1));
+    GUITexture* texture = Add<GUITexture>(*go);
+    // A quarter grey tint doubled: each channel at half its texel.
+    texture->SetColor(ColorRGBAf(0.25f, 0.25f, 0.25f, 0.5f));
+    const DrawnPixel blue = {0, 0, 255, 255}, yellow = {255, 255, 0, 255}, white = {255, 255, 255, 255};
+    texture->SetTexture(SolidTexture(blue, yellow));
+    // Alpha 2 x 0.5 = 1: nothing of the white shows through.
+    texture->m_LeftBorder = texture->m_RightBorder = texture->m_TopBorder = texture->m_BottomBorder = 1;
+
+    ClearWhite();
+    layer->Render(Rectf(0, 0, kSize, kSize));
+    ExpectTarget(
+        [&](int x, int y)
+        {
+            if (x < 16 || x >= 48 || y < 16 || y >= 48)
+                return white;
+            return x == 16 || x == 47 || y == 16 || y == 47 ? DrawnPixel{0, 0, 128, 255} : DrawnPixel{128, 128, 0, 255};
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, TextDrawGLES, ::testing::Values(2, 3));
