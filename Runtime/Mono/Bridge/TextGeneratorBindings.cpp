@@ -80,16 +80,18 @@ void FillList(ManagedObject* list, const char* className, ScriptingClassRecord& 
     ZentuField* versionField = zentu::vm::ZentuApiClassGetFieldFromName(listClass, "_version");
     if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
         RaiseArgumentException("The results list is no List");
+    ScriptingClassRecord klass = RecordClass(className, cache);
+    if (klass == nullptr)
+        RaiseArgumentException("The class %s is not in the engine assembly", className);
     auto* base = reinterpret_cast<uint8_t*>(list);
     auto*& items = *reinterpret_cast<ManagedArray**>(base + zentu::vm::ZentuApiFieldGetOffset(itemsField));
+    // The records are copied as bytes: only a list whose array holds exactly their type may receive them.
+    if (items != nullptr &&
+        zentu::vm::ZentuApiObjectGetClass(reinterpret_cast<ManagedObject*>(items)) != zentu::vm::ZentuApiArrayClassGet(klass, 1))
+        RaiseArgumentException("The results list is no List<%s>", className);
     const uint32_t n = static_cast<uint32_t>(records.size());
     if (items == nullptr || zentu::vm::ZentuApiArrayLength(items) < n)
-    {
-        ScriptingClassRecord klass = RecordClass(className, cache);
-        if (klass == nullptr)
-            RaiseArgumentException("The class %s is not in the engine assembly", className);
         items = zentu::vm::ZentuApiArrayNew(klass, n);
-    }
     if (n > 0)
         std::memcpy(zentu::vm::ZentuArrayGetElementAddress(items, sizeof(T), 0), records.data(), n * sizeof(T));
     *reinterpret_cast<int32_t*>(base + zentu::vm::ZentuApiFieldGetOffset(sizeField)) = static_cast<int32_t>(n);

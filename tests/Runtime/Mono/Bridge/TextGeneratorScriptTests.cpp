@@ -113,6 +113,9 @@ TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyI
     EXPECT_GE(list->_items->length, 8u);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, nullptr); }),
               "ArgumentException: The results list cannot be null");
+    // Records go only into a list of their own type.
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, reinterpret_cast<System_Object_t*>(list)); }),
+              "ArgumentException: The results list is no List<UILineInfo>");
 
     Call_VornaEngine_TextGenerator_Dispose_cpp(g);
     Call_VornaEngine_TextGenerator_Dispose_cpp(g);

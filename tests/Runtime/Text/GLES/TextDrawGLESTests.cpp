@@ -15,10 +15,12 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
 #include "Runtime/Core/PathNames.h"
+#include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -27,6 +29,8 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -166,6 +170,8 @@ protected:
                 DeleteObject(owner);
         }
         Shader::ResetProcessState();
+        RendererScene::Destroy();
+        InstallCameraServices(nullptr);
         DestroyAllObjects();
         RenderManager::Destroy();
         ClassRegistryBuilder::Teardown();
@@ -383,6 +389,39 @@ TEST_P(TextDrawGLES, GUITextureBordersKeepTheirPixelSize)
                 return white;
             return x == 16 || x == 47 || y == 16 || y == 47 ? DrawnPixel{0, 0, 128, 255} : DrawnPixel{128, 128, 0, 255};
         });
+}
+
+// In the frame: the camera's own render (its clear to black, the render loop of an empty scene) and then,
+// after it, the GUI layer of its game object; a GUI texture's pixels survive the camera's clear.
+TEST_P(TextDrawGLES, ACamerasRenderDrawsItsGUILayerAfterTheCamera)
+{
+    RendererScene::Destroy();
+    RendererScene::Create();
+    static CameraServices table = []
+    {
+        CameraServices t{};
+        FillCameraRenderingServices(t);
+        FillRendererSceneServices(t);
+        FillRenderLoopServices(t);
+        t.RebuildOcclusionIfDirty = [] {};
+        return t;
+    }();
+    InstallCameraServices(&table);
+    GameObject* cameraObject = MakeObject(Vector3f(0, 0, -10));
+    auto* camera = Add<Camera>(*cameraObject);
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    Add<GUILayer>(*cameraObject);
+    GameObject* go = MakeObject(Vector3f(0.25f, 0.75f, 0));
+    go->GetTransform().SetLocalScale(Vector3f(0.25f, 0.25f, 1));
+    const DrawnPixel red = {255, 0, 0, 255}, black = {0, 0, 0, 255};
+    Add<GUITexture>(*go)->SetTexture(SolidTexture(red, red));
+
+    ClearWhite();
+    RenderOffscreenCameras();
+    RenderCameras();
+    // x 8..24, y 40..56 of the 64-pixel window.
+    ExpectTarget([&](int x, int y) { return x >= 8 && x < 24 && y >= 40 && y < 56 ? red : black; });
 }
 
 INSTANTIATE_TEST_SUITE_P(ES, TextDrawGLES, ::testing::Values(2, 3));
