@@ -1,6 +1,6 @@
 // The canvas UI text generator from the script API: the native record made by Init and released by
 // Dispose_cpp (a second dispose is harmless), the population's arguments reaching the generator in their
-// order (size, scale, colour), the counts of a failed population, the lists refilled whole and the arrays
+// order (colour, scale, line spacing), the counts of a failed population, the lists refilled whole and the arrays
 // cut to the counts, and the errors of a generator without its record and of a null list.
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -57,10 +58,11 @@ protected:
             zentu::vm::ZentuApiObjectNew(ScriptingFindClass("VornaEngine.dll", "VornaEngine", "TextGenerator")));
         return generator;
     }
-    bool Populate(Generator* g, const char* text, Font* font, VornaEngine_Color_t color, int32_t size, float scale)
+    bool Populate(Generator* g, const char* text, Font* font, VornaEngine_Color_t color, float scale,
+                  float lineSpacing = 1.0f)
     {
         return Call_VornaEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp_VornaEngine_TextGenerator_String_VornaEngine_Font_VornaEngine_ColorRef_Int32_Single_Single_VornaEngine_FontStyle_Boolean_Boolean_Int32_Int32_Int32_Int32_Boolean_VornaEngine_TextAnchor_Single_Single_Single_Single_Boolean(
-            g, Str(text), font != nullptr ? Wrap<VornaEngine_Font_t>(font) : nullptr, &color, size, scale, 1.0f, 0,
+            g, Str(text), font != nullptr ? Wrap<VornaEngine_Font_t>(font) : nullptr, &color, 10, scale, lineSpacing, 0,
             true, false, 0, 0, 0, 0, false, 0, 100.0f, 50.0f, 0.0f, 1.0f, false);
     }
 
@@ -75,25 +77,22 @@ TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyI
     EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_get_vertexCount(g); }), "NullReferenceException: GetRef");
     Call_VornaEngine_TextGenerator_Init(g);
 
-    // Size 10 at scale 2 lays the glyphs out at 20: 'A' 20 and 'B' 12 wide; the box is 200 x 100.
-    ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{2.0f, -1.0f, 0.5f, 1.0f}, 10, 2.0f));
-    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_vertexCount(g), 8);
+    // "AB" at the font's own size 10: 'A' 10 and 'B' 6 wide from the box's top left; a quad per character
+    // and one more, as the layout writes them.
+    ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{2.0f, -1.0f, 0.5f, 1.0f}, 1.0f));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_vertexCount(g), 12);
     EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCount(g), 3);
     EXPECT_EQ(Call_VornaEngine_TextGenerator_get_lineCount(g), 1);
-    VornaEngine_Rect_t extents{};
-    Call_VornaEngine_TextGenerator_INTERNAL_get_rectExtents_VornaEngine_RectRef(g, &extents);
-    EXPECT_NEAR(extents.m_Width, 200.0f, 1e-3f);
-    EXPECT_NEAR(extents.m_Height, 100.0f, 1e-3f);
     zentu::vm::ManagedArray* characters = Call_VornaEngine_TextGenerator_GetCharactersArray(g);
     ASSERT_EQ(characters->length, 3u);
     const auto* infos = static_cast<const VornaEngine_UICharInfo_t*>(
         zentu::vm::ZentuArrayGetElementAddress(characters, sizeof(VornaEngine_UICharInfo_t), 0));
     EXPECT_FLOAT_EQ(infos[0].cursorPos.x, 0.0f);
-    EXPECT_FLOAT_EQ(infos[1].cursorPos.x, 20.0f);
-    EXPECT_FLOAT_EQ(infos[2].cursorPos.x, 32.0f);
-    EXPECT_FLOAT_EQ(infos[0].charWidth, 20.0f);
+    EXPECT_FLOAT_EQ(infos[1].cursorPos.x, 10.0f);
+    EXPECT_FLOAT_EQ(infos[2].cursorPos.x, 16.0f);
+    EXPECT_FLOAT_EQ(infos[1].charWidth, 6.0f);
     zentu::vm::ManagedArray* vertices = Call_VornaEngine_TextGenerator_GetVerticesArray(g);
-    ASSERT_EQ(vertices->length, 8u);
+    ASSERT_EQ(vertices->length, 12u);
     const auto* first = static_cast<const VornaEngine_UIVertex_t*>(
         zentu::vm::ZentuArrayGetElementAddress(vertices, sizeof(VornaEngine_UIVertex_t), 0));
     // Each channel clamped to 0..1, times 255, plus 0.5, truncated.
@@ -101,20 +100,39 @@ TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyI
     EXPECT_EQ(first->color.g, 0);
     EXPECT_EQ(first->color.b, 128);
     EXPECT_EQ(first->color.a, 255);
+    // The second float is the line spacing: lines 12 high twice apart put the second line 24 down.
+    ASSERT_TRUE(Populate(g, "A\nB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f, 2.0f));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_lineCount(g), 2);
+    characters = Call_VornaEngine_TextGenerator_GetCharactersArray(g);
+    ASSERT_EQ(characters->length, 4u);
+    infos = static_cast<const VornaEngine_UICharInfo_t*>(
+        zentu::vm::ZentuArrayGetElementAddress(characters, sizeof(VornaEngine_UICharInfo_t), 0));
+    EXPECT_FLOAT_EQ(infos[2].cursorPos.y, -24.0f);
+    // The first float is the scale factor: the 100 x 50 box becomes 200 x 100 (the static font keeps its size
+    // and says so).
+    {
+        LogCapture log;
+        ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 2.0f));
+    }
+    VornaEngine_Rect_t extents{};
+    Call_VornaEngine_TextGenerator_INTERNAL_get_rectExtents_VornaEngine_RectRef(g, &extents);
+    EXPECT_NEAR(extents.m_Width, 200.0f, 1e-3f);
+    EXPECT_NEAR(extents.m_Height, 100.0f, 1e-3f);
+    ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f));
 
     // A failed population (no font) answers 0 vertices, while the list still receives the whole record.
-    EXPECT_FALSE(Populate(g, "AB", nullptr, VornaEngine_Color_t{1, 1, 1, 1}, 10, 1.0f));
+    EXPECT_FALSE(Populate(g, "AB", nullptr, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f));
     EXPECT_EQ(Call_VornaEngine_TextGenerator_get_vertexCount(g), 0);
     EXPECT_EQ(Call_VornaEngine_TextGenerator_GetVerticesArray(g)->length, 0u);
     VertexList* list = New_System_Collections_Generic_List_1_VornaEngine_UIVertex();
-    Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(g, reinterpret_cast<System_Object_t*>(list));
-    EXPECT_EQ(list->_size, 8);
+    Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(g, reinterpret_cast<zentu::vm::ManagedObject*>(list));
+    EXPECT_EQ(list->_size, 12);
     EXPECT_EQ(list->_version, 1);
-    EXPECT_GE(list->_items->length, 8u);
+    EXPECT_GE(list->_items->length, 12u);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, nullptr); }),
               "ArgumentException: The results list cannot be null");
     // Records go only into a list of their own type.
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, reinterpret_cast<System_Object_t*>(list)); }),
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, reinterpret_cast<zentu::vm::ManagedObject*>(list)); }),
               "ArgumentException: The results list is no List<UILineInfo>");
 
     Call_VornaEngine_TextGenerator_Dispose_cpp(g);
