@@ -288,6 +288,10 @@ Camera* FindMainCamera();
 // The camera's GetScreenViewportRect(true), or (0, 0, window width, window height) of the render manager for
 // null.
 Rectf GetCameraOrWindowPixelRect(const Camera* camera);
+// What an enabled camera calls at the end of its render to draw the GUI layer of its game object; installed
+// by the GUI layer's class (null: nothing is drawn).
+using CameraGUILayerRenderCall = void (*)(Camera& camera);
+void SetCameraGUILayerRenderCall(CameraGUILayerRenderCall call);
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)

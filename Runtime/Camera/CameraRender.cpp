@@ -23,6 +23,8 @@
 
 namespace
 {
+CameraGUILayerRenderCall gGUILayerRenderCall = nullptr;
+
 void SendCameraMessage(Camera& camera, const MessageIdentifier& message)
 {
     if (GameObject* gameObject = camera.GetGameObjectPtr())
@@ -143,6 +145,8 @@ void Camera::Cull(CullResults& results)
     m_IsCulling = false;
 }
 
+void SetCameraGUILayerRenderCall(CameraGUILayerRenderCall call) { gGUILayerRenderCall = call; }
+
 void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender() || !results.isValid)
@@ -172,6 +176,8 @@ void Camera::Render(CullResults& results, int renderFlags)
         GetRenderManager().InvokeOnRenderObjectCallbacks();
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
+    if (GetEnabled() && gGUILayerRenderCall != nullptr)
+        gGUILayerRenderCall(*this);
 }
 
 RenderSurfaceHandle Camera::ActivateTargetBuffers()

@@ -68,6 +68,7 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
+#include "Runtime/Text/TextMesh.h"
 
 void RegisterAllClasses()
 {
@@ -157,5 +158,6 @@ void RegisterAllClasses()
     RegisterClass_GUITexture();
     RegisterClass_GUIText();
     RegisterClass_GUILayer();
+    RegisterClass_TextMesh();
     CallModuleClassRegistrations();
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Text/TextServices.h"
 #include "Runtime/Textures/ImageView.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -33,8 +34,6 @@ int32_t TextureColorSpace(const Texture2D& texture)
     return GetActiveColorSpace() == 1 ? texture.GetStoredColorSpace() : 0;
 }
 
-// Every TextMesh rebuilds its mesh; text meshes are not built yet, so there is none to tell.
-void RefreshAllTextMeshes() {}
 } // namespace
 
 void Font::ResetPacker()

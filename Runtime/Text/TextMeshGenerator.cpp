@@ -30,7 +30,8 @@ void DestroyEntry(CachedTextMesh* entry) { delete entry; }
 
 CachedTextMesh::~CachedTextMesh()
 {
-    if (mesh != nullptr)
+    // The mesh may have been destroyed already (an unload that deletes every object): only a live one goes.
+    if (mesh != nullptr && FindObjectByInstanceID(meshID) == mesh)
         DeleteObject(mesh);
 }
 
@@ -116,6 +117,7 @@ void CachedTextMesh::Generate()
             mesh->Reset();
             mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
             mesh->SetHideFlags(kTextMeshHideFlags);
+            meshID = mesh->GetInstanceID();
         }
     }
     else

@@ -74,6 +74,7 @@ public:
     Rectf bounds; // the layout's text block
     UTF16String text;
     Mesh* mesh = nullptr; // owned; made by the first generation (null when no Mesh class exists)
+    int32_t meshID = 0;
     std::vector<Vector2f> cursorPositions;
     int32_t lastUsedFrame = 0;
 

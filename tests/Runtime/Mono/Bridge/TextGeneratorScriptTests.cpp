@@ -1,0 +1,141 @@
+// The canvas UI text generator from the script API: the native record made by Init and released by
+// Dispose_cpp (a second dispose is harmless), the population's arguments reaching the generator in their
+// order (colour, scale, line spacing), the counts of a failed population, the lists refilled whole and the arrays
+// cut to the counts, and the errors of a generator without its record and of a null list.
+#include <string>
+#include <vector>
+
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+using Generator = VornaEngine_TextGenerator_t;
+using VertexList = System_Collections_Generic_List_1_VornaEngine_UIVertex_t;
+
+CharacterInfo Box(char16_t code, float advance)
+{
+    CharacterInfo info;
+    info.index = code;
+    info.width = advance;
+    info.vert = Rectf(0.0f, 0.0f, advance, -10.0f);
+    return info;
+}
+
+class TextGeneratorScriptTest : public GameObjectScriptTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        GameObjectScriptTest::RegisterExtraClasses();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
+        RegisterClass_Font();
+    }
+    void SetUp() override
+    {
+        GameObjectScriptTest::SetUp();
+        // A static font of size 10: 'A' 10 and 'B' 6 pixels wide, lines 12 high; glyphs scale with the size.
+        m_Font = static_cast<Font*>(CreateObjectOfClass(Font::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Font->Reset();
+        m_Font->m_CharacterRects = {Box(u'A', 10), Box(u'B', 6)};
+        m_Font->m_FontSize = 10;
+        m_Font->m_LineSpacing = 12;
+        m_Font->AwakeAfterLoad(0);
+    }
+    void TearDown() override
+    {
+        DeleteObject(m_Font);
+        GameObjectScriptTest::TearDown();
+    }
+
+    static Generator* NewGenerator()
+    {
+        auto* generator = reinterpret_cast<Generator*>(
+            zentu::vm::ZentuApiObjectNew(ScriptingFindClass("VornaEngine.dll", "VornaEngine", "TextGenerator")));
+        return generator;
+    }
+    bool Populate(Generator* g, const char* text, Font* font, VornaEngine_Color_t color, float scale,
+                  float lineSpacing = 1.0f)
+    {
+        return Call_VornaEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp_VornaEngine_TextGenerator_String_VornaEngine_Font_VornaEngine_ColorRef_Int32_Single_Single_VornaEngine_FontStyle_Boolean_Boolean_Int32_Int32_Int32_Int32_Boolean_VornaEngine_TextAnchor_Single_Single_Single_Single_Boolean(
+            g, Str(text), font != nullptr ? Wrap<VornaEngine_Font_t>(font) : nullptr, &color, 10, scale, lineSpacing, 0,
+            true, false, 0, 0, 0, 0, false, 0, 100.0f, 50.0f, 0.0f, 1.0f, false);
+    }
+
+    Font* m_Font = nullptr;
+};
+} // namespace
+
+TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyItsRecords)
+{
+    Generator* g = NewGenerator();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_get_vertexCount(g); }), "NullReferenceException: GetRef");
+    Call_VornaEngine_TextGenerator_Init(g);
+
+    // "AB" at the font's own size 10: 'A' 10 and 'B' 6 wide from the box's top left; a quad per character
+    // and one more, as the layout writes them.
+    ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{2.0f, -1.0f, 0.5f, 1.0f}, 1.0f));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_vertexCount(g), 12);
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCount(g), 3);
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_lineCount(g), 1);
+    zentu::vm::ManagedArray* characters = Call_VornaEngine_TextGenerator_GetCharactersArray(g);
+    ASSERT_EQ(characters->length, 3u);
+    const auto* infos = static_cast<const VornaEngine_UICharInfo_t*>(
+        zentu::vm::ZentuArrayGetElementAddress(characters, sizeof(VornaEngine_UICharInfo_t), 0));
+    EXPECT_FLOAT_EQ(infos[0].cursorPos.x, 0.0f);
+    EXPECT_FLOAT_EQ(infos[1].cursorPos.x, 10.0f);
+    EXPECT_FLOAT_EQ(infos[2].cursorPos.x, 16.0f);
+    EXPECT_FLOAT_EQ(infos[1].charWidth, 6.0f);
+    zentu::vm::ManagedArray* vertices = Call_VornaEngine_TextGenerator_GetVerticesArray(g);
+    ASSERT_EQ(vertices->length, 12u);
+    const auto* first = static_cast<const VornaEngine_UIVertex_t*>(
+        zentu::vm::ZentuArrayGetElementAddress(vertices, sizeof(VornaEngine_UIVertex_t), 0));
+    // Each channel clamped to 0..1, times 255, plus 0.5, truncated.
+    EXPECT_EQ(first->color.r, 255);
+    EXPECT_EQ(first->color.g, 0);
+    EXPECT_EQ(first->color.b, 128);
+    EXPECT_EQ(first->color.a, 255);
+    // The second float is the line spacing: lines 12 high twice apart put the second line 24 down.
+    ASSERT_TRUE(Populate(g, "A\nB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f, 2.0f));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_lineCount(g), 2);
+    characters = Call_VornaEngine_TextGenerator_GetCharactersArray(g);
+    ASSERT_EQ(characters->length, 4u);
+    infos = static_cast<const VornaEngine_UICharInfo_t*>(
+        zentu::vm::ZentuArrayGetElementAddress(characters, sizeof(VornaEngine_UICharInfo_t), 0));
+    EXPECT_FLOAT_EQ(infos[2].cursorPos.y, -24.0f);
+    // The first float is the scale factor: the 100 x 50 box becomes 200 x 100 (the static font keeps its size
+    // and says so).
+    {
+        LogCapture log;
+        ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 2.0f));
+    }
+    VornaEngine_Rect_t extents{};
+    Call_VornaEngine_TextGenerator_INTERNAL_get_rectExtents_VornaEngine_RectRef(g, &extents);
+    EXPECT_NEAR(extents.m_Width, 200.0f, 1e-3f);
+    EXPECT_NEAR(extents.m_Height, 100.0f, 1e-3f);
+    ASSERT_TRUE(Populate(g, "AB", m_Font, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f));
+
+    // A failed population (no font) answers 0 vertices, while the list still receives the whole record.
+    EXPECT_FALSE(Populate(g, "AB", nullptr, VornaEngine_Color_t{1, 1, 1, 1}, 1.0f));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_vertexCount(g), 0);
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_GetVerticesArray(g)->length, 0u);
+    VertexList* list = New_System_Collections_Generic_List_1_VornaEngine_UIVertex();
+    Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(g, reinterpret_cast<zentu::vm::ManagedObject*>(list));
+    EXPECT_EQ(list->_size, 12);
+    EXPECT_EQ(list->_version, 1);
+    EXPECT_GE(list->_items->length, 12u);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, nullptr); }),
+              "ArgumentException: The results list cannot be null");
+    // Records go only into a list of their own type.
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_GetLinesInternal_Object(g, reinterpret_cast<zentu::vm::ManagedObject*>(list)); }),
+              "ArgumentException: The results list is no List<UILineInfo>");
+
+    Call_VornaEngine_TextGenerator_Dispose_cpp(g);
+    Call_VornaEngine_TextGenerator_Dispose_cpp(g);
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_get_lineCount(g); }), "NullReferenceException: GetRef");
+}
