@@ -26,10 +26,13 @@
 namespace
 {
 const GUIDrawBackend* s_Backend = nullptr;
+GUIShaderLookup s_ShaderLookup = nullptr;
 int32_t s_BlitMaterial = 0;
 int32_t s_ClipMaterial = 0;
 int32_t s_ClipTextMaterial = 0;
 int32_t s_ClipMask = 0;
+// The shader asset class (its module lies above this one; its objects are reached through its services).
+constexpr int kShaderClassID = 48;
 // A physical clip area below half a pixel wide or high draws nothing.
 bool s_DrawNothing = false;
 
@@ -84,9 +87,15 @@ Material* MakeMaterial(int32_t& kept, const char* shaderPath)
     if (Material* material = Live<Material>(kept, Material::kClassID))
         return material;
     kept = 0;
-    const ShaderAssetServices* shaders = FindShaderAssetServices();
-    Object* object = GetBuiltinResourceRegistry().GetResource(48, shaderPath);
-    Shader* shader = shaders != nullptr && object != nullptr ? shaders->asShader(object) : nullptr;
+    Shader* shader = nullptr;
+    if (s_ShaderLookup != nullptr)
+        shader = s_ShaderLookup(shaderPath);
+    else
+    {
+        const ShaderAssetServices* shaders = FindShaderAssetServices();
+        Object* object = GetBuiltinResourceRegistry().GetResource(kShaderClassID, shaderPath);
+        shader = shaders != nullptr && object != nullptr ? shaders->asShader(object) : nullptr;
+    }
     if (shader == nullptr)
         return nullptr;
     Material* material = Material::CreateMaterial(shader, 13);
@@ -220,6 +229,7 @@ void DeviceDrawText(const GUIStyle& style, const Rectf& rect, CachedTextMesh& en
 } // namespace
 
 void SetGUIDrawBackend(const GUIDrawBackend* backend) { s_Backend = backend; }
+void SetGUIShaderLookup(GUIShaderLookup lookup) { s_ShaderLookup = lookup; }
 
 void DrawGUIClippedTexture(const Rectf& rect, int32_t texture, const ColorRGBAf& color, const RectOffset& border)
 {

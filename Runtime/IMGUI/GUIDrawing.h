@@ -11,6 +11,7 @@
 
 class CachedTextMesh;
 class Material;
+class Shader;
 
 struct GUIDrawBackend
 {
@@ -29,5 +30,9 @@ void DrawGUIClippedText(const GUIStyle& style, const Rectf& rect, CachedTextMesh
 Material* GetGUIBlitMaterial();
 Material* GetGUIClipMaterial();
 Material* GetGUIClipTextMaterial();
+// Where the GUI's materials find their shaders by path: the built-in resources unless a lookup is set (tools
+// and tests that hold the shaders themselves). Null restores the built-in resources.
+using GUIShaderLookup = Shader* (*)(const char* path);
+void SetGUIShaderLookup(GUIShaderLookup lookup);
 // Installs the clip stack's device set-up (viewport, pixel projection, clip mask) for repaints.
 void InstallGUIDeviceClipHooks();
