@@ -12,6 +12,7 @@
 
 #include "Runtime/IMGUI/GUIControls.h"
 #include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIServices.h"
 #include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
@@ -208,6 +209,26 @@ TEST_F(GUIManagerTest, QueuedEventsTheGUIUsedLeaveTheQueueAndTheLastPositionIsRe
         EXPECT_EQ(call.find("script:2:"), std::string::npos) << "mouse moves never reach the GUI";
     GetGUIManager().RepaintGUI();
     EXPECT_EQ(repaintX, 77.0f);
+}
+
+TEST_F(GUIManagerTest, ThePlayersServicesRunTheManagerAndEmptyTheQueueAtTheFrameEnd)
+{
+    TestScript script("script", true);
+    script.body = [](GUIState& state)
+    {
+        if (state.GetCurrentEvent().type == 0)
+            state.GetCurrentEvent().Use();
+    };
+    GetGUIManager().RegisterGUIScript(script);
+    GetInputEventQueue().Add(Event(0, 4, 4));
+    GetInputEventQueue().Add(Event(5, 4, 4));
+    GUIManagerProcessInput();
+    EXPECT_EQ(GetInputEventQueue().Count(), 1) << "the used mouse down left the queue";
+    EXPECT_TRUE(GUIManagerEventConsumed());
+    GUIManagerRepaint();
+    EXPECT_FALSE(GUIManagerEventConsumed()) << "nothing drawn under the mouse";
+    GUIManagerEndFrame();
+    EXPECT_EQ(GetInputEventQueue().Count(), 0);
 }
 
 TEST_F(GUIManagerTest, TabAndShiftTabMoveKeyboardFocusAndAClickOnNothingDropsIt)

@@ -14,6 +14,7 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "tests/Runtime/Text/FontTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace
 {
@@ -205,6 +206,23 @@ TEST_F(GUIStyleDrawTest, BackgroundsGrowByTheOverflowAndCarryTheBordersAndTints)
     EXPECT_FLOAT_EQ(gTextures[0].color.a, 0.5f);
     ASSERT_EQ(gTexts.size(), 1u);
     EXPECT_EQ(gTexts[0].color, ColorRGBAf(0.0f, 0.0f, 1.0f, 0.5f)) << "normal text colour times the GUI colour (0.5, 1, 1), alpha halved";
+}
+
+TEST_F(GUIStyleDrawTest, ANullContentWarnsAndDrawsOnlyTheBackground)
+{
+    GUIStyle style;
+    style.GetState(kGUIStyleNormal).background = m_Background->GetInstanceID();
+    GUIContentData::FromTexts(Text(u"AB"), Text(u"tip"), m_Image->GetInstanceID());
+    LogCapture log;
+    const GUIContentData& none = GUIContentData::FromNull();
+    EXPECT_EQ(log.Count("GUIContent is null. Use GUIContent.none."), 1);
+    EXPECT_EQ(&none, &GUIContentData::Shared());
+    style.Draw(GetGUIState(), Rectf(0, 0, 40, 20), none, false, false, false, false);
+    ASSERT_EQ(gTextures.size(), 1u);
+    EXPECT_EQ(gTextures[0].texture, m_Background->GetInstanceID());
+    EXPECT_TRUE(gTexts.empty());
+    // A content naming no loaded object carries no image.
+    EXPECT_EQ(GUIContentData::FromTexts(Text(u"A"), Text(u""), 987654).image, 0);
 }
 
 TEST_F(GUIStyleDrawTest, HoverWithOnlyATextColourDrawsTheNormalColour)
