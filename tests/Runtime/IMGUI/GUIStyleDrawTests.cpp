@@ -13,7 +13,14 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Text/TextMeshGenerator.h"
-#include "tests/Runtime/Text/FontTestSupport.h"
+#include "Runtime/BaseClasses/Object.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Time/TimeManager.h"
+#include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -66,15 +73,52 @@ void ExpectRect(const Rectf& r, const Rectf& want, const std::string& what)
     EXPECT_FLOAT_EQ(r.height, want.height) << what;
 }
 
-class GUIStyleDrawTest : public FontTestBase
+// The classes a static font and its text meshes need, and objects made and deleted through the registry.
+class StyleObjectsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        FontTestBase::SetUp();
+        m_SavedCaps = gGraphicsCaps;
+        ClassRegistryBuilder()
+            .Engine({RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
+                     RegisterClass_Mesh, RegisterClass_Texture, RegisterClass_Texture2D, RegisterClass_Font})
+            .Build();
+    }
+    void TearDown() override
+    {
+        CachedTextMesh::Flush();
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DeleteObject(*it);
+        m_Objects.clear();
+        ClassRegistryBuilder::Teardown();
+        gGraphicsCaps = m_SavedCaps;
+    }
+
+    template <class T>
+    T* Make()
+    {
+        Object* object = CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+        m_Objects.push_back(object);
+        object->Reset();
+        return static_cast<T*>(object);
+    }
+
+    std::vector<Object*> m_Objects;
+    GraphicsCaps m_SavedCaps;
+};
+
+class GUIStyleDrawTest : public StyleObjectsTest
+{
+protected:
+    void SetUp() override
+    {
+        StyleObjectsTest::SetUp();
         m_Time = Make<TimeManager>();
         SetManagerInTable(kTimeManager, m_Time);
-        m_Font = MakeStaticFont({Advance(u'A', kA), Advance(u'B', kB), Advance(u' ', kSpace)});
+        m_Font = Make<Font>();
+        m_Font->m_CharacterRects = {Advance(u'A', kA), Advance(u'B', kB), Advance(u' ', kSpace)};
+        m_Font->AwakeAfterLoad(0);
         m_Font->m_FontSize = 10;
         m_Font->m_LineSpacing = kLine;
         SetGUIStyleDefaultFont(m_Font->GetInstanceID());
@@ -94,7 +138,7 @@ protected:
         DestroyGUIState();
         SetGUIStyleDefaultFont(0);
         SetManagerInTable(kTimeManager, nullptr);
-        FontTestBase::TearDown();
+        StyleObjectsTest::TearDown();
     }
 
     Texture2D* MakeTexture(int w, int h)
