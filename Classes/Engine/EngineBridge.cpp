@@ -525,7 +525,7 @@ void VornaQueueGUIMouseEvent(const VornaGUIMouseEvent& mouse)
         event.pressure = mouse.pressure;
         event.clickCount = mouse.clickCount;
     }
-    GetInputEventQueue().QueueEvent(event);
+    GetInputEventQueue().Add(event);
 }
 
 void RecordLocalNotification(const HostLocalNotification& notification) { QueueLocalNotification(notification); }

@@ -1,6 +1,6 @@
 // What the player asks of the immediate-mode GUI's manager: input, repaint, the end of the frame and the
-// default font. The GUI manager installs the table; until it exists, executables link
-// VornaGUIServicesStandIn. Main thread only.
+// default font. The GUI manager installs the table when the engine starts (InitIMGUI, Runtime/IMGUI/GUIManager.h).
+// Main thread only.
 #pragma once
 
 #include "Runtime/Core/ServiceTable.h"
@@ -21,7 +21,7 @@ inline const GUIServices& GetGUIServices() { return ServiceTable<GUIServices>::G
 
 // Runs user code (the scripts' OnGUI).
 inline void GUIManagerProcessInput() { GetGUIServices().GUIManagerProcessInput(); }
-// Whether the GUI's handling left the current mouse event with a type other than 0.
+// Whether the GUI had the mouse after the last event (the manager's mouse used).
 inline bool GUIManagerEventConsumed() { return GetGUIServices().GUIManagerEventConsumed(); }
 // Runs user code (the scripts' OnGUI).
 inline void GUIManagerRepaint() { GetGUIServices().GUIManagerRepaint(); }

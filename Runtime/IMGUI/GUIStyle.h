@@ -11,6 +11,10 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 
+class Font;
+class GUIState;
+struct GUIContentData;
+
 namespace gui_style_transfer
 {
 // The type-tree kind is the transfer that builds nodes.
@@ -151,6 +155,26 @@ class GUIStyle
 public:
     static const char* GetTypeString() { return "GUIStyle"; }
 
+    // Drawing for the current repaint and measuring for layout (GUIStyleDraw.cpp). Main thread.
+    void Draw(GUIState& state, const Rectf& rect, const GUIContentData& content, bool isHover, bool isActive,
+              bool on, bool hasKeyboardFocus);
+    // The four flags from the control id, the hot and keyboard controls and the mouse.
+    void DrawWithControlID(GUIState& state, const Rectf& rect, const GUIContentData& content, int32_t controlID,
+                           bool on);
+    Vector2f CalcSize(const GUIContentData& content) const;
+    float CalcHeight(const GUIContentData& content, float width) const;
+    void CalcMinMaxWidth(const GUIContentData& content, float& minWidth, float& maxWidth) const;
+    Vector2f GetCursorPixelPosition(const Rectf& rect, const GUIContentData& content, int32_t index) const;
+    float GetLineHeight() const;
+    // The style's font, else the default font, else the built-in one; may be null.
+    Font* GetFont() const;
+    // The default font of styles that name none; null selects the built-in "Arial.ttf" (none when missing).
+    static void SetDefaultFont(Font* font);
+    // The padded rectangle of `rect`.
+    Rectf GetPaddedRect(const Rectf& rect) const;
+    // The state drawn for the flags (hover only while hover is enabled, decided by the caller).
+    const GUIStyleState& GetStateToDraw(bool enabled, bool hover, bool active, bool on, bool focus) const;
+
     // State `index` (0 to 7) and offset `index` (0 to 3); callers pass valid indices.
     GUIStyleState& GetState(int32_t index) { return m_States[index]; }
     RectOffset& GetOffset(int32_t index) { return m_Offsets[index]; }
@@ -224,3 +248,5 @@ inline int32_t GetGUIStyleFont(const GUIStyle& style)
 {
     return style.m_Font != 0 ? style.m_Font : GetGUIStyleDefaultFont();
 }
+// The built-in "Arial.ttf", fetched once; null (with a message, asked again next time) when missing.
+Font* GetBuiltinGUIFont();

@@ -1,13 +1,28 @@
 // The GUI's input event queue.
 #include "Runtime/IMGUI/InputEventQueue.h"
 
-bool InputEventQueue::GetNextEvent(GUIEvent& event)
+void InputEventQueue::Add(const GUIEvent& event)
+{
+    if (event.type == kGUIEventIgnore)
+        return;
+    m_Events.push_back(event);
+}
+
+bool InputEventQueue::PopFront(GUIEvent& event)
 {
     if (m_Events.empty())
         return false;
     event = m_Events.front();
     m_Events.pop_front();
     return true;
+}
+
+void InputEventQueue::RemoveAt(int position)
+{
+    // A position from a script or a stale count is refused rather than erasing past the end.
+    if (position < 0 || position >= Count())
+        return;
+    m_Events.erase(m_Events.begin() + position);
 }
 
 InputEventQueue& GetInputEventQueue()

@@ -9,6 +9,7 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Mono/ScriptingBridge.h"
@@ -55,6 +56,7 @@ bool InitializeEngineNoGraphics()
     CreateSceneObjectCache();
     CreateScreenManager();
     CreateTextRenderingSystem();
+    InitIMGUI();
     CallClassPostInitCallbacks();
     return true;
 }
@@ -142,6 +144,7 @@ void CleanupEngine()
     CleanupShaderGlobals();
     DeleteSceneObjectCache();
     DeleteTextRenderingSystem();
+    CleanupIMGUI();
     DestroyJobScheduler();
     FreeCursorRecord();
     DeleteScreenManager();

@@ -313,10 +313,10 @@ TEST_F(EngineBridgeInput, GuiMouseEventsAreQueuedInOrder)
     plain.defaults = true;
     VornaQueueGUIMouseEvent(down);
     VornaQueueGUIMouseEvent(plain);
-    ASSERT_EQ(GetInputEventQueue().GetEventCount(), 2);
+    ASSERT_EQ(GetInputEventQueue().Count(), 2);
     GUIEvent first, second;
-    ASSERT_TRUE(GetInputEventQueue().GetNextEvent(first));
-    ASSERT_TRUE(GetInputEventQueue().GetNextEvent(second));
+    ASSERT_TRUE(GetInputEventQueue().PopFront(first));
+    ASSERT_TRUE(GetInputEventQueue().PopFront(second));
     EXPECT_EQ(first.type, 0);
     EXPECT_EQ(first.mousePosition, Vector2f(3, 4));
     EXPECT_EQ(first.delta, Vector2f(1, -1));

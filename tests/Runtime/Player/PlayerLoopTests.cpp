@@ -15,6 +15,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/IMGUI/GUIManager.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Network/NetworkModule.h"
 #include "Runtime/Particles/ParticleSystem.h"
@@ -53,6 +54,7 @@ protected:
         gSteps.clear();
         InstallNetworkWebStreamServices();
         InstallParticleSystemServices();
+        InstallGUIManagerServices();
         gPresented.clear();
         gVirtualNow = 100.0;
         HostSetMonotonicClockSource(&VirtualClock);
