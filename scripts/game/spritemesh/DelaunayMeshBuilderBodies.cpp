@@ -67,7 +67,7 @@ void Game_IndexEdge_ctor_Int32_Int32(Game_IndexEdge_t* self, int32_t p1_, int32_
     self->P1 = p1_;
     self->P2 = p2_;
 }
-bool Game_IndexEdge_Equals_Object(Game_IndexEdge_t* self, System_Object_t* other_, const ZentuMethod*)
+bool Game_IndexEdge_Equals_Object(Game_IndexEdge_t* self, zentu::vm::ManagedObject* other_, const ZentuMethod*)
 {
     auto* edge = IsInst_Game_IndexEdge(other_);
     return edge != nullptr && SameEdge(self->P1, self->P2, edge->P1, edge->P2);
