@@ -20,7 +20,10 @@ namespace
 
 HostUserDefaults& Defaults() { return HostUserDefaults::Standard(); }
 
-std::optional<HostDefaultsValue> Stored(const std::string& key) { return Defaults().Get(PlayerPrefsKeyToStoreKey(key)); }
+std::optional<HostDefaultsValue> Stored(const std::string& key)
+{
+    return Defaults().Get(PlayerPrefsKeyToStoreKey(key));
+}
 
 std::optional<std::string> FileBytes(const std::filesystem::path& path)
 {

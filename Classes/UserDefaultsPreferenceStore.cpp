@@ -11,7 +11,10 @@ namespace
 class UserDefaultsPreferenceStore final : public PreferenceStore
 {
 public:
-    bool GetString(const std::string& key, std::string& value) const override { return PlayerPrefs::TryGetString(key, value); }
+    bool GetString(const std::string& key, std::string& value) const override
+    {
+        return PlayerPrefs::TryGetString(key, value);
+    }
     void SetString(const std::string& key, const std::string& value) override { PlayerPrefs::SetString(key, value); }
     // Only a number stored with the integer kind; a double under the key is not an integer preference.
     bool GetInt(const std::string& key, int32_t& value) const override { return PlayerPrefs::TryGetInt(key, value); }

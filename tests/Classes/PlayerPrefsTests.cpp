@@ -175,8 +175,10 @@ TEST_F(PlayerPrefsStoreTest, RestartChild)
 TEST_F(PlayerPrefsStoreTest, ValuesSurviveARestartOfTheProcess)
 {
     const std::string homeSetting = "VORNA_HOME=" + home.string();
-    ASSERT_TRUE(RunTestInChildProcess("PlayerPrefsStoreTest.RestartChild", {std::string(kStepVariable) + "=write", homeSetting}));
-    EXPECT_TRUE(RunTestInChildProcess("PlayerPrefsStoreTest.RestartChild", {std::string(kStepVariable) + "=read", homeSetting}));
+    ASSERT_TRUE(RunTestInChildProcess("PlayerPrefsStoreTest.RestartChild",
+                                      {std::string(kStepVariable) + "=write", homeSetting}));
+    EXPECT_TRUE(RunTestInChildProcess("PlayerPrefsStoreTest.RestartChild",
+                                      {std::string(kStepVariable) + "=read", homeSetting}));
 }
 
 TEST_F(PlayerPrefsStoreTest, ADamagedFileIsReportedAndKeptWhole)
@@ -191,8 +193,10 @@ TEST_F(PlayerPrefsStoreTest, ADamagedFileIsReportedAndKeptWhole)
     {
         LogCapture log;
         EXPECT_EQ(PlayerPrefs::CheckStoredData(), 3);
-        EXPECT_TRUE(log.Contains("Player preferences: 3 damaged entries in \"" + path + "\" could not be read; the file as it "
-                                 "was is kept in \"" + path + ".damaged\""))
+        EXPECT_TRUE(log.Contains("Player preferences: 3 damaged entries in \"" + path +
+                                 "\" could not be read; the file as it "
+                                 "was is kept in \"" +
+                                 path + ".damaged\""))
             << log.Text();
     }
     EXPECT_EQ(Bytes(path + ".damaged"), text);

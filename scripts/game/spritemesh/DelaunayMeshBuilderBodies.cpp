@@ -22,7 +22,10 @@ struct Edge
     int32_t p1;
     int32_t p2;
 };
-bool SameEdge(int32_t a1, int32_t a2, int32_t b1, int32_t b2) { return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1); }
+bool SameEdge(int32_t a1, int32_t a2, int32_t b1, int32_t b2)
+{
+    return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
+}
 
 bool InCircle(V2 p, V2 a, V2 b, V2 c)
 {
@@ -53,7 +56,8 @@ void RemoveDoubledEdges(std::vector<Edge>& edges)
 
 } // namespace
 
-void Game_IndexTriangle_ctor_Int32_Int32_Int32(Triangle* self, int32_t p1_, int32_t p2_, int32_t p3_, const ZentuMethod*)
+void Game_IndexTriangle_ctor_Int32_Int32_Int32(Triangle* self, int32_t p1_, int32_t p2_, int32_t p3_,
+                                               const ZentuMethod*)
 {
     self->P1 = p1_;
     self->P2 = p2_;
@@ -75,7 +79,10 @@ bool Game_IndexEdge_Equals_Object(Game_IndexEdge_t* self, zentu::vm::ManagedObje
 // The same for both directions of an edge.
 int32_t Game_IndexEdge_GetHashCode(Game_IndexEdge_t* self, const ZentuMethod*) { return self->P1 ^ self->P2; }
 
-void Game_DelaunayMeshBuilder_ctor(Game_DelaunayMeshBuilder_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_DelaunayMeshBuilder_ctor(Game_DelaunayMeshBuilder_t* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+}
 
 bool Game_DelaunayMeshBuilder_InCircle_Single_Single_Single_Single_Single_Single_Single_Single(
     float xp_, float yp_, float x1_, float y1_, float x2_, float y2_, float x3_, float y3_, const ZentuMethod*)

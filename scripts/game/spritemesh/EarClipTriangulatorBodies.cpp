@@ -84,7 +84,8 @@ ManagedArray* Game_EarClipTriangulator_Triangulate(Game_EarClipTriangulator_t* s
 {
     IndexList* indices = New_System_Collections_Generic_List_1_Int32();
     const int32_t n = PointCount(self);
-    auto toArray = [&](bool reversed) {
+    auto toArray = [&](bool reversed)
+    {
         const int32_t count = Call_System_Collections_Generic_List_1_Int32_get_Count(indices);
         ManagedArray* result = NewArray(zentu::gen::kType_System_Int32, count);
         for (int32_t i = 0; i < count; ++i)

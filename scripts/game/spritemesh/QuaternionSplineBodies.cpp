@@ -24,7 +24,10 @@ Quat Blend(float s0, Quat q1, float s1, Quat q2)
 {
     return Quat{s0 * q1.x + s1 * q2.x, s0 * q1.y + s1 * q2.y, s0 * q1.z + s1 * q2.z, s0 * q1.w + s1 * q2.w};
 }
-Quat Multiply(Quat a, Quat b) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b); }
+Quat Multiply(Quat a, Quat b)
+{
+    return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b);
+}
 
 } // namespace
 
@@ -100,10 +103,12 @@ Quat Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_S
 Quat Game_QuaternionSpline_Squad_Single_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion(
     float t_, Quat q1_, Quat q2_, Quat a_, Quat b_, const ZentuMethod*)
 {
-    const Quat outer = Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(q1_, q2_, t_);
-    const Quat inner = Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a_, b_, t_);
-    return Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(outer, inner,
-                                                                                                 2.0f * t_ * (1.0f - t_));
+    const Quat outer =
+        Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(q1_, q2_, t_);
+    const Quat inner =
+        Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(a_, b_, t_);
+    return Call_Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(
+        outer, inner, 2.0f * t_ * (1.0f - t_));
 }
 
 Quat Game_QuaternionSpline_SquadTangent_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion(

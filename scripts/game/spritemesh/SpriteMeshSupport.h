@@ -32,7 +32,10 @@ inline Quat Multiply(Quat a, Quat b)
 {
     return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b);
 }
-inline V3 Rotate(Quat q, V3 v) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(q, v); }
+inline V3 Rotate(Quat q, V3 v)
+{
+    return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(q, v);
+}
 inline V3 ComponentProduct(V3 a, V3 b) { return V3{a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline void SetRotation(Transform* t, Quat q) { Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, q); }
 inline void SetPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }

@@ -36,7 +36,10 @@ T* PresentComponent(Transform* child, int32_t typeIndex)
     return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
 }
 
-int32_t SolverCount(Rig* self) { return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(self->IkSolvers); }
+int32_t SolverCount(Rig* self)
+{
+    return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(self->IkSolvers);
+}
 Game_TwoBoneIkSolver_t* SolverAt(Rig* self, int32_t i)
 {
     return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Item_Int32(self->IkSolvers, i);
@@ -54,9 +57,18 @@ void Game_SpriteRigController_ctor(Rig* self, const ZentuMethod*)
     self->AutoCollect = true;
 }
 
-void Game_SpriteRigController_Awake(Rig* self, const ZentuMethod*) { Call_Game_SpriteRigController_AutoCollectStep(self); }
-void Game_SpriteRigController_Start(Rig* self, const ZentuMethod*) { Call_Game_SpriteRigController_PlayStartStep(self); }
-void Game_SpriteRigController_LateUpdate(Rig* self, const ZentuMethod*) { Call_Game_SpriteRigController_FrameStep(self); }
+void Game_SpriteRigController_Awake(Rig* self, const ZentuMethod*)
+{
+    Call_Game_SpriteRigController_AutoCollectStep(self);
+}
+void Game_SpriteRigController_Start(Rig* self, const ZentuMethod*)
+{
+    Call_Game_SpriteRigController_PlayStartStep(self);
+}
+void Game_SpriteRigController_LateUpdate(Rig* self, const ZentuMethod*)
+{
+    Call_Game_SpriteRigController_FrameStep(self);
+}
 
 void Game_SpriteRigController_AutoCollectStep(Rig* self, const ZentuMethod*)
 {
@@ -78,7 +90,8 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
     for (int32_t i = 0; i < children; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
-        if (auto* constraint = PresentComponent<Game_ParentConstraint_t>(child, zentu::gen::kType_Game_ParentConstraint))
+        if (auto* constraint =
+                PresentComponent<Game_ParentConstraint_t>(child, zentu::gen::kType_Game_ParentConstraint))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
         if (auto* solver = PresentComponent<Game_TwoBoneIkSolver_t>(child, zentu::gen::kType_Game_TwoBoneIkSolver))
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
@@ -106,7 +119,8 @@ void Game_SpriteRigController_UpdateIkUpVectors(Rig* self, const ZentuMethod*)
 void Game_SpriteRigController_FrameStep(Rig* self, const ZentuMethod*)
 {
     MakeScalePositive(self);
-    const int32_t constraints = Call_System_Collections_Generic_List_1_Game_ParentConstraint_get_Count(self->ParentConstraints);
+    const int32_t constraints =
+        Call_System_Collections_Generic_List_1_Game_ParentConstraint_get_Count(self->ParentConstraints);
     for (int32_t i = 0; i < constraints; ++i)
     {
         Game_ParentConstraint_t* constraint =

@@ -16,7 +16,10 @@ constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kReachMargin = 0.0001f;
 const V3 kBendAxis{0.0f, 0.0f, 1.0f};
 
-Quat AngleAxis(float degrees, V3 axis) { return Call_VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(degrees, axis); }
+Quat AngleAxis(float degrees, V3 axis)
+{
+    return Call_VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(degrees, axis);
+}
 Quat LookRotation(V3 forward, V3 up)
 {
     return Call_VornaEngine_Quaternion_LookRotation_VornaEngine_Vector3_VornaEngine_Vector3(forward, up);
@@ -85,15 +88,15 @@ void Game_TwoBoneIkSolver_Solve(Game_TwoBoneIkSolver_t* self, const ZentuMethod*
     // Positions are read as each step runs: the middle bone's is where the root's rotation put it.
     const Quat rootLook = LookRotation(Sub(WorldPosition(handle), WorldPosition(self->RootBone)), self->UpVector);
     if (Call_Game_TwoBoneIkSolver_HasNaN_VornaEngine_Quaternion(bend))
-        SetRotation(self->RootBone, Multiply(rootLook, AngleAxis(self->UpperShorter ? -90.0f : 90.0f, self->OffsetAxis)));
+        SetRotation(self->RootBone,
+                    Multiply(rootLook, AngleAxis(self->UpperShorter ? -90.0f : 90.0f, self->OffsetAxis)));
     else
         SetRotation(self->RootBone, Multiply(Multiply(rootLook, AngleAxis(90.0f, self->OffsetAxis)), bend));
     const Quat middleLook = LookRotation(Sub(WorldPosition(handle), WorldPosition(self->MiddleBone)), self->UpVector);
     SetRotation(self->MiddleBone, Multiply(middleLook, AngleAxis(90.0f, self->OffsetAxis)));
     SetRotation(self->EndBone, Call_VornaEngine_Transform_get_rotation(handle));
     if (self->ScaleEndBone)
-        SetLocalScale(
-            self->EndBone, ComponentProduct(LocalScale(handle), self->EndScaleFactors));
+        SetLocalScale(self->EndBone, ComponentProduct(LocalScale(handle), self->EndScaleFactors));
 }
 
 void Game_ParentConstraint_ctor(Game_ParentConstraint_t* self, const ZentuMethod*)
@@ -115,13 +118,11 @@ void Game_ParentConstraint_Apply(Game_ParentConstraint_t* self, const ZentuMetho
         SetRotation(child, self->MaintainOffset ? Multiply(rotation, self->RotationOffset) : rotation);
     }
     if (self->ConstrainPosition)
-        SetPosition(
-            child, self->MaintainOffset
-                       ? Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(own, self->PositionOffset)
-                       : WorldPosition(own));
+        SetPosition(child, self->MaintainOffset ? Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(
+                                                      own, self->PositionOffset)
+                                                : WorldPosition(own));
     if (self->ConstrainScale)
-        SetLocalScale(
-            child, ComponentProduct(LocalScale(own), self->ScaleFactors));
+        SetLocalScale(child, ComponentProduct(LocalScale(own), self->ScaleFactors));
     if (follow)
         SetPosition(own, WorldPosition(child));
 }

@@ -35,8 +35,8 @@ QuatD PowerSlerp(Quat q1, Quat q2, double t)
     const double angle = std::acos(std::max(-1.0, std::min(1.0, d.w)));
     const double s = std::sin(angle);
     if (s < 1e-9) // too close for the angle: the arc is the chord
-        return QuatD{q1.x + t * (double(q2.x) - q1.x), q1.y + t * (double(q2.y) - q1.y), q1.z + t * (double(q2.z) - q1.z),
-                     q1.w + t * (double(q2.w) - q1.w)};
+        return QuatD{q1.x + t * (double(q2.x) - q1.x), q1.y + t * (double(q2.y) - q1.y),
+                     q1.z + t * (double(q2.z) - q1.z), q1.w + t * (double(q2.w) - q1.w)};
     const double k = std::sin(t * angle) / s;
     return Mul(D(q1), QuatD{d.x * k, d.y * k, d.z * k, std::cos(t * angle)});
 }
@@ -57,7 +57,10 @@ Quat Tangent(Quat previous, Quat current, Quat next)
     return Call_Game_QuaternionSpline_SquadTangent_VornaEngine_Quaternion_VornaEngine_Quaternion_VornaEngine_Quaternion(
         previous, current, next);
 }
-float Ease(float t, float k1, float k2) { return Call_Game_QuaternionSpline_SineRampEase_Single_Single_Single(t, k1, k2); }
+float Ease(float t, float k1, float k2)
+{
+    return Call_Game_QuaternionSpline_SineRampEase_Single_Single_Single(t, k1, k2);
+}
 
 void ExpectQuat(Quat actual, QuatD expected, double tolerance, const std::string& what)
 {

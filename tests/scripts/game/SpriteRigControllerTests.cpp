@@ -38,7 +38,10 @@ protected:
         solver->OffsetAxis = V3{1, 0, 0};
         return Add<Rig>(*character, "SpriteRigController");
     }
-    static int Solvers(Rig* rig) { return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(rig->IkSolvers); }
+    static int Solvers(Rig* rig)
+    {
+        return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Count(rig->IkSolvers);
+    }
     static int Constraints(Rig* rig)
     {
         return Call_System_Collections_Generic_List_1_Game_ParentConstraint_get_Count(rig->ParentConstraints);

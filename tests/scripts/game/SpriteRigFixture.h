@@ -15,13 +15,23 @@ using V3 = VornaEngine_Vector3_t;
 using Quat = VornaEngine_Quaternion_t;
 using TransformRef = VornaEngine_Transform_t*;
 
-inline Quat Turn(float degrees, V3 axis) { return Call_VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(degrees, axis); }
-inline V3 Rotated(Quat q, V3 v) { return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(q, v); }
+inline Quat Turn(float degrees, V3 axis)
+{
+    return Call_VornaEngine_Quaternion_AngleAxis_Single_VornaEngine_Vector3(degrees, axis);
+}
+inline V3 Rotated(Quat q, V3 v)
+{
+    return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(q, v);
+}
 inline V3 Position(TransformRef t) { return Call_VornaEngine_Transform_get_position(t); }
 inline void Place(TransformRef t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
 inline V3 Scale(TransformRef t) { return Call_VornaEngine_Transform_get_localScale(t); }
 inline Quat Rotation(TransformRef t) { return Call_VornaEngine_Transform_get_rotation(t); }
-inline double Gap(V3 a, V3 b) { return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) + double(a.z - b.z) * (a.z - b.z)); }
+inline double Gap(V3 a, V3 b)
+{
+    return std::sqrt(double(a.x - b.x) * (a.x - b.x) + double(a.y - b.y) * (a.y - b.y) +
+                     double(a.z - b.z) * (a.z - b.z));
+}
 inline std::string Show(V3 v)
 {
     return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";

@@ -37,7 +37,10 @@ Indices EarClip(const Outline& outline)
     auto* triangulator = New_Game_EarClipTriangulator_VornaEngine_Vector2Array(Points(outline));
     return Read(Call_Game_EarClipTriangulator_Triangulate(triangulator));
 }
-Indices Delaunay(const Outline& points) { return Read(Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Points(points))); }
+Indices Delaunay(const Outline& points)
+{
+    return Read(Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Points(points)));
+}
 
 double Shoelace(const Outline& p)
 {
@@ -49,13 +52,17 @@ double Shoelace(const Outline& p)
     }
     return sum / 2;
 }
-double SignedArea(V2 a, V2 b, V2 c) { return ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) / 2; }
+double SignedArea(V2 a, V2 b, V2 c)
+{
+    return ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(b.y) - a.y) * (double(c.x) - a.x)) / 2;
+}
 // Crossing number: a ray toward +x crosses the outline an odd number of times from inside.
 bool InsidePolygon(const Outline& p, double x, double y)
 {
     bool inside = false;
     for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-        if ((p[i].y > y) != (p[j].y > y) && x < (double(p[j].x) - p[i].x) * (y - p[i].y) / (double(p[j].y) - p[i].y) + p[i].x)
+        if ((p[i].y > y) != (p[j].y > y) &&
+            x < (double(p[j].x) - p[i].x) * (y - p[i].y) / (double(p[j].y) - p[i].y) + p[i].x)
             inside = !inside;
     return inside;
 }
@@ -96,7 +103,17 @@ TEST_F(TriangulationTest, EarClippingKeepsTheOutline)
         {"L-shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}},
         {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
         {"arrow", {{0, 0}, {2, 1}, {4, 0}, {2, 4}}},
-        {"star", {{0, 3}, {1, 1}, {3, 1}, {1.5f, -0.5f}, {2.5f, -3}, {0, -1.5f}, {-2.5f, -3}, {-1.5f, -0.5f}, {-3, 1}, {-1, 1}}},
+        {"star",
+         {{0, 3},
+          {1, 1},
+          {3, 1},
+          {1.5f, -0.5f},
+          {2.5f, -3},
+          {0, -1.5f},
+          {-2.5f, -3},
+          {-1.5f, -0.5f},
+          {-3, 1},
+          {-1, 1}}},
         {"collinear points on an edge", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {0, 2}}},
         {"collinear points, clockwise", {{0, 0}, {0, 1}, {0, 2}, {2, 2}, {2, 0}, {1, 0}}},
         {"thin sliver", {{0, 0}, {100, 0}, {100, 0.01f}}},
@@ -144,12 +161,14 @@ TEST_F(TriangulationTest, EarClipperKeepsItsOwnCopyAndItsAreaSign)
     EXPECT_FLOAT_EQ(Call_Game_EarClipTriangulator_Area(triangulator), 4.0f);
     tween::At<V2>(square, 1) = V2{0, 0};
     tween::At<V2>(square, 2) = V2{0, 0};
-    EXPECT_FLOAT_EQ(Call_Game_EarClipTriangulator_Area(triangulator), 4.0f) << "the caller's array no longer reaches it";
+    EXPECT_FLOAT_EQ(Call_Game_EarClipTriangulator_Area(triangulator), 4.0f)
+        << "the caller's array no longer reaches it";
     EXPECT_EQ(Read(Call_Game_EarClipTriangulator_Triangulate(triangulator)).size(), 6u);
     auto* clockwise = New_Game_EarClipTriangulator_VornaEngine_Vector2Array(Points({{0, 0}, {0, 2}, {2, 2}, {2, 0}}));
     EXPECT_FLOAT_EQ(Call_Game_EarClipTriangulator_Area(clockwise), -4.0f);
 
-    auto inside = [](V2 p) {
+    auto inside = [](V2 p)
+    {
         return Call_Game_EarClipTriangulator_InsideTriangle_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
             V2{0, 0}, V2{2, 0}, V2{0, 2}, p);
     };
@@ -167,7 +186,8 @@ struct Circle
 };
 Circle Circumcircle(V2 a, V2 b, V2 c)
 {
-    const double d = 2 * (double(a.x) * (double(b.y) - c.y) + double(b.x) * (double(c.y) - a.y) + double(c.x) * (double(a.y) - b.y));
+    const double d =
+        2 * (double(a.x) * (double(b.y) - c.y) + double(b.x) * (double(c.y) - a.y) + double(c.x) * (double(a.y) - b.y));
     const double a2 = double(a.x) * a.x + double(a.y) * a.y, b2 = double(b.x) * b.x + double(b.y) * b.y,
                  c2 = double(c.x) * c.x + double(c.y) * c.y;
     const double x = (a2 * (double(b.y) - c.y) + b2 * (double(c.y) - a.y) + c2 * (double(a.y) - b.y)) / d;
@@ -179,7 +199,8 @@ TEST_F(TriangulationTest, PointSetTrianglesHaveEmptyCircumcircles)
 {
     // Points of a jittered grid from a fixed linear congruential sequence: in general position.
     uint32_t state = 12345;
-    auto next = [&] {
+    auto next = [&]
+    {
         state = state * 1664525u + 1013904223u;
         return float(state >> 8) / float(1u << 24);
     };
@@ -233,8 +254,9 @@ TEST_F(TriangulationTest, PointSetGivesThePartsIndexListsAndIgnoresConcaveCorner
 TEST_F(TriangulationTest, PointSetRefusesEmptyAndMissingArrays)
 {
     EXPECT_EQ(game_test::RaisedClass([] { Delaunay({}); }), "IndexOutOfRangeException");
-    EXPECT_EQ(game_test::RaisedClass([] { Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(nullptr); }),
-              "NullReferenceException");
+    EXPECT_EQ(
+        game_test::RaisedClass([] { Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(nullptr); }),
+        "NullReferenceException");
     // Collinear and repeated points give few or no triangles, never an index outside the input.
     for (const Outline& points : {Outline{{0, 0}, {1, 1}, {2, 2}, {3, 3}}, Outline{{1, 1}, {1, 1}, {1, 1}}})
         for (int32_t index : Delaunay(points))

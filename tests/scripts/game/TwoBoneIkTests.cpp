@@ -55,7 +55,7 @@ TEST_F(TwoBoneIkTest, TheEndBoneReachesEveryHandleWithinReach)
         V3 handle;
     };
     const Row rows[] = {
-        {1, 1, {0, 1.5f, 0}}, {1, 1, {1, 1, 0}},         {1, 1, {-0.5f, 1.2f, 0}}, {1, 1, {1.2f, -0.9f, 0}},
+        {1, 1, {0, 1.5f, 0}},  {1, 1, {1, 1, 0}},       {1, 1, {-0.5f, 1.2f, 0}}, {1, 1, {1.2f, -0.9f, 0}},
         {1, 1, {0, 1.99f, 0}}, {2, 1, {1.5f, 1.5f, 0}}, {1, 2, {-2.5f, 0.5f, 0}}, {1.5f, 1, {0.8f, 0.3f, 0}},
     };
     for (const Row& row : rows)
@@ -65,8 +65,10 @@ TEST_F(TwoBoneIkTest, TheEndBoneReachesEveryHandleWithinReach)
         {
             Solve(solver);
             EXPECT_LT(Gap(Position(TransformOf(*end)), row.handle), 2e-4)
-                << "handle " << Show(row.handle) << " pass " << pass << ": end at " << Show(Position(TransformOf(*end)));
-            EXPECT_NEAR(Gap(Position(TransformOf(*middle)), V3{0, 0, 0}), row.a, 1e-4) << "the root bone keeps its length";
+                << "handle " << Show(row.handle) << " pass " << pass << ": end at "
+                << Show(Position(TransformOf(*end)));
+            EXPECT_NEAR(Gap(Position(TransformOf(*middle)), V3{0, 0, 0}), row.a, 1e-4)
+                << "the root bone keeps its length";
         }
     }
 }
@@ -89,7 +91,8 @@ TEST_F(TwoBoneIkTest, AnUnreachableHandleStraightensOrStretchesTheChain)
     Solver* solver = Chain(1, 1, V3{3, 4, 0});
     Solve(solver);
     const V3 toward{0.6f, 0.8f, 0};
-    EXPECT_LT(Gap(Position(TransformOf(*end)), V3{2 * toward.x, 2 * toward.y, 0}), 2e-2) << "straight toward the handle";
+    EXPECT_LT(Gap(Position(TransformOf(*end)), V3{2 * toward.x, 2 * toward.y, 0}), 2e-2)
+        << "straight toward the handle";
     EXPECT_LE(Gap(Position(TransformOf(*end)), V3{0, 0, 0}), 2.0 + 1e-4);
 
     Solver* stretched = Chain(1, 1, V3{0, 5, 0});
@@ -149,7 +152,8 @@ TEST_F(TwoBoneIkTest, AChainThatCannotFoldToTheHandleTakesTheFallbackTurn)
         EXPECT_TRUE(std::isnan(Angle(solver))) << row.name;
         Solve(solver);
         EXPECT_EQ(solver->UpperShorter, row.upperShorter) << row.name;
-        EXPECT_LT(Gap(BoneDirection(root), row.rootBoneDirection), 1e-5) << row.name << ": " << Show(BoneDirection(root));
+        EXPECT_LT(Gap(BoneDirection(root), row.rootBoneDirection), 1e-5)
+            << row.name << ": " << Show(BoneDirection(root));
     }
 
     // The handle on the root: 0/0. The look rotation of a zero vector is the identity, then the +90 turn
@@ -171,7 +175,9 @@ TEST_F(TwoBoneIkTest, EndBoneTakesTheHandlesRotationAndScaledScale)
     solver->EndScaleFactors = V3{0.5f, 2, 1};
     Solve(solver);
     const Quat endTurn = Rotation(TransformOf(*end));
-    EXPECT_NEAR(std::fabs(Call_VornaEngine_Quaternion_Dot_VornaEngine_Quaternion_VornaEngine_Quaternion(endTurn, handleTurn)), 1.0, 1e-5);
+    EXPECT_NEAR(
+        std::fabs(Call_VornaEngine_Quaternion_Dot_VornaEngine_Quaternion_VornaEngine_Quaternion(endTurn, handleTurn)),
+        1.0, 1e-5);
     const V3 scale = Scale(TransformOf(*end));
     EXPECT_FLOAT_EQ(scale.x, 1.0f);
     EXPECT_FLOAT_EQ(scale.y, 6.0f);
@@ -238,7 +244,8 @@ TEST_F(ParentConstraintTest, EachFlagCarriesItsPartOfThePose)
         constraint->ScaleFactors = V3{1, 0.5f, 3};
         Call_Game_ParentConstraint_Apply(constraint);
 
-        EXPECT_LT(Gap(Position(TransformOf(child)), row.childPosition), 1e-5) << row.name << ": " << Show(Position(TransformOf(child)));
+        EXPECT_LT(Gap(Position(TransformOf(child)), row.childPosition), 1e-5)
+            << row.name << ": " << Show(Position(TransformOf(child)));
         const V3 pointer = Rotated(Rotation(TransformOf(child)), V3{1, 0, 0});
         const double radians = row.childTurnDegrees * M_PI / 180.0;
         EXPECT_LT(Gap(pointer, V3{float(std::cos(radians)), float(std::sin(radians)), 0}), 1e-5) << row.name;
