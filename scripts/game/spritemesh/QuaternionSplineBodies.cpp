@@ -1,9 +1,11 @@
 // Game.QuaternionSpline: quaternion logarithm, exponential, slerp and squad in single precision, and the
 // sine-ramped easing curve. The small thresholds are compared in double, as the float is widened.
 #include "Game.gen.h"
+#include "scripts/game/spritemesh/SpriteMeshSupport.h"
 
+using spritemesh::Multiply;
+using spritemesh::Quat;
 using zentu::vm::ZentuMethod;
-using Quat = VornaEngine_Quaternion_t;
 
 namespace
 {
@@ -24,10 +26,8 @@ Quat Blend(float s0, Quat q1, float s1, Quat q2)
 {
     return Quat{s0 * q1.x + s1 * q2.x, s0 * q1.y + s1 * q2.y, s0 * q1.z + s1 * q2.z, s0 * q1.w + s1 * q2.w};
 }
-Quat Multiply(Quat a, Quat b)
-{
-    return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Quaternion(a, b);
-}
+// (x, y, z) times k, with that w.
+Quat AxisTimes(Quat q, float k, float w) { return Quat{q.x * k, q.y * k, q.z * k, w}; }
 
 } // namespace
 
@@ -45,35 +45,21 @@ Quat Game_QuaternionSpline_Conjugate_VornaEngine_Quaternion(Quat q_, const Zentu
 
 Quat Game_QuaternionSpline_Log_VornaEngine_Quaternion(Quat q_, const ZentuMethod*)
 {
-    Quat result{q_.x, q_.y, q_.z, 0.0f};
     if (Call_VornaEngine_Mathf_Abs_Single(q_.w) < 1.0f)
     {
         const float theta = Acos(q_.w);
         const float s = Sin(theta);
         if (Above(Call_VornaEngine_Mathf_Abs_Single(s), kSineEpsilon))
-        {
-            const float k = theta / s;
-            result.x *= k;
-            result.y *= k;
-            result.z *= k;
-        }
+            return AxisTimes(q_, theta / s, 0.0f);
     }
-    return result;
+    return AxisTimes(q_, 1.0f, 0.0f);
 }
 
 Quat Game_QuaternionSpline_Exp_VornaEngine_Quaternion(Quat q_, const ZentuMethod*)
 {
     const float theta = Sqrt(q_.x * q_.x + q_.y * q_.y + q_.z * q_.z);
     const float s = Sin(theta);
-    Quat result{q_.x, q_.y, q_.z, Cos(theta)};
-    if (Above(Call_VornaEngine_Mathf_Abs_Single(s), kSineEpsilon))
-    {
-        const float k = s / theta;
-        result.x *= k;
-        result.y *= k;
-        result.z *= k;
-    }
-    return result;
+    return AxisTimes(q_, Above(Call_VornaEngine_Mathf_Abs_Single(s), kSineEpsilon) ? s / theta : 1.0f, Cos(theta));
 }
 
 Quat Game_QuaternionSpline_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(Quat q1_, Quat q2_, float t_,

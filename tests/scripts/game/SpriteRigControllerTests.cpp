@@ -26,16 +26,12 @@ protected:
         constraint = Add<Constraint>(*prop, "ParentConstraint");
         constraint->Child = Wrap<VornaEngine_GameObject_t>(marker);
         constraint->ConstrainPosition = true;
-        shoulder = &Object(V3{0, 0, 0}, character);
-        elbow = &Object(V3{0, 1, 0}, shoulder);
-        hand = &Object(V3{0, 2, 0}, elbow);
-        handle = &Object(V3{0, 1.5f, 0}, character);
-        solver = Add<Solver>(*handle, "TwoBoneIkSolver");
-        solver->RootBone = TransformOf(*shoulder);
-        solver->MiddleBone = TransformOf(*elbow);
-        solver->EndBone = TransformOf(*hand);
-        solver->PoleTarget = TransformOf(Object(V3{0, 0, 0}, character));
-        solver->OffsetAxis = V3{1, 0, 0};
+        solver = Chain(1, 1, V3{0, 1.5f, 0}, character);
+        solver->UpVector = V3{0, 0, 0}; // the controller sets it
+        shoulder = root;
+        elbow = middle;
+        hand = end;
+        handle = holder;
         return Add<Rig>(*character, "SpriteRigController");
     }
     static int Solvers(Rig* rig)

@@ -58,6 +58,32 @@ protected:
     {
         return Wrap<T>(AddScript(object, className));
     }
+    // A chain of bones from the origin along y, of lengths a and b (root, middle, end parented in turn),
+    // a free pole object, and the solver on a handle object; all under `parent` when one is given. The
+    // solver's up vector is z, and its correction turn about x puts a look rotation's z axis on the
+    // bones' y axis, along which they are drawn.
+    Game_TwoBoneIkSolver_t* Chain(float a, float b, V3 handle, GameObject* parent = nullptr)
+    {
+        root = &Object(V3{0, 0, 0}, parent);
+        middle = &Object(V3{0, a, 0}, root);
+        end = &Object(V3{0, a + b, 0}, middle);
+        pole = &Object(V3{0, 0, 0}, parent);
+        holder = &Object(handle, parent);
+        auto* solver = Add<Game_TwoBoneIkSolver_t>(*holder, "TwoBoneIkSolver");
+        solver->RootBone = TransformOf(*root);
+        solver->MiddleBone = TransformOf(*middle);
+        solver->EndBone = TransformOf(*end);
+        solver->PoleTarget = TransformOf(*pole);
+        solver->UpVector = V3{0, 0, 1};
+        solver->OffsetAxis = V3{1, 0, 0};
+        return solver;
+    }
+
+    GameObject* root = nullptr;
+    GameObject* middle = nullptr;
+    GameObject* end = nullptr;
+    GameObject* pole = nullptr;
+    GameObject* holder = nullptr;
 };
 
 } // namespace rig_test

@@ -11,40 +11,14 @@ using namespace rig_test;
 using Solver = Game_TwoBoneIkSolver_t;
 using Constraint = Game_ParentConstraint_t;
 
-const V3 kUp{0, 0, 1};
-// Turns a look rotation's z axis onto the bones' y axis, along which they are drawn.
-const V3 kBoneAxisTurn{1, 0, 0};
 const V3 kAlongBone{0, 1, 0};
 
 class TwoBoneIkTest : public SpriteRigTest
 {
 protected:
-    // A chain from the origin along y, bones of lengths a and b; the solver on a handle object.
-    Solver* Chain(float a, float b, V3 handle)
-    {
-        root = &Object(V3{0, 0, 0});
-        middle = &Object(V3{0, a, 0}, root);
-        end = &Object(V3{0, a + b, 0}, middle);
-        pole = &Object(V3{0, 0, 0});
-        holder = &Object(handle);
-        Solver* solver = Add<Solver>(*holder, "TwoBoneIkSolver");
-        solver->RootBone = TransformOf(*root);
-        solver->MiddleBone = TransformOf(*middle);
-        solver->EndBone = TransformOf(*end);
-        solver->PoleTarget = TransformOf(*pole);
-        solver->UpVector = kUp;
-        solver->OffsetAxis = kBoneAxisTurn;
-        return solver;
-    }
     static float Angle(Solver* solver) { return Call_Game_TwoBoneIkSolver_ComputeRootAngle(solver); }
     static void Solve(Solver* solver) { Call_Game_TwoBoneIkSolver_Solve(solver); }
     V3 BoneDirection(GameObject* bone) { return Rotated(Rotation(TransformOf(*bone)), kAlongBone); }
-
-    GameObject* root = nullptr;
-    GameObject* middle = nullptr;
-    GameObject* end = nullptr;
-    GameObject* pole = nullptr;
-    GameObject* holder = nullptr;
 };
 
 TEST_F(TwoBoneIkTest, TheEndBoneReachesEveryHandleWithinReach)
