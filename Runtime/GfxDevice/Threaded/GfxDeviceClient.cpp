@@ -69,7 +69,9 @@ GfxDeviceClient::GfxDeviceClient(bool threaded, uint32_t queueSize)
 {
     if (threaded)
     {
-        m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(queueSize != 0 ? queueSize : kDefaultQueueSize));
+        const uint32_t size = queueSize != 0 ? queueSize : kDefaultQueueSize;
+        m_Streams[0].queue.Create(kCommandRingBufferRing, int32_t(size));
+        m_PublishInterval = int32_t(std::max<uint32_t>(1, size / 8192));
         m_DynamicVBO.reset(new ThreadedDynamicVBO(*this));
     }
     m_Streams[1].queue.Create(kCommandRingBufferGrowable, 0);
@@ -131,7 +133,8 @@ void GfxDeviceClient::ReportNotRecorded(const char* operation)
 void GfxDeviceClient::PublishAndWait()
 {
     Publish();
-    if (m_Worker != nullptr && m_CurrentStream == &m_Streams[0].queue)
+    // A worker whose thread was not started is driven by its owner: nothing would post the semaphore.
+    if (m_Worker != nullptr && m_Worker->IsThreadRunning() && m_CurrentStream == &m_Streams[0].queue)
         m_Worker->WaitCallDone();
 }
 
@@ -617,6 +620,8 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
     void* target = m_CurrentStream->GetWriteDataPointer(length, 1);
     if (target != nullptr)
         std::memcpy(target, text, size_t(length));
+    if (length > 256)
+        Publish();
 }
 
 void GfxDeviceClient::SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props)
@@ -1011,7 +1016,8 @@ void GfxDeviceClient::BeginFrame()
     m_InsideFrame = true;
     if (!m_Serialize)
         return m_RealDevice->BeginFrame();
-    if (m_PresentPending && m_Worker != nullptr && m_CurrentStream == &m_Streams[0].queue)
+    if (m_PresentPending && m_Worker != nullptr && m_Worker->IsThreadRunning() &&
+        m_CurrentStream == &m_Streams[0].queue)
     {
         m_Worker->WaitPresent(0);
         m_PresentPending = false;
@@ -1377,12 +1383,17 @@ GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags, uint32_t queu
         DestroyClientGfxDevice(client);
         return nullptr;
     }
+    const bool threadStarted = worker->IsThreadRunning();
     client->SetWorker(std::move(worker));
     client->SetRealDevice(real);
-    client->AcquireThreadOwnership();
-    if (auto* threadable = dynamic_cast<GfxThreadableDevice*>(real))
+    auto* threadable = dynamic_cast<GfxThreadableDevice*>(real);
+    // Without a started thread the context stays here and nothing is handed over.
+    if (threadStarted)
+        client->AcquireThreadOwnership();
+    if (threadable != nullptr)
         threadable->OnDeviceCreated(false);
-    client->ReleaseThreadOwnership();
+    if (threadStarted)
+        client->ReleaseThreadOwnership();
     return client;
 }
 

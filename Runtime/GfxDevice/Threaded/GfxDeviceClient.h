@@ -75,8 +75,20 @@ public:
     {
         m_CurrentStream->WriteValueType(value, GfxStreamAlignment<T>());
     }
-    void WriteCommand(GfxCommand command) { m_CurrentStream->WriteValueType(int32_t(command), 4); }
-    void Publish() { m_CurrentStream->PublishWrites(); }
+    // Publishes at least every m_PublishInterval commands: the ring's writer waits only for what the
+    // reader has released, and the reader sees only what was published, so a queue filled with unpublished
+    // commands would never drain.
+    void WriteCommand(GfxCommand command)
+    {
+        if (++m_UnpublishedCommands >= m_PublishInterval)
+            Publish();
+        m_CurrentStream->WriteValueType(int32_t(command), 4);
+    }
+    void Publish()
+    {
+        m_UnpublishedCommands = 0;
+        m_CurrentStream->PublishWrites();
+    }
     // Publishes, then blocks until the worker has executed the command just written.
     void PublishAndWait();
 
@@ -245,6 +257,10 @@ private:
     GfxDevice* m_RealDevice = nullptr;         // owned by the worker
     bool m_Threaded;
     bool m_Serialize;
+    // Commands written since the last publication, and the most that may stay unpublished: each command
+    // with its fixed payload is below 1 KiB, so they stay within an eighth of the queue.
+    int32_t m_UnpublishedCommands = 0;
+    int32_t m_PublishInterval = 1 << 30;
     int32_t m_RecordingDepth = 0;
     StreamQueue* m_CurrentStream;
     ClientStream m_Streams[2];

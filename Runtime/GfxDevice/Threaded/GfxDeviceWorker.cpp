@@ -34,7 +34,9 @@ GfxDeviceWorker::~GfxDeviceWorker()
     SetRenderThreadToCurrent();
     if (m_RealDevice != nullptr)
     {
+        // The context comes back to this thread so that the device can free its API objects.
         m_RealDevice->AcquireThreadOwnership();
+        SetRealGfxDevice(m_RealDevice);
         DestroyRealGfxDevice();
     }
     for (ThreadedDisplayList*& list : m_DisplayListStack)
@@ -88,6 +90,10 @@ void GfxDeviceWorker::RunCommand(StreamQueue& stream)
     if (!ExecuteCommand(stream, command))
         return;
     gLastCommand.store(command);
+    // The writer waits only for space the reader released, and may itself be waiting with this command's
+    // successors unpublished: giving every executed command back keeps both sides from waiting on each other.
+    if (stream.GetMode() == kCommandRingBufferRing)
+        stream.ReleaseReads();
 }
 
 void GfxDeviceWorker::FailStream(int32_t command)

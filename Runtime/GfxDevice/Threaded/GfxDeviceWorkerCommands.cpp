@@ -643,7 +643,11 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
     case kGfxCmd_DisplayList_Call:
     {
         auto* list = in.Get<ThreadedDisplayList*>();
-        VORNA_EXECUTE(PushDisplayList(list));
+        VORNA_EXECUTE();
+        // A call played from inside another list carries no reference of its own (see Call).
+        if (m_DisplayListDepth > 0)
+            list->AddRef();
+        PushDisplayList(list);
         break;
     }
     case kGfxCmd_DisplayList_End:

@@ -27,8 +27,11 @@ void ThreadedDisplayList::Call()
     GfxDeviceClient& client = m_Client;
     if (client.IsSerializing())
     {
-        // The render thread drops this reference at the list's end command.
-        AddRef();
+        // The render thread drops this reference at the list's end command. A call recorded into another
+        // list takes none here: the worker takes one each time that list plays it, since it is played
+        // as often as the outer list is.
+        if (!client.IsRecording())
+            AddRef();
         client.WriteCommand(kGfxCmd_DisplayList_Call);
         client.WriteValue(this);
     }
