@@ -493,6 +493,10 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         break;
     }
     case kGfxCmd_Quit:
+        // The worker thread gives the context up before it ends, so that the destroying thread can take
+        // it: a context left current on an ended thread cannot be made current anywhere else.
+        if (m_Thread != nullptr)
+            device.ReleaseThreadOwnership();
         m_Quit = true;
         stream.ReleaseReads();
         SignalCallDone();

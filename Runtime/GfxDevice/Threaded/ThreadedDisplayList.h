@@ -4,32 +4,15 @@
 // not kept (see README.md).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ThreadSharedObject.h"
 
 struct ClientStream;
 class GfxDeviceClient;
 
-// Reference counted across the main and render threads; the holder that drops the last reference
-// deletes the object.
-class ThreadSharedObject
-{
-public:
-    virtual ~ThreadSharedObject() = default;
-    void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
-    void Release()
-    {
-        if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
-            delete this;
-    }
-    int32_t GetRefCount() const { return m_RefCount.load(); }
-
-private:
-    std::atomic<int32_t> m_RefCount{1};
-};
 
 class GfxDisplayList : public ThreadSharedObject
 {
