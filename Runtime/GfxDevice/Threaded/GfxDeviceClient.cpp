@@ -12,8 +12,9 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Memory/MemoryManager.h"
-#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
 {
@@ -25,16 +26,9 @@ constexpr int kMaxCombinerStages = 8;
 // out = a x b, column-major (b applied first).
 void MultiplyMatrices(const float a[16], const float b[16], float out[16])
 {
-    float r[16];
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a[k * 4 + row] * b[c * 4 + k];
-            r[c * 4 + row] = sum;
-        }
-    std::copy(r, r + 16, out);
+    Matrix4x4f left(a), right(b), result;
+    MultiplyMatrices4x4(&left, &right, &result);
+    std::memcpy(out, result.m_Data, 64);
 }
 
 void LogClientError(const char* message) { ErrorString(message); }
@@ -533,14 +527,12 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle combiners, cons
     auto* record = static_cast<ClientTextureCombiners*>(combiners.object);
     if (record == nullptr)
         return;
+    // The bindings give each stage's texture-generation mode, which the client's masks follow.
+    TextureBinding bindings[kMaxCombinerStages];
+    float colors[kMaxCombinerStages * 4];
+    PrepareTextureCombinerStages(record->stages, record->count, props, bindings, colors);
     for (int i = 0; i < record->count; ++i)
-    {
-        int source = 0;
-        const TexEnv* env = FindPropertyTexEnv(props, record->stages[i].textureProperty, 5, &source);
-        TextureBinding probe;
-        PrepareTexEnvBinding(env, record->stages[i].textureProperty, record->stages[i].matrixProperty, props, &probe);
-        UpdateTexGenMasks(uint32_t(i), probe.GetTexGenMode());
-    }
+        UpdateTexGenMasks(uint32_t(i), bindings[i].GetTexGenMode());
     if (record->count <= 31)
     {
         const uint32_t keep = (1u << record->count) - 1u;
@@ -549,9 +541,6 @@ void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle combiners, cons
     }
     if (!m_Serialize)
         return m_RealDevice->SetTextureCombiners(record->real, props);
-    TextureBinding bindings[kMaxCombinerStages];
-    float colors[kMaxCombinerStages * 4];
-    PrepareTextureCombinerStages(record->stages, record->count, props, bindings, colors);
     WriteCommand(kGfxCmd_SetTextureCombiners);
     WriteValue(record);
     for (int i = 0; i < record->count; ++i)

@@ -557,7 +557,7 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         VBO** cell = in.Get<VBO**>();
         VORNA_EXECUTE();
         if (command == kGfxCmd_VBO_Create)
-            *cell = device.CreateVBO();
+            __atomic_store_n(cell, device.CreateVBO(), __ATOMIC_RELEASE); // the proxy may read it meanwhile
         else if (command == kGfxCmd_VBO_Delete)
         {
             device.DeleteVBO(*cell);

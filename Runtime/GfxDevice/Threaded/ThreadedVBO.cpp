@@ -58,7 +58,7 @@ void ThreadedVBO::UploadVertexData(const VertexUploadData& data)
             CopyVertexData(data);
     }
     else
-        m_RealBuffer->UploadVertexData(data);
+        RealBuffer()->UploadVertexData(data);
     m_VertexDataSize = data.bufferSize;
     m_VertexBufferLost = false;
 }
@@ -75,7 +75,7 @@ void ThreadedVBO::UploadIndexData(const IndexUploadData& data)
         m_Client.WriteDataBlock(data.indices, count * 2);
     }
     else
-        m_RealBuffer->UploadIndexData(data);
+        RealBuffer()->UploadIndexData(data);
     m_IndexByteCount = count * 2;
     m_IndexBufferLost = false;
 }
@@ -85,7 +85,7 @@ void ThreadedVBO::DrawIndexRange(const VertexChannelBindings& bindings, uint32_t
 {
     m_Client.BeforeDrawCall(false);
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->DrawIndexRange(bindings, firstIndexByte, indexCount, topology, firstVertex, vertexCount);
+        return RealBuffer()->DrawIndexRange(bindings, firstIndexByte, indexCount, topology, firstVertex, vertexCount);
     m_Client.WriteCommand(kGfxCmd_VBO_DrawIndexRange);
     m_Client.WriteValue(
         GfxCmdDrawIndexRange{m_RealBufferCell, bindings, firstIndexByte, indexCount, topology, firstVertex, vertexCount});
@@ -98,7 +98,7 @@ void ThreadedVBO::DrawWithIndices(const VertexChannelBindings& bindings, const u
 {
     m_Client.BeforeDrawCall(false);
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->DrawWithIndices(bindings, indices, indexCount, topology, vertexRangeBegin, vertexRangeEnd,
+        return RealBuffer()->DrawWithIndices(bindings, indices, indexCount, topology, vertexRangeBegin, vertexRangeEnd,
                                              drawVertexCount);
     if (indices == nullptr)
         indexCount = 0;
@@ -111,7 +111,7 @@ void ThreadedVBO::DrawWithIndices(const VertexChannelBindings& bindings, const u
 void ThreadedVBO::RecreateBuffers()
 {
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->RecreateBuffers();
+        return RealBuffer()->RecreateBuffers();
     m_Client.WriteCommand(kGfxCmd_VBO_RecreateBuffers);
     m_Client.WriteValue(m_RealBufferCell);
 }
@@ -125,7 +125,7 @@ bool ThreadedVBO::MapVertexStream(MappedVertexStream& out, uint32_t stream)
         BufferedVBO::MapVertexStream(out, stream);
         return m_StreamMapped[stream];
     }
-    m_StreamMapped[stream] = m_RealBuffer->MapVertexStream(out, stream);
+    m_StreamMapped[stream] = RealBuffer()->MapVertexStream(out, stream);
     return m_StreamMapped[stream];
 }
 
@@ -146,7 +146,7 @@ void ThreadedVBO::UnmapVertexStream(uint32_t stream)
         }
     }
     else
-        m_RealBuffer->UnmapVertexStream(stream);
+        RealBuffer()->UnmapVertexStream(stream);
     m_StreamMapped[stream] = false;
 }
 
@@ -166,7 +166,7 @@ void ThreadedVBO::SetStreamMode(uint32_t stream, uint8_t mode)
         return;
     m_StreamModes[stream] = mode;
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->SetStreamMode(stream, mode);
+        return RealBuffer()->SetStreamMode(stream, mode);
     m_Client.WriteCommand(kGfxCmd_VBO_SetStreamMode);
     m_Client.WriteValue(GfxCmdVertexStream{m_RealBufferCell, stream, mode});
 }
@@ -177,7 +177,7 @@ void ThreadedVBO::SetDynamicIndices(bool dynamic)
         return;
     m_DynamicIndices = dynamic;
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->SetDynamicIndices(dynamic);
+        return RealBuffer()->SetDynamicIndices(dynamic);
     m_Client.WriteCommand(kGfxCmd_VBO_SetDynamicIndices);
     m_Client.WriteValue(GfxCmdDynamicIndices{m_RealBufferCell, dynamic ? 1 : 0, 0});
 }
@@ -194,7 +194,7 @@ uint32_t ThreadedVBO::GetGpuMemorySize() const
 void ThreadedVBO::MarkAsSkinningTarget()
 {
     if (!m_Client.IsSerializing())
-        return m_RealBuffer->MarkAsSkinningTarget();
+        return RealBuffer()->MarkAsSkinningTarget();
     m_Client.WriteCommand(kGfxCmd_VBO_MarkAsSkinningTarget);
     m_Client.WriteValue(m_RealBufferCell);
 }

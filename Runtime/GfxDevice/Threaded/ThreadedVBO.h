@@ -39,6 +39,10 @@ public:
     VBO* GetRealBuffer() const { return *m_RealBufferCell; }
 
 private:
+    // The buffer a direct call reaches: the own one without a render thread, else the one the render thread
+    // made (read only while the calling thread holds the context, after the worker ran everything before).
+    VBO* RealBuffer() const { return m_RealBuffer != nullptr ? m_RealBuffer : *m_RealBufferCell; }
+
     GfxDeviceClient& m_Client;
     // Heap cell holding the real buffer; threaded, the render thread fills it and frees it after delete.
     VBO** m_RealBufferCell;

@@ -437,9 +437,18 @@ TEST_F(ThreadedClientTest, BufferModesAreSentOnlyWhenTheyChange)
     EXPECT_TRUE(vbo->GetRealBuffer()->GetDynamicIndices());
     vbo->ForgetBuffers();
     EXPECT_TRUE(vbo->VertexBufferLost());
+    // While this thread holds the context the proxy calls the real buffer directly.
+    m_Client->AcquireThreadOwnership();
+    EXPECT_FALSE(m_Client->IsSerializing());
+    vbo->SetStreamMode(1, 1);
+    EXPECT_EQ(vbo->GetRealBuffer()->GetStreamMode(1), 1);
+    m_Client->ReleaseThreadOwnership();
     m_Client->DeleteVBO(vbo);
     m_Client->Publish();
+    worker.RunCommand(queue); // the context goes to this thread ...
+    worker.RunCommand(queue); // ... and back
     worker.RunCommand(queue); // delete: the worker frees the real buffer and the cell
+    EXPECT_FALSE(worker.HasStreamFailed());
 }
 
 // Damaged or short command bytes are reported and never executed past the damage.

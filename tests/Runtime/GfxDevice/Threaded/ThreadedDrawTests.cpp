@@ -227,6 +227,11 @@ protected:
         DrawScene(*device);
         std::vector<uint8_t> bytes(size_t(kSize) * kSize * 4);
         EXPECT_TRUE(device->CaptureScreenshot(0, 0, kSize, kSize, bytes.data()));
+        // The other read-back, into an image record the worker writes through its pointer.
+        std::vector<uint8_t> image(bytes.size(), 0x55);
+        ImageReference reference{kTexFormatRGBA32, kSize, kSize, kSize * 4, image.data()};
+        EXPECT_TRUE(device->ReadbackImage(reference, 0, 0, kSize, kSize, 0, 0));
+        EXPECT_EQ(image, bytes) << "both read-backs see the same picture";
         device->PresentFrame();
         device->BeginFrame();
         device->FinishRendering();
