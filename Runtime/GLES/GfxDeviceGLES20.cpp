@@ -1,6 +1,7 @@
 // The OpenGL ES 2.0 device: state caching, render state objects, matrices, fixed-function state and
 // generated programs, textures, immediate mode, frames and render targets.
 #include "Runtime/GLES/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/TextureCombinerStages.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -927,25 +928,7 @@ void GfxDeviceGLES20::SetTextureCombiners(TextureCombinersHandle combiners, cons
     const int n = std::min(record->count, gGraphicsCaps.maxTexCoords);
     TextureBinding bindings[kGLESFixedFunctionStages];
     float colors[kGLESFixedFunctionStages][4] = {};
-    for (int i = 0; i < n; ++i)
-    {
-        const TexEnvCombiner& stage = record->stages[i];
-        int source = 0;
-        const TexEnv* env = FindPropertyTexEnv(props, stage.textureProperty, Velquin::kTexDimAny, &source);
-        PrepareTexEnvBinding(env, stage.textureProperty, stage.matrixProperty, props, &bindings[i]);
-        if (stage.colorProperty != -1)
-        {
-            if (const float* v = FindPropertyVector(props, stage.colorProperty, &source))
-                std::copy(v, v + 4, colors[i]);
-        }
-        else
-            for (int c = 0; c < 4; ++c)
-            {
-                const TexEnvCombiner::Component& component = stage.constant[c];
-                const float* f = component.nameId == -1 ? nullptr : FindPropertyFloat(props, component.nameId, &source);
-                colors[i][c] = f != nullptr ? *f : component.value;
-            }
-    }
+    PrepareTextureCombinerStages(record->stages, n, props, bindings, &colors[0][0]);
     SetTexturesThreadable(combiners, bindings, &colors[0][0]);
 }
 

@@ -1,6 +1,7 @@
 // Base behaviour of the graphics device interface: shared state, the default operations, the
 // process-wide registry and the texture map.
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 
 #include <atomic>
 #include <cstring>
@@ -396,16 +397,6 @@ GfxDevice* CreateRealGfxDevice(int32_t renderer)
     return creator ? creator() : nullptr;
 }
 
-namespace
-{
-// The client entry with "create the real device directly" (bit 2) set, the only form start-up uses.
-GfxDevice* CreateClientGfxDevice(int32_t renderer, uint32_t flags)
-{
-    // Without bit 2 the entry would build the render-thread client; start-up always sets it.
-    (void)flags;
-    return CreateRealGfxDevice(renderer);
-}
-} // namespace
 
 bool InitializeGfxDevice()
 {
@@ -428,7 +419,8 @@ bool InitializeGfxDevice()
         renderer = kGfxRendererNull;
         break;
     }
-    GfxDevice* device = CreateClientGfxDevice(renderer, (threaded ? 1u : 0u) | 4u);
+    // The player always asks for the real device directly (bit 4); the render-thread client is not made.
+    GfxDevice* device = CreateClientGfxDevice(renderer, (threaded ? 1u : 0u) | kGfxClientDirect);
     SetGfxDevice(device);
     gGraphicsCaps.SharedCapsPostInit();
     return device != nullptr;

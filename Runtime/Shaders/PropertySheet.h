@@ -11,28 +11,9 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Shaders/ShaderPropertyServices.h"
 
-// Objects the render thread may keep alive: the last Release on either thread deletes.
-class ThreadSharedObject
-{
-public:
-    ThreadSharedObject() = default;
-    ThreadSharedObject(const ThreadSharedObject&) = delete;
-    ThreadSharedObject& operator=(const ThreadSharedObject&) = delete;
-    virtual ~ThreadSharedObject() = default;
-
-    void AddRef() { m_RefCount.fetch_add(1, std::memory_order_seq_cst); }
-    void Release()
-    {
-        if (m_RefCount.fetch_sub(1, std::memory_order_seq_cst) == 1)
-            delete this;
-    }
-    int GetRefCount() const { return m_RefCount.load(); }
-
-private:
-    std::atomic<int32_t> m_RefCount{1};
-};
 
 class Texture; // Runtime/Textures: only held here, never called
 

@@ -1,0 +1,60 @@
+// The client's stand-ins for real-device objects: each carries a slot for the real object, filled at once
+// when the client forwards or by the render thread when it executes the creating command.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
+
+// State records returned by the four state-creation operations: the description first (code that reads
+// the description through the handle sees the same bytes as with a real device), then the real object.
+// They live in the client's caches until the client goes; the real object is written once by whoever
+// creates it.
+struct ClientBlendState
+{
+    GfxBlendState description;
+    const DeviceBlendState* real = nullptr;
+};
+struct ClientDepthState
+{
+    GfxDepthState description;
+    const DeviceDepthState* real = nullptr;
+};
+struct ClientStencilState
+{
+    GfxStencilState description;
+    const DeviceStencilState* real = nullptr;
+};
+struct ClientRasterState
+{
+    GfxRasterState description;
+    const DeviceRasterState* real = nullptr;
+};
+
+// The client's TextureCombinersHandle: a copy of the stages and the real handle. Freed by the delete
+// operation (by the render thread when the delete was recorded).
+struct ClientTextureCombiners
+{
+    TextureCombinersHandle real;
+    TexEnvCombiner* stages = nullptr; // owned, count entries
+    int32_t count = 0;
+};
+
+// Load state of a client surface, kept while frame statistics run.
+enum ClientSurfaceLoadState : int32_t
+{
+    kSurfaceContentsNotNeeded = 0,
+    kSurfaceCleared = 1,
+    kSurfaceDrawnInto = 2,
+    kSurfaceLeftWithContents = 3,
+};
+
+// The client's RenderSurfaceHandle. The real surface is null until created and for the back-buffer
+// records (the real device's own back buffer stands in for them).
+struct ClientRenderSurface : RenderSurfaceBase
+{
+    RenderSurfaceHandle real;
+    int32_t depthFormat = 0;
+    int32_t loadState = kSurfaceContentsNotNeeded;
+};

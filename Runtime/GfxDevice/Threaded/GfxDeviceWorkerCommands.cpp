@@ -1,0 +1,705 @@
+// What the worker does with each command: read the payload with the sizes and alignments the client
+// wrote it with, then call the real device. Every read is bounded by the stream: a stream that ends
+// inside a command (a damaged display list) is reported and the command is not executed.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Log/Log.h"
+
+namespace
+{
+// Reads payload items in order; once an item was missing every later read fails too.
+class CommandReader
+{
+public:
+    explicit CommandReader(StreamQueue& stream) : m_Stream(stream) {}
+
+    template <class T>
+    T Get()
+    {
+        T value{};
+        if (const void* source = Bytes(int32_t(sizeof(T)), GfxStreamAlignment<T>()))
+            std::memcpy(&value, source, sizeof(T));
+        return value;
+    }
+    const void* Bytes(int32_t size, int32_t alignment)
+    {
+        if (!m_Ok)
+            return nullptr;
+        const void* source = m_Stream.GetReadDataPointer(size, alignment);
+        m_Ok = source != nullptr;
+        return source;
+    }
+    const float* Floats(int32_t count) { return static_cast<const float*>(Bytes(4 * count, 4)); }
+    bool Ok() const { return m_Ok; }
+    void Fail() { m_Ok = false; }
+
+private:
+    StreamQueue& m_Stream;
+    bool m_Ok = true;
+};
+
+RenderSurfaceHandle RealOr(const ClientRenderSurface* record, RenderSurfaceHandle fallback)
+{
+    return record != nullptr && record->real.IsValid() ? record->real : fallback;
+}
+} // namespace
+
+bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
+{
+    GfxDevice& device = *m_RealDevice;
+    auto* threadable = dynamic_cast<GfxThreadableDevice*>(m_RealDevice);
+    CommandReader in(stream);
+    // Reads the payload, then runs `body` only when every item was there.
+#define VORNA_EXECUTE(...)                                                                                            \
+    do                                                                                                               \
+    {                                                                                                                \
+        if (!in.Ok())                                                                                                \
+        {                                                                                                            \
+            FailStream(command);                                                                                     \
+            return false;                                                                                            \
+        }                                                                                                            \
+        __VA_ARGS__;                                                                                                 \
+    } while (0)
+
+    switch (command)
+    {
+    case kGfxCmd_InvalidateState:
+        device.InvalidateState();
+        break;
+    case kGfxCmd_SetDeviceHint:
+    {
+        const int32_t value = in.Get<int32_t>();
+        VORNA_EXECUTE(device.SetDeviceHint(value));
+        break;
+    }
+    case kGfxCmd_Clear:
+    {
+        const GfxCmdClear p = in.Get<GfxCmdClear>();
+        VORNA_EXECUTE(device.Clear(p.clearFlags, p.color, p.depth, p.stencil));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetUserBackfaceMode:
+    case kGfxCmd_SetProjectionFlipped:
+    case kGfxCmd_SetSRGBWrite:
+    case kGfxCmd_SetWireframe:
+    {
+        const bool enable = in.Get<int32_t>() != 0;
+        VORNA_EXECUTE();
+        if (command == kGfxCmd_SetUserBackfaceMode)
+            device.SetUserBackfaceMode(enable);
+        else if (command == kGfxCmd_SetProjectionFlipped)
+            device.SetProjectionFlipped(enable);
+        else if (command == kGfxCmd_SetSRGBWrite)
+            device.SetSRGBWrite(enable);
+        else
+            device.SetWireframe(enable);
+        break;
+    }
+    case kGfxCmd_CreateBlendState:
+    {
+        auto* record = in.Get<ClientBlendState*>();
+        VORNA_EXECUTE(record->real = device.CreateBlendState(record->description));
+        break;
+    }
+    case kGfxCmd_CreateDepthState:
+    {
+        auto* record = in.Get<ClientDepthState*>();
+        VORNA_EXECUTE(record->real = device.CreateDepthState(record->description));
+        break;
+    }
+    case kGfxCmd_CreateStencilState:
+    {
+        auto* record = in.Get<ClientStencilState*>();
+        VORNA_EXECUTE(record->real = device.CreateStencilState(record->description));
+        break;
+    }
+    case kGfxCmd_CreateRasterState:
+    {
+        auto* record = in.Get<ClientRasterState*>();
+        VORNA_EXECUTE(record->real = device.CreateRasterState(record->description));
+        break;
+    }
+    case kGfxCmd_SetBlendState:
+    {
+        auto* record = in.Get<const ClientBlendState*>();
+        const float alphaRef = in.Get<float>();
+        VORNA_EXECUTE(device.SetBlendState(record != nullptr ? record->real : nullptr, alphaRef));
+        break;
+    }
+    case kGfxCmd_SetDepthState:
+    {
+        auto* record = in.Get<const ClientDepthState*>();
+        VORNA_EXECUTE(device.SetDepthState(record != nullptr ? record->real : nullptr));
+        break;
+    }
+    case kGfxCmd_SetStencilState:
+    {
+        auto* record = in.Get<const ClientStencilState*>();
+        const int32_t stencilRef = in.Get<int32_t>();
+        VORNA_EXECUTE(device.SetStencilState(record != nullptr ? record->real : nullptr, stencilRef));
+        break;
+    }
+    case kGfxCmd_SetRasterState:
+    {
+        auto* record = in.Get<const ClientRasterState*>();
+        VORNA_EXECUTE(device.SetRasterState(record != nullptr ? record->real : nullptr));
+        break;
+    }
+    case kGfxCmd_SetWorldMatrix:
+    case kGfxCmd_SetViewMatrix:
+    case kGfxCmd_SetProjectionMatrix:
+    {
+        const float* m = in.Floats(16);
+        VORNA_EXECUTE();
+        float matrix[16];
+        std::memcpy(matrix, m, sizeof(matrix));
+        if (command == kGfxCmd_SetWorldMatrix)
+            device.SetWorldMatrix(matrix);
+        else if (command == kGfxCmd_SetViewMatrix)
+            device.SetViewMatrix(matrix);
+        else
+            device.SetProjectionMatrix(matrix);
+        break;
+    }
+    case kGfxCmd_SetBuiltinScale:
+    {
+        const float s = in.Get<float>();
+        VORNA_EXECUTE(device.SetBuiltinScale(s));
+        break;
+    }
+    case kGfxCmd_SetWorldMatrixType:
+    {
+        const GfxCmdWorldMatrixType p = in.Get<GfxCmdWorldMatrixType>();
+        VORNA_EXECUTE(device.SetWorldMatrixType(p.scaleKind, p.mirrored != 0));
+        break;
+    }
+    case kGfxCmd_SetFFLighting:
+    {
+        const GfxCmdFFLighting p = in.Get<GfxCmdFFLighting>();
+        VORNA_EXECUTE(device.SetFFLighting(p.lightingOn != 0, p.separateSpecular != 0, p.colorMaterial));
+        break;
+    }
+    case kGfxCmd_SetMaterial:
+    {
+        const GfxCmdMaterial p = in.Get<GfxCmdMaterial>();
+        VORNA_EXECUTE(device.SetMaterial(p.ambient, p.diffuse, p.specular, p.emissive, p.shininess));
+        break;
+    }
+    case kGfxCmd_SetColor:
+    case kGfxCmd_SetAmbient:
+    case kGfxCmd_ImmediateColor:
+    {
+        const float* v = in.Floats(4);
+        VORNA_EXECUTE();
+        float value[4];
+        std::memcpy(value, v, sizeof(value));
+        if (command == kGfxCmd_SetColor)
+            device.SetColor(value);
+        else if (command == kGfxCmd_SetAmbient)
+            device.SetAmbient(value);
+        else
+            device.ImmediateColor(value[0], value[1], value[2], value[3]);
+        break;
+    }
+    case kGfxCmd_SetViewport:
+    case kGfxCmd_SetScissorRect:
+    {
+        const GfxCmdRect r = in.Get<GfxCmdRect>();
+        VORNA_EXECUTE();
+        if (command == kGfxCmd_SetViewport)
+            device.SetViewport(r.x, r.y, r.width, r.height);
+        else
+            device.SetScissorRect(r.x, r.y, r.width, r.height);
+        break;
+    }
+    case kGfxCmd_DisableScissor:
+        device.DisableScissor();
+        break;
+    case kGfxCmd_CreateTextureCombiners:
+    {
+        auto* record = in.Get<ClientTextureCombiners*>();
+        const GfxCmdCreateTextureCombiners p = in.Get<GfxCmdCreateTextureCombiners>();
+        VORNA_EXECUTE(record->real = device.CreateTextureCombiners(p.count, record->stages, nullptr,
+                                                                   p.usesVertexColorOrLighting != 0,
+                                                                   p.separateSpecular != 0));
+        break;
+    }
+    case kGfxCmd_DeleteTextureCombiners:
+    {
+        auto* record = in.Get<ClientTextureCombiners*>();
+        VORNA_EXECUTE();
+        if (record->real.IsValid())
+            device.DeleteTextureCombiners(record->real);
+        delete[] record->stages;
+        delete record;
+        break;
+    }
+    case kGfxCmd_SetTextureCombiners:
+    {
+        auto* record = in.Get<ClientTextureCombiners*>();
+        const int32_t count = in.Ok() ? record->count : 0;
+        const void* bindings = in.Bytes(count * int32_t(sizeof(TextureBinding)), 8);
+        const float* colors = in.Floats(4 * count);
+        VORNA_EXECUTE();
+        if (record->real.IsValid() && threadable != nullptr)
+        {
+            TextureBinding local[8];
+            float localColors[32];
+            const int32_t n = std::min(count, 8);
+            std::memcpy(local, bindings, sizeof(TextureBinding) * size_t(n));
+            std::memcpy(localColors, colors, sizeof(float) * 4 * size_t(n));
+            threadable->SetTexturesThreadable(record->real, local, localColors);
+        }
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetTexture:
+    {
+        const GfxCmdSetTexture p = in.Get<GfxCmdSetTexture>();
+        VORNA_EXECUTE(device.SetTexture(p.shaderType, p.unit, p.samplerUnit, p.texture, p.dimension, p.mipBias));
+        break;
+    }
+    case kGfxCmd_SetTextureParams:
+    {
+        const GfxCmdSetTextureParams p = in.Get<GfxCmdSetTextureParams>();
+        VORNA_EXECUTE(device.SetTextureParams(p.texture, p.dimension, p.filterMode, p.wrapMode, p.anisoLevel,
+                                              p.hasMipMaps != 0, p.colorSpace));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetTextureTransform:
+    {
+        const GfxCmdSetTextureTransform p = in.Get<GfxCmdSetTextureTransform>();
+        VORNA_EXECUTE(device.SetTextureTransform(p.unit, p.dimension, p.texGenMode, p.identity != 0, p.matrix));
+        break;
+    }
+    case kGfxCmd_SetTextureName:
+    {
+        const GfxCmdSetTextureName p = in.Get<GfxCmdSetTextureName>();
+        const char* name = in.Ok() && p.length >= 1 ? static_cast<const char*>(in.Bytes(p.length, 1)) : nullptr;
+        // The name must carry its terminating zero inside the length the header gives.
+        if (name == nullptr || name[p.length - 1] != '\0')
+            in.Fail();
+        VORNA_EXECUTE(device.SetTextureName(p.texture, name));
+        break;
+    }
+    case kGfxCmd_DisableLights:
+    {
+        const int32_t first = in.Get<int32_t>();
+        VORNA_EXECUTE(device.DisableLights(first));
+        break;
+    }
+    case kGfxCmd_SetLight:
+    {
+        const int32_t index = in.Get<int32_t>();
+        const GfxVertexLight light = in.Get<GfxVertexLight>();
+        VORNA_EXECUTE(device.SetLight(index, light));
+        break;
+    }
+    case kGfxCmd_EnableFog:
+    {
+        const GfxFogParams fog = in.Get<GfxFogParams>();
+        VORNA_EXECUTE(device.EnableFog(fog));
+        break;
+    }
+    case kGfxCmd_DisableFog:
+        device.DisableFog();
+        break;
+    case kGfxCmd_CreateRenderColorSurface:
+    {
+        auto* record = in.Get<ClientRenderSurface*>();
+        const GfxCmdCreateColorSurface p = in.Get<GfxCmdCreateColorSurface>();
+        VORNA_EXECUTE(record->real = device.CreateRenderColorSurface(p.texture, p.width, p.height, p.samples, p.depth,
+                                                                     p.dimension, p.format, p.createFlags));
+        break;
+    }
+    case kGfxCmd_CreateRenderDepthSurface:
+    {
+        auto* record = in.Get<ClientRenderSurface*>();
+        const GfxCmdCreateDepthSurface p = in.Get<GfxCmdCreateDepthSurface>();
+        VORNA_EXECUTE(record->real = device.CreateRenderDepthSurface(p.texture, p.width, p.height, p.samples,
+                                                                     p.dimension, p.depthFormat, p.createFlags));
+        break;
+    }
+    case kGfxCmd_DestroyRenderSurface:
+    case kGfxCmd_DiscardContents:
+    {
+        auto* record = in.Get<ClientRenderSurface*>();
+        VORNA_EXECUTE();
+        RenderSurfaceHandle local = record->real;
+        if (command == kGfxCmd_DiscardContents)
+        {
+            if (!local.IsValid())
+                local = record->colorSurface ? device.GetBackBufferColorSurface() : device.GetBackBufferDepthSurface();
+            device.DiscardContents(local);
+            break;
+        }
+        if (local.IsValid())
+            device.DestroyRenderSurface(local);
+        delete record;
+        break;
+    }
+    case kGfxCmd_SetRenderTargets:
+    case kGfxCmd_SetRenderTargetsWithFlags:
+    {
+        const GfxCmdSetRenderTargets p = in.Get<GfxCmdSetRenderTargets>();
+        const uint32_t flags = command == kGfxCmd_SetRenderTargetsWithFlags ? in.Get<uint32_t>() : 0u;
+        VORNA_EXECUTE();
+        const int32_t count = std::clamp(p.count, 0, 4);
+        RenderSurfaceHandle colors[4];
+        for (int32_t i = 0; i < count; ++i)
+            colors[i] = RealOr(p.colors[i], device.GetBackBufferColorSurface());
+        const RenderSurfaceHandle depth = RealOr(p.depth, device.GetBackBufferDepthSurface());
+        if (command == kGfxCmd_SetRenderTargetsWithFlags)
+            device.SetRenderTargetsWithFlags(count, colors, depth, p.mipLevel, p.cubemapFace, flags);
+        else
+            device.SetRenderTargets(count, colors, depth, p.mipLevel, p.cubemapFace);
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_UploadTexture2D:
+    {
+        const GfxCmdUploadTexture2D p = in.Get<GfxCmdUploadTexture2D>();
+        VORNA_EXECUTE();
+        const uint8_t* data = ReadBulkData(stream, p.dataSize);
+        if (data == nullptr)
+            in.Fail();
+        VORNA_EXECUTE(device.UploadTexture2D(p.texture, p.dimension, data, p.dataSize, p.width, p.height, p.format,
+                                             p.mipCount, p.uploadFlags, p.skipMipLevels, p.usageMode, p.colorSpace));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_UploadTextureSubData2D:
+    {
+        const GfxCmdUploadTextureSubData2D p = in.Get<GfxCmdUploadTextureSubData2D>();
+        VORNA_EXECUTE();
+        const uint8_t* data = ReadBulkData(stream, p.dataSize);
+        if (data == nullptr)
+            in.Fail();
+        VORNA_EXECUTE(device.UploadTextureSubData2D(p.texture, data, p.dataSize, p.mipLevel, p.x, p.y, p.width,
+                                                    p.height, p.format, p.colorSpace));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DeleteTexture:
+    {
+        const TextureID texture = in.Get<TextureID>();
+        VORNA_EXECUTE(device.DeleteTexture(texture));
+        break;
+    }
+    case kGfxCmd_BeginFrame:
+        device.BeginFrame();
+        break;
+    case kGfxCmd_EndFrame:
+        device.EndFrame();
+        break;
+    case kGfxCmd_PresentFrame:
+    {
+        const GfxCmdPresentFrame p = in.Get<GfxCmdPresentFrame>();
+        VORNA_EXECUTE(device.PresentFrame());
+        stream.ReleaseReads();
+        if (p.newFrame != 0)
+            SignalPresent(0);
+        break;
+    }
+    case kGfxCmd_HandleInvalidState:
+    {
+        bool* result = in.Get<bool*>();
+        VORNA_EXECUTE(*result = device.HandleInvalidState());
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_FinishRendering:
+        device.FinishRendering();
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    case kGfxCmd_InsertCPUFence:
+        stream.ReleaseReads();
+        m_CPUFenceCount.fetch_add(1);
+        break;
+    case kGfxCmd_ImmediateVertex:
+    case kGfxCmd_ImmediateNormal:
+    case kGfxCmd_ImmediateTexCoordAll:
+    case kGfxCmd_ImmediateTexCoord:
+    {
+        const int32_t unit = command == kGfxCmd_ImmediateTexCoord ? in.Get<int32_t>() : 0;
+        const float* v = in.Floats(3);
+        VORNA_EXECUTE();
+        const float x = v[0], y = v[1], z = v[2];
+        if (command == kGfxCmd_ImmediateVertex)
+            device.ImmediateVertex(x, y, z);
+        else if (command == kGfxCmd_ImmediateNormal)
+            device.ImmediateNormal(x, y, z);
+        else if (command == kGfxCmd_ImmediateTexCoordAll)
+            device.ImmediateTexCoordAll(x, y, z);
+        else
+            device.ImmediateTexCoord(unit, x, y, z);
+        break;
+    }
+    case kGfxCmd_ImmediateBegin:
+    {
+        const int32_t primitive = in.Get<int32_t>();
+        VORNA_EXECUTE(device.ImmediateBegin(primitive));
+        break;
+    }
+    case kGfxCmd_ImmediateEnd:
+        device.ImmediateEnd();
+        stream.ReleaseReads();
+        break;
+    case kGfxCmd_CaptureScreenshot:
+    {
+        const GfxCmdCaptureScreenshot p = in.Get<GfxCmdCaptureScreenshot>();
+        VORNA_EXECUTE(*p.result = device.CaptureScreenshot(p.left, p.bottom, p.width, p.height, p.destination));
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_ReadbackImage:
+    {
+        const GfxCmdReadbackImage p = in.Get<GfxCmdReadbackImage>();
+        VORNA_EXECUTE(*p.result = device.ReadbackImage(*p.image, p.left, p.bottom, p.width, p.height, p.destX,
+                                                       p.destY));
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_ResetFrameStats:
+        device.ResetFrameStats();
+        break;
+    case kGfxCmd_BeginFrameStats:
+        device.BeginFrameStats();
+        break;
+    case kGfxCmd_EndFrameStats:
+        device.EndFrameStats();
+        break;
+    case kGfxCmd_SaveStats:
+        device.SaveStats();
+        break;
+    case kGfxCmd_RestoreStats:
+        device.RestoreStats();
+        break;
+    case kGfxCmd_SynchronizeStats:
+    {
+        Mutex::AutoLock lock(m_StatsLock);
+        device.GetFrameStats().CopyFrameStatsTo(m_Stats);
+        break;
+    }
+    case kGfxCmd_Quit:
+        // The worker thread gives the context up before it ends, so that the destroying thread can take
+        // it: a context left current on an ended thread cannot be made current anywhere else.
+        if (m_Thread != nullptr)
+            device.ReleaseThreadOwnership();
+        m_Quit = true;
+        stream.ReleaseReads();
+        SignalCallDone();
+        break;
+    case kGfxCmd_VBO_UploadVertexData:
+    {
+        VBO** cell = in.Get<VBO**>();
+        VertexUploadData data = in.Get<VertexUploadData>();
+        VORNA_EXECUTE();
+        if (data.buffer != nullptr)
+        {
+            data.buffer = ReadBulkData(stream, data.bufferSize);
+            if (data.buffer == nullptr)
+                in.Fail();
+        }
+        VORNA_EXECUTE(if (*cell != nullptr)(*cell)->UploadVertexData(data));
+        break;
+    }
+    case kGfxCmd_VBO_UploadIndexData:
+    {
+        VBO** cell = in.Get<VBO**>();
+        IndexUploadData data;
+        data.count = in.Get<int32_t>();
+        data.reserved = in.Get<int32_t>();
+        VORNA_EXECUTE();
+        const uint8_t* indices = data.count >= 0 ? ReadBulkData(stream, data.count * 2) : nullptr;
+        if (indices == nullptr)
+            in.Fail();
+        data.indices = data.count > 0 ? reinterpret_cast<const uint16_t*>(indices) : nullptr;
+        VORNA_EXECUTE(if (*cell != nullptr)(*cell)->UploadIndexData(data));
+        break;
+    }
+    case kGfxCmd_VBO_DrawIndexRange:
+    {
+        const GfxCmdDrawIndexRange p = in.Get<GfxCmdDrawIndexRange>();
+        VORNA_EXECUTE(if (*p.cell != nullptr)(*p.cell)->DrawIndexRange(p.bindings, p.firstIndexByte, p.indexCount,
+                                                                     p.topology, p.firstVertex, p.vertexCount));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_VBO_DrawWithIndices:
+    {
+        const GfxCmdDrawWithIndices p = in.Get<GfxCmdDrawWithIndices>();
+        VORNA_EXECUTE();
+        m_Scratch.resize(size_t(p.indexCount) * 2);
+        if (!stream.ReadChunked(m_Scratch.data(), int32_t(p.indexCount * 2), 4, kGfxStreamChunkSize))
+            in.Fail();
+        VORNA_EXECUTE(if (*p.cell != nullptr)(*p.cell)->DrawWithIndices(
+            p.bindings, reinterpret_cast<const uint16_t*>(m_Scratch.data()), p.indexCount, p.topology,
+            p.vertexRangeBegin, p.vertexRangeEnd, p.drawVertexCount));
+        break;
+    }
+    case kGfxCmd_VBO_RecreateBuffers:
+    case kGfxCmd_VBO_MarkAsSkinningTarget:
+    case kGfxCmd_VBO_Create:
+    case kGfxCmd_VBO_Delete:
+    {
+        VBO** cell = in.Get<VBO**>();
+        VORNA_EXECUTE();
+        if (command == kGfxCmd_VBO_Create)
+            __atomic_store_n(cell, device.CreateVBO(), __ATOMIC_RELEASE); // the proxy may read it meanwhile
+        else if (command == kGfxCmd_VBO_Delete)
+        {
+            device.DeleteVBO(*cell);
+            delete cell;
+        }
+        else if (*cell != nullptr && command == kGfxCmd_VBO_RecreateBuffers)
+            (*cell)->RecreateBuffers();
+        else if (*cell != nullptr)
+            (*cell)->MarkAsSkinningTarget();
+        break;
+    }
+    case kGfxCmd_VBO_UnmapVertexStream:
+    {
+        stream.ReleaseReads();
+        const GfxCmdVertexStream p = in.Get<GfxCmdVertexStream>();
+        VORNA_EXECUTE();
+        MappedVertexStream mapped;
+        VBO* vbo = *p.cell;
+        bool ok = true;
+        if (vbo == nullptr || !device.IsValidState())
+            ok = stream.ReadChunked(nullptr, int32_t(p.value), 4, kGfxStreamChunkSize);
+        else if (!vbo->MapVertexStream(mapped, p.stream) || mapped.buffer == nullptr)
+        {
+            ErrorString("Failed to map vertex stream!");
+            ok = stream.ReadChunked(nullptr, int32_t(p.value), 4, kGfxStreamChunkSize);
+        }
+        else
+        {
+            // The mapped stream holds vertexCount x stride bytes; more than that is not written into it.
+            const uint32_t room = mapped.vertexCount * mapped.stride;
+            if (p.value <= room)
+                ok = stream.ReadChunked(mapped.buffer, int32_t(p.value), 4, kGfxStreamChunkSize);
+            else
+            {
+                ErrorString("Failed to map vertex stream!");
+                ok = stream.ReadChunked(nullptr, int32_t(p.value), 4, kGfxStreamChunkSize);
+            }
+            vbo->UnmapVertexStream(p.stream);
+        }
+        if (!ok)
+            in.Fail();
+        VORNA_EXECUTE();
+        break;
+    }
+    case kGfxCmd_VBO_SetStreamMode:
+    {
+        const GfxCmdVertexStream p = in.Get<GfxCmdVertexStream>();
+        VORNA_EXECUTE(if (*p.cell != nullptr)(*p.cell)->SetStreamMode(p.stream, uint8_t(p.value)));
+        break;
+    }
+    case kGfxCmd_VBO_SetDynamicIndices:
+    {
+        const GfxCmdDynamicIndices p = in.Get<GfxCmdDynamicIndices>();
+        VORNA_EXECUTE(if (*p.cell != nullptr)(*p.cell)->SetDynamicIndices(p.dynamic != 0));
+        break;
+    }
+    case kGfxCmd_DynVBO_ReleaseChunk:
+    {
+        const GfxCmdReleaseChunk p = in.Get<GfxCmdReleaseChunk>();
+        VORNA_EXECUTE();
+        DynamicVBO& chunks = device.GetDynamicVBO();
+        void* vertices = nullptr;
+        uint16_t* indices = nullptr;
+        const bool acquired = chunks.AcquireChunk(p.channelMask, p.vertexCount, p.indexCount, p.renderMode, &vertices,
+                                                  p.indexCount != 0 ? &indices : nullptr);
+        // The real chunk is laid out by the same channel mask, so the stride must agree with it.
+        const bool fits = acquired && vertices != nullptr && (p.indexCount == 0 || indices != nullptr) &&
+                          uint32_t(VertexChannelMaskStride(p.channelMask)) == p.stride;
+        bool ok = stream.ReadChunked(fits ? vertices : nullptr, int32_t(p.vertexCount * p.stride), 4,
+                                     kGfxStreamChunkSize);
+        if (p.indexCount != 0)
+            ok = stream.ReadChunked(fits ? indices : nullptr, int32_t(p.indexCount * 2), 4, kGfxStreamChunkSize) && ok;
+        if (acquired)
+            chunks.ReleaseChunk(fits ? p.vertexCount : 0, fits ? p.indexCount : 0);
+        if (!ok)
+            in.Fail();
+        VORNA_EXECUTE();
+        break;
+    }
+    case kGfxCmd_DynVBO_DrawChunk:
+    {
+        const VertexChannelBindings bindings = in.Get<VertexChannelBindings>();
+        VORNA_EXECUTE(device.GetDynamicVBO().DrawChunk(bindings));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_DisplayList_Call:
+    {
+        auto* list = in.Get<ThreadedDisplayList*>();
+        VORNA_EXECUTE();
+        // A call played from inside another list carries no reference of its own (see Call).
+        if (m_DisplayListDepth > 0)
+            list->AddRef();
+        PushDisplayList(list);
+        break;
+    }
+    case kGfxCmd_DisplayList_End:
+        if (m_DisplayListDepth == 0)
+        {
+            FailStream(command);
+            return false;
+        }
+        PopDisplayList();
+        break;
+    case kGfxCmd_ReleaseThreadOwnership:
+        device.ReleaseThreadOwnership();
+        SignalCallDone();
+        break;
+    case kGfxCmd_AcquireThreadOwnership:
+        device.AcquireThreadOwnership();
+        SetRenderThreadToCurrent();
+        SignalCallDone();
+        break;
+    case kGfxCmd_IssuePluginEvent:
+    case kGfxCmd_SetStereoTarget:
+    case kGfxCmd_SetCameraTargetIndex:
+    {
+        const int32_t value = in.Get<int32_t>();
+        VORNA_EXECUTE();
+        if (command == kGfxCmd_IssuePluginEvent)
+            device.IssuePluginEvent(value);
+        else if (command == kGfxCmd_SetStereoTarget)
+            device.SetStereoTarget(value);
+        else
+            device.SetCameraTargetIndex(value);
+        break;
+    }
+    default:
+    {
+        char message[96];
+        std::snprintf(message, sizeof(message), "Gfx command not handled: %d (Last command: %d)", command,
+                      GetLastCommand());
+        ErrorString(message);
+        // Inside a display list the bytes after an unknown id cannot be trusted: the list is abandoned.
+        if (m_DisplayListDepth > 0)
+        {
+            m_StreamFailed.store(true);
+            PopDisplayList();
+        }
+        return false;
+    }
+    }
+#undef VORNA_EXECUTE
+    return true;
+}

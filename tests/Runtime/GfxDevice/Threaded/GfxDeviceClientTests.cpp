@@ -1,0 +1,651 @@
+// The threaded client and its worker over a recording device: every command reaches the real device in
+// order with its arguments (compared with the same calls made on a device directly), the client's local
+// answers, the queue wrapping and blocking without losing a command, data larger than the queue, damaged
+// and short streams, display lists, and the synchronisation points under load.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
+#include "tests/support/BoundedWait.h"
+#include "tests/support/LogCapture.h"
+
+namespace
+{
+// The renderer id the tests register the recording device under (only the back ends' ids have creators).
+constexpr int32_t kTestRenderer = kGfxRendererOpenGLES20;
+
+RecordingGfxDevice* gLastCreated = nullptr;
+
+GfxDevice* CreateTestDevice()
+{
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    settings.threadable = true;
+    gLastCreated = CreateRecordingGfxDevice(settings);
+    return gLastCreated;
+}
+
+const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// One device operation of the table, called on whichever device the test drives.
+struct Operation
+{
+    const char* recordedName;
+    std::function<void(GfxDevice&)> call;
+};
+
+std::vector<Operation> OperationsWithoutObjects()
+{
+    static const float m[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+    static const float color[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    return {
+        {"SetDeviceHint", [](GfxDevice& d) { d.SetDeviceHint(3); }},
+        {"Clear", [](GfxDevice& d) { d.Clear(kGfxClearColor | kGfxClearStencil, color, 0.5f, 7); }},
+        {"SetUserBackfaceMode", [](GfxDevice& d) { d.SetUserBackfaceMode(true); }},
+        {"SetProjectionFlipped", [](GfxDevice& d) { d.SetProjectionFlipped(true); }},
+        {"SetSRGBWrite", [](GfxDevice& d) { d.SetSRGBWrite(true); }},
+        {"SetWorldMatrix", [](GfxDevice& d) { d.SetWorldMatrix(m); }},
+        {"SetViewMatrix", [](GfxDevice& d) { d.SetViewMatrix(m); }},
+        {"SetProjectionMatrix", [](GfxDevice& d) { d.SetProjectionMatrix(m); }},
+        {"SetBuiltinScale", [](GfxDevice& d) { d.SetBuiltinScale(1.5f); }},
+        {"SetWorldMatrixType", [](GfxDevice& d) { d.SetWorldMatrixType(2, true); }},
+        {"SetFFLighting", [](GfxDevice& d) { d.SetFFLighting(true, false, 3); }},
+        {"SetMaterial", [](GfxDevice& d) { d.SetMaterial(color, color, color, color, 0.125f); }},
+        {"SetColor", [](GfxDevice& d) { d.SetColor(color); }},
+        {"SetViewport", [](GfxDevice& d) { d.SetViewport(1, 2, 30, 40); }},
+        {"SetScissorRect", [](GfxDevice& d) { d.SetScissorRect(5, 6, 7, 8); }},
+        {"DisableScissor", [](GfxDevice& d) { d.DisableScissor(); }},
+        {"SetTexture", [](GfxDevice& d) { d.SetTexture(1, 2, 3, TextureID(99), 2, -0.5f); }},
+        {"SetTextureParams", [](GfxDevice& d) { d.SetTextureParams(TextureID(98), 2, 1, 1, 4, true, 1); }},
+        {"SetTextureTransform", [](GfxDevice& d) { d.SetTextureTransform(1, 2, 3, false, m); }},
+        {"SetTextureName", [](GfxDevice& d) { d.SetTextureName(TextureID(97), "grass"); }},
+        {"SetTextureName", [](GfxDevice& d) { d.SetTextureName(TextureID(96), ""); }},
+        {"DisableLights", [](GfxDevice& d) { d.DisableLights(2); }},
+        {"SetLight",
+         [](GfxDevice& d)
+         {
+             GfxVertexLight light;
+             light.position[0] = 1;
+             light.color[1] = 0.5f;
+             light.range = 10;
+             light.type = kLightPoint;
+             d.SetLight(1, light);
+         }},
+        {"SetAmbient", [](GfxDevice& d) { d.SetAmbient(color); }},
+        {"EnableFog",
+         [](GfxDevice& d)
+         {
+             GfxFogParams fog;
+             fog.fogMode = 1;
+             fog.start = 2;
+             fog.end = 20;
+             fog.color[2] = 1;
+             d.EnableFog(fog);
+         }},
+        {"DisableFog", [](GfxDevice& d) { d.DisableFog(); }},
+        {"ImmediateBegin", [](GfxDevice& d) { d.ImmediateBegin(kPrimitiveTriangles); }},
+        {"ImmediateNormal", [](GfxDevice& d) { d.ImmediateNormal(0, 0, 1); }},
+        {"ImmediateColor", [](GfxDevice& d) { d.ImmediateColor(1, 0.5f, 0.25f, 1); }},
+        {"ImmediateTexCoordAll", [](GfxDevice& d) { d.ImmediateTexCoordAll(0.5f, 0.25f, 0); }},
+        {"ImmediateTexCoord", [](GfxDevice& d) { d.ImmediateTexCoord(1, 0.75f, 0, 0); }},
+        {"ImmediateVertex", [](GfxDevice& d) { d.ImmediateVertex(1, 2, 3); }},
+        {"ImmediateEnd", [](GfxDevice& d) { d.ImmediateEnd(); }},
+        {"DeleteTexture", [](GfxDevice& d) { d.DeleteTexture(TextureID(95)); }},
+        {"SetWireframe", [](GfxDevice& d) { d.SetWireframe(true); }},
+        {"IssuePluginEvent", [](GfxDevice& d) { d.IssuePluginEvent(42); }},
+        {"SetStereoTarget", [](GfxDevice& d) { d.SetStereoTarget(1); }},
+        {"SetCameraTargetIndex", [](GfxDevice& d) { d.SetCameraTargetIndex(2); }},
+        {"UploadTexture2D",
+         [](GfxDevice& d)
+         {
+             const uint8_t pixels[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+             d.UploadTexture2D(TextureID(94), 2, pixels, 16, 2, 2, 4, 1, 0, 0, 0, 0);
+         }},
+        {"UploadTextureSubData2D",
+         [](GfxDevice& d)
+         {
+             const uint8_t pixels[4] = {9, 8, 7, 6};
+             d.UploadTextureSubData2D(TextureID(94), pixels, 4, 0, 1, 1, 1, 1, 4, 0);
+         }},
+        {"InvalidateState", [](GfxDevice& d) { d.InvalidateState(); }},
+    };
+}
+
+// The calls a recording device made, names and arguments, from the first one named `from`.
+std::vector<std::string> CallsFrom(const RecordingGfxDevice& device, size_t first)
+{
+    std::vector<std::string> out;
+    const auto& calls = device.GetCalls();
+    for (size_t i = first; i < calls.size(); ++i)
+        out.push_back(calls[i].name + "(" + calls[i].arguments + ")");
+    return out;
+}
+
+class ThreadedClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice); }
+
+    void TearDown() override
+    {
+        DestroyClientGfxDevice(m_Client);
+        SetGfxDevice(nullptr);
+        SetGfxThreadingMode(kGfxThreadingNone);
+        RegisterGfxDeviceCreator(kTestRenderer, nullptr);
+    }
+
+    // A client with its worker; `flags` are creation flags besides the threaded bit's choice.
+    void MakeClient(uint32_t flags, uint32_t queueSize = 0)
+    {
+        GfxDevice* device = CreateClientGfxDevice(kTestRenderer, flags, queueSize);
+        ASSERT_NE(device, nullptr);
+        m_Client = static_cast<GfxDeviceClient*>(device);
+        m_Real = gLastCreated;
+        ASSERT_EQ(m_Client->GetRealDevice(), m_Real);
+        SetGfxDevice(m_Client);
+    }
+
+    GfxDeviceClient* m_Client = nullptr;
+    RecordingGfxDevice* m_Real = nullptr;
+};
+
+// Every operation of the table, written by the threaded client and executed by the worker, reaches the
+// real device as the same call with the same arguments as on a device called directly.
+TEST_F(ThreadedClientTest, EveryCommandReachesTheRealDeviceInOrderWithItsArguments)
+{
+    RecordingGfxDevice::Settings settings;
+    settings.renderer = kTestRenderer;
+    RecordingGfxDevice direct(settings);
+    const std::vector<Operation> operations = OperationsWithoutObjects();
+    for (const Operation& op : operations)
+        op.call(direct);
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        const size_t first = m_Real->GetCalls().size();
+        for (const Operation& op : operations)
+            op.call(*m_Client);
+        m_Client->FinishRendering();
+        std::vector<std::string> got = CallsFrom(*m_Real, first);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got.back(), "FinishRendering()");
+        got.pop_back();
+        EXPECT_EQ(got, CallsFrom(direct, 0));
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+    }
+}
+
+// A stream that wraps many times and blocks its writer delivers every command, in order: the worker runs
+// on the test thread only after the writer has found the queue full.
+TEST_F(ThreadedClientTest, AFullQueueBlocksTheWriterAndNeverDropsACommand)
+{
+    constexpr int kCommands = 3000; // 3000 x 20 bytes: about seven laps of an 8 KiB queue
+    MakeClient(kGfxClientThreaded | kGfxClientDontStartThread, 8192);
+    StreamQueue& queue = m_Client->GetCurrentStream();
+    const size_t first = m_Real->GetCalls().size();
+    std::atomic<bool> writerDone{false};
+    std::thread writer(
+        [&]
+        {
+            for (int i = 0; i < kCommands; ++i)
+                m_Client->SetViewport(i, -i, i % 7, 3);
+            m_Client->InsertCPUFence();
+            writerDone = true;
+        });
+    EXPECT_TRUE(WaitUntil([&] { return queue.IsWriterWaiting(); }));
+    EXPECT_FALSE(writerDone.load());
+    GfxDeviceWorker& worker = *m_Client->GetWorker();
+    for (int i = 0; i < kCommands + 1; ++i)
+        worker.RunCommand(queue);
+    writer.join();
+    ASSERT_EQ(m_Real->GetCalls().size(), first + kCommands);
+    for (int i = 0; i < kCommands; ++i)
+    {
+        const RecordedCall& call = m_Real->GetCalls()[first + size_t(i)];
+        ASSERT_EQ(call.name, "SetViewport");
+        ASSERT_EQ(call.arguments, std::to_string(i) + ", " + std::to_string(-i) + ", " + std::to_string(i % 7) + ", 3");
+    }
+    worker.WaitForCPUFence(1);
+}
+
+// Vertex data larger than the whole queue is streamed through it while the worker consumes it; the real
+// buffer receives every byte.
+TEST_F(ThreadedClientTest, VertexDataLargerThanTheQueueArrivesWhole)
+{
+    MakeClient(kGfxClientThreaded, 16384);
+    VBO* vbo = m_Client->CreateVBO();
+    constexpr int kVertices = 4000; // 4000 x 12 bytes = 48000 bytes through a 16 KiB queue
+    std::vector<float> positions(size_t(kVertices) * 3);
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = float(i) * 0.5f;
+    VertexUploadData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.streams[0].channelMask = kVertexChannelMaskVertex;
+    data.streams[0].stride = 12;
+    data.buffer = reinterpret_cast<const uint8_t*>(positions.data());
+    data.bufferSize = int32_t(positions.size() * sizeof(float));
+    data.vertexCount = kVertices;
+    vbo->UploadVertexData(data);
+    std::vector<uint16_t> indices(3000);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint16_t(i * 7 % kVertices);
+    IndexUploadData indexData;
+    indexData.indices = indices.data();
+    indexData.count = int32_t(indices.size());
+    vbo->UploadIndexData(indexData);
+    m_Client->FinishRendering();
+
+    auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(vbo)->GetRealBuffer());
+    ASSERT_NE(real, nullptr);
+    ASSERT_GE(real->GetVertexData().size(), size_t(data.bufferSize));
+    EXPECT_EQ(std::memcmp(real->GetVertexData().data(), positions.data(), size_t(data.bufferSize)), 0);
+    EXPECT_EQ(real->GetIndexData(), indices);
+    m_Client->DeleteVBO(vbo);
+}
+
+// Edge sizes of the data-block rule: half the queue goes inline, one byte more is streamed, and both
+// arrive unchanged.
+TEST_F(ThreadedClientTest, DataBlocksAroundHalfTheQueueArriveUnchanged)
+{
+    MakeClient(kGfxClientThreaded, 16384);
+    VBO* vbo = m_Client->CreateVBO();
+    for (int32_t size : {0, 4, 8190, 8192, 8193, 8194, 16000})
+    {
+        SCOPED_TRACE(size);
+        std::vector<uint16_t> indices(size_t(size) / 2);
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint16_t(i * 31 + size);
+        IndexUploadData data;
+        data.indices = indices.empty() ? nullptr : indices.data();
+        data.count = int32_t(indices.size());
+        vbo->UploadIndexData(data);
+        m_Client->FinishRendering();
+        auto* real = dynamic_cast<RecordingVBO*>(static_cast<ThreadedVBO*>(vbo)->GetRealBuffer());
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(real->GetIndexData(), indices);
+    }
+    m_Client->DeleteVBO(vbo);
+}
+
+// Equal descriptions give one record and one creation on the real device; the record's real object is the
+// real device's own state object once the worker ran.
+TEST_F(ThreadedClientTest, StateDescriptionsAreCreatedOncePerDescription)
+{
+    MakeClient(kGfxClientThreaded);
+    GfxBlendState additive;
+    additive.srcBlend = kBlendOne;
+    additive.dstBlend = kBlendOne;
+    const DeviceBlendState* a = m_Client->CreateBlendState(additive);
+    const DeviceBlendState* b = m_Client->CreateBlendState(additive);
+    const DeviceBlendState* other = m_Client->CreateBlendState(GfxBlendState());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
+    GfxDepthState depth;
+    depth.depthWrite = 0;
+    const DeviceDepthState* d1 = m_Client->CreateDepthState(depth);
+    EXPECT_EQ(d1, m_Client->CreateDepthState(depth));
+    m_Client->SetBlendState(a, 0.5f);
+    m_Client->SetDepthState(d1);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("CreateBlendState"), 2);
+    EXPECT_EQ(m_Real->CountCalls("CreateDepthState"), 1);
+    // The description reads through the handle as with a real device.
+    EXPECT_EQ(reinterpret_cast<const GfxBlendState*>(a)->dstBlend, kBlendOne);
+    const DeviceBlendState* realAdditive = m_Real->CreateBlendState(additive);
+    const RecordedCall* set = m_Real->FindLastCall("SetBlendState");
+    ASSERT_NE(set, nullptr);
+    char expected[64];
+    std::snprintf(expected, sizeof(expected), "%p, 0.5", static_cast<const void*>(realAdditive));
+    EXPECT_EQ(set->arguments, expected);
+}
+
+// What the client answers from its own copies, without the render thread.
+TEST_F(ThreadedClientTest, GettersAnswerFromTheClientsCopies)
+{
+    MakeClient(kGfxClientThreaded);
+    EXPECT_FALSE(m_Client->IsScissorEnabled()) << "unknown before any scissor call";
+    m_Client->SetScissorRect(1, 2, 3, 4);
+    EXPECT_TRUE(m_Client->IsScissorEnabled());
+    int32_t rect[4];
+    m_Client->GetScissorRect(rect);
+    EXPECT_EQ(std::vector<int32_t>(rect, rect + 4), (std::vector<int32_t>{1, 2, 3, 4}));
+    m_Client->DisableScissor();
+    EXPECT_FALSE(m_Client->IsScissorEnabled());
+
+    // The view resets the world matrix: world-view is the view itself.
+    const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 5, 1};
+    const float view[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+    m_Client->SetWorldMatrix(world);
+    m_Client->SetViewMatrix(view);
+    float wv[16];
+    m_Client->GetWorldViewMatrix(wv);
+    EXPECT_EQ(std::vector<float>(wv, wv + 16), std::vector<float>(view, view + 16));
+    // view x world by hand: scale 2 and translate (2*3, 2*4, 2*5 - 1).
+    m_Client->SetWorldMatrix(world);
+    m_Client->GetWorldViewMatrix(wv);
+    EXPECT_EQ(std::vector<float>(wv + 12, wv + 16), (std::vector<float>{6, 8, 9, 1}));
+    EXPECT_EQ(wv[0], 2.0f);
+
+    // An unchanged projection flip sends nothing.
+    m_Client->FinishRendering();
+    const int flips = m_Real->CountCalls("SetProjectionFlipped");
+    m_Client->SetProjectionFlipped(false);
+    m_Client->SetProjectionFlipped(true);
+    m_Client->SetProjectionFlipped(true);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("SetProjectionFlipped"), flips + 1);
+
+    // A texture-generation mode of a unit: sphere map needs normals, eye linear positions.
+    m_Client->SetTextureTransform(0, 2, 1, true, kIdentity);
+    m_Client->SetTextureTransform(3, 2, 3, true, kIdentity);
+    EXPECT_TRUE(m_Client->IsNormalRequiredForTexGen(0));
+    EXPECT_FALSE(m_Client->IsPositionRequiredForTexGen(0));
+    EXPECT_TRUE(m_Client->IsPositionRequiredForTexGen(3));
+    m_Client->SetTextureTransform(0, 2, 0, true, kIdentity);
+    EXPECT_FALSE(m_Client->IsNormalRequiredForTexGenAny());
+    EXPECT_TRUE(m_Client->IsPositionRequiredForTexGenAny());
+
+    EXPECT_EQ(m_Client->GetNextCPUFence(), 1u);
+}
+
+TEST_F(ThreadedClientTest, CPUFencesAndTheirMisuse)
+{
+    MakeClient(0);
+    EXPECT_EQ(m_Client->InsertCPUFence(), 0u) << "no fences without a render thread";
+    EXPECT_EQ(m_Client->GetNextCPUFence(), 0u);
+    m_Client->WaitOnCPUFence(5);
+    DestroyClientGfxDevice(m_Client);
+    m_Client = nullptr;
+
+    MakeClient(kGfxClientThreaded);
+    const uint32_t fence = m_Client->InsertCPUFence();
+    EXPECT_EQ(fence, 1u);
+    m_Client->WaitOnCPUFence(fence);
+    LogCapture log;
+    m_Client->WaitOnCPUFence(fence + 1);
+    EXPECT_TRUE(log.Contains("CPU fence is invalid or very old!"));
+}
+
+// Dynamic chunks: the chunk's bytes reach the real device's chunk buffer; a chunk without vertices, or
+// asked for with indices and released without any, sends nothing and draws nothing.
+TEST_F(ThreadedClientTest, DynamicChunksCarryTheirBytesAndEmptyChunksSendNothing)
+{
+    MakeClient(kGfxClientThreaded);
+    DynamicVBO& chunks = m_Client->GetDynamicVBO();
+    VertexChannelBindings bindings;
+    bindings.Bind(kShaderChannelVertex, kVertexCompVertex);
+    void* vertices = nullptr;
+    uint16_t* indices = nullptr;
+    ASSERT_TRUE(chunks.AcquireChunk(kVertexChannelMaskVertex, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    const float quad[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    std::memcpy(vertices, quad, sizeof(quad));
+    const uint16_t tris[6] = {0, 1, 2, 0, 2, 3};
+    std::memcpy(indices, tris, sizeof(tris));
+    chunks.ReleaseChunk(4, 6);
+    chunks.DrawChunk(bindings);
+    m_Client->FinishRendering();
+    auto& real = static_cast<RecordingDynamicVBO&>(m_Real->GetDynamicVBO());
+    ASSERT_EQ(real.GetLastChunkVertices().size(), sizeof(quad));
+    EXPECT_EQ(std::memcmp(real.GetLastChunkVertices().data(), quad, sizeof(quad)), 0);
+    EXPECT_EQ(real.GetLastChunkIndices(), std::vector<uint16_t>(tris, tris + 6));
+    const int draws = m_Real->CountCalls("DynamicVBO::DrawChunk");
+    EXPECT_EQ(draws, 1);
+
+    ASSERT_TRUE(chunks.AcquireChunk(kVertexChannelMaskVertex, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    chunks.ReleaseChunk(4, 0);
+    chunks.DrawChunk(bindings);
+    ASSERT_TRUE(chunks.AcquireChunk(kVertexChannelMaskVertex, 4, 0, kDrawQuads, &vertices, nullptr));
+    chunks.ReleaseChunk(0, 0);
+    chunks.DrawChunk(bindings);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("DynamicVBO::DrawChunk"), draws);
+}
+
+// A threaded buffer sends a stream-mode command only for a change, and its memory size is 0 until the
+// render thread made the real buffer.
+TEST_F(ThreadedClientTest, BufferModesAreSentOnlyWhenTheyChange)
+{
+    MakeClient(kGfxClientThreaded | kGfxClientDontStartThread);
+    auto* vbo = static_cast<ThreadedVBO*>(m_Client->CreateVBO());
+    EXPECT_EQ(vbo->GetGpuMemorySize(), 0u);
+    StreamQueue& queue = m_Client->GetCurrentStream();
+    GfxDeviceWorker& worker = *m_Client->GetWorker();
+    worker.RunCommand(queue); // create
+    ASSERT_NE(vbo->GetRealBuffer(), nullptr);
+    vbo->SetStreamMode(0, 0);
+    vbo->SetStreamMode(0, 2);
+    vbo->SetStreamMode(0, 2);
+    vbo->SetDynamicIndices(false);
+    vbo->SetDynamicIndices(true);
+    m_Client->Publish();
+    worker.RunCommand(queue);
+    worker.RunCommand(queue);
+    EXPECT_EQ(vbo->GetRealBuffer()->GetStreamMode(0), 2);
+    EXPECT_TRUE(vbo->GetRealBuffer()->GetDynamicIndices());
+    vbo->ForgetBuffers();
+    EXPECT_TRUE(vbo->VertexBufferLost());
+    // While this thread holds the context the proxy calls the real buffer directly.
+    m_Client->AcquireThreadOwnership();
+    EXPECT_FALSE(m_Client->IsSerializing());
+    vbo->SetStreamMode(1, 1);
+    EXPECT_EQ(vbo->GetRealBuffer()->GetStreamMode(1), 1);
+    m_Client->ReleaseThreadOwnership();
+    m_Client->DeleteVBO(vbo);
+    m_Client->Publish();
+    worker.RunCommand(queue); // the context goes to this thread ...
+    worker.RunCommand(queue); // ... and back
+    worker.RunCommand(queue); // delete: the worker frees the real buffer and the cell
+    EXPECT_FALSE(worker.HasStreamFailed());
+}
+
+// Damaged or short command bytes are reported and never executed past the damage.
+TEST_F(ThreadedClientTest, DamagedOrShortStreamsGiveAClearError)
+{
+    MakeClient(kGfxClientThreaded | kGfxClientDontStartThread);
+    struct Case
+    {
+        const char* name;
+        std::vector<int32_t> words; // a valid SetViewport first, then the damage
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"ends inside a payload", {kGfxCmd_SetViewport, 1, 2, 3, 4, kGfxCmd_SetViewport, 9, 9}, "damaged or short"},
+        {"ends inside an id", {kGfxCmd_SetViewport, 1, 2, 3, 4}, "damaged or short"},
+        {"unknown id", {kGfxCmd_SetViewport, 1, 2, 3, 4, 10002, kGfxCmd_SetViewport, 5, 6, 7, 8},
+         "Gfx command not handled: 10002 (Last command: 10025)"},
+        {"name without its zero",
+         // id at byte 20, the 8-aligned header at 24: texture 5, length 4, padding; then "AAAA" and no zero.
+         {kGfxCmd_SetViewport, 1, 2, 3, 4, kGfxCmd_SetTextureName, 5, 0, 4, 0, 0x41414141},
+         "damaged or short"},
+        {"upload longer than the bytes",
+         // The header (texture 5, dimension 2, 64 bytes of 2 x 2 pixels ...) and then 8 bytes of data only.
+         {kGfxCmd_SetViewport, 1, 2, 3, 4, kGfxCmd_UploadTexture2D, 5, 0, 2, 64, 2, 2, 4, 1, 0, 0, 0, 0, 1, 2},
+         "damaged or short"},
+        {"end of a list outside any list", {kGfxCmd_SetViewport, 1, 2, 3, 4, kGfxCmd_DisplayList_End}, "damaged or short"},
+    };
+    GfxDeviceWorker& worker = *m_Client->GetWorker();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        StreamQueue view;
+        view.CreateView(c.words.data(), int32_t(c.words.size() * 4));
+        LogCapture log;
+        const size_t first = m_Real->GetCalls().size();
+        for (int i = 0; i < 4; ++i)
+            worker.RunCommand(view);
+        EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+        const auto calls = CallsFrom(*m_Real, first);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls[0], "SetViewport(1, 2, 3, 4)");
+        for (size_t i = 1; i < calls.size(); ++i)
+            EXPECT_EQ(calls[i].rfind("SetViewport(5, 6, 7, 8)", 0), 0u) << calls[i];
+        EXPECT_EQ(m_Real->CountCalls("UploadTexture2D"), 0);
+        EXPECT_EQ(m_Real->CountCalls("SetTextureName"), 0);
+    }
+}
+
+class DisplayListTest : public ThreadedClientTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// A recorded list runs once when recording ends and once per call; a list called inside another plays
+// nested and returns to the outer list; the last reference deletes it.
+TEST_P(DisplayListTest, ListsReplayTheirCommandsNestedAndInOrder)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const float red[4] = {1, 0, 0, 1};
+    ASSERT_TRUE(m_Client->BeginRecording());
+    EXPECT_FALSE(m_Client->BeginRecording()) << "one recording at a time";
+    m_Client->SetViewport(0, 0, 8, 8);
+    m_Client->SetColor(red);
+    GfxDisplayList* inner = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&inner));
+    ASSERT_NE(inner, nullptr);
+
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetScissorRect(1, 1, 2, 2);
+    inner->Call();
+    m_Client->DisableScissor();
+    GfxDisplayList* outer = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&outer));
+    m_Client->FinishRendering();
+    const size_t first = m_Real->GetCalls().size();
+    outer->Call();
+    inner->Call();
+    m_Client->SetViewport(9, 9, 9, 9);
+    m_Client->FinishRendering();
+    const std::vector<std::string> expected = {
+        "SetScissorRect(1, 1, 2, 2)", "SetViewport(0, 0, 8, 8)", "SetColor([1 0 0 1])", "DisableScissor()",
+        "SetViewport(0, 0, 8, 8)",    "SetColor([1 0 0 1])",     "SetViewport(9, 9, 9, 9)", "FinishRendering()"};
+    EXPECT_EQ(CallsFrom(*m_Real, first), expected);
+    EXPECT_EQ(m_Client->GetWorker()->GetDisplayListDepth(), 0);
+    EXPECT_EQ(inner->GetRefCount(), 1) << "the worker dropped every reference it took for playing";
+    EXPECT_EQ(outer->GetRefCount(), 1);
+    outer->Release();
+    inner->Release();
+}
+
+// A recording with a texture upload runs once and is not kept; a list whose last fog command disabled
+// fog leaves the client's fog disabled after every call.
+TEST_P(DisplayListTest, UploadsAreNotReplayableAndFogFollowsTheList)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    ASSERT_TRUE(m_Client->BeginRecording());
+    const uint8_t pixels[4] = {1, 2, 3, 4};
+    m_Client->UploadTexture2D(TextureID(77), 2, pixels, 4, 1, 1, 4, 1, 0, 0, 0, 0);
+    GfxDisplayList* list = reinterpret_cast<GfxDisplayList*>(1);
+    EXPECT_FALSE(m_Client->EndRecording(&list));
+    EXPECT_EQ(list, nullptr);
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("UploadTexture2D"), 1);
+
+    ASSERT_TRUE(m_Client->BeginRecording());
+    GfxFogParams fog;
+    fog.fogMode = 2;
+    m_Client->EnableFog(fog);
+    m_Client->DisableFog();
+    ASSERT_TRUE(m_Client->EndRecording(&list));
+    m_Client->EnableFog(fog);
+    EXPECT_EQ(m_Client->GetFogParams().fogMode, 2);
+    list->Call();
+    EXPECT_EQ(m_Client->GetFogParams().fogMode, 0);
+    m_Client->FinishRendering();
+    list->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DisplayListTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Threaded" : "Forwarding"; });
+
+// Frames with presents, fences, read-backs, waits and context hand-overs in a long run: every command
+// arrives once and in order, the main thread never runs more than one present ahead, and calls made while
+// the main thread holds the context reach the real device directly.
+TEST_F(ThreadedClientTest, SynchronisationPointsUnderLoad)
+{
+    MakeClient(kGfxClientThreaded, 32768);
+    constexpr int kFrames = 300;
+    const size_t first = m_Real->GetCalls().size();
+    int expectedViewports = 0;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        m_Client->BeginFrame();
+        for (int i = 0; i < 20; ++i, ++expectedViewports)
+            m_Client->SetViewport(frame, i, 1, 1);
+        const uint32_t fence = m_Client->InsertCPUFence();
+        if (frame % 3 == 0)
+            m_Client->WaitOnCPUFence(fence);
+        if (frame % 7 == 0)
+        {
+            // The recording device answers false; the answer travels back through the result slot.
+            uint8_t pixel[4];
+            EXPECT_FALSE(m_Client->CaptureScreenshot(0, 0, 1, 1, pixel));
+            EXPECT_EQ(m_Real->FindLastCall("CaptureScreenshot")->arguments, "0, 0, 1, 1");
+        }
+        if (frame % 11 == 0)
+        {
+            m_Client->AcquireThreadOwnership();
+            m_Client->AcquireThreadOwnership();
+            m_Client->SetViewport(-1, -1, 1, 1); // forwarded on this thread
+            ++expectedViewports;
+            m_Client->ReleaseThreadOwnership();
+            EXPECT_FALSE(m_Client->IsSerializing()) << "only the outermost release hands the context back";
+            m_Client->ReleaseThreadOwnership();
+            EXPECT_TRUE(m_Client->IsSerializing());
+        }
+        if (frame % 13 == 0)
+            m_Client->FinishRendering();
+        m_Client->EndFrame();
+        m_Client->PresentFrame();
+    }
+    m_Client->BeginFrame();
+    m_Client->FinishRendering();
+    EXPECT_EQ(m_Real->CountCalls("PresentFrame"), kFrames);
+    int viewports = 0;
+    int lastFrame = -1, lastIndex = -1;
+    for (const std::string& call : CallsFrom(*m_Real, first))
+    {
+        if (call.rfind("SetViewport(", 0) != 0)
+            continue;
+        ++viewports;
+        int frame = 0, index = 0;
+        if (std::sscanf(call.c_str(), "SetViewport(%d, %d", &frame, &index) == 2 && frame >= 0)
+        {
+            EXPECT_TRUE(frame > lastFrame || (frame == lastFrame && index == lastIndex + 1)) << call;
+            lastFrame = frame, lastIndex = index;
+        }
+    }
+    EXPECT_EQ(viewports, expectedViewports);
+}
+
+TEST_F(ThreadedClientTest, CreationFlags)
+{
+    // Direct: the real device itself, no client.
+    GfxDevice* direct = CreateClientGfxDevice(kTestRenderer, kGfxClientDirect);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct, gLastCreated);
+    DestroyClientGfxDevice(direct);
+    // A renderer without a device gives no client and resets the threading mode.
+    RegisterGfxDeviceCreator(kTestRenderer, nullptr);
+    EXPECT_EQ(CreateClientGfxDevice(kTestRenderer, kGfxClientThreaded), nullptr);
+    RegisterGfxDeviceCreator(kTestRenderer, &CreateTestDevice);
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingNone);
+    LogCapture log(true);
+    MakeClient(kGfxClientThreaded);
+    EXPECT_TRUE(log.Contains("GfxDevice: creating device client; threaded=1"));
+    EXPECT_EQ(GetGfxThreadingMode(), kGfxThreadingClient);
+    EXPECT_EQ(m_Client->GetRenderer(), kTestRenderer) << "copied from the real device";
+}
+} // namespace
