@@ -66,7 +66,7 @@ constexpr uint32_t kIgnoreRaycastLayerBit = 1u << 2;
 constexpr uint32_t kGUIVertexChannels = 1 | 4 | 8;
 constexpr int kGUIMaterialHideFlags = 13;
 
-float Snap(float v) { return std::floor(v + 0.5f); }
+float SnapToPixel(float v) { return std::floor(v + 0.5f); }
 
 Material* gSharedGUITextureMaterial = nullptr; // made from the built-in shader, kept for the process
 Material* gGUITextureMaterialOverride = nullptr;
@@ -274,12 +274,12 @@ void GUITexture::RenderGUIElement(const Rectf& cameraRect)
     const float tw = float(std::max(texture->GetDataWidth(), 1)), th = float(std::max(texture->GetDataHeight(), 1));
     const Rectf rect = GetScreenRect(cameraRect);
     float xs[4], ys[4];
-    xs[0] = Snap(rect.x);
-    xs[3] = Snap(rect.x + rect.width);
+    xs[0] = SnapToPixel(rect.x);
+    xs[3] = SnapToPixel(rect.x + rect.width);
     xs[1] = xs[0] + float(m_LeftBorder);
     xs[2] = xs[3] - float(m_RightBorder);
-    ys[0] = Snap(rect.y);
-    ys[3] = Snap(rect.y + rect.height);
+    ys[0] = SnapToPixel(rect.y);
+    ys[3] = SnapToPixel(rect.y + rect.height);
     ys[1] = std::trunc(ys[0] + float(m_BottomBorder));
     ys[2] = std::trunc(ys[3] - float(m_TopBorder));
     const float us[4] = {0.0f, float(m_LeftBorder) / tw, 1.0f - float(m_RightBorder) / tw, 1.0f};
@@ -376,7 +376,7 @@ Rectf GUIText::GetScreenRect(const Rectf&)
     const Vector3f p = transform->GetPosition();
     Rectf rect;
     if (m_PixelCorrect)
-        rect = Rectf(Snap(window.width * p.x + m_PixelOffset.x) + o.x, Snap(window.height * p.y + m_PixelOffset.y) + o.y,
+        rect = Rectf(SnapToPixel(window.width * p.x + m_PixelOffset.x) + o.x, SnapToPixel(window.height * p.y + m_PixelOffset.y) + o.y,
                      w, -h);
     else
     {
@@ -415,7 +415,7 @@ void GUIText::RenderGUIElement(const Rectf& cameraRect)
     const float w = entry->bounds.width;
     float offsetX = o.x;
     if (entry->alignment == 1)
-        offsetX += m_PixelCorrect ? Snap(w * 0.5f) : w * 0.5f;
+        offsetX += m_PixelCorrect ? SnapToPixel(w * 0.5f) : w * 0.5f;
     else if (entry->alignment == 2)
         offsetX += w;
 
@@ -426,8 +426,8 @@ void GUIText::RenderGUIElement(const Rectf& cameraRect)
     if (m_PixelCorrect)
     {
         LoadPixelMatrix(Rectf(0.0f, 0.0f, cameraRect.width, cameraRect.height), device, true, false);
-        view.SetTranslate(Vector3f(Snap(cameraRect.width * p.x + m_PixelOffset.x),
-                                   Snap(cameraRect.height * p.y + m_PixelOffset.y), 0.0f));
+        view.SetTranslate(Vector3f(SnapToPixel(cameraRect.width * p.x + m_PixelOffset.x),
+                                   SnapToPixel(cameraRect.height * p.y + m_PixelOffset.y), 0.0f));
         view.Scale(Vector3f(1.0f, -1.0f, 1.0f));
         view.Translate(Vector3f(offsetX, -o.y, 0.0f));
     }
@@ -533,8 +533,8 @@ void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sour
     if (material == nullptr || !IsGfxDevice())
         return;
     SetUpMaterialTexture(*material, texture);
-    const float xl = Snap(screenRect.x), xr = Snap(screenRect.x + screenRect.width);
-    const float yt = Snap(screenRect.y), yb = Snap(screenRect.y + screenRect.height);
+    const float xl = SnapToPixel(screenRect.x), xr = SnapToPixel(screenRect.x + screenRect.width);
+    const float yt = SnapToPixel(screenRect.y), yb = SnapToPixel(screenRect.y + screenRect.height);
     const float uL = sourceRect.x, uR = sourceRect.x + sourceRect.width;
     const float vB = sourceRect.y, vT = sourceRect.y + sourceRect.height;
     if (left == 0 && right == 0 && top == 0 && bottom == 0)
