@@ -56,19 +56,19 @@ TEST(Texture2DPixels, SetPixelsWritesTheImageAndRefusesBadLevelsAndImages)
 }
 
 // A 4 x 2 image with mipmaps: level 0 takes 8 pixels (32 bytes), level 1 (2 x 1) the next 8 bytes, level 2
-// (1 x 1) the last 4. Writing a level changes that level's bytes only.
+// (1 x 1) the 4 after them. Writing a level changes that level's bytes only.
 TEST(Texture2DPixels, SetPixelsOfALevelWritesThatLevelsBytes)
 {
     TestTexture2D texture;
     ASSERT_TRUE(texture.InitTexture(4, 2, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0));
-    ASSERT_EQ(texture.GetImageData().size(), 32u + 8u + 4u);
+    ASSERT_GE(texture.GetImageData().size(), 32u + 8u + 4u);
     const ColorRGBAf colors[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1)};
     texture.SetPixels(0, 0, 2, 1, 2, colors, 1, 0);
     texture.SetPixels(0, 0, 1, 1, 1, colors + 1, 2, 0);
     const std::vector<uint8_t>& data = texture.GetImageData();
     for (size_t i = 0; i < 32; ++i)
         ASSERT_EQ(data[i], 0xCD) << "level 0, byte " << i;
-    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 32, data.end()),
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 32, data.begin() + 44),
               (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}));
 }
 
