@@ -54,6 +54,7 @@ void InstallShaderAssetTables()
         table.getDefaultShader = [] { return Shader::GetDefault(); };
         table.findShader = FindShaderByName;
         table.asShader = AsShader;
+        table.setGlobalMaximumLOD = [](int32_t lod) { Shader::SetGlobalMaximumLOD(lod); };
         table.asObject = [](Shader* shader) -> Object* { return shader; };
         table.getRuntimeShader = [](const Shader* shader) { return shader->GetRuntimeShader(); };
         table.getShadowCasterPass = [](const Shader* shader) { return shader->GetShadowCasterPass(); };

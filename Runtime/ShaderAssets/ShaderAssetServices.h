@@ -32,6 +32,8 @@ struct ShaderAssetServices
     Velquin::Pass* (*getShadowCollectorPass)(const Shader* shader);
     Velquin::Pass* (*getShadowCasterPassToUse)(const Shader* shader, int subShaderIndex);
     Velquin::Pass* (*getShadowCollectorPassToUse)(const Shader* shader, int subShaderIndex);
+    // The global shader level of detail (scripts set it).
+    void (*setGlobalMaximumLOD)(int32_t lod);
 };
 
 inline void InstallShaderAssetServices(const ShaderAssetServices* table)

@@ -615,8 +615,10 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, i
     }
     const int32_t levelWidth = std::max(1, m_Width >> mipLevel);
     const int32_t levelHeight = std::max(1, m_Height >> mipLevel);
-    SetImagePixels(m_Data.data() + size_t(image) * size_t(m_CompleteImageSize), levelWidth, levelHeight,
-                   m_TextureFormat, x, y, width, height, arrayLength, colors);
+    // The level's own bytes: level 0 must not take a smaller level's block.
+    SetImagePixels(m_Data.data() + size_t(image) * size_t(m_CompleteImageSize) +
+                       CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel),
+                   levelWidth, levelHeight, m_TextureFormat, x, y, width, height, arrayLength, colors);
 }
 
 ColorRGBAf Texture2D::GetPixelBilinear(int32_t image, float u, float v) const

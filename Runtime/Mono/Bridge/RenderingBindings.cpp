@@ -1,8 +1,9 @@
-// Natives of the rendering classes' internal calls: property ids of the shaders, material colours and the
-// property test, a renderer's material list (its `material` and `materials` are the renderer's own
-// instances), a light's colour, a texture's size, script-made 2D textures with their pixels and upload,
-// and the legacy GUI elements' tint, texture and material. Each unwraps its receiver (a null or destroyed
-// one raises NullReferenceException). Main thread.
+// Natives of the rendering classes' internal calls: shaders (found by name, the global level of detail,
+// property ids), materials (made for a shader or copied, their shader, colour, float and texture properties
+// by id, texture offsets and scales by name, the render queue, the property copy), a renderer's material
+// slots (its `material` and `materials` are the renderer's own instances), enabling, bounds and sorting, a
+// light's colour, and the legacy GUI elements' tint, texture and material. Each unwraps its receiver (a null
+// or destroyed one raises NullReferenceException). Main thread.
 #include <cstdint>
 
 #include "Runtime/Camera/Light.h"
@@ -10,33 +11,32 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
-#include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Mono/Bridge/ScriptApiTypes.h"
+#include "Runtime/Mono/Bridge/ScriptArrays.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
-#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 
 using zentu::vm::ManagedArray;
 using zentu::vm::ManagedString;
 
-// The managed colour as the natives see it: the engine's ColorRGBAf layout.
-struct VornaEngine_Color_t
-{
-    float r, g, b, a;
-};
 static_assert(sizeof(VornaEngine_Color_t) == sizeof(ColorRGBAf));
 struct VornaEngine_Material_t;
 struct VornaEngine_Renderer_t;
 struct VornaEngine_Light_t;
+struct VornaEngine_Shader_t;
 struct VornaEngine_Texture_t;
-struct VornaEngine_Texture2D_t;
 struct VornaEngine_GUITexture_t;
 struct VornaEngine_GUIText_t;
 
 namespace
 {
+
+constexpr int kShaderClassID = 48;
 
 template <class W>
 ScriptingObjectPtr Wrapper(W* managed)
@@ -50,6 +50,38 @@ VornaEngine_Material_t* MaterialWrapper(Material* material)
 
 ColorRGBAf& AsColor(VornaEngine_Color_t* value) { return *reinterpret_cast<ColorRGBAf*>(value); }
 
+// The shader of a wrapper through the shader asset's table (null without one, or for a non-shader).
+Shader* ShaderOf(ScriptingObjectPtr wrapper)
+{
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    Object* object = ScriptingObjectOfClass(wrapper, kShaderClassID);
+    return services != nullptr && object != nullptr ? services->asShader(object) : nullptr;
+}
+Shader& CheckedShaderOf(ScriptingObjectPtr wrapper)
+{
+    Shader* shader = ShaderOf(wrapper);
+    if (shader == nullptr)
+        RaiseNullReferenceForObject(wrapper);
+    return *shader;
+}
+VornaEngine_Shader_t* ShaderWrapper(Shader* shader)
+{
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    Object* object = services != nullptr && shader != nullptr ? services->asObject(shader) : nullptr;
+    return reinterpret_cast<VornaEngine_Shader_t*>(GetOrCreateManagedWrapper(object));
+}
+int32_t PropertyIdOf(ManagedString* name)
+{
+    return name == nullptr ? -1 : InternShaderPropertyName(ScriptingStringToUTF8(Wrapper(name)).c_str());
+}
+
+// A material made by a script's constructor, bound to the calling managed object.
+void BindCreatedMaterial(Material* material, VornaEngine_Material_t* mono)
+{
+    if (material != nullptr)
+        BindManagedWrapper(*material, Wrapper(mono));
+}
+
 } // namespace
 
 namespace zentu::icall
@@ -57,12 +89,19 @@ namespace zentu::icall
 
 // ---- VornaEngine.Shader ----
 
-int32_t VornaEngine_Shader_PropertyToID_String(ManagedString* name_)
+VornaEngine_Shader_t* VornaEngine_Shader_Find_String(ManagedString* name_)
 {
-    if (name_ == nullptr)
-        return -1;
-    return InternShaderPropertyName(ScriptingStringToUTF8(Wrapper(name_)).c_str());
+    const ShaderAssetServices* services = FindShaderAssetServices();
+    if (services == nullptr || name_ == nullptr)
+        return nullptr;
+    return ShaderWrapper(services->findShader(ScriptingStringToUTF8(Wrapper(name_)).c_str()));
 }
+void VornaEngine_Shader_set_globalMaximumLOD_Int32(int32_t value_)
+{
+    if (const ShaderAssetServices* services = FindShaderAssetServices(); services != nullptr && services->setGlobalMaximumLOD)
+        services->setGlobalMaximumLOD(value_);
+}
+int32_t VornaEngine_Shader_PropertyToID_String(ManagedString* name_) { return PropertyIdOf(name_); }
 
 // ---- VornaEngine.Material ----
 
@@ -81,15 +120,99 @@ bool VornaEngine_Material_HasProperty_Int32(VornaEngine_Material_t* self, int32_
     return ScriptingNative<Material>(self).HasProperty(nameID_);
 }
 
+void VornaEngine_Material_Internal_CreateWithShader_VornaEngine_Material_VornaEngine_Shader(VornaEngine_Material_t* mono_,
+                                                                                             VornaEngine_Shader_t* shader_)
+{
+    BindCreatedMaterial(Material::CreateMaterial(&CheckedShaderOf(Wrapper(shader_)), 0), mono_);
+}
+void VornaEngine_Material_Internal_CreateWithMaterial_VornaEngine_Material_VornaEngine_Material(
+    VornaEngine_Material_t* mono_, VornaEngine_Material_t* source_)
+{
+    BindCreatedMaterial(Material::CreateMaterialCopy(ScriptingNative<Material>(source_), 0), mono_);
+}
+VornaEngine_Shader_t* VornaEngine_Material_get_shader(VornaEngine_Material_t* self)
+{
+    return ShaderWrapper(ScriptingNative<Material>(self).GetShader());
+}
+void VornaEngine_Material_set_shader_VornaEngine_Shader(VornaEngine_Material_t* self, VornaEngine_Shader_t* value_)
+{
+    Material& material = ScriptingNative<Material>(self);
+    material.SetShader(ShaderOf(Wrapper(value_)));
+}
+void VornaEngine_Material_SetTexture_Int32_VornaEngine_Texture(VornaEngine_Material_t* self, int32_t nameID_,
+                                                               VornaEngine_Texture_t* texture_)
+{
+    Material& material = ScriptingNative<Material>(self);
+    material.SetTexture(nameID_, ScriptingNativeOrNull<Texture>(texture_));
+}
+VornaEngine_Texture_t* VornaEngine_Material_GetTexture_Int32(VornaEngine_Material_t* self, int32_t nameID_)
+{
+    return reinterpret_cast<VornaEngine_Texture_t*>(
+        GetOrCreateManagedWrapper(ScriptingNative<Material>(self).GetTexture(nameID_)));
+}
+void VornaEngine_Material_Internal_GetTextureOffset_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+    VornaEngine_Material_t* mat_, ManagedString* name_, VornaEngine_Vector2_t* output_)
+{
+    float offset[2] = {0, 0};
+    ScriptingNative<Material>(mat_).GetTextureOffset(PropertyIdOf(name_), offset);
+    *output_ = VornaEngine_Vector2_t{offset[0], offset[1]};
+}
+void VornaEngine_Material_INTERNAL_CALL_SetTextureOffset_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+    VornaEngine_Material_t* self_, ManagedString* propertyName_, VornaEngine_Vector2_t* offset_)
+{
+    Material& material = ScriptingNative<Material>(self_);
+    material.SetTextureOffset(PropertyIdOf(propertyName_), offset_->x, offset_->y);
+}
+void VornaEngine_Material_INTERNAL_CALL_SetTextureScale_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+    VornaEngine_Material_t* self_, ManagedString* propertyName_, VornaEngine_Vector2_t* scale_)
+{
+    Material& material = ScriptingNative<Material>(self_);
+    material.SetTextureScale(PropertyIdOf(propertyName_), scale_->x, scale_->y);
+}
+void VornaEngine_Material_SetFloat_Int32_Single(VornaEngine_Material_t* self, int32_t nameID_, float value_)
+{
+    ScriptingNative<Material>(self).SetFloat(nameID_, value_);
+}
+int32_t VornaEngine_Material_get_renderQueue(VornaEngine_Material_t* self)
+{
+    return ScriptingNative<Material>(self).GetRenderQueue();
+}
+void VornaEngine_Material_set_renderQueue_Int32(VornaEngine_Material_t* self, int32_t value_)
+{
+    Material& material = ScriptingNative<Material>(self);
+    if (material.GetCustomRenderQueue() != value_)
+        material.SetCustomRenderQueue(value_);
+}
+void VornaEngine_Material_CopyPropertiesFromMaterial_VornaEngine_Material(VornaEngine_Material_t* self,
+                                                                          VornaEngine_Material_t* mat_)
+{
+    Material& material = ScriptingNative<Material>(self);
+    Material* source = ScriptingNativeOrNull<Material>(mat_);
+    if (source == nullptr)
+    {
+        ErrorString("Trying to copy properties from null material.");
+        return;
+    }
+    material.CopyPropertiesFromMaterial(*source);
+}
+
 // ---- VornaEngine.Renderer ----
 
+void VornaEngine_Renderer_set_enabled_Boolean(VornaEngine_Renderer_t* self, bool value_)
+{
+    ScriptingNative<Renderer>(self).SetEnabled(value_);
+}
 VornaEngine_Material_t* VornaEngine_Renderer_get_material(VornaEngine_Renderer_t* self)
 {
     return MaterialWrapper(ScriptingNative<Renderer>(self).GetOwnMaterial(0));
 }
+// With fewer than two slots the renderer keeps one; slot 0 takes the material's id (0 for null).
 void VornaEngine_Renderer_set_material_VornaEngine_Material(VornaEngine_Renderer_t* self, VornaEngine_Material_t* value_)
 {
-    ScriptingNative<Renderer>(self).SetSharedMaterial(0, ScriptingNativeOrNull<Material>(value_));
+    Renderer& renderer = ScriptingNative<Renderer>(self);
+    if (renderer.GetMaterialCount() < 2)
+        renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Material>(ScriptingObjectToInstanceID(Wrapper(value_))), 0);
 }
 VornaEngine_Material_t* VornaEngine_Renderer_get_sharedMaterial(VornaEngine_Renderer_t* self)
 {
@@ -98,19 +221,45 @@ VornaEngine_Material_t* VornaEngine_Renderer_get_sharedMaterial(VornaEngine_Rend
 void VornaEngine_Renderer_set_sharedMaterial_VornaEngine_Material(VornaEngine_Renderer_t* self,
                                                                   VornaEngine_Material_t* value_)
 {
-    ScriptingNative<Renderer>(self).SetSharedMaterial(0, ScriptingNativeOrNull<Material>(value_));
+    VornaEngine_Renderer_set_material_VornaEngine_Material(self, value_);
+}
+ManagedArray* VornaEngine_Renderer_get_sharedMaterials(VornaEngine_Renderer_t* self)
+{
+    Renderer& renderer = ScriptingNative<Renderer>(self);
+    return NewScriptObjectArray(Material::kClassID, uint32_t(renderer.GetMaterialCount()),
+                                [&](uint32_t i) -> Object* { return renderer.GetSharedMaterial(int(i)); });
+}
+// One slot per element: the element's material id, 0 for null or a material that no longer exists.
+void VornaEngine_Renderer_set_sharedMaterials_VornaEngine_MaterialArray(VornaEngine_Renderer_t* self, ManagedArray* value_)
+{
+    Renderer& renderer = ScriptingNative<Renderer>(self);
+    const uint32_t count = value_ != nullptr ? zentu::vm::ZentuApiArrayLength(value_) : 0;
+    renderer.SetMaterialCount(int(count));
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Material* material = ScriptingNativeOrNull<Material>(ScriptObjectArrayElement(value_, i));
+        renderer.SetMaterial(PPtr<Material>(material != nullptr ? material->GetInstanceID() : 0), int(i));
+    }
 }
 ManagedArray* VornaEngine_Renderer_get_materials(VornaEngine_Renderer_t* self)
 {
     Renderer& renderer = ScriptingNative<Renderer>(self);
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    ScriptingClassRecord klass = manager != nullptr ? manager->GetScriptingClassForClassID(Material::kClassID) : nullptr;
-    const int count = renderer.GetMaterialCount();
-    ManagedArray* array = zentu::vm::ZentuApiArrayNew(klass, static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i)
-        *static_cast<ScriptingObjectPtr*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(void*), i)) =
-            GetOrCreateManagedWrapper(renderer.GetOwnMaterial(i));
-    return array;
+    return NewScriptObjectArray(Material::kClassID, uint32_t(renderer.GetMaterialCount()),
+                                [&](uint32_t i) -> Object* { return renderer.GetOwnMaterial(int(i)); });
+}
+// The renderer's world box as the scene sees it.
+void VornaEngine_Renderer_INTERNAL_get_bounds_VornaEngine_BoundsRef(VornaEngine_Renderer_t* self, VornaEngine_Bounds_t* value_)
+{
+    const AABB& box = ScriptingNative<Renderer>(self).GetWorldAABB();
+    *value_ = VornaEngine_Bounds_t{FromNative(box.GetCenter()), FromNative(box.GetExtent())};
+}
+int32_t VornaEngine_Renderer_get_sortingLayerID(VornaEngine_Renderer_t* self)
+{
+    return int32_t(ScriptingNative<Renderer>(self).GetSortingLayerID());
+}
+int32_t VornaEngine_Renderer_get_sortingOrder(VornaEngine_Renderer_t* self)
+{
+    return ScriptingNative<Renderer>(self).GetSortingOrder();
 }
 
 // ---- VornaEngine.Light ----
@@ -122,53 +271,6 @@ void VornaEngine_Light_INTERNAL_get_color_VornaEngine_ColorRef(VornaEngine_Light
 void VornaEngine_Light_INTERNAL_set_color_VornaEngine_ColorRef(VornaEngine_Light_t* self, VornaEngine_Color_t* value_)
 {
     ScriptingNative<Light>(self).SetColor(AsColor(value_));
-}
-
-// ---- VornaEngine.Texture, VornaEngine.Texture2D ----
-
-int32_t VornaEngine_Texture_Internal_GetWidth_VornaEngine_Texture(VornaEngine_Texture_t* texture_)
-{
-    return ScriptingNative<Texture>(texture_).GetDataWidth();
-}
-int32_t VornaEngine_Texture_Internal_GetHeight_VornaEngine_Texture(VornaEngine_Texture_t* texture_)
-{
-    return ScriptingNative<Texture>(texture_).GetDataHeight();
-}
-
-// A new texture bound to the managed one; refused parameters leave the managed texture unbound (its
-// members then raise NullReferenceException). No mip chain is built yet, so a texture asked for with
-// mipmaps gets level 0 only.
-void VornaEngine_Texture2D_Internal_Create_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean_Boolean_IntPtr(
-    VornaEngine_Texture2D_t* mono_, int32_t width_, int32_t height_, int32_t format_, bool, bool, intptr_t nativeTex_)
-{
-    auto* texture = static_cast<Texture2D*>(
-        CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-    if (texture == nullptr)
-        return;
-    texture->Reset();
-    if (!texture->InitTexture(width_, height_, static_cast<TextureFormat>(format_), 0, 1, nativeTex_))
-    {
-        ErrorString("Failed to create texture because of invalid parameters.", 0);
-        DeleteObject(texture);
-        return;
-    }
-    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    BindManagedWrapper(*texture, Wrapper(mono_));
-}
-void VornaEngine_Texture2D_SetPixels_Int32_Int32_Int32_Int32_VornaEngine_ColorArray_Int32(
-    VornaEngine_Texture2D_t* self, int32_t x_, int32_t y_, int32_t blockWidth_, int32_t blockHeight_,
-    ManagedArray* colors_, int32_t miplevel_)
-{
-    Texture2D& texture = ScriptingNative<Texture2D>(self);
-    const int32_t length = colors_ != nullptr ? static_cast<int32_t>(zentu::vm::ZentuApiArrayLength(colors_)) : 0;
-    const auto* colors = length > 0 ? static_cast<const ColorRGBAf*>(
-                                          zentu::vm::ZentuArrayGetElementAddress(colors_, sizeof(ColorRGBAf), 0))
-                                    : nullptr;
-    texture.SetPixels(x_, y_, blockWidth_, blockHeight_, length, colors, miplevel_, 0);
-}
-void VornaEngine_Texture2D_Apply_Boolean_Boolean(VornaEngine_Texture2D_t* self, bool updateMipmaps_, bool makeNoLongerReadable_)
-{
-    ScriptingNative<Texture2D>(self).Apply(updateMipmaps_, makeNoLongerReadable_);
 }
 
 // ---- VornaEngine.GUITexture, VornaEngine.GUIText ----

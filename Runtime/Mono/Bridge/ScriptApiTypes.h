@@ -6,6 +6,8 @@
 // and Rectf, checked below and by the script API's layout tests).
 #pragma once
 
+#include <cstdint>
+
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -100,6 +102,39 @@ struct VornaEngine_Vector2_t
     float x;
     float y;
 };
+struct VornaEngine_Vector4_t
+{
+    float x;
+    float y;
+    float z;
+    float w;
+};
+// The script Color (r, g, b, a floats) and Color32 (four bytes): the engine's ColorRGBAf and ColorRGBA32.
+struct VornaEngine_Color_t
+{
+    float r, g, b, a;
+};
+struct VornaEngine_Color32_t
+{
+    uint8_t r, g, b, a;
+};
+// Arrays of these cross to native code in place: four weights then four bone indices (the mesh's
+// BoneInfluence), and a mesh instance id, a submesh index and a matrix.
+struct VornaEngine_BoneWeight_t
+{
+    float m_Weight0, m_Weight1, m_Weight2, m_Weight3;
+    int32_t m_BoneIndex0, m_BoneIndex1, m_BoneIndex2, m_BoneIndex3;
+};
+struct VornaEngine_CombineInstance_t
+{
+    int32_t m_MeshInstanceID;
+    int32_t m_SubMeshIndex;
+    VornaEngine_Matrix4x4_t m_Transform;
+};
+static_assert(sizeof(VornaEngine_Vector2_t) == 8 && sizeof(VornaEngine_Vector4_t) == 16, "vector element sizes");
+static_assert(sizeof(VornaEngine_Color_t) == 16 && sizeof(VornaEngine_Color32_t) == 4, "colour element sizes");
+static_assert(sizeof(VornaEngine_BoneWeight_t) == 32, "BoneWeight is 32 bytes");
+static_assert(sizeof(VornaEngine_CombineInstance_t) == 72, "CombineInstance is 72 bytes");
 // Read in place by native code: the shell's Touch record, field for field.
 struct VornaEngine_Touch_t
 {

@@ -1,7 +1,9 @@
-// VornaEngine.Material, Light, Texture and Texture2D: the members with managed logic. Named material
-// properties go through the shader's property id; the main colour is the property under the fixed main
-// colour name; value types cross to the engine by reference; a texture's size goes through its static
-// calls; SetPixels of a mip level writes the whole level, never less than 1 x 1.
+// VornaEngine.Material, Renderer, Light, Texture, RenderTexture, Texture2D, Sprite and Sprites.DataUtility:
+// the members with managed logic. Named material properties go through the shader's property id (texture
+// offsets and scales are keyed by the name itself); the main colour and main texture are the properties
+// under the fixed main names; vectors are stored as colours; value types cross to the engine by
+// reference; a texture's size is virtual; SetPixels of a mip level writes the whole level, never less than
+// 1 x 1.
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
 
@@ -10,6 +12,8 @@ using zentu::vm::ManagedString;
 using zentu::vm::ZentuMethod;
 using Colour = VornaEngine_Color_t;
 using Material = VornaEngine_Material_t;
+using Texture = VornaEngine_Texture_t;
+using Vector2 = VornaEngine_Vector2_t;
 
 namespace
 {
@@ -17,6 +21,11 @@ ManagedString* MainColorName()
 {
     return zentu::vm::ZentuStringLiteralFromIndex(zentu::gen::kLiteral_VornaEngine_MaterialMainColorName);
 }
+ManagedString* MainTextureName()
+{
+    return zentu::vm::ZentuStringLiteralFromIndex(zentu::gen::kLiteral_VornaEngine_MaterialMainTextureName);
+}
+int32_t PropertyId(ManagedString* name) { return Call_VornaEngine_Shader_PropertyToID_String(name); }
 } // namespace
 
 // ---- Material ----
@@ -31,7 +40,7 @@ void VornaEngine_Material_set_color_VornaEngine_Color(Material* self, Colour val
 }
 Colour VornaEngine_Material_GetColor_String(Material* self, ManagedString* propertyName_, const ZentuMethod*)
 {
-    return Call_VornaEngine_Material_GetColor_Int32(self, Call_VornaEngine_Shader_PropertyToID_String(propertyName_));
+    return Call_VornaEngine_Material_GetColor_Int32(self, PropertyId(propertyName_));
 }
 void VornaEngine_Material_SetColor_String_VornaEngine_Color(Material* self, ManagedString* propertyName_, Colour color_,
                                                             const ZentuMethod*)
@@ -48,6 +57,86 @@ void VornaEngine_Material_SetColor_Int32_VornaEngine_Color(Material* self, int32
 bool VornaEngine_Material_HasProperty_String(Material* self, ManagedString* propertyName_, const ZentuMethod*)
 {
     return Call_VornaEngine_Material_HasProperty_Int32(self, Call_VornaEngine_Shader_PropertyToID_String(propertyName_));
+}
+
+void VornaEngine_Material_ctor_VornaEngine_Shader(Material* self, VornaEngine_Shader_t* shader_, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_ctor(self);
+    Call_VornaEngine_Material_Internal_CreateWithShader_VornaEngine_Material_VornaEngine_Shader(self, shader_);
+}
+void VornaEngine_Material_ctor_VornaEngine_Material(Material* self, Material* source_, const ZentuMethod*)
+{
+    Call_VornaEngine_Object_ctor(self);
+    Call_VornaEngine_Material_Internal_CreateWithMaterial_VornaEngine_Material_VornaEngine_Material(self, source_);
+}
+Texture* VornaEngine_Material_get_mainTexture(Material* self, const ZentuMethod*)
+{
+    return Call_VornaEngine_Material_GetTexture_String(self, MainTextureName());
+}
+void VornaEngine_Material_set_mainTexture_VornaEngine_Texture(Material* self, Texture* value_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetTexture_String_VornaEngine_Texture(self, MainTextureName(), value_);
+}
+void VornaEngine_Material_set_mainTextureOffset_VornaEngine_Vector2(Material* self, Vector2 value_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(self, MainTextureName(), value_);
+}
+void VornaEngine_Material_set_mainTextureScale_VornaEngine_Vector2(Material* self, Vector2 value_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetTextureScale_String_VornaEngine_Vector2(self, MainTextureName(), value_);
+}
+void VornaEngine_Material_SetVector_String_VornaEngine_Vector4(Material* self, ManagedString* propertyName_,
+                                                               VornaEngine_Vector4_t vector_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetColor_String_VornaEngine_Color(self, propertyName_,
+                                                                Colour{vector_.x, vector_.y, vector_.z, vector_.w});
+}
+void VornaEngine_Material_SetTexture_String_VornaEngine_Texture(Material* self, ManagedString* propertyName_,
+                                                                Texture* texture_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetTexture_Int32_VornaEngine_Texture(self, PropertyId(propertyName_), texture_);
+}
+Texture* VornaEngine_Material_GetTexture_String(Material* self, ManagedString* propertyName_, const ZentuMethod*)
+{
+    return Call_VornaEngine_Material_GetTexture_Int32(self, PropertyId(propertyName_));
+}
+void VornaEngine_Material_SetTextureOffset_String_VornaEngine_Vector2(Material* self, ManagedString* propertyName_,
+                                                                      Vector2 offset_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_INTERNAL_CALL_SetTextureOffset_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+        self, propertyName_, &offset_);
+}
+void VornaEngine_Material_SetTextureScale_String_VornaEngine_Vector2(Material* self, ManagedString* propertyName_,
+                                                                     Vector2 scale_, const ZentuMethod*)
+{
+    Call_VornaEngine_Material_INTERNAL_CALL_SetTextureScale_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+        self, propertyName_, &scale_);
+}
+Vector2 VornaEngine_Material_GetTextureOffset_String(Material* self, ManagedString* propertyName_, const ZentuMethod*)
+{
+    Vector2 value{};
+    Call_VornaEngine_Material_Internal_GetTextureOffset_VornaEngine_Material_String_VornaEngine_Vector2Ref(
+        self, propertyName_, &value);
+    return value;
+}
+void VornaEngine_Material_SetFloat_String_Single(Material* self, ManagedString* propertyName_, float value_,
+                                                 const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetFloat_Int32_Single(self, PropertyId(propertyName_), value_);
+}
+void VornaEngine_Material_SetInt_String_Int32(Material* self, ManagedString* propertyName_, int32_t value_,
+                                              const ZentuMethod*)
+{
+    Call_VornaEngine_Material_SetFloat_String_Single(self, propertyName_, static_cast<float>(value_));
+}
+
+// ---- Renderer ----
+
+VornaEngine_Bounds_t VornaEngine_Renderer_get_bounds(VornaEngine_Renderer_t* self, const ZentuMethod*)
+{
+    VornaEngine_Bounds_t value{};
+    Call_VornaEngine_Renderer_INTERNAL_get_bounds_VornaEngine_BoundsRef(self, &value);
+    return value;
 }
 
 // ---- Light ----
@@ -80,6 +169,14 @@ int32_t VornaEngine_Texture_get_height(VornaEngine_Texture_t* self, const ZentuM
 
 // ---- Texture2D ----
 
+// ARGB32 (format 5) with mipmaps.
+void VornaEngine_Texture2D_ctor_Int32_Int32(VornaEngine_Texture2D_t* self, int32_t width_, int32_t height_,
+                                            const ZentuMethod*)
+{
+    Call_VornaEngine_Texture_ctor(self);
+    Call_VornaEngine_Texture2D_Internal_Create_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean_Boolean_IntPtr(
+        self, width_, height_, 5, true, false, 0);
+}
 void VornaEngine_Texture2D_ctor_Int32_Int32_VornaEngine_TextureFormat_Boolean(VornaEngine_Texture2D_t* self,
                                                                               int32_t width_, int32_t height_,
                                                                               int32_t format_, bool mipmap_,
@@ -99,8 +196,8 @@ void VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray_Int32(VornaEngine_Te
 {
     // The shift takes the low five bits of the level, as the platform's shift of an int does.
     const int32_t shift = miplevel_ & 31;
-    int32_t w = Call_VornaEngine_Texture_get_width(self) >> shift;
-    int32_t h = Call_VornaEngine_Texture_get_height(self) >> shift;
+    int32_t w = CallVirtual_VornaEngine_Texture_get_width(self) >> shift;
+    int32_t h = CallVirtual_VornaEngine_Texture_get_height(self) >> shift;
     if (w < 1)
         w = 1;
     if (h < 1)
@@ -111,4 +208,59 @@ void VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray_Int32(VornaEngine_Te
 void VornaEngine_Texture2D_Apply(VornaEngine_Texture2D_t* self, const ZentuMethod*)
 {
     Call_VornaEngine_Texture2D_Apply_Boolean_Boolean(self, true, false);
+}
+void VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32_Boolean(VornaEngine_Texture2D_t* self,
+                                                                          VornaEngine_Rect_t source_, int32_t destX_,
+                                                                          int32_t destY_, bool recalculateMipMaps_,
+                                                                          const ZentuMethod*)
+{
+    Call_VornaEngine_Texture2D_INTERNAL_CALL_ReadPixels_VornaEngine_Texture2D_VornaEngine_RectRef_Int32_Int32_Boolean(
+        self, &source_, destX_, destY_, recalculateMipMaps_);
+}
+void VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32(VornaEngine_Texture2D_t* self, VornaEngine_Rect_t source_,
+                                                                   int32_t destX_, int32_t destY_, const ZentuMethod*)
+{
+    Call_VornaEngine_Texture2D_ReadPixels_VornaEngine_Rect_Int32_Int32_Boolean(self, source_, destX_, destY_, true);
+}
+ManagedArray* VornaEngine_Texture2D_EncodeToJPG(VornaEngine_Texture2D_t* self, const ZentuMethod*)
+{
+    return Call_VornaEngine_Texture2D_EncodeToJPG_Int32(self, 75);
+}
+
+// ---- RenderTexture ----
+
+int32_t VornaEngine_RenderTexture_get_width(VornaEngine_RenderTexture_t* self, const ZentuMethod*)
+{
+    return Call_VornaEngine_RenderTexture_Internal_GetWidth_VornaEngine_RenderTexture(self);
+}
+int32_t VornaEngine_RenderTexture_get_height(VornaEngine_RenderTexture_t* self, const ZentuMethod*)
+{
+    return Call_VornaEngine_RenderTexture_Internal_GetHeight_VornaEngine_RenderTexture(self);
+}
+
+// ---- Sprite, Sprites.DataUtility ----
+
+VornaEngine_Rect_t VornaEngine_Sprite_get_rect(VornaEngine_Sprite_t* self, const ZentuMethod*)
+{
+    VornaEngine_Rect_t value{};
+    Call_VornaEngine_Sprite_INTERNAL_get_rect_VornaEngine_RectRef(self, &value);
+    return value;
+}
+VornaEngine_Rect_t VornaEngine_Sprite_get_textureRect(VornaEngine_Sprite_t* self, const ZentuMethod*)
+{
+    VornaEngine_Rect_t value{};
+    Call_VornaEngine_Sprite_INTERNAL_get_textureRect_VornaEngine_RectRef(self, &value);
+    return value;
+}
+VornaEngine_Vector4_t VornaEngine_Sprite_get_border(VornaEngine_Sprite_t* self, const ZentuMethod*)
+{
+    VornaEngine_Vector4_t value{};
+    Call_VornaEngine_Sprite_INTERNAL_get_border_VornaEngine_Vector4Ref(self, &value);
+    return value;
+}
+Vector2 VornaEngine_Sprites_DataUtility_GetMinSize_VornaEngine_Sprite(VornaEngine_Sprite_t* sprite_, const ZentuMethod*)
+{
+    Vector2 value{};
+    Call_VornaEngine_Sprites_DataUtility_Internal_GetMinSize_VornaEngine_Sprite_VornaEngine_Vector2Ref(sprite_, &value);
+    return value;
 }

@@ -55,6 +55,23 @@ TEST(Texture2DPixels, SetPixelsWritesTheImageAndRefusesBadLevelsAndImages)
     EXPECT_EQ(log.Count("SetPixels called on an undefined image (valid values are 0 - 1"), 1);
 }
 
+// A 4 x 2 image with mipmaps: level 0 takes 8 pixels (32 bytes), level 1 (2 x 1) the next 8 bytes, level 2
+// (1 x 1) the 4 after them. Writing a level changes that level's bytes only.
+TEST(Texture2DPixels, SetPixelsOfALevelWritesThatLevelsBytes)
+{
+    TestTexture2D texture;
+    ASSERT_TRUE(texture.InitTexture(4, 2, kTexFormatRGBA32, Texture2D::kMipMapFlag, 1, 0));
+    ASSERT_GE(texture.GetImageData().size(), 32u + 8u + 4u);
+    const ColorRGBAf colors[2] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1)};
+    texture.SetPixels(0, 0, 2, 1, 2, colors, 1, 0);
+    texture.SetPixels(0, 0, 1, 1, 1, colors + 1, 2, 0);
+    const std::vector<uint8_t>& data = texture.GetImageData();
+    for (size_t i = 0; i < 32; ++i)
+        ASSERT_EQ(data[i], 0xCD) << "level 0, byte " << i;
+    EXPECT_EQ(std::vector<uint8_t>(data.begin() + 32, data.begin() + 44),
+              (std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255}));
+}
+
 // A 2 x 2 image: at (0.25, 0.25) the mean of all four texels; at u = 0.9 (x = 1.8) the right neighbour is
 // past the edge: clamp reads column 1 again, repeat wraps to column 0.
 TEST(Texture2DPixels, BilinearSamplesFollowTheWrapMode)

@@ -186,13 +186,10 @@ TEST_F(RenderingMemberTest, ScriptMadeTextureTakesItsPixelsAndSize)
 
     {
         LogCapture log;
-        auto* refused = New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(-1, 2, 5, false);
+        EXPECT_EQ(Raised([] { New_VornaEngine_Texture2D_Int32_Int32_VornaEngine_TextureFormat_Boolean(-1, 2, 5, false); }),
+                  "VornaException: Failed to create texture because of invalid parameters.")
+            << "a refused texture is deleted and the constructor raises";
         EXPECT_EQ(log.Count("Texture has out of range width / height"), 1);
-        EXPECT_EQ(game_test::RaisedClass([&] {
-                      Call_VornaEngine_Texture_get_width(reinterpret_cast<VornaEngine_Texture_t*>(refused));
-                  }),
-                  "NullReferenceException")
-            << "a refused texture stays unbound";
     }
 }
 
