@@ -32,7 +32,7 @@ void RootMotionMessage(void* receiver, int, MessageData& data)
     static_cast<Rigidbody2D*>(receiver)->ApplyRootMotion(*static_cast<RootMotionData*>(data.GetPointer()));
 }
 
-Transform* TransformOf(Component& component)
+Transform* BodyTransformOf(Component& component)
 {
     GameObject* go = component.GetGameObjectPtr();
     return go != nullptr ? go->GetTransformPtr() : nullptr;
@@ -235,7 +235,7 @@ void Rigidbody2D::CreateBody()
     def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     def.position.Set(0.0f, 0.0f);
     def.angle = 0.0f;
-    Transform* transform = TransformOf(*this);
+    Transform* transform = BodyTransformOf(*this);
     if (transform != nullptr && IsActive())
     {
         m_WrittenPose.position = transform->GetPosition();
@@ -518,7 +518,7 @@ void Rigidbody2D::ApplyRootMotion(RootMotionData& record)
             AddForce(gravity * (-(1.0f - weight) * m_GravityScale * m_Mass));
         }
         // In the Transform's frame: the animation's velocity, with the body's own vertical velocity blended in.
-        Transform* transform = TransformOf(*this);
+        Transform* transform = BodyTransformOf(*this);
         const Quaternionf rotation = transform != nullptr ? transform->GetRotation() : Quaternionf::identity();
         const Quaternionf inverse = Conjugate(rotation);
         const TimeManager* time = GetTimeManagerPtr();
@@ -610,7 +610,7 @@ void Rigidbody2D::TransformChanged(int mask)
         return;
     if ((mask & kParentingChanged) != 0 && manager != nullptr)
         manager->SetRigidbodyDepth(*this);
-    Transform* transform = TransformOf(*this);
+    Transform* transform = BodyTransformOf(*this);
     if (transform == nullptr)
         return;
     const bool positionBit = (mask & kPositionChanged) != 0;

@@ -51,8 +51,8 @@ bool CompareGameObjectTag(GameObject& gameObject, ScriptingObjectPtr tagName)
 namespace
 {
 
-ScriptingObjectPtr Wrapper(void* managed) { return reinterpret_cast<ScriptingObjectPtr>(managed); }
-Component& Self(VornaEngine_Component_t* self) { return ScriptingObjectToNativeChecked<Component>(Wrapper(self)); }
+ScriptingObjectPtr ComponentObject(void* managed) { return reinterpret_cast<ScriptingObjectPtr>(managed); }
+Component& Self(VornaEngine_Component_t* self) { return ScriptingObjectToNativeChecked<Component>(ComponentObject(self)); }
 GameObject& Owner(VornaEngine_Component_t* self) { return GameObjectOfComponent(Self(self)); }
 VornaEngine_Component_t* Shortcut(VornaEngine_Component_t* self, ComponentShortcut shortcut)
 {
@@ -77,31 +77,31 @@ VornaEngine_GameObject_t* VornaEngine_Component_InternalGetGameObject(VornaEngin
 VornaEngine_Component_t* VornaEngine_Component_GetComponent_System_Type(VornaEngine_Component_t* self,
                                                                         System_Type_t* type_)
 {
-    return reinterpret_cast<VornaEngine_Component_t*>(ScriptingGetComponent(Owner(self), Wrapper(type_)));
+    return reinterpret_cast<VornaEngine_Component_t*>(ScriptingGetComponent(Owner(self), ComponentObject(type_)));
 }
 
 ManagedArray* VornaEngine_Component_GetComponents_System_Type(VornaEngine_Component_t* self, System_Type_t* type_)
 {
-    return ScriptingGetComponents(Owner(self), Wrapper(type_), false, false, true, false);
+    return ScriptingGetComponents(Owner(self), ComponentObject(type_), false, false, true, false);
 }
 
 ManagedArray* VornaEngine_Component_GetComponentsWithCorrectReturnType_System_Type(VornaEngine_Component_t* self,
                                                                                    System_Type_t* type_)
 {
-    return ScriptingGetComponents(Owner(self), Wrapper(type_), true, false, true, false);
+    return ScriptingGetComponents(Owner(self), ComponentObject(type_), true, false, true, false);
 }
 
 void VornaEngine_Component_GetComponentsForListInternal_System_Type_System_Type_Boolean_Boolean_Object(
     VornaEngine_Component_t* self, System_Type_t* searchType_, System_Type_t* listElementType_, bool recursive_,
     bool includeInactive_, ManagedObject* resultList_)
 {
-    ScriptingGetComponentsForList(Owner(self), Wrapper(searchType_), Wrapper(listElementType_), recursive_,
+    ScriptingGetComponentsForList(Owner(self), ComponentObject(searchType_), ComponentObject(listElementType_), recursive_,
                                   includeInactive_, false, resultList_);
 }
 
 bool VornaEngine_Component_CompareTag_String(VornaEngine_Component_t* self, ManagedString* tag_)
 {
-    return CompareGameObjectTag(Owner(self), Wrapper(tag_));
+    return CompareGameObjectTag(Owner(self), ComponentObject(tag_));
 }
 
 // The options change nothing here: a message without a receiver is not reported.
@@ -110,7 +110,7 @@ void VornaEngine_Component_SendMessage_String_Object_VornaEngine_SendMessageOpti
                                                                                     ManagedObject* value_, int32_t)
 {
     GameObject& gameObject = Owner(self);
-    SendScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), value_);
+    SendScriptMessage(gameObject, ScriptingStringToUTF8(ComponentObject(methodName_)).c_str(), value_);
 }
 
 void VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessageOptions(VornaEngine_Component_t* self,
@@ -119,7 +119,7 @@ void VornaEngine_Component_BroadcastMessage_String_Object_VornaEngine_SendMessag
                                                                                          int32_t)
 {
     GameObject& gameObject = Owner(self);
-    BroadcastScriptMessage(gameObject, ScriptingStringToUTF8(Wrapper(methodName_)).c_str(), parameter_);
+    BroadcastScriptMessage(gameObject, ScriptingStringToUTF8(ComponentObject(methodName_)).c_str(), parameter_);
 }
 
 VORNA_SHORTCUT_NATIVES(Component)

@@ -100,8 +100,9 @@ void Touch(Objects& o, const std::array<bool, kKinds>& gone, const std::string& 
         float in[2] = {0.5f, 0.5f}, out[2];
         o.unit->process(in, out, 1, 2);
     }
-    if (!gone[kReader])
+    if (!gone[kReader]) {
         EXPECT_EQ(o.reader->setActive(true), FMOD_OK) << when;
+    }
     if (!gone[kReverb])
     {
         FMOD_REVERB_PROPERTIES properties{};

@@ -84,8 +84,9 @@ TEST_F(RenderBufferManagerTest, AReleasedTextureIsReusedOnlyForTheSameDescriptio
             Pool().GetTempBuffer(row.width, row.height, row.depth, row.colour, row.flags, 0, row.antiAliasing);
         ASSERT_NE(texture, nullptr) << row.what;
         EXPECT_EQ(texture == first, row.reused) << row.what;
-        if (texture == first)
+        if (texture == first) {
             EXPECT_EQ(std::string(texture->GetName()), "TempBuffer 1") << "a reused texture keeps its name";
+        }
         // Back into the pool for the next row (the reused one is at the end of the free list again).
         if (texture != first)
             Pool().ReleaseTempBuffer(texture);

@@ -230,8 +230,9 @@ TEST(GUIStyle, TheTypeTreeNamesEveryStoredMemberWithTheAligns)
     {
         const TypeTree& n = node(row.path);
         EXPECT_EQ(n.m_Type, row.type) << row.path;
-        if (row.byteSize >= 0)
+        if (row.byteSize >= 0) {
             EXPECT_EQ(n.m_ByteSize, row.byteSize) << row.path;
+        }
         EXPECT_EQ((n.m_MetaFlag & kAlignBytesFlag) != 0, row.aligns) << row.path;
     }
     EXPECT_EQ(node("m_Name.Array").m_MetaFlag & 1, 1);

@@ -138,8 +138,9 @@ TEST_F(EvaluationRecordsTest, OptionalPartsFollowTheAvatar)
         EXPECT_EQ(output->m_Motion != nullptr, c.motion);
         EXPECT_EQ(output->m_HumanPose != nullptr, c.humanPoses);
         EXPECT_EQ(output->m_BaseHumanPose != nullptr, c.humanPoses);
-        if (c.skeletonPose)
+        if (c.skeletonPose) {
             EXPECT_EQ(output->m_SkeletonPose->m_Count, 5u);
+        }
         // Without a transform hierarchy a generic avatar with a skeleton gets its pose too.
         AvatarOutput* flat = CreateAvatarOutput(avatar, false, m_Allocator);
         EXPECT_EQ(flat->m_SkeletonPose != nullptr, c.kind != AvatarKind::kEmpty);
@@ -147,8 +148,9 @@ TEST_F(EvaluationRecordsTest, OptionalPartsFollowTheAvatar)
         AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, m_Allocator);
         ASSERT_NE(workspace, nullptr);
         EXPECT_EQ(workspace->m_BodySkeletonPoses[2] != nullptr, c.bodyPoses);
-        if (c.bodyPoses)
+        if (c.bodyPoses) {
             EXPECT_EQ(workspace->m_BodySkeletonPoses[0]->m_Count, 4u);
+        }
         EXPECT_EQ(workspace->m_HumanPose != nullptr, c.humanPoses);
         EXPECT_EQ(workspace->m_RootMotionPoses[1] != nullptr, c.rootMotionPoses);
 

@@ -58,8 +58,9 @@ TEST(MuscleClipCurveNames, FixedOrderAndSortedIds)
         distinct.insert(GetMuscleClipCurveName(i));
         indices.insert(ids[i].index);
         EXPECT_EQ(ids[i].id, HashName(GetMuscleClipCurveName(ids[i].index))) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(ids[i - 1].id, ids[i].id) << i;
+        }
     }
     EXPECT_EQ(distinct.size(), kMuscleClipCurveCount);
     EXPECT_EQ(indices.size(), kMuscleClipCurveCount);

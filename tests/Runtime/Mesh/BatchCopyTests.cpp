@@ -22,8 +22,9 @@ namespace
 Mesh* MeshWithVertices(uint32_t vertices, bool withIndices)
 {
     Mesh* mesh = NewTestMesh(int(vertices));
-    if (withIndices)
+    if (withIndices) {
         EXPECT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kMeshTopologyTriangles));
+    }
     return mesh;
 }
 

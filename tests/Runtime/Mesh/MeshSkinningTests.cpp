@@ -394,8 +394,9 @@ TEST(CpuSkinning, KernelsMatchThePerVertexReference)
                     std::fill(written.begin() + c.tangentOffset, written.begin() + c.tangentOffset + 16, true);
                 }
                 for (int b = 0; b < c.stride; ++b)
-                    if (!written[b])
+                    if (!written[b]) {
                         ASSERT_EQ(at[b], 0xAB) << "byte " << b << " of vertex " << v << " was written";
+                    }
             }
         }
     }

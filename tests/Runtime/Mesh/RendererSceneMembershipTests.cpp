@@ -357,8 +357,9 @@ TEST_F(RendererSceneMembershipTest, LODLevelsChosenPerCamera)
         ASSERT_EQ(masks.size(), manager.GetEntryCount());
         EXPECT_EQ(masks[0], 0);
         EXPECT_EQ(masks[uint64_t(index)], c.mask) << "distance " << c.distance << " maximum " << c.maximumLOD;
-        if (c.mask != 0)
+        if (c.mask != 0) {
             EXPECT_FLOAT_EQ(fades[uint64_t(index)], 1.0f) << "no transition band";
+        }
     }
     manager.SetMaximumLOD(0);
 

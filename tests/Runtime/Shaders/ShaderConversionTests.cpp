@@ -77,8 +77,9 @@ TEST_P(ShaderConversionTable, ConvertsWithTheDiagnosticsInOrder)
         EXPECT_NE(found, std::string::npos) << "missing, or out of order: " << fragment << "\nin: " << text;
         at = found == std::string::npos ? at : found + fragment.size();
     }
-    if (c.console.empty())
+    if (c.console.empty()) {
         EXPECT_EQ(text.find("WARNING: Shader"), std::string::npos) << text;
+    }
 }
 
 const Pass& PassOf(RuntimeShader* s, size_t sub, size_t pass) { return *s->GetSubShaders().at(sub)->m_Passes.at(pass); }

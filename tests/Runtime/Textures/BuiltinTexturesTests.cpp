@@ -237,8 +237,9 @@ TEST_F(BuiltinTexturesTest, GeneratedPatternsFollowTheirFormulas)
         y = z;
         z = w;
         w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(w, 0x714AC516u);
+        }
         const double angle = double(w & 0x7FFFFF) / 8388607.0 * 2.0 * std::numbers::pi;
         const double want[4] = {std::cos(angle), -std::sin(angle), std::sin(angle), std::cos(angle)};
         for (int c = 0; c < 4; ++c)
@@ -266,8 +267,9 @@ TEST_F(BuiltinTexturesTest, GeneratedPatternsFollowTheirFormulas)
             const uint8_t value = slices[slice * 16 + j];
             ASSERT_TRUE(value == 0 || value == 255);
             on += value == 255;
-            if (slice != 0 && slice != 8 && slices[(slice - 1) * 16 + j] == 255)
+            if (slice != 0 && slice != 8 && slices[(slice - 1) * 16 + j] == 255) {
                 EXPECT_EQ(value, 255) << "slice " << slice << " texel " << j;
+            }
             EXPECT_EQ(value ^ slices[(15 - slice) * 16 + j], 255) << "slice " << slice << " texel " << j;
         }
         EXPECT_EQ(on, slice < 8 ? slice : slice + 1) << "slice " << slice;

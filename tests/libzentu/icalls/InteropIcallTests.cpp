@@ -98,8 +98,9 @@ TEST_F(IcallInteropTest, ArrayInitialisationRefusesAnArrayLongerThanTheData)
         if (c.fits)
         {
             EXPECT_EQ(caught.klass, "");
-            if (size)
+            if (size) {
                 EXPECT_EQ(static_cast<uint8_t*>(ZentuArrayGetElementAddress(c.array, 1, 0))[size - 1], 0xffu);
+            }
             continue;
         }
         EXPECT_EQ(caught.klass, "ArgumentException");

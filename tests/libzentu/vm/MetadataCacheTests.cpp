@@ -27,7 +27,7 @@ protected:
     void SetUp() override { zentu::test::StartFixtureRuntime(); }
 };
 
-std::string Text(const ManagedString* s) { return zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length); }
+std::string CacheText(const ManagedString* s) { return zentu::utils::ZentuUtf16ToUtf8(s->chars, s->length); }
 
 const ZentuField* FieldNamed(const ManagedClass* klass, const char* name)
 {
@@ -164,7 +164,7 @@ TEST_F(MetadataCache, StringLiteralsAreMadeOnceEach)
 {
     ManagedString* greeting = ZentuStringLiteralFromIndex(kLiteral_Fixture_Greeting);
     ASSERT_NE(greeting, nullptr);
-    EXPECT_EQ(Text(greeting), "Hello, fixture");
+    EXPECT_EQ(CacheText(greeting), "Hello, fixture");
     EXPECT_EQ(greeting, ZentuStringLiteralFromIndex(kLiteral_Fixture_Greeting));
     ManagedString* empty = ZentuStringLiteralFromIndex(kLiteral_Fixture_Empty);
     EXPECT_EQ(empty->length, 0);
@@ -191,7 +191,7 @@ TEST_F(MetadataCache, DefaultValuesDecodeByType)
     data = ZentuMetadataGetDefaultValueData(kingdom->dataIndex, &available);
     ManagedString* text = nullptr;
     ASSERT_EQ(ZentuBlobReadConstant(kZentuTypeString, data, available, &text), 0);
-    EXPECT_EQ(Text(text), "Animalia");
+    EXPECT_EQ(CacheText(text), "Animalia");
 
     const ZentuFieldDefaultValue* green = ZentuFindFieldDefaultValueByIndex(kField_Fixture_Colour_Green);
     EXPECT_EQ(ZentuTypeGetKind(ZentuMetadataGetTypeFromTypeIndex(green->typeIndex)), kZentuTypeI2);
@@ -229,7 +229,7 @@ TEST_F(MetadataCache, CustomAttributesAreMadeOnceAndIndexZeroIsNone)
     ASSERT_EQ(set->count, 1);
     auto* marker = reinterpret_cast<Fixture_MarkerAttribute_t*>(set->attributes[0]);
     EXPECT_EQ(marker->m_Level, 3);
-    EXPECT_EQ(Text(marker->m_Note), "animal");
+    EXPECT_EQ(CacheText(marker->m_Note), "animal");
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(marker)->klass, ZentuTypeFromIndex(kType_Fixture_MarkerAttribute));
     EXPECT_EQ(set, ZentuGetCustomAttributes(animal->customAttributeIndex));
     EXPECT_TRUE(ZentuCustomAttributeCacheCreated());
