@@ -32,6 +32,7 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontLookup.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -219,6 +220,21 @@ private:
             if (!SetValue(made, object, key, value))
                 return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
         }
+        if (object.GetClassID() == Font::kClassID && !FinishFont(static_cast<Font&>(object)))
+            return Fail(&declared, "cannot read the metrics of the font data of " + declared.className);
+        return true;
+    }
+
+    // A font with font data measures its text by that face: its ascent and line height at its size.
+    static bool FinishFont(Font& font)
+    {
+        if (font.m_FontData.empty())
+            return true;
+        float ascent = 0.0f, lineSpacing = 0.0f;
+        if (!ReadFontDataMetrics(font.m_FontData, font.m_FontSize, ascent, lineSpacing))
+            return false;
+        font.m_Ascent = ascent;
+        font.m_LineSpacing = lineSpacing;
         return true;
     }
 
