@@ -34,6 +34,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontLookup.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -238,11 +239,21 @@ private:
         return true;
     }
 
-    // "dynamic 1", "fontSize <n>", "fontName <family>", "fontFile <path below the system font folder>".
-    static bool SetFontValue(Font& font, const std::string& key, const std::string& value)
+    // "dynamic 1", "fontSize <n>", "fontName <family>", "fontFile <path below the system font folder>",
+    // "material <local id> [file]" (its default material), "texture <local id> [file]" (its font texture).
+    bool SetFontValue(Font& font, const std::string& path, const std::string& key, const std::string& value)
     {
         long long number = 0;
-        if (key == "dynamic" && ParseInt(value, 0, 1, number))
+        if (key == "material" || key == "texture")
+        {
+            const size_t space = value.find(' ');
+            Object* target = Find(space == std::string::npos ? path : value.substr(space + 1), value.substr(0, space));
+            const int classID = key == "material" ? Material::kClassID : Texture2D::kClassID;
+            if (target == nullptr || !target->IsDerivedFrom(classID))
+                return false;
+            (key == "material" ? font.m_DefaultMaterial : font.m_Texture) = PPtr<Object>(target);
+        }
+        else if (key == "dynamic" && ParseInt(value, 0, 1, number))
             font.m_ConvertCase = number != 0 ? Font::kDynamicConvertCase : 0;
         else if (key == "fontSize" && ParseInt(value, 0, 4096, number))
             font.m_FontSize = static_cast<int32_t>(number);
@@ -336,7 +347,7 @@ private:
             return false;
         }
         case Font::kClassID:
-            return SetFontValue(static_cast<Font&>(object), key, value);
+            return SetFontValue(static_cast<Font&>(object), path, key, value);
         case TextAsset::kClassID:
         case Shader::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);

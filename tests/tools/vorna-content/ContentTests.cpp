@@ -16,9 +16,13 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/FontLookup.h"
 #include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/support/CommaDecimalLocale.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
@@ -390,4 +394,17 @@ TEST_F(ContentBuilderTest, TheBuiltInFontMeasuresTextByItsFace)
         EXPECT_NEAR(three->bounds.height, 3.0 * c.lineHeight, 1e-3) << c.size;
     }
     CachedTextMesh::Flush();
+
+    // Its texture and material are the built-in ones of the same path, and the material draws the texture.
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    Object* texture = registry.GetResource(Texture2D::kClassID, "Arial.ttf");
+    Object* material = registry.GetResource(Material::kClassID, "Arial.ttf");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(font->m_Texture.Get(), texture);
+    EXPECT_EQ(font->m_DefaultMaterial.Get(), material);
+    EXPECT_EQ(static_cast<Material*>(material)->GetTexture(InternShaderPropertyName("_MainTex")), texture);
+    Object* shader = registry.GetResource(Shader::kClassID, "Font.shader");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(static_cast<Material*>(material)->GetShaderInstanceID(), shader->GetInstanceID());
 }
