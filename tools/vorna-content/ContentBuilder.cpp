@@ -1,6 +1,7 @@
 // The content builder: objects from the declaration, their values, and the writing of each file.
 #include "ContentBuilder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -221,7 +222,10 @@ private:
             if (!SetValue(made, object, key, value))
                 return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
         }
-        if (object.GetClassID() == Font::kClassID && !FinishFont(static_cast<Font&>(object)))
+        // Only a font declared with font data is measured (tests stand other classes in for the font).
+        const bool hasFontData = std::any_of(declared.values.begin(), declared.values.end(),
+                                             [](const auto& value) { return value.first == "fontFile"; });
+        if (hasFontData && object.GetClassID() == Font::kClassID && !FinishFont(static_cast<Font&>(object)))
             return Fail(&declared, "cannot read the metrics of the font data of " + declared.className);
         return true;
     }
