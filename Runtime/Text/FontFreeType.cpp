@@ -204,6 +204,34 @@ void Font::LoadFacesFromFontData()
     }
 }
 
+bool ReadFontDataMetrics(const std::vector<char>& data, int32_t pixelSize, float& ascent, float& lineSpacing)
+{
+    if (data.empty() || pixelSize < 1 || pixelSize > kMaxGlyphPixelSize)
+        return false;
+    // Tools read fonts without the class start-up: they get a library of their own for the read.
+    FT_Library library = gLibrary;
+    if (library == nullptr && vorna::FT_Init_FreeType(&library, kFontMemoryTemplate) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool scalable = false;
+    if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), static_cast<FT_Long>(data.size()),
+                           0, &face) == 0)
+    {
+        scalable = FT_IS_SCALABLE(face) && face->units_per_EM != 0;
+        if (scalable)
+        {
+            // Design units, not the hinted size metrics: the font's own proportions at any size.
+            const double scale = static_cast<double>(pixelSize) / static_cast<double>(face->units_per_EM);
+            ascent = static_cast<float>(face->ascender * scale);
+            lineSpacing = static_cast<float>(face->height * scale);
+        }
+        FT_Done_Face(face);
+    }
+    if (library != gLibrary)
+        vorna::FT_Done_FreeType(library);
+    return scalable;
+}
+
 void ReadFontFileFaceInfo(const std::string& path, int32_t faceIndex, FontFileFaceInfo& info)
 {
     const std::string baseName = StripPathExtension(LastPathComponent(path));

@@ -46,6 +46,10 @@ struct FontFileFaceInfo
 // The face's values from the system font table, else from FreeType. faceCount keeps its value when the
 // file cannot be read.
 void ReadFontFileFaceInfo(const std::string& path, int32_t faceIndex, FontFileFaceInfo& info);
+// The first face of font data, scaled from its design units to `pixelSize`: the ascender and the line
+// height (ascender, descender and line gap). False when the data holds no scalable face or the size is
+// outside 1 to kMaxGlyphPixelSize. Works before the Font class start-up too (the content builder).
+bool ReadFontDataMetrics(const std::vector<char>& data, int32_t pixelSize, float& ascent, float& lineSpacing);
 void BuildInstalledFontFaces();
 void DestroyInstalledFontFaces();
 // Null until built.

@@ -1,6 +1,7 @@
 // The content builder: objects from the declaration, their values, and the writing of each file.
 #include "ContentBuilder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -32,7 +33,9 @@
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontFreeType.h"
 #include "Runtime/Text/FontLookup.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -219,14 +222,42 @@ private:
             if (!SetValue(made, object, key, value))
                 return Fail(&declared, "cannot set " + key + " to '" + value + "' on " + declared.className);
         }
+        // Only a font declared with font data is measured (tests stand other classes in for the font).
+        const bool hasFontData = std::any_of(declared.values.begin(), declared.values.end(),
+                                             [](const auto& value) { return value.first == "fontFile"; });
+        if (hasFontData && object.GetClassID() == Font::kClassID && !FinishFont(static_cast<Font&>(object)))
+            return Fail(&declared, "cannot read the metrics of the font data of " + declared.className);
         return true;
     }
 
-    // "dynamic 1", "fontSize <n>", "fontName <family>", "fontFile <path below the system font folder>".
-    static bool SetFontValue(Font& font, const std::string& key, const std::string& value)
+    // A font with font data measures its text by that face: its ascent and line height at its size.
+    static bool FinishFont(Font& font)
+    {
+        if (font.m_FontData.empty())
+            return true;
+        float ascent = 0.0f, lineSpacing = 0.0f;
+        if (!ReadFontDataMetrics(font.m_FontData, font.m_FontSize, ascent, lineSpacing))
+            return false;
+        font.m_Ascent = ascent;
+        font.m_LineSpacing = lineSpacing;
+        return true;
+    }
+
+    // "dynamic 1", "fontSize <n>", "fontName <family>", "fontFile <path below the system font folder>",
+    // "material <local id> [file]" (its default material), "texture <local id> [file]" (its font texture).
+    bool SetFontValue(Font& font, const std::string& path, const std::string& key, const std::string& value)
     {
         long long number = 0;
-        if (key == "dynamic" && ParseInt(value, 0, 1, number))
+        if (key == "material" || key == "texture")
+        {
+            const size_t space = value.find(' ');
+            Object* target = Find(space == std::string::npos ? path : value.substr(space + 1), value.substr(0, space));
+            const int classID = key == "material" ? Material::kClassID : Texture2D::kClassID;
+            if (target == nullptr || !target->IsDerivedFrom(classID))
+                return false;
+            (key == "material" ? font.m_DefaultMaterial : font.m_Texture) = PPtr<Object>(target);
+        }
+        else if (key == "dynamic" && ParseInt(value, 0, 1, number))
             font.m_ConvertCase = number != 0 ? Font::kDynamicConvertCase : 0;
         else if (key == "fontSize" && ParseInt(value, 0, 4096, number))
             font.m_FontSize = static_cast<int32_t>(number);
@@ -320,7 +351,7 @@ private:
             return false;
         }
         case Font::kClassID:
-            return SetFontValue(static_cast<Font&>(object), key, value);
+            return SetFontValue(static_cast<Font&>(object), path, key, value);
         case TextAsset::kClassID:
         case Shader::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);

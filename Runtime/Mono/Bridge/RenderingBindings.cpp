@@ -13,6 +13,7 @@
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptArrays.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -290,9 +291,22 @@ void VornaEngine_GUITexture_set_texture_VornaEngine_Texture(VornaEngine_GUITextu
 {
     ScriptingNative<GUITexture>(self).SetTexture(ScriptingNativeOrNull<Texture>(value_));
 }
+// The element's own copy of its material, or of the built-in "Font.mat" when it has none; the copy becomes
+// the element's material, so later calls return the same one.
 VornaEngine_Material_t* VornaEngine_GUIText_get_material(VornaEngine_GUIText_t* self)
 {
-    return MaterialWrapper(ScriptingNative<GUIText>(self).GetMaterial());
+    GUIText& text = ScriptingNative<GUIText>(self);
+    Material* material = text.GetMaterial();
+    if (material == nullptr)
+    {
+        Object* builtin = GetBuiltinResourceRegistry().GetResource(Material::kClassID, "Font.mat");
+        if (builtin != nullptr && builtin->IsDerivedFrom(Material::kClassID))
+            material = static_cast<Material*>(builtin);
+    }
+    Material* instance = Material::GetInstantiatedMaterial(material, text, 0);
+    if (instance != material)
+        text.SetMaterial(instance);
+    return MaterialWrapper(instance);
 }
 
 } // namespace zentu::icall

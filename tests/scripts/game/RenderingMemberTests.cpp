@@ -156,10 +156,38 @@ TEST_F(RenderingMemberTest, ShortcutsAnswerWithTheirOwnClassesOrNull)
 
     VornaEngine_GUIText_t* managedText = Call_VornaEngine_GameObject_get_guiText(thing);
     ASSERT_NE(managedText, nullptr);
-    EXPECT_EQ(Call_VornaEngine_GUIText_get_material(managedText), nullptr) << "no material assigned";
-    Material* font = NewMaterial(ColorRGBAf(1, 1, 1, 1));
+    // The element's material is its own copy of the material it was given, made once.
+    Material* font = NewMaterial(ColorRGBAf(0.2f, 0.4f, 0.6f, 0.8f));
     text.SetMaterial(font);
-    EXPECT_EQ(NativeOf(Call_VornaEngine_GUIText_get_material(managedText)), font);
+    Material* own = NativeOf(Call_VornaEngine_GUIText_get_material(managedText));
+    ASSERT_NE(own, nullptr);
+    owned.push_back(own);
+    EXPECT_NE(own, font) << "a copy, not the shared material";
+    EXPECT_STREQ(own->GetName(), "Paint (Instance)");
+    EXPECT_EQ(own->GetColor(InternShaderPropertyName("_Color")), ColorRGBAf(0.2f, 0.4f, 0.6f, 0.8f));
+    EXPECT_EQ(text.GetMaterial(), own) << "the copy becomes the element's material";
+    EXPECT_EQ(NativeOf(Call_VornaEngine_GUIText_get_material(managedText)), own) << "later calls return the copy";
+    own->SetColor(InternShaderPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(font->GetColor(InternShaderPropertyName("_Color")), ColorRGBAf(0.2f, 0.4f, 0.6f, 0.8f))
+        << "changing the copy leaves the shared material alone";
+
+    // Without a material of its own and with no built-in "Font.mat", the element gets a copy of the
+    // engine's default material, again made once.
+    GUIText& bare = Attach<GUIText>(NewGameObject());
+    auto* managedBare = Wrap<VornaEngine_GUIText_t>(&bare);
+    Material* fallback = Material::GetDefaultMaterial();
+    Material* bareOwn = NativeOf(Call_VornaEngine_GUIText_get_material(managedBare));
+    if (fallback == nullptr)
+        EXPECT_EQ(bareOwn, nullptr) << "nothing to copy";
+    else
+    {
+        ASSERT_NE(bareOwn, nullptr);
+        owned.push_back(bareOwn);
+        EXPECT_NE(bareOwn, fallback);
+        EXPECT_EQ(std::string(bareOwn->GetName()), std::string(fallback->GetName()) + " (Instance)");
+        EXPECT_EQ(bare.GetMaterial(), bareOwn);
+        EXPECT_EQ(NativeOf(Call_VornaEngine_GUIText_get_material(managedBare)), bareOwn);
+    }
 }
 
 TEST_F(RenderingMemberTest, ScriptMadeTextureTakesItsPixelsAndSize)

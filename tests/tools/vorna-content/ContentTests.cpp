@@ -7,10 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Persistence/PersistentManager.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/FontLookup.h"
+#include "Runtime/Text/TextMeshGenerator.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "tests/support/CommaDecimalLocale.h"
 #include "tools/vorna-content/ContentBuilder.h"
 #include "tools/vorna-content/ContentDeclaration.h"
@@ -301,4 +313,98 @@ TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceE
     EXPECT_FALSE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error));
     EXPECT_TRUE(Build("file a\nobject 1 TextAsset\ntextFile in.csv\n", error, source)) << error;
 }
+}
+
+namespace
+{
+// The ascender and line height of a font file's first face at a pixel size, read through FreeType from the
+// file's horizontal header.
+struct FaceMetrics
+{
+    double ascent = 0.0;
+    double lineHeight = 0.0;
+};
+bool ReadFaceMetrics(const std::string& path, int pixelSize, FaceMetrics& metrics)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool opened = FT_New_Face(library, path.c_str(), 0, &face) == 0;
+    if (opened)
+    {
+        // The horizontal header's own numbers: ascender, descender (negative) and line gap in font units.
+        const auto* header = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+        if (header != nullptr && face->units_per_EM != 0)
+        {
+            const double scale = double(pixelSize) / face->units_per_EM;
+            metrics.ascent = header->Ascender * scale;
+            metrics.lineHeight = (header->Ascender - header->Descender + header->Line_Gap) * scale;
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return opened;
+}
+
+UTF16String Utf16(const std::u16string& text)
+{
+    return UTF16String(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()));
+}
+} // namespace
+
+// The built-in "Arial.ttf" of the data folder the player runs on measures text by the face it is made of:
+// its line height and ascent are Liberation Sans's at the font's size.
+TEST_F(ContentBuilderTest, TheBuiltInFontMeasuresTextByItsFace)
+{
+    ASSERT_FALSE(GetPlatformFontFolders().empty());
+    FaceMetrics face16, face32;
+    const std::string file = JoinPath(GetPlatformFontFolders().front(), "liberation2/LiberationSans-Regular.ttf");
+    ASSERT_TRUE(ReadFaceMetrics(file, 16, face16)) << file;
+    ASSERT_TRUE(ReadFaceMetrics(file, 32, face32)) << file;
+    ASSERT_GT(face16.lineHeight, 16.0) << "a line is taller than the em square (and the header was read)";
+
+    GetPersistentManager()->SetPathRemap("library/vorna default resources",
+                                         JoinPath(VORNA_TEST_DATA_FOLDER, "vorna default resources"));
+    InitializeBuiltinResources();
+    Font* font = GetDefaultFont();
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->m_FontSize, 16);
+    EXPECT_NEAR(font->m_Ascent, face16.ascent, 1e-3);
+    EXPECT_NEAR(font->GetLineSpacing(0), face16.lineHeight, 1e-3);
+    EXPECT_NEAR(font->GetLineSpacing(32), face32.lineHeight, 1e-3);
+
+    // Measured: each line of a text adds the face's line height, at the font's size and at a size asked for.
+    struct Case
+    {
+        int32_t size;
+        double lineHeight;
+    };
+    for (const Case& c : {Case{0, face16.lineHeight}, Case{32, face32.lineHeight}})
+    {
+        const ColorRGBA32 white(255, 255, 255, 255);
+        CachedTextMesh* one = CachedTextMesh::Get(Utf16(u"Ag"), font, 0, 0, false, false, white, c.size, 0.0f, 4.0f,
+                                                  1.0f, 0);
+        ASSERT_NE(one, nullptr);
+        const float oneHeight = one->bounds.height;
+        CachedTextMesh* three = CachedTextMesh::Get(Utf16(u"Ag\nAg\nAg"), font, 0, 0, false, false, white, c.size,
+                                                    0.0f, 4.0f, 1.0f, 0);
+        ASSERT_NE(three, nullptr);
+        EXPECT_NEAR(oneHeight, c.lineHeight, 1e-3) << c.size;
+        EXPECT_NEAR(three->bounds.height, 3.0 * c.lineHeight, 1e-3) << c.size;
+    }
+    CachedTextMesh::Flush();
+
+    // Its texture and material are the built-in ones of the same path, and the material draws the texture.
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    Object* texture = registry.GetResource(Texture2D::kClassID, "Arial.ttf");
+    Object* material = registry.GetResource(Material::kClassID, "Arial.ttf");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(font->m_Texture.Get(), texture);
+    EXPECT_EQ(font->m_DefaultMaterial.Get(), material);
+    EXPECT_EQ(static_cast<Material*>(material)->GetTexture(InternShaderPropertyName("_MainTex")), texture);
+    Object* shader = registry.GetResource(Shader::kClassID, "Font.shader");
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(static_cast<Material*>(material)->GetShaderInstanceID(), shader->GetInstanceID());
 }

@@ -337,6 +337,30 @@ TEST_P(TextDrawGLES, AGUITextIsDrawnByItsCamerasGUILayerOnWholePixels)
     EXPECT_EQ(layer->HitTest(Vector3f(15, 47, 0)), nullptr);
 }
 
+// A GUI text without a material of its own draws with its font's: the built-in font shader, which takes the
+// text's colour (black here) and the glyphs' coverage from the font texture as alpha.
+TEST_P(TextDrawGLES, AGUITextWithoutAMaterialDrawsWithItsFontsMaterial)
+{
+    GameObject* cameraObject = MakeObject(Vector3f(0, 0, -10));
+    Add<Camera>(*cameraObject);
+    GUILayer* layer = Add<GUILayer>(*cameraObject);
+    GameObject* textObject = MakeObject(Vector3f(0.25f + 0.3f / kSize, 0.75f - 0.2f / kSize, 0));
+    GUIText* text = Add<GUIText>(*textObject);
+    ASSERT_NE(text, nullptr);
+    text->m_Text = "Hk";
+    text->m_Color = ColorRGBA32(0, 0, 0, 255);
+    text->SetFont(m_Font);
+    Material* fontMaterial = LoadMaterial("Font.shader");
+    ASSERT_NE(fontMaterial, nullptr);
+    fontMaterial->SetTexture(InternShaderPropertyName("_MainTex"), static_cast<Texture*>(m_Font->m_Texture.Get()));
+    m_Font->m_DefaultMaterial = PPtr<Object>(fontMaterial);
+
+    ClearWhite();
+    layer->Render(Rectf(0, 0, kSize, kSize));
+    ExpectGlyphsAt(Coverage(u"Hk", kSize, kSize), 16, 48);
+    m_Font->m_DefaultMaterial = PPtr<Object>();
+}
+
 // Two GUI textures over a 64-pixel camera, the second made drawn first: the larger Transform z is drawn
 // last, on top. Red spans pixels 16..48, green 24..56 (position +- scale / 2 of the camera's size). The
 // default tint, mid-grey at half opacity, draws the textures as they are.
