@@ -1,5 +1,5 @@
 // The quaternion spline operations against a second method worked in double precision (slerp as q1 times
-// a power of q1's inverse times q2, logarithms and exponentials from the axis and angle), the Part's
+// a power of q1's inverse times q2, logarithms and exponentials from the axis and angle), known
 // fixed points, and the easing curve against its pieces written out here.
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The two triangulators through their public entry points, checked against geometry worked here in double
 // precision: the triangles of an outline sum to its area (shoelace), lie inside it (their centroids by a
-// crossing-number test), turn clockwise; the point-set triangles have empty circumcircles. The Part's
+// crossing-number test), turn clockwise; the point-set triangles have empty circumcircles. Known
 // fixed index lists, degenerate outlines and bad arrays too.
 #include <cmath>
 #include <limits>

@@ -34,7 +34,7 @@ protected:
         ScriptComponentTest::TearDown();
     }
     // A legacy clip over (0, 1) of the wrap mode with the events (time, function, float, int, string).
-    struct EventSpec
+    struct EventRow
     {
         float time;
         const char* function;
@@ -42,7 +42,7 @@ protected:
         int32_t intParameter = 0;
         const char* data = "";
     };
-    AnimationClip* MakeClip(const char* name, int wrapMode, const std::vector<EventSpec>& events)
+    AnimationClip* MakeClip(const char* name, int wrapMode, const std::vector<EventRow>& events)
     {
         auto* clip = static_cast<AnimationClip*>(
             CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
@@ -54,14 +54,14 @@ protected:
         height.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
         height.curve.AddKey(AnimationCurve::KeyframeType(1.0f, 0.0f));
         clip->m_FloatCurves.push_back(height);
-        for (const EventSpec& spec : events)
+        for (const EventRow& row : events)
         {
             AnimationEvent event;
-            event.time = spec.time;
-            event.functionName = spec.function;
-            event.floatParameter = spec.floatParameter;
-            event.intParameter = spec.intParameter;
-            event.data = spec.data;
+            event.time = row.time;
+            event.functionName = row.function;
+            event.floatParameter = row.floatParameter;
+            event.intParameter = row.intParameter;
+            event.data = row.data;
             clip->m_Events.push_back(event);
         }
         clip->AwakeAfterLoad(0);
