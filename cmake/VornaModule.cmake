@@ -102,6 +102,8 @@ endfunction()
 # sources of a target may meet. A source that must keep such a name is left out of the batches with
 #   set_source_files_properties(<file> PROPERTIES VORNA_SKIP_BATCH ON)
 # in its folder's CMakeLists, before the target is declared.
+# Test files whose helpers share names with their neighbours' keep them in a namespace named after the file
+# instead (the managed test targets do), so they still batch.
 function(vorna_batch_sources target out_var)
   set(sources ${ARGN})
   if(NOT VORNA_BATCH_BUILD OR VORNA_BATCH_SIZE LESS 2)

@@ -21,6 +21,10 @@
 #include "libzentu/vm/TypeNameParseInfo.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_class_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -419,3 +423,5 @@ TEST_F(ClassTest, TypesFromParsedNames)
 }
 
 } // namespace
+
+} // namespace vm_class_tests

@@ -18,6 +18,10 @@
 #include "tests/libzentu/vm/FixtureRuntime.h"
 #include "tests/support/FreshProcess.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_field_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -447,3 +451,5 @@ TEST_F(FieldTest, DefaultDataGenericParametersAndCopiesByKind)
 }
 
 } // namespace
+
+} // namespace vm_field_tests

@@ -12,6 +12,10 @@
 #include "tests/libzentu/vm/FixtureRuntime.h"
 #include "tests/support/FreshProcess.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_generated_surface_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -193,3 +197,5 @@ TEST_F(GeneratedSurfaceTest, ALaterAssemblysFieldsOfClassLibraryInstancesWork)
                                                                                                       41, &found));
     EXPECT_EQ(Call_System_Collections_Generic_Dictionary_2_Int32_Object_get_Count(ledger->m_ById), 1);
 }
+
+} // namespace vm_generated_surface_tests

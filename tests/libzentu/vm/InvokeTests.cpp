@@ -24,6 +24,16 @@
 #include "tests/libzentu/vm/FixtureRuntime.h"
 #include "tests/support/FreshProcess.h"
 
+namespace zentu::test
+{
+extern int32_t gPointerTable[4];
+extern std::string gCctorOrder;
+} // namespace zentu::test
+
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_invoke_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -382,10 +392,6 @@ TEST_F(InvokeTest, AWaitingThreadSeesTheFailureOfTheRunItWaitedFor)
 
 } // namespace
 
-namespace zentu::test
-{
-extern int32_t gPointerTable[4];
-} // namespace zentu::test
 
 namespace
 {
@@ -435,10 +441,6 @@ TEST_F(InvokeTest, PointerReturnsComeBackWrapped)
 
 } // namespace
 
-namespace zentu::test
-{
-extern std::string gCctorOrder;
-} // namespace zentu::test
 
 namespace
 {
@@ -747,3 +749,5 @@ TEST_F(InvokeTest, ConversionOperatorsOverloadedByReturnRunTheirOwnBodies)
         7);
     EXPECT_EQ(Call_Fixture_Money_op_Implicit_Int32_ToFixture_Money(-3).m_Cents, -300);
 }
+
+} // namespace vm_invoke_tests

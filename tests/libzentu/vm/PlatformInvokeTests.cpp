@@ -17,6 +17,10 @@
 #include "libzentu/vm/PlatformInvoke.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_platform_invoke_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -199,3 +203,5 @@ TEST_F(PlatformInvokeTest, WaitHandleRoutinesMakeAManualResetEventAndReachItsOsE
 }
 
 } // namespace
+
+} // namespace vm_platform_invoke_tests

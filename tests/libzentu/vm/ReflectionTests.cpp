@@ -17,6 +17,10 @@
 #include "libzentu/vm/Reflection.h"
 #include "tests/libzentu/vm/FixtureRuntime.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace vm_reflection_tests
+{
+
 using namespace zentu::vm;
 using namespace zentu::gen;
 
@@ -404,3 +408,5 @@ TEST_F(ReflectionTest, ParameterDefaultsOfEachKind)
 }
 
 } // namespace
+
+} // namespace vm_reflection_tests

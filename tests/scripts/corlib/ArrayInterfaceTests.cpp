@@ -2,6 +2,10 @@
 // enumeration through Array.InternalEnumerator<T>.
 #include "tests/scripts/corlib/InterfaceTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_array_interface_tests
+{
+
 using namespace zentu::test::interfaces;
 
 namespace
@@ -268,3 +272,5 @@ TEST_F(CorlibArrayInterfaceTest, ProgramElementArraysRunEveryInterfaceMethod)
 // ---- List, HashSet and the dictionary's views through ICollection<T> -------------------------------
 
 } // namespace
+
+} // namespace corlib_array_interface_tests

@@ -2,6 +2,10 @@
 // exception the member raises and its parameter name.
 #include "tests/scripts/corlib/ArrayTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_array_tests
+{
+
 using namespace zentu::test::arrays;
 
 namespace
@@ -703,3 +707,5 @@ TEST_F(CorlibArrayMathTest, SortWithAComparison)
 // ---------------------------------------------------------------- Math
 
 } // namespace
+
+} // namespace corlib_array_tests

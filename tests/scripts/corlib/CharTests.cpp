@@ -2,6 +2,10 @@
 // casing beyond Latin-1.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_char_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -110,3 +114,5 @@ TEST_F(CorlibTest, CharNumericValuesAndCaseMappings)
 }
 
 } // namespace
+
+} // namespace corlib_char_tests

@@ -2,6 +2,10 @@
 // through the interface slots as a holder of the interface does.
 #include "tests/scripts/corlib/InterfaceTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_collection_interface_tests
+{
+
 using namespace zentu::test::interfaces;
 
 namespace
@@ -215,3 +219,5 @@ TEST_F(CorlibArrayInterfaceTest, ProgramInstancesCopyElementsOfTheirOwnSize)
 }
 
 } // namespace
+
+} // namespace corlib_collection_interface_tests

@@ -2,6 +2,10 @@
 // KeyValuePair, and the collections written out by the fixture over other value types.
 #include "tests/scripts/corlib/CollectionTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_collection_tests
+{
+
 using namespace zentu::test::collections;
 
 namespace
@@ -911,3 +915,5 @@ TEST_F(CorlibCollectionTest, ProgramDictionaryOfResidueKeysUsesTheirOverrides)
         "NotSupportedException: Mutating a value collection derived from a dictionary is not allowed.");
 }
 } // namespace
+
+} // namespace corlib_collection_tests

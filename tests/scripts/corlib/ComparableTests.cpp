@@ -1,6 +1,10 @@
 // The primitives' equality and IComparable, and the default object comparers over boxed values.
 #include "tests/scripts/corlib/FormatTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_comparable_tests
+{
+
 using namespace zentu::test::formats;
 
 namespace
@@ -181,3 +185,5 @@ TEST_F(CorlibFormatTest, DefaultObjectEqualityComparerComparesBoxedValuesByValue
 }
 
 } // namespace
+
+} // namespace corlib_comparable_tests

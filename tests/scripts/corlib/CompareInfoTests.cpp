@@ -2,6 +2,10 @@
 // sort keys, and the refused arguments.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_compare_info_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -86,3 +90,5 @@ TEST_F(CorlibTest, CompareInfoComparesSearchesAndKeys)
 }
 
 } // namespace
+
+} // namespace corlib_compare_info_tests

@@ -1,6 +1,10 @@
 // EqualityComparer<T>.Default and Comparer<T>.Default.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_comparer_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -167,3 +171,5 @@ TEST_F(CorlibTest, SharedDefaultComparerIsMadeOverTheCallersOwnArgument)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_comparer_tests

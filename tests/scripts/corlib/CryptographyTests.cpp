@@ -2,6 +2,10 @@
 // CryptoStream against published vectors, padding, key and IV rules, and damaged cipher text.
 #include "tests/scripts/corlib/BytesTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_cryptography_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -514,3 +518,5 @@ TEST_F(CorlibTest, CryptoStreamModesAndFinalBlock)
 }
 
 } // namespace
+
+} // namespace corlib_cryptography_tests

@@ -3,6 +3,10 @@
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_culture_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -209,3 +213,5 @@ TEST_F(CorlibTest, DatesFormattedAndParsedInCultures)
 }
 
 } // namespace
+
+} // namespace corlib_culture_tests

@@ -7,6 +7,10 @@
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Thread.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_date_time_culture_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -427,3 +431,5 @@ TEST_F(CorlibThreadCultureTest, ANewThreadReadsTheLocaleItStartsUnder)
 }
 
 } // namespace
+
+} // namespace corlib_date_time_culture_tests

@@ -5,6 +5,10 @@
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_date_time_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -440,3 +444,5 @@ TEST_F(CorlibTest, TimeSpanParsesItsFormsAndFormatsInACulture)
 }
 
 } // namespace
+
+} // namespace corlib_date_time_tests

@@ -2,6 +2,10 @@
 // ordering, on hand-computed values.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_decimal_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -139,3 +143,5 @@ TEST_F(CorlibTest, DecimalEqualityAndOrdering)
 }
 
 } // namespace
+
+} // namespace corlib_decimal_tests

@@ -1,6 +1,10 @@
 // Delegates: Combine, Remove, the generic delegates' Invoke, and List<T>.Sort, Find and ForEach through them.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_delegate_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -274,3 +278,5 @@ TEST_F(CorlibTest, ListSortFindAndForEachThroughDelegates)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_delegate_tests

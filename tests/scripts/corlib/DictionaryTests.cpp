@@ -1,6 +1,10 @@
 // System.Collections.Generic.Dictionary<TKey, TValue> against a reference map.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_dictionary_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -103,3 +107,5 @@ TEST_F(CorlibTest, DictionaryWithStringKeysUsesTheirEquality)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_dictionary_tests

@@ -5,6 +5,10 @@
 
 #include "tests/scripts/corlib/BytesTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_encoding_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -263,3 +267,5 @@ TEST_F(CorlibTest, EncodingArgumentChecks)
 }
 
 } // namespace
+
+} // namespace corlib_encoding_tests

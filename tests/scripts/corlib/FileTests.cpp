@@ -9,6 +9,10 @@
 #include "libzentu/os/File.h"
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_file_tests
+{
+
 using namespace zentu::test::corlib;
 using zentu::icalls::MonoIO;
 
@@ -200,3 +204,5 @@ TEST_F(CorlibFileTest, FoldersAndPaths)
 }
 
 } // namespace
+
+} // namespace corlib_file_tests

@@ -1,6 +1,10 @@
 // String.Format items, the primitives' ToString and Parse.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_format_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -245,3 +249,5 @@ TEST_F(CorlibTest, ParsePrimitivesAndTheirErrors)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_format_tests

@@ -1,6 +1,10 @@
 // System.Collections.Generic.HashSet<T> against a reference set.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_hash_set_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -73,3 +77,5 @@ TEST_F(CorlibTest, HashSetOfStringsUsesTheirEqualityAndAcceptsNull)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_hash_set_tests

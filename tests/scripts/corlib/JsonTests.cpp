@@ -3,6 +3,10 @@
 #include "libzentu/vm/Reflection.h"
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_json_tests
+{
+
 using namespace zentu::test::corlib;
 using zentu::test::Raised;
 
@@ -321,3 +325,5 @@ TEST_F(JsonMapperTest, CollectionsWriteAsArrays)
 }
 
 } // namespace
+
+} // namespace corlib_json_tests

@@ -1,6 +1,10 @@
 // System.Collections.Generic.List<T>: its members and its enumeration through its interfaces.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_list_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -292,3 +296,5 @@ TEST_F(CorlibTest, HashSetEnumeratesItsLiveEntries)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_list_tests

@@ -1,6 +1,10 @@
 // System.Math against a table of cases.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_math_table_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -50,3 +54,5 @@ TEST_F(CorlibTest, MathTable)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_math_table_tests

@@ -1,6 +1,10 @@
 // System.Math over every primitive and its special values.
 #include "tests/scripts/corlib/ArrayTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_math_tests
+{
+
 using namespace zentu::test::arrays;
 
 namespace
@@ -282,3 +286,5 @@ TEST_F(CorlibArrayMathTest, MathBigMulAndDivRem)
 }
 
 } // namespace
+
+} // namespace corlib_math_tests

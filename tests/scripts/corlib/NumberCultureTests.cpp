@@ -6,6 +6,10 @@
 #include "libzentu/icalls/mscorlib/System.Globalization/CultureInfo.h"
 #include "libzentu/vm/Thread.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_number_culture_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -277,3 +281,5 @@ TEST_F(CorlibTest, EveryCultureRoundTripsItsNumbers)
 }
 
 } // namespace
+
+} // namespace corlib_number_culture_tests

@@ -1,6 +1,10 @@
 // Number formatting: custom format strings, the standard specifiers and String.Format items.
 #include "tests/scripts/corlib/FormatTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_number_format_tests
+{
+
 using namespace zentu::test::formats;
 
 namespace
@@ -289,3 +293,5 @@ TEST_F(CorlibFormatTest, FormatItemsUseCustomAndStandardFormats)
 }
 
 } // namespace
+
+} // namespace corlib_number_format_tests

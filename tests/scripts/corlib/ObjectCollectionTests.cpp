@@ -4,6 +4,10 @@
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_object_collection_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -212,3 +216,5 @@ TEST_F(CorlibTest, ArrayListRangesOrderAndWalks)
 }
 
 } // namespace
+
+} // namespace corlib_object_collection_tests

@@ -1,6 +1,10 @@
 // System.Object's members: ToString, GetType, ReferenceEquals, Equals, MemberwiseClone.
 #include "tests/scripts/corlib/ArrayTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_object_tests
+{
+
 using namespace zentu::test::arrays;
 
 namespace
@@ -93,3 +97,5 @@ TEST_F(CorlibArrayMathTest, MemberwiseCloneCopiesFieldsWithoutSharingTheObject)
 // ---------------------------------------------------------------- Array: shape
 
 } // namespace
+
+} // namespace corlib_object_tests

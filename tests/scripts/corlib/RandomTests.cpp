@@ -2,6 +2,10 @@
 // scaled forms derived from those values.
 #include "tests/scripts/corlib/BytesTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_random_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -70,3 +74,5 @@ TEST_F(CorlibTest, RandomScaledForms)
 }
 
 } // namespace
+
+} // namespace corlib_random_tests

@@ -4,6 +4,10 @@
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_reader_writer_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -108,3 +112,5 @@ TEST_F(CorlibTest, TextLinesAndMarks)
 }
 
 } // namespace
+
+} // namespace corlib_reader_writer_tests

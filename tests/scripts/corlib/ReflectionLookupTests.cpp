@@ -3,6 +3,10 @@
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 #include "libzentu/vm/Reflection.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_reflection_lookup_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -125,3 +129,5 @@ TEST_F(CorlibTest, DelegateMethodIsTheReflectedMethodOfItsDeclaringClass)
 }
 
 } // namespace
+
+} // namespace corlib_reflection_lookup_tests

@@ -6,6 +6,10 @@
 #include "libzentu/icalls/mscorlib/System.Net.Sockets/Socket.h"
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_socket_tests
+{
+
 using namespace zentu::test::corlib;
 using zentu::icalls::SocketCalls;
 
@@ -211,3 +215,5 @@ TEST_F(CorlibTest, IPAddressesAndHostLookup)
 }
 
 } // namespace
+
+} // namespace corlib_socket_tests

@@ -1,6 +1,10 @@
 // System.Collections.Generic.Stack<T> and Queue<T>: order, growth, and the empty errors.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_stack_queue_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -76,3 +80,5 @@ TEST_F(CorlibTest, StackAndQueueOrderGrowthAndEmptyErrors)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_stack_queue_tests

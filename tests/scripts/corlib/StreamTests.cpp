@@ -6,6 +6,10 @@
 #include "libzentu/vm/Class.h"
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_stream_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -229,3 +233,5 @@ TEST_F(CorlibTest, DamagedCompressedStreams)
 }
 
 } // namespace
+
+} // namespace corlib_stream_tests

@@ -1,6 +1,10 @@
 // System.Text.StringBuilder: its edits.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_string_builder_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -113,3 +117,5 @@ TEST_F(CorlibTest, StringBuilderEdits)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_string_builder_tests

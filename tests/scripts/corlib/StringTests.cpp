@@ -1,6 +1,10 @@
 // System.String: comparison, search, concatenation, substrings, replace, case, split, trim, pad, join.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_string_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -247,3 +251,5 @@ TEST_F(CorlibTest, StringSplitTrimPadJoin)
 } // namespace
 
 } // namespace
+
+} // namespace corlib_string_tests

@@ -9,6 +9,10 @@
 #include "libzentu/vm/Thread.h"
 #include "tests/scripts/corlib/CorlibFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_threading_handle_tests
+{
+
 using namespace zentu::test;
 namespace Threading = zentu::icalls::mscorlib::Threading;
 
@@ -183,3 +187,5 @@ TEST_F(CorlibHandleTest, AbortAndResetAbortAreNotSupported)
 }
 
 } // namespace
+
+} // namespace corlib_threading_handle_tests

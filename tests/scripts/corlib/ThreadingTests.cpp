@@ -13,6 +13,10 @@
 #include "libzentu/vm/Thread.h"
 #include "tests/scripts/corlib/CorlibFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_threading_tests
+{
+
 using namespace zentu::test;
 
 namespace
@@ -233,3 +237,5 @@ TEST_F(CorlibThreadTest, EventsWaitUntilSetAndAnAutoResetEventLetsOneWaitThrough
 }
 
 } // namespace
+
+} // namespace corlib_threading_tests

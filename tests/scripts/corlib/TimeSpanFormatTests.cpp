@@ -2,6 +2,10 @@
 // format strings that are refused.
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_time_span_format_tests
+{
+
 using namespace zentu::test::corlib;
 
 namespace
@@ -65,3 +69,5 @@ TEST_F(CorlibTest, TimeSpanStandardAndCustomFormats)
 }
 
 } // namespace
+
+} // namespace corlib_time_span_format_tests

@@ -10,6 +10,10 @@
 #include "tests/scripts/corlib/CollectionTestSupport.h"
 #include "tests/scripts/corlib/InterfaceTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_value_kind_collection_tests
+{
+
 using namespace zentu::test::collections;
 
 namespace
@@ -622,3 +626,5 @@ TEST_F(CorlibCollectionTest, ReferencesInsideStructElementsSurviveACollection)
             ZentuGcHandleFree(handle);
 }
 } // namespace
+
+} // namespace corlib_value_kind_collection_tests

@@ -4,6 +4,10 @@
 
 #include "tests/scripts/corlib/CorlibTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace corlib_xml_tests
+{
+
 using namespace zentu::test::corlib;
 using zentu::test::Raised;
 
@@ -279,3 +283,5 @@ TEST_F(XmlTest, DeepNestingLoadsAndItsTextIsGathered)
 }
 
 } // namespace
+
+} // namespace corlib_xml_tests

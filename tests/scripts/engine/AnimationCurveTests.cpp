@@ -4,6 +4,10 @@
 #include "EngineScriptFixture.h"
 #include "tests/support/ManagedExceptions.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_animation_curve_tests
+{
+
 namespace
 {
 
@@ -99,3 +103,5 @@ TEST_F(EngineScriptTest, KeyframeConstructorsSetTheTangents)
 }
 
 } // namespace
+
+} // namespace engine_animation_curve_tests

@@ -3,6 +3,10 @@
 #include "EngineScriptFixture.h"
 #include "libzentu/vm/InternalCalls.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_binding_tests
+{
+
 namespace
 {
 
@@ -26,3 +30,5 @@ TEST_F(EngineScriptTest, EveryEngineInternalCallHasANative)
 }
 
 } // namespace
+
+} // namespace engine_binding_tests

@@ -5,6 +5,10 @@
 
 #include "EngineScriptFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_color_tests
+{
+
 namespace
 {
 
@@ -83,3 +87,5 @@ TEST_F(EngineScriptTest, GradientOwnsItsNativeRecord)
 }
 
 } // namespace
+
+} // namespace engine_color_tests

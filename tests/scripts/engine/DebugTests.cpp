@@ -9,6 +9,10 @@
 #include "libzentu/vm/Object.h"
 #include "tests/support/LogCapture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_debug_tests
+{
+
 namespace
 {
 
@@ -147,3 +151,5 @@ TEST_F(DebugTest, TheEngineExceptionCarriesItsMessageInnerExceptionAndHResult)
 }
 
 } // namespace
+
+} // namespace engine_debug_tests

@@ -6,6 +6,10 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_event_call_tests
+{
+
 namespace
 {
 
@@ -254,3 +258,5 @@ TEST_F(EventCallTest, SerializedFieldsAreMarkedWithTheirEarlierNames)
 }
 
 } // namespace
+
+} // namespace engine_event_call_tests

@@ -6,6 +6,10 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "libzentu/vm/Api.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_g_u_i_style_tests
+{
+
 namespace
 {
 
@@ -217,3 +221,5 @@ TEST_F(EngineScriptTest, WrappersWithoutARecordRefuseEveryCall)
 }
 
 } // namespace
+
+} // namespace engine_g_u_i_style_tests

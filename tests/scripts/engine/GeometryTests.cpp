@@ -5,6 +5,10 @@
 
 #include "EngineScriptFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_geometry_tests
+{
+
 namespace
 {
 
@@ -149,3 +153,5 @@ TEST_F(EngineScriptTest, RaysAndPlanes)
 }
 
 } // namespace
+
+} // namespace engine_geometry_tests

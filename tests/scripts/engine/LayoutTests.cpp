@@ -13,6 +13,10 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/GeneratedCode.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_layout_tests
+{
+
 using namespace zentu::vm;
 
 namespace
@@ -133,3 +137,5 @@ TEST_F(EngineScriptTest, EngineObjectFieldsFollowTheHeader)
 }
 
 } // namespace
+
+} // namespace engine_layout_tests

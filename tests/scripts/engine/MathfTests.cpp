@@ -7,6 +7,10 @@
 #include "libzentu/vm/GeneratedCode.h"
 #include "libzentu/vm/Object.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_mathf_tests
+{
+
 namespace
 {
 
@@ -144,3 +148,5 @@ TEST_F(EngineScriptTest, MinAndMaxOfArrays)
 }
 
 } // namespace
+
+} // namespace engine_mathf_tests

@@ -24,6 +24,11 @@
 
 extern char** environ;
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_player_prefs_process_tests
+{
+
+
 namespace
 {
 
@@ -184,3 +189,5 @@ TEST(PlayerPrefsProcessTest, PlayerPrefsSurviveSigkill)
 }
 
 } // namespace
+
+} // namespace engine_player_prefs_process_tests

@@ -12,6 +12,10 @@
 #include "libzentu/vm/Api.h"
 #include "tests/support/CommaDecimalLocale.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_player_prefs_tests
+{
+
 namespace
 {
 
@@ -169,3 +173,5 @@ TEST_F(PlayerPrefsTest, FloatsSurviveSavesUnderACommaDecimalLocale)
 }
 
 } // namespace
+
+} // namespace engine_player_prefs_tests

@@ -8,6 +8,10 @@
 #include "Runtime/Math/Rotation.h"
 #include "tests/support/LogCapture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_rotation_tests
+{
+
 namespace
 {
 
@@ -222,3 +226,5 @@ TEST_F(EngineScriptTest, MatrixElementsColumnsAndTheEngineOperations)
 }
 
 } // namespace
+
+} // namespace engine_rotation_tests

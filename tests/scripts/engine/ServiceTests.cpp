@@ -7,6 +7,10 @@
 #include "libzentu/vm/Object.h"
 #include "tests/support/LogCapture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_service_tests
+{
+
 namespace
 {
 
@@ -93,3 +97,5 @@ TEST_F(EngineScriptTest, LayerMasksFromNames)
 }
 
 } // namespace
+
+} // namespace engine_service_tests

@@ -10,6 +10,10 @@
 #include "libzentu/vm/Object.h"
 #include "libzentu/vm/Reflection.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_stack_trace_utility_tests
+{
+
 namespace
 {
 
@@ -245,3 +249,5 @@ TEST_F(StackTraceUtilityTest, PostProcessingNeedsAProjectFolder)
 }
 
 } // namespace
+
+} // namespace engine_stack_trace_utility_tests

@@ -5,6 +5,10 @@
 
 #include "EngineScriptFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_vector_tests
+{
+
 namespace
 {
 
@@ -172,3 +176,5 @@ TEST_F(EngineScriptTest, ConversionsMinMaxAndTexts)
 }
 
 } // namespace
+
+} // namespace engine_vector_tests

@@ -13,6 +13,10 @@
 #include "libzentu/vm/Object.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_w_w_w_form_tests
+{
+
 namespace
 {
 
@@ -140,3 +144,5 @@ TEST_F(EngineScriptTest, AFormIsPostedWithItsContentType)
 }
 
 } // namespace
+
+} // namespace engine_w_w_w_form_tests

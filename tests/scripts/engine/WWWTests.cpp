@@ -15,6 +15,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_w_w_w_tests
+{
+
 namespace
 {
 
@@ -379,3 +383,5 @@ TEST_F(WWWScriptTest, TextTablesFlattenInOrder)
 }
 
 } // namespace
+
+} // namespace engine_w_w_w_tests

@@ -8,6 +8,10 @@
 #include "libzentu/vm/GarbageCollector.h"
 #include "libzentu/vm/GeneratedCode.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace engine_yield_instruction_tests
+{
+
 using namespace zentu::vm;
 
 namespace
@@ -49,3 +53,5 @@ TEST_F(EngineScriptTest, ACoroutineWithoutARecordFinalizesWithoutEffect)
 }
 
 } // namespace
+
+} // namespace engine_yield_instruction_tests

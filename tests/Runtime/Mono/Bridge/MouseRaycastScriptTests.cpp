@@ -23,6 +23,10 @@
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "tests/Runtime/Mono/Bridge/PlatformScriptFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_mouse_raycast_script_tests
+{
+
 namespace
 {
 
@@ -390,3 +394,5 @@ TEST_F(MouseRaycastScriptTest, ADestroyedCameraIsSkippedAndTheCameraListFollowsT
 }
 
 } // namespace
+
+} // namespace bridge_mouse_raycast_script_tests

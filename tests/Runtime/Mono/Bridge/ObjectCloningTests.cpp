@@ -4,6 +4,10 @@
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 #include "tests/Runtime/Mono/Bridge/TransformTestSupport.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_object_cloning_tests
+{
+
 namespace
 {
 
@@ -184,3 +188,5 @@ TEST_F(TransformScriptTest, CloneOfAScriptComponentWithoutAScriptAssetKeepsItsCl
     EXPECT_EQ(TakeCalls(), Calls{"CloneProbe.Awake 7"});
     EXPECT_EQ(log.Text(), "");
 }
+
+} // namespace bridge_object_cloning_tests

@@ -15,6 +15,10 @@
 #include "libzentu/vm/Object.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_object_queries_tests
+{
+
 namespace
 {
 using Material = FakeClass<21, NamedObject>;
@@ -355,3 +359,5 @@ TEST_F(ObjectQueriesTest, NullTypeAndNullListRaiseArgumentExceptions)
     EXPECT_EQ(component, nullptr);
     EXPECT_TRUE(Elements(ScriptingGetComponents(holder, nullptr, false, false, true, false)).empty());
 }
+
+} // namespace bridge_object_queries_tests

@@ -16,6 +16,10 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_physics_2d_script_tests
+{
+
 namespace
 {
 using Vector2 = VornaEngine_Vector2_t;
@@ -219,3 +223,5 @@ TEST_F(Physics2DScriptTest, CollisionMessagesReachTheScriptWithTheirCollision)
 }
 
 } // namespace
+
+} // namespace bridge_physics_2d_script_tests

@@ -17,6 +17,10 @@
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
 #include "tests/support/LogCapture.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_physics_script_tests
+{
+
 namespace
 {
 using Vector3 = VornaEngine_Vector3_t;
@@ -391,3 +395,5 @@ TEST_F(PhysicsScriptTest, CollisionAndTriggerMessagesReachTheScriptWithTheirArgu
 }
 
 } // namespace
+
+} // namespace bridge_physics_script_tests

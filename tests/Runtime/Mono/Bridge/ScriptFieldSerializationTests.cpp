@@ -24,6 +24,10 @@
 
 #include "ScriptFixtures.gen.h"
 
+// The file's own names, kept apart from the other test files of its batch.
+namespace bridge_script_field_serialization_tests
+{
+
 using namespace zentu::vm;
 
 namespace
@@ -636,3 +640,5 @@ TEST_F(ScriptFieldSerializationTest, TwoThreadsBuildingOneClassesListsEndUpWithO
     EXPECT_EQ(published->count, 4);
     cache->Release();
 }
+
+} // namespace bridge_script_field_serialization_tests
