@@ -234,8 +234,8 @@ void BindForUpload(GLenum target, uint32_t name)
 void RegisterTextureMemory(TextureID texture, size_t size)
 {
     const uint32_t name = GetGLESTextureName(texture);
-    UnregisterGpuMemory(name);
-    RegisterGpuMemory(name, size, nullptr);
+    UnregisterGpuMemory(name, kGpuTextureMemory);
+    RegisterGpuMemory(name, size, nullptr, kGpuTextureMemory);
 }
 
 const size_t kStopUpload = SIZE_MAX;
@@ -334,7 +334,7 @@ void DeleteGLESTexture(TextureID texture)
         return;
     GLESTextureRecord* record = reinterpret_cast<GLESTextureRecord*>(recordValue);
     GLuint name = GLuint(record->name);
-    UnregisterGpuMemory(name);
+    UnregisterGpuMemory(name, kGpuTextureMemory);
     glDeleteTextures(1, &name);
     TextureIdMapRemove(texture);
     DeleteGLESObject(record);
@@ -424,7 +424,7 @@ void UploadTexture2DGLES20(TextureID texture, int32_t dimension, const uint8_t* 
         return;
     }
     const UploadFormatChoice choice = ChooseUploadFormat(format);
-    UnregisterGpuMemory(GetGLESTextureName(texture));
+    UnregisterGpuMemory(GetGLESTextureName(texture), kGpuTextureMemory);
     BindForUpload(GL_TEXTURE_2D, EnsureGLESTextureName(texture));
     if (gGraphicsCaps.hasMipMaxLevel)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, mipCount - 1);
@@ -491,7 +491,7 @@ void UploadTextureCubeGLES20(TextureID texture, const uint8_t* data, int32_t dat
                              int32_t size, TextureFormat format, int32_t mipCount, uint32_t, int32_t colorSpace)
 {
     const UploadFormatChoice choice = ChooseUploadFormat(format);
-    UnregisterGpuMemory(GetGLESTextureName(texture));
+    UnregisterGpuMemory(GetGLESTextureName(texture), kGpuTextureMemory);
     BindForUpload(GL_TEXTURE_CUBE_MAP, EnsureGLESTextureName(texture));
     std::vector<uint8_t> buffer;
     const size_t total = UploadCubeFaces(

@@ -5,14 +5,21 @@
 
 namespace
 {
-void* GpuMemoryKey(uint32_t name) { return reinterpret_cast<void*>(kGpuMemoryNameTag | uintptr_t(name)); }
+void* GpuMemoryKey(uint32_t name, GpuMemoryKind kind)
+{
+    const uintptr_t tag = kind == kGpuTextureMemory ? kGpuTextureNameTag : kGpuMemoryNameTag;
+    return reinterpret_cast<void*>(tag | uintptr_t(name));
+}
 } // namespace
 
-void RegisterGpuMemory(uint32_t name, size_t size, void* owner)
+void RegisterGpuMemory(uint32_t name, size_t size, void* owner, GpuMemoryKind kind)
 {
-    RegisterExternalAllocation(GpuMemoryKey(name), size, owner, "", 0);
+    RegisterExternalAllocation(GpuMemoryKey(name, kind), size, owner, "", 0);
 }
 
-void UnregisterGpuMemory(uint32_t name) { UnregisterExternalAllocation(GpuMemoryKey(name)); }
+void UnregisterGpuMemory(uint32_t name, GpuMemoryKind kind) { UnregisterExternalAllocation(GpuMemoryKey(name, kind)); }
 
-size_t GetRegisteredGpuMemory(uint32_t name) { return GetExternalAllocationSize(GpuMemoryKey(name)); }
+size_t GetRegisteredGpuMemory(uint32_t name, GpuMemoryKind kind)
+{
+    return GetExternalAllocationSize(GpuMemoryKey(name, kind));
+}

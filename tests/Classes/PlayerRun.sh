@@ -13,6 +13,7 @@ expect=()
 expect_pattern=()
 launcher=()
 png_size=""
+prompt_check=0
 case "$case" in
   frames)
     export VORNA_HEADLESS_FRAMES=30
@@ -50,6 +51,7 @@ case "$case" in
   png)
     export VORNA_HEADLESS_FRAMES=4
     export VORNA_HEADLESS_PNG="$bundle/frame.png"
+    prompt_check=1
     ;;
   rotate)
     # A landscape screen turned to portrait: the surfaces are remade at the portrait size, so the last
@@ -94,7 +96,7 @@ if [ -n "${VORNA_HEADLESS_PNG:-}" ]; then
     echo "PlayerRun: no OpenGL ES context here, the player drew nothing: skipped"
     exit 77
   fi
-  frame="$(python3 - "$VORNA_HEADLESS_PNG" <<'PYTHON'
+  frame="$(python3 - "$VORNA_HEADLESS_PNG" "$prompt_check" <<'PYTHON'
 import struct, sys, zlib
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG file"
@@ -141,6 +143,18 @@ for x, y in ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)):
         sys.exit("PlayerRun: corner %d, %d is %s, not the clear colour" % (x, y, pixel(x, y)))
 if near(pixel(width // 2, height // 2), clear):
     sys.exit("PlayerRun: the centre shows the clear colour, no object")
+# The title's prompt, white 32-pixel glyphs centred at (0.5, 0.1) of the screen: white pixels in the box
+# around that point, none in boxes of the same size beside it (the text is about 170 pixels wide).
+if sys.argv[2] == "1":
+    def white(x0, y0):
+        return sum(1 for x in range(x0, x0 + 240) for y in range(y0, y0 + 48)
+                   if min(pixel(x, y)[:3]) >= 200)
+    cx, cy = width // 2, height // 10
+    if white(cx - 120, cy - 24) < 100:
+        sys.exit("PlayerRun: no white text around the prompt's place %d, %d" % (cx, cy))
+    for x0 in (cx - 400, cx + 160):
+        if white(x0, cy - 24) > 0:
+            sys.exit("PlayerRun: white pixels beside the prompt at %d, %d" % (x0, cy - 24))
 print("PlayerRun: %d x %d frame, clear corners, the scene in the centre" % (width, height))
 PYTHON
 )" || { echo "$frame"; exit 1; }

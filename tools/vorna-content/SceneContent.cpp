@@ -287,9 +287,16 @@ SceneValueResult SetMaterialTexture(Material& material, const std::string& key, 
 }
 } // namespace
 
+bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values)
+{
+    return ParseNumbers(text, count, values);
+}
+
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
+    if (const SceneValueResult text = SetTextSceneValue(object, key, value, find); text != kSceneValueNotHandled)
+        return text;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class Object;
 
@@ -20,3 +21,10 @@ enum SceneValueResult
 
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find);
+
+// The text classes' values (text meshes, GUI texts, GUI layers); asked by SetSceneValue first.
+SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const std::string& value,
+                                   const FindDeclaredObject& find);
+
+// Exactly `count` blank-separated finite numbers in the C locale.
+bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);

@@ -169,7 +169,27 @@ TEST_F(TextureUploadGLES, NativeRGBA32LevelsAreUploadedAndTheirSizeRegistered)
     EXPECT_EQ(Read(id, GL_TEXTURE_2D, 4, 4, 0), AsTexels(RGBA32Texels(16)));
     EXPECT_EQ(Read(id, GL_TEXTURE_2D, 2, 2, 1), AsTexels(level1));
     EXPECT_EQ(Read(id, GL_TEXTURE_2D, 1, 1, 2), (Texels{{90, 91, 92, 93}}));
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id)), 64u + 16u + 4u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id), kGpuTextureMemory), 64u + 16u + 4u);
+}
+
+// The API names textures and buffers apart, so a texture and a buffer may carry the same name; their
+// storage is counted apart and neither registration is taken for a second one of the other.
+TEST_F(TextureUploadGLES, TextureAndBufferOfOneNameAreCountedApart)
+{
+    std::vector<uint8_t> data = RGBA32Texels(4);
+    const TextureID id = NewTexture();
+    UploadTexture2DGLES30(id, 2, data.data(), int32_t(data.size()), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+    const GLuint texture = GetGLESTextureName(id);
+    ASSERT_NE(texture, 0u);
+    // A buffer given the texture's name registers its storage under it.
+    LogCapture log;
+    RegisterGpuMemory(texture, 96, nullptr);
+    EXPECT_EQ(log.Count("already registered"), 0) << log.Text();
+    EXPECT_EQ(GetRegisteredGpuMemory(texture), 96u);
+    EXPECT_EQ(GetRegisteredGpuMemory(texture, kGpuTextureMemory), 16u);
+    UnregisterGpuMemory(texture);
+    EXPECT_EQ(GetRegisteredGpuMemory(texture), 0u);
+    EXPECT_EQ(GetRegisteredGpuMemory(texture, kGpuTextureMemory), 16u);
 }
 
 TEST_F(TextureUploadGLES, SkippedLevelsLeaveTheNextLevelAsLevelZero)
@@ -180,7 +200,7 @@ TEST_F(TextureUploadGLES, SkippedLevelsLeaveTheNextLevelAsLevelZero)
     UploadTexture2DGLES30(id, 2, data.data(), int32_t(data.size()), 4, 4, kTexFormatRGBA32, 2, 0, 1, 0);
     EXPECT_EQ(Read(id, GL_TEXTURE_2D, 2, 2, 0),
               (Texels{{10, 20, 30, 40}, {11, 21, 31, 41}, {12, 22, 32, 42}, {13, 23, 33, 43}}));
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id)), 16u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id), kGpuTextureMemory), 16u);
 }
 
 struct ConversionCase
@@ -224,7 +244,7 @@ TEST_F(TextureUploadGLES, UnsupportedCompressedFormatsAreDecodedOnTheCPUAsTheGPU
     gGraphicsCaps.supportsTextureFormat[kTexFormatETC2_RGB] = true;
     UploadTexture2DGLES30(native, 2, kETC2Block.data(), 8, 4, 4, kTexFormatETC2_RGB, 1, 0, 0, 0);
     const Texels fromGPU = Read(native, GL_TEXTURE_2D, 4, 4);
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(native)), 8u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(native), kGpuTextureMemory), 8u);
 
     gGraphicsCaps.supportsTextureFormat[kTexFormatETC2_RGB] = false;
     LogCapture log;
@@ -235,7 +255,7 @@ TEST_F(TextureUploadGLES, UnsupportedCompressedFormatsAreDecodedOnTheCPUAsTheGPU
     EXPECT_EQ(Read(decoded, GL_TEXTURE_2D, 4, 4), fromGPU);
     EXPECT_EQ(fromGPU[0], (std::array<uint8_t, 4>{0x8A, 0x8A, 0x8A, 255}));
     EXPECT_EQ(fromGPU[3], (std::array<uint8_t, 4>{0x35, 0x35, 0x35, 255}));
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(decoded)), 64u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(decoded), kGpuTextureMemory), 64u);
 }
 
 TEST_F(TextureUploadGLES, ETC1IsUploadedAsETC2AndSmallLevelsDecodeThroughAWholeBlock)
@@ -335,7 +355,7 @@ TEST_F(TextureUploadGLES, ThreeDimensionalTexturesConvertEachSliceAndRefuseCompr
     UploadTexture3DGLES30(id, data.data(), 6, 1, 1, 2, kTexFormatBGR24, 1, 0);
     EXPECT_EQ(Read(id, GL_TEXTURE_3D, 1, 1, 0, 0)[0], (std::array<uint8_t, 4>{1, 2, 3, 255}));
     EXPECT_EQ(Read(id, GL_TEXTURE_3D, 1, 1, 0, 1)[0], (std::array<uint8_t, 4>{4, 5, 6, 255}));
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id)), 6u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id), kGpuTextureMemory), 6u);
 
     LogCapture log;
     UploadTexture3DGLES30(NewTexture(), kETC2Block.data(), 8, 4, 4, 1, kTexFormatETC2_RGB, 1, 0);
@@ -356,7 +376,7 @@ TEST_F(TextureUploadGLES, CubeFacesTakeTheirDataAtTheFaceStride)
         upload(id, data.data(), int32_t(data.size()), 4, 1, kTexFormatRGBA32, 1, 0, 0);
         GLuint name = GetGLESTextureName(id);
         ASSERT_NE(name, 0u);
-        EXPECT_EQ(GetRegisteredGpuMemory(name), 24u);
+        EXPECT_EQ(GetRegisteredGpuMemory(name, kGpuTextureMemory), 24u);
         // Each face read through a framebuffer attachment.
         glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
         for (int face = 0; face < 6; ++face)
@@ -432,7 +452,7 @@ TEST_F(TextureUploadGLES, GLES20SkipsLevelsAboveTheMaximumSize)
     EXPECT_EQ(Read(id, GL_TEXTURE_2D, 2, 2, 0),
               (Texels{{10, 20, 30, 40}, {11, 21, 31, 41}, {12, 22, 32, 42}, {13, 23, 33, 43}}));
     // Every source level counts towards the memory.
-    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id)), 80u);
+    EXPECT_EQ(GetRegisteredGpuMemory(GetGLESTextureName(id), kGpuTextureMemory), 80u);
 }
 
 TEST_F(TextureUploadGLES, GLES20KeepsTheLastLevelWhenAllAreSkippedAndConvertsSilently)

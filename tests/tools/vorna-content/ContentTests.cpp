@@ -109,6 +109,13 @@ TEST_F(ContentBuilderTest, RefusesWhatItCannotBuild)
         {"file a\nobject 1 MonoBehaviour\nfield byte 256\n", "line 2: cannot set field to 'byte 256' on MonoBehaviour"},
         {"file a\nobject 1 MonoBehaviour\nfield object 9\n", "line 2: cannot set field to 'object 9' on MonoBehaviour"},
         {"file a\nobject 1 MonoBehaviour\nfield matrix 1\n", "line 2: cannot set field to 'matrix 1' on MonoBehaviour"},
+        {"file a\nobject 1 TextMesh\nanchor 9\n", "line 2: cannot set anchor to '9' on TextMesh"},
+        {"file a\nobject 1 TextMesh\nfontSize 1.5\n", "line 2: cannot set fontSize to '1.5' on TextMesh"},
+        {"file a\nobject 1 TextMesh\ncolor 1 1 1\n", "line 2: cannot set color to '1 1 1' on TextMesh"},
+        {"file a\nobject 1 TextMesh\nfont 1\n", "line 2: cannot set font to '1' on TextMesh"},
+        {"file a\nobject 1 GUIText\nalignment 3\n", "line 2: cannot set alignment to '3' on GUIText"},
+        {"file a\nobject 1 GUIText\npixelOffset 2\n", "line 2: cannot set pixelOffset to '2' on GUIText"},
+        {"file a\nobject 1 GUILayer\ngameObject 1\n", "line 2: cannot set gameObject to '1' on GUILayer"},
         {"file ../outside\nobject 1 PlayerSettings\n", "the file ../outside must be a plain name in the data folder"},
         {"file sub/file\n", "the file sub/file must be a plain name in the data folder"},
     };
@@ -203,6 +210,44 @@ TEST_F(ContentBuilderTest, WritesDeclaredScriptFieldsAfterTheComponentsOwn)
     const std::vector<uint8_t> fields = Bytes().Words({1, 0xFFFFFFFEu}).Text("ab").Words({kOne, 0, 1, 2, 0, 0}).bytes;
     ASSERT_GE(bytes.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
+}
+
+// A text mesh and a GUI text keep their declared values in their stored fields, a font in another file
+// referenced as (file 1, path id).
+TEST_F(ContentBuilderTest, TextMeshesAndGUITextsStoreTheirDeclaredValues)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 GameObject Name\n object 2 TextMesh\n  gameObject 1\n  text Hi there\n"
+                      "  characterSize 0.5\n  lineSpacing 2\n  anchor 4\n  alignment 2\n  fontSize 12\n"
+                      "  fontStyle 1\n  font 3 b\n  color 1 0.5 0 1\n"
+                      " object 4 GUIText\n  gameObject 1\n  text Go\n  anchor 7\n  alignment 1\n  pixelOffset 3 -2\n"
+                      "  fontSize 20\n  color 0 0 1 0.5\n"
+                      "file b\n object 3 Font\n",
+                      error))
+        << error;
+    // m_GameObject; m_Text; offset z 0, character size 0.5, line spacing 2; anchor 4 and alignment 2 as two
+    // 16-bit values; tab size 4; font size 12; style 1; rich text on (padded); m_Font (1, 3); the colour's
+    // bytes 255, 128, 0, 255.
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "a"), 2),
+              Bytes()
+                  .Words({0, 1})
+                  .Text("Hi there")
+                  .Words({0, 0x3F000000u, 0x40000000u, 0x00020004u, 0x40800000u, 12, 1, 1, 1, 3, 0xFF0080FFu})
+                  .bytes);
+    // m_GameObject; enabled (padded); m_Text; anchor 7 and alignment 1; pixel offset (3, -2); line spacing 1;
+    // tab size 4; no font, no material; font size 20; style 0; the colour's bytes 0, 0, 255, 128; then
+    // pixel correct and rich text, both on.
+    const std::vector<uint8_t> fields =
+        Bytes()
+            .Words({0, 1, 1})
+            .Text("Go")
+            .Words({0x00010007u, 0x40400000u, 0xC0000000u, kOne, 0x40800000u, 0, 0, 0, 0, 20, 0, 0x80FF0000u})
+            .bytes;
+    const std::vector<uint8_t> text = ObjectBytes(JoinPath(m_Folder, "a"), 4);
+    ASSERT_GE(text.size(), fields.size() + 2);
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), text.begin()));
+    EXPECT_EQ(text[fields.size()], 1);
+    EXPECT_EQ(text[fields.size() + 1], 1);
 }
 
 // The declaration's numbers are C-form text whatever the process locale the builder runs under.
