@@ -8,6 +8,8 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Transform/Transform.h"
 
 void ClipBytes::DefaultMuscleClip()
 {
@@ -67,6 +69,10 @@ void ClipTest::SetUp()
     RegisterClass_Behaviour();
     RegisterClass_Animation();
     RegisterClass_AnimationClip();
+    // Transforms and renderers, for components that watch the renderers below them.
+    RegisterClass_Transform();
+    RegisterClass_Renderer();
+    RegisterClass_MeshRenderer();
     InitializeClasses();
     CallClassInitCallbacks();
 }

@@ -8,6 +8,8 @@
 #include "AnimationClipTestSupport.h"
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Transform/Transform.h"
 #include "tests/support/LogCapture.h"
 
 namespace
@@ -175,4 +177,103 @@ TEST_F(AnimationTest, UpdateListsStepTheirComponents)
     animation.RemoveFromManager();
     StepAnimationUpdateLists(false, 2.0);
     EXPECT_DOUBLE_EQ(walk->GetTime(), 1.5);
+}
+
+namespace
+{
+// A game object with a transform (under `parent` when given) and, when asked, a mesh renderer.
+struct Node
+{
+    GameObject* gameObject = nullptr;
+    Transform* transform = nullptr;
+    Renderer* renderer = nullptr;
+};
+
+Node MakeNode(GameObject* existing, Transform* parent, bool withRenderer)
+{
+    Node node;
+    node.gameObject = existing;
+    if (node.gameObject == nullptr)
+    {
+        node.gameObject = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        node.gameObject->Reset();
+        node.gameObject->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        node.gameObject->Activate();
+    }
+    node.transform = static_cast<Transform*>(
+        CreateObjectOfClass(Transform::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    node.transform->Reset();
+    node.gameObject->AddComponentInternal(node.transform);
+    if (parent != nullptr)
+        node.transform->SetParent(parent);
+    if (withRenderer)
+    {
+        node.renderer = static_cast<Renderer*>(
+            CreateObjectOfClass(MeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        node.renderer->Reset();
+        node.gameObject->AddComponentInternal(node.renderer);
+    }
+    return node;
+}
+} // namespace
+
+// With culling type 1 a component animates only while a renderer at or below its game object is seen: it
+// joins the update list when one becomes visible (and is stepped to the current time at once), stays while
+// another is still visible, leaves when the last one becomes invisible, and stops watching a destroyed one.
+TEST_F(AnimationTest, CulledComponentsAnimateOnlyWhileARendererBelowThemIsSeen)
+{
+    Animation& animation = MakeAnimation({MakeLegacyClip("Walk", 4.0f, kWrapRepeat)});
+    GameObject* holder = animation.GetGameObjectPtr();
+    const Node root = MakeNode(holder, nullptr, true);
+    const Node child = MakeNode(nullptr, root.transform, true);
+    const Node grandchild = MakeNode(nullptr, child.transform, true);
+    animation.m_CullingType = 1;
+    animation.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    ASSERT_TRUE(animation.Play("Walk", 0));
+    AnimationState* walk = animation.FindStateByName("Walk");
+    ASSERT_NE(walk, nullptr);
+    const auto listed = [] { return GetAnimationUpdateLists()->Count(false); };
+    EXPECT_EQ(listed(), 0) << "nothing seen yet";
+    walk->m_LastUpdateTime = 0.0;
+    StepAnimationUpdateLists(false, 1.0);
+    EXPECT_EQ(walk->GetTime(), 0.0) << "a culled component is not stepped";
+
+    grandchild.renderer->RendererBecameVisible();
+    EXPECT_EQ(listed(), 1);
+    child.renderer->RendererBecameVisible();
+    EXPECT_EQ(listed(), 1);
+    grandchild.renderer->RendererBecameInvisible();
+    EXPECT_EQ(listed(), 1) << "the child's renderer is still visible";
+    StepAnimationUpdateLists(false, 2.0);
+    EXPECT_DOUBLE_EQ(walk->GetTime(), 2.0);
+    child.renderer->RendererBecameInvisible();
+    EXPECT_EQ(listed(), 0);
+    StepAnimationUpdateLists(false, 3.0);
+    EXPECT_DOUBLE_EQ(walk->GetTime(), 2.0);
+
+    // A destroyed visible renderer: the component recomputes from the others (none seen) and never calls
+    // back into the freed one.
+    root.renderer->RendererBecameVisible();
+    EXPECT_EQ(listed(), 1);
+    DestroyObjectImmediate(root.renderer, true);
+    EXPECT_EQ(listed(), 0);
+    grandchild.renderer->RendererBecameVisible();
+    EXPECT_EQ(listed(), 1);
+    animation.RemoveFromManager();
+    DestroyObjectImmediate(child.gameObject, true);
+}
+
+// Culling type 0 animates whatever the renderers do.
+TEST_F(AnimationTest, AlwaysAnimatingComponentsIgnoreTheirRenderers)
+{
+    Animation& animation = MakeAnimation({MakeLegacyClip("Walk", 4.0f, kWrapRepeat)});
+    const Node root = MakeNode(animation.GetGameObjectPtr(), nullptr, true);
+    animation.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    ASSERT_TRUE(animation.Play("Walk", 0));
+    EXPECT_EQ(GetAnimationUpdateLists()->Count(false), 1);
+    root.renderer->RendererBecameVisible();
+    root.renderer->RendererBecameInvisible();
+    EXPECT_EQ(GetAnimationUpdateLists()->Count(false), 1);
+    animation.RemoveFromManager();
 }

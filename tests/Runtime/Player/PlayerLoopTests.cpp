@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Platform/Host/SystemInfo.h"
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Audio/AudioServices.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
@@ -224,6 +227,59 @@ TEST_F(PlayerLoopTest, TimeScaleZeroCallsItsHookEveryFrame)
         ASSERT_TRUE(PlayerLoop(false, true, nullptr));
     }
     EXPECT_EQ(Count("hook6"), 3);
+}
+
+// The start-up's animation hook: a legacy animation on the physics list is stepped to the fixed clock inside
+// each fixed step, one on the update list to the frame's time once per frame.
+TEST_F(PlayerLoopTest, TheStartUpsAnimationHookStepsLegacyAnimationsByTheirList)
+{
+    InstallPlayerEngineFunctions();
+    ASSERT_EQ(GetPlayerLoopHooks().hooks[kHookLegacyAnimation], &StepLegacyAnimation);
+    WarmUp();
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(AnimationClip::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    clip->SetName("Sway");
+    FloatCurve curve;
+    curve.attribute = "m_Value";
+    curve.curve.AddKey(AnimationCurve::KeyframeType(0.0f, 0.0f));
+    curve.curve.AddKey(AnimationCurve::KeyframeType(1000.0f, 1.0f));
+    clip->m_FloatCurves.push_back(curve);
+    clip->m_WrapMode = kWrapClampHold;
+    clip->AwakeAfterLoad(0);
+    std::vector<int32_t> made{clip->GetInstanceID()};
+    const auto makeAnimation = [&](bool physics)
+    {
+        GameObject* go = static_cast<GameObject*>(
+            CreateObjectOfClass(GameObject::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        made.push_back(go->GetInstanceID());
+        go->Reset();
+        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        go->Activate();
+        std::string error;
+        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
+        auto* animation =
+            static_cast<Animation*>(AddComponentUnchecked(*go, Animation::kClassID, nullptr, nullptr, &error));
+        animation->m_AnimatePhysics = physics;
+        animation->m_Animations.emplace_back(clip);
+        EXPECT_TRUE(animation->Play("Sway", 0));
+        AnimationState* state = animation->FindStateByName("Sway");
+        state->m_LastUpdateTime = time->GetCurTime();
+        return state;
+    };
+    AnimationState* fixed = makeAnimation(true);
+    AnimationState* frame = makeAnimation(false);
+    const double start = time->GetCurTime();
+    const double fixedStart = time->GetFixedTime();
+    gVirtualNow += time->GetFixedDeltaTime() * 3.0 + 1e-4;
+    ASSERT_TRUE(PlayerLoop(false, true, nullptr));
+    // Three fixed steps moved the physics list to the fixed clock; the update list moved once, to the frame.
+    EXPECT_NEAR(time->GetFixedTime() - fixedStart, 3.0 * time->GetFixedDeltaTime(), 1e-9);
+    EXPECT_NEAR(fixed->GetTime(), time->GetFixedTime() - start, 1e-6);
+    EXPECT_NEAR(frame->GetTime(), time->GetCurTime() - start, 1e-6);
+    EXPECT_GT(frame->GetTime(), 0.0);
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (Object* object = FindObjectByInstanceID(*it))
+            DestroyObjectImmediate(object, true);
 }
 
 // Each camera clears in its own background colour, so the order of the device's clears is the render order.

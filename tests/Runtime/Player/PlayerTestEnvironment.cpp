@@ -1,7 +1,9 @@
-// The classes the player's tests create (game objects, cameras, time manager, build and player settings) and the behaviour
-// managers the loop runs, registered once for the whole test program.
+// The classes the player's tests create (game objects, cameras, legacy animations, time manager, build and player
+// settings) and the behaviour managers the loop runs, registered once for the whole test program.
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -27,7 +29,8 @@ public:
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
                         RegisterClass_BuildSettings, RegisterClass_PlayerSettings, RegisterClass_InputManager,
                         RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterClass_Texture,
-                        RegisterClass_RenderTexture, RegisterClass_Camera});
+                        RegisterClass_RenderTexture, RegisterClass_Camera, RegisterClass_Animation,
+                        RegisterClass_AnimationClip});
         // Game objects for the script messages' receivers.
         FinishWithMessageTables(builder);
         Behaviour::CreateManagers();
