@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VORNA_BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNA_DEBUG_INFO=OFF
 cmake --build "$build" -j "$jobs"
 # The fuzz build's path (clang, libFuzzer, the address and undefined-behaviour checks), kept compiling and
 # running: one small target (fuzz_utf, over the core alone) in its own folder, fuzzed for a bounded run.
