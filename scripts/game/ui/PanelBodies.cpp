@@ -759,7 +759,10 @@ void Game_Panel_Awake(Panel* self, const ZentuMethod*)
 {
     Call_Game_RectBase_get_ownGameObject(self);
     Call_Game_RectBase_get_ownTransform(self);
-    self->halfPixelOffset = false; // the half-pixel shift is for desktop players below shader level 40
+    // The half-pixel shift is for the desktop players below shader level 40 (never the phone).
+    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    self->halfPixelOffset = (platform == 2 || platform == 5 || platform == 7 || platform == 10) &&
+                            Call_VornaEngine_SystemInfo_get_graphicsShaderLevel() < 40;
 }
 void Game_Panel_Setup(Panel* self, const ZentuMethod*)
 {
