@@ -406,19 +406,8 @@ ManagedArray* Game_Panel_EdgeMidpoints_VornaEngine_Transform(Panel* self, Transf
     const V2 c = self->clipModeField != kClipNone
                      ? V2{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y}
                      : V2{0, 0};
-    const float x0 = c.x - s.x / 2, y0 = c.y - s.y / 2, x1 = x0 + s.x, y1 = y0 + s.y;
-    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    const V3 pts[4] = {V3{x0, cy, 0}, V3{cx, y1, 0}, V3{x1, cy, 0}, V3{cx, y0, 0}};
-    const Matrix l2w = Call_VornaEngine_Transform_get_localToWorldMatrix(Own(self));
-    ManagedArray* out = PanelStatics()->panelCorners;
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        V3 p = MultiplyPoint3x4(l2w, pts[i]);
-        if (Alive(relativeTo))
-            p = InverseTransformPoint(relativeTo, p);
-        At<V3>(out, i) = p;
-    }
-    return out;
+    const float x0 = c.x - s.x / 2, y0 = c.y - s.y / 2;
+    return SideMidpoints(Own(self), x0, y0, x0 + s.x, y0 + s.y, relativeTo, PanelStatics()->panelCorners);
 }
 
 // Constraining.

@@ -243,12 +243,20 @@ void Game_RectBase_RefreshAnchors(Rect* self, const ZentuMethod*)
     if (Call_Game_RectBase_get_hasAnchors(self))
         CallVirtual_Game_RectBase_ApplyAnchors(self);
 }
-void Game_RectBase_AnchorTo_VornaEngine_Transform(Rect* self, Transform* t, const ZentuMethod*)
+namespace
+{
+void TargetAllEdges(Rect* self, Transform* t)
 {
     self->leftEdge->targetTransform = t;
     self->rightEdge->targetTransform = t;
     self->bottomEdge->targetTransform = t;
     self->topEdge->targetTransform = t;
+}
+} // namespace
+
+void Game_RectBase_AnchorTo_VornaEngine_Transform(Rect* self, Transform* t, const ZentuMethod*)
+{
+    TargetAllEdges(self, t);
     Call_Game_RectBase_ResolveAnchorTargets(self);
     Call_Game_RectBase_RefreshAnchors(self);
 }
@@ -260,11 +268,7 @@ void Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(Rect*
                                                                           int32_t bottom, int32_t right, int32_t top,
                                                                           const ZentuMethod*)
 {
-    Transform* t = Alive(g) ? Call_VornaEngine_GameObject_get_transform(g) : nullptr;
-    self->leftEdge->targetTransform = t;
-    self->rightEdge->targetTransform = t;
-    self->bottomEdge->targetTransform = t;
-    self->topEdge->targetTransform = t;
+    TargetAllEdges(self, Alive(g) ? Call_VornaEngine_GameObject_get_transform(g) : nullptr);
     self->leftEdge->fraction = 0.0f;
     self->rightEdge->fraction = 1.0f;
     self->bottomEdge->fraction = 0.0f;

@@ -133,6 +133,22 @@ inline bool Enabled(const void* behaviour)
     return Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
 }
 
+// The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
+// taken to world space and then into relativeTo's space when it is given, written into `out`.
+inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo, ManagedArray* out)
+{
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const V3 points[4] = {V3{x0, cy, 0}, V3{cx, y1, 0}, V3{x1, cy, 0}, V3{cx, y0, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        V3 p = TransformPoint(t, points[i]);
+        if (Alive(relativeTo))
+            p = InverseTransformPoint(relativeTo, p);
+        At<V3>(out, i) = p;
+    }
+    return out;
+}
+
 // The component of the class on the object, null when there is none.
 template <typename T>
 inline T* ComponentOf(GameObject* g, int32_t typeIndex)

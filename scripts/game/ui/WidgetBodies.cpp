@@ -348,18 +348,7 @@ ManagedArray* Game_Widget_EdgeMidpoints_VornaEngine_Transform(Widget* self, Tran
 {
     float x0, y0, x1, y1;
     Extent(self, x0, y0, x1, y1);
-    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
-    const V3 points[4] = {V3{x0, cy, 0}, V3{cx, y1, 0}, V3{x1, cy, 0}, V3{cx, y0, 0}};
-    ManagedArray* q = self->cornerScratch;
-    Transform* t = Own(self);
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        V3 p = TransformPoint(t, points[i]);
-        if (Alive(relativeTo))
-            p = InverseTransformPoint(relativeTo, p);
-        At<V3>(q, i) = p;
-    }
-    return q;
+    return SideMidpoints(Own(self), x0, y0, x1, y1, relativeTo, self->cornerScratch);
 }
 VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
 {
