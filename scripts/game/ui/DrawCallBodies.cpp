@@ -1,0 +1,436 @@
+// Game.UIDrawCall: one batch of UI geometry on its own game object, with its engine mesh, a shared index
+// buffer per quad count, its own material on the shader variant of the panel's clipping, pooled objects,
+// and the clip rectangle written into the material before it is rendered.
+#include "scripts/game/ui/UISupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+using IndexList = System_Collections_Generic_List_1_Int32Array_t;
+int32_t IndexCount(IndexList* l) { return Call_System_Collections_Generic_List_1_Int32Array_get_Count(l); }
+ManagedArray* IndexAt(IndexList* l, int32_t i) { return Call_System_Collections_Generic_List_1_Int32Array_get_Item_Int32(l, i); }
+
+System_String_t* AsText(ManagedString* s) { return reinterpret_cast<System_String_t*>(s); }
+ManagedString* Replace(ManagedString* text, ManagedString* part, ManagedString* by)
+{
+    return Call_System_String_Replace_String_String(AsText(text), part, by);
+}
+ManagedString* Without(ManagedString* text, ManagedString* part) { return Replace(text, part, tween::NewText("")); }
+void DestroyObject(void* o)
+{
+    if (Alive(o))
+        Call_Game_MivuTools_DestroySafely_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(o));
+}
+void SetMaterials(DrawCall* self)
+{
+    ManagedArray* one = NewArray(zentu::gen::kType_VornaEngine_Material, 1);
+    At<Material*>(one, 0) = self->instanceMaterialField;
+    Call_VornaEngine_Renderer_set_sharedMaterials_VornaEngine_MaterialArray(self->meshRenderer, one);
+}
+} // namespace
+
+void Game_UIDrawCall_cctor(const ZentuMethod*)
+{
+    auto* s = Statics_Game_UIDrawCall();
+    s->activeList = New_System_Collections_Generic_List_1_Game_UIDrawCall();
+    s->idleList = New_System_Collections_Generic_List_1_Game_UIDrawCall();
+    s->indexCache = New_System_Collections_Generic_List_1_Int32Array();
+}
+void Game_UIDrawCall_ctor(DrawCall* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->firstDepth = std::numeric_limits<int32_t>::max();
+    self->lastDepth = std::numeric_limits<int32_t>::min();
+    self->materialDirty = true;
+    self->clipDirty = true;
+    self->renderQueueField = 3000;
+}
+
+int32_t Game_UIDrawCall_get_renderQueue(DrawCall* self, const ZentuMethod*) { return self->renderQueueField; }
+void Game_UIDrawCall_set_renderQueue_Int32(DrawCall* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->renderQueueField)
+        return;
+    self->renderQueueField = value;
+    if (Alive(self->instanceMaterialField))
+        Call_VornaEngine_Material_set_renderQueue_Int32(self->instanceMaterialField, value);
+}
+int32_t Game_UIDrawCall_get_effectiveRenderQueue(DrawCall* self, const ZentuMethod*)
+{
+    return Alive(self->instanceMaterialField) ? Call_VornaEngine_Material_get_renderQueue(self->instanceMaterialField)
+                                              : self->renderQueueField;
+}
+VornaEngine_Transform_t* Game_UIDrawCall_get_ownTransform(DrawCall* self, const ZentuMethod*)
+{
+    if (!Alive(self->transformCache))
+        self->transformCache = TransformOf(self);
+    return self->transformCache;
+}
+VornaEngine_Material_t* Game_UIDrawCall_get_sourceMaterial(DrawCall* self, const ZentuMethod*) { return self->sourceMaterialField; }
+void Game_UIDrawCall_set_sourceMaterial_VornaEngine_Material(DrawCall* self, Material* value, const ZentuMethod*)
+{
+    if (self->sourceMaterialField == value)
+        return;
+    self->sourceMaterialField = value;
+    self->materialDirty = true;
+}
+VornaEngine_Shader_t* Game_UIDrawCall_get_shader(DrawCall* self, const ZentuMethod*) { return self->shaderField; }
+void Game_UIDrawCall_set_shader_VornaEngine_Shader(DrawCall* self, Shader* value, const ZentuMethod*)
+{
+    if (self->shaderField == value)
+        return;
+    self->shaderField = value;
+    self->materialDirty = true;
+}
+VornaEngine_Texture_t* Game_UIDrawCall_get_texture(DrawCall* self, const ZentuMethod*) { return self->textureField; }
+void Game_UIDrawCall_set_texture_VornaEngine_Texture(DrawCall* self, Texture* value, const ZentuMethod*)
+{
+    self->textureField = value;
+    if (Alive(self->instanceMaterialField))
+        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(self->instanceMaterialField, value);
+}
+VornaEngine_Material_t* Game_UIDrawCall_get_instanceMaterial(DrawCall* self, const ZentuMethod*)
+{
+    return self->instanceMaterialField;
+}
+int32_t Game_UIDrawCall_get_triangleCount(DrawCall* self, const ZentuMethod*)
+{
+    return Alive(self->mesh) ? self->triangleCountField : 0;
+}
+bool Game_UIDrawCall_get_isClipped(DrawCall* self, const ZentuMethod*) { return self->clipModeField != kClipNone; }
+int32_t Game_UIDrawCall_get_clipMode(DrawCall* self, const ZentuMethod*) { return self->clipModeField; }
+void Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(DrawCall* self, int32_t value, const ZentuMethod*)
+{
+    if (self->clipModeField == value)
+        return;
+    self->clipModeField = value;
+    self->clipDirty = true;
+}
+
+// Pool.
+Game_UIDrawCall_t* Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+    Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
+{
+    return Call_Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(nullptr, p, m,
+                                                                                                                    t, s);
+}
+Game_UIDrawCall_t* Game_UIDrawCall_Create_String_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(
+    ManagedString* name, Panel* p, Material* m, Texture* t, Shader* s, const ZentuMethod*)
+{
+    DrawCall* dc = Call_Game_UIDrawCall_Acquire_String(name);
+    Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(dc), LayerOf(GameObjectOf(p)));
+    Call_Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(dc, p->clipModeField);
+    Call_Game_UIDrawCall_set_sourceMaterial_VornaEngine_Material(dc, m);
+    Call_Game_UIDrawCall_set_shader_VornaEngine_Shader(dc, s);
+    Call_Game_UIDrawCall_set_texture_VornaEngine_Texture(dc, t);
+    Call_Game_UIDrawCall_set_renderQueue_Int32(dc, p->startingRenderQueue);
+    dc->owner = p;
+    return dc;
+}
+Game_UIDrawCall_t* Game_UIDrawCall_Acquire_String(ManagedString* name, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UIDrawCall();
+    const int32_t idle = Count(s->idleList);
+    if (idle > 0)
+    {
+        DrawCall* dc = Item(s->idleList, idle - 1);
+        RemoveAt(s->idleList, idle - 1);
+        Append(s->activeList, dc);
+        if (name != nullptr)
+            Call_VornaEngine_Object_set_name_String(GameObjectOf(dc), name);
+        Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(dc), true);
+        return dc;
+    }
+    auto* go = New_VornaEngine_GameObject_String(name != nullptr ? name : UI_TEXT(UIDrawCall_ObjectName));
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(go);
+    DrawCall* dc = AddComponent<DrawCall>(go, zentu::gen::kType_Game_UIDrawCall);
+    Append(s->activeList, dc);
+    return dc;
+}
+void Game_UIDrawCall_Release_Game_UIDrawCall(DrawCall* d, const ZentuMethod*)
+{
+    if (d == nullptr)
+        return;
+    auto* s = Statics_Game_UIDrawCall();
+    if (Playing())
+    {
+        if (RemoveItem(s->activeList, d))
+        {
+            if (Alive(d))
+                Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(d), false);
+            Append(s->idleList, d);
+        }
+    }
+    else
+    {
+        RemoveItem(s->activeList, d);
+        if (Alive(d))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(GameObjectOf(d));
+    }
+}
+void Game_UIDrawCall_ClearActive(const ZentuMethod*)
+{
+    auto* s = Statics_Game_UIDrawCall();
+    for (int32_t i = Count(s->activeList) - 1; i >= 0; --i)
+    {
+        DrawCall* dc = Item(s->activeList, i);
+        if (!Alive(dc))
+            continue;
+        if (Playing())
+            Call_VornaEngine_GameObject_SetActive_Boolean(GameObjectOf(dc), false);
+        else
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(GameObjectOf(dc));
+    }
+    ClearList(s->activeList);
+}
+void Game_UIDrawCall_ReleaseIdle(const ZentuMethod*)
+{
+    auto* s = Statics_Game_UIDrawCall();
+    for (int32_t i = Count(s->idleList) - 1; i >= 0; --i)
+    {
+        DrawCall* dc = Item(s->idleList, i);
+        if (Alive(dc))
+            Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(GameObjectOf(dc));
+    }
+    ClearList(s->idleList);
+}
+void Game_UIDrawCall_ReleaseEverything(const ZentuMethod*)
+{
+    Call_Game_UIDrawCall_ClearActive();
+    Call_Game_UIDrawCall_ReleaseIdle();
+}
+int32_t Game_UIDrawCall_CountFor_Game_Panel(Panel* p, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UIDrawCall();
+    int32_t n = 0;
+    for (int32_t i = 0; i < Count(s->activeList); ++i)
+        if (Item(s->activeList, i)->owner == p)
+            ++n;
+    return n;
+}
+ManagedArray* Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(int32_t vertexCount, int32_t indexCount, const ZentuMethod*)
+{
+    IndexList* cache = Statics_Game_UIDrawCall()->indexCache;
+    for (int32_t i = 0; i < IndexCount(cache); ++i)
+        if (Length(IndexAt(cache, i)) == indexCount)
+            return IndexAt(cache, i);
+    ManagedArray* indices = NewArray(zentu::gen::kType_System_Int32, indexCount);
+    int32_t k = 0;
+    for (int32_t v = 0; v < vertexCount && k + 6 <= indexCount; v += 4)
+    {
+        const int32_t quad[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+        for (int32_t q : quad)
+            At<int32_t>(indices, k++) = q;
+    }
+    if (IndexCount(cache) > 10)
+        Call_System_Collections_Generic_List_1_Int32Array_RemoveAt_Int32(cache, 0);
+    Call_System_Collections_Generic_List_1_Int32Array_Add_T(cache, indices);
+    return indices;
+}
+
+// Materials.
+void Game_UIDrawCall_BuildMaterial(DrawCall* self, const ZentuMethod*)
+{
+    ManagedString* name;
+    if (Alive(self->shaderField))
+        name = Call_VornaEngine_Object_get_name(self->shaderField);
+    else if (Alive(self->sourceMaterialField))
+        name = Call_VornaEngine_Object_get_name(Call_VornaEngine_Material_get_shader(self->sourceMaterialField));
+    else
+        name = UI_TEXT(UIShader_Default);
+    name = Replace(name, UI_TEXT(UIShader_ReplacedFragment), UI_TEXT(UIShader_Replacement));
+    name = Without(name, UI_TEXT(UIShader_AlphaClipSuffix));
+    name = Without(name, UI_TEXT(UIShader_SoftClipSuffix));
+    ManagedString* variant = name;
+    if (self->clipModeField == kClipAlpha)
+        variant = Join(name, UI_TEXT(UIShader_AlphaClipSuffix));
+    else if (self->clipModeField == kClipSoft)
+        variant = Join(name, UI_TEXT(UIShader_SoftClipSuffix));
+    Shader* found = Call_VornaEngine_Shader_Find_String(variant);
+    if (Alive(self->sourceMaterialField))
+    {
+        self->instanceMaterialField = New_VornaEngine_Material_VornaEngine_Material(self->sourceMaterialField);
+        Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->instanceMaterialField, 12);
+        Call_VornaEngine_Material_CopyPropertiesFromMaterial_VornaEngine_Material(self->instanceMaterialField,
+                                                                                  self->sourceMaterialField);
+    }
+    else
+    {
+        self->instanceMaterialField = New_VornaEngine_Material_VornaEngine_Shader(found);
+        Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->instanceMaterialField, 12);
+    }
+    if (Alive(found))
+        Call_VornaEngine_Material_set_shader_VornaEngine_Shader(self->instanceMaterialField, found);
+    else if (self->clipModeField != kClipNone)
+    {
+        LogError(Join(Join(name, UI_TEXT(UIDrawCall_NoClipShader)), IntText(self->clipModeField)));
+        self->clipModeField = kClipNone;
+    }
+}
+VornaEngine_Material_t* Game_UIDrawCall_RebuildMaterial(DrawCall* self, const ZentuMethod*)
+{
+    DestroyObject(self->instanceMaterialField);
+    self->instanceMaterialField = nullptr;
+    Call_Game_UIDrawCall_BuildMaterial(self);
+    Call_VornaEngine_Material_set_renderQueue_Int32(self->instanceMaterialField, self->renderQueueField);
+    self->materialClipMode = self->clipModeField;
+    if (Alive(self->textureField))
+        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(self->instanceMaterialField, self->textureField);
+    if (Alive(self->meshRenderer))
+        SetMaterials(self);
+    return self->instanceMaterialField;
+}
+void Game_UIDrawCall_RefreshMaterials(DrawCall* self, const ZentuMethod*)
+{
+    if (self->materialDirty || !Alive(self->instanceMaterialField) || self->clipModeField != self->materialClipMode)
+    {
+        Call_Game_UIDrawCall_RebuildMaterial(self);
+        self->materialDirty = false;
+    }
+    else if (Alive(self->meshRenderer) &&
+             !Same(Call_VornaEngine_Renderer_get_sharedMaterial(self->meshRenderer), self->instanceMaterialField))
+        SetMaterials(self);
+}
+
+// The mesh from the panel's shared buffers.
+void Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
+    DrawCall* self, Game_ItemListVector3_t* p, Game_ItemListVector3_t* n, Game_ItemListVector4_t* t, Game_ItemListVector2_t* uv,
+    Game_ItemListColor32_t* c, const ZentuMethod*)
+{
+    const int32_t count = p->size;
+    GameObject* go = GameObjectOf(self);
+    if (count == 0 || uv->size != count || c->size != count || count % 4 != 0)
+    {
+        auto* filter = Alive(self->meshFilter) ? self->meshFilter
+                                              : ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+        if (Alive(filter))
+        {
+            auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(filter);
+            if (Alive(m))
+                Call_VornaEngine_Mesh_Clear(m);
+        }
+        LogError(Join(UI_TEXT(UIDrawCall_NotWholeQuads), IntText(count)));
+        return;
+    }
+    if (!Alive(self->meshFilter))
+        self->meshFilter = ComponentOf<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+    if (!Alive(self->meshFilter))
+        self->meshFilter = AddComponent<VornaEngine_MeshFilter_t>(go, zentu::gen::kType_VornaEngine_MeshFilter);
+    if (count > 64999)
+    {
+        self->triangleCountField = 0;
+        auto* m = Call_VornaEngine_MeshFilter_get_sharedMesh(self->meshFilter);
+        if (Alive(m))
+            Call_VornaEngine_Mesh_Clear(m);
+        LogError(Join(UI_TEXT(UIDrawCall_TooManyVertices), IntText(count)));
+    }
+    else
+    {
+        const int32_t indexCount = count + count / 2;
+        bool setIndices = self->indexBuffer == nullptr || Length(self->indexBuffer) != indexCount;
+        if (!Alive(self->mesh))
+        {
+            self->mesh = New_VornaEngine_Mesh();
+            Call_VornaEngine_Object_set_hideFlags_VornaEngine_HideFlags(self->mesh, 4);
+            Call_VornaEngine_Object_set_name_String(self->mesh, Alive(self->sourceMaterialField)
+                                                                    ? Call_VornaEngine_Object_get_name(self->sourceMaterialField)
+                                                                    : UI_TEXT(UIDrawCall_MeshName));
+            Call_VornaEngine_Mesh_MarkDynamic(self->mesh);
+            setIndices = true;
+        }
+        const int32_t backing = Length(p->buffer);
+        bool trim = Length(uv->buffer) != backing || Length(c->buffer) != backing ||
+                    (n != nullptr && Length(n->buffer) != backing) || (t != nullptr && Length(t->buffer) != backing);
+        if (!trim && Alive(self->panel) && self->panel->renderQueueMode != 0)
+            trim = Call_VornaEngine_Mesh_get_vertexCount(self->mesh) != backing;
+        self->triangleCountField = count / 2;
+        VornaEngine_Mesh_t* mesh = self->mesh;
+        if (trim || backing > 65000)
+        {
+            if (trim || Call_VornaEngine_Mesh_get_vertexCount(mesh) != count)
+            {
+                Call_VornaEngine_Mesh_Clear(mesh);
+                setIndices = true;
+            }
+            Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, Call_Game_ItemListVector3_ToArray(p));
+            Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, Call_Game_ItemListVector2_ToArray(uv));
+            Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(mesh, Call_Game_ItemListColor32_ToArray(c));
+            if (n != nullptr)
+                Call_VornaEngine_Mesh_set_normals_VornaEngine_Vector3Array(mesh, Call_Game_ItemListVector3_ToArray(n));
+            if (t != nullptr)
+                Call_VornaEngine_Mesh_set_tangents_VornaEngine_Vector4Array(mesh, Call_Game_ItemListVector4_ToArray(t));
+        }
+        else
+        {
+            if (Call_VornaEngine_Mesh_get_vertexCount(mesh) != backing)
+            {
+                Call_VornaEngine_Mesh_Clear(mesh);
+                setIndices = true;
+            }
+            Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, p->buffer);
+            Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, uv->buffer);
+            Call_VornaEngine_Mesh_set_colors32_VornaEngine_Color32Array(mesh, c->buffer);
+            if (n != nullptr)
+                Call_VornaEngine_Mesh_set_normals_VornaEngine_Vector3Array(mesh, n->buffer);
+            if (t != nullptr)
+                Call_VornaEngine_Mesh_set_tangents_VornaEngine_Vector4Array(mesh, t->buffer);
+        }
+        if (setIndices)
+        {
+            self->indexBuffer = Call_Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(count, indexCount);
+            Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, self->indexBuffer);
+        }
+        if (trim || !self->skipBoundsUpdate)
+            Call_VornaEngine_Mesh_RecalculateBounds(mesh);
+        Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(self->meshFilter, mesh);
+    }
+    if (!Alive(self->meshRenderer))
+        self->meshRenderer = ComponentOf<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+    if (!Alive(self->meshRenderer))
+        self->meshRenderer = AddComponent<VornaEngine_MeshRenderer_t>(go, zentu::gen::kType_VornaEngine_MeshRenderer);
+    Call_Game_UIDrawCall_RefreshMaterials(self);
+}
+
+// Engine messages.
+void Game_UIDrawCall_OnEnable(DrawCall* self, const ZentuMethod*) { self->materialDirty = true; }
+void Game_UIDrawCall_OnDisable(DrawCall* self, const ZentuMethod*)
+{
+    self->firstDepth = std::numeric_limits<int32_t>::max();
+    self->lastDepth = std::numeric_limits<int32_t>::min();
+    self->owner = nullptr;
+    self->panel = nullptr;
+    self->sourceMaterialField = nullptr;
+    self->textureField = nullptr;
+    DestroyObject(self->instanceMaterialField);
+    self->instanceMaterialField = nullptr;
+}
+void Game_UIDrawCall_OnDestroy(DrawCall* self, const ZentuMethod*)
+{
+    DestroyObject(self->mesh);
+    self->mesh = nullptr;
+}
+// The clip rectangle (centre and half size in panel space) as the clipped shaders read it: the main
+// texture's offset and scale map panel space onto [-1, 1] over the rectangle; the sharpness vector sets
+// how fast alpha falls off over the feather.
+void Game_UIDrawCall_OnWillRenderObject(DrawCall* self, const ZentuMethod*)
+{
+    if (self->clipDirty)
+    {
+        self->clipDirty = false;
+        Call_Game_UIDrawCall_RefreshMaterials(self);
+    }
+    Material* m = self->instanceMaterialField;
+    if (!Alive(m) || self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly)
+        return;
+    const V4 a = self->clipArea;
+    Call_VornaEngine_Material_set_mainTextureOffset_VornaEngine_Vector2(m, V2{-a.x / a.z, -a.y / a.w});
+    Call_VornaEngine_Material_set_mainTextureScale_VornaEngine_Vector2(m, V2{1.0f / a.z, 1.0f / a.w});
+    V2 sharp{1000.0f, 1000.0f};
+    if (self->clipFeather.x > 0.0f)
+        sharp.x = a.z / self->clipFeather.x;
+    if (self->clipFeather.y > 0.0f)
+        sharp.y = a.w / self->clipFeather.y;
+    Call_VornaEngine_Material_SetVector_String_VornaEngine_Vector4(m, UI_TEXT(UIShader_SharpnessProperty), V4{sharp.x, sharp.y, 0, 0});
+}

@@ -1,0 +1,116 @@
+// Game.ItemListVector3/2/4/Color32 (the growable vertex lists) and Game.WidgetGeometry (a widget's
+// vertices in its own space and their copy in its panel's space).
+#include "scripts/game/ui/UISupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Add: a missing or full array is replaced by one of max(2 x old length, 32) holding the old entries.
+template <typename L, typename T>
+void AddTo(L* self, T item, int32_t elementType)
+{
+    const int32_t capacity = self->buffer != nullptr ? Length(self->buffer) : 0;
+    if (self->size >= capacity)
+    {
+        const int32_t grown = capacity * 2 > 32 ? capacity * 2 : 32;
+        ManagedArray* bigger = NewArray(elementType, grown);
+        for (int32_t i = 0; i < self->size; ++i)
+            At<T>(bigger, i) = At<T>(self->buffer, i);
+        self->buffer = bigger;
+    }
+    At<T>(self->buffer, self->size++) = item;
+}
+// ToArray: null for an empty list; else the backing array trimmed to exactly `size` entries.
+template <typename L, typename T>
+ManagedArray* ExactArray(L* self, int32_t elementType)
+{
+    if (self->size == 0)
+    {
+        self->buffer = nullptr;
+        return nullptr;
+    }
+    if (Length(self->buffer) > self->size)
+    {
+        ManagedArray* exact = NewArray(elementType, self->size);
+        for (int32_t i = 0; i < self->size; ++i)
+            At<T>(exact, i) = At<T>(self->buffer, i);
+        self->buffer = exact;
+    }
+    return self->buffer;
+}
+
+} // namespace
+
+#define UI_VALUE_LIST_BODIES(Name, T, Type)                                                                    \
+    void Game_##Name##_ctor(Game_##Name##_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }      \
+    void Game_##Name##_Add_##Type(Game_##Name##_t* self, T item, const ZentuMethod*)                          \
+    {                                                                                                         \
+        AddTo<Game_##Name##_t, T>(self, item, zentu::gen::kType_##Type);                                      \
+    }                                                                                                         \
+    void Game_##Name##_Clear(Game_##Name##_t* self, const ZentuMethod*) { self->size = 0; }                   \
+    ManagedArray* Game_##Name##_ToArray(Game_##Name##_t* self, const ZentuMethod*)                           \
+    {                                                                                                         \
+        return ExactArray<Game_##Name##_t, T>(self, zentu::gen::kType_##Type);                                \
+    }
+
+UI_VALUE_LIST_BODIES(ItemListVector3, V3, VornaEngine_Vector3)
+UI_VALUE_LIST_BODIES(ItemListVector2, V2, VornaEngine_Vector2)
+UI_VALUE_LIST_BODIES(ItemListVector4, V4, VornaEngine_Vector4)
+UI_VALUE_LIST_BODIES(ItemListColor32, Colour32, VornaEngine_Color32)
+
+using Geometry = Game_WidgetGeometry_t;
+
+void Game_WidgetGeometry_ctor(Geometry* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->positions = New_Game_ItemListVector3();
+    self->texCoords = New_Game_ItemListVector2();
+    self->colors = New_Game_ItemListColor32();
+    self->panelPositions = New_Game_ItemListVector3();
+}
+bool Game_WidgetGeometry_get_hasPositions(Geometry* self, const ZentuMethod*) { return self->positions->size > 0; }
+bool Game_WidgetGeometry_get_isTransformed(Geometry* self, const ZentuMethod*)
+{
+    return self->panelPositions->size > 0 && self->panelPositions->size == self->positions->size;
+}
+void Game_WidgetGeometry_Reset(Geometry* self, const ZentuMethod*)
+{
+    self->positions->size = 0;
+    self->texCoords->size = 0;
+    self->colors->size = 0;
+    self->panelPositions->size = 0;
+}
+void Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(Geometry* self, VornaEngine_Matrix4x4_t toPanel,
+                                                                const ZentuMethod*)
+{
+    const int32_t n = self->positions->size;
+    self->panelPositions->size = 0;
+    if (n == 0)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(self->panelPositions,
+                                                          MultiplyPoint3x4(toPanel, At<V3>(self->positions->buffer, i)));
+    self->panelNormal = Normalized(MultiplyVector(toPanel, V3{0, 0, -1}));
+    const V3 tangent = Normalized(MultiplyVector(toPanel, V3{1, 0, 0}));
+    self->panelTangent = V4{tangent.x, tangent.y, tangent.z, -1.0f};
+}
+void Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
+    Geometry* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c,
+    Game_ItemListVector3_t* normals, Game_ItemListVector4_t* tangents, const ZentuMethod*)
+{
+    const int32_t n = self->panelPositions->size;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, At<V3>(self->panelPositions->buffer, i));
+        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(t, At<V2>(self->texCoords->buffer, i));
+        Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, At<Colour32>(self->colors->buffer, i));
+        if (normals != nullptr)
+        {
+            Call_Game_ItemListVector3_Add_VornaEngine_Vector3(normals, self->panelNormal);
+            Call_Game_ItemListVector4_Add_VornaEngine_Vector4(zentu::gen::NotNull(tangents), self->panelTangent);
+        }
+    }
+}

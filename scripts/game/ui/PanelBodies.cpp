@@ -1,0 +1,782 @@
+// Game.Panel: the container that gathers the widgets below it in depth order, batches their geometry
+// into one draw call per run of material, texture and shader, refills only the draw calls whose widgets
+// changed, places the draw calls on itself with render queues from 3000 up, and clips (visible area,
+// visibility tests, corners, side midpoints, constraining).
+#include "scripts/game/ui/UISupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+auto* PanelStatics() { return Statics_Game_Panel(); }
+Transform* Own(Panel* p) { return Call_Game_RectBase_get_ownTransform(p); }
+bool Clips(Panel* p) { return p->clipModeField == kClipAlpha || p->clipModeField == kClipSoft; }
+void ClearScratch()
+{
+    auto* s = PanelStatics();
+    s->scratchPositions->size = 0;
+    s->scratchNormals->size = 0;
+    s->scratchTangents->size = 0;
+    s->scratchTexCoords->size = 0;
+    s->scratchColors->size = 0;
+}
+void FillFromScratch(Panel* self, DrawCall* dc)
+{
+    auto* s = PanelStatics();
+    Call_Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
+        dc, s->scratchPositions, self->buildNormals ? s->scratchNormals : nullptr,
+        self->buildNormals ? s->scratchTangents : nullptr, s->scratchTexCoords, s->scratchColors);
+    ClearScratch();
+}
+void AppendWidget(Panel* self, Widget* w)
+{
+    auto* s = PanelStatics();
+    Call_Game_Widget_AppendGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
+        w, s->scratchPositions, s->scratchTexCoords, s->scratchColors, self->buildNormals ? s->scratchNormals : nullptr,
+        self->buildNormals ? s->scratchTangents : nullptr);
+}
+void Hold(Panel* self)
+{
+    self->recheckVisibility = true;
+    self->cullHoldUntil = self->cullHoldUntil == 0.0f ? 0.001f : Call_Game_UnscaledClock_get_time() + 0.15f;
+    self->matrixFrame = -1;
+}
+bool Near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+} // namespace
+
+void Game_Panel_cctor(const ZentuMethod*)
+{
+    auto* s = PanelStatics();
+    s->allPanels = New_System_Collections_Generic_List_1_Game_Panel();
+    s->scratchPositions = New_Game_ItemListVector3();
+    s->scratchNormals = New_Game_ItemListVector3();
+    s->scratchTangents = New_Game_ItemListVector4();
+    s->scratchTexCoords = New_Game_ItemListVector2();
+    s->scratchColors = New_Game_ItemListColor32();
+    s->scratchFloats = NewArray(zentu::gen::kType_System_Single, 4);
+    s->panelCorners = NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
+    s->processedFrame = -1;
+}
+void Game_Panel_ctor(Panel* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_ctor(self);
+    self->listedInTools = true;
+    self->startingRenderQueue = 3000;
+    self->widgets = New_System_Collections_Generic_List_1_Game_Widget();
+    self->drawCalls = New_System_Collections_Generic_List_1_Game_UIDrawCall();
+    self->worldToLocal = Call_VornaEngine_Matrix4x4_get_identity();
+    self->panelAlpha = 1.0f;
+    self->clipArea = V4{0, 0, 300, 200};
+    self->clipFeatherField = V2{4, 4};
+    self->matrixFrame = -1;
+    self->knownLayer = -1;
+}
+
+bool Game_Panel_get_supportsAnchoring(Panel* self, const ZentuMethod*) { return self->clipModeField != kClipNone; }
+float Game_Panel_get_alpha(Panel* self, const ZentuMethod*) { return self->panelAlpha; }
+void Game_Panel_set_alpha_Single(Panel* self, float value, const ZentuMethod*)
+{
+    value = value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+    if (value == self->panelAlpha)
+        return;
+    self->recheckVisibility = true;
+    self->panelAlpha = value;
+    Call_Game_Panel_MarkDrawCallsDirty(self);
+}
+float Game_Panel_ComputeFinalAlpha_Int32(Panel* self, int32_t frame, const ZentuMethod*)
+{
+    if (self->alphaFrame != frame)
+    {
+        self->alphaFrame = frame;
+        Rect* parent = Call_Game_RectBase_get_parentRect(self);
+        self->effectiveAlpha = Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->panelAlpha
+                                             : self->panelAlpha;
+    }
+    return self->effectiveAlpha;
+}
+int32_t Game_Panel_get_nextUnusedDepth(const ZentuMethod*)
+{
+    auto* all = PanelStatics()->allPanels;
+    if (Count(all) == 0)
+        return 0;
+    int32_t highest = std::numeric_limits<int32_t>::min();
+    for (int32_t i = 0; i < Count(all); ++i)
+        highest = std::max(highest, Item(all, i)->depthField);
+    return highest + 1;
+}
+int32_t Game_Panel_get_depth(Panel* self, const ZentuMethod*) { return self->depthField; }
+void Game_Panel_set_depth_Int32(Panel* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->depthField)
+        return;
+    self->depthField = value;
+    Call_Game_Panel_SortPanels();
+}
+void Game_Panel_SortPanels(const ZentuMethod*)
+{
+    ExchangeSort(PanelStatics()->allPanels,
+                 [](Panel* a, Panel* b) { return Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(a, b); });
+}
+int32_t Game_Panel_CompareDepth_Game_Panel_Game_Panel(Panel* a, Panel* b, const ZentuMethod*)
+{
+    if (a == b || a == nullptr || b == nullptr)
+        return 0;
+    if (a->depthField != b->depthField)
+        return a->depthField < b->depthField ? -1 : 1;
+    const int32_t ia = Call_VornaEngine_Object_GetInstanceID(a), ib = Call_VornaEngine_Object_GetInstanceID(b);
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+void Game_Panel_MarkDrawCallsDirty(Panel* self, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        Item(self->drawCalls, i)->dirty = true;
+    CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+}
+void Game_Panel_RequestRebuild(Panel* self, const ZentuMethod*) { self->needsRebuild = true; }
+void Game_Panel_ForceRefresh(Panel* self, const ZentuMethod*)
+{
+    self->needsRebuild = true;
+    auto* all = PanelStatics()->allPanels;
+    if (Count(all) > 0)
+        Call_Game_Panel_LateUpdate(Item(all, 0));
+}
+
+// Widgets.
+void Game_Panel_Register_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
+{
+    WidgetList* list = self->widgets;
+    const int32_t n = Count(list);
+    if (n == 0)
+        Append(list, w);
+    else if (self->widgetsUnsorted)
+    {
+        Append(list, w);
+        Call_Game_Panel_SortWidgetList(self);
+    }
+    else if (Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(w, Item(list, 0)) == -1)
+        InsertAt(list, 0, w);
+    else
+    {
+        int32_t i = n - 1;
+        while (i > 0 && Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(w, Item(list, i)) == -1)
+            --i;
+        InsertAt(list, i + 1, w);
+    }
+    Call_Game_Panel_JoinDrawCall_Game_Widget(self, w);
+}
+void Game_Panel_Unregister_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
+{
+    if (!RemoveItem(self->widgets, w))
+        return;
+    DrawCall* dc = w->drawCall;
+    if (dc == nullptr)
+        return;
+    if (w->depthField == dc->firstDepth || w->depthField == dc->lastDepth)
+        self->needsRebuild = true;
+    dc->dirty = true;
+    w->drawCall = nullptr;
+}
+void Game_Panel_SortWidgetList(Panel* self, const ZentuMethod*)
+{
+    self->widgetsUnsorted = false;
+    ExchangeSort(self->widgets,
+                 [](Widget* a, Widget* b) { return Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b); });
+}
+Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+{
+    return Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(t, false, -1);
+}
+Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean(Transform* t, bool create, const ZentuMethod*)
+{
+    return Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(t, create, -1);
+}
+Game_Panel_t* Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Transform* t, bool create, int32_t layer, const ZentuMethod*)
+{
+    for (Transform* up = t; Alive(up); up = ParentOf(up))
+        if (Panel* p = ComponentOf<Panel>(GameObjectOf(up), zentu::gen::kType_Game_Panel))
+            return p;
+    return create ? Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(t, false, layer) : nullptr;
+}
+Game_UIDrawCall_t* Game_Panel_JoinDrawCall_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
+{
+    Material* m = CallVirtual_Game_Widget_get_material(w);
+    Texture* t = CallVirtual_Game_Widget_get_mainTexture(w);
+    const int32_t d = w->depthField;
+    const int32_t n = Count(self->drawCalls);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        DrawCall* dc = Item(self->drawCalls, i);
+        const int32_t lo = i == 0 ? std::numeric_limits<int32_t>::min() : Item(self->drawCalls, i - 1)->lastDepth + 1;
+        const int32_t hi = i + 1 == n ? std::numeric_limits<int32_t>::max() : Item(self->drawCalls, i + 1)->firstDepth - 1;
+        if (d < lo || d > hi)
+            continue;
+        if (Same(dc->sourceMaterialField, m) && Same(dc->textureField, t))
+        {
+            if (Call_Game_Widget_get_isVisible(w))
+            {
+                w->drawCall = dc;
+                if (Call_Game_Widget_get_hasGeometry(w))
+                    dc->dirty = true;
+                return dc;
+            }
+            return nullptr;
+        }
+        break;
+    }
+    self->needsRebuild = true;
+    return nullptr;
+}
+
+// Sizes and the visible area.
+VornaEngine_Vector2_t Game_Panel_WindowSize(Panel* self, const ZentuMethod*)
+{
+    V2 size{float(ScreenWidth()), float(ScreenHeight())};
+    Root* root = Call_Game_RectBase_get_owningRoot(self);
+    if (Alive(root))
+    {
+        const float k = Call_Game_Root_PixelScaleAt_Int32(root, ScreenHeight());
+        size = V2{size.x * k, size.y * k};
+    }
+    return size;
+}
+VornaEngine_Vector2_t Game_Panel_ViewSize(Panel* self, const ZentuMethod*)
+{
+    if (self->clipModeField != kClipNone)
+        return V2{self->clipArea.z, self->clipArea.w};
+    return Call_Game_Panel_WindowSize(self);
+}
+int32_t Game_Panel_get_width(Panel* self, const ZentuMethod*) { return int32_t(Call_Game_Panel_ViewSize(self).x); }
+int32_t Game_Panel_get_height(Panel* self, const ZentuMethod*) { return int32_t(Call_Game_Panel_ViewSize(self).y); }
+int32_t Game_Panel_get_clipMode(Panel* self, const ZentuMethod*) { return self->clipModeField; }
+void Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(Panel* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->clipModeField)
+        return;
+    self->recheckVisibility = true;
+    self->clipModeField = value;
+    self->matrixFrame = -1;
+}
+bool Game_Panel_get_clipsContent(Panel* self, const ZentuMethod*) { return Clips(self); }
+VornaEngine_Vector4_t Game_Panel_get_baseClipRegion(Panel* self, const ZentuMethod*) { return self->clipArea; }
+void Game_Panel_set_baseClipRegion_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
+{
+    const V4 o = self->clipArea;
+    if (Near(o.x, value.x) && Near(o.y, value.y) && Near(o.z, value.z) && Near(o.w, value.w))
+        return;
+    Hold(self);
+    self->clipArea = value;
+}
+VornaEngine_Vector2_t Game_Panel_get_clipOffset(Panel* self, const ZentuMethod*) { return self->clipOffsetField; }
+void Game_Panel_set_clipOffset_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t value, const ZentuMethod*)
+{
+    if (Near(self->clipOffsetField.x, value.x) && Near(self->clipOffsetField.y, value.y))
+        return;
+    Hold(self);
+    self->clipOffsetField = value;
+}
+VornaEngine_Vector2_t Game_Panel_get_clipFeather(Panel* self, const ZentuMethod*) { return self->clipFeatherField; }
+void Game_Panel_set_clipFeather_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t value, const ZentuMethod*)
+{
+    self->clipFeatherField = value;
+}
+VornaEngine_Vector4_t Game_Panel_get_finalClipRegion(Panel* self, const ZentuMethod*)
+{
+    const V2 size = Call_Game_Panel_ViewSize(self);
+    if (self->clipModeField == kClipNone)
+        return V4{0, 0, size.x, size.y};
+    return V4{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y, size.x, size.y};
+}
+void Game_Panel_RefreshMatrix(Panel* self, const ZentuMethod*)
+{
+    const int32_t frame = FrameCount();
+    if (self->matrixFrame == frame)
+        return;
+    self->matrixFrame = frame;
+    self->worldToLocal = Call_VornaEngine_Transform_get_worldToLocalMatrix(Own(self));
+    const V2 half{Call_Game_Panel_ViewSize(self).x * 0.5f, Call_Game_Panel_ViewSize(self).y * 0.5f};
+    const V2 c{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y};
+    self->clipMin = V2{c.x - half.x, c.y - half.y};
+    self->clipMax = V2{c.x + half.x, c.y + half.y};
+}
+bool Game_Panel_IsVisible_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(
+    Panel* self, VornaEngine_Vector3_t a, VornaEngine_Vector3_t b, VornaEngine_Vector3_t c, VornaEngine_Vector3_t d,
+    const ZentuMethod*)
+{
+    Call_Game_Panel_RefreshMatrix(self);
+    const V3 pts[4] = {MultiplyPoint3x4(self->worldToLocal, a), MultiplyPoint3x4(self->worldToLocal, b),
+                       MultiplyPoint3x4(self->worldToLocal, c), MultiplyPoint3x4(self->worldToLocal, d)};
+    float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+    for (const V3& p : pts)
+    {
+        minX = std::fmin(minX, p.x);
+        maxX = std::fmax(maxX, p.x);
+        minY = std::fmin(minY, p.y);
+        maxY = std::fmax(maxY, p.y);
+    }
+    return !(maxX < self->clipMin.x || maxY < self->clipMin.y || minX > self->clipMax.x || minY > self->clipMax.y);
+}
+bool Game_Panel_IsVisible_VornaEngine_Vector3(Panel* self, VornaEngine_Vector3_t worldPoint, const ZentuMethod*)
+{
+    if (self->panelAlpha < 0.001f)
+        return false;
+    if (self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly)
+        return true;
+    Call_Game_Panel_RefreshMatrix(self);
+    const V3 p = MultiplyPoint3x4(self->worldToLocal, worldPoint);
+    return p.x >= self->clipMin.x && p.x <= self->clipMax.x && p.y >= self->clipMin.y && p.y <= self->clipMax.y;
+}
+bool Game_Panel_IsVisible_Game_Widget(Panel* self, Widget* w, const ZentuMethod*)
+{
+    if ((self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly) && !w->hideOutsideClip)
+        return true;
+    ManagedArray* q = CallVirtual_Game_RectBase_get_worldQuad(w);
+    return Call_Game_Panel_IsVisible_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3_VornaEngine_Vector3(
+        self, At<V3>(q, 0), At<V3>(q, 1), At<V3>(q, 2), At<V3>(q, 3));
+}
+
+// Corners and sides.
+namespace
+{
+// The clipping corners in panel space: bottom-left, top-left, top-right, bottom-right.
+void ClipCorners(Panel* self, V3 out[4])
+{
+    const float x0 = self->clipOffsetField.x + self->clipArea.x - self->clipArea.z * 0.5f;
+    const float y0 = self->clipOffsetField.y + self->clipArea.y - self->clipArea.w * 0.5f;
+    const float x1 = x0 + self->clipArea.z, y1 = y0 + self->clipArea.w;
+    out[0] = V3{x0, y0, 0};
+    out[1] = V3{x0, y1, 0};
+    out[2] = V3{x1, y1, 0};
+    out[3] = V3{x1, y0, 0};
+}
+void ViewCorners(Panel* self, V3 out[4])
+{
+    const V2 s = Call_Game_Panel_ViewSize(self);
+    out[0] = V3{-s.x / 2, -s.y / 2, 0};
+    out[1] = V3{-s.x / 2, s.y / 2, 0};
+    out[2] = V3{s.x / 2, s.y / 2, 0};
+    out[3] = V3{s.x / 2, -s.y / 2, 0};
+}
+} // namespace
+
+ManagedArray* Game_Panel_get_localQuad(Panel* self, const ZentuMethod*)
+{
+    ManagedArray* out = PanelStatics()->panelCorners;
+    V3 c[4];
+    if (Clips(self))
+        ClipCorners(self, c);
+    else
+    {
+        ViewCorners(self, c);
+        if (Alive(self->drawCamera))
+            for (V3& p : c)
+                p = InverseTransformPoint(Own(self), TransformPoint(TransformOf(self->drawCamera), p));
+    }
+    for (int32_t i = 0; i < 4; ++i)
+        At<V3>(out, i) = c[i];
+    return out;
+}
+ManagedArray* Game_Panel_get_worldQuad(Panel* self, const ZentuMethod*)
+{
+    ManagedArray* out = PanelStatics()->panelCorners;
+    V3 c[4];
+    if (Clips(self))
+    {
+        ClipCorners(self, c);
+        for (V3& p : c)
+            p = TransformPoint(Own(self), p);
+    }
+    else if (Alive(self->drawCamera))
+    {
+        ViewCorners(self, c);
+        for (V3& p : c)
+            p = TransformPoint(TransformOf(self->drawCamera), p);
+    }
+    else
+        return out;
+    for (int32_t i = 0; i < 4; ++i)
+        At<V3>(out, i) = c[i];
+    return out;
+}
+ManagedArray* Game_Panel_EdgeMidpoints_VornaEngine_Transform(Panel* self, Transform* relativeTo, const ZentuMethod*)
+{
+    if (self->clipModeField == kClipNone && !self->sidesAroundSelf)
+        return Call_Game_RectBase_EdgeMidpoints_VornaEngine_Transform(self, relativeTo);
+    const V2 s = Call_Game_Panel_ViewSize(self);
+    const V2 c = self->clipModeField != kClipNone
+                     ? V2{self->clipArea.x + self->clipOffsetField.x, self->clipArea.y + self->clipOffsetField.y}
+                     : V2{0, 0};
+    const float x0 = c.x - s.x / 2, y0 = c.y - s.y / 2;
+    return SideMidpoints(Own(self), x0, y0, x0 + s.x, y0 + s.y, relativeTo, PanelStatics()->panelCorners);
+}
+
+// Constraining.
+VornaEngine_Vector3_t Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(Panel* self, VornaEngine_Vector2_t min,
+                                                                                       VornaEngine_Vector2_t max,
+                                                                                       const ZentuMethod*)
+{
+    const V4 r = Call_Game_Panel_get_finalClipRegion(self);
+    V2 lo{r.x - r.z / 2, r.y - r.w / 2}, hi{r.x + r.z / 2, r.y + r.w / 2};
+    if (self->clipModeField == kClipSoft)
+    {
+        lo = V2{lo.x + self->clipFeatherField.x, lo.y + self->clipFeatherField.y};
+        hi = V2{hi.x - self->clipFeatherField.x, hi.y - self->clipFeatherField.y};
+    }
+    const V2 o =
+        Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(min, max, lo, hi);
+    return V3{o.x, o.y, 0};
+}
+bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(Panel* self, Transform* target,
+                                                                                   VornaEngine_Bounds_t* bounds, bool immediate,
+                                                                                   const ZentuMethod*)
+{
+    const V3 c = bounds->m_Center, e = bounds->m_Extents;
+    const V3 offset = CallVirtual_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(
+        self, V2{c.x - e.x, c.y - e.y}, V2{c.x + e.x, c.y + e.y});
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return false;
+    // Without the spring mover (a later part), both forms place the target at once.
+    (void)immediate;
+    SetLocalPosition(target, Add(LocalPosition(target), offset));
+    bounds->m_Center = Add(bounds->m_Center, offset);
+    return true;
+}
+bool Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(Panel* self, Transform* target, bool immediate, const ZentuMethod*)
+{
+    Bounds b = Call_Game_LayoutMath_WidgetBoundsRelative_VornaEngine_Transform_VornaEngine_Transform_Boolean(Own(self), target, false);
+    return Call_Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Boolean(self, target, &b, immediate);
+}
+
+// The frame.
+void Game_Panel_LateUpdate(Panel* self, const ZentuMethod*)
+{
+    auto* s = PanelStatics();
+    const int32_t frame = FrameCount();
+    if (s->processedFrame == frame)
+        return;
+    s->processedFrame = frame;
+    PanelList* all = s->allPanels;
+    for (int32_t i = 0; i < Count(all); ++i)
+        Call_Game_Panel_RefreshPanel(Item(all, i));
+    int32_t rq = 3000;
+    for (int32_t i = 0; i < Count(all); ++i)
+    {
+        Panel* p = Item(all, i);
+        const int32_t n = Count(p->drawCalls);
+        if (p->renderQueueMode == 0)
+        {
+            p->startingRenderQueue = rq;
+            Call_Game_Panel_PlaceDrawCalls(p);
+            rq += n;
+        }
+        else if (p->renderQueueMode == 1)
+        {
+            Call_Game_Panel_PlaceDrawCalls(p);
+            if (n > 0)
+                rq = std::max(rq, p->startingRenderQueue + n);
+        }
+        else
+        {
+            Call_Game_Panel_PlaceDrawCalls(p);
+            if (n > 0)
+                rq = std::max(rq, p->startingRenderQueue + 1);
+        }
+    }
+    (void)self;
+}
+void Game_Panel_RefreshPanel(Panel* self, const ZentuMethod*)
+{
+    self->lastUpdateTime = Call_Game_UnscaledClock_get_time();
+    Call_Game_Panel_RefreshMatrix(self);
+    Call_Game_Panel_RefreshLayer(self);
+    Call_Game_Panel_RefreshWidgets(self);
+    if (self->needsRebuild)
+    {
+        self->needsRebuild = false;
+        Call_Game_Panel_RebuildDrawCalls(self);
+        return;
+    }
+    for (int32_t i = 0; i < Count(self->drawCalls);)
+    {
+        DrawCall* dc = Item(self->drawCalls, i);
+        if (dc->dirty && !Call_Game_Panel_RefillDrawCall_Game_UIDrawCall(self, dc))
+        {
+            Call_Game_UIDrawCall_Release_Game_UIDrawCall(dc);
+            RemoveAt(self->drawCalls, i);
+            continue;
+        }
+        ++i;
+    }
+}
+void Game_Panel_RefreshWidgets(Panel* self, const ZentuMethod*)
+{
+    const bool fv = self->cullDuringClipMoves ? false : self->cullHoldUntil > self->lastUpdateTime;
+    if (fv != self->forceVisible)
+    {
+        self->forceVisible = fv;
+        self->recheckVisibility = true;
+    }
+    bool geometryChanged = false;
+    const int32_t n = Count(self->widgets);
+    const int32_t frame = FrameCount();
+    for (int32_t i = 0; i < n && i < Count(self->widgets); ++i)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (w->panel != self || !Alive(w) || !Enabled(w))
+            continue;
+        if (Call_Game_Widget_RefreshTransform_Int32(w, frame) || self->recheckVisibility)
+        {
+            const bool byAlpha = fv || Call_Game_Widget_CumulativeAlpha_Int32(w, frame) > 0.001f;
+            const bool inPanel = fv || ((Clips(self) || w->hideOutsideClip) ? Call_Game_Panel_IsVisible_Game_Widget(self, w) : true);
+            if (byAlpha != w->visibleByAlpha || inPanel != w->visibleInPanel)
+            {
+                w->visibleByAlpha = byAlpha;
+                w->visibleInPanel = inPanel;
+                w->changed = true;
+            }
+        }
+        if (Call_Game_Widget_RefreshGeometry_Int32(w, frame))
+        {
+            geometryChanged = true;
+            if (!self->needsRebuild)
+            {
+                if (Alive(w->drawCall))
+                    w->drawCall->dirty = true;
+                else
+                    Call_Game_Panel_JoinDrawCall_Game_Widget(self, w);
+            }
+        }
+    }
+    if (geometryChanged && self->geometryUpdated != nullptr)
+        Call_Game_Panel_GeometryUpdatedHandler_Invoke(self->geometryUpdated);
+    self->recheckVisibility = false;
+}
+void Game_Panel_RebuildDrawCalls(Panel* self, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, i));
+    ClearList(self->drawCalls);
+    if (self->widgetsUnsorted)
+        Call_Game_Panel_SortWidgetList(self);
+    DrawCall* dc = nullptr;
+    Material* mat = nullptr;
+    Texture* tex = nullptr;
+    Shader* sh = nullptr;
+    auto* s = PanelStatics();
+    for (int32_t i = 0; i < Count(self->widgets); ++i)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (!Call_Game_Widget_get_isVisible(w) || !Call_Game_Widget_get_hasGeometry(w))
+        {
+            w->drawCall = nullptr;
+            continue;
+        }
+        Material* m = CallVirtual_Game_Widget_get_material(w);
+        Texture* t = CallVirtual_Game_Widget_get_mainTexture(w);
+        Shader* sd = CallVirtual_Game_Widget_get_shader(w);
+        if (!Same(m, mat) || !Same(t, tex) || !Same(sd, sh))
+        {
+            mat = m;
+            tex = t;
+            sh = sd;
+            if (s->scratchPositions->size > 0)
+            {
+                Call_Game_Panel_SubmitDrawCall_Game_UIDrawCall(self, dc);
+                dc = nullptr;
+            }
+        }
+        if (!Alive(m) && !Alive(t) && !Alive(sd))
+            continue;
+        if (dc == nullptr)
+        {
+            dc = Call_Game_UIDrawCall_Create_Game_Panel_VornaEngine_Material_VornaEngine_Texture_VornaEngine_Shader(self, m, t, sd);
+            dc->firstDepth = dc->lastDepth = w->depthField;
+            dc->panel = self;
+        }
+        else
+        {
+            dc->firstDepth = std::min(dc->firstDepth, w->depthField);
+            dc->lastDepth = std::max(dc->lastDepth, w->depthField);
+        }
+        w->drawCall = dc;
+        AppendWidget(self, w);
+    }
+    if (s->scratchPositions->size > 0)
+        Call_Game_Panel_SubmitDrawCall_Game_UIDrawCall(self, dc);
+}
+void Game_Panel_SubmitDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
+{
+    Append(self->drawCalls, dc);
+    FillFromScratch(self, dc);
+}
+bool Game_Panel_RefillDrawCall_Game_UIDrawCall(Panel* self, DrawCall* dc, const ZentuMethod*)
+{
+    if (!Alive(dc))
+        return false;
+    dc->dirty = false;
+    for (int32_t i = 0; i < Count(self->widgets);)
+    {
+        Widget* w = Item(self->widgets, i);
+        if (!Alive(w))
+        {
+            RemoveAt(self->widgets, i);
+            continue;
+        }
+        if (w->drawCall == dc)
+        {
+            if (Call_Game_Widget_get_isVisible(w) && Call_Game_Widget_get_hasGeometry(w))
+                AppendWidget(self, w);
+            else
+                w->drawCall = nullptr;
+        }
+        ++i;
+    }
+    if (PanelStatics()->scratchPositions->size == 0)
+        return false;
+    FillFromScratch(self, dc);
+    return true;
+}
+bool Game_Panel_get_drawsWithOrthoCamera(Panel* self, const ZentuMethod*)
+{
+    return Alive(self->drawCamera) && Call_VornaEngine_Camera_get_orthographic(self->drawCamera);
+}
+VornaEngine_Vector3_t Game_Panel_get_drawCallOffset(Panel* self, const ZentuMethod*)
+{
+    if (!self->halfPixelOffset || !Call_Game_Panel_get_drawsWithOrthoCamera(self))
+        return V3{0, 0, 0};
+    const float x = 1.0f / Call_Game_Panel_WindowSize(self).y / Call_VornaEngine_Camera_get_orthographicSize(self->drawCamera);
+    return V3{-x, x, 0};
+}
+void Game_Panel_PlaceDrawCalls(Panel* self, const ZentuMethod*)
+{
+    V4 range{0, 0, 0, 0};
+    if (self->clipModeField != kClipNone)
+    {
+        const V4 r = Call_Game_Panel_get_finalClipRegion(self);
+        range = V4{r.x, r.y, r.z * 0.5f, r.w * 0.5f};
+    }
+    if (range.z == 0.0f)
+        range.z = float(ScreenWidth()) * 0.5f;
+    if (range.w == 0.0f)
+        range.w = float(ScreenHeight()) * 0.5f;
+    if (self->halfPixelOffset)
+    {
+        range.x -= 0.5f;
+        range.y += 0.5f;
+    }
+    Transform* own = Own(self);
+    V3 p;
+    if (Call_Game_Panel_get_drawsWithOrthoCamera(self))
+    {
+        p = LocalPosition(own);
+        if (Transform* parent = ParentOf(own); Alive(parent))
+        {
+            const float sx = RoundEven(p.x), sy = RoundEven(p.y);
+            range.x += p.x - sx;
+            range.y += p.y - sy;
+            p = TransformPoint(parent, V3{sx, sy, p.z});
+        }
+        p = Add(p, Call_Game_Panel_get_drawCallOffset(self));
+    }
+    else
+        p = WorldPosition(own);
+    const VornaEngine_Quaternion_t rotation = Call_VornaEngine_Transform_get_rotation(own);
+    const V3 scale = Call_VornaEngine_Transform_get_lossyScale(own);
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+    {
+        DrawCall* dc = Item(self->drawCalls, i);
+        Transform* t = Call_Game_UIDrawCall_get_ownTransform(dc);
+        SetWorldPosition(t, p);
+        Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(t, rotation);
+        SetLocalScale(t, scale);
+        Call_Game_UIDrawCall_set_renderQueue_Int32(dc, self->renderQueueMode == 2 ? self->startingRenderQueue
+                                                                                  : self->startingRenderQueue + i);
+        Call_Game_UIDrawCall_set_clipMode_Game_UIDrawCall_ClipMode(dc, self->clipModeField);
+        dc->clipArea = range;
+        dc->clipFeather = self->clipFeatherField;
+        dc->skipBoundsUpdate = self->fixedDrawCallBounds &&
+                               (self->clipModeField == kClipNone || self->clipModeField == kClipConstrainOnly);
+    }
+}
+void Game_Panel_RefreshLayer(Panel* self, const ZentuMethod*)
+{
+    const int32_t layer = LayerOf(Call_Game_RectBase_get_ownGameObject(self));
+    if (layer == self->knownLayer)
+        return;
+    self->knownLayer = layer;
+    self->drawCamera = Call_Game_MivuTools_CameraForLayer_Int32(layer);
+    Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Own(self), layer);
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(Item(self->drawCalls, i)), layer);
+}
+
+// Anchoring: a clipping panel turns its anchored edges into its clip area.
+void Game_Panel_ApplyAnchors(Panel* self, const ZentuMethod*)
+{
+    if (self->clipModeField == kClipNone)
+        return;
+    Transform* own = Own(self);
+    Transform* parent = ParentOf(own);
+    const V2 size = Call_Game_Panel_ViewSize(self);
+    const V3 pos = LocalPosition(own);
+    auto edge = [&](Edge* e, bool horizontal, float fallback)
+    {
+        if (!Alive(e->targetTransform))
+            return fallback;
+        ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+        if (sides != nullptr)
+            return (horizontal ? Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction)
+                               : Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction)) +
+                   float(e->offset);
+        const V3 p = Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent);
+        return (horizontal ? p.x : p.y) + float(e->offset);
+    };
+    float left = edge(self->leftEdge, true, self->clipArea.x - size.x / 2);
+    float right = edge(self->rightEdge, true, self->clipArea.x + size.x / 2);
+    float bottom = edge(self->bottomEdge, false, self->clipArea.y - size.y / 2);
+    float top = edge(self->topEdge, false, self->clipArea.y + size.y / 2);
+    const float ox = pos.x + self->clipOffsetField.x, oy = pos.y + self->clipOffsetField.y;
+    const float cx = Lerp(left - ox, right - ox, 0.5f), cy = Lerp(bottom - oy, top - oy, 0.5f);
+    float w = right - left, h = top - bottom;
+    w = std::fmax(w, std::fmax(20.0f, self->clipFeatherField.x));
+    h = std::fmax(h, std::fmax(20.0f, self->clipFeatherField.y));
+    Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self, V4{cx, cy, w, h});
+}
+
+// Life cycle.
+void Game_Panel_Awake(Panel* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_get_ownGameObject(self);
+    Call_Game_RectBase_get_ownTransform(self);
+    // The half-pixel shift is for the desktop players below shader level 40 (never the phone).
+    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    self->halfPixelOffset = (platform == 2 || platform == 5 || platform == 7 || platform == 10) &&
+                            Call_VornaEngine_SystemInfo_get_graphicsShaderLevel() < 40;
+}
+void Game_Panel_Setup(Panel* self, const ZentuMethod*)
+{
+    self->knownLayer = LayerOf(Call_Game_RectBase_get_ownGameObject(self));
+    self->drawCamera = Call_Game_MivuTools_CameraForLayer_Int32(self->knownLayer);
+}
+void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_Initialize(self);
+    self->needsRebuild = true;
+    if (IndexOf(PanelStatics()->allPanels, self) < 0)
+        Append(PanelStatics()->allPanels, self);
+    Call_Game_Panel_SortPanels();
+}
+void Game_Panel_OnDisable(Panel* self, const ZentuMethod*)
+{
+    for (int32_t i = 0; i < Count(self->drawCalls); ++i)
+        Call_Game_UIDrawCall_Release_Game_UIDrawCall(Item(self->drawCalls, i));
+    ClearList(self->drawCalls);
+    auto* s = PanelStatics();
+    RemoveItem(s->allPanels, self);
+    if (Count(s->allPanels) == 0)
+    {
+        Call_Game_UIDrawCall_ReleaseEverything();
+        s->processedFrame = -1;
+    }
+    Call_Game_RectBase_OnDisable(self);
+}

@@ -1,0 +1,235 @@
+// What the UI toolkit's bodies share: the value types, the engine object test, frame count and real time,
+// transform poses, the matrix products the panels use, halves-to-even rounding and the typed reference
+// lists (the base library's List of the toolkit's classes).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "Game.gen.h"
+#include "scripts/game/tween/TweenSupport.h"
+
+namespace ui
+{
+
+using tween::Alive;
+using tween::At;
+using tween::Length;
+using tween::NewArray;
+using tween::Obj;
+using tween::TypeObject;
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedString;
+using V2 = VornaEngine_Vector2_t;
+using V3 = VornaEngine_Vector3_t;
+using V4 = VornaEngine_Vector4_t;
+using Colour = VornaEngine_Color_t;
+using Colour32 = VornaEngine_Color32_t;
+using Matrix = VornaEngine_Matrix4x4_t;
+using Bounds = VornaEngine_Bounds_t;
+using GameObject = VornaEngine_GameObject_t;
+using Transform = VornaEngine_Transform_t;
+using Camera = VornaEngine_Camera_t;
+using Material = VornaEngine_Material_t;
+using Texture = VornaEngine_Texture_t;
+using Shader = VornaEngine_Shader_t;
+using Rect = Game_RectBase_t;
+using Edge = Game_RectBase_EdgeAnchor_t;
+using Widget = Game_Widget_t;
+using Panel = Game_Panel_t;
+using DrawCall = Game_UIDrawCall_t;
+using Root = Game_Root_t;
+
+#define UI_TEXT(name) ::zentu::vm::ZentuStringLiteralFromIndex(::zentu::gen::kLiteral_Game_##name)
+
+constexpr int32_t kClipNone = 0;
+constexpr int32_t kClipAlpha = 2;
+constexpr int32_t kClipSoft = 3;
+constexpr int32_t kClipConstrainOnly = 4;
+
+inline bool Same(const void* a, const void* b)
+{
+    return Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(
+        reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(a)),
+        reinterpret_cast<VornaEngine_Object_t*>(const_cast<void*>(b)));
+}
+inline int32_t FrameCount() { return Call_VornaEngine_Time_get_frameCount(); }
+inline float RealTime() { return Call_VornaEngine_Time_get_realtimeSinceStartup(); }
+inline bool Playing() { return Call_VornaEngine_Application_get_isPlaying(); }
+inline int32_t ScreenWidth() { return Call_VornaEngine_Screen_get_width(); }
+inline int32_t ScreenHeight() { return Call_VornaEngine_Screen_get_height(); }
+
+// Halves to the even neighbour, as the engine's RoundToInt.
+inline float RoundEven(float v) { return std::nearbyint(v); }
+inline int32_t RoundToInt(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
+inline int32_t FloorToInt(float v) { return static_cast<int32_t>(std::floor(v)); }
+inline float Lerp(float a, float b, float t)
+{
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return a + (b - a) * t;
+}
+
+inline V3 Vec3(float x, float y, float z) { return V3{x, y, z}; }
+inline V3 Add(V3 a, V3 b) { return V3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline V3 Sub(V3 a, V3 b) { return V3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline float SqrDistance(V3 a, V3 b)
+{
+    const V3 d = Sub(a, b);
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+inline float Distance(V3 a, V3 b) { return std::sqrt(SqrDistance(a, b)); }
+inline V3 LerpV3(V3 a, V3 b, float t)
+{
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return V3{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// The matrix's rows as the engine lays it out (m<row><column>, column-major storage).
+inline V3 MultiplyPoint3x4(const Matrix& m, V3 v)
+{
+    return V3{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13,
+              m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23};
+}
+inline V3 MultiplyVector(const Matrix& m, V3 v)
+{
+    return V3{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z,
+              m.m20 * v.x + m.m21 * v.y + m.m22 * v.z};
+}
+inline Matrix Multiply(const Matrix& a, const Matrix& b)
+{
+    return Call_VornaEngine_Matrix4x4_op_Multiply_VornaEngine_Matrix4x4_VornaEngine_Matrix4x4(a, b);
+}
+inline V3 Normalized(V3 v)
+{
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 1e-5f ? V3{v.x / l, v.y / l, v.z / l} : V3{0, 0, 0};
+}
+
+inline Transform* TransformOf(const void* component)
+{
+    return Call_VornaEngine_Component_get_transform(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+inline GameObject* GameObjectOf(const void* component)
+{
+    return Call_VornaEngine_Component_get_gameObject(reinterpret_cast<VornaEngine_Component_t*>(const_cast<void*>(component)));
+}
+inline V3 LocalPosition(Transform* t) { return Call_VornaEngine_Transform_get_localPosition(t); }
+inline void SetLocalPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(t, p); }
+inline V3 WorldPosition(Transform* t) { return Call_VornaEngine_Transform_get_position(t); }
+inline void SetWorldPosition(Transform* t, V3 p) { Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(t, p); }
+inline V3 LocalScale(Transform* t) { return Call_VornaEngine_Transform_get_localScale(t); }
+inline void SetLocalScale(Transform* t, V3 s) { Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, s); }
+inline V3 TransformPoint(Transform* t, V3 p) { return Call_VornaEngine_Transform_TransformPoint_VornaEngine_Vector3(t, p); }
+inline V3 InverseTransformPoint(Transform* t, V3 p)
+{
+    return Call_VornaEngine_Transform_InverseTransformPoint_VornaEngine_Vector3(t, p);
+}
+inline Transform* ParentOf(Transform* t) { return Call_VornaEngine_Transform_get_parent(t); }
+inline int32_t LayerOf(GameObject* g) { return Call_VornaEngine_GameObject_get_layer(g); }
+inline bool Enabled(const void* behaviour)
+{
+    return Call_VornaEngine_Behaviour_get_enabled(reinterpret_cast<VornaEngine_Behaviour_t*>(const_cast<void*>(behaviour)));
+}
+
+// The midpoints of the left, top, right and bottom sides of the rectangle (x0, y0)-(x1, y1) in t's space,
+// taken to world space and then into relativeTo's space when it is given, written into `out`.
+inline ManagedArray* SideMidpoints(Transform* t, float x0, float y0, float x1, float y1, Transform* relativeTo, ManagedArray* out)
+{
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const V3 points[4] = {V3{x0, cy, 0}, V3{cx, y1, 0}, V3{x1, cy, 0}, V3{cx, y0, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        V3 p = TransformPoint(t, points[i]);
+        if (Alive(relativeTo))
+            p = InverseTransformPoint(relativeTo, p);
+        At<V3>(out, i) = p;
+    }
+    return out;
+}
+
+// The component of the class on the object, null when there is none.
+template <typename T>
+inline T* ComponentOf(GameObject* g, int32_t typeIndex)
+{
+    auto* found = Call_VornaEngine_GameObject_GetComponent_System_Type(g, TypeObject(typeIndex));
+    return Alive(found) ? reinterpret_cast<T*>(found) : nullptr;
+}
+template <typename T>
+inline T* AddComponent(GameObject* g, int32_t typeIndex)
+{
+    return reinterpret_cast<T*>(Call_VornaEngine_GameObject_AddComponent_System_Type(g, TypeObject(typeIndex)));
+}
+
+inline void LogError(ManagedString* m) { tween::LogError(m); }
+inline void LogWarning(ManagedString* m) { tween::LogWarning(m); }
+inline ManagedString* Join(ManagedString* a, ManagedString* b) { return tween::Join(a, b); }
+inline ManagedString* IntText(int32_t v) { return tween::NewText(std::to_string(v).c_str()); }
+
+// The base library's lists of the toolkit's classes, through one set of calls per element class.
+#define UI_LIST_OPS(Name, Elem, Mangled)                                                                       \
+    using Name##List = System_Collections_Generic_List_1_##Mangled##_t;                                      \
+    inline int32_t Count(Name##List* l) { return Call_System_Collections_Generic_List_1_##Mangled##_get_Count(l); } \
+    inline Elem* Item(Name##List* l, int32_t i)                                                               \
+    {                                                                                                         \
+        return Call_System_Collections_Generic_List_1_##Mangled##_get_Item_Int32(l, i);                      \
+    }                                                                                                         \
+    inline void SetItem(Name##List* l, int32_t i, Elem* v)                                                    \
+    {                                                                                                         \
+        Call_System_Collections_Generic_List_1_##Mangled##_set_Item_Int32_T(l, i, v);                        \
+    }                                                                                                         \
+    inline void Append(Name##List* l, Elem* v) { Call_System_Collections_Generic_List_1_##Mangled##_Add_T(l, v); } \
+    inline void InsertAt(Name##List* l, int32_t i, Elem* v)                                                   \
+    {                                                                                                         \
+        Call_System_Collections_Generic_List_1_##Mangled##_Insert_Int32_T(l, i, v);                          \
+    }                                                                                                         \
+    inline bool RemoveItem(Name##List* l, Elem* v)                                                            \
+    {                                                                                                         \
+        return Call_System_Collections_Generic_List_1_##Mangled##_Remove_T(l, v);                            \
+    }                                                                                                         \
+    inline void RemoveAt(Name##List* l, int32_t i) { Call_System_Collections_Generic_List_1_##Mangled##_RemoveAt_Int32(l, i); } \
+    inline void ClearList(Name##List* l) { Call_System_Collections_Generic_List_1_##Mangled##_Clear(l); }        \
+    inline int32_t IndexOf(Name##List* l, Elem* v)                                                            \
+    {                                                                                                         \
+        const int32_t n = Count(l);                                                                           \
+        for (int32_t i = 0; i < n; ++i)                                                                       \
+            if (Item(l, i) == v)                                                                              \
+                return i;                                                                                     \
+        return -1;                                                                                            \
+    }
+
+UI_LIST_OPS(Rect, Game_RectBase_t, Game_RectBase)
+UI_LIST_OPS(Widget, Game_Widget_t, Game_Widget)
+UI_LIST_OPS(Panel, Game_Panel_t, Game_Panel)
+UI_LIST_OPS(DrawCall, Game_UIDrawCall_t, Game_UIDrawCall)
+UI_LIST_OPS(Root, Game_Root_t, Game_Root)
+
+// The list's exchange sort: neighbours swap only when the comparison is positive, so equal entries keep
+// their order; each pass restarts just before the last swap.
+template <typename L, typename Cmp>
+inline void ExchangeSort(L* list, Cmp compare)
+{
+    const int32_t n = Count(list);
+    bool changed = true;
+    int32_t start = 0;
+    while (changed)
+    {
+        changed = false;
+        for (int32_t i = start; i + 1 < n; ++i)
+        {
+            auto* a = Item(list, i);
+            auto* b = Item(list, i + 1);
+            if (compare(a, b) > 0)
+            {
+                SetItem(list, i, b);
+                SetItem(list, i + 1, a);
+                if (!changed)
+                    start = i > 0 ? i - 1 : 0;
+                changed = true;
+            }
+        }
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,685 @@
+// Game.Widget: a drawable rectangle with a whole-pixel size, a pivot, a depth and a colour; its alpha
+// chain, its panel registration, the per-frame transform check and geometry refresh the panel asks for,
+// its corners, and its placement from its anchors or by hand.
+#include "libzentu/utils/Unicode.h"
+#include "scripts/game/ui/UISupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+Transform* Own(Widget* w) { return Call_Game_RectBase_get_ownTransform(w); }
+V2 PivotOffset(Widget* w) { return Call_Game_Widget_get_pivotOffset(w); }
+// The rectangle's corners in local space: x0, y0, x1, y1.
+void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
+{
+    const V2 p = PivotOffset(w);
+    x0 = -p.x * float(w->widthField);
+    y0 = -p.y * float(w->heightField);
+    x1 = x0 + float(w->widthField);
+    y1 = y0 + float(w->heightField);
+}
+void FitIfAsked(Widget* w)
+{
+    (void)w; // box colliders join with the event camera; the flag is kept until then
+}
+[[noreturn]] void RaiseNotSupported(Widget* w)
+{
+    ManagedString* type = Call_System_Type_get_FullName(Call_System_Object_GetType(reinterpret_cast<System_Object_t*>(w)));
+    ManagedString* message = Join(type, UI_TEXT(Widget_NotSupported));
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation(
+        zentu::utils::ZentuUtf16ToUtf8(message->chars, message->length).c_str()));
+}
+void RecomputeToPanel(Widget* w, int32_t frame)
+{
+    w->toPanel = Multiply(w->panel->worldToLocal, Call_VornaEngine_Transform_get_localToWorldMatrix(Own(w)));
+    w->matrixFrame = frame;
+}
+} // namespace
+
+void Game_Widget_ctor(Widget* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_ctor(self);
+    self->colorField = Colour{1, 1, 1, 1};
+    self->pivotField = 4;
+    self->widthField = 100;
+    self->heightField = 100;
+    self->aspect = 1.0f;
+    self->geometry = New_Game_WidgetGeometry();
+    self->buildGeometry = true;
+    self->playing = true;
+    self->drawAreaField = V4{0, 0, 1, 1};
+    self->visibleByAlpha = true;
+    self->visibleInPanel = true;
+    self->inFront = true;
+    self->cornerScratch = NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
+    self->alphaFrame = -1;
+    self->matrixFrame = -1;
+}
+
+// Properties.
+int32_t Game_Widget_get_width(Widget* self, const ZentuMethod*) { return self->widthField; }
+int32_t Game_Widget_get_height(Widget* self, const ZentuMethod*) { return self->heightField; }
+void Game_Widget_set_width_Int32(Widget* self, int32_t value, const ZentuMethod*)
+{
+    const int32_t least = CallVirtual_Game_Widget_get_minimumWidth(self);
+    if (value < least)
+        value = least;
+    if (value == self->widthField || self->aspectMode == 2)
+        return;
+    self->widthField = value;
+    if (self->aspectMode == 0)
+        self->aspect = float(self->widthField) / float(self->heightField);
+    else
+        self->heightField = RoundToInt(float(self->widthField) / self->aspect);
+    self->moved = true;
+    FitIfAsked(self);
+    CallVirtual_Game_Widget_FlagChanged(self);
+}
+void Game_Widget_set_height_Int32(Widget* self, int32_t value, const ZentuMethod*)
+{
+    const int32_t least = CallVirtual_Game_Widget_get_minimumHeight(self);
+    if (value < least)
+        value = least;
+    if (value == self->heightField || self->aspectMode == 1)
+        return;
+    self->heightField = value;
+    if (self->aspectMode == 0)
+        self->aspect = float(self->widthField) / float(self->heightField);
+    else
+        self->widthField = RoundToInt(float(self->heightField) * self->aspect);
+    self->moved = true;
+    FitIfAsked(self);
+    CallVirtual_Game_Widget_FlagChanged(self);
+}
+VornaEngine_Color_t Game_Widget_get_color(Widget* self, const ZentuMethod*) { return self->colorField; }
+void Game_Widget_set_color_VornaEngine_Color(Widget* self, VornaEngine_Color_t value, const ZentuMethod*)
+{
+    if (Call_VornaEngine_Color_op_Equality_VornaEngine_Color_VornaEngine_Color(self->colorField, value))
+        return;
+    const bool alphaChanged = self->colorField.a != value.a;
+    self->colorField = value;
+    CallVirtual_Game_RectBase_MarkStale_Boolean(self, alphaChanged);
+}
+float Game_Widget_get_alpha(Widget* self, const ZentuMethod*) { return self->colorField.a; }
+void Game_Widget_set_alpha_Single(Widget* self, float value, const ZentuMethod*)
+{
+    if (self->colorField.a == value)
+        return;
+    self->colorField.a = value;
+    CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+}
+int32_t Game_Widget_get_depth(Widget* self, const ZentuMethod*) { return self->depthField; }
+void Game_Widget_set_depth_Int32(Widget* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->depthField)
+        return;
+    if (Alive(self->panel))
+        Call_Game_Panel_Unregister_Game_Widget(self->panel, self);
+    self->depthField = value;
+    if (Alive(self->panel))
+    {
+        Call_Game_Panel_Register_Game_Widget(self->panel, self);
+        if (!self->playing)
+        {
+            Call_Game_Panel_SortWidgetList(self->panel);
+            self->panel->needsRebuild = true;
+        }
+    }
+}
+int32_t Game_Widget_get_pivotRaw(Widget* self, const ZentuMethod*) { return self->pivotField; }
+void Game_Widget_set_pivotRaw_Game_Widget_Pivot(Widget* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->pivotField)
+        return;
+    self->pivotField = value;
+    FitIfAsked(self);
+    CallVirtual_Game_Widget_FlagChanged(self);
+}
+int32_t Game_Widget_get_pivot(Widget* self, const ZentuMethod*) { return self->pivotField; }
+// A new pivot keeps the rectangle where it is on screen: the transform moves by the corner's shift.
+void Game_Widget_set_pivot_Game_Widget_Pivot(Widget* self, int32_t value, const ZentuMethod*)
+{
+    if (value == self->pivotField)
+        return;
+    const V3 c = At<V3>(CallVirtual_Game_RectBase_get_worldQuad(self), 0);
+    self->pivotField = value;
+    self->changed = true;
+    const V3 d = At<V3>(CallVirtual_Game_RectBase_get_worldQuad(self), 0);
+    Transform* t = Own(self);
+    const float z = LocalPosition(t).z;
+    SetWorldPosition(t, Add(WorldPosition(t), V3{c.x - d.x, c.y - d.y, 0}));
+    const V3 p = LocalPosition(t);
+    SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), z});
+}
+VornaEngine_Vector2_t Game_Widget_get_pivotOffset(Widget* self, const ZentuMethod*)
+{
+    return Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(self->pivotField);
+}
+VornaEngine_Vector4_t Game_Widget_get_drawArea(Widget* self, const ZentuMethod*) { return self->drawAreaField; }
+void Game_Widget_set_drawArea_VornaEngine_Vector4(Widget* self, VornaEngine_Vector4_t value, const ZentuMethod*)
+{
+    const V4 o = self->drawAreaField;
+    if (o.x == value.x && o.y == value.y && o.z == value.z && o.w == value.w)
+        return;
+    self->drawAreaField = value;
+    FitIfAsked(self);
+    CallVirtual_Game_Widget_FlagChanged(self);
+}
+bool Game_Widget_get_isVisible(Widget* self, const ZentuMethod*)
+{
+    return self->visibleInPanel && self->visibleByAlpha && self->inFront && self->effectiveAlpha > 0.001f;
+}
+bool Game_Widget_get_hasGeometry(Widget* self, const ZentuMethod*) { return self->geometry->positions->size > 0; }
+int32_t Game_Widget_get_hitDepth(Widget* self, const ZentuMethod*)
+{
+    if (!Alive(self->panel))
+        Call_Game_Widget_FindOrCreatePanel(self);
+    return Alive(self->panel) ? self->depthField + self->panel->depthField * 1000 : self->depthField;
+}
+VornaEngine_Vector2_t Game_Widget_get_relativeScale(Widget*, const ZentuMethod*) { return V2{1, 1}; }
+
+VornaEngine_Vector2_t Game_Widget_get_localExtent(Widget* self, const ZentuMethod*)
+{
+    ManagedArray* q = CallVirtual_Game_RectBase_get_localQuad(self);
+    return V2{At<V3>(q, 2).x - At<V3>(q, 0).x, At<V3>(q, 2).y - At<V3>(q, 0).y};
+}
+VornaEngine_Vector4_t Game_Widget_get_drawRect(Widget* self, const ZentuMethod*)
+{
+    float x0, y0, x1, y1;
+    Extent(self, x0, y0, x1, y1);
+    const V4 a = self->drawAreaField;
+    return V4{a.x == 0.0f ? x0 : Lerp(x0, x1, a.x), a.y == 0.0f ? y0 : Lerp(y0, y1, a.y),
+              a.z == 1.0f ? x1 : Lerp(x0, x1, a.z), a.w == 1.0f ? y1 : Lerp(y0, y1, a.w)};
+}
+VornaEngine_Material_t* Game_Widget_get_material(Widget*, const ZentuMethod*) { return nullptr; }
+void Game_Widget_set_material_VornaEngine_Material(Widget* self, Material*, const ZentuMethod*) { RaiseNotSupported(self); }
+VornaEngine_Texture_t* Game_Widget_get_mainTexture(Widget* self, const ZentuMethod*)
+{
+    Material* m = CallVirtual_Game_Widget_get_material(self);
+    return Alive(m) ? Call_VornaEngine_Material_get_mainTexture(m) : nullptr;
+}
+void Game_Widget_set_mainTexture_VornaEngine_Texture(Widget* self, Texture*, const ZentuMethod*) { RaiseNotSupported(self); }
+VornaEngine_Shader_t* Game_Widget_get_shader(Widget* self, const ZentuMethod*)
+{
+    Material* m = CallVirtual_Game_Widget_get_material(self);
+    return Alive(m) ? Call_VornaEngine_Material_get_shader(m) : nullptr;
+}
+void Game_Widget_set_shader_VornaEngine_Shader(Widget* self, Shader*, const ZentuMethod*) { RaiseNotSupported(self); }
+int32_t Game_Widget_get_minimumWidth(Widget*, const ZentuMethod*) { return 2; }
+int32_t Game_Widget_get_minimumHeight(Widget*, const ZentuMethod*) { return 2; }
+VornaEngine_Vector4_t Game_Widget_get_borderInsets(Widget*, const ZentuMethod*) { return V4{0, 0, 0, 0}; }
+void Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
+    Widget*, Game_ItemListVector3_t*, Game_ItemListVector2_t*, Game_ItemListColor32_t*, const ZentuMethod*)
+{
+}
+
+// Panel membership.
+void Game_Widget_FlagChanged(Widget* self, const ZentuMethod*)
+{
+    if (!Alive(self))
+        return;
+    self->changed = true;
+    if (!self->playing && Alive(self->panel) && Enabled(self) &&
+        Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
+    {
+        Call_Game_Widget_MarkDrawCallDirty(self);
+        Call_Game_Widget_MatchPanelLayer(self);
+    }
+}
+void Game_Widget_MarkDrawCallDirty(Widget* self, const ZentuMethod*)
+{
+    if (Alive(self->drawCall))
+        self->drawCall->dirty = true;
+    else if (Call_Game_Widget_get_isVisible(self) && Call_Game_Widget_get_hasGeometry(self))
+        Call_Game_Widget_FindOrCreatePanel(self);
+}
+Game_Panel_t* Game_Widget_FindOrCreatePanel(Widget* self, const ZentuMethod*)
+{
+    if (!self->started || Alive(self->panel) || !Enabled(self) ||
+        !Call_VornaEngine_GameObject_get_activeInHierarchy(GameObjectOf(self)))
+        return self->panel;
+    self->panel = Call_Game_Panel_FindFor_VornaEngine_Transform_Boolean_Int32(Own(self), true, LayerOf(GameObjectOf(self)));
+    if (Alive(self->panel))
+    {
+        self->parentResolved = false;
+        Call_Game_Panel_Register_Game_Widget(self->panel, self);
+        Call_Game_Widget_MatchPanelLayer(self);
+        CallVirtual_Game_RectBase_MarkStale_Boolean(self, true);
+    }
+    return self->panel;
+}
+void Game_Widget_DetachFromPanel(Widget* self, const ZentuMethod*)
+{
+    if (self->panel != nullptr)
+    {
+        if (Alive(self->panel))
+            Call_Game_Panel_Unregister_Game_Widget(self->panel, self);
+        self->panel = nullptr;
+    }
+}
+void Game_Widget_MatchPanelLayer(Widget* self, const ZentuMethod*)
+{
+    const int32_t layer = LayerOf(GameObjectOf(self->panel));
+    if (layer != LayerOf(GameObjectOf(self)))
+    {
+        Call_VornaEngine_Debug_LogWarning_Object_VornaEngine_Object(Obj(UI_TEXT(Widget_LayerMoved)),
+                                                                    reinterpret_cast<VornaEngine_Object_t*>(self));
+        Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(self), layer);
+    }
+}
+bool Game_Widget_SetVisibility_Boolean_Boolean(Widget* self, bool byAlpha, bool inPanel, const ZentuMethod*)
+{
+    if (self->visibleByAlpha == byAlpha && self->visibleInPanel == inPanel)
+        return false;
+    self->visibleByAlpha = byAlpha;
+    self->visibleInPanel = inPanel;
+    self->changed = true;
+    return true;
+}
+
+// Alpha chain.
+float Game_Widget_ComputeFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
+{
+    if (self->alphaFrame != frame)
+    {
+        self->alphaFrame = frame;
+        Call_Game_Widget_UpdateFinalAlpha_Int32(self, frame);
+    }
+    return self->effectiveAlpha;
+}
+void Game_Widget_UpdateFinalAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
+{
+    if (!self->visibleByAlpha || !self->inFront)
+    {
+        self->effectiveAlpha = 0.0f;
+        return;
+    }
+    Rect* parent = Call_Game_RectBase_get_parentRect(self);
+    self->effectiveAlpha = Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
+                                         : self->colorField.a;
+}
+float Game_Widget_CumulativeAlpha_Int32(Widget* self, int32_t frame, const ZentuMethod*)
+{
+    Rect* parent = Call_Game_RectBase_get_parentRect(self);
+    return Alive(parent) ? CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(parent, frame) * self->colorField.a
+                         : self->colorField.a;
+}
+void Game_Widget_MarkStale_Boolean(Widget* self, bool includeChildren, const ZentuMethod*)
+{
+    self->changed = true;
+    self->alphaFrame = -1;
+    if (!Alive(self->panel))
+        return;
+    const int32_t mode = self->panel->clipModeField;
+    const bool inPanel = (self->hideOutsideClip || mode == kClipAlpha || mode == kClipSoft)
+                             ? Call_Game_Panel_IsVisible_Game_Widget(self->panel, self)
+                             : true;
+    const int32_t frame = FrameCount();
+    const bool byAlpha = Call_Game_Widget_CumulativeAlpha_Int32(self, frame) > 0.001f;
+    Call_Game_Widget_SetVisibility_Boolean_Boolean(self, byAlpha, inPanel);
+    Call_Game_Widget_UpdateFinalAlpha_Int32(self, frame);
+    if (includeChildren)
+        Call_Game_RectBase_MarkStale_Boolean(self, true);
+}
+
+// Corners.
+ManagedArray* Game_Widget_get_localQuad(Widget* self, const ZentuMethod*)
+{
+    float x0, y0, x1, y1;
+    Extent(self, x0, y0, x1, y1);
+    ManagedArray* q = self->cornerScratch;
+    At<V3>(q, 0) = V3{x0, y0, 0};
+    At<V3>(q, 1) = V3{x0, y1, 0};
+    At<V3>(q, 2) = V3{x1, y1, 0};
+    At<V3>(q, 3) = V3{x1, y0, 0};
+    return q;
+}
+ManagedArray* Game_Widget_get_worldQuad(Widget* self, const ZentuMethod*)
+{
+    ManagedArray* q = Call_Game_Widget_get_localQuad(self);
+    Transform* t = Own(self);
+    for (int32_t i = 0; i < 4; ++i)
+        At<V3>(q, i) = TransformPoint(t, At<V3>(q, i));
+    return q;
+}
+ManagedArray* Game_Widget_EdgeMidpoints_VornaEngine_Transform(Widget* self, Transform* relativeTo, const ZentuMethod*)
+{
+    float x0, y0, x1, y1;
+    Extent(self, x0, y0, x1, y1);
+    return SideMidpoints(Own(self), x0, y0, x1, y1, relativeTo, self->cornerScratch);
+}
+VornaEngine_Bounds_t Game_Widget_ComputeBounds(Widget* self, const ZentuMethod*)
+{
+    ManagedArray* q = Call_Game_Widget_get_localQuad(self);
+    V3 lo = At<V3>(q, 0), hi = lo;
+    for (int32_t i = 1; i < 4; ++i)
+    {
+        const V3 p = At<V3>(q, i);
+        lo = V3{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+        hi = V3{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+    }
+    return Bounds{V3{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f},
+                  V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+}
+
+// The panel's per-frame calls.
+bool Game_Widget_RefreshTransform_Int32(Widget* self, int32_t frame, const ZentuMethod*)
+{
+    Transform* t = Own(self);
+    if (!self->moved && !self->panel->staticWidgets && Call_VornaEngine_Transform_get_hasChanged(t))
+    {
+        Call_VornaEngine_Transform_set_hasChanged_Boolean(t, false);
+        RecomputeToPanel(self, frame);
+        float x0, y0, x1, y1;
+        Extent(self, x0, y0, x1, y1);
+        const Matrix& w2l = self->panel->worldToLocal;
+        const V3 c0 = MultiplyPoint3x4(w2l, TransformPoint(t, V3{x0, y0, 0}));
+        const V3 c1 = MultiplyPoint3x4(w2l, TransformPoint(t, V3{x1, y1, 0}));
+        if (SqrDistance(c0, self->lastCorner0) > 0.000001f || SqrDistance(c1, self->lastCorner1) > 0.000001f)
+        {
+            self->moved = true;
+            self->lastCorner0 = c0;
+            self->lastCorner1 = c1;
+        }
+    }
+    if (self->moved && self->dimensionsChanged != nullptr)
+        Call_Game_Widget_DimensionsChangedHandler_Invoke(self->dimensionsChanged);
+    return self->moved || self->changed;
+}
+bool Game_Widget_RefreshGeometry_Int32(Widget* self, int32_t frame, const ZentuMethod*)
+{
+    const float final = CallVirtual_Game_RectBase_ComputeFinalAlpha_Int32(self, frame);
+    const bool byAlpha = self->visibleByAlpha;
+    if (byAlpha && self->lastAlpha != final)
+        self->changed = true;
+    self->lastAlpha = final;
+    Game_WidgetGeometry_t* g = self->geometry;
+    if (self->changed)
+    {
+        self->changed = false;
+        if (final > 0.001f && byAlpha && Alive(CallVirtual_Game_Widget_get_shader(self)))
+        {
+            const bool had = g->positions->size > 0;
+            if (self->buildGeometry)
+            {
+                Call_Game_WidgetGeometry_Reset(g);
+                CallVirtual_Game_Widget_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
+                    self, g->positions, g->texCoords, g->colors);
+            }
+            if (g->positions->size > 0)
+            {
+                if (self->matrixFrame != frame)
+                    RecomputeToPanel(self, frame);
+                Call_Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(g, self->toPanel);
+                self->moved = false;
+                return true;
+            }
+            return had;
+        }
+        if (g->positions->size > 0)
+        {
+            if (self->buildGeometry)
+                Call_Game_WidgetGeometry_Reset(g);
+            self->moved = false;
+            return true;
+        }
+        self->moved = false;
+        return false;
+    }
+    if (self->moved && g->positions->size > 0)
+    {
+        if (self->matrixFrame != frame)
+            RecomputeToPanel(self, frame);
+        Call_Game_WidgetGeometry_TransformToPanel_VornaEngine_Matrix4x4(g, self->toPanel);
+        self->moved = false;
+        return true;
+    }
+    self->moved = false;
+    return false;
+}
+void Game_Widget_AppendGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
+    Widget* self, Game_ItemListVector3_t* p, Game_ItemListVector2_t* t, Game_ItemListColor32_t* c, Game_ItemListVector3_t* n,
+    Game_ItemListVector4_t* tangents, const ZentuMethod*)
+{
+    Call_Game_WidgetGeometry_AppendTo_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32_Game_ItemListVector3_Game_ItemListVector4(
+        self->geometry, p, t, c, n, tangents);
+}
+
+// Ordering.
+int32_t Game_Widget_CompareForBatching_Game_Widget_Game_Widget(Widget* a, Widget* b, const ZentuMethod*)
+{
+    if (a->depthField < b->depthField)
+        return -1;
+    if (a->depthField > b->depthField)
+        return 1;
+    Material* ma = CallVirtual_Game_Widget_get_material(a);
+    Material* mb = CallVirtual_Game_Widget_get_material(b);
+    if (Same(ma, mb))
+        return 0;
+    if (!Alive(mb))
+        return -1;
+    if (!Alive(ma))
+        return 1;
+    const int32_t ia = Call_VornaEngine_Object_GetInstanceID(ma), ib = Call_VornaEngine_Object_GetInstanceID(mb);
+    return ia < ib ? -1 : 1;
+}
+int32_t Game_Widget_CompareByPanelThenDepth_Game_Widget_Game_Widget(Widget* a, Widget* b, const ZentuMethod*)
+{
+    const int32_t byPanel = Call_Game_Panel_CompareDepth_Game_Panel_Game_Panel(a->panel, b->panel);
+    return byPanel != 0 ? byPanel : Call_Game_Widget_CompareForBatching_Game_Widget_Game_Widget(a, b);
+}
+
+// Placement.
+void Game_Widget_SnapToPixels(Widget* self, const ZentuMethod*)
+{
+    Transform* t = Own(self);
+    const V3 p = LocalPosition(t);
+    SetLocalPosition(t, V3{RoundEven(p.x), RoundEven(p.y), RoundEven(p.z)});
+    const V3 s = LocalScale(t);
+    SetLocalScale(t, V3{s.x < 0.0f ? -1.0f : 1.0f, s.y < 0.0f ? -1.0f : 1.0f, 1.0f});
+}
+void Game_Widget_ConvertLegacyScale(Widget* self, const ZentuMethod*)
+{
+    const V3 s = LocalScale(Own(self));
+    self->widthField = std::abs(RoundToInt(s.x));
+    self->heightField = std::abs(RoundToInt(s.y));
+}
+void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
+{
+    Transform* own = Own(self);
+    Transform* parent = ParentOf(own);
+    const V3 pos = LocalPosition(own);
+    const V2 pv = PivotOffset(self);
+    const float w = float(self->widthField), h = float(self->heightField);
+    Edge* L = self->leftEdge;
+    Edge* R = self->rightEdge;
+    Edge* B = self->bottomEdge;
+    Edge* T = self->topEdge;
+    float left, right, bottom, top;
+    if (Same(L->targetTransform, R->targetTransform) && Same(L->targetTransform, B->targetTransform) &&
+        Same(L->targetTransform, T->targetTransform))
+    {
+        ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(L, parent);
+        if (sides != nullptr)
+        {
+            self->inFront = true;
+            const float sx0 = At<V3>(sides, 0).x, sx1 = At<V3>(sides, 2).x, sy0 = At<V3>(sides, 3).y, sy1 = At<V3>(sides, 1).y;
+            left = Lerp(sx0, sx1, L->fraction) + float(L->offset);
+            right = Lerp(sx0, sx1, R->fraction) + float(R->offset);
+            bottom = Lerp(sy0, sy1, B->fraction) + float(B->offset);
+            top = Lerp(sy0, sy1, T->fraction) + float(T->offset);
+        }
+        else
+        {
+            const V3 p = Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, L, parent);
+            left = p.x + float(L->offset);
+            right = p.x + float(R->offset);
+            bottom = p.y + float(B->offset);
+            top = p.y + float(T->offset);
+            self->inFront = !self->hideOutsideClip || p.z >= 0.0f;
+        }
+    }
+    else
+    {
+        self->inFront = true;
+        auto edgeX = [&](Edge* e, float fallback)
+        {
+            if (!Alive(e->targetTransform))
+                return fallback;
+            ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+            if (sides != nullptr)
+                return Lerp(At<V3>(sides, 0).x, At<V3>(sides, 2).x, e->fraction) + float(e->offset);
+            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent).x +
+                   float(e->offset);
+        };
+        auto edgeY = [&](Edge* e, float fallback)
+        {
+            if (!Alive(e->targetTransform))
+                return fallback;
+            ManagedArray* sides = Call_Game_RectBase_EdgeAnchor_TargetEdgeMidpoints_VornaEngine_Transform(e, parent);
+            if (sides != nullptr)
+                return Lerp(At<V3>(sides, 3).y, At<V3>(sides, 1).y, e->fraction) + float(e->offset);
+            return Call_Game_RectBase_TargetLocalPosition_Game_RectBase_EdgeAnchor_VornaEngine_Transform(self, e, parent).y +
+                   float(e->offset);
+        };
+        left = edgeX(L, pos.x - pv.x * w);
+        right = edgeX(R, pos.x - pv.x * w + w);
+        bottom = edgeY(B, pos.y - pv.y * h);
+        top = edgeY(T, pos.y - pv.y * h + h);
+    }
+    const V3 next{Lerp(left, right, pv.x), Lerp(bottom, top, pv.y), pos.z};
+    int32_t nw = FloorToInt(right - left + 0.5f), nh = FloorToInt(top - bottom + 0.5f);
+    if (self->aspectMode != 0 && self->aspect != 0.0f)
+    {
+        if (self->aspectMode == 2)
+            nw = RoundToInt(float(nh) * self->aspect);
+        else
+            nh = RoundToInt(float(nw) / self->aspect);
+    }
+    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self), minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    if (nw < minW)
+        nw = minW;
+    if (nh < minH)
+        nh = minH;
+    if (SqrDistance(pos, next) > 0.001f)
+    {
+        SetLocalPosition(own, next);
+        if (self->inFront)
+            self->changed = true;
+    }
+    if (nw != self->widthField || nh != self->heightField)
+    {
+        self->widthField = nw;
+        self->heightField = nh;
+        if (self->inFront)
+            self->changed = true;
+    }
+}
+void Game_Widget_PlaceRect_Single_Single_Single_Single(Widget* self, float x, float y, float w, float h, const ZentuMethod*)
+{
+    const V2 pv = PivotOffset(self);
+    const float fx = Lerp(x, x + w, pv.x), fy = Lerp(y, y + h, pv.y);
+    int32_t fw = FloorToInt(w + 0.5f), fh = FloorToInt(h + 0.5f);
+    if (pv.x == 0.5f)
+        fw &= ~1;
+    if (pv.y == 0.5f)
+        fh &= ~1;
+    Transform* own = Own(self);
+    SetLocalPosition(own, V3{std::floor(fx + 0.5f), std::floor(fy + 0.5f), LocalPosition(own).z});
+    const int32_t minW = CallVirtual_Game_Widget_get_minimumWidth(self), minH = CallVirtual_Game_Widget_get_minimumHeight(self);
+    if (fw < minW)
+        fw = minW;
+    if (fh < minH)
+        fh = minH;
+    if (!Call_Game_RectBase_get_hasAnchors(self))
+        return;
+    Transform* parent = ParentOf(own);
+    if (Alive(self->leftEdge->targetTransform))
+        Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(self->leftEdge, parent, x);
+    if (Alive(self->rightEdge->targetTransform))
+        Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(self->rightEdge, parent, x + float(fw));
+    if (Alive(self->bottomEdge->targetTransform))
+        Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(self->bottomEdge, parent, y);
+    if (Alive(self->topEdge->targetTransform))
+        Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(self->topEdge, parent, y + float(fh));
+}
+
+// Life cycle.
+void Game_Widget_Awake(Widget* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_get_ownGameObject(self);
+    self->playing = Playing();
+}
+void Game_Widget_Initialize(Widget* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_Initialize(self);
+    Call_Game_Widget_DetachFromPanel(self);
+    self->moved = true;
+    Transform* t = Own(self);
+    const V3 s = LocalScale(t);
+    if (self->widthField == 100 && self->heightField == 100 && std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z) > 8.0f)
+    {
+        CallVirtual_Game_Widget_ConvertLegacyScale(self);
+        SetLocalScale(t, V3{1, 1, 1});
+    }
+    Call_Game_RectBase_RunUpdate(self);
+}
+void Game_Widget_Setup(Widget* self, const ZentuMethod*) { Call_Game_Widget_FindOrCreatePanel(self); }
+void Game_Widget_Tick(Widget* self, const ZentuMethod*)
+{
+    if (!Alive(self->panel))
+        Call_Game_Widget_FindOrCreatePanel(self);
+}
+void Game_Widget_RefreshParent(Widget* self, const ZentuMethod*)
+{
+    Call_Game_RectBase_RefreshParent(self);
+    if (Alive(self->panel) && Call_Game_Panel_FindFor_VornaEngine_Transform(Own(self)) != self->panel)
+    {
+        Call_Game_Widget_DetachFromPanel(self);
+        Call_Game_Widget_FindOrCreatePanel(self);
+    }
+}
+void Game_Widget_OnDisable(Widget* self, const ZentuMethod*)
+{
+    Call_Game_Widget_DetachFromPanel(self);
+    Call_Game_RectBase_OnDisable(self);
+}
+void Game_Widget_OnDestroy(Widget* self, const ZentuMethod*) { Call_Game_Widget_DetachFromPanel(self); }
+void Game_Widget_OnApplicationPause_Boolean(Widget* self, bool paused, const ZentuMethod*)
+{
+    if (!paused)
+        CallVirtual_Game_Widget_FlagChanged(self);
+}
+
+// FlatQuad: one quad over the draw rectangle in the widget's colour, on the material it is given.
+void Game_FlatQuad_ctor(Game_FlatQuad_t* self, const ZentuMethod*) { Call_Game_Widget_ctor(self); }
+VornaEngine_Material_t* Game_FlatQuad_get_material(Game_FlatQuad_t* self, const ZentuMethod*) { return self->materialField; }
+void Game_FlatQuad_set_material_VornaEngine_Material(Game_FlatQuad_t* self, Material* value, const ZentuMethod*)
+{
+    if (Same(self->materialField, value))
+        return;
+    Call_Game_Widget_DetachFromPanel(self);
+    self->materialField = value;
+    CallVirtual_Game_RectBase_MarkStale_Boolean(self, false);
+    if (self->started)
+        Call_Game_Widget_FindOrCreatePanel(self);
+}
+void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_ItemListColor32(
+    Game_FlatQuad_t* self, Game_ItemListVector3_t* positions, Game_ItemListVector2_t* texCoords, Game_ItemListColor32_t* colors,
+    const ZentuMethod*)
+{
+    const V4 r = Call_Game_Widget_get_drawRect(self);
+    Colour c = self->colorField;
+    c.a = self->effectiveAlpha;
+    const Colour32 c32 = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(c);
+    const V3 corners[4] = {V3{r.x, r.y, 0}, V3{r.x, r.w, 0}, V3{r.z, r.w, 0}, V3{r.z, r.y, 0}};
+    const V2 uvs[4] = {V2{0, 0}, V2{0, 1}, V2{1, 1}, V2{1, 0}};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(positions, corners[i]);
+        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
+        Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
+    }
+}

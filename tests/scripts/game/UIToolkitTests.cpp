@@ -1,0 +1,507 @@
+// The UI toolkit's widgets, panels and draw calls frame by frame: batching in depth order into one draw
+// call per material, refills only of the draw calls whose widgets changed, render queues across panels,
+// clip areas and visibility, the draw call's mesh, index buffers and clip parameters, anchoring by table,
+// the root scaler, the layout maths, the unscaled clock and the spring panel.
+#include <cmath>
+
+#include "UIToolkitFixture.h"
+
+namespace
+{
+using namespace ui_test;
+using UILayoutMath = GameScriptHelpers;
+
+// Layout maths against values worked out by hand or by a second, direct formula.
+TEST_F(UILayoutMath, ScalarsIndicesColoursAndPivotsMatchHandWorkedValues)
+{
+    EXPECT_EQ(Call_Game_LayoutMath_WrapIndex_Int32_Int32(-1, 4), 3);
+    EXPECT_EQ(Call_Game_LayoutMath_WrapIndex_Int32_Int32(9, 4), 1);
+    EXPECT_EQ(Call_Game_LayoutMath_WrapIndex_Int32_Int32(5, 0), 0);
+    EXPECT_EQ(Call_Game_LayoutMath_LimitIndex_Int32_Int32(7, 4), 3);
+    EXPECT_EQ(Call_Game_LayoutMath_LimitIndex_Int32_Int32(-2, 4), 0);
+    EXPECT_FLOAT_EQ(Call_Game_LayoutMath_NormalizeAngle_Single(540.0f), 180.0f);
+    EXPECT_FLOAT_EQ(Call_Game_LayoutMath_NormalizeAngle_Single(-270.0f), 90.0f);
+    EXPECT_FLOAT_EQ(Call_Game_LayoutMath_StepAngleTowards_Single_Single_Single(350.0f, 10.0f, 5.0f), 355.0f);
+    EXPECT_EQ(Call_Game_LayoutMath_HexDigitValue_Char(u'g'), 15);
+    EXPECT_EQ(Call_Game_LayoutMath_HexDigitValue_Char(u'b'), 11);
+    EXPECT_EQ(Call_Game_LayoutMath_HexDigitChar_Int32(12), u'C');
+    // (1, 0.5, 0, 1): 255, 128 (127.5 to even), 0, 255.
+    EXPECT_EQ(uint32_t(Call_Game_LayoutMath_PackColor_VornaEngine_Color(Colour{1, 0.5f, 0, 1})), 0xFF8000FFu);
+    const Colour unpacked = Call_Game_LayoutMath_UnpackColor_Int32(int32_t(0x80402010u));
+    EXPECT_NEAR(unpacked.r, 128 / 255.0f, 1e-6f) << "a negative int unpacks with a logical shift";
+    EXPECT_NEAR(unpacked.a, 16 / 255.0f, 1e-6f);
+
+    struct PivotRow
+    {
+        int32_t pivot;
+        V2 fraction;
+    };
+    const PivotRow pivots[] = {{0, {0, 1}}, {1, {0.5f, 1}}, {2, {1, 1}}, {3, {0, 0.5f}}, {4, {0.5f, 0.5f}},
+                               {5, {1, 0.5f}}, {6, {0, 0}}, {7, {0.5f, 0}}, {8, {1, 0}}};
+    for (const PivotRow& row : pivots)
+    {
+        const V2 f = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(row.pivot);
+        EXPECT_EQ(f.x, row.fraction.x) << row.pivot;
+        EXPECT_EQ(f.y, row.fraction.y) << row.pivot;
+        EXPECT_EQ(Call_Game_LayoutMath_PivotFromFraction_VornaEngine_Vector2(row.fraction), row.pivot);
+    }
+    EXPECT_EQ(Call_Game_LayoutMath_PivotFromFraction_VornaEngine_Vector2(V2{0.4f, 0.5f}), 4);
+}
+
+TEST_F(UILayoutMath, SpringsStepOncePerWholeMillisecondUpToOneSecond)
+{
+    // n steps of c += (1 - c) k leave 1 - (1 - k)^n.
+    for (const float dt : {0.0f, 0.016f, 0.0334f, 0.5f})
+    {
+        const int n = int(std::nearbyint(dt * 1000.0f));
+        EXPECT_NEAR(Call_Game_LayoutMath_SpringFactor_Single_Single(8.0f, dt), 1.0 - std::pow(1.0 - 0.008, n), 1e-4) << dt;
+    }
+    EXPECT_EQ(Call_Game_LayoutMath_SpringFactor_Single_Single(8.0f, 2.0f), Call_Game_LayoutMath_SpringFactor_Single_Single(8.0f, 1.0f));
+    EXPECT_NEAR(Call_Game_LayoutMath_SpringStep_Single_Single_Single_Single(10.0f, 20.0f, 8.0f, 0.01f),
+                10.0 + 10.0 * (1.0 - std::pow(0.992, 10)), 1e-4);
+
+    V3 velocity{10, 0, 0};
+    const V3 none = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&velocity, 9.0f, 0.0f);
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(velocity.x, 10.0f);
+    Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&velocity, 1000.0f, 0.02f);
+    EXPECT_EQ(velocity.x, 0.0f);
+    // Strength 9 over 20 ms: the velocity keeps 0.991^20; the distance is v (0.991^20 - 1) / ln 0.991 x 0.06.
+    velocity = V3{10, 0, 0};
+    const V3 moved = Call_Game_LayoutMath_DampVelocity_VornaEngine_Vector3Ref_Single_Single(&velocity, 9.0f, 0.02f);
+    EXPECT_NEAR(velocity.x, 10.0 * std::pow(0.991, 20), 1e-4);
+    EXPECT_NEAR(moved.x, 10.0 * (std::pow(0.991, 20) - 1.0) / std::log(0.991) * 0.06, 1e-3);
+}
+
+TEST_F(UILayoutMath, ContainOffsetBringsContentInsideOrCentresWhatIsTooLarge)
+{
+    struct Row
+    {
+        V2 min, max, areaMin, areaMax, offset;
+    };
+    const Row rows[] = {
+        {{0, 0}, {10, 10}, {-50, -50}, {50, 50}, {0, 0}},       // inside
+        {{60, 0}, {70, 10}, {-50, -50}, {50, 50}, {-20, 0}},    // beyond the right side
+        {{-80, -90}, {-70, -60}, {-50, -50}, {50, 50}, {30, 40}}, // beyond the lower left
+        // 120 wide in an area of 100: the area widens by 20 on both sides, to -70 .. 70.
+        {{-100, 0}, {20, 10}, {-50, -50}, {50, 50}, {30, 0}},
+    };
+    for (const Row& r : rows)
+    {
+        const V2 o =
+            Call_Game_LayoutMath_ContainOffset_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+                r.min, r.max, r.areaMin, r.areaMax);
+        EXPECT_FLOAT_EQ(o.x, r.offset.x);
+        EXPECT_FLOAT_EQ(o.y, r.offset.y);
+    }
+}
+
+using UIWidgetTest = UIToolkitTest;
+
+TEST_F(UIWidgetTest, SizeSettersKeepTheMinimumAndTheAspectRule)
+{
+    GameObject& holder = NewGameObject();
+    QuadRef w = Add<Game_FlatQuad_t>(holder, "FlatQuad");
+    Call_Game_Widget_set_width_Int32(w, 1);
+    EXPECT_EQ(w->widthField, 2);
+    EXPECT_FLOAT_EQ(w->aspect, 2.0f / 100.0f) << "Free keeps width / height as the aspect";
+
+    w->aspectMode = 1; // FromWidth
+    w->aspect = 2.0f;
+    Call_Game_Widget_set_width_Int32(w, 101);
+    EXPECT_EQ(w->heightField, 50) << "101 / 2 = 50.5 goes to the even neighbour";
+    Call_Game_Widget_set_height_Int32(w, 70);
+    EXPECT_EQ(w->heightField, 50) << "FromWidth ignores a height";
+
+    w->aspectMode = 2; // FromHeight
+    Call_Game_Widget_set_height_Int32(w, 30);
+    EXPECT_EQ(w->widthField, 60);
+    Call_Game_Widget_set_width_Int32(w, 90);
+    EXPECT_EQ(w->widthField, 60) << "FromHeight ignores a width";
+}
+
+TEST_F(UIWidgetTest, CornersDrawRectPivotChangeAndSnapping)
+{
+    GameObject& holder = NewGameObject();
+    QuadRef w = Add<Game_FlatQuad_t>(holder, "FlatQuad");
+    w->widthField = 100;
+    w->heightField = 50;
+    TransformRef t = TransformOf(holder);
+    SetLocal(t, V3{10, 20, 0});
+    ManagedArray* q = Call_Game_Widget_get_worldQuad(w);
+    const V3 bottomLeft = tween::At<V3>(q, 0), topRight = tween::At<V3>(q, 2);
+    EXPECT_EQ(bottomLeft.x, -40.0f);
+    EXPECT_EQ(bottomLeft.y, -5.0f);
+    EXPECT_EQ(topRight.x, 60.0f);
+    EXPECT_EQ(topRight.y, 45.0f);
+
+    w->drawAreaField = V4{0, 0, 0.5f, 1};
+    const V4 r = Call_Game_Widget_get_drawRect(w);
+    EXPECT_EQ(r.x, -50.0f);
+    EXPECT_EQ(r.z, 0.0f);
+
+    // Center to TopLeft: the corners stay; the transform goes to the old top-left corner (-50, +25 away).
+    Call_Game_Widget_set_pivot_Game_Widget_Pivot(w, 0);
+    const V3 moved = Local(t);
+    EXPECT_EQ(moved.x, -40.0f);
+    EXPECT_EQ(moved.y, 45.0f);
+    const V3 corner = tween::At<V3>(Call_Game_Widget_get_worldQuad(w), 0);
+    EXPECT_EQ(corner.x, -40.0f);
+    EXPECT_EQ(corner.y, -5.0f);
+
+    SetLocal(t, V3{2.5f, 3.5f, -0.5f});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(t, V3{-3, 2, 5});
+    Call_Game_Widget_SnapToPixels(w);
+    EXPECT_EQ(Local(t).x, 2.0f);
+    EXPECT_EQ(Local(t).y, 4.0f);
+    EXPECT_EQ(Call_VornaEngine_Transform_get_localScale(t).x, -1.0f);
+    EXPECT_EQ(Call_VornaEngine_Transform_get_localScale(t).z, 1.0f);
+}
+
+using UIPanelTest = UIToolkitTest;
+
+// Widgets at depths 1 (A), 2 (B), 3 (A): three runs, so three draw calls in depth order; the middle one
+// moved to depth 4 lets 1 and 3 share A's draw call after the rebuild.
+TEST_F(UIPanelTest, WidgetsBatchIntoOneDrawCallPerMaterialRunInDepthOrder)
+{
+    Material* a = NewMaterial("Atlas A");
+    Material* b = NewMaterial("Atlas B");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    NewQuad(root, a, 1, V3{-100, 0, 0});
+    QuadRef middle = NewQuad(root, b, 2, V3{0, 0, 0});
+    NewQuad(root, a, 3, V3{100, 0, 0});
+    Frames(2);
+
+    ASSERT_EQ(DrawCallCount(panel), 3);
+    const Material* expected[3] = {a, b, a};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(SourceOf(DrawCallAt(panel, i)), expected[i]) << i;
+        EXPECT_EQ(MeshOf(DrawCallAt(panel, i))->GetSubMesh(0).indexCount, 6u) << "one quad each";
+        EXPECT_EQ(DrawCallAt(panel, i)->renderQueueField, 3000 + i);
+    }
+
+    Call_Game_Widget_set_depth_Int32(middle, 4);
+    Frames(1);
+    ASSERT_EQ(DrawCallCount(panel), 2);
+    EXPECT_EQ(SourceOf(DrawCallAt(panel, 0)), a);
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetSubMesh(0).indexCount, 12u) << "depths 1 and 3 together";
+    EXPECT_EQ(SourceOf(DrawCallAt(panel, 1)), b);
+    // The batch's vertices are the two quads in panel space, in depth order: x from -150 to 150.
+    const std::vector<Vector3f> v = MeshOf(DrawCallAt(panel, 0))->GetVertices();
+    ASSERT_GE(v.size(), 8u);
+    EXPECT_EQ(v[0].x, -150.0f);
+    EXPECT_EQ(v[2].x, -50.0f);
+    EXPECT_EQ(v[4].x, 50.0f);
+    EXPECT_EQ(v[6].x, 150.0f);
+}
+
+// A mark written into each draw call's mesh stays while nothing changes; a colour change refills only
+// the draw call of that widget.
+TEST_F(UIPanelTest, OnlyTheDrawCallOfAChangedWidgetIsRefilled)
+{
+    Material* a = NewMaterial("A");
+    Material* b = NewMaterial("B");
+    PanelRef panel = NewPanel();
+    GameObject& root = ObjectOf(panel);
+    QuadRef first = NewQuad(root, a, 1, V3{0, 0, 0});
+    NewQuad(root, b, 2, V3{0, 0, 0});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 2);
+    // The mesh holds the panel's whole buffer (its tail unused by the indices); the mark covers it all.
+    auto mark = [&](int32_t i)
+    {
+        Mesh* mesh = MeshOf(DrawCallAt(panel, i));
+        std::vector<ColorRGBA32> colours(mesh->GetVertexCount(), ColorRGBA32(1, 2, 3, 4));
+        mesh->SetColors(colours.data(), uint32_t(colours.size()));
+    };
+    auto marked = [&](int32_t i) { return MeshOf(DrawCallAt(panel, i))->GetColors().at(0) == ColorRGBA32(1, 2, 3, 4); };
+    mark(0);
+    mark(1);
+    Frames(3);
+    EXPECT_TRUE(marked(0)) << "nothing changed: no refill";
+    EXPECT_TRUE(marked(1));
+
+    Call_Game_Widget_set_color_VornaEngine_Color(first, Colour{1, 0, 0, 1});
+    Frames(1);
+    EXPECT_FALSE(marked(0)) << "the changed widget's draw call is refilled";
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetColors().at(0), ColorRGBA32(255, 0, 0, 255));
+    EXPECT_TRUE(marked(1)) << "the other draw call is not";
+
+    // Moving the widget re-transforms its vertices without refilling the other draw call.
+    SetLocal(TransformOf(ObjectOf(first)), V3{30, 0, 0});
+    Frames(1);
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetVertices().at(0).x, -20.0f);
+    EXPECT_TRUE(marked(1));
+}
+
+// Three Automatic panels with 2, 0 and 3 draw calls start at 3000, 3002 and 3002; an Explicit panel at
+// 4000 puts its draw calls in 4000 and raises the next Automatic one to 4001.
+TEST_F(UIPanelTest, RenderQueuesRunAcrossPanelsInDepthOrder)
+{
+    Material* mats[3] = {NewMaterial("M0"), NewMaterial("M1"), NewMaterial("M2")};
+    PanelRef p0 = NewPanel(), p1 = NewPanel(), p2 = NewPanel(), p3 = NewPanel();
+    Call_Game_Panel_set_depth_Int32(p1, 1);
+    Call_Game_Panel_set_depth_Int32(p2, 2);
+    Call_Game_Panel_set_depth_Int32(p3, 3);
+    for (int32_t i = 0; i < 2; ++i)
+        NewQuad(ObjectOf(p0), mats[i], i, V3{0, 0, 0});
+    for (int32_t i = 0; i < 3; ++i)
+        NewQuad(ObjectOf(p2), mats[i], i, V3{0, 0, 0});
+    NewQuad(ObjectOf(p3), mats[0], 0, V3{0, 0, 0});
+    Frames(2);
+    EXPECT_EQ(p0->startingRenderQueue, 3000);
+    EXPECT_EQ(p1->startingRenderQueue, 3002);
+    EXPECT_EQ(p2->startingRenderQueue, 3002);
+    EXPECT_EQ(DrawCallAt(p2, 2)->renderQueueField, 3004);
+    EXPECT_EQ(p3->startingRenderQueue, 3005);
+
+    p2->renderQueueMode = 2; // Explicit
+    p2->startingRenderQueue = 4000;
+    Frames(1);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(DrawCallAt(p2, i)->renderQueueField, 4000);
+    EXPECT_EQ(p3->startingRenderQueue, 4001);
+}
+
+TEST_F(UIPanelTest, ClipAreaVisibleRegionAndCulling)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel(nullptr, 2, V4{0, 0, 300, 200});
+    Call_Game_Panel_set_clipOffset_VornaEngine_Vector2(panel, V2{50, 0});
+    Call_Game_Panel_RefreshMatrix(panel);
+    EXPECT_EQ(panel->clipMin.x, -100.0f);
+    EXPECT_EQ(panel->clipMin.y, -100.0f);
+    EXPECT_EQ(panel->clipMax.x, 200.0f);
+    EXPECT_EQ(panel->clipMax.y, 100.0f);
+    const V4 final = Call_Game_Panel_get_finalClipRegion(panel);
+    EXPECT_EQ(final.x, 50.0f);
+    EXPECT_EQ(final.z, 300.0f);
+
+    // A 20-wide quad centred at x 211 lies right of 200; one at 209 overlaps by a pixel.
+    QuadRef outside = NewQuad(ObjectOf(panel), a, 1, V3{211, 0, 0}, 20, 20);
+    QuadRef overlapping = NewQuad(ObjectOf(panel), a, 2, V3{209, 0, 0}, 20, 20);
+    Frames(2);
+    Statics_Game_UnscaledClock()->clock->lastTime += 1.0f; // past the hold of the clip move
+    Frames(2);
+    EXPECT_FALSE(Call_Game_Panel_IsVisible_Game_Widget(panel, outside));
+    EXPECT_TRUE(Call_Game_Panel_IsVisible_Game_Widget(panel, overlapping));
+    EXPECT_FALSE(outside->visibleInPanel);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    EXPECT_EQ(MeshOf(DrawCallAt(panel, 0))->GetSubMesh(0).indexCount, 6u) << "only the overlapping quad is drawn";
+
+    // Constrain-only clips nothing.
+    Call_Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(panel, 4);
+    EXPECT_TRUE(Call_Game_Panel_IsVisible_Game_Widget(panel, outside));
+    // Soft clip with feather 4 constrains to 292 x 192 around (50, 0), x -96 .. 196: content at x 190..200
+    // moves by -4.
+    Call_Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(panel, 3);
+    const V3 o = Call_Game_Panel_ConstrainOffset_VornaEngine_Vector2_VornaEngine_Vector2(panel, V2{190, 0}, V2{200, 10});
+    EXPECT_EQ(o.x, -4.0f);
+    EXPECT_EQ(o.y, 0.0f);
+}
+
+using UIDrawCallTest = UIToolkitTest;
+
+TEST_F(UIDrawCallTest, SharedIndexBuffersAreTwoTrianglesPerQuadAndTheCacheKeepsEleven)
+{
+    ManagedArray* eight = Call_Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(8, 12);
+    const int32_t expected[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+    ASSERT_EQ(tween::Length(eight), 12);
+    for (int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(tween::At<int32_t>(eight, i), expected[i]);
+    EXPECT_EQ(Call_Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(8, 12), eight) << "shared, not rebuilt";
+    for (int32_t quads = 100; quads < 112; ++quads)
+        Call_Game_UIDrawCall_SharedIndexBuffer_Int32_Int32(quads * 4, quads * 6);
+    EXPECT_EQ(Call_System_Collections_Generic_List_1_Int32Array_get_Count(Statics_Game_UIDrawCall()->indexCache), 11);
+}
+
+TEST_F(UIDrawCallTest, GeometryOfBrokenQuadsClearsTheMeshAndSoftClipPicksItsVariantAndSharpness)
+{
+    Material* a = NewMaterial("A");
+    PanelRef panel = NewPanel(nullptr, 3, V4{0, 0, 300, 200});
+    NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    DrawCallRef dc = DrawCallAt(panel, 0);
+    ASSERT_EQ(MeshOf(dc)->GetSubMesh(0).indexCount, 6u);
+
+    auto* p = New_Game_ItemListVector3();
+    auto* uv = New_Game_ItemListVector2();
+    auto* c = New_Game_ItemListColor32();
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        Call_Game_ItemListVector3_Add_VornaEngine_Vector3(p, V3{float(i), 0, 0});
+        Call_Game_ItemListVector2_Add_VornaEngine_Vector2(uv, V2{0, 0});
+        Call_Game_ItemListColor32_Add_VornaEngine_Color32(c, VornaEngine_Color32_t{255, 255, 255, 255});
+    }
+    {
+        LogCapture log;
+        Call_Game_UIDrawCall_SetGeometry_Game_ItemListVector3_Game_ItemListVector3_Game_ItemListVector4_Game_ItemListVector2_Game_ItemListColor32(
+            dc, p, nullptr, nullptr, uv, c);
+        EXPECT_TRUE(log.Contains("6")) << "the error names the count";
+    }
+    EXPECT_EQ(MeshOf(dc)->GetVertexCount(), 0u) << "6 vertices are not whole quads";
+
+    dc->clipArea = V4{10, 20, 100, 50};
+    dc->clipFeather = V2{4, 0};
+    Call_Game_UIDrawCall_OnWillRenderObject(dc);
+    Material* used = NativeOf<Material>(dc->instanceMaterialField);
+    ASSERT_NE(used, nullptr);
+    EXPECT_EQ(used->GetShader()->GetName(), std::string("Mivu/Transparent Colored (SoftClip)"));
+    const ColorRGBAf sharp = used->GetColor(InternShaderPropertyName("_ClipSharpness"));
+    EXPECT_FLOAT_EQ(sharp.r, 25.0f);
+    EXPECT_FLOAT_EQ(sharp.g, 1000.0f);
+}
+
+using UIAnchorTest = UIToolkitTest;
+
+// Anchors by table: the widget's edges on a 200 x 100 clipping panel (or on a moving 40 x 40 widget),
+// with relative fractions and absolute offsets; expected edges are the target's sides lerped by hand.
+TEST_F(UIAnchorTest, EdgesFollowTheirTargetsByFractionAndOffset)
+{
+    Material* a = NewMaterial("A");
+    struct Row
+    {
+        const char* what;
+        int32_t pivot;
+        float fractions[4]; // left, bottom, right, top
+        int32_t offsets[4];
+        float left, bottom, right, top; // expected edges in the panel's space
+    };
+    const Row rows[] = {
+        {"inset on all sides", 4, {0, 0, 1, 1}, {10, 5, -10, -5}, -90, -45, 90, 45},
+        {"right half", 4, {0.5f, 0, 1, 1}, {0, 0, 0, 0}, 0, -50, 100, 50},
+        {"a bar along the top, bottom-left pivot", 6, {0, 1, 1, 1}, {4, -20, -4, 0}, -96, 30, 96, 50},
+        {"odd width stays odd", 4, {0, 0, 0, 1}, {0, 0, 101, 0}, -100, -50, 1, 50},
+    };
+    for (const Row& r : rows)
+    {
+        PanelRef panel = NewPanel(nullptr, 2, V4{0, 0, 200, 100});
+        QuadRef w = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0});
+        w->pivotField = r.pivot;
+        Game_RectBase_EdgeAnchor_t* edges[4] = {w->leftEdge, w->bottomEdge, w->rightEdge, w->topEdge};
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            edges[k]->targetTransform = TransformOf(ObjectOf(panel));
+            edges[k]->fraction = r.fractions[k];
+            edges[k]->offset = r.offsets[k];
+        }
+        Frames(2);
+        ManagedArray* q = Call_Game_Widget_get_worldQuad(w);
+        const V3 lo = tween::At<V3>(q, 0), hi = tween::At<V3>(q, 2);
+        EXPECT_EQ(lo.x, r.left) << r.what;
+        EXPECT_EQ(lo.y, r.bottom) << r.what;
+        EXPECT_EQ(hi.x, r.right) << r.what;
+        EXPECT_EQ(hi.y, r.top) << r.what;
+        EXPECT_EQ(w->widthField, int32_t(r.right - r.left)) << r.what;
+    }
+
+    // An anchor to another widget that moves: a 20-wide tag pinned to the target's right side.
+    PanelRef panel = NewPanel();
+    QuadRef target = NewQuad(ObjectOf(panel), a, 1, V3{0, 0, 0}, 40, 40);
+    QuadRef tag = NewQuad(ObjectOf(panel), a, 2, V3{0, 0, 0}, 20, 10);
+    tag->leftEdge->targetTransform = TransformOf(ObjectOf(target));
+    tag->leftEdge->fraction = 1.0f;
+    tag->leftEdge->offset = 5;
+    tag->rightEdge->targetTransform = TransformOf(ObjectOf(target));
+    tag->rightEdge->fraction = 1.0f;
+    tag->rightEdge->offset = 25;
+    Frames(2);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, 35.0f) << "20 (target's right) + 5 + 10 (half the tag)";
+    SetLocal(TransformOf(ObjectOf(target)), V3{-60, 7, 0});
+    Frames(1);
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).x, -25.0f) << "-40 + 5 + 10";
+    EXPECT_EQ(Local(TransformOf(ObjectOf(tag))).y, 0.0f) << "free vertical edges keep the tag's own place";
+    EXPECT_EQ(tag->widthField, 20);
+}
+
+TEST_F(UIAnchorTest, AssignAndSnapRoundAsTheEdgeRulesSay)
+{
+    auto* e = New_Game_RectBase_EdgeAnchor();
+    Call_Game_RectBase_EdgeAnchor_Assign_Single_Single(e, 0.5f, 2.5f);
+    EXPECT_EQ(e->offset, 3);
+    Call_Game_RectBase_EdgeAnchor_Assign_Single_Single(e, 0.5f, -2.5f);
+    EXPECT_EQ(e->offset, -2);
+    Call_Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single(e, 10.0f, -4.0f, 4.0f);
+    EXPECT_EQ(e->fraction, 1.0f) << "a tie for the smallest goes to the third";
+    EXPECT_EQ(e->offset, 4);
+    Call_Game_RectBase_EdgeAnchor_SnapToNearest_Single_Single_Single(e, 3.0f, -4.0f, 4.0f);
+    EXPECT_EQ(e->fraction, 0.0f);
+    EXPECT_EQ(e->offset, 3);
+}
+
+using UIRootTest = UIToolkitTest;
+
+TEST_F(UIRootTest, PixelScaleAtSeveralScreenHeights)
+{
+    GameObject& holder = NewGameObject();
+    auto* root = Add<Game_Root_t>(holder, "Root");
+    struct Row
+    {
+        int32_t style, screen;
+        float scale;
+    };
+    // Pixel based: clamped to 320 .. 1536; fixed: 720 over the screen.
+    const Row rows[] = {{0, 2048, 1536.0f / 2048}, {0, 240, 320.0f / 240}, {0, 640, 1.0f}, {0, 0, 320.0f / 2},
+                        {1, 1536, 0.46875f},      {1, 360, 2.0f},         {2, 720, 1.0f}};
+    for (const Row& r : rows)
+    {
+        root->scalingStyle = r.style;
+        EXPECT_FLOAT_EQ(Call_Game_Root_PixelScaleAt_Int32(root, r.screen), r.scale) << r.style << " " << r.screen;
+    }
+    // The root's own scale on screens of several heights: 2 over the virtual height.
+    struct ScreenRow
+    {
+        int32_t style, screen, virtualHeight;
+    };
+    const ScreenRow screens[] = {{0, 2048, 1536}, {0, 240, 320}, {0, 640, 640}, {1, 1536, 720}, {1, 240, 720}};
+    for (const ScreenRow& r : screens)
+    {
+        root->scalingStyle = r.style;
+        UITestScreen::Height() = r.screen;
+        Frames(1);
+        EXPECT_EQ(Call_Game_Root_get_effectiveHeight(root), r.virtualHeight) << r.screen;
+        const V3 s = Call_VornaEngine_Transform_get_localScale(TransformOf(holder));
+        EXPECT_FLOAT_EQ(s.x, 2.0f / float(r.virtualHeight)) << r.screen;
+        EXPECT_FLOAT_EQ(s.z, 2.0f / float(r.virtualHeight)) << r.screen;
+    }
+
+    GameObject& loose = NewGameObject();
+    EXPECT_EQ(Call_Game_Root_PixelScaleFor_VornaEngine_GameObject(Wrap<VornaEngine_GameObject_t>(&loose)), 1.0f);
+}
+
+using UIClockTest = UIToolkitTest;
+
+TEST_F(UIClockTest, TheDeltaIsRealTimeClampedAndTheSpringPanelShiftsTheClipOffsetBack)
+{
+    EXPECT_EQ(Call_Game_UnscaledClock_get_deltaTime(), 0.0f) << "nothing before the clock's first frame";
+    Frames(2); // the clock made outside a frame samples from its first whole frame on
+    EXPECT_NEAR(Call_Game_UnscaledClock_get_deltaTime(), 0.02f, 1e-4f);
+    Now() += 5.0;
+    Frames(1);
+    EXPECT_EQ(Call_Game_UnscaledClock_get_deltaTime(), 1.0f);
+
+    PanelRef panel = NewPanel(nullptr, 3, V4{0, 0, 100, 100});
+    GameObject& object = ObjectOf(panel);
+    Frames(1);
+    auto* spring = Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
+        Wrap<VornaEngine_GameObject_t>(&object), V3{100, -40, 0}, 8.0f);
+    for (int32_t i = 0; i < 5; ++i)
+    {
+        Frames(1);
+        const V3 p = Local(TransformOf(object));
+        const V2 offset = Call_Game_Panel_get_clipOffset(panel);
+        EXPECT_FLOAT_EQ(offset.x, -p.x) << "the clip area stays where it was on screen";
+        EXPECT_FLOAT_EQ(offset.y, -p.y);
+    }
+    EXPECT_TRUE(Call_VornaEngine_Behaviour_get_enabled(spring)) << "still on its way";
+    // Begun at its own place, it arrives at the first step.
+    const V3 here = Local(TransformOf(object));
+    Call_Game_SpringPanel_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(Wrap<VornaEngine_GameObject_t>(&object), here, 8.0f);
+    Frames(1);
+    EXPECT_FALSE(Call_VornaEngine_Behaviour_get_enabled(spring));
+}
+
+} // namespace
