@@ -183,3 +183,7 @@ void RenderSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SpotCookie, "m_SpotCookie");
     LevelGameManager::Transfer(transfer);
 }
+
+class Texture;
+// A texture as a shader global with scale (1, 1) and offset (0, 0); null leaves the global as it was.
+void SetGlobalShaderTexture(const char* name, const Texture* texture);
