@@ -20,6 +20,7 @@ namespace
 {
 int gFogModeInForce = RenderSettings::kFogOff;
 RenderSettingsBuiltinTextures gBuiltinTextures;
+RenderSettingsLightRefresh gLightRefresh = nullptr;
 // The "Soft.psd" resource, looked up once.
 int32_t gSoftCookieID = 0;
 bool gSoftCookieLookedUp = false;
@@ -95,7 +96,11 @@ void RenderSettings::AwakeAfterLoad(int awakeMode)
     ApplyHaloTexture();
     if (IsGfxDevice())
         GetGfxDevice().DisableLights(0);
+    if ((awakeMode & 1) == 0 && gLightRefresh != nullptr)
+        gLightRefresh();
 }
+
+void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh) { gLightRefresh = refresh; }
 
 void RenderSettings::ApplyFog() const
 {

@@ -122,6 +122,10 @@ struct RenderSettingsBuiltinTextures
     Texture* black = nullptr;
 };
 void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textures);
+// What the settings call when they wake up (unless the awake mode's bit 0 is set) so that every light's halo
+// and flare follow the new strengths and textures; installed by the light class (null: nothing).
+using RenderSettingsLightRefresh = void (*)();
+void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh);
 const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures();
 
 // One lightmap of the scene's lightmap settings, as texture identifiers: the lightmap and, for directional

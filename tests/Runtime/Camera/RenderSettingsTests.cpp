@@ -224,6 +224,25 @@ TEST_F(RenderSettingsTest, OnlyASkyboxClearingCameraDrawsTheSettingsSkybox)
     SetCameraSkyboxDrawCall(nullptr);
 }
 
+// Waking settings refresh the lights' halos and flares, except for a wake-up with bit 0 of the mode set.
+int gLightRefreshes = 0;
+
+TEST_F(RenderSettingsTest, WakingSettingsRefreshTheLightsUnlessBitZeroIsSet)
+{
+    gLightRefreshes = 0;
+    SetRenderSettingsLightRefresh([] { ++gLightRefreshes; });
+    m_Settings->AwakeAfterLoad(0);
+    EXPECT_EQ(gLightRefreshes, 1);
+    m_Settings->AwakeAfterLoad(1);
+    m_Settings->AwakeAfterLoad(3);
+    EXPECT_EQ(gLightRefreshes, 1);
+    m_Settings->AwakeAfterLoad(2);
+    EXPECT_EQ(gLightRefreshes, 2);
+    SetRenderSettingsLightRefresh(nullptr);
+    m_Settings->AwakeAfterLoad(0);
+    EXPECT_EQ(gLightRefreshes, 2);
+}
+
 TEST_F(RenderSettingsTest, FogFactorIsExponentialSquaredWhateverTheMode)
 {
     struct Case

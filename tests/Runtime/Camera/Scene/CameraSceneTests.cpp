@@ -48,12 +48,12 @@ TEST_F(CameraSceneTest, IntermediateRenderersLiveForTheirCameraOrForTheFrame)
     Camera* second = MakeCamera(Vector3f(0, 0, -10));
     const int liveBefore = GetLiveIntermediateRendererCount();
 
-    MeshIntermediateRenderer* own = AddMeshIntermediateRenderer(At(Vector3f(0, 0, 0)), nullptr, PPtr<Material>(), 0,
+    MeshIntermediateRenderer* own = AddMeshIntermediateRenderer(At(Vector3f(0, 0, 0)), nullptr, PPtr<Material>(), 3,
                                                                 true, true, 0, &first->GetIntermediateRenderers());
     MeshIntermediateRenderer* shared =
-        AddMeshIntermediateRenderer(At(Vector3f(1, 0, 0)), nullptr, PPtr<Material>(), 0, true, true, 0, nullptr);
+        AddMeshIntermediateRenderer(At(Vector3f(1, 0, 0)), nullptr, PPtr<Material>(), 3, true, true, 0, nullptr);
     MeshIntermediateRenderer* behind =
-        AddMeshIntermediateRenderer(At(Vector3f(0, 0, -50)), nullptr, PPtr<Material>(), 0, true, true, 0, nullptr);
+        AddMeshIntermediateRenderer(At(Vector3f(0, 0, -50)), nullptr, PPtr<Material>(), 3, true, true, 0, nullptr);
     // Layer 40 is stored as 0, so the culling mask without layer 0 hides it from the second camera.
     MeshIntermediateRenderer* masked =
         AddMeshIntermediateRenderer(At(Vector3f(-1, 0, 0)), nullptr, PPtr<Material>(), 40, true, true, 0, nullptr);
@@ -70,7 +70,7 @@ TEST_F(CameraSceneTest, IntermediateRenderersLiveForTheirCameraOrForTheFrame)
     second->SetCullingMask(~1u);
     CullResults secondResults;
     second->Cull(secondResults);
-    EXPECT_TRUE(Seen(secondResults).empty()) << "every intermediate renderer here is on layer 0";
+    EXPECT_EQ(Seen(secondResults), std::vector<const BaseRenderer*>{shared}) << "the renderer of layer 40 is on layer 0";
     second->SetCullingMask(~0u);
     CullResults secondAgain;
     second->Cull(secondAgain);
