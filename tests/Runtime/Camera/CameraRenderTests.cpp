@@ -66,15 +66,20 @@ protected:
         return arguments;
     }
 
-    void SetQualityAntiAliasing(int samples)
+    // Quality settings with the one level as the current one.
+    void UseQualityLevel(const QualitySetting& level)
     {
         auto* quality = static_cast<QualitySettings*>(
             CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Made.push_back(quality->GetInstanceID());
-        QualitySetting level;
-        level.antiAliasing = samples;
         quality->m_QualitySettings = {level};
         SetManagerInTable(kQualitySettings, quality);
+    }
+    void SetQualityAntiAliasing(int samples)
+    {
+        QualitySetting level;
+        level.antiAliasing = samples;
+        UseQualityLevel(level);
     }
 
     RecordingGfxDevice m_Device{GLESLikeSettings()};
@@ -315,13 +320,9 @@ protected:
     }
     void UseSoftParticles(bool soft)
     {
-        auto* quality = static_cast<QualitySettings*>(
-            CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        m_Made.push_back(quality->GetInstanceID());
         QualitySetting level;
         level.softParticles = soft;
-        quality->m_QualitySettings = {level};
-        SetManagerInTable(kQualitySettings, quality);
+        UseQualityLevel(level);
     }
     static TextureID GlobalTexture(const char* name)
     {
