@@ -9,7 +9,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
-#include "Runtime/Camera/CameraServicesProvider.h"
+#include "Runtime/CameraServices/CameraServicesProvider.h"
 #include "Runtime/Core/InitCallbacks.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"

@@ -1,6 +1,6 @@
 // Linked into test programs whose engine code reaches the camera services (engine start-up, level loads,
 // quality settings, the player loop): the scene renderer's own table is installed before main runs.
-#include "Runtime/Camera/CameraServicesProvider.h"
+#include "Runtime/CameraServices/CameraServicesProvider.h"
 
 namespace
 {

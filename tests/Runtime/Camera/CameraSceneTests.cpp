@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Runtime/Camera/CameraServicesProvider.h"
+#include "Runtime/CameraServices/CameraServicesProvider.h"
 #include "Runtime/Camera/SceneObjectCache.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Mesh/MeshIntermediateRenderer.h"

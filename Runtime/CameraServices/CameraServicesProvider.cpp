@@ -1,7 +1,7 @@
 // The camera services table, put together from the modules that provide its entries: the cameras, the
 // render manager and the scene object cache (Runtime/Camera), the renderer scene's entries and the
 // renderers' queued updates (Runtime/Mesh), a camera's scene cull and render loop (Runtime/RenderLoops).
-#include "Runtime/Camera/CameraServicesProvider.h"
+#include "Runtime/CameraServices/CameraServicesProvider.h"
 
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
