@@ -11,6 +11,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/SceneRenderingTransfer.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
@@ -32,7 +33,8 @@ public:
     static constexpr int kMaxTargetColorBuffers = 4;
 
     Camera(MemoryLabel label, ObjectCreationMode mode);
-    ~Camera() override = default;
+    // Releases the depth textures of a render and destroys the camera's own intermediate renderers.
+    ~Camera() override;
 
     int VirtualGetClassID() const override { return kClassID; }
     VORNA_DECLARE_OBJECT_TRANSFERS
@@ -189,6 +191,17 @@ public:
     int GetTargetCubeFace() const { return m_TargetCubeFace; }
     void SetTargetCubeFace(int face) { m_TargetCubeFace = face; }
 
+    // ---- Depth textures of a render (m_DepthTextureMode: bit 0 depth, bit 1 depth and normals) ----
+    // "SOFTPARTICLES_ON" by the quality level's soft particles; the mode adjusted for deferred lighting;
+    // then, when the device can make "Depth" render textures, each asked-for texture from the temporary
+    // pool at the camera's pixel size, cleared and drawn with its hidden shader as a replacement, and
+    // published as "_CameraDepthTexture" / "_CameraDepthNormalsTexture". Called by Render before its set-up.
+    void RenderDepthTextures(CullResults& results);
+    // Hands the render's depth textures back to the temporary pool (the end of Render, destruction).
+    void ReleaseTemporaryDepthTextures();
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+
     // ---- Conversions; screen points are pixels from the bottom left of the target, z the depth along the
     // view direction ----
     // canProject is false (and the point zero) when the point is on the camera's plane.
@@ -212,6 +225,14 @@ public:
     void SetLayerCullDistances(const float distances[32]);
     int GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+
+    // Draws drawn for this camera only (meshes of terrain and UI): culled with the camera's other inputs and
+    // destroyed after each of its renders.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    // The skybox of a camera that clears with it (clear flags 1): the render settings' skybox material,
+    // drawn by the skybox drawer the skybox module installs. Called by the render loops after the opaque
+    // objects; nothing is drawn without a material or a drawer.
+    void RenderSkybox();
 
 private:
     void MarkProjectionDirty();
@@ -272,6 +293,13 @@ private:
     int32_t m_TargetCubeFace = -1;
     Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
+    IntermediateRenderers m_IntermediateRenderers;
+    // Temporary textures of the render in progress; null between renders.
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+
+    void RenderDepthTexture(CullResults& results, RenderTexture*& slot, int colorFormat, const char* shaderName,
+                            const ColorRGBAf& clearColor, const char* globalName);
 };
 
 void RegisterClass_Camera();
@@ -292,6 +320,16 @@ Rectf GetCameraOrWindowPixelRect(const Camera* camera);
 // by the GUI layer's class (null: nothing is drawn).
 using CameraGUILayerRenderCall = void (*)(Camera& camera);
 void SetCameraGUILayerRenderCall(CameraGUILayerRenderCall call);
+// What a camera's RenderSkybox calls to draw a skybox material for it; installed by the skybox module
+// (null: nothing is drawn).
+using CameraSkyboxDrawCall = void (*)(Material& material, const Camera& camera);
+void SetCameraSkyboxDrawCall(CameraSkyboxDrawCall call);
+// What a camera's depth texture calls to draw the visible renderers with a replacement shader whose
+// subshaders are chosen by the tag (the render loops' replacement render; null: the texture is only
+// cleared).
+class Shader;
+using CameraReplacementRenderCall = void (*)(Camera& camera, CullResults& results, Shader& shader, const char* tag);
+void SetCameraReplacementRenderCall(CameraReplacementRenderCall call);
 
 template <class TransferFunction>
 void Camera::Transfer(TransferFunction& transfer)

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ViewportUtils.h"
@@ -19,11 +20,36 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Time/TimeManager.h"
 
 namespace
 {
 CameraGUILayerRenderCall gGUILayerRenderCall = nullptr;
+CameraSkyboxDrawCall gSkyboxDrawCall = nullptr;
+CameraReplacementRenderCall gReplacementRenderCall = nullptr;
+
+constexpr int kDepthFormatDepth = 1;
+constexpr int kReadWriteLinear = 1;
+
+// A hidden shader by name, when the shader asset is there and the shader has a runtime form.
+Shader* FindSupportedShader(const char* name)
+{
+    const ShaderAssetServices* shaders = FindShaderAssetServices();
+    if (shaders == nullptr || shaders->findShader == nullptr)
+        return nullptr;
+    Shader* shader = shaders->findShader(name);
+    if (shader == nullptr || shaders->getRuntimeShader == nullptr || shaders->getRuntimeShader(shader) == nullptr)
+        return nullptr;
+    return shader;
+}
+
+bool QualitySoftParticles()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr && quality->GetCurrent().softParticles;
+}
 
 void SendCameraMessage(Camera& camera, const MessageIdentifier& message)
 {
@@ -147,10 +173,109 @@ void Camera::Cull(CullResults& results)
 
 void SetCameraGUILayerRenderCall(CameraGUILayerRenderCall call) { gGUILayerRenderCall = call; }
 
+void SetCameraSkyboxDrawCall(CameraSkyboxDrawCall call) { gSkyboxDrawCall = call; }
+
+void SetCameraReplacementRenderCall(CameraReplacementRenderCall call) { gReplacementRenderCall = call; }
+
+Camera::~Camera()
+{
+    ReleaseTemporaryDepthTextures();
+    m_IntermediateRenderers.Clear(0);
+}
+
+void Camera::RenderDepthTextures(CullResults& results)
+{
+    static const int softParticlesKeyword = GetShaderKeywordIndex("SOFTPARTICLES_ON");
+    DisableShaderKeyword(g_ShaderKeywords, softParticlesKeyword);
+    const bool soft = QualitySoftParticles();
+    int mode = m_DepthTextureMode;
+    const int path = CalculateRenderingPath();
+    if (soft && path == 2)
+        EnableShaderKeyword(g_ShaderKeywords, softParticlesKeyword);
+    if (path == 2)
+    {
+        // The deferred loop provides depth (with native depth textures) and normals itself.
+        if (gGraphicsCaps.hasNativeDepthTexture)
+            mode &= ~1;
+        else
+            mode |= 1;
+        mode &= ~2;
+    }
+    if (mode == 0 || !gGraphicsCaps.hasRenderToTexture || gGraphicsCaps.shaderLevel < 20 ||
+        !gGraphicsCaps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    if (soft && (mode & 1) != 0)
+        EnableShaderKeyword(g_ShaderKeywords, softParticlesKeyword);
+    if (!IsValidToRender() || !IsGfxDevice())
+        return;
+    if ((mode & 1) != 0)
+        RenderDepthTexture(results, m_DepthTexture, kRTFormatDepth, "Hidden/Camera-DepthTexture",
+                           ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), "_CameraDepthTexture");
+    if ((mode & 2) != 0)
+        RenderDepthTexture(results, m_DepthNormalsTexture, kRTFormatARGB32, "Hidden/Camera-DepthNormalTexture",
+                           ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), "_CameraDepthNormalsTexture");
+    const int renderer = GetGfxDevice().GetRenderer();
+    if ((mode & 3) != 0 && (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES20Alt ||
+                            renderer == kGfxRendererOpenGLES30))
+        RenderTexture::SetActive(m_CurrentTargetTexture, 0, -1);
+}
+
+void Camera::RenderDepthTexture(CullResults& results, RenderTexture*& slot, int colorFormat, const char* shaderName,
+                                const ColorRGBAf& clearColor, const char* globalName)
+{
+    Shader* shader = FindSupportedShader(shaderName);
+    if (shader == nullptr)
+        return;
+    RenderBufferManager& buffers = GetRenderBufferManager();
+    if (slot != nullptr)
+    {
+        buffers.ReleaseTempBuffer(slot);
+        slot = nullptr;
+    }
+    slot = buffers.GetTempBuffer(-1, -1, kDepthFormatDepth, colorFormat, 0, kReadWriteLinear, 1);
+    if (slot == nullptr)
+        return;
+    slot->SetFilterMode(0);
+    RenderTexture::SetActive(slot, 0, -1);
+    GfxDevice& device = GetGfxDevice();
+    const float rgba[4] = {clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    device.Clear(kGfxClearAll, rgba, 1.0f, 0);
+    SetupRender(0);
+    if (gReplacementRenderCall != nullptr)
+        gReplacementRenderCall(*this, results, *shader, "RenderType");
+    device.SetWorldMatrixType(0, false);
+    SetGlobalShaderTexture(globalName, slot);
+}
+
+void Camera::ReleaseTemporaryDepthTextures()
+{
+    RenderBufferManager* buffers = GetRenderBufferManagerPtr();
+    for (RenderTexture** slot : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*slot != nullptr && buffers != nullptr)
+            buffers->ReleaseTempBuffer(*slot);
+        *slot = nullptr;
+    }
+}
+
+void Camera::RenderSkybox()
+{
+    if (m_ClearFlags != 1)
+        return;
+    Material* material = GetSkyboxMaterial();
+    if (material != nullptr && gSkyboxDrawCall != nullptr)
+        gSkyboxDrawCall(*material, *this);
+}
+
 void Camera::Render(CullResults& results, int renderFlags)
 {
     if (!IsValidToRender() || !results.isValid)
+    {
+        // What was added for this render goes with it, drawn or not, so that a camera that cannot render
+        // does not pile up a frame's intermediate renderers every frame.
+        m_IntermediateRenderers.Clear(0);
         return;
+    }
     if (m_IsRendering)
     {
         WarningString("Attempting to render from a camera that is currently rendering. Create a copy of the camera "
@@ -164,6 +289,7 @@ void Camera::Render(CullResults& results, int renderFlags)
     m_Velocity = (position - m_LastPosition) * (time != nullptr ? time->GetInvDeltaTime() : 1.0f);
     m_LastPosition = position;
     GetRenderManager().SetCurrentCameraID(GetInstanceID());
+    RenderDepthTextures(results);
 
     SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
     SendCameraMessage(*this, kPreRender);
@@ -178,6 +304,8 @@ void Camera::Render(CullResults& results, int renderFlags)
     m_IsRendering = false;
     if (GetEnabled() && gGUILayerRenderCall != nullptr)
         gGUILayerRenderCall(*this);
+    m_IntermediateRenderers.Clear(0);
+    ReleaseTemporaryDepthTextures();
 }
 
 RenderSurfaceHandle Camera::ActivateTargetBuffers()

@@ -1,6 +1,6 @@
 // What the engine asks of the camera and renderer subsystem: the scene object cache, the renderer scene,
 // temporary render textures, renderer updates, camera rendering and the level-of-detail group manager.
-// The subsystem installs the table; until it exists, executables link VornaCameraServicesStandIn.
+// The subsystem installs the table (InstallCameraServicesProvider, Runtime/CameraServices/CameraServicesProvider.h).
 // Main thread only.
 #pragma once
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -137,6 +138,19 @@ void Light::InitializeClass()
     RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
     if (Hooks() == nullptr)
         SetLightSceneHooks(&kRenderSettingsHooks);
+    // Waking render settings refresh every light's halo and flare, enabled or not.
+    SetRenderSettingsLightRefresh(
+        []
+        {
+            std::vector<Object*> lights;
+            FindObjectsOfType(kClassID, &lights, false);
+            for (Object* object : lights)
+            {
+                Light& light = static_cast<Light&>(*object);
+                light.SetupHalo();
+                light.SetupFlare();
+            }
+        });
 }
 
 void Light::Reset()

@@ -11,6 +11,9 @@
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/Camera/SceneObjectCache.h"
+#include "Runtime/Culling/RendererScene.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Particles/ParticleServices.h"
 #include "Runtime/Textures/BuiltinTextures.h"
@@ -266,8 +269,32 @@ void RenderManager::InvokeOnRenderObjectCallbacks()
 
 void FillCameraRenderingServices(CameraServices& table)
 {
+    table.CreateSceneObjectCache = &CreateSceneObjectCacheInstance;
+    table.DeleteSceneObjectCache = &DeleteSceneObjectCacheInstance;
+    table.HasSceneObjectCache = [] { return GetSceneObjectCachePtr() != nullptr; };
+    table.ClearSceneObjectCache = []
+    {
+        if (SceneObjectCache* cache = GetSceneObjectCachePtr())
+            cache->Clear();
+    };
+    table.EvictSceneObjectCache = [](int age)
+    {
+        if (SceneObjectCache* cache = GetSceneObjectCachePtr())
+            cache->Evict(age);
+    };
+    table.ForgetCachedSceneObjectCacheEntry = []
+    {
+        if (SceneObjectCache* cache = GetSceneObjectCachePtr())
+            cache->ForgetCachedEntry();
+    };
+    table.RenderBufferManagerGarbageCollect = [](int framesUnused)
+    {
+        if (RenderBufferManager* manager = GetRenderBufferManagerPtr())
+            manager->GarbageCollect(framesUnused);
+    };
     table.RenderOffscreenCameras = [] { GetRenderManager().RenderOffscreenCameras(); };
     table.RenderCameras = [] { GetRenderManager().RenderOnscreenCameras(); };
+    table.RebuildOcclusionIfDirty = [] { GetRendererScene().RebuildOcclusionIfDirty(); };
 }
 
 void RenderManager::SetWindowRect(const Rectf& rect)

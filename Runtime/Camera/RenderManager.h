@@ -137,5 +137,6 @@ private:
 
 RenderManager& GetRenderManager();
 
-// Sets the camera-rendering entries of a camera services table (the two passes) to the render manager's.
+// Sets the entries of a camera services table that this module provides: the scene object cache, the
+// temporary texture trim, the two camera passes and the renderer scene's occlusion rebuild.
 void FillCameraRenderingServices(CameraServices& table);

@@ -20,6 +20,7 @@ namespace
 {
 int gFogModeInForce = RenderSettings::kFogOff;
 RenderSettingsBuiltinTextures gBuiltinTextures;
+RenderSettingsLightRefresh gLightRefresh = nullptr;
 // The "Soft.psd" resource, looked up once.
 int32_t gSoftCookieID = 0;
 bool gSoftCookieLookedUp = false;
@@ -45,15 +46,6 @@ void SetBuiltinVector(GfxDevice& device, const char* name, float x, float y, flo
         device.GetBuiltinParamValues().SetVector(index, x, y, z, w);
 }
 
-// A texture as a shader global with scale (1, 1) and offset (0, 0); null leaves the global as it was.
-void SetGlobalTexture(const char* name, const Texture* texture)
-{
-    if (texture == nullptr || Velquin::g_GlobalProperties == nullptr)
-        return;
-    Velquin::g_GlobalProperties->SetTextureWithSize(InternShaderPropertyName(name), texture->GetTextureID(),
-                                                    texture->GetDataWidth(), texture->GetDataHeight(),
-                                                    texture->GetTexelSizeX(), texture->GetTexelSizeY(), 1.0f, 1.0f);
-}
 
 void BindBuiltinTextureID(const char* name, TextureID texture)
 {
@@ -99,12 +91,16 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeAfterLoad(int awakeMode)
 {
     LevelGameManager::AwakeAfterLoad(awakeMode);
-    SetGlobalTexture("_LightTextureB0", gBuiltinTextures.attenuation);
+    SetGlobalShaderTexture("_LightTextureB0", gBuiltinTextures.attenuation);
     ApplyFog();
     ApplyHaloTexture();
     if (IsGfxDevice())
         GetGfxDevice().DisableLights(0);
+    if ((awakeMode & 1) == 0 && gLightRefresh != nullptr)
+        gLightRefresh();
 }
+
+void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh) { gLightRefresh = refresh; }
 
 void RenderSettings::ApplyFog() const
 {
@@ -126,7 +122,7 @@ void RenderSettings::ApplyFog() const
 void RenderSettings::ApplyHaloTexture() const
 {
     const Texture2D* halo = GetHaloTexture();
-    SetGlobalTexture("_HaloFalloff", halo != nullptr ? halo : gBuiltinTextures.haloFalloff);
+    SetGlobalShaderTexture("_HaloFalloff", halo != nullptr ? halo : gBuiltinTextures.haloFalloff);
 }
 
 void RenderSettings::SetupAmbient() const
@@ -234,3 +230,12 @@ VORNA_MANAGER_CHECKED_GETTER(RenderSettings, kRenderSettings)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(RenderSettings)
 VORNA_REGISTER_CLASS(RenderSettings, LevelGameManager, kConcrete, .init = &RenderSettings::InitializeClass)
+
+void SetGlobalShaderTexture(const char* name, const Texture* texture)
+{
+    if (texture == nullptr || Velquin::g_GlobalProperties == nullptr)
+        return;
+    Velquin::g_GlobalProperties->SetTextureWithSize(InternShaderPropertyName(name), texture->GetTextureID(),
+                                                    texture->GetDataWidth(), texture->GetDataHeight(),
+                                                    texture->GetTexelSizeX(), texture->GetTexelSizeY(), 1.0f, 1.0f);
+}

@@ -122,6 +122,10 @@ struct RenderSettingsBuiltinTextures
     Texture* black = nullptr;
 };
 void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textures);
+// What the settings call when they wake up (unless the awake mode's bit 0 is set) so that every light's halo
+// and flare follow the new strengths and textures; installed by the light class (null: nothing).
+using RenderSettingsLightRefresh = void (*)();
+void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh);
 const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures();
 
 // One lightmap of the scene's lightmap settings, as texture identifiers: the lightmap and, for directional
@@ -183,3 +187,7 @@ void RenderSettings::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_SpotCookie, "m_SpotCookie");
     LevelGameManager::Transfer(transfer);
 }
+
+class Texture;
+// A texture as a shader global with scale (1, 1) and offset (0, 0); null leaves the global as it was.
+void SetGlobalShaderTexture(const char* name, const Texture* texture);

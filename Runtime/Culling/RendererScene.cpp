@@ -192,6 +192,43 @@ void RendererScene::NotifyInvisible()
         ApplyPendingRemovals();
 }
 
+void RendererScene::SetOcclusionDirty()
+{
+    CleanupOcclusion();
+    m_OcclusionDirty = true;
+}
+
+void RendererScene::RebuildOcclusionIfDirty()
+{
+    if (!m_OcclusionDirty)
+        return;
+    m_OcclusionDirty = false;
+    RebuildOcclusion();
+}
+
+void RendererScene::RebuildOcclusion()
+{
+    ApplyDirtyBounds();
+    CleanupOcclusion();
+}
+
+void RendererScene::CleanupOcclusion()
+{
+    for (SceneNode& node : m_RendererNodes)
+        node.occlusionIndex = -1;
+    // Without a layout there is no static block; its placeholders go (the last node moves into the slot,
+    // so the same index is looked at again).
+    m_StaticObjectCount = 0;
+    for (SceneHandle i = 0; i < GetNodeCount();)
+    {
+        // While add/remove is held a removal only waits, so the walk moves on.
+        if (m_RendererNodes[uint64_t(i)].renderer == nullptr && m_PreventAddRemoveRenderer == 0)
+            RemoveRenderer(i);
+        else
+            ++i;
+    }
+}
+
 void RendererScene::FillCullingInputs(CullingInput inputs[kCullingInputCount]) const
 {
     inputs[kStaticRenderers] = CullingInput{m_BoundingBoxes.data(), m_RendererNodes.data(), uint64_t(m_StaticObjectCount)};

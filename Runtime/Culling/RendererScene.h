@@ -52,6 +52,14 @@ public:
     void NotifyInvisible();
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
 
+    // Occlusion layout: marking it dirty drops the current layout at once (node targets cleared, placeholders
+    // removed); the next camera that renders to the screen rebuilds it. Baked occlusion data is not read by
+    // this build, so a rebuild refreshes the queued boxes and leaves every node in the dynamic block.
+    void SetOcclusionDirty();
+    bool IsOcclusionDirty() const { return m_OcclusionDirty; }
+    void RebuildOcclusionIfDirty();
+    void RebuildOcclusion();
+
     int GetStaticObjectCount() const { return m_StaticObjectCount; }
     int GetDynamicObjectCount() const { return static_cast<int>(m_RendererNodes.size()) - m_StaticObjectCount; }
     int GetNodeCount() const { return static_cast<int>(m_RendererNodes.size()); }
@@ -82,6 +90,9 @@ private:
     int32_t m_PreventAddRemoveRenderer = 0;
     // Nodes of baked occlusion data at the front; 0 without occlusion data.
     int32_t m_StaticObjectCount = 0;
+    bool m_OcclusionDirty = false;
+
+    void CleanupOcclusion();
 };
 
 // The scene; made on first use when Create was not called.

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 
 void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDevice& device)
@@ -42,4 +43,40 @@ void DrawMeshSubmesh(const VertexChannelBindings& channels, Mesh& mesh, uint32_t
     if (buffer == nullptr)
         return;
     DrawVBOSubmesh(*buffer, mesh, channels, index);
+}
+
+void BaseRenderer::ApplyCustomProperties(Material& material, const Velquin::RuntimeShader& shader,
+                                         int subShaderIndex) const
+{
+    if (m_CustomProperties == nullptr || m_CustomProperties->entries.empty())
+        return;
+    const std::vector<Velquin::SubShader*>& subShaders = shader.GetSubShaders();
+    if (subShaderIndex < 0 || size_t(subShaderIndex) >= subShaders.size() || subShaders[size_t(subShaderIndex)] == nullptr)
+        return;
+    // The names the subshader uses: those its programs read and those its render states read.
+    const Velquin::SubShader& subShader = *subShaders[size_t(subShaderIndex)];
+    std::vector<int32_t> names = subShader.m_StatePropertyNames;
+    for (const Velquin::Pass* pass : subShader.m_Passes)
+        if (pass != nullptr)
+            names.insert(names.end(), pass->m_DependentProperties.ids.begin(), pass->m_DependentProperties.ids.end());
+    if (names.empty())
+        return;
+    std::sort(names.begin(), names.end());
+    const CustomPropertyBlock& block = *m_CustomProperties;
+    for (const CustomPropertyEntry& entry : block.entries)
+    {
+        if (!std::binary_search(names.begin(), names.end(), entry.name))
+            continue;
+        // An entry whose values would reach past the block's floats is skipped rather than read.
+        const uint64_t needed = entry.kind == kCustomPropertyMatrix ? 16u : entry.columns;
+        if (entry.offset < 0 || uint64_t(entry.offset) + needed > block.values.size())
+            continue;
+        const float* values = block.values.data() + entry.offset;
+        if (entry.kind == kCustomPropertyFloats && entry.columns == 4)
+            material.SetColor(entry.name, ColorRGBAf(values[0], values[1], values[2], values[3]));
+        else if (entry.kind == kCustomPropertyFloats && entry.columns == 1)
+            material.SetFloat(entry.name, values[0]);
+        else if (entry.kind == kCustomPropertyMatrix && entry.columns == 4)
+            material.SetMatrix(entry.name, values);
+    }
 }

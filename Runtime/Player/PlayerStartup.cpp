@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/CameraServices/CameraServicesProvider.h"
 #include "Runtime/Core/InitCallbacks.h"
 #include "Runtime/Core/VersionNumber.h"
 #include "Runtime/Files/FileSystem.h"
@@ -163,6 +164,7 @@ void InstallPlayerEngineFunctions()
     InstallTextureSystemServices();
     InstallDownloadCacheServices();
     InstallPlayerScriptServices();
+    InstallCameraServicesProvider();
     ScreenManagerFactory screen;
     screen.create = []() -> ScreenManager*
     {

@@ -78,8 +78,8 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
 {
     SceneCullingParameters& parameters = results.sceneCullingParameters;
     GetRendererScene().FillCullingInputs(parameters.inputs);
-    // The camera's own intermediate renderers and the terrain lists do not exist here.
-    parameters.inputs[kCameraIntermediateRenderers] = CullingInput();
+    parameters.inputs[kCameraIntermediateRenderers] = camera.GetIntermediateRenderers().GetCullingInput();
+    // The terrain lists do not exist here.
     parameters.inputs[kTerrainRenderers] = CullingInput();
     for (int i = 0; i < kCullingInputCount; ++i)
     {

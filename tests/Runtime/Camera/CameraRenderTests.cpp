@@ -12,6 +12,13 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Settings/PlayerSettingsColorSpace.h"
 #include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/RuntimeShader.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "tests/support/ShaderPropertiesEnvironment.h"
 #include "tests/Runtime/Camera/CameraTestSupport.h"
 
 namespace
@@ -59,15 +66,20 @@ protected:
         return arguments;
     }
 
-    void SetQualityAntiAliasing(int samples)
+    // Quality settings with the one level as the current one.
+    void UseQualityLevel(const QualitySetting& level)
     {
         auto* quality = static_cast<QualitySettings*>(
             CreateObjectOfClass(QualitySettings::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Made.push_back(quality->GetInstanceID());
-        QualitySetting level;
-        level.antiAliasing = samples;
         quality->m_QualitySettings = {level};
         SetManagerInTable(kQualitySettings, quality);
+    }
+    void SetQualityAntiAliasing(int samples)
+    {
+        QualitySetting level;
+        level.antiAliasing = samples;
+        UseQualityLevel(level);
     }
 
     RecordingGfxDevice m_Device{GLESLikeSettings()};
@@ -249,3 +261,170 @@ TEST_F(CameraRenderTest, TheSetUpPublishesDepthTimeAndCameraMatrices)
                     0.0f, 1e-5f);
     EXPECT_NEAR(-toCamera[8], 1.0f, 1e-5f);
 }
+
+namespace
+{
+// The depth shader the camera looks up: a shader asset table that knows only "Hidden/Camera-DepthTexture"
+// (with a runtime form). The camera hands the shader on without reading it, so a marker stands for it.
+char gDepthShaderMarker;
+Velquin::RuntimeShader& DepthRuntime()
+{
+    static Velquin::RuntimeShader runtime;
+    return runtime;
+}
+struct ReplacementDraw
+{
+    const Camera* camera;
+    const Shader* shader;
+    std::string tag;
+    RenderTexture* active;
+};
+std::vector<ReplacementDraw> gReplacementDraws;
+
+class DepthTextureTest : public CameraRenderTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraRenderTest::SetUp();
+        static const ShaderAssetServices shaders = []
+        {
+            ShaderAssetServices t{};
+            t.findShader = [](const char* name) -> Shader*
+            { return std::string(name) == "Hidden/Camera-DepthTexture" ? reinterpret_cast<Shader*>(&gDepthShaderMarker) : nullptr; };
+            t.getRuntimeShader = [](const Shader*) -> Velquin::RuntimeShader* { return &DepthRuntime(); };
+            return t;
+        }();
+        m_SavedShaders = FindShaderAssetServices();
+        InstallShaderAssetServices(&shaders);
+        gReplacementDraws.clear();
+        SetCameraReplacementRenderCall([](Camera& camera, CullResults&, Shader& shader, const char* tag)
+                                       { gReplacementDraws.push_back({&camera, &shader, tag, camera.GetDepthTexture()}); });
+        RenderBufferManager::Destroy();
+        RenderBufferManager::Create();
+        gGraphicsCaps.hasRenderToTexture = true;
+        gGraphicsCaps.shaderLevel = 30;
+        gGraphicsCaps.hasNativeDepthTexture = true;
+        gGraphicsCaps.supportsRenderTextureFormat[0] = true;
+        gGraphicsCaps.supportsRenderTextureFormat[1] = true;
+        g_ShaderKeywords = 0;
+        SetWindow(200.0f, 100.0f);
+    }
+    void TearDown() override
+    {
+        SetCameraReplacementRenderCall(nullptr);
+        InstallShaderAssetServices(m_SavedShaders);
+        RenderBufferManager::Destroy();
+        g_ShaderKeywords = 0;
+        CameraRenderTest::TearDown();
+    }
+    void UseSoftParticles(bool soft)
+    {
+        QualitySetting level;
+        level.softParticles = soft;
+        UseQualityLevel(level);
+    }
+    static TextureID GlobalTexture(const char* name)
+    {
+        const Velquin::TexEnv* env = Velquin::g_GlobalProperties->GetTexEnv(InternShaderPropertyName(name));
+        return env != nullptr ? env->m_TextureID : TextureID();
+    }
+    const ShaderAssetServices* m_SavedShaders = nullptr;
+};
+
+// What the render loop sees of the depth textures, by mode and device, and what is left after the render.
+TEST_F(DepthTextureTest, DepthTexturesLiveForOneRenderAtTheCameraSize)
+{
+    struct Case
+    {
+        int mode;
+        bool depthFormat;
+        bool soft;
+        bool depthMade;
+        bool softKeyword;
+    };
+    // The normals texture's shader is not there, so mode 2 makes nothing, silently.
+    const Case cases[] = {{0, true, true, false, false}, {1, true, false, true, false}, {1, true, true, true, true},
+                          {3, true, true, true, true},   {2, true, true, false, false}, {1, false, true, false, false}};
+    Camera* camera = MakeCamera();
+    camera->SetNormalizedViewportRect(Rectf(0.0f, 0.0f, 0.5f, 1.0f));
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.supportsRenderTextureFormat[1] = c.depthFormat;
+        UseSoftParticles(c.soft);
+        camera->SetDepthTextureMode(c.mode);
+        gReplacementDraws.clear();
+        struct Seen
+        {
+            RenderTexture* depth = nullptr;
+            RenderTexture* normals = nullptr;
+            bool soft = false;
+        };
+        static Seen seen;
+        seen = Seen();
+        GetCameraServicesRecord().onLoop = [](Camera& rendering)
+        {
+            seen.depth = rendering.GetDepthTexture();
+            seen.normals = rendering.GetDepthNormalsTexture();
+            seen.soft = IsShaderKeywordEnabled(g_ShaderKeywords, GetShaderKeywordIndex("SOFTPARTICLES_ON"));
+        };
+        CullResults results;
+        camera->Cull(results);
+        m_Device.ClearCalls();
+        camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+        const std::string label = "mode " + std::to_string(c.mode) + (c.depthFormat ? "" : " without depth format");
+        EXPECT_EQ(seen.soft, c.softKeyword) << label;
+        EXPECT_EQ(seen.normals, nullptr) << label;
+        ASSERT_EQ(seen.depth != nullptr, c.depthMade) << label;
+        EXPECT_EQ(camera->GetDepthTexture(), nullptr) << label << ": gone after the render";
+        EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << label;
+        if (!c.depthMade)
+        {
+            EXPECT_TRUE(gReplacementDraws.empty()) << label;
+            continue;
+        }
+        // Half of the 200 x 100 window, a depth texture, point filtered, published while the loop ran.
+        EXPECT_EQ(seen.depth->GetWidth(), 100) << label;
+        EXPECT_EQ(seen.depth->GetHeight(), 100) << label;
+        EXPECT_EQ(seen.depth->GetColorFormat(), 1) << label;
+        EXPECT_EQ(seen.depth->GetSettings().m_FilterMode, 0) << label;
+        EXPECT_EQ(GlobalTexture("_CameraDepthTexture"), seen.depth->GetTextureID()) << label;
+        ASSERT_EQ(gReplacementDraws.size(), 1u) << label;
+        EXPECT_EQ(gReplacementDraws[0].camera, camera);
+        EXPECT_EQ(gReplacementDraws[0].shader, reinterpret_cast<Shader*>(&gDepthShaderMarker));
+        EXPECT_EQ(gReplacementDraws[0].tag, "RenderType");
+        EXPECT_EQ(gReplacementDraws[0].active, seen.depth);
+        // The texture was cleared white before the replacement draw.
+        bool clearedWhite = false;
+        for (const std::string& clear : Calls("Clear"))
+            clearedWhite = clearedWhite || clear.find("[1 1 1 1]") != std::string::npos;
+        EXPECT_TRUE(clearedWhite) << label;
+        SetManagerInTable(kQualitySettings, nullptr);
+    }
+}
+
+// Deferred lighting with native depth textures needs no depth texture of the camera.
+TEST_F(DepthTextureTest, DeferredLightingWithNativeDepthMakesNone)
+{
+    gGraphicsCaps.hasPrePassRenderLoop = true;
+    Camera* camera = MakeCamera();
+    camera->SetRenderingPath(2);
+    ASSERT_EQ(camera->CalculateRenderingPath(), 2);
+    camera->SetDepthTextureMode(1);
+    static RenderTexture* seen;
+    seen = nullptr;
+    GetCameraServicesRecord().onLoop = [](Camera& rendering) { seen = rendering.GetDepthTexture(); };
+    CullResults results;
+    camera->Cull(results);
+    camera->Render(results, Camera::kRenderFlagSetRenderTarget);
+    EXPECT_EQ(seen, nullptr);
+    // Without native depth textures the deferred path asks for one whatever the mode.
+    gGraphicsCaps.hasNativeDepthTexture = false;
+    camera->SetDepthTextureMode(0);
+    CullResults again;
+    camera->Cull(again);
+    camera->Render(again, Camera::kRenderFlagSetRenderTarget);
+    EXPECT_NE(seen, nullptr);
+}
+} // namespace
+

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -180,6 +182,65 @@ TEST_F(RenderSettingsTest, ResetRestoresTheDefaultsButNotTheReferences)
     EXPECT_EQ(camera->GetSkyboxMaterial(), sky);
     SetManagerInTable(kRenderSettings, nullptr);
     EXPECT_EQ(camera->GetSkyboxMaterial(), nullptr);
+}
+
+// The skybox drawer sees the render settings' material only for a camera that clears with the skybox.
+std::vector<std::pair<const Material*, const Camera*>> gSkyboxDraws;
+
+TEST_F(RenderSettingsTest, OnlyASkyboxClearingCameraDrawsTheSettingsSkybox)
+{
+    gSkyboxDraws.clear();
+    SetCameraSkyboxDrawCall([](Material& material, const Camera& camera) { gSkyboxDraws.emplace_back(&material, &camera); });
+    Material* sky = Make<Material>(Material::kClassID);
+    Camera* camera = MakeCamera();
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool withMaterial;
+        bool drawn;
+    };
+    const Case cases[] = {{1, true, true}, {2, true, false}, {3, true, false}, {4, true, false},
+                          {0, true, false}, {1, false, false}};
+    for (const Case& c : cases)
+    {
+        gSkyboxDraws.clear();
+        m_Settings->SetSkyboxMaterial(c.withMaterial ? sky : nullptr);
+        camera->SetClearFlags(c.clearFlags);
+        camera->RenderSkybox();
+        ASSERT_EQ(gSkyboxDraws.size(), c.drawn ? 1u : 0u) << "clear flags " << c.clearFlags;
+        if (c.drawn)
+        {
+            EXPECT_EQ(gSkyboxDraws[0].first, sky);
+            EXPECT_EQ(gSkyboxDraws[0].second, camera);
+        }
+    }
+    // Without render settings there is no material to draw.
+    gSkyboxDraws.clear();
+    m_Settings->SetSkyboxMaterial(sky);
+    camera->SetClearFlags(1);
+    SetManagerInTable(kRenderSettings, nullptr);
+    camera->RenderSkybox();
+    EXPECT_TRUE(gSkyboxDraws.empty());
+    SetCameraSkyboxDrawCall(nullptr);
+}
+
+// Waking settings refresh the lights' halos and flares, except for a wake-up with bit 0 of the mode set.
+int gLightRefreshes = 0;
+
+TEST_F(RenderSettingsTest, WakingSettingsRefreshTheLightsUnlessBitZeroIsSet)
+{
+    gLightRefreshes = 0;
+    SetRenderSettingsLightRefresh([] { ++gLightRefreshes; });
+    m_Settings->AwakeAfterLoad(0);
+    EXPECT_EQ(gLightRefreshes, 1);
+    m_Settings->AwakeAfterLoad(1);
+    m_Settings->AwakeAfterLoad(3);
+    EXPECT_EQ(gLightRefreshes, 1);
+    m_Settings->AwakeAfterLoad(2);
+    EXPECT_EQ(gLightRefreshes, 2);
+    SetRenderSettingsLightRefresh(nullptr);
+    m_Settings->AwakeAfterLoad(0);
+    EXPECT_EQ(gLightRefreshes, 2);
 }
 
 TEST_F(RenderSettingsTest, FogFactorIsExponentialSquaredWhateverTheMode)

@@ -117,6 +117,42 @@ TEST_F(RendererSceneTest, DirtyBoundsAreQueuedOnceAndFollowAMovedNode)
     EXPECT_EQ(Scene().GetDirtyCount(), 0u);
 }
 
+// Marking the occlusion layout dirty drops nodes without a renderer at once (the last node moves into the
+// gap); the rebuild runs once per mark and refreshes the queued boxes first.
+TEST_F(RendererSceneTest, AnOcclusionRebuildRunsOncePerMarkAndDropsEmptyNodes)
+{
+    TestRenderer& a = Add(BoxAt(0));
+    Scene().AddNode(nullptr, 0, BoxAt(5));
+    TestRenderer& b = Add(BoxAt(10));
+    ASSERT_EQ(Scene().GetNodeCount(), 3);
+    b.Move(BoxAt(20), Scene());
+
+    // While additions and removals are held nothing moves; the mark still stands.
+    Scene().SetPreventAddRemoveRenderer(true);
+    Scene().SetOcclusionDirty();
+    EXPECT_EQ(Scene().GetNodeCount(), 3);
+    Scene().SetPreventAddRemoveRenderer(false);
+
+    Scene().SetOcclusionDirty();
+    ASSERT_EQ(Scene().GetNodeCount(), 2);
+    EXPECT_EQ(a.handle, 0);
+    EXPECT_EQ(b.handle, 1) << "the last node moved into the empty slot";
+    EXPECT_EQ(Scene().GetStaticObjectCount(), 0);
+    EXPECT_TRUE(Scene().IsOcclusionDirty());
+    EXPECT_FLOAT_EQ(Scene().GetBoundingBox(b.handle).m_Center.x, 10.0f);
+
+    Scene().RebuildOcclusionIfDirty();
+    EXPECT_FALSE(Scene().IsOcclusionDirty());
+    EXPECT_FLOAT_EQ(Scene().GetBoundingBox(b.handle).m_Center.x, 20.0f) << "queued boxes are refreshed first";
+    EXPECT_EQ(Scene().GetDirtyCount(), 0u);
+
+    // Without a new mark the next call does nothing: a later move stays queued for the camera's own refresh.
+    b.Move(BoxAt(30), Scene());
+    Scene().RebuildOcclusionIfDirty();
+    EXPECT_EQ(Scene().GetDirtyCount(), 1u);
+    EXPECT_FLOAT_EQ(Scene().GetBoundingBox(b.handle).m_Center.x, 20.0f);
+}
+
 TEST_F(RendererSceneTest, VisibilityOverFramesAndCameras)
 {
     TestRenderer& a = Add(BoxAt(0));

@@ -74,6 +74,31 @@ void TraceTextServices()
     InstallTextServices(&tracing);
 }
 
+// Notes the scene object cache's creation and evictions in the call trace, then passes each call on to the
+// scene renderer's table. Installed over that table before the engine starts.
+const CameraServices* gCameraModule = nullptr;
+
+void TraceCameraServices()
+{
+    static CameraServices tracing{};
+    const CameraServices* current = ServiceTable<CameraServices>::Find();
+    if (current == nullptr || current == &tracing)
+        return;
+    gCameraModule = current;
+    tracing = *current;
+    tracing.CreateSceneObjectCache = []
+    {
+        GetStandInCallTrace().push_back("CreateSceneObjectCache");
+        gCameraModule->CreateSceneObjectCache();
+    };
+    tracing.EvictSceneObjectCache = [](int age)
+    {
+        GetStandInCallTrace().push_back("EvictSceneObjectCache");
+        gCameraModule->EvictSceneObjectCache(age);
+    };
+    InstallCameraServices(&tracing);
+}
+
 // The script messages the player's level switch sends, with their int argument.
 std::vector<std::string> gMessages;
 
@@ -113,6 +138,7 @@ protected:
         InstallPlayerEngineFunctions();
         SetPlayerMessageObserver(&ObserveMessage);
         InitializeObjectRegistries();
+        TraceCameraServices();
         ASSERT_TRUE(InitializeEngineNoGraphics());
         TraceTextServices();
         CreatePathNamePersistentManager(2);
@@ -558,6 +584,7 @@ TEST(EngineStartupScreenManager, MadeInItsPlaceAndReleasedAtCleanUp)
     };
     SetScreenManagerFactory(factory);
     InitializeObjectRegistries();
+    TraceCameraServices();
     ASSERT_TRUE(InitializeEngineNoGraphics());
     EXPECT_NE(GetScreenManagerPtr(), nullptr);
     CleanupEngine();

@@ -8,6 +8,7 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/RuntimeShader.h"
 
 namespace
 {
@@ -96,4 +97,55 @@ TEST_F(RendererTest, CopyingPropertiesReplacesTheMaterialsOwnValues)
     DeleteObject(other);
 }
 
+} // namespace
+
+namespace
+{
+// A renderer's overrides reach a material only for the names the chosen subshader uses (its passes'
+// program properties or its state properties), and only in the shapes a material takes.
+TEST_F(RendererTest, CustomPropertiesReachTheMaterialForTheNamesTheSubshaderUses)
+{
+    const int32_t shininess = InternShaderPropertyName("_Shininess");
+    const int32_t cutoff = InternShaderPropertyName("_Cutoff");
+    const int32_t unused = InternShaderPropertyName("_Unused");
+    Velquin::RuntimeShader shader;
+    // Subshader 0 uses the tint and the shininess through its pass and the cutoff through its states;
+    // subshader 1 uses nothing.
+    auto* used = new Velquin::SubShader();
+    auto* pass = new Velquin::Pass(0);
+    pass->m_DependentProperties.Insert(tint, 16);
+    pass->m_DependentProperties.Insert(shininess, 4);
+    used->AddPass(pass);
+    used->m_StatePropertyNames.push_back(cutoff);
+    shader.m_SubShaders.push_back(used);
+    shader.m_SubShaders.push_back(new Velquin::SubShader());
+
+    CustomPropertyBlock& block = renderer->GetOrCreateCustomProperties();
+    const float tintValue[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    block.AddVector(tint, tintValue);
+    block.AddFloat(shininess, 0.75f);
+    block.AddFloat(cutoff, 0.5f);
+    block.AddFloat(unused, 9.0f);
+    renderer->ComputeCustomPropertiesHash();
+
+    Material* target = NewObject<Material>();
+    target->SetFloat(unused, 1.0f);
+    renderer->ApplyCustomProperties(*target, shader, 1);
+    EXPECT_EQ(target->GetColor(tint), ColorRGBAf(0, 0, 0, 0)) << "subshader 1 uses no name";
+    renderer->ApplyCustomProperties(*target, shader, 5);
+    EXPECT_EQ(target->GetColor(tint), ColorRGBAf(0, 0, 0, 0)) << "no such subshader";
+
+    renderer->ApplyCustomProperties(*target, shader, 0);
+    EXPECT_EQ(target->GetColor(tint), ColorRGBAf(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_FLOAT_EQ(target->GetFloat(shininess), 0.75f);
+    EXPECT_FLOAT_EQ(target->GetFloat(cutoff), 0.5f);
+    EXPECT_FLOAT_EQ(target->GetFloat(unused), 1.0f) << "a name the subshader does not use is left alone";
+
+    // Without a block nothing changes.
+    renderer->ClearCustomProperties();
+    target->SetFloat(shininess, 2.0f);
+    renderer->ApplyCustomProperties(*target, shader, 0);
+    EXPECT_FLOAT_EQ(target->GetFloat(shininess), 2.0f);
+    DeleteObject(target);
+}
 } // namespace
