@@ -43,6 +43,7 @@
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTarget.h"
+#include "tests/support/SceneRenderingServices.h"
 
 namespace
 {
@@ -104,16 +105,7 @@ struct World
         RenderManager::Create();
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         RendererScene::Create();
-        static CameraServices table = []
-        {
-            CameraServices t{};
-            FillCameraRenderingServices(t);
-            FillRendererSceneServices(t);
-            FillRenderLoopServices(t);
-            t.RebuildOcclusionIfDirty = [] {};
-            return t;
-        }();
-        InstallCameraServices(&table);
+        InstallSceneRenderingServices();
 
         auto* quality = Make<QualitySettings>();
         quality->m_QualitySettings = {QualitySetting()};

@@ -51,6 +51,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/SceneRenderingServices.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
@@ -156,16 +157,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         RendererScene::Destroy();
         RendererScene::Create();
-        static CameraServices table = []
-        {
-            CameraServices t{};
-            FillCameraRenderingServices(t);
-            FillRendererSceneServices(t);
-            FillRenderLoopServices(t);
-            t.RebuildOcclusionIfDirty = [] {};
-            return t;
-        }();
-        InstallCameraServices(&table);
+        InstallSceneRenderingServices();
         m_Color = InternShaderPropertyName("_Color");
         m_MainTex = InternShaderPropertyName("_MainTex");
         m_Opaque = LoadShader("Unlit-Color.shader");
@@ -239,15 +231,29 @@ protected:
         return *m_Renderers.back()->renderer;
     }
 
-    // An orthographic camera of size 1 at the origin looking along +z, clearing to the colour.
-    Camera* MakeCamera(const Rgbf& background, float depth = 0.0f)
+    // An active game object with a transform at the position.
+    GameObject* MakeGameObjectAt(const Vector3f& position, const Quaternionf& rotation = Quaternionf())
     {
         GameObject* go = Make<GameObject>();
         go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         go->Activate();
+        auto* transform = Add<Transform>(*go);
+        transform->SetPosition(position);
+        transform->SetRotation(rotation);
+        return go;
+    }
+
+    template <class T>
+    T* Add(GameObject& go)
+    {
         std::string error;
-        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
+    }
+
+    // An orthographic camera of size 1 at the origin looking along +z, clearing to the colour.
+    Camera* MakeCamera(const Rgbf& background, float depth = 0.0f)
+    {
+        auto* camera = Add<Camera>(*MakeGameObjectAt(Vector3f(0, 0, 0)));
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(1.0f);
         camera->SetNear(0.5f);
@@ -277,17 +283,9 @@ protected:
         const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
         mesh->SetNormals(normals, 4);
         EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
-        GameObject* go = Make<GameObject>();
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        auto* transform =
-            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
-        transform->SetPosition(Vector3f((quad.x0 + quad.x1) * 0.5f, (quad.y0 + quad.y1) * 0.5f, quad.depth));
-        static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &error))
-            ->SetSharedMesh(PPtr<Mesh>(mesh));
-        auto* renderer =
-            static_cast<MeshRenderer*>(AddComponentUnchecked(*go, MeshRenderer::kClassID, nullptr, nullptr, &error));
+        GameObject* go = MakeGameObjectAt(Vector3f((quad.x0 + quad.x1) * 0.5f, (quad.y0 + quad.y1) * 0.5f, quad.depth));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer = Add<MeshRenderer>(*go);
         renderer->SetSharedMaterial(0, material);
         return renderer;
     }
@@ -296,15 +294,7 @@ protected:
     Light* AddLight(LightType type, const Vector3f& position, const Quaternionf& rotation, const Rgbf& color,
                     float intensity, float range, float spotAngle = 30.0f)
     {
-        GameObject* go = Make<GameObject>();
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        auto* transform =
-            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
-        transform->SetPosition(position);
-        transform->SetRotation(rotation);
-        auto* light = static_cast<Light*>(AddComponentUnchecked(*go, Light::kClassID, nullptr, nullptr, &error));
+        auto* light = Add<Light>(*MakeGameObjectAt(position, rotation));
         light->SetType(type);
         light->SetColor(ColorRGBAf(color[0], color[1], color[2], 1.0f));
         light->SetIntensity(intensity);
