@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Memory/GrowableArray.h"
 
@@ -26,6 +28,11 @@ struct CullResults
     CullingOutput outputs[kCullingInputCount];
     GrowableArray<int32_t> outputIndices[kCullingInputCount];
     GrowableArray<VisibleNode> visibleNodes;
+    // The lights of this camera, and per visible node the indices of those that touch it: node k's list is
+    // objectLightIndices[objectLightOffsets[k] .. objectLightOffsets[k + 1]) (no offsets: no per-object lists).
+    VisibleLights visibleLights;
+    std::vector<int32_t> objectLightIndices;
+    std::vector<int32_t> objectLightOffsets;
     SceneCullingParameters sceneCullingParameters;
     GrowableArray<uint8_t> lodMasks;
     GrowableArray<float> lodFades;

@@ -5,8 +5,11 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Managers/GameManager.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Serialize/BinaryTransfer.h"
+#include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -25,7 +28,47 @@ void DidAddComponentMessage(void* receiver, int, MessageData&)
 {
     static_cast<MeshFilter*>(static_cast<Object*>(receiver))->AssignMeshToRenderers();
 }
+// The owner's copy of the shared mesh (the mesh itself when the owner made it).
+Mesh* CreateMeshInstanceForOwner(Mesh* shared, const Object& owner)
+{
+    if (shared != nullptr && shared->GetOwner() == owner.GetInstanceID())
+        return shared;
+    if (!IsPlayMode())
+        ErrorString("Instantiating mesh due to calling MeshFilter.mesh during edit mode. This will leak meshes. "
+                    "Please use MeshFilter.sharedMesh instead.",
+                    owner.GetInstanceID());
+    if (shared != nullptr && shared->GetVertexData().GetDataSize() > 0)
+    {
+        auto* copy = static_cast<Mesh*>(
+            CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        if (copy == nullptr)
+            return nullptr;
+        CopySerialized(*shared, *copy);
+        copy->SetName((std::string(shared->GetName()) + " Instance").c_str());
+        copy->SetOwner(owner.GetInstanceID());
+        return copy;
+    }
+    Mesh* mesh = shared;
+    if (mesh == nullptr)
+        mesh = static_cast<Mesh*>(
+            CreateObjectOfClass(Mesh::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    mesh->SetName(owner.GetName());
+    mesh->SetOwner(owner.GetInstanceID());
+    mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return mesh;
+}
 } // namespace
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* instance = CreateMeshInstanceForOwner(m_Mesh.Get(), *this);
+    if (instance != nullptr && instance->GetInstanceID() != m_Mesh.GetInstanceID())
+        SetSharedMesh(PPtr<Mesh>(instance));
+    return instance;
+}
 
 void MeshFilter::InitializeClass() { RegisterMessageHandler(kClassID, kDidAddComponent, &DidAddComponentMessage, 2); }
 

@@ -28,6 +28,11 @@ public:
     // Stores the mesh and hands it to the mesh renderer of the game object.
     void SetSharedMesh(PPtr<Mesh> mesh);
     void SetMesh(Mesh* mesh) { SetSharedMesh(PPtr<Mesh>(mesh)); }
+    // The filter's own mesh, which the filter then shows: the shared mesh when this filter made it; else a
+    // copy of it named with " Instance" appended; a shared mesh without vertex data (or a new mesh when there
+    // is none) is reset, named after the filter and taken as it is. Outside play mode it logs an error first
+    // (the copies are never freed by the filter).
+    Mesh* GetInstantiatedMesh();
     // Gives the game object's mesh renderer this filter's mesh when it draws another one (after loading, and
     // when a component is added, so a renderer added after the filter picks the mesh up).
     void AssignMeshToRenderers();

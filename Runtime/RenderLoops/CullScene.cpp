@@ -5,6 +5,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Culling/SceneCulling.h"
@@ -96,6 +97,45 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     parameters.lodMasks = results.lodMasks.data();
     parameters.lodGroupCount = results.lodMasks.size();
 }
+// The camera's visible lights, then for every visible node the indices of the lights that touch it.
+void CullLightsForCamera(const Camera& camera, CullResults& results)
+{
+    const SceneCullingParameters& parameters = results.sceneCullingParameters;
+    LightCullingInput input;
+    for (int i = 0; i < 6; ++i)
+    {
+        const Vector4f& p = parameters.cullingPlanes[i];
+        input.cullingPlanes[i].normal = Vector3f(p.x, p.y, p.z);
+        input.cullingPlanes[i].distance = p.w;
+    }
+    input.cullingMask = camera.GetCullingMask();
+    input.nearClip = camera.GetNear();
+    input.farClip = camera.GetFar();
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
+    const float length = Magnitude(forward);
+    input.viewDirection = length > 0.00001f ? forward / length : Vector3f(0.0f, 0.0f, 1.0f);
+    input.eyePosition = camera.GetPosition();
+    input.nearPlane = camera.GetNear();
+    input.shadowRange = 0.0f; // no shadow maps: no light is culled for shadows
+    input.cameraWorldToClip = camera.GetWorldToClipMatrix();
+    CullVisibleLights(input, results.visibleLights);
+
+    results.objectLightIndices.clear();
+    results.objectLightOffsets.clear();
+    results.objectLightIndices.reserve(results.visibleNodes.size() * 3);
+    results.objectLightOffsets.reserve(results.visibleNodes.size() + 1);
+    for (const VisibleNode& node : results.visibleNodes)
+    {
+        results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
+        const TransformInfo& t = node.transform;
+        const bool baked = node.renderer->IsLightmapped();
+        CullLightsForObject(results.visibleLights, t.worldAABB, t.localAABB, t.worldMatrix,
+                            int(node.renderer->GetRendererType()), 1u << node.renderer->GetLayer(), baked, false,
+                            t.invScale, results.objectLightIndices);
+    }
+    results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
+}
 } // namespace
 
 void CullCameraSceneForCamera(Camera& camera, CullResults& results)
@@ -111,4 +151,5 @@ void CullCameraSceneForCamera(Camera& camera, CullResults& results)
     scene.NotifyVisible(results.outputs);
     SendWillRenderObject(willRenderObject.data(), willRenderObject.size());
     CopyVisibleNodeTransforms(results.visibleNodes);
+    CullLightsForCamera(camera, results);
 }

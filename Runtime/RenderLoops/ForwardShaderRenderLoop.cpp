@@ -6,11 +6,15 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mesh/BatchRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
@@ -47,8 +51,37 @@ struct ForwardObjectInfo
 {
     float invScale = 1.0f;
     float lodFade = 0.0f;
+    uint64_t lightBlockOffset = 0;
     int32_t subShaderIndex = -1;
 };
+
+// The blocks light objects the same way: one main light, the same light lists, SH and fades.
+bool EqualLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->vertexCount != b->vertexCount || a->additiveCount != b->additiveCount)
+        return false;
+    const int count = a->vertexCount + a->additiveCount;
+    for (int i = 0; i < count; ++i)
+        if (a->GetLights()[i] != b->GetLights()[i])
+            return false;
+    return std::memcmp(a->sh, b->sh, sizeof(a->sh)) == 0 &&
+           std::fabs(a->lastAdditiveFade - b->lastAdditiveFade) <= 1e-6f &&
+           std::fabs(a->lastVertexFade - b->lastVertexFade) <= 1e-6f;
+}
+
+// sRGB to linear for the ambient colour in linear colour space; values of 1 and above skip the division.
+float AmbientChannelToLinear(float x)
+{
+    if (x <= 0.04045f)
+        return x / 12.92f;
+    if (x >= 1.0f)
+        return std::pow(x, 2.4f);
+    return std::pow((x + 0.055f) / 1.055f, 2.4f);
+}
 
 bool IsForwardPassAccepted(uint32_t options, uint32_t required, int type, bool lightmapped, bool rgbm,
                            bool vertexLitFallback, bool hasAdditiveLights)
@@ -166,88 +199,163 @@ struct ForwardDrawState
     int subShaderIndex = -1;
     int passType = 10;
     int passIndex = -1;
+    const ForwardLightsBlock* lights = nullptr;
     int lightmapIndex = -1;
+    Vector4f lightmapST{-1.0f, -1.0f, -1.0f, -1.0f};
     uint32_t customPropertiesHash = 0;
 
     bool Equals(const ForwardDrawState& o) const
     {
         return rendererType == o.rendererType && transformType == o.transformType && material == o.material &&
-               shader == o.shader && subShaderIndex == o.subShaderIndex && passType == o.passType &&
-               passIndex == o.passIndex && std::fabs(invScale - o.invScale) <= 1e-6f &&
-               std::fabs(lodFade - o.lodFade) <= 0.0625f && lightmapIndex == o.lightmapIndex &&
+               shader == o.shader && lights != nullptr && o.lights != nullptr && EqualLightBlocks(lights, o.lights) &&
+               subShaderIndex == o.subShaderIndex && passType == o.passType && passIndex == o.passIndex &&
+               std::fabs(invScale - o.invScale) <= 1e-6f && std::fabs(lodFade - o.lodFade) <= 0.0625f &&
+               lightmapIndex == o.lightmapIndex && lightmapST.x == o.lightmapST.x &&
+               lightmapST.y == o.lightmapST.y && lightmapST.z == o.lightmapST.z && lightmapST.w == o.lightmapST.w &&
                customPropertiesHash == o.customPropertiesHash;
     }
 };
 } // namespace
 
+namespace
+{
+// What a light block reads of a visible node.
+LightObjectData LightObjectOf(const VisibleNode& node)
+{
+    LightObjectData object;
+    object.worldAABB = node.transform.worldAABB;
+    object.localAABB = node.transform.localAABB;
+    object.invScale = node.transform.invScale;
+    object.rendererType = int(node.renderer->GetRendererType());
+    object.layerMask = 1u << node.renderer->GetLayer();
+    return object;
+}
+
+// The ambient colour the blocks fold into their SH: the render settings' one, linear in linear colour space.
+ColorRGBAf ForwardAmbient(bool linear)
+{
+    const RenderSettings* settings = GetRenderSettings();
+    ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f);
+    if (linear)
+        ambient = ColorRGBAf(AmbientChannelToLinear(ambient.r), AmbientChannelToLinear(ambient.g),
+                             AmbientChannelToLinear(ambient.b), ambient.a);
+    return ambient;
+}
+
+void SetupLightmapsOf(const RenderObjectData& record, const Vector4f& tilingOffset, bool setMatrix)
+{
+    // No lightmap sets are handed to the loop yet: every object gets the "not lightmapped" keywords.
+    SetupObjectLightmaps(LightmapSetView(), int(record.lightmapIndex), tilingOffset, setMatrix);
+}
+} // namespace
+
 void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
-                               bool clearFirst)
+                               bool fromDeferred, const VisibleLights& lights, bool linear, bool clearFirst)
 {
     Camera& camera = *loop.camera;
     GfxDevice& device = GetGfxDevice();
+    const QualitySettings* quality = GetQualitySettings();
+    const int pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     const uint32_t options = GetQualityShaderOptions();
     const bool rgbm = false; // the GLES and Metal devices offer no RGBM lightmaps
+    const ColorRGBAf ambient = ForwardAmbient(linear);
+    const CullResults& results = *loop.cullResults;
+    const bool perObjectLights = results.objectLightOffsets.size() == results.visibleNodes.size() + 1;
 
     GrowableArray<ForwardObjectInfo> infos;
     infos.resize_initialized(objects.size(), ForwardObjectInfo());
+    std::vector<uint8_t> blocks;
+    blocks.reserve(objects.size() * 160);
     GrowableArray<ForwardPassEntry> entries;
     for (uint64_t i = 0; i < objects.size(); ++i)
     {
         const RenderObjectData& record = objects[i];
         const VisibleNode& node = *record.visibleNode;
         const bool lightmapped = record.lightmapIndex < 254;
-        infos[i].invScale = node.transform.invScale;
-        infos[i].lodFade = 0.0f;
+        ForwardObjectInfo& info = infos[i];
+        info.invScale = node.transform.invScale;
+        info.lodFade = 0.0f;
         const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader);
-        if (runtime == nullptr)
-            continue;
-        int subShader = record.subShaderIndex;
+        int subShader = -1;
         bool fallback = false;
-        if (subShader == -1)
+        if (runtime != nullptr)
         {
-            subShader = runtime->GetRenderPathSubShader(kPathIndexForward);
+            subShader = record.subShaderIndex;
             if (subShader == -1)
             {
-                subShader = runtime->GetRenderPathSubShader(lightmapped ? kPathIndexVertexLitLightmapped
-                                                                         : kPathIndexVertexLit);
-                fallback = true;
+                subShader = runtime->GetRenderPathSubShader(kPathIndexForward);
+                if (subShader == -1)
+                {
+                    subShader = runtime->GetRenderPathSubShader(lightmapped ? kPathIndexVertexLitLightmapped
+                                                                             : kPathIndexVertexLit);
+                    fallback = true;
+                }
             }
+            if (subShader >= int(runtime->GetSubShaders().size()))
+                subShader = -1;
         }
-        infos[i].subShaderIndex = subShader;
-        if (subShader < 0 || subShader >= int(runtime->GetSubShaders().size()))
-            continue;
-        const Velquin::SubShader& sub = *runtime->GetSubShaders()[size_t(subShader)];
-        // No per-object light lists yet: no object has additive lights.
-        const bool hasAdditiveLights = false;
-        int accepted = 0;
-        for (int p = 0; p < sub.GetPassCount() && accepted < 2; ++p)
+        info.subShaderIndex = subShader;
+        const Velquin::SubShader* sub = subShader >= 0 ? runtime->GetSubShaders()[size_t(subShader)] : nullptr;
+        bool noAdditivePass = !fallback;
+        if (sub != nullptr && !fallback)
+            for (int p = 0; p < sub->GetPassCount(); ++p)
+                if ((sub->GetPass(p)->GetLightModeWord() >> 16) == kPassForwardAdd)
+                    noAdditivePass = false;
+
+        // The node's lights, in the order the cull listed them.
+        const int32_t* indices = nullptr;
+        int count = 0;
+        const size_t nodeIndex = size_t(record.visibleNode - results.visibleNodes.data());
+        if (perObjectLights && nodeIndex < results.visibleNodes.size())
         {
-            const int32_t word = sub.GetPass(p)->GetLightModeWord();
+            const int32_t begin = results.objectLightOffsets[nodeIndex];
+            count = results.objectLightOffsets[nodeIndex + 1] - begin;
+            indices = results.objectLightIndices.data() + begin;
+        }
+        info.lightBlockOffset = BuildForwardLightsBlock(blocks, indices, count, lights, LightObjectOf(node),
+                                                        lightmapped, false, fallback, pixelLightCount,
+                                                        noAdditivePass, ambient);
+        if (sub == nullptr)
+            continue;
+        const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);
+        const bool hasAdditiveLights = block->additiveCount > 0;
+        int accepted = 0;
+        for (int p = 0; p < sub->GetPassCount() && accepted < 2; ++p)
+        {
+            const int32_t word = sub->GetPass(p)->GetLightModeWord();
             if (IsForwardPassAccepted(options, uint32_t(word & 0xffff), word >> 16, lightmapped, rgbm, fallback,
                                       hasAdditiveLights))
                 ++accepted;
         }
         const bool multi = accepted > 1;
         bool first = true;
-        for (int p = 0; p < sub.GetPassCount(); ++p)
+        for (int p = 0; p < sub->GetPassCount(); ++p)
         {
-            const int32_t word = sub.GetPass(p)->GetLightModeWord();
+            const int32_t word = sub->GetPass(p)->GetLightModeWord();
             const int type = word >> 16;
             if (!IsForwardPassAccepted(options, uint32_t(word & 0xffff), type, lightmapped, rgbm, fallback,
                                        hasAdditiveLights))
                 continue;
-            uint32_t info = uint32_t(p & 0xff) | (uint32_t(type & 0xff) << 8);
+            uint32_t passInfo = uint32_t(p & 0xff) | (uint32_t(type & 0xff) << 8);
             if (first)
-                info |= kFirstPassBit;
+                passInfo |= kFirstPassBit;
             if (multi)
-                info |= kMultiPassBit;
+                passInfo |= kMultiPassBit;
             first = false;
-            entries.push_back((uint64_t(info) << 32) | uint32_t(i));
+            entries.push_back((uint64_t(passInfo) << 32) | uint32_t(i));
         }
     }
     std::sort(entries.begin(), entries.end(), ForwardEntrySorter{objects, opaque});
 
+    // sRGB writes in linear colour space, into the back buffer or an sRGB texture.
+    RenderTexture* target = camera.GetCurrentTargetTexture();
+    const bool srgbWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
+
+    int32_t savedScissor[4] = {0, 0, 0, 0};
+    device.GetScissorRect(savedScissor);
+    const bool scissorWasOn = device.IsScissorEnabled();
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
+    device.SetSRGBWrite(srgbWrite);
     if (clearFirst)
         camera.Clear(false);
 
@@ -255,6 +363,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     RenderManager::RenderableMap::const_iterator cursor = renderables.begin();
     int currentQueue = loop.renderQueueStart;
     const RenderSettings* settings = GetRenderSettings();
+    static const float kNoSH[27] = {};
+    Matrix4x4f identity;
+    identity.SetIdentity();
     // Every subset reaches the device through the batcher: consecutive draws with one pass set-up are
     // collected and drawn together where the renderers' kind allows, one by one otherwise.
     BatchRenderer batcher;
@@ -264,7 +375,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     {
         const RenderObjectData& record = objects[RecordOf(entry)];
         const ForwardObjectInfo& info = infos[RecordOf(entry)];
+        const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);
         const VisibleNode& node = *record.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
         if (record.queueIndex > currentQueue)
         {
             batcher.Flush();
@@ -272,8 +385,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             currentQueue = record.queueIndex;
         }
         const int type = PassTypeOf(entry);
+        const bool staticBatched = record.staticBatchIndex != 0;
         ForwardDrawState state;
-        state.rendererType = int(node.renderer->GetRendererType());
+        state.rendererType = int(renderer.GetRendererType());
         state.transformType = int(node.transform.transformType);
         state.invScale = info.invScale;
         state.lodFade = info.lodFade;
@@ -282,11 +396,13 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         state.subShaderIndex = info.subShaderIndex;
         state.passType = type;
         state.passIndex = PassIndexOf(entry);
+        state.lights = block;
         state.lightmapIndex = int(record.lightmapIndex);
-        state.customPropertiesHash = node.renderer->GetCustomPropertiesHash();
+        state.lightmapST = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
+        state.customPropertiesHash = renderer.GetCustomPropertiesHash();
         // An object drawing more than one pass does not join the previous draw's batch (its passes would
         // interleave), unless it is part of a static batch.
-        const bool unbatchable = record.staticBatchIndex == 0 && (InfoOf(entry) & kMultiPassBit) != 0;
+        const bool unbatchable = !staticBatched && (fromDeferred || (InfoOf(entry) & kMultiPassBit) != 0);
         if (type != kPassForwardAdd && state.Equals(previous))
         {
             if (unbatchable)
@@ -299,8 +415,49 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             if (settings != nullptr)
                 settings->SetupAmbient();
             SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
-            if (type == kPassAlways || type == kPassForwardBase || type == kPassVertex)
+            if (type == kPassForwardAdd)
+            {
+                // One additive pass per further per-pixel light, drawn directly: additive passes never batch.
+                const VisibleLight* const* additive = block->GetLights();
+                for (int k = 0; k < block->additiveCount; ++k)
+                {
+                    const VisibleLight& light = *additive[k];
+                    const float fade = k == block->additiveCount - 1 ? block->lastAdditiveFade : 1.0f;
+                    SetupForwardAddLight(*light.light, fade);
+                    const bool directional = light.lightType == kLightTypeDirectional;
+                    if (!directional)
+                        SetLightScissorRect(light.screenRect, loop.cameraViewport, false, device);
+                    const VertexChannelBindings* addChannels =
+                        record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+                    if (addChannels != nullptr)
+                    {
+                        SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
+                        renderer.Render(record.subsetIndex, *addChannels);
+                    }
+                    if (!directional)
+                        SetOrClearScissor(scissorWasOn, savedScissor, device);
+                }
+                channels = nullptr;
+                continue;
+            }
+            if (type == kPassVertex || type == kPassVertexLM || type == kPassVertexLMRGBM)
+            {
+                device.SetWorldMatrix(identity.GetPtr());
+                SetupLightmapsOf(record, state.lightmapST, true);
+                SetupVertexLights(block->vertexCount, block->GetLights() + block->additiveCount);
+            }
+            else if (type == kPassForwardBase)
+            {
+                device.SetWorldMatrix(identity.GetPtr());
+                SetupForwardBaseLights(*block);
+                SetupLightmapsOf(record, state.lightmapST, false);
+            }
+            else
+            {
                 device.DisableLights(0);
+                SetSHShaderConstants(kNoSH, device.GetBuiltinParamValues());
+                SetupLightmapsOf(record, state.lightmapST, false);
+            }
             channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
         }
         if (channels != nullptr)
@@ -308,7 +465,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                         node.transform.transformType);
     }
     batcher.Flush();
+    SetOrClearScissor(scissorWasOn, savedScissor, device);
     // The renderables left in the range.
     DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false);
+    device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
 }

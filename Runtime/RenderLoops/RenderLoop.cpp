@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Interfaces/ModuleSlots.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -158,15 +159,18 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     loop.dontRenderRenderables = dontRenderRenderables;
     BuildRenderObjectLists(loop, results);
 
+    const bool linear = GetActiveColorSpace() == 1;
     // Every path draws through the forward loop: its vertex-lit fallback serves the vertex-lit shaders.
     (void)renderingPath;
     loop.renderQueueStart = 0;
     loop.renderQueueEnd = kLastOpaqueQueue + 1;
-    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, true);
+    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, false, results.visibleLights, linear,
+                              true);
 
     loop.renderQueueStart = kLastOpaqueQueue + 1;
     loop.renderQueueEnd = 5000;
-    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false);
+    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,
+                              linear, false);
     loop.cullResults = nullptr;
 }
 

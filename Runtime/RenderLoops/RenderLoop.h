@@ -17,6 +17,7 @@ class Material;
 class Shader;
 class GfxDevice;
 struct CullResults;
+struct VisibleLights;
 namespace Velquin
 {
 class RuntimeShader;
@@ -79,10 +80,13 @@ void BuildRenderObjectLists(RenderLoop& loop, const CullResults& results);
 // fade is exactly 0.999).
 void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale);
 
-// The forward loop over one list: opaque lists nearest first, transparent ones farthest first; clearFirst
-// clears the camera before the first pass.
+// The forward loop over one list: opaque lists nearest first, transparent ones farthest first. Each object
+// is lit by the camera's visible lights its per-object list names (the results' lists): a main light, ambient
+// and SH in its base pass, up to four vertex lights, one additive pass per further per-pixel light (the
+// quality level's pixel light count). fromDeferred keeps every draw out of the batches; linear turns the
+// ambient linear and writes sRGB; clearFirst clears the camera before the first pass.
 void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
-                               bool clearFirst);
+                               bool fromDeferred, const VisibleLights& lights, bool linear, bool clearFirst);
 
 // A camera's scene cull into its results: the scene's frustum culling, the LOD masks, the visible nodes with
 // "OnWillRenderObject" sent and their transform records copied.

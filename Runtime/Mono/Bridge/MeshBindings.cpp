@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -204,28 +203,16 @@ void VornaEngine_Mesh_MarkDynamic(VornaEngine_Mesh_t* self)
 
 // ---- VornaEngine.MeshFilter ----
 
-// The filter's own mesh: the shared one when this filter made it, else a copy made now (an empty mesh
-// when there is none) that the filter then shows.
+// The filter's own mesh (a copy of the shared one made on first use), which the filter then shows.
 VornaEngine_Mesh_t* VornaEngine_MeshFilter_get_mesh(VornaEngine_MeshFilter_t* self)
 {
     MeshFilter& filter = ScriptingNative<MeshFilter>(self);
-    Mesh* shared = filter.GetSharedMesh().Get();
-    if (shared != nullptr && shared->GetOwner() == filter.GetInstanceID())
-        return reinterpret_cast<VornaEngine_Mesh_t*>(GetOrCreateManagedWrapper(shared));
-    Mesh* own = nullptr;
-    if (shared != nullptr)
-    {
-        own = static_cast<Mesh*>(CloneObject(*shared));
-        if (own != nullptr)
-            own->SetName((std::string(shared->GetName()) + " Instance").c_str());
-    }
-    else if ((own = NewMesh()) != nullptr)
-        own->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    const int32_t before = filter.GetSharedMesh().GetInstanceID();
+    Mesh* own = filter.GetInstantiatedMesh();
     if (own == nullptr)
         return nullptr;
-    own->SetOwner(filter.GetInstanceID());
-    filter.SetSharedMesh(PPtr<Mesh>(own));
-    TellRenderer(filter);
+    if (own->GetInstanceID() != before)
+        TellRenderer(filter);
     return reinterpret_cast<VornaEngine_Mesh_t*>(GetOrCreateManagedWrapper(own));
 }
 void VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(VornaEngine_MeshFilter_t* self, VornaEngine_Mesh_t* value_)

@@ -238,3 +238,35 @@ TEST(MeshTest, MeshFilterNamesItsMesh)
     DestroyObjectImmediate(filter, true);
     DestroyObjectImmediate(mesh, true);
 }
+
+// The filter's own mesh: a copy of the shared mesh with its vertices, named after it, made once and then
+// shown by the filter; the shared mesh is left as it was. A filter without a mesh gets an empty one of its own.
+TEST(MeshTest, MeshFilterMakesItsOwnCopyOfTheSharedMeshOnce)
+{
+    Mesh* shared = NewMesh(3);
+    shared->SetName("Crate");
+    auto* filter = New<MeshFilter>(MeshFilter::kClassID);
+    filter->SetSharedMesh(PPtr<Mesh>(shared));
+    Mesh* own = filter->GetInstantiatedMesh();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, shared);
+    EXPECT_STREQ(own->GetName(), "Crate Instance");
+    EXPECT_EQ(own->GetOwner(), filter->GetInstanceID());
+    const std::vector<Vector3f> expected = {{0, 0, 0}, {1, 0, 1}, {2, 0, 0}};
+    EXPECT_EQ(own->GetVertices(), expected);
+    EXPECT_EQ(filter->GetSharedMesh().Get(), own);
+    EXPECT_EQ(filter->GetInstantiatedMesh(), own);
+    // Editing the copy leaves the shared mesh alone.
+    own->SetVertices({{5, 5, 5}, {6, 6, 6}, {7, 7, 7}});
+    EXPECT_EQ(shared->GetVertices(), expected);
+    EXPECT_STREQ(shared->GetName(), "Crate");
+
+    auto* empty = New<MeshFilter>(MeshFilter::kClassID);
+    Mesh* made = empty->GetInstantiatedMesh();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetVertexCount(), 0u);
+    EXPECT_EQ(made->GetOwner(), empty->GetInstanceID());
+    EXPECT_EQ(empty->GetSharedMesh().Get(), made);
+    for (Object* object : std::initializer_list<Object*>{filter, empty, own, made, shared})
+        DestroyObjectImmediate(object, true);
+}

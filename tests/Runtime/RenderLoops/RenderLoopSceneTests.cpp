@@ -16,6 +16,9 @@
 
 #include "Platform/GLES/GlesContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
@@ -36,6 +39,7 @@
 #include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -47,6 +51,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/SceneRenderingServices.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
@@ -152,16 +157,7 @@ protected:
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         RendererScene::Destroy();
         RendererScene::Create();
-        static CameraServices table = []
-        {
-            CameraServices t{};
-            FillCameraRenderingServices(t);
-            FillRendererSceneServices(t);
-            FillRenderLoopServices(t);
-            t.RebuildOcclusionIfDirty = [] {};
-            return t;
-        }();
-        InstallCameraServices(&table);
+        InstallSceneRenderingServices();
         m_Color = InternShaderPropertyName("_Color");
         m_MainTex = InternShaderPropertyName("_MainTex");
         m_Opaque = LoadShader("Unlit-Color.shader");
@@ -175,6 +171,8 @@ protected:
 
     void ReleaseDrawObjects() override
     {
+        SetManagerInTable(kQualitySettings, nullptr);
+        SetManagerInTable(kRenderSettings, nullptr);
         RenderTexture::SetActive(nullptr);
         RendererScene::Destroy();
         m_Renderers.clear();
@@ -233,15 +231,29 @@ protected:
         return *m_Renderers.back()->renderer;
     }
 
-    // An orthographic camera of size 1 at the origin looking along +z, clearing to the colour.
-    Camera* MakeCamera(const Rgbf& background, float depth = 0.0f)
+    // An active game object with a transform at the position.
+    GameObject* MakeGameObjectAt(const Vector3f& position, const Quaternionf& rotation = Quaternionf())
     {
         GameObject* go = Make<GameObject>();
         go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
         go->Activate();
+        auto* transform = Add<Transform>(*go);
+        transform->SetPosition(position);
+        transform->SetRotation(rotation);
+        return go;
+    }
+
+    template <class T>
+    T* Add(GameObject& go)
+    {
         std::string error;
-        AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error);
-        auto* camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        return static_cast<T*>(AddComponentUnchecked(go, T::kClassID, nullptr, nullptr, &error));
+    }
+
+    // An orthographic camera of size 1 at the origin looking along +z, clearing to the colour.
+    Camera* MakeCamera(const Rgbf& background, float depth = 0.0f)
+    {
+        auto* camera = Add<Camera>(*MakeGameObjectAt(Vector3f(0, 0, 0)));
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(1.0f);
         camera->SetNear(0.5f);
@@ -267,20 +279,42 @@ protected:
         mesh->SetVertices(std::vector<Vector3f>{{-hx, -hy, 0}, {-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}});
         const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         mesh->SetUv(0, uvs, 4);
+        // Facing the camera.
+        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+        mesh->SetNormals(normals, 4);
         EXPECT_TRUE(mesh->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
-        GameObject* go = Make<GameObject>();
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        auto* transform =
-            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
-        transform->SetPosition(Vector3f((quad.x0 + quad.x1) * 0.5f, (quad.y0 + quad.y1) * 0.5f, quad.depth));
-        static_cast<MeshFilter*>(AddComponentUnchecked(*go, MeshFilter::kClassID, nullptr, nullptr, &error))
-            ->SetSharedMesh(PPtr<Mesh>(mesh));
-        auto* renderer =
-            static_cast<MeshRenderer*>(AddComponentUnchecked(*go, MeshRenderer::kClassID, nullptr, nullptr, &error));
+        GameObject* go = MakeGameObjectAt(Vector3f((quad.x0 + quad.x1) * 0.5f, (quad.y0 + quad.y1) * 0.5f, quad.depth));
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer = Add<MeshRenderer>(*go);
         renderer->SetSharedMaterial(0, material);
         return renderer;
+    }
+
+    // A light on a game object of its own at the position, its forward axis turned by the rotation.
+    Light* AddLight(LightType type, const Vector3f& position, const Quaternionf& rotation, const Rgbf& color,
+                    float intensity, float range, float spotAngle = 30.0f)
+    {
+        auto* light = Add<Light>(*MakeGameObjectAt(position, rotation));
+        light->SetType(type);
+        light->SetColor(ColorRGBAf(color[0], color[1], color[2], 1.0f));
+        light->SetIntensity(intensity);
+        light->SetRange(range);
+        light->SetSpotAngle(spotAngle);
+        return light;
+    }
+
+    // The scene's ambient light and the quality level's pixel light count.
+    void SetLightingSettings(const Rgbf& ambient, int pixelLights)
+    {
+        auto* settings = Make<RenderSettings>();
+        settings->SetAmbientLight(ColorRGBAf(ambient[0], ambient[1], ambient[2], 1.0f));
+        SetManagerInTable(kRenderSettings, settings);
+        auto* quality = Make<QualitySettings>();
+        QualitySetting level;
+        level.pixelLightCount = pixelLights;
+        quality->m_QualitySettings = {level};
+        quality->m_CurrentQuality = 0;
+        SetManagerInTable(kQualitySettings, quality);
     }
 
     // Joins the renderers queued by their enabling to the scene (the player loop's step before rendering).
@@ -596,6 +630,164 @@ TEST_P(RenderLoopSceneTest, ClearWithFallbackClearsOnlyTheViewportWithTheClearSh
     DestroyBuiltinResourceRegistry();
     if (ownManager)
         CleanupPersistentManager();
+}
+
+// ---- Lit objects ----
+
+// The attenuation curve of positional lights over the squared distance in units of the range, as documented
+// for the lights: 1 / (1 + 25 x), then fading linearly to zero between x = 0.64 and x = 1.
+float RangeAttenuation(float x)
+{
+    if (x > 1.0f)
+        return 0.0f;
+    const float a = 1.0f / (1.0f + 25.0f * x);
+    return x < 0.64f ? a : a * (1.0f - (x - 0.64f) / 0.36f);
+}
+
+Rgbf Scaled(const Rgbf& c, float k) { return {c[0] * k, c[1] * k, c[2] * k}; }
+Rgbf Sum(const Rgbf& a, const Rgbf& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Rgbf Times(const Rgbf& a, const Rgbf& b) { return {a[0] * b[0], a[1] * b[1], a[2] * b[2]}; }
+
+// A rotation by the angle (degrees) about the x axis: it turns the forward axis (0, 0, 1) to
+// (0, -sin a, cos a).
+Quaternionf AboutX(float degrees)
+{
+    const float h = degrees * float(M_PI) / 360.0f;
+    return Quaternionf(std::sin(h), 0.0f, 0.0f, std::cos(h));
+}
+
+constexpr float kPlaneDepth = 5.0f;
+
+// The light a positional light adds at a point of the plane z = kPlaneDepth facing the camera (normal -z):
+// twice its colour times intensity, times the cosine of the angle at the plane, times the range attenuation.
+Rgbf PointLightAt(const Vector3f& light, const Rgbf& color, float intensity, float range, float x, float y)
+{
+    const float dx = light.x - x, dy = light.y - y, dz = light.z - kPlaneDepth;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    const float cosine = std::max(-dz / std::sqrt(d2), 0.0f);
+    return Scaled(color, 2.0f * intensity * cosine * RangeAttenuation(d2 / (range * range)));
+}
+
+// Directional, point and spot lights on a plane drawn with "Diffuse": the base pass shows the albedo times the
+// ambient plus the directional light's cosine term, each further light adds its own pass. A quarter of the
+// pixels is compared, within three steps (the shaders compute in reduced precision).
+TEST_P(RenderLoopSceneTest, DirectionalPointAndSpotLightsAddUpOnALitPlane)
+{
+    const Rgbf ambient = {0.1f, 0.15f, 0.2f};
+    SetLightingSettings(ambient, 4);
+    Shader* diffuse = LoadShader("Normal-Diffuse.shader");
+    Material* material = Material::CreateMaterial(diffuse, 0);
+    const Rgbf albedo = {0.8f, 0.7f, 0.6f};
+    material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+    material->SetTexture(m_MainTex, m_White);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    UpdatePendingRenderers();
+
+    // Directional: turned 60 degrees from the view axis, so the cosine at the plane is 0.5.
+    const Rgbf sun = {1.0f, 0.9f, 0.5f};
+    AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(60.0f), sun, 0.4f, 10.0f);
+    // Point: in front of the plane's lower left, reaching part of it.
+    const Vector3f lamp = {-0.4f, -0.3f, 3.6f};
+    const Rgbf lampColor = {0.2f, 0.6f, 1.0f};
+    AddLight(kLightTypePoint, lamp, Quaternionf(), lampColor, 0.8f, 2.5f);
+    // Spot: pointing along +z at the plane's upper right, a 90-degree cone.
+    const Vector3f spot = {0.4f, 0.45f, 2.5f};
+    const Rgbf spotColor = {0.9f, 0.3f, 0.2f};
+    AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 0.7f, 4.0f, 90.0f);
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    const auto expected = [&](int px, int py)
+    {
+        const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+        Rgbf light = Sum(ambient, Scaled(sun, 2.0f * 0.4f * 0.5f));
+        light = Sum(light, PointLightAt(lamp, lampColor, 0.8f, 2.5f, x, y));
+        // The spot's cone: by the tangent of the angle off its axis against that of its half angle (45
+        // degrees), full out to half that tangent, fading to none at the rim.
+        const float off = std::sqrt((x - spot.x) * (x - spot.x) + (y - spot.y) * (y - spot.y));
+        const float rim = off / (kPlaneDepth - spot.z) / 2.0f;
+        const float cone = std::clamp((0.5f - rim) * 4.0f, 0.0f, 1.0f);
+        light = Sum(light, Scaled(PointLightAt(spot, spotColor, 0.7f, 4.0f, x, y), cone));
+        return Times(albedo, light);
+    };
+    const std::vector<Rgba> pixels = ReadScreen();
+    ExpectDrawnPixels(pixels, kSize, kSize,
+                      [&](int x, int y)
+                      {
+                          const Rgbf want = expected(x, y);
+                          return Rgba{ToByte(want[0]), ToByte(want[1]), ToByte(want[2]), 255};
+                      },
+                      3, 2, 3);
+    // The lights do reach the picture: the lamp's corner is bluer than the spot's, the spot's redder.
+    EXPECT_GT(pixels[2 * kSize + 2][2], pixels[13 * kSize + 13][2]);
+    EXPECT_GT(pixels[13 * kSize + 13][0], pixels[2 * kSize + 2][0]);
+}
+
+// A point light reaches one of two planes: that plane draws its base pass and one additive pass, the other
+// its base pass alone (an object outside a light's range gets no pass for it), and shows no light of it.
+TEST_P(RenderLoopSceneTest, AnObjectOutsideALightsRangeGetsNoAdditivePass)
+{
+    SetLightingSettings({0.2f, 0.2f, 0.2f}, 2);
+    Material* material = Material::CreateMaterial(LoadShader("Normal-Diffuse.shader"), 0);
+    material->SetColor(m_Color, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    material->SetTexture(m_MainTex, m_White);
+    AddMeshQuad({-1.0f, -1.0f, -0.25f, 1.0f, kPlaneDepth}, material);
+    AddMeshQuad({0.25f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    UpdatePendingRenderers();
+    const Vector3f lamp = {-0.6f, 0.0f, 4.5f};
+    const Rgbf lampColor = {1.0f, 0.5f, 0.0f};
+    AddLight(kLightTypePoint, lamp, Quaternionf(), lampColor, 1.0f, 0.75f);
+    MakeCamera({0, 0, 0});
+
+    struct Case
+    {
+        const char* name;
+        float range;
+        int64_t draws; // two base passes, one additive pass per plane the light reaches
+    };
+    for (const Case& c : {Case{"left plane only", 0.75f, 3}, Case{"both planes", 3.0f, 4}})
+    {
+        SCOPED_TRACE(c.name);
+        for (Light* light : GetLightManager().GetAllLights())
+            light->SetRange(c.range);
+        const int64_t before = DrawCalls();
+        RenderFrame();
+        EXPECT_EQ(DrawCalls() - before, c.draws);
+        ExpectPixels(ReadScreen(), kSize, kSize,
+                     [&](int px, int py)
+                     {
+                         const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+                         if (x >= -0.25f && x < 0.25f)
+                             return Rgbf{0, 0, 0};
+                         return Sum(Rgbf{0.2f, 0.2f, 0.2f}, PointLightAt(lamp, lampColor, 1.0f, c.range, x, y));
+                     });
+    }
+}
+
+// Without per-pixel lights allowed, "VertexLit" and "Diffuse" show the same plane under a directional light:
+// albedo times (ambient plus twice the light's colour times intensity times the cosine).
+TEST_P(RenderLoopSceneTest, VertexLitAndDiffuseLightAPlaneAlike)
+{
+    const Rgbf ambient = {0.2f, 0.1f, 0.3f};
+    SetLightingSettings(ambient, 0);
+    const Rgbf sun = {0.9f, 1.0f, 0.6f};
+    AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(40.0f), sun, 0.5f, 10.0f);
+    const Rgbf albedo = {0.9f, 0.6f, 0.5f};
+    Material* materials[2] = {};
+    const char* files[2] = {"Normal-VertexLit.shader", "Normal-Diffuse.shader"};
+    for (int i = 0; i < 2; ++i)
+    {
+        materials[i] = Material::CreateMaterial(LoadShader(files[i]), 0);
+        materials[i]->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+        materials[i]->SetTexture(m_MainTex, m_White);
+    }
+    AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, materials[0]);
+    AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, materials[1]);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    const Rgbf lit = Times(albedo, Sum(ambient, Scaled(sun, 2.0f * 0.5f * std::cos(40.0f * float(M_PI) / 180.0f))));
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return lit; });
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),

@@ -44,6 +44,7 @@
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "tests/support/SceneRenderingServices.h"
 
 namespace
 {
@@ -421,16 +422,7 @@ TEST_P(TextDrawGLES, ACamerasRenderDrawsItsGUILayerAfterTheCamera)
 {
     RendererScene::Destroy();
     RendererScene::Create();
-    static CameraServices table = []
-    {
-        CameraServices t{};
-        FillCameraRenderingServices(t);
-        FillRendererSceneServices(t);
-        FillRenderLoopServices(t);
-        t.RebuildOcclusionIfDirty = [] {};
-        return t;
-    }();
-    InstallCameraServices(&table);
+    InstallSceneRenderingServices();
     GameObject* cameraObject = MakeObject(Vector3f(0, 0, -10));
     auto* camera = Add<Camera>(*cameraObject);
     camera->SetClearFlags(2);

@@ -1,0 +1,1031 @@
+// Diffuse lighting per pixel. The base pass: _Color times _MainTex lit by the main directional light
+// (twice its colour times the cosine between the normal and the light direction), the ambient and
+// spherical-harmonics light, and with VERTEXLIGHT_ON up to four vertex lights. One additive pass per
+// further per-pixel light (directional, point or spot), added to what is drawn: twice the light's colour
+// times the cosine times the attenuation over the light's range (and, for a spot light, its cone).
+Shader "Diffuse" {
+    Properties {
+        _Color ("Main Color", Color) = (1, 1, 1, 1)
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+        Pass {
+            Tags { "LightMode" = "ForwardBase" }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+uniform highp vec4 vorna_4LightPosX0;
+uniform highp vec4 vorna_4LightPosY0;
+uniform highp vec4 vorna_4LightPosZ0;
+uniform highp vec4 vorna_4LightAtten0;
+uniform mediump vec4 vorna_LightColor0;
+uniform mediump vec4 vorna_LightColor1;
+uniform mediump vec4 vorna_LightColor2;
+uniform mediump vec4 vorna_LightColor3;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    highp vec4 tx = vorna_4LightPosX0 - world.x;
+    highp vec4 ty = vorna_4LightPosY0 - world.y;
+    highp vec4 tz = vorna_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(tx * tx + ty * ty + tz * tz, vec4(0.000001));
+    highp vec4 ndotl = max((tx * n.x + ty * n.y + tz * n.z) * inversesqrt(d2), vec4(0.0));
+    highp vec4 diff = ndotl / (vec4(1.0) + d2 * vorna_4LightAtten0);
+    vlight += vorna_LightColor0.rgb * diff.x + vorna_LightColor1.rgb * diff.y + vorna_LightColor2.rgb * diff.z +
+              vorna_LightColor3.rgb * diff.w;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+uniform highp vec4 vorna_4LightPosX0;
+uniform highp vec4 vorna_4LightPosY0;
+uniform highp vec4 vorna_4LightPosZ0;
+uniform highp vec4 vorna_4LightAtten0;
+uniform mediump vec4 vorna_LightColor0;
+uniform mediump vec4 vorna_LightColor1;
+uniform mediump vec4 vorna_LightColor2;
+uniform mediump vec4 vorna_LightColor3;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    highp vec4 tx = vorna_4LightPosX0 - world.x;
+    highp vec4 ty = vorna_4LightPosY0 - world.y;
+    highp vec4 tz = vorna_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(tx * tx + ty * ty + tz * tz, vec4(0.000001));
+    highp vec4 ndotl = max((tx * n.x + ty * n.y + tz * n.z) * inversesqrt(d2), vec4(0.0));
+    highp vec4 diff = ndotl / (vec4(1.0) + d2 * vorna_4LightAtten0);
+    vlight += vorna_LightColor0.rgb * diff.x + vorna_LightColor1.rgb * diff.y + vorna_LightColor2.rgb * diff.z +
+              vorna_LightColor3.rgb * diff.w;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " {
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "VERTEXLIGHT_ON" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+uniform highp vec4 vorna_4LightPosX0;
+uniform highp vec4 vorna_4LightPosY0;
+uniform highp vec4 vorna_4LightPosZ0;
+uniform highp vec4 vorna_4LightAtten0;
+uniform mediump vec4 vorna_LightColor0;
+uniform mediump vec4 vorna_LightColor1;
+uniform mediump vec4 vorna_LightColor2;
+uniform mediump vec4 vorna_LightColor3;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    highp vec4 tx = vorna_4LightPosX0 - world.x;
+    highp vec4 ty = vorna_4LightPosY0 - world.y;
+    highp vec4 tz = vorna_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(tx * tx + ty * ty + tz * tz, vec4(0.000001));
+    highp vec4 ndotl = max((tx * n.x + ty * n.y + tz * n.z) * inversesqrt(d2), vec4(0.0));
+    highp vec4 diff = ndotl / (vec4(1.0) + d2 * vorna_4LightAtten0);
+    vlight += vorna_LightColor0.rgb * diff.x + vorna_LightColor1.rgb * diff.y + vorna_LightColor2.rgb * diff.z +
+              vorna_LightColor3.rgb * diff.w;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "VERTEXLIGHT_ON" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform mediump vec4 vorna_SHAr;
+uniform mediump vec4 vorna_SHAg;
+uniform mediump vec4 vorna_SHAb;
+uniform mediump vec4 vorna_SHBr;
+uniform mediump vec4 vorna_SHBg;
+uniform mediump vec4 vorna_SHBb;
+uniform mediump vec4 vorna_SHC;
+uniform highp vec4 vorna_4LightPosX0;
+uniform highp vec4 vorna_4LightPosY0;
+uniform highp vec4 vorna_4LightPosZ0;
+uniform highp vec4 vorna_4LightAtten0;
+uniform mediump vec4 vorna_LightColor0;
+uniform mediump vec4 vorna_LightColor1;
+uniform mediump vec4 vorna_LightColor2;
+uniform mediump vec4 vorna_LightColor3;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec3 world = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    normal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nb = n1.xyzz * n1.yzzx;
+    vlight = vec3(dot(vorna_SHAr, n1), dot(vorna_SHAg, n1), dot(vorna_SHAb, n1)) +
+             vec3(dot(vorna_SHBr, nb), dot(vorna_SHBg, nb), dot(vorna_SHBb, nb)) +
+             vorna_SHC.rgb * (n.x * n.x - n.y * n.y);
+    highp vec4 tx = vorna_4LightPosX0 - world.x;
+    highp vec4 ty = vorna_4LightPosY0 - world.y;
+    highp vec4 tz = vorna_4LightPosZ0 - world.z;
+    highp vec4 d2 = max(tx * tx + ty * ty + tz * tz, vec4(0.000001));
+    highp vec4 ndotl = max((tx * n.x + ty * n.y + tz * n.z) * inversesqrt(d2), vec4(0.0));
+    highp vec4 diff = ndotl / (vec4(1.0) + d2 * vorna_4LightAtten0);
+    vlight += vorna_LightColor0.rgb * diff.x + vorna_LightColor1.rgb * diff.y + vorna_LightColor2.rgb * diff.z +
+              vorna_LightColor3.rgb * diff.w;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying mediump vec3 vlight;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp float ndotl = max(dot(normalize(normal), _WorldSpaceLightPos0.xyz), 0.0);
+    gl_FragColor = vec4(albedo.rgb * (_LightColor0.rgb * (ndotl * 2.0) + vlight), albedo.a);
+}
+#endif
+"
+                }
+            }
+        }
+        Pass {
+            Tags { "LightMode" = "ForwardAdd" }
+            ZWrite Off
+            Blend One One
+            Program "vp" {
+                SubProgram "gles " { Keywords { "POINT" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "SPOT" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " { Keywords { "POINT" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "POINT" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = (_LightMatrix0 * vec4(world, 1.0)).xyz;
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec3 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord, lightCoord));
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "DIRECTIONAL" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "DIRECTIONAL" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles " { Keywords { "SPOT" }
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+                SubProgram "gles3 " { Keywords { "SPOT" }
+"!!GLES3
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 _MainTex_ST;
+uniform highp mat4 _LightMatrix0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    world = (_Object2World * _glesVertex).xyz;
+    normal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightCoord = _LightMatrix0 * vec4(world, 1.0);
+    uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+varying highp vec3 normal;
+varying highp vec3 world;
+varying highp vec2 uv;
+varying highp vec4 lightCoord;
+// The attenuation curve over the squared distance in units of the range: 1 / (1 + 25 x), fading linearly
+// to none from 0.64 to 1, none beyond.
+highp float Attenuation(highp float x) {
+    highp float a = 1.0 / (1.0 + 25.0 * x);
+    if (x >= 0.64)
+        a *= x > 1.0 ? 0.0 : 1.0 - (x - 0.64) / 0.36;
+    return a;
+}
+void main() {
+    lowp vec4 albedo = texture2D(_MainTex, uv) * _Color;
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float atten = Attenuation(dot(lightCoord.xyz, lightCoord.xyz));
+    // The cone: full light out to half its radius, fading to none at its rim; nothing behind the light.
+    highp float rim = length(lightCoord.xy / max(lightCoord.w, 0.000001));
+    atten *= lightCoord.w > 0.0 ? clamp((0.5 - rim) * 4.0, 0.0, 1.0) : 0.0;
+    highp float ndotl = max(dot(normalize(normal), toLight), 0.0);
+    gl_FragColor = vec4(albedo.rgb * _LightColor0.rgb * (ndotl * atten * 2.0), 0.0);
+}
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+}
