@@ -1,6 +1,6 @@
 // Stand-in for the parts of the camera and renderer subsystem not built yet: scene-cache calls are noted in
-// the call trace; skinning and the occlusion rebuild do nothing. The camera passes are the render manager's
-// own, the render-buffer trim the temporary texture pool's; the renderer scene's, the renderers' and the LOD
+// the call trace; the occlusion rebuild does nothing. The camera passes are the render manager's
+// own, the render-buffer trim the temporary texture pool's; the renderer scene's, the renderers' (skinning included) and the LOD
 // groups' entries are the real ones (FillRendererSceneServices), and so are a camera's scene cull and render
 // loop (FillRenderLoopServices).
 #include "Runtime/Camera/Camera.h"
@@ -43,8 +43,6 @@ void RenderBufferManagerGarbageCollect(int framesUnused)
         manager->GarbageCollect(framesUnused);
 }
 
-void SkinnedMeshRendererUpdateAll() {}
-
 void RebuildOcclusionIfDirty() {}
 
 CameraServices MakeTable()
@@ -57,7 +55,6 @@ CameraServices MakeTable()
     table.EvictSceneObjectCache = EvictSceneObjectCache;
     table.ForgetCachedSceneObjectCacheEntry = ForgetCachedSceneObjectCacheEntry;
     table.RenderBufferManagerGarbageCollect = RenderBufferManagerGarbageCollect;
-    table.SkinnedMeshRendererUpdateAll = SkinnedMeshRendererUpdateAll;
     FillCameraRenderingServices(table);
     table.RebuildOcclusionIfDirty = RebuildOcclusionIfDirty;
     FillRenderLoopServices(table);
