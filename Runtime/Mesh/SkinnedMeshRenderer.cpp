@@ -35,20 +35,20 @@ SkinnedMeshRenderer* AsSkinned(void* receiver)
 {
     return static_cast<SkinnedMeshRenderer*>(static_cast<Object*>(receiver));
 }
-void BecameVisibleMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnBecameVisibleHandler(); }
-void BecameInvisibleMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnBecameInvisibleHandler(); }
-void MeshDeleteMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnMeshDeleted(); }
-void MeshModifiedMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnMeshModified(); }
+void SkinBecameVisibleMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnBecameVisibleHandler(); }
+void SkinBecameInvisibleMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnBecameInvisibleHandler(); }
+void SkinMeshDeleteMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnMeshDeleted(); }
+void SkinMeshModifiedMessage(void* receiver, int, MessageData&) { AsSkinned(receiver)->OnMeshModified(); }
 
-bool IsEmptyBox(const MinMaxAABB& box)
+bool IsEmptyBoneBox(const MinMaxAABB& box)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const Vector3f& lo = box.GetMin();
-    const Vector3f& hi = box.GetMax();
+    const Vector3f& lo = box.m_Min;
+    const Vector3f& hi = box.m_Max;
     return (lo.x == inf && lo.y == inf && lo.z == inf) || (hi.x == -inf && hi.y == -inf && hi.z == -inf);
 }
 
-AABB ToCenterExtent(const MinMaxAABB& box) { return AABB(box.GetCenter(), box.GetExtent()); }
+AABB BoneBoxToAABB(const MinMaxAABB& box) { return AABB(box.GetCenter(), box.GetExtent()); }
 
 // Bone-matrix scratch of n matrices: on the stack up to 31 bones, else on the heap.
 class BoneMatrixScratch
@@ -72,10 +72,10 @@ private:
 
 void SkinnedMeshRenderer::InitializeClass()
 {
-    RegisterMessageHandler(kClassID, kBecameVisible, &BecameVisibleMessage, 0);
-    RegisterMessageHandler(kClassID, kBecameInvisible, &BecameInvisibleMessage, 0);
-    RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshDeleteMessage, 0);
-    RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshModifiedMessage, 0);
+    RegisterMessageHandler(kClassID, kBecameVisible, &SkinBecameVisibleMessage, 0);
+    RegisterMessageHandler(kClassID, kBecameInvisible, &SkinBecameInvisibleMessage, 0);
+    RegisterMessageHandler(kClassID, kDidDeleteMesh, &SkinMeshDeleteMessage, 0);
+    RegisterMessageHandler(kClassID, kDidModifyMesh, &SkinMeshModifiedMessage, 0);
 }
 
 void SkinnedMeshRenderer::CleanupClass() {}
@@ -298,10 +298,10 @@ bool SkinnedMeshRenderer::ComputeBoundsFromBones(const Matrix4x4f* boneMatrices,
     out = MinMaxAABB();
     for (int32_t i = 0; i < n; ++i)
     {
-        if (IsEmptyBox(boxes[size_t(i)]))
+        if (IsEmptyBoneBox(boxes[size_t(i)]))
             continue;
         AABB moved;
-        TransformCenterExtentsAABB(ToCenterExtent(boxes[size_t(i)]), boneMatrices[i], moved);
+        TransformCenterExtentsAABB(BoneBoxToAABB(boxes[size_t(i)]), boneMatrices[i], moved);
         out.Encapsulate(moved.GetMin());
         out.Encapsulate(moved.GetMax());
     }
@@ -374,7 +374,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
         MinMaxAABB box;
         if (n > 0 && GetBoneWorldMatrices(scratch.Get(), n) && ComputeBoundsFromBones(scratch.Get(), n, box))
         {
-            info.worldAABB = ToCenterExtent(box);
+            info.worldAABB = BoneBoxToAABB(box);
             TransformCenterExtentsAABB(info.worldAABB, root->GetInversePositionRotationMatrix(), info.localAABB);
             return;
         }
@@ -389,7 +389,7 @@ void SkinnedMeshRenderer::UpdateTransformInfo()
         }
         else if (ComputeRootRelativeBounds(box))
         {
-            m_AABB = ToCenterExtent(box);
+            m_AABB = BoneBoxToAABB(box);
             m_DirtyAABB = false;
         }
         else
@@ -502,7 +502,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& target)
                 matrices[i] = m;
             }
             if (ComputeBoundsFromBones(matrices, n, box))
-                target.SetLocalBoundsQuietly(ToCenterExtent(box));
+                target.SetLocalBoundsQuietly(BoneBoxToAABB(box));
         }
     }
     m_RootBone = savedRoot;
