@@ -71,7 +71,7 @@ Scene& GetScene(int vertexCount)
     mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     std::vector<Vector3f> positions, normals;
     std::vector<Vector4f> tangents;
-    std::vector<BoneInfluence> skin(size_t(vertexCount));
+    std::vector<BoneInfluence> skin(static_cast<size_t>(vertexCount));
     for (int v = 0; v < vertexCount; ++v)
     {
         positions.emplace_back(u(rng), u(rng), u(rng));
