@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationBlend.h"
+#include "Runtime/Animation/RendererAnimationBindings.h"
 #include "Runtime/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Transform/Transform.h"
@@ -103,6 +104,7 @@ void AnimationClassInit()
     SetIAnimationStateNetworkProvider(gNetworkProvider);
     RegisterFieldRename("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterFieldRename("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
+    RegisterRendererAnimationBindings();
 }
 
 void AnimationClassCleanup()
@@ -114,6 +116,7 @@ void AnimationClassCleanup()
     delete gNetworkProvider;
     gNetworkProvider = nullptr;
     CleanupAnimationBindingTypeTreeCache();
+    UnregisterRendererAnimationBindings();
 }
 } // namespace
 

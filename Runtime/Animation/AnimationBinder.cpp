@@ -14,7 +14,9 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
@@ -288,8 +290,15 @@ BindResult BindCurveTarget(int classID, Object& target, const char* attribute)
         return BindResult{true, &target, kBindGameObjectActive};
     else if (classID == kMaterialClassID)
         return BindMaterialProperty(attribute);
-    // Blend shapes (class 137) would bind by the mesh's shape names; there is no skinned mesh renderer yet, so
-    // such an attribute goes the generic way like any other.
+    else if (classID == SkinnedMeshRenderer::kClassID && std::strncmp(attribute, "blendShape.", 11) == 0)
+    {
+        // By the channel's name in the renderer's mesh; no mesh or no such channel goes the generic way.
+        auto& renderer = static_cast<SkinnedMeshRenderer&>(target);
+        Mesh* mesh = renderer.GetMesh();
+        const int channel = mesh != nullptr ? mesh->GetBlendShapeData().GetChannelIndex(attribute + 11) : -1;
+        if (channel >= 0)
+            return BindResult{true, &renderer, kBindBlendShape + 16 * channel};
+    }
     return BindGenericField(classID, target, attribute);
 }
 
@@ -306,6 +315,9 @@ bool ApplyFloat(const BoundCurve& bound, float value)
         return true;
     case kBindGameObjectActive:
         static_cast<GameObject*>(bound.targetObject)->SetActive(value > kBoolThreshold || value < -kBoolThreshold);
+        return true;
+    case kBindBlendShape:
+        static_cast<SkinnedMeshRenderer*>(bound.targetObject)->SetBlendShapeWeight(uint32_t(bound.bindType) >> 4, value);
         return true;
     case kBindMaterialFloat:
     case kBindMaterialColor:

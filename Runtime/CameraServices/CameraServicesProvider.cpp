@@ -1,6 +1,7 @@
 // The camera services table, put together from the modules that provide its entries: the cameras, the
-// render manager and the scene object cache (Runtime/Camera), the renderer scene's entries and the
-// renderers' queued updates (Runtime/Mesh), a camera's scene cull and render loop (Runtime/RenderLoops).
+// render manager and the scene object cache (Runtime/Camera), the renderer scene's entries, the renderers'
+// queued updates and the skinning of visible skinned renderers (Runtime/Mesh), a camera's scene cull and
+// render loop (Runtime/RenderLoops).
 #include "Runtime/CameraServices/CameraServicesProvider.h"
 
 #include "Runtime/Camera/CameraServices.h"
@@ -10,16 +11,12 @@
 
 namespace
 {
-// The per-frame skinning of visible skinned renderers: none are drawn by this build's renderers yet.
-void SkinVisibleRenderers() {}
-
 CameraServices MakeCameraServices()
 {
     CameraServices table{};
     FillCameraRenderingServices(table);
     FillRendererSceneServices(table);
     FillRenderLoopServices(table);
-    table.SkinnedMeshRendererUpdateAll = &SkinVisibleRenderers;
     return table;
 }
 } // namespace

@@ -66,6 +66,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/GUIElements.h"
 #include "Runtime/Text/TextMesh.h"
@@ -147,6 +148,7 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_SkinnedMeshRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();

@@ -261,6 +261,14 @@ public:
     void InitChannelsToDefault(uint32_t firstVertex, uint32_t count, uint32_t channelMask);
     // This mesh becomes a copy of the source with positions, normals and tangents transformed.
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+    // The source's index buffer and submesh list (what a baked copy takes); no notification.
+    void CopyIndicesAndSubMeshes(const Mesh& source)
+    {
+        m_IndexBuffer = source.m_IndexBuffer;
+        m_SubMeshes = source.m_SubMeshes;
+    }
+    // Sets the local bounds without telling the users (a baked copy's bounds).
+    void SetLocalBoundsQuietly(const AABB& bounds) { m_LocalAABB = bounds; }
     const StreamLayout& GetStreamsLayout() const;
     const ChannelFormats& GetChannelsLayout() const;
 
@@ -294,6 +302,8 @@ public:
     const AABB& GetBounds() const { return m_LocalAABB; }
     const std::vector<BoneInfluence>& GetBoneWeights() const { return m_Skin; }
     const std::vector<Matrix4x4f>& GetBindposes() const { return m_BindPose; }
+    const std::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const std::vector<uint32_t>& hashes) { m_BoneNameHashes = hashes; }
     // Highest bone index of the skin (0 without one), cached until the skin changes.
     int32_t GetMaxBoneIndex();
     // The influences for 1, 2 or 4 bones per vertex (int32_t bone index, BoneInfluence2, BoneInfluence),

@@ -204,6 +204,11 @@ void TransformSpriteVertices(void* destination, const float m[16], uint32_t byte
 void* RunSkinningJob(void* userData)
 {
     CpuSkinningJob* job = static_cast<CpuSkinningJob*>(userData);
+    if (job != nullptr && job->fromRecord != 0)
+    {
+        RunSkinningRecord(SkinningRecordFromJob(*job));
+        return nullptr;
+    }
     if (!job || job->vertexCount <= 0 || !job->inVertices || !job->outVertices || !job->inSkin || !job->bones)
         return nullptr;
     SkinVerticesKernel kernel =

@@ -57,8 +57,15 @@ struct CpuSkinningJob
     uint8_t padding[6];
     void* tempMemory;  // freed by ReleaseTemp (label Skinning); may be null
     int32_t boneCount; // bones readable at `bones`
-    int32_t reserved0;
-    uint8_t reserved[48];
+    // The rest is read when fromRecord is 1: a skinned mesh renderer's record (MakeCpuSkinningJob), with
+    // channel offsets of its own and blend shapes applied before the bones.
+    int32_t normalOffset; // byte offsets inside a vertex
+    int32_t tangentOffset;
+    int32_t blendShapeCount;
+    const float* blendWeights;
+    const void* blendShapeData; // BlendShapeData
+    uint8_t fromRecord;
+    uint8_t reserved[23];
 
     static void ReleaseTemp(CpuSkinningJob* job)
     {

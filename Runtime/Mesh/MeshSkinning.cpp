@@ -11,6 +11,7 @@
 #include "Runtime/Memory/MemoryManager.h"
 #include "Runtime/Mesh/BlendShapeData.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshServices.h"
 
 void ClearSkinningRecord(SkinningRecord& record) { std::memset(&record, 0, sizeof(record)); }
 
@@ -38,6 +39,54 @@ void FreeSkinningRecordBuffers(SkinningRecord& record)
     record.bufferBlock = nullptr;
     record.skinMatrices = nullptr;
     record.blendWeights = nullptr;
+}
+
+CpuSkinningJob MakeCpuSkinningJob(const SkinningRecord& record)
+{
+    CpuSkinningJob job;
+    std::memset(&job, 0, sizeof(job));
+    job.inVertices = record.inVertices;
+    job.inSkin = record.boneInfluences;
+    job.bones = record.skinMatrices;
+    job.vertexCount = record.vertexCount;
+    job.bonesPerVertex = record.bonesPerVertex;
+    job.outVertices = record.outVertices;
+    job.inStride = record.inStride;
+    job.outStride = record.outStride;
+    job.hasNormals = record.skinNormals ? 1 : 0;
+    job.hasTangents = record.skinTangents ? 1 : 0;
+    job.tempMemory = record.bufferBlock;
+    job.boneCount = record.boneCount;
+    job.normalOffset = record.normalOffset;
+    job.tangentOffset = record.tangentOffset;
+    job.blendShapeCount = record.blendShapeCount;
+    job.blendWeights = record.blendWeights;
+    job.blendShapeData = record.blendShapeData;
+    job.fromRecord = 1;
+    return job;
+}
+
+SkinningRecord SkinningRecordFromJob(const CpuSkinningJob& job)
+{
+    SkinningRecord record;
+    ClearSkinningRecord(record);
+    record.bonesPerVertex = job.bonesPerVertex;
+    record.boneInfluences = job.inSkin;
+    record.boneCount = job.boneCount;
+    record.inVertices = job.inVertices;
+    record.outVertices = job.outVertices;
+    record.inStride = job.inStride;
+    record.outStride = job.outStride;
+    record.normalOffset = job.normalOffset;
+    record.tangentOffset = job.tangentOffset;
+    record.skinNormals = job.hasNormals != 0;
+    record.skinTangents = job.hasTangents != 0;
+    record.vertexCount = job.vertexCount;
+    record.skinMatrices = const_cast<Matrix4x4f*>(job.bones);
+    record.blendWeights = const_cast<float*>(job.blendWeights);
+    record.blendShapeCount = job.blendShapeCount;
+    record.blendShapeData = static_cast<const BlendShapeData*>(job.blendShapeData);
+    return record;
 }
 
 bool BoneInfluencesInRange(const void* influences, int bonesPerVertex, int vertexCount, int boneCount)

@@ -13,6 +13,7 @@
 
 struct BlendShapeData;
 struct BoneInfluence;
+struct CpuSkinningJob;
 
 // One renderer's skinning work for one pass; plain, created zeroed (`ClearSkinningRecord`) and copied by
 // value into the device's job queue.
@@ -51,6 +52,11 @@ void FreeSkinningRecordBuffers(SkinningRecord& record);
 void RunSkinningRecord(const SkinningRecord& record);
 // Job entry: `RunSkinningRecord` on the SkinningRecord at userData; returns null.
 void* SkinningJob(void* userData);
+
+// The device's job record for a skinning record (fromRecord set; the record's block travels as the job's
+// temporary memory, which the device frees after the job), and back.
+CpuSkinningJob MakeCpuSkinningJob(const SkinningRecord& record);
+SkinningRecord SkinningRecordFromJob(const CpuSkinningJob& job);
 
 // The scalar kernels alone (any offsets and strides); what the vectorised ones must agree with.
 void RunScalarSkinningKernel(const SkinningRecord& record, const void* inVertices);

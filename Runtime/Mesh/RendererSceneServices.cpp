@@ -4,6 +4,7 @@
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 
 namespace
 {
@@ -16,6 +17,8 @@ void EndFrame()
 }
 
 void UpdateMembership() { Renderer::ProcessUpdateList(); }
+
+void SkinVisible() { SkinVisibleRenderers(1, nullptr); }
 
 void ApplyPendingRemovals()
 {
@@ -39,6 +42,7 @@ void FillRendererSceneServices(CameraServices& table)
     table.RendererSceneBeginFrame = &BeginFrame;
     table.RendererSceneEndFrame = &EndFrame;
     table.UpdateRendererSceneMembership = &UpdateMembership;
+    table.SkinnedMeshRendererUpdateAll = &SkinVisible;
     table.ApplyPendingRendererRemovals = &ApplyPendingRemovals;
     table.SetLODGroupSettings = &SetLODSettings;
 }

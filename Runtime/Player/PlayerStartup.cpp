@@ -25,6 +25,7 @@
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/PreloadManager.h"
@@ -54,6 +55,8 @@
 #include "Runtime/Player/ScreenManager.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/PlayerSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Time/TimeManager.h"
 
@@ -62,6 +65,13 @@ namespace
 int gPauseState = 0;
 bool gMainThreadInited = false;
 bool gMainThreadCleaned = false;
+
+// Bones per vertex of the quality level in use, for skinned mesh renderers that do not fix their own.
+int32_t CurrentQualityBlendWeights()
+{
+    const QualitySettings* quality = GetQualitySettings();
+    return quality != nullptr ? quality->GetCurrent().blendWeights : 4;
+}
 
 // The built-in resource files under the application bundle.
 void RegisterBuiltinResourceFiles(const std::string& applicationPath)
@@ -239,6 +249,9 @@ bool PlayerInitEngineGraphics()
     }
     if (const BuildSettings* build = GetBuildSettings())
         MeshRenderer::SetDynamicBatching(build->enableDynamicBatching);
+    if (const PlayerSettings* player = GetPlayerSettings())
+        SkinnedMeshRenderer::SetGPUSkinningEnabled(player->gpuSkinning);
+    SkinnedMeshRenderer::SetQualityBlendWeightsSource(&CurrentQualityBlendWeights);
     LoadDefaultGUIFont("Arial.ttf");
     return true;
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mesh/TriangleStrips.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
@@ -35,7 +36,8 @@ public:
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                      RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter,
-                     RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer, RegisterClass_LODGroup})
+                     RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer, RegisterClass_LODGroup,
+                     RegisterClass_SkinnedMeshRenderer})
             .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers)
             .Add<VisibilityListener, Component>("VisibilityListener", RegisterVisibilityListenerHandlers);
         FinishWithMessageTables(builder);

@@ -9,6 +9,8 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
@@ -226,6 +228,48 @@ TEST_F(RenderingScriptMemberTest, RendererSlotsTakeMaterialIdsAndKeepTheirCountA
     EXPECT_FALSE(renderer->GetEnabled());
     EXPECT_EQ(Call_VornaEngine_Renderer_get_sortingOrder(rendererRef), 0);
     EXPECT_EQ(Call_VornaEngine_Renderer_get_sortingLayerID(rendererRef), 0) << "the default layer";
+}
+
+TEST_F(RenderingScriptMemberTest, ASkinnedRenderersMeshAndBonesGoInAndComeBackInOrder)
+{
+    auto* renderer = Make<SkinnedMeshRenderer>();
+    auto* rendererRef = W::Wrap<VornaEngine_SkinnedMeshRenderer_t>(renderer);
+    EXPECT_EQ(Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(rendererRef), nullptr);
+    Mesh* mesh = Make<Mesh>();
+    auto* meshRef = W::Wrap<VornaEngine_Mesh_t>(mesh);
+    Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(rendererRef, meshRef);
+    EXPECT_EQ(renderer->GetMesh(), mesh);
+    EXPECT_EQ(Call_VornaEngine_SkinnedMeshRenderer_get_sharedMesh(rendererRef), meshRef);
+
+    Transform* first = Make<Transform>();
+    Transform* second = Make<Transform>();
+    Transform* gone = Make<Transform>();
+    auto* goneRef = W::Wrap<VornaEngine_Transform_t>(gone);
+    DeleteObject(gone);
+    VornaEngine_Transform_t* bones[3] = {W::Wrap<VornaEngine_Transform_t>(second), goneRef,
+                                         W::Wrap<VornaEngine_Transform_t>(first)};
+    Call_VornaEngine_SkinnedMeshRenderer_set_bones_VornaEngine_TransformArray(
+        rendererRef, W::Array<VornaEngine_Transform_t*>(zentu::gen::kType_VornaEngine_Transform, bones, 3));
+    ASSERT_EQ(renderer->GetBones().size(), 3u);
+    EXPECT_EQ(renderer->GetBones()[0].GetInstanceID(), second->GetInstanceID());
+    EXPECT_EQ(renderer->GetBones()[1].GetInstanceID(), 0) << "a destroyed transform stores 0";
+    EXPECT_EQ(renderer->GetBones()[2].GetInstanceID(), first->GetInstanceID());
+    zentu::vm::ManagedArray* back = Call_VornaEngine_SkinnedMeshRenderer_get_bones(rendererRef);
+    ASSERT_EQ(zentu::vm::ZentuApiArrayLength(back), 3u);
+    EXPECT_EQ(W::Element<VornaEngine_Transform_t*>(back, 0), bones[0]);
+    EXPECT_EQ(W::Element<VornaEngine_Transform_t*>(back, 1), nullptr);
+
+    // Baking a renderer whose mesh has no skin leaves the target as it was.
+    Mesh* target = Make<Mesh>();
+    Call_VornaEngine_SkinnedMeshRenderer_BakeMesh_VornaEngine_Mesh(rendererRef, W::Wrap<VornaEngine_Mesh_t>(target));
+    EXPECT_EQ(target->GetVertexCount(), 0u);
+    Call_VornaEngine_SkinnedMeshRenderer_set_sharedMesh_VornaEngine_Mesh(rendererRef, nullptr);
+    EXPECT_EQ(renderer->GetMesh(), nullptr);
+    DeleteObject(renderer);
+    DeleteObject(mesh);
+    DeleteObject(target);
+    DeleteObject(first);
+    DeleteObject(second);
 }
 
 TEST_F(RenderingScriptMemberTest, TextureSizesMipBlocksAndEncodings)
