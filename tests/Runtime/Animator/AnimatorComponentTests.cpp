@@ -177,7 +177,7 @@ TEST_F(AnimatorTest, PlayJumpsToAStateByNameUnlessItIsAlreadyPlaying)
     animator->Update(0.25f);
     ExpectArm(*arm, 1.5f, 1, -0.75f);
     // Another state found by its path id, at half of its length.
-    animator->GotoState(-1, kRunName ^ 0x5A5A5A5Au, 0.5f, 0.0f, 0.0f);
+    animator->GotoState(-1, PathOf(kRunName), 0.5f, 0.0f, 0.0f);
     animator->Update(0.0f);
     EXPECT_EQ(uint32_t(animator->GetAnimatorStateInfo(0, true).nameID), kRunName);
     ExpectArm(*arm, 102, 0, 0);
