@@ -10,6 +10,7 @@
 #include "Runtime/Animator/AvatarRoot.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/ClipSetBindings.h"
+#include "Runtime/Animator/KinetraAnimation.h"
 #include "Runtime/Animator/PropertyBinding.h"
 #include "Runtime/Animator/SceneBindings.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -27,6 +28,7 @@
 #include "Runtime/Log/Log.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 
 using namespace kinetra;
@@ -34,6 +36,8 @@ using namespace kinetra;
 namespace
 {
 constexpr int kRendererClassID = 25;
+constexpr int kRendererBecameVisible = 0;
+constexpr int kRendererBecameInvisible = 1;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 Animator* AsAnimator(void* receiver) { return static_cast<Animator*>(static_cast<Object*>(receiver)); }
@@ -43,8 +47,8 @@ void ClearBindingsMessage(void* receiver, int, MessageData&) { AsAnimator(receiv
 void DidAddComponentMessage(void* receiver, int, MessageData& data)
 {
     auto* component = reinterpret_cast<Object*>(static_cast<uintptr_t>(data.data));
-    if (component != nullptr && IsDerivedFrom(component->GetClassID(), kRendererClassID))
-        AsAnimator(receiver)->AwakeAfterLoad(0);
+    if (component != nullptr)
+        AsAnimator(receiver)->OnDidAddComponent(*component);
 }
 
 const StateMachineConstant* MachineOf(const ControllerConstant& controller, uint32_t layer)
@@ -63,6 +67,7 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    UnwatchRenderers();
     ClearBindings();
     m_Recorder.Clear();
     if (AnimatorManager* manager = GetAnimatorManager())
@@ -93,6 +98,7 @@ void Animator::Deactivate(DeactivateOperation operation)
 {
     Behaviour::Deactivate(operation);
     ClearBindings();
+    UnwatchRenderers();
 }
 
 void Animator::AddToManager()
@@ -119,17 +125,17 @@ void Animator::UpdateManagerRegistration()
 
 void Animator::RefreshVisibility()
 {
-    const GameObject* gameObject = GetGameObjectPtr();
+    GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive())
         return;
+    UnwatchRenderers();
     if (m_CullingMode != 1)
     {
         m_Visible = true;
         return;
     }
-    // Culled by renderers: without any renderer below the animator it is never visible.
-    bool anyRenderer = false, anyVisible = false;
-    std::vector<Transform*> pending{const_cast<GameObject*>(gameObject)->GetTransformPtr()};
+    // Culled by renderers: the first renderer of each object below the animator, depth first.
+    std::vector<Transform*> pending{gameObject->GetTransformPtr()};
     while (!pending.empty())
     {
         Transform* t = pending.back();
@@ -139,16 +145,75 @@ void Animator::RefreshVisibility()
         if (GameObject* owner = t->GetGameObjectPtr())
             if (auto* renderer = static_cast<Renderer*>(owner->QueryComponentByClassID(kRendererClassID)))
             {
-                anyRenderer = true;
-                anyVisible = anyVisible || renderer->IsVisibleInScene();
+                m_Renderers.push_back(renderer);
+                renderer->AddEventCallback(&Animator::OnRendererEvent, this);
             }
-        for (int i = 0; i < t->GetChildrenCount(); ++i)
+        for (int i = t->GetChildrenCount(); i-- > 0;)
             pending.push_back(t->GetChild(i));
     }
-    m_Visible = anyRenderer && anyVisible;
+    // Without any renderer the animator is never visible; otherwise renderer events keep the flag.
+    if (m_Renderers.empty())
+        m_Visible = false;
 }
 
-void Animator::SetVisible(bool visible) { m_Visible = visible; }
+void Animator::OnDidAddComponent(Object& component)
+{
+    if (::IsDerivedFrom(component.GetClassID(), kRendererClassID))
+        RefreshVisibility();
+}
+
+void Animator::UnwatchRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEventCallback(&Animator::OnRendererEvent, this);
+    m_Renderers.clear();
+}
+
+bool Animator::AnyRendererVisible() const
+{
+    for (const Renderer* renderer : m_Renderers)
+        if (renderer->IsVisibleInScene())
+            return true;
+    return false;
+}
+
+void Animator::OnRendererEvent(void* userData, Object* renderer, int eventKind)
+{
+    auto* self = static_cast<Animator*>(userData);
+    if (eventKind == kRendererBecameVisible)
+        self->SetVisible(true);
+    else if (eventKind == kRendererBecameInvisible)
+        self->SetVisible(self->AnyRendererVisible());
+    else if (eventKind == kObjectEventWillDestroy)
+    {
+        std::vector<Renderer*>& list = self->m_Renderers;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == renderer)
+            {
+                list[i] = list.back();
+                list.pop_back();
+                break;
+            }
+        self->SetVisible(self->AnyRendererVisible());
+    }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool wasVisible = m_Visible;
+    m_Visible = visible;
+    if (wasVisible || !visible)
+        return;
+    // Coming into view: brought up to date at once (and evaluated when it never was).
+    const TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr || time->GetDeltaTime() == 0.0f || (m_NormalListIndex == -1 && m_PhysicsListIndex == -1) ||
+        !IsInitialized())
+        return;
+    const bool firstEval = m_AvatarMemory->m_FirstEval;
+    m_AvatarMemory->m_FirstEval = true;
+    Animator* self = this;
+    AnimatorManager::UpdateAnimators(&self, 1, firstEval, true, time->GetDeltaTime(), 0.0f);
+}
 
 Avatar* Animator::HasAvatar() const { return m_Avatar.Get(); }
 
@@ -165,6 +230,14 @@ const AvatarConstant* Animator::GetAvatarConstant()
     if (m_AvatarMemory == nullptr)
         CreateBindings();
     return m_AvatarConstant;
+}
+
+const skeleton::SkeletonPose* Animator::GetSkeletonPoseOutput() const
+{
+    if (m_AvatarConstant == nullptr || m_AvatarMemory == nullptr || !m_AvatarMemory->m_SkeletonPoseOutputReady ||
+        m_AvatarOutput == nullptr)
+        return nullptr;
+    return m_AvatarOutput->m_SkeletonPose;
 }
 
 ControllerMemory* Animator::GetControllerMemory() const
@@ -226,16 +299,23 @@ void Animator::BindAvatar(const AvatarConstant* constant)
     CopyTransformIntoAvatar(1 | 2 | 8);
 }
 
+namespace
+{
 Transform* FindBindingRoot(Animator& animator, const AvatarConstant* constant)
 {
     GameObject* gameObject = animator.GetGameObjectPtr();
     Transform* own = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
     if (own == nullptr || constant == nullptr || constant->m_AvatarSkeleton.IsNull() || animator.HasAvatar() == nullptr)
         return own;
+    // The optimized search compares the nodes' own name ids, which the avatar must carry for every node.
+    if (!animator.m_HasTransformHierarchy && (constant->m_SkeletonNameIDArray.IsNull() ||
+                                              constant->m_SkeletonNameIDCount < constant->m_AvatarSkeleton->m_Count))
+        return own;
     Transform* found = FindAvatarRoot(*constant->m_AvatarSkeleton, constant->m_SkeletonNameIDArray.Get(), *own,
                                       animator.m_HasTransformHierarchy);
     return found != nullptr ? found : own;
 }
+} // namespace
 
 void Animator::BindController(RuntimeAnimatorController& controller)
 {
@@ -636,6 +716,7 @@ void Animator::InitializeClass()
     RegisterMessageHandler(kClassID, kDidModifyAvatar, &ClearBindingsMessage, 0);
     RegisterMessageHandler(kClassID, kDidAddComponent, &DidAddComponentMessage, 2);
     CreateAnimatorManager();
+    InstallKinetraAnimation();
     RegisterControllerConstantFieldRenames();
     RegisterAvatarConstantFieldRenames();
     BuildMuscleClipCurveNames();
@@ -644,6 +725,7 @@ void Animator::InitializeClass()
 void Animator::CleanupClass()
 {
     DestroyAnimatorManager();
+    RemoveKinetraAnimation();
     ReleaseFieldBindingTables();
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Utilities/BackRefList.h"
 
 class Avatar;
+class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
@@ -30,6 +31,10 @@ struct AvatarMemory;
 struct AvatarOutput;
 struct AvatarWorkspace;
 struct ControllerMemory;
+namespace skeleton
+{
+struct SkeletonPose;
+}
 } // namespace kinetra
 
 // What a script reads of a layer's state (laid out as the managed value type).
@@ -87,7 +92,11 @@ public:
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     bool IsHuman() const;
     const kinetra::AvatarConstant* GetAvatarConstant();
+    // The evaluated skeleton pose (global form) once the write pass made it, else null.
+    const kinetra::skeleton::SkeletonPose* GetSkeletonPoseOutput() const;
     void TransformChanged(int flags);
+    // A renderer added below the animator joins the ones whose visibility it follows.
+    void OnDidAddComponent(Object& component);
 
     // ---- Script operations (ids are name hashes) ----
     int SetParameter(uint32_t id, bool value);
@@ -158,6 +167,9 @@ private:
     void BindAvatar(const kinetra::AvatarConstant* constant);
     void BindController(RuntimeAnimatorController& controller);
     void RefreshVisibility();
+    void UnwatchRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* renderer, int eventKind);
     void UpdateManagerRegistration();
     bool ValidateLayer(int layer);
     int32_t FindParameter(uint32_t id) const;
@@ -179,6 +191,7 @@ private:
     BackRefNode m_AvatarUser;
     BackRefNode m_ControllerUser;
 
+    std::vector<Renderer*> m_Renderers; // whose visibility drives m_Visible (culling mode 1)
     AvatarPlayback m_Recorder;
     int32_t m_RecorderMode = kRecorderNormal;
     float m_PlaybackDelta = 0.0f;

@@ -300,3 +300,18 @@ TEST(AvatarPlaybackTest, RingKeepsTheNewestFramesAndSeeksBackwards)
     }
     kinetra::DestroyAvatarMemory(memory, allocator);
 }
+
+TEST_F(AnimatorTest, CulledWithoutRenderersItAdvancesButNeverWrites)
+{
+    BuildLocomotion();
+    animator->m_CullingMode = 1;
+    animator->AwakeAfterLoad(0);
+    EXPECT_FALSE(animator->IsVisible());
+    const Vector3f before = arm->GetTransform().GetLocalPosition();
+    animator->Update(0.5f);
+    const Vector3f& after = arm->GetTransform().GetLocalPosition();
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.z, before.z);
+    // The state machine still ran.
+    EXPECT_NEAR(animator->GetAnimatorStateInfo(0, true).normalizedTime, 0.25f, kTolerance);
+}

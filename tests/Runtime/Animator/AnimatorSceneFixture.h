@@ -13,6 +13,7 @@
 #include "tests/Runtime/Animator/AnimatorAssetBuilders.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -64,7 +65,8 @@ protected:
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_Behaviour,
                      RegisterClass_NamedObject, RegisterClass_Motion, RegisterClass_AnimationClip,
-                     RegisterClass_RuntimeAnimatorController, RegisterClass_AnimatorController, RegisterClass_Animator})
+                     RegisterClass_RuntimeAnimatorController, RegisterClass_AnimatorController, RegisterClass_Animator,
+                     RegisterClass_Avatar})
             .Add<AnimatorProbe, Behaviour>("AnimatorProbe");
         // The message tables too: the animator hears of changed assets through them.
         FinishWithMessageTables(builder);
