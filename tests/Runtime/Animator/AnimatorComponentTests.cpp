@@ -315,3 +315,28 @@ TEST_F(AnimatorTest, CulledWithoutRenderersItAdvancesButNeverWrites)
     // The state machine still ran.
     EXPECT_NEAR(animator->GetAnimatorStateInfo(0, true).normalizedTime, 0.25f, kTolerance);
 }
+
+TEST_F(AnimatorTest, PausedFramesAdvanceOnlyUnscaledAnimators)
+{
+    BuildLocomotion();
+    GameObject& other = CreateGameObjectWithComponents("Other", {"Transform"});
+    GameObject& otherArm = AddChild("Arm", other);
+    Animator* unscaled = AddAnimator(other, controller);
+    unscaled->m_UpdateMode = 2;
+    Animator* both[2] = {animator, unscaled};
+    // Time scale 0: a delta of 0 and an unscaled delta of 0.5.
+    AnimatorManager::UpdateAnimators(both, 2, true, true, 0.0f, 0.5f);
+    ExpectArm(*arm, 0, 1, 0);
+    ExpectArm(otherArm, 1, 1, -0.5f);
+    // Only a non-zero scaled delta ends the first evaluation, also for the unscaled animator.
+    EXPECT_TRUE(unscaled->GetAvatarMemory()->m_FirstEval);
+    AnimatorManager::UpdateAnimators(both, 2, true, true, 0.25f, 0.25f);
+    EXPECT_FALSE(unscaled->GetAvatarMemory()->m_FirstEval);
+    ExpectArm(*arm, 0.5f, 1, -0.25f);
+    ExpectArm(otherArm, 1.5f, 1, -0.75f);
+    // Speed 0 evaluates with no time at all.
+    animator->SetSpeed(0.0f);
+    AnimatorManager::UpdateAnimators(both, 1, true, true, 0.25f, 0.25f);
+    ExpectArm(*arm, 0.5f, 1, -0.25f);
+    DestroyObjectImmediate(&other, true);
+}

@@ -2,6 +2,7 @@
 // CRC-32, parameters set and read by name with their messages, plays by name, the current state read back,
 // the speed, the controller's wrapper and a manual step that moves the hierarchy.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 {
 using test_support::RaisedBy;
 
-zentu::vm::ManagedString* Text(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+zentu::vm::ManagedString* AnimatorName(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
 
 class AnimatorScriptTest : public ScriptComponentTest
 {
@@ -43,7 +44,7 @@ protected:
         m_Arm = &NewGameObject();
         m_Arm->SetName("Arm");
         m_Arm->GetTransform().SetParent(&holder.GetTransform());
-        const GenericBinding position[] = {{kinetra::HashName("Arm"), 1, 0, 4, 0, 0}};
+        const std::vector<GenericBinding> position = {{kinetra::HashName("Arm"), 1, 0, 4, 0, 0}};
         const float idle[] = {0, 0, 0, 3, 0, 0, 6, 0, 0};
         const float run[] = {50, 0, 0, 50, 0, 0};
         AnimationClip* clips[2] = {animator_scene::MakeDenseClip(3, idle, 9, {}, position, 2.0f),
@@ -67,8 +68,8 @@ protected:
 TEST_F(AnimatorScriptTest, StringToHashIsTheCrc32OfTheName)
 {
     // The standard check value of CRC-32.
-    EXPECT_EQ(uint32_t(Call_VornaEngine_Animator_StringToHash_String(Text("123456789"))), 0xCBF43926u);
-    EXPECT_EQ(Call_VornaEngine_Animator_StringToHash_String(Text("")), 0);
+    EXPECT_EQ(uint32_t(Call_VornaEngine_Animator_StringToHash_String(AnimatorName("123456789"))), 0xCBF43926u);
+    EXPECT_EQ(Call_VornaEngine_Animator_StringToHash_String(AnimatorName("")), 0);
     EXPECT_EQ(Call_VornaEngine_Animator_StringToHash_String(nullptr), 0);
 }
 
@@ -79,28 +80,28 @@ TEST_F(AnimatorScriptTest, ScriptsDriveTheAnimatorByName)
     EXPECT_NEAR(m_Arm->GetTransform().GetLocalPosition().x, 1.5f, 1e-4f);
 
     // Parameters by name: a bool, then a name no parameter has (reported with the name, nothing changed).
-    Call_VornaEngine_Animator_SetBool_String_Boolean(managed, Text("Go"), true);
-    EXPECT_TRUE(Call_VornaEngine_Animator_GetBool_String(managed, Text("Go")));
+    Call_VornaEngine_Animator_SetBool_String_Boolean(managed, AnimatorName("Go"), true);
+    EXPECT_TRUE(Call_VornaEngine_Animator_GetBool_String(managed, AnimatorName("Go")));
     {
         LogCapture capture;
-        Call_VornaEngine_Animator_SetBool_String_Boolean(managed, Text("Jump"), true);
-        EXPECT_FALSE(Call_VornaEngine_Animator_GetBool_String(managed, Text("Speed")));
+        Call_VornaEngine_Animator_SetBool_String_Boolean(managed, AnimatorName("Jump"), true);
+        EXPECT_FALSE(Call_VornaEngine_Animator_GetBool_String(managed, AnimatorName("Speed")));
         EXPECT_TRUE(capture.Contains("Parameter 'Jump' does not exist."));
         EXPECT_TRUE(capture.Contains("Parameter type 'Speed' does not match."));
     }
     Call_VornaEngine_Animator_Update_Single(managed, 0.25f);
     VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(managed, 0);
-    EXPECT_TRUE(Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, Text("Run")));
+    EXPECT_TRUE(Call_VornaEngine_AnimatorStateInfo_IsName_String(&info, AnimatorName("Run")));
     EXPECT_NEAR(m_Arm->GetTransform().GetLocalPosition().x, 50.0f, 1e-4f);
 
     // Back by a play by name; a trigger reset leaves nothing to fire.
-    Call_VornaEngine_Animator_SetBool_String_Boolean(managed, Text("Go"), false);
-    Call_VornaEngine_Animator_SetTrigger_String(managed, Text("Back"));
-    Call_VornaEngine_Animator_ResetTrigger_String(managed, Text("Back"));
-    Call_VornaEngine_Animator_Play_String_Int32_Single(managed, Text("Idle"), 0, 0.5f);
+    Call_VornaEngine_Animator_SetBool_String_Boolean(managed, AnimatorName("Go"), false);
+    Call_VornaEngine_Animator_SetTrigger_String(managed, AnimatorName("Back"));
+    Call_VornaEngine_Animator_ResetTrigger_String(managed, AnimatorName("Back"));
+    Call_VornaEngine_Animator_Play_String_Int32_Single(managed, AnimatorName("Idle"), 0, 0.5f);
     Call_VornaEngine_Animator_Update_Single(managed, 0.0f);
     info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(managed, 0);
-    EXPECT_EQ(Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info), Call_VornaEngine_Animator_StringToHash_String(Text("Idle")));
+    EXPECT_EQ(Call_VornaEngine_AnimatorStateInfo_get_nameHash(&info), Call_VornaEngine_Animator_StringToHash_String(AnimatorName("Idle")));
     EXPECT_NEAR(Call_VornaEngine_AnimatorStateInfo_get_length(&info), 2.0f, 1e-5f);
     EXPECT_NEAR(m_Arm->GetTransform().GetLocalPosition().x, 3.0f, 1e-4f); // half of Idle's 2 s
 
