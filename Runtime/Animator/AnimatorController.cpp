@@ -185,11 +185,6 @@ void AnimatorController::VirtualRedirectTransfer(TypeTreeTransfer& transfer)
 void AnimatorController::InitializeClass()
 {
     RegisterMessageHandler(kClassID, kDidModifyMotion, &DidModifyMotion, 0);
-    // The controller's older field names and the muscle clip curve names that clip bindings and sampling
-    // read. The animator component's start-up does this once it exists; until then the controller class's
-    // start-up does.
-    kinetra::RegisterControllerConstantFieldRenames();
-    kinetra::BuildMuscleClipCurveNames();
 }
 
 VORNA_REGISTER_CLASS(RuntimeAnimatorController, NamedObject, kAbstract)

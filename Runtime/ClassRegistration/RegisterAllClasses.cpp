@@ -4,6 +4,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
@@ -107,6 +108,7 @@ void RegisterAllClasses()
     RegisterClass_AnimatorController();
     RegisterClass_RuntimeAnimatorController();
     RegisterClass_AnimatorOverrideController();
+    RegisterClass_Animator();
     RegisterClass_DelayedCallManager();
     RegisterClass_NamedObject();
     RegisterClass_PhysicMaterial();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "Runtime/Animation/Animation.h"
+#include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/BaseClasses/EngineCallbackLists.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/CameraServices/CameraServicesProvider.h"
@@ -199,6 +200,11 @@ void InstallPlayerEngineFunctions()
     hooks.hooks[kHookPhysics2DAfterFixedLoop] = &Physics2DInterpolationHook;
     // The legacy animation components: the physics list inside fixed steps, the update list once a frame.
     hooks.hooks[kHookLegacyAnimation] = &StepLegacyAnimation;
+    // The animators: the physics list around the fixed step's, the normal list around the frame's.
+    hooks.hooks[kHookAnimatorFixedAfterBehaviours] = &AnimatorHookFixedFirstPass;
+    hooks.hooks[kHookAnimatorFixedLast] = &AnimatorHookFixedSecondPass;
+    hooks.hooks[kHookAnimatorBeforeAnimation] = &AnimatorHookUpdateFirstPass;
+    hooks.hooks[kHookAnimatorAfterAnimation] = &AnimatorHookUpdateSecondPass;
 }
 
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationPath)

@@ -29,7 +29,7 @@ namespace
 {
 
 ManagedObject* AsObject(void* managed) { return reinterpret_cast<ManagedObject*>(managed); }
-VornaEngine_Object_t* Managed(ScriptingObjectPtr wrapper) { return reinterpret_cast<VornaEngine_Object_t*>(wrapper); }
+VornaEngine_Object_t* ResourceWrapper(ScriptingObjectPtr wrapper) { return reinterpret_cast<VornaEngine_Object_t*>(wrapper); }
 
 // Whether the resource path E belongs under P (both compared without ASCII case): P empty, E equal to P,
 // the byte after the prefix a "/", or P ending in "/".
@@ -111,7 +111,7 @@ VornaEngine_Object_t* VornaEngine_Resources_Load_String_System_Type(ManagedStrin
     for (auto [it, end] = resources->FindResourcesByPath(path); it != end; ++it)
         ids.push_back(it->second.GetInstanceID());
     const std::vector<int32_t> found = MatchResources(*resources, ids, klass, true);
-    return found.empty() ? nullptr : Managed(InstanceIDToManagedObject(found.front()));
+    return found.empty() ? nullptr : ResourceWrapper(InstanceIDToManagedObject(found.front()));
 }
 
 ManagedArray* VornaEngine_Resources_LoadAll_String_System_Type(ManagedString* path_, System_Type_t* systemTypeInstance_)
@@ -151,7 +151,7 @@ VornaEngine_Object_t* VornaEngine_Resources_GetBuiltinResource_System_Type_Strin
     if (classID < 0)
         return nullptr;
     Object* object = GetBuiltinResourceRegistry().GetResource(classID, ScriptingStringToUTF8(AsObject(path_)));
-    return Managed(GetOrCreateManagedWrapper(object));
+    return ResourceWrapper(GetOrCreateManagedWrapper(object));
 }
 
 // ---- VornaEngine.ScriptableObject ----

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/ClipSetBindings.h"
@@ -129,6 +130,10 @@ protected:
         RegisterClass_AnimationClip();
         RegisterClass_AnimatorController();
         RegisterClass_AnimatorOverrideController();
+        // The animator's class start-up registers the constants' older field names.
+        RegisterClass_Component();
+        RegisterClass_Behaviour();
+        RegisterClass_Animator();
         InitializeClasses();
         LogCapture quiet;
         CreateMessageHandler();

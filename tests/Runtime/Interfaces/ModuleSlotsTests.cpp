@@ -25,6 +25,14 @@ struct FakeModule<IAnimationStateNetworkProvider> : IAnimationStateNetworkProvid
     void ReadStates(Animation&, const uint8_t*, int) override {}
 };
 template <>
+struct FakeModule<IAnimation> : IAnimation
+{
+    const kinetra::skeleton::SkeletonPose* GetGlobalSkeletonPose(Animator&) override { return nullptr; }
+    bool CalculateSkinMatrices(Animator&, const uint16_t*, int32_t, Matrix4x4f*) override { return false; }
+    SkinningJobFunction GetSkinningJobFunction() override { return nullptr; }
+    bool PathHashesToSkeletonIndices(Animator&, const uint32_t*, int32_t, uint16_t*) override { return false; }
+};
+template <>
 struct FakeModule<IPhysics> : IPhysics
 {
     Vector3f GetGravity() const override { return Vector3f(0, -9.81f, 0); }

@@ -1,0 +1,734 @@
+// The Animator component: its binding set, class set-up, visibility, update steps and script operations.
+#include "Runtime/Animator/Animator.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorManager.h"
+#include "Runtime/Animator/AvatarRoot.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/ClipSetBindings.h"
+#include "Runtime/Animator/KinetraAnimation.h"
+#include "Runtime/Animator/PropertyBinding.h"
+#include "Runtime/Animator/SceneBindings.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/WordFormatting.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/Kinetra/AnimationSet.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/EvaluationRecords.h"
+#include "Runtime/Kinetra/MuscleClipCurveNames.h"
+#include "Runtime/Kinetra/StateMachine.h"
+#include "Runtime/Kinetra/ValueArray.h"
+#include "Runtime/Log/Log.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+
+using namespace kinetra;
+
+namespace
+{
+constexpr int kRendererClassID = 25;
+constexpr int kRendererBecameVisible = 0;
+constexpr int kRendererBecameInvisible = 1;
+constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+Animator* AsAnimator(void* receiver) { return static_cast<Animator*>(static_cast<Object*>(receiver)); }
+
+void TransformChangedMessage(void* receiver, int, MessageData& data) { AsAnimator(receiver)->TransformChanged(data.GetInt()); }
+void ClearBindingsMessage(void* receiver, int, MessageData&) { AsAnimator(receiver)->ClearBindings(); }
+void DidAddComponentMessage(void* receiver, int, MessageData& data)
+{
+    auto* component = reinterpret_cast<Object*>(static_cast<uintptr_t>(data.data));
+    if (component != nullptr)
+        AsAnimator(receiver)->OnDidAddComponent(*component);
+}
+
+const StateMachineConstant* MachineOf(const ControllerConstant& controller, uint32_t layer)
+{
+    const LayerConstant* constant = controller.m_LayerArray[layer].Get();
+    if (constant == nullptr || constant->m_StateMachineIndex >= controller.m_StateMachineCount)
+        return nullptr;
+    return controller.m_StateMachineArray[constant->m_StateMachineIndex].Get();
+}
+} // namespace
+
+Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_Allocator(label), m_AvatarUser(this), m_ControllerUser(this)
+{
+}
+
+Animator::~Animator()
+{
+    UnwatchRenderers();
+    ClearBindings();
+    m_Recorder.Clear();
+    if (AnimatorManager* manager = GetAnimatorManager())
+        manager->RemoveAnimator(*this);
+}
+
+void Animator::Reset()
+{
+    Behaviour::Reset();
+    m_CullingMode = 0;
+    m_UpdateMode = 0;
+    m_ApplyRootMotion = true;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::AwakeAfterLoad(int awakeMode)
+{
+    Behaviour::AwakeAfterLoad(awakeMode);
+    const bool inRightList = m_UpdateMode == 1 ? m_PhysicsListIndex != -1 : m_NormalListIndex != -1;
+    if (!inRightList)
+        RemoveFromManager();
+    CreateBindings();
+    RefreshVisibility();
+    UpdateManagerRegistration();
+}
+
+void Animator::Deactivate(DeactivateOperation operation)
+{
+    Behaviour::Deactivate(operation);
+    ClearBindings();
+    UnwatchRenderers();
+}
+
+void Animator::AddToManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManager())
+        manager->AddAnimator(*this);
+}
+
+void Animator::RemoveFromManager()
+{
+    if (AnimatorManager* manager = GetAnimatorManager())
+        manager->RemoveAnimator(*this);
+}
+
+void Animator::UpdateManagerRegistration()
+{
+    const bool wanted = m_Controller.GetInstanceID() != 0 && IsAddedToManager();
+    const bool registered = m_NormalListIndex != -1 || m_PhysicsListIndex != -1;
+    if (registered && !wanted)
+        RemoveFromManager();
+    else if (wanted && !registered)
+        AddToManager();
+}
+
+void Animator::RefreshVisibility()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    UnwatchRenderers();
+    if (m_CullingMode != 1)
+    {
+        m_Visible = true;
+        return;
+    }
+    // Culled by renderers: the first renderer of each object below the animator, depth first.
+    std::vector<Transform*> pending{gameObject->GetTransformPtr()};
+    while (!pending.empty())
+    {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (t == nullptr)
+            continue;
+        if (GameObject* owner = t->GetGameObjectPtr())
+            if (auto* renderer = static_cast<Renderer*>(owner->QueryComponentByClassID(kRendererClassID)))
+            {
+                m_Renderers.push_back(renderer);
+                renderer->AddEventCallback(&Animator::OnRendererEvent, this);
+            }
+        for (int i = t->GetChildrenCount(); i-- > 0;)
+            pending.push_back(t->GetChild(i));
+    }
+    // Without any renderer the animator is never visible; otherwise renderer events keep the flag.
+    if (m_Renderers.empty())
+        m_Visible = false;
+}
+
+void Animator::OnDidAddComponent(Object& component)
+{
+    if (::IsDerivedFrom(component.GetClassID(), kRendererClassID))
+        RefreshVisibility();
+}
+
+void Animator::UnwatchRenderers()
+{
+    for (Renderer* renderer : m_Renderers)
+        renderer->RemoveEventCallback(&Animator::OnRendererEvent, this);
+    m_Renderers.clear();
+}
+
+bool Animator::AnyRendererVisible() const
+{
+    for (const Renderer* renderer : m_Renderers)
+        if (renderer->IsVisibleInScene())
+            return true;
+    return false;
+}
+
+void Animator::OnRendererEvent(void* userData, Object* renderer, int eventKind)
+{
+    auto* self = static_cast<Animator*>(userData);
+    if (eventKind == kRendererBecameVisible)
+        self->SetVisible(true);
+    else if (eventKind == kRendererBecameInvisible)
+        self->SetVisible(self->AnyRendererVisible());
+    else if (eventKind == kObjectEventWillDestroy)
+    {
+        std::vector<Renderer*>& list = self->m_Renderers;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] == renderer)
+            {
+                list[i] = list.back();
+                list.pop_back();
+                break;
+            }
+        self->SetVisible(self->AnyRendererVisible());
+    }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool wasVisible = m_Visible;
+    m_Visible = visible;
+    if (wasVisible || !visible)
+        return;
+    // Coming into view: brought up to date at once (and evaluated when it never was).
+    const TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr || time->GetDeltaTime() == 0.0f || (m_NormalListIndex == -1 && m_PhysicsListIndex == -1) ||
+        !IsInitialized())
+        return;
+    const bool firstEval = m_AvatarMemory->m_FirstEval;
+    m_AvatarMemory->m_FirstEval = true;
+    Animator* self = this;
+    AnimatorManager::UpdateAnimators(&self, 1, firstEval, true, time->GetDeltaTime(), 0.0f);
+}
+
+Avatar* Animator::HasAvatar() const { return m_Avatar.Get(); }
+
+RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const { return m_Controller.Get(); }
+
+bool Animator::IsHuman() const
+{
+    const Avatar* avatar = m_Avatar.Get();
+    return avatar != nullptr && avatar->IsHuman();
+}
+
+const AvatarConstant* Animator::GetAvatarConstant()
+{
+    if (m_AvatarMemory == nullptr)
+        CreateBindings();
+    return m_AvatarConstant;
+}
+
+const skeleton::SkeletonPose* Animator::GetSkeletonPoseOutput() const
+{
+    if (m_AvatarConstant == nullptr || m_AvatarMemory == nullptr || !m_AvatarMemory->m_SkeletonPoseOutputReady ||
+        m_AvatarOutput == nullptr)
+        return nullptr;
+    return m_AvatarOutput->m_SkeletonPose;
+}
+
+ControllerMemory* Animator::GetControllerMemory() const
+{
+    return m_AvatarMemory != nullptr ? m_AvatarMemory->m_ControllerMemory.Get() : nullptr;
+}
+
+bool Animator::HasControllerMemory() const { return GetControllerMemory() != nullptr; }
+
+bool Animator::IsInitialized()
+{
+    if (!HasControllerMemory())
+        CreateBindings();
+    return HasControllerMemory();
+}
+
+// ---- Bindings ----
+
+void Animator::CreateBindings()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearBindings();
+    const AvatarConstant* constant = nullptr;
+    if (Avatar* avatar = m_Avatar.Get())
+    {
+        constant = avatar->GetAsset();
+        avatar->GetUsers().AddNode(m_AvatarUser);
+    }
+    BindAvatar(constant);
+    RuntimeAnimatorController* controller = m_Controller.Get();
+    if (controller == nullptr || m_AvatarMemory == nullptr)
+        return;
+    controller->GetUsers().AddNode(m_ControllerUser);
+    BindController(*controller);
+}
+
+void Animator::BindAvatar(const AvatarConstant* constant)
+{
+    if (constant == nullptr)
+    {
+        // No avatar: an empty constant (no skeleton, no human, no root-motion bone) stands in.
+        m_OwnedAvatarConstant = memory::New<AvatarConstant>(m_Allocator);
+        if (m_OwnedAvatarConstant == nullptr)
+            return;
+        constant = m_OwnedAvatarConstant;
+    }
+    m_AvatarConstant = constant;
+    m_AvatarMemory = CreateAvatarMemory(m_Allocator);
+    m_AvatarInput = CreateAvatarInput(m_Allocator);
+    m_AvatarWorkspace = CreateAvatarWorkspace(*constant, m_Allocator);
+    m_AvatarOutput = CreateAvatarOutput(*constant, m_HasTransformHierarchy, m_Allocator);
+    if (m_AvatarMemory == nullptr || m_AvatarInput == nullptr || m_AvatarWorkspace == nullptr || m_AvatarOutput == nullptr)
+    {
+        ClearBindings();
+        return;
+    }
+    CopyTransformIntoAvatar(1 | 2 | 8);
+}
+
+namespace
+{
+Transform* FindBindingRoot(Animator& animator, const AvatarConstant* constant)
+{
+    GameObject* gameObject = animator.GetGameObjectPtr();
+    Transform* own = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (own == nullptr || constant == nullptr || constant->m_AvatarSkeleton.IsNull() || animator.HasAvatar() == nullptr)
+        return own;
+    // The optimized search compares the nodes' own name ids, which the avatar must carry for every node.
+    if (!animator.m_HasTransformHierarchy && (constant->m_SkeletonNameIDArray.IsNull() ||
+                                              constant->m_SkeletonNameIDCount < constant->m_AvatarSkeleton->m_Count))
+        return own;
+    Transform* found = FindAvatarRoot(*constant->m_AvatarSkeleton, constant->m_SkeletonNameIDArray.Get(), *own,
+                                      animator.m_HasTransformHierarchy);
+    return found != nullptr ? found : own;
+}
+} // namespace
+
+void Animator::BindController(RuntimeAnimatorController& controller)
+{
+    const ControllerConstant* constant = controller.GetControllerConstant();
+    const ClipSetBindings* clips = controller.GetClipSetBindings();
+    if (constant == nullptr || clips == nullptr || clips->animationSet == nullptr ||
+        clips->animationSet->m_ClipValueConstant == nullptr)
+        return;
+    const AnimationSet& set = *clips->animationSet;
+    Transform* root = FindBindingRoot(*this, m_AvatarConstant);
+    if (root == nullptr)
+        return;
+    m_ControllerConstant = constant;
+    m_ClipSet = clips;
+    m_SceneBindings = BindScene(*clips, *root, m_AllowConstantClipSamplingOptimization, m_Allocator);
+    const ValueArrayConstant& values = *set.m_ClipValueConstant;
+    ControllerMemory* memory = m_SceneBindings != nullptr
+                                   ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
+                                   : nullptr;
+    m_OwnedControllerMemory = memory;
+    m_SetMemory = memory != nullptr ? CreateAnimationSetMemory(set, m_AllowConstantClipSamplingOptimization, m_Allocator)
+                                    : nullptr;
+    m_AvatarWorkspace->m_ControllerWorkspace =
+        m_SetMemory != nullptr ? CreateControllerWorkspace(*constant, *m_AvatarConstant, set, values, m_Allocator)
+                               : nullptr;
+    m_AvatarOutput->m_Values =
+        m_AvatarWorkspace->m_ControllerWorkspace != nullptr ? BuildValueArray(values, m_Allocator) : nullptr;
+    if (m_AvatarOutput->m_Values == nullptr ||
+        !CreateGotoStateInfos(*m_AvatarInput, constant->m_LayerCount, m_Allocator))
+    {
+        ClearBindings();
+        return;
+    }
+    m_Constants = EvaluationConstants();
+    m_Constants.m_ValueConstant = &values;
+    m_Constants.m_DefaultValues = m_SceneBindings->defaults;
+    m_Constants.m_Avatar = m_AvatarConstant;
+    m_Constants.m_Controller = constant;
+    m_Constants.m_AnimationSet = &set;
+    // The output starts from the scene's values, so a first write before any evaluation changes nothing.
+    AssignValueArray(*m_SceneBindings->defaults, *m_AvatarOutput->m_Values);
+    // Only now is the animator initialized.
+    m_AvatarMemory->m_ControllerMemory.Set(memory);
+}
+
+void Animator::ClearBindings()
+{
+    FireEventCallbacks(3);
+    DestroyAnimationSetMemory(m_SetMemory, m_Allocator);
+    DestroyScene(m_SceneBindings, m_Allocator);
+    if (m_AvatarWorkspace != nullptr)
+        DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
+    if (m_AvatarOutput != nullptr)
+        FreeValueArray(m_AvatarOutput->m_Values, m_Allocator);
+    if (m_AvatarOutput != nullptr)
+        m_AvatarOutput->m_Values = nullptr;
+    DestroyAvatarOutput(m_AvatarOutput, m_Allocator);
+    DestroyAvatarInput(m_AvatarInput, m_Allocator);
+    DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
+    DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
+    DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
+    if (m_OwnedAvatarConstant != nullptr)
+        m_Allocator.Deallocate(m_OwnedAvatarConstant);
+    m_OwnedAvatarConstant = nullptr;
+    m_AvatarConstant = nullptr;
+    m_AvatarInput = nullptr;
+    m_AvatarMemory = nullptr;
+    m_AvatarOutput = nullptr;
+    m_AvatarWorkspace = nullptr;
+    m_OwnedControllerMemory = nullptr;
+    m_SetMemory = nullptr;
+    m_ControllerConstant = nullptr;
+    m_ClipSet = nullptr;
+    m_SceneBindings = nullptr;
+    m_Constants = EvaluationConstants();
+    m_ControllerUser.Clear();
+    m_AvatarUser.Clear();
+}
+
+void Animator::CopyTransformIntoAvatar(int flags)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (t == nullptr || m_AvatarMemory == nullptr)
+        return;
+    math::xform& x = m_AvatarMemory->m_AvatarX;
+    if ((flags & 1) != 0)
+    {
+        const Vector3f p = t->GetPosition();
+        x.t = math::float4(p.x, p.y, p.z, 0.0f);
+    }
+    if ((flags & 2) != 0)
+    {
+        const Quaternionf q = t->GetRotation();
+        x.q = math::float4(q.x, q.y, q.z, q.w);
+    }
+    if ((flags & 8) != 0)
+    {
+        const Matrix3x3f m = t->GetWorldRotationAndScale();
+        x.s = math::float4(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2), 1.0f);
+    }
+}
+
+void Animator::TransformChanged(int flags)
+{
+    if (HasControllerMemory())
+        CopyTransformIntoAvatar(flags);
+}
+
+// ---- Update steps ----
+
+void Animator::PrepareFrame(float timeStep)
+{
+    if (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f)
+        SetPlaybackTime(m_Recorder.GetCursorTime() + m_Speed * timeStep);
+    else
+        m_AvatarInput->m_DeltaTime = m_Speed * timeStep;
+    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
+    {
+        m_AvatarInput->m_DeltaTime = m_PlaybackDelta;
+        m_PlaybackDelta = 0.0f;
+    }
+}
+
+void Animator::EvaluateController()
+{
+    m_DeltaPosition[0] = m_DeltaPosition[1] = m_DeltaPosition[2] = 0.0f;
+    m_DeltaRotation[0] = m_DeltaRotation[1] = m_DeltaRotation[2] = 0.0f;
+    m_DeltaRotation[3] = 1.0f;
+    EvaluateStateMachines(*m_AvatarInput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant,
+                          m_Constants.m_AnimationSet);
+    EvaluateLayers(m_Constants, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, *m_SetMemory);
+}
+
+void Animator::FireAnimationEvents()
+{
+    RuntimeAnimatorController* controller = m_Controller.Get();
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (!m_FireEvents || controller == nullptr || workspace->m_ClipInfoCount == 0)
+        return;
+    const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    for (uint32_t i = 0; i < workspace->m_ClipInfoCount; ++i)
+    {
+        const ClipInfo& info = workspace->m_ClipInfos[i];
+        if (info.m_ClipId >= clips.size())
+            continue;
+        AnimationClip* clip = clips[info.m_ClipId].Get();
+        if (clip == nullptr || !clip->HasEvents())
+            continue;
+        if (info.m_Reverse)
+            clip->FireEvents(*this, info.m_Time, info.m_PreviousTime);
+        else
+            clip->FireEvents(*this, info.m_PreviousTime, info.m_Time);
+    }
+}
+
+void Animator::ApplyRootMotion()
+{
+    // Root motion comes from an avatar's root-motion bone or human, whose motion is not evaluated yet;
+    // a generic controller without either moves nothing.
+}
+
+void Animator::SetWritePass(bool on)
+{
+    if (ControllerWorkspace* workspace = m_AvatarWorkspace != nullptr ? m_AvatarWorkspace->m_ControllerWorkspace : nullptr)
+        workspace->m_WritePass = on;
+}
+
+void Animator::WriteValues()
+{
+    ControllerWorkspace* workspace = m_AvatarWorkspace->m_ControllerWorkspace;
+    if (workspace == nullptr || !workspace->m_WritePass)
+        return;
+    workspace->m_WritePass = false;
+    WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, nullptr);
+}
+
+void Animator::FinishFrame(float timeStep, float deltaTime)
+{
+    SendTransformChanges(*m_SceneBindings);
+    WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
+        m_Recorder.RecordFrame(*m_AvatarMemory, *GetControllerMemory(), m_Speed * timeStep);
+    if (deltaTime != 0.0f)
+        m_AvatarMemory->m_FirstEval = false;
+}
+
+void Animator::Update(float deltaTime)
+{
+    Animator* self = this;
+    AnimatorManager::UpdateAnimators(&self, 1, true, true, deltaTime, 0.0f);
+}
+
+// ---- Recorder ----
+
+void Animator::StartRecording(uint32_t frameCount)
+{
+    m_Recorder.SetFrameCapacity(int32_t(frameCount));
+    m_RecorderMode = kRecorderRecord;
+}
+
+void Animator::StopRecording()
+{
+    if (m_RecorderMode == kRecorderRecord)
+        m_RecorderMode = kRecorderNormal;
+}
+
+void Animator::StartPlayback() { m_RecorderMode = kRecorderPlayback; }
+
+void Animator::StopPlayback()
+{
+    if (m_RecorderMode == kRecorderPlayback)
+        m_RecorderMode = kRecorderNormal;
+}
+
+void Animator::SetPlaybackTime(float time)
+{
+    float frameTime = 0.0f;
+    const AvatarSnapshot* snapshot = m_Recorder.Seek(time, frameTime);
+    ControllerMemory* controller = GetControllerMemory();
+    if (snapshot == nullptr || controller == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory, *controller))
+    {
+        m_PlaybackDelta = 0.0f;
+        m_PlaybackTime = 0.0f;
+        return;
+    }
+    m_PlaybackTime = time;
+    m_PlaybackDelta = time - frameTime;
+}
+
+// ---- Script operations ----
+
+int32_t Animator::FindParameter(uint32_t id) const
+{
+    const ValueArrayConstant* values = m_ControllerConstant != nullptr ? m_ControllerConstant->m_Values.Get() : nullptr;
+    if (values == nullptr)
+        return -1;
+    for (uint32_t i = 0; i < values->m_Count; ++i)
+        if (values->m_ValueArray[i].m_ID == id)
+            return int32_t(i);
+    return -1;
+}
+
+int Animator::SetParameter(uint32_t id, bool value)
+{
+    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
+        return kParameterPlayback;
+    if (!IsInitialized())
+        return kParameterNotInitialized;
+    const int32_t index = FindParameter(id);
+    if (index < 0)
+        return kParameterMissing;
+    const AnimationSet* set = m_Constants.m_AnimationSet;
+    if (set != nullptr && uint32_t(index) < set->m_ValueCount && set->m_ValueSources[index] != -1)
+        return kParameterCurveDriven;
+    const ValueConstant& parameter = m_ControllerConstant->m_Values->m_ValueArray[index];
+    if (parameter.m_Type != kBoolType && parameter.m_Type != kTriggerType)
+        return kParameterTypeMismatch;
+    ValueArray& values = *GetControllerMemory()->m_Values;
+    if (parameter.m_Index >= values.m_BoolCount)
+        return kParameterTypeMismatch;
+    values.m_BoolValues[parameter.m_Index] = value;
+    return kParameterDone;
+}
+
+int Animator::GetParameter(uint32_t id, bool& value)
+{
+    value = false;
+    if (!IsInitialized())
+        return kParameterNotInitialized;
+    const int32_t index = FindParameter(id);
+    if (index < 0)
+        return kParameterMissing;
+    const ValueConstant& parameter = m_ControllerConstant->m_Values->m_ValueArray[index];
+    const ValueArray& values = *GetControllerMemory()->m_Values;
+    if ((parameter.m_Type != kBoolType && parameter.m_Type != kTriggerType) || parameter.m_Index >= values.m_BoolCount)
+        return kParameterTypeMismatch;
+    value = values.m_BoolValues[parameter.m_Index];
+    return kParameterDone;
+}
+
+void Animator::ReportParameterResult(int code, const char* name) const
+{
+    const char* format = code == kParameterTypeMismatch ? "Parameter type '%s' does not match."
+                         : code == kParameterMissing    ? "Parameter '%s' does not exist."
+                         : code == kParameterCurveDriven ? "Parameter '%s' is controlled by a curve."
+                                                         : nullptr;
+    if (format != nullptr)
+        WarningString(FormatString(format, name != nullptr ? name : ""), GetInstanceID());
+}
+
+bool Animator::ValidateLayer(int layer)
+{
+    if (!IsInitialized())
+        return false;
+    if (layer >= 0 && uint32_t(layer) < m_ControllerConstant->m_LayerCount)
+        return true;
+    ErrorString("Invalid Layer Index");
+    return false;
+}
+
+void Animator::GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration,
+                         float transitionTime)
+{
+    if (!IsInitialized())
+        return;
+    const ControllerConstant& controller = *m_ControllerConstant;
+    if (layer == -1)
+    {
+        if (stateID == 0)
+            layer = 0;
+        else
+        {
+            for (uint32_t l = 0; l < controller.m_LayerCount && layer == -1; ++l)
+            {
+                const LayerConstant* constant = controller.m_LayerArray[l].Get();
+                const StateMachineConstant* machine = MachineOf(controller, l);
+                if (constant == nullptr || constant->m_StateMachineMotionSetIndex != 0 || machine == nullptr)
+                    continue;
+                for (uint32_t s = 0; s < machine->m_StateConstantCount; ++s)
+                {
+                    const StateConstant* state = machine->m_StateConstantArray[s].Get();
+                    if (state != nullptr && (state->m_PathID == stateID || state->m_NameID == stateID))
+                    {
+                        layer = int(l);
+                        break;
+                    }
+                }
+            }
+            if (layer == -1)
+                ErrorString("Animator.GotoState: State could not be found");
+        }
+    }
+    if (!ValidateLayer(layer))
+        return;
+    const LayerConstant& constant = *controller.m_LayerArray[uint32_t(layer)];
+    const uint32_t machine = constant.m_StateMachineIndex;
+    if (machine == kNone)
+        return;
+    if (machine >= controller.m_StateMachineCount)
+    {
+        ErrorString("Animator.GotoState: Cannot find statemachine");
+        return;
+    }
+    if (constant.m_StateMachineMotionSetIndex != 0)
+    {
+        ErrorString("Calling Animator.GotoState on Synchronize layer");
+        return;
+    }
+    if (normalizedTime == -std::numeric_limits<float>::infinity())
+    {
+        const AnimatorStateInfo current = GetAnimatorStateInfo(layer, true);
+        if (int32_t(stateID) == current.nameID || int32_t(stateID) == current.pathID)
+            return;
+        normalizedTime = 0.0f;
+    }
+    GetControllerMemory()->m_StateMachineMemory[machine]->m_ActiveGotoState = true;
+    GotoStateInfo& info = m_AvatarInput->m_GotoStateInfos[layer];
+    info.m_StateID = stateID;
+    info.m_NormalizedTime = normalizedTime;
+    info.m_TransitionDuration = transitionDuration;
+    info.m_TransitionTime = transitionTime;
+}
+
+AnimatorStateInfo Animator::GetAnimatorStateInfo(int layer, bool current)
+{
+    AnimatorStateInfo info;
+    if (!ValidateLayer(layer))
+        return info;
+    const LayerConstant& constant = *m_ControllerConstant->m_LayerArray[uint32_t(layer)];
+    const StateMachineConstant* machine = MachineOf(*m_ControllerConstant, uint32_t(layer));
+    if (machine == nullptr)
+        return info;
+    const StateMachineMemory& memory = *GetControllerMemory()->m_StateMachineMemory[constant.m_StateMachineIndex];
+    if (!current && !memory.m_InTransition)
+        return info;
+    const uint32_t index = current ? memory.m_CurrentStateIndex : memory.m_NextStateIndex;
+    if (index >= machine->m_StateConstantCount)
+        return info;
+    const StateConstant& state = *machine->m_StateConstantArray[index];
+    info.nameID = int32_t(state.m_NameID);
+    info.pathID = int32_t(state.m_PathID);
+    info.normalizedTime = current ? memory.m_CurrentStatePreviousTime : memory.m_NextStatePreviousTime;
+    info.length = current ? memory.m_CurrentStateDuration : memory.m_NextStateDuration;
+    info.tagID = int32_t(state.m_TagID);
+    info.loop = state.m_Loop ? 1 : 0;
+    return info;
+}
+
+// ---- Class set-up ----
+
+void Animator::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kTransformChanged, &TransformChangedMessage, kMessageDataInt);
+    RegisterMessageHandler(kClassID, kDidModifyAnimatorController, &ClearBindingsMessage, 0);
+    RegisterMessageHandler(kClassID, kDidModifyMotion, &ClearBindingsMessage, 0);
+    RegisterMessageHandler(kClassID, kDidModifyAvatar, &ClearBindingsMessage, 0);
+    RegisterMessageHandler(kClassID, kDidAddComponent, &DidAddComponentMessage, 2);
+    CreateAnimatorManager();
+    InstallKinetraAnimation();
+    RegisterControllerConstantFieldRenames();
+    RegisterAvatarConstantFieldRenames();
+    BuildMuscleClipCurveNames();
+}
+
+void Animator::CleanupClass()
+{
+    DestroyAnimatorManager();
+    RemoveKinetraAnimation();
+    ReleaseFieldBindingTables();
+}
+
+VORNA_REGISTER_CLASS(Animator, Behaviour, kConcrete, .init = &Animator::InitializeClass, .cleanup = &Animator::CleanupClass)
+
+VORNA_IMPLEMENT_OBJECT_TRANSFERS(Animator)

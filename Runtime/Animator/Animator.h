@@ -1,0 +1,215 @@
+// Animator (ClassID 95, base Behaviour): plays a controller asset on its game object, optionally through
+// an avatar. It keeps the two asset references and its settings, builds a binding set (the constants, the
+// per-animator run-time records, the clip memories and the scene bindings) when first needed, and drops it
+// when its assets change or it is deactivated. The AnimatorManager updates it every frame or fixed step;
+// scripts set its parameters and request states. Main thread only, except the evaluation jobs, which touch
+// only the animator's own records.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Animator/AvatarPlayback.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/ControllerEvaluation.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Utilities/BackRefList.h"
+
+class Avatar;
+class Renderer;
+class RuntimeAnimatorController;
+class Transform;
+struct ClipSetBindings;
+struct SceneBindingSet;
+namespace kinetra
+{
+struct AnimationSetMemory;
+struct AvatarConstant;
+struct AvatarInput;
+struct AvatarMemory;
+struct AvatarOutput;
+struct AvatarWorkspace;
+struct ControllerMemory;
+namespace skeleton
+{
+struct SkeletonPose;
+}
+} // namespace kinetra
+
+// What a script reads of a layer's state (laid out as the managed value type).
+struct AnimatorStateInfo
+{
+    int32_t nameID = 0;
+    int32_t pathID = 0;
+    float normalizedTime = 0.0f;
+    float length = 0.0f;
+    int32_t tagID = 0;
+    int32_t loop = 0;
+};
+
+// Results of the parameter operations.
+enum AnimatorParameterResult
+{
+    kParameterDone = 0,
+    kParameterTypeMismatch = 1,
+    kParameterMissing = 2,
+    kParameterNotInitialized = 3,
+    kParameterCurveDriven = 4,
+    kParameterPlayback = 5,
+};
+
+class Animator : public Behaviour
+{
+public:
+    static constexpr int kClassID = 95;
+
+    enum RecorderMode
+    {
+        kRecorderNormal = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecord = 2,
+    };
+
+    Animator(MemoryLabel label, ObjectCreationMode mode);
+    ~Animator() override;
+    int VirtualGetClassID() const override { return kClassID; }
+    VORNA_DECLARE_OBJECT_TRANSFERS
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    void AwakeAfterLoad(int awakeMode) override;
+    void Reset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    // ---- Bindings ----
+    void CreateBindings();
+    void ClearBindings();
+    // Builds missing bindings once; true when the avatar memory and its controller memory exist.
+    bool IsInitialized();
+    Avatar* HasAvatar() const;
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    bool IsHuman() const;
+    const kinetra::AvatarConstant* GetAvatarConstant();
+    // The evaluated skeleton pose (global form) once the write pass made it, else null.
+    const kinetra::skeleton::SkeletonPose* GetSkeletonPoseOutput() const;
+    void TransformChanged(int flags);
+    // A renderer added below the animator joins the ones whose visibility it follows.
+    void OnDidAddComponent(Object& component);
+
+    // ---- Script operations (ids are name hashes) ----
+    int SetParameter(uint32_t id, bool value);
+    int GetParameter(uint32_t id, bool& value);
+    int SetBool(uint32_t id, bool value) { return SetParameter(id, value); }
+    int SetTrigger(uint32_t id) { return SetParameter(id, true); }
+    int ResetTrigger(uint32_t id) { return SetParameter(id, false); }
+    // Logs the parameter result's message with the name (codes 1, 2, 4).
+    void ReportParameterResult(int code, const char* name) const;
+    void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration,
+                   float transitionTime);
+    AnimatorStateInfo GetAnimatorStateInfo(int layer, bool current);
+    void SetSpeed(float speed) { m_Speed = speed; }
+    float GetSpeed() const { return m_Speed; }
+    // Both passes of this animator alone, with the given time step.
+    void Update(float deltaTime);
+
+    // ---- Update steps (the AnimatorManager's) ----
+    void PrepareFrame(float timeStep);
+    bool HasControllerMemory() const;
+    void EvaluateController(); // job: state machines, layers, root motion
+    void FireAnimationEvents();
+    void ApplyRootMotion();
+    void SetWritePass(bool on);
+    void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
+    void FinishFrame(float timeStep, float deltaTime);
+
+    bool IsVisible() const { return m_Visible; }
+    void SetVisible(bool visible);
+
+    // ---- Recorder ----
+    void StartRecording(uint32_t frameCount);
+    void StopRecording();
+    void StartPlayback();
+    void StopPlayback();
+    float GetPlaybackTime() const { return m_PlaybackTime; }
+    void SetPlaybackTime(float time);
+    int GetRecorderMode() const { return m_RecorderMode; }
+    const AvatarPlayback& GetRecorder() const { return m_Recorder; }
+
+    // Read by tests and the recorder.
+    kinetra::AvatarMemory* GetAvatarMemory() const { return m_AvatarMemory; }
+    kinetra::ControllerMemory* GetControllerMemory() const;
+    const kinetra::AvatarOutput* GetAvatarOutput() const { return m_AvatarOutput; }
+    const SceneBindingSet* GetSceneBindings() const { return m_SceneBindings; }
+
+    int32_t m_NormalListIndex = -1;
+    int32_t m_PhysicsListIndex = -1;
+    bool m_Visible = false;
+    int32_t m_CullingMode = 0;
+    int32_t m_UpdateMode = 0;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    bool m_ApplyRootMotion = true;
+    bool m_FireEvents = true;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    bool m_HasTransformHierarchy = true;
+    float m_Speed = 1.0f;
+    // This evaluation's root motion (position delta, rotation delta).
+    float m_DeltaPosition[3] = {0, 0, 0};
+    float m_DeltaRotation[4] = {0, 0, 0, 1};
+
+    static void RegisterClass();
+    static void InitializeClass();
+    static void CleanupClass();
+
+private:
+    void BindAvatar(const kinetra::AvatarConstant* constant);
+    void BindController(RuntimeAnimatorController& controller);
+    void RefreshVisibility();
+    void UnwatchRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* renderer, int eventKind);
+    void UpdateManagerRegistration();
+    bool ValidateLayer(int layer);
+    int32_t FindParameter(uint32_t id) const;
+    void CopyTransformIntoAvatar(int flags);
+
+    kinetra::memory::KinetraAllocator m_Allocator;
+    const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
+    kinetra::AvatarConstant* m_OwnedAvatarConstant = nullptr;
+    kinetra::AvatarInput* m_AvatarInput = nullptr;
+    kinetra::AvatarMemory* m_AvatarMemory = nullptr;
+    kinetra::AvatarOutput* m_AvatarOutput = nullptr;
+    kinetra::AvatarWorkspace* m_AvatarWorkspace = nullptr;
+    kinetra::ControllerMemory* m_OwnedControllerMemory = nullptr;
+    kinetra::AnimationSetMemory* m_SetMemory = nullptr;
+    const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
+    const ClipSetBindings* m_ClipSet = nullptr;
+    SceneBindingSet* m_SceneBindings = nullptr;
+    kinetra::EvaluationConstants m_Constants;
+    BackRefNode m_AvatarUser;
+    BackRefNode m_ControllerUser;
+
+    std::vector<Renderer*> m_Renderers; // whose visibility drives m_Visible (culling mode 1)
+    AvatarPlayback m_Recorder;
+    int32_t m_RecorderMode = kRecorderNormal;
+    float m_PlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
+};
+
+void RegisterClass_Animator();
+
+template <class TransferFunction>
+void Animator::Transfer(TransferFunction& transfer)
+{
+    Behaviour::Transfer(transfer);
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", 0x800000);
+    transfer.Align();
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", 0x800000);
+    transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization");
+}

@@ -1,0 +1,319 @@
+// Binding a clip set to the transforms and properties of a hierarchy, and the per-frame writes.
+#include "Runtime/Animator/SceneBindings.h"
+
+#include <cmath>
+
+#include "Runtime/Animator/ClipSetBindings.h"
+#include "Runtime/Animator/PropertyBinding.h"
+#include "Runtime/BaseClasses/ClassRegistry.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/NameHash.h"
+#include "Runtime/Kinetra/ValueArray.h"
+#include "Runtime/Transform/Transform.h"
+
+using kinetra::math::float4;
+
+namespace
+{
+constexpr int kRectTransformClassID = 224;
+constexpr int kPositionChanged = 1, kRotationChanged = 2, kScaleChanged = 8;
+constexpr float kConstantTolerance = 0.00001f;
+
+struct PathEntry
+{
+    uint32_t hash;
+    Transform* transform;
+};
+
+// Depth first from the root (path hash 0); a child continues its parent's state with "/" and its name.
+void CollectPaths(Transform& transform, uint32_t state, std::vector<PathEntry>& paths)
+{
+    paths.push_back({state ^ 0xFFFFFFFFu, &transform});
+    for (int i = 0; i < transform.GetChildrenCount(); ++i)
+        if (Transform* child = transform.GetChild(i))
+        {
+            const GameObject* owner = child->GetGameObjectPtr();
+            const char* name = owner != nullptr ? owner->GetName() : "";
+            CollectPaths(*child, kinetra::AppendPathHash(state, name), paths);
+        }
+}
+
+Transform* FindPath(const std::vector<PathEntry>& paths, uint32_t hash)
+{
+    for (const PathEntry& entry : paths)
+        if (entry.hash == hash)
+            return entry.transform;
+    return nullptr;
+}
+
+// The transform's current value of a channel as four floats (position and scale carry w = 0).
+float4 CurrentValue(const Transform& t, uint32_t attribute)
+{
+    if (attribute == kChannelPosition)
+        return float4(t.GetLocalPosition().x, t.GetLocalPosition().y, t.GetLocalPosition().z, 0.0f);
+    if (attribute == kChannelRotation)
+    {
+        const Quaternionf& q = t.GetLocalRotation();
+        return float4(q.x, q.y, q.z, q.w);
+    }
+    return float4(t.GetLocalScale().x, t.GetLocalScale().y, t.GetLocalScale().z, 0.0f);
+}
+
+uint32_t ChannelWidth(uint32_t attribute) { return attribute == kChannelRotation ? 4 : 3; }
+
+float4* KindArray(kinetra::ValueArray& values, uint32_t attribute)
+{
+    return attribute == kChannelPosition   ? values.m_PositionValues.Get()
+           : attribute == kChannelRotation ? values.m_QuaternionValues.Get()
+                                           : values.m_ScaleValues.Get();
+}
+
+void OnTargetEvent(void* userData, Object* object, int eventKind)
+{
+    if (eventKind != kObjectEventWillDestroy)
+        return;
+    auto* set = static_cast<SceneBindingSet*>(userData);
+    for (TransformChannelRecord& channel : set->channels)
+        if (channel.target == object)
+            channel.target = nullptr;
+    for (auto* list : {&set->floats, &set->objects})
+        for (BoundGenericValue& value : *list)
+            if (value.target == object)
+                value = BoundGenericValue();
+    if (set->root == object)
+        set->root = nullptr;
+}
+
+void Watch(SceneBindingSet& set, Object* target)
+{
+    if (target != nullptr && !target->HasEventCallback(&OnTargetEvent, &set))
+        target->AddEventCallback(&OnTargetEvent, &set);
+}
+
+void Unwatch(SceneBindingSet& set, Object* target)
+{
+    if (target != nullptr)
+        target->RemoveEventCallback(&OnTargetEvent, &set);
+}
+
+template <class Each>
+void ForEachTarget(SceneBindingSet& set, Each each)
+{
+    each(static_cast<Object*>(set.root));
+    for (const TransformChannelRecord& channel : set.channels)
+        each(static_cast<Object*>(channel.target));
+    for (auto* list : {&set.floats, &set.objects})
+        for (const BoundGenericValue& value : *list)
+            each(value.target);
+}
+
+void WriteChannel(Transform& t, int32_t kind, const float4& v, bool throughSetters)
+{
+    if (kind == kChannelRotation)
+    {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
+        const Quaternionf q = length > 0.0f && std::isfinite(length)
+                                  ? Quaternionf(v.x / length, v.y / length, v.z / length, v.w / length)
+                                  : Quaternionf();
+        if (throughSetters)
+            t.SetLocalRotation(q);
+        else
+        {
+            t.SetLocalRotationWithoutNotification(q);
+            t.AddPendingChange(kRotationChanged);
+        }
+        return;
+    }
+    const Vector3f p(v.x, v.y, v.z);
+    if (kind == kChannelPosition)
+    {
+        if (throughSetters)
+            t.SetLocalPosition(p);
+        else
+        {
+            t.SetLocalPositionWithoutNotification(p);
+            t.AddPendingChange(kPositionChanged);
+        }
+    }
+    else if (throughSetters)
+        t.SetLocalScale(p);
+    else
+    {
+        t.SetLocalScaleWithoutNotification(p);
+        t.AddPendingChange(kScaleChanged);
+        t.RecomputeScaleKind();
+    }
+}
+
+const float4* ChannelValues(const kinetra::ValueArray& values, int32_t kind)
+{
+    return kind == kChannelPosition   ? values.m_PositionValues.Get()
+           : kind == kChannelRotation ? values.m_QuaternionValues.Get()
+                                      : values.m_ScaleValues.Get();
+}
+
+template <class Write>
+void WriteBoundValues(const std::vector<BoundGenericValue>& records, Write write)
+{
+    Object* pending = nullptr;
+    for (size_t i = 0; i < records.size(); ++i)
+    {
+        const BoundGenericValue& record = records[i];
+        if (record.kind == kBoundNothing)
+            continue;
+        if (write(record, i) && (record.kind == kBoundFloatField || record.kind == kBoundBoolField))
+        {
+            if (pending != nullptr && pending != record.target)
+                NotifyBoundTargetWritten(*pending);
+            pending = record.target;
+        }
+    }
+    if (pending != nullptr)
+        NotifyBoundTargetWritten(*pending);
+}
+} // namespace
+
+SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool optimizeConstants,
+                           kinetra::memory::Allocator& allocator)
+{
+    if (clips.animationSet == nullptr || clips.animationSet->m_ClipValueConstant == nullptr)
+        return nullptr;
+    std::vector<PathEntry> paths;
+    CollectPaths(root, kinetra::kEmptyPathState, paths);
+    auto* set = new SceneBindingSet();
+    set->root = &root;
+    set->defaults = kinetra::BuildValueArray(*clips.animationSet->m_ClipValueConstant, allocator);
+    if (set->defaults == nullptr)
+    {
+        delete set;
+        return nullptr;
+    }
+
+    // Which transform each channel reaches, and how many channels are written.
+    std::vector<Transform*> matched(size_t(clips.transformBindingCount), nullptr);
+    for (uint64_t b = 0; b < clips.transformBindingCount; ++b)
+        matched[b] = FindPath(paths, clips.transformBindings[b].path);
+    uint64_t written = clips.transformBindingCount;
+    if (optimizeConstants)
+    {
+        written = clips.animatedTransformCount;
+        const float* constants = clips.constantValues;
+        for (uint64_t b = clips.animatedTransformCount; b < clips.transformBindingCount; ++b)
+        {
+            const uint32_t attribute = clips.transformBindings[b].attribute;
+            const uint32_t width = ChannelWidth(attribute);
+            if (matched[b] != nullptr)
+            {
+                const float4 current = CurrentValue(*matched[b], attribute);
+                const float* now = &current.x;
+                for (uint32_t k = 0; k < width; ++k)
+                    if (std::fabs(now[k] - constants[k]) >= kConstantTolerance)
+                        written = b + 1;
+            }
+            constants += width;
+        }
+        set->constantsUnchanged = written == clips.animatedTransformCount;
+    }
+
+    // Channel records, numbered within their kind, and the scene's values as defaults.
+    int32_t perKind[4] = {0, 0, 0, 0};
+    set->channels.resize(size_t(written));
+    for (uint64_t b = 0; b < clips.transformBindingCount; ++b)
+    {
+        const uint32_t attribute = clips.transformBindings[b].attribute;
+        if (attribute < kChannelPosition || attribute > kChannelScale)
+            continue;
+        const int32_t index = perKind[attribute]++;
+        Transform* target = matched[b];
+        if (target != nullptr)
+            KindArray(*set->defaults, attribute)[index] = CurrentValue(*target, attribute);
+        if (b >= written)
+            continue;
+        // Unbound channels keep their kind so that the running index of each kind stays aligned.
+        set->channels[b] = {int32_t(attribute), target};
+        if (target == nullptr)
+            continue;
+        set->channelFlags |= attribute == kChannelScale ? 11 : 3;
+        if (IsDerivedFrom(target->GetClassID(), kRectTransformClassID))
+            set->hasRectTransform = true;
+        if (target == &root)
+            (attribute == kChannelPosition ? set->rootPosition
+             : attribute == kChannelRotation ? set->rootRotation
+                                              : set->rootScale) = index;
+    }
+
+    // Float and object values, bound on the game object their path reaches.
+    set->floats.resize(size_t(clips.floatBindingCount));
+    for (uint64_t f = 0; f < clips.floatBindingCount; ++f)
+        if (Transform* t = FindPath(paths, clips.floatBindings[f].path))
+            if (GameObject* owner = t->GetGameObjectPtr())
+                if (BindFloat(clips.floatBindings[f], *owner, set->floats[f]) >= 0 && set->floats[f].kind != 0)
+                    set->defaults->m_FloatValues[f] = GetBoundFloat(set->floats[f]);
+    set->objects.resize(size_t(clips.objectBindingCount));
+    for (uint64_t o = 0; o < clips.objectBindingCount; ++o)
+        if (Transform* t = FindPath(paths, clips.objectBindings[o].path))
+            if (GameObject* owner = t->GetGameObjectPtr())
+                if (BindObjectReference(clips.objectBindings[o], *owner, set->objects[o]) >= 0)
+                    set->defaults->m_IntValues[o] = GetBoundObjectReference(set->objects[o]);
+
+    ForEachTarget(*set, [set](Object* target) { Watch(*set, target); });
+    return set;
+}
+
+void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator)
+{
+    if (set == nullptr)
+        return;
+    ForEachTarget(*set, [set](Object* target) { Unwatch(*set, target); });
+    kinetra::FreeValueArray(set->defaults, allocator);
+    delete set;
+}
+
+void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip)
+{
+    int32_t perKind[4] = {0, 0, 0, 0};
+    for (const TransformChannelRecord& channel : set.channels)
+    {
+        if (channel.kind == kChannelNone)
+            continue;
+        const int32_t index = perKind[channel.kind]++;
+        if (channel.target != nullptr && channel.target != skip)
+            WriteChannel(*channel.target, channel.kind, ChannelValues(values, channel.kind)[index],
+                         set.hasRectTransform);
+    }
+}
+
+bool HasRootChannels(const SceneBindingSet& set)
+{
+    return set.rootPosition >= 0 || set.rootRotation >= 0 || set.rootScale >= 0;
+}
+
+void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values)
+{
+    if (set.root == nullptr)
+        return;
+    const int32_t indices[3] = {set.rootPosition, set.rootRotation, set.rootScale};
+    for (int32_t kind = kChannelPosition; kind <= kChannelScale; ++kind)
+        if (indices[kind - 1] >= 0)
+            WriteChannel(*set.root, kind, ChannelValues(values, kind)[indices[kind - 1]], set.hasRectTransform);
+    set.root->FlushPendingChanges();
+}
+
+void SendTransformChanges(const SceneBindingSet& set)
+{
+    if (set.root != nullptr && set.channelFlags != 0)
+        set.root->FlushPendingChanges();
+}
+
+void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values)
+{
+    WriteBoundValues(set.floats, [&values](const BoundGenericValue& record, size_t i)
+                     { return SetBoundFloat(record, values.m_FloatValues[i]); });
+}
+
+void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& values)
+{
+    WriteBoundValues(set.objects, [&values](const BoundGenericValue& record, size_t i)
+                     { return SetBoundObjectReference(record, values.m_IntValues[i]); });
+}

@@ -1,0 +1,66 @@
+// The animator's scene bindings (transform hierarchy variant): the values of a controller's clip set
+// bindings connected to the transforms and properties below the animator's game object, found by path
+// hash; the scene's values read as the evaluation's defaults; the evaluated values written back each
+// frame. Targets destroyed meanwhile are dropped from their records by destruction callbacks. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Animation/GenericBindingRegistry.h"
+
+class Transform;
+class Object;
+struct ClipSetBindings;
+namespace kinetra
+{
+struct ValueArray;
+namespace memory
+{
+class Allocator;
+}
+} // namespace kinetra
+
+enum TransformChannelKind
+{
+    kChannelNone = 0,
+    kChannelPosition = 1,
+    kChannelRotation = 2,
+    kChannelScale = 3,
+};
+
+struct TransformChannelRecord
+{
+    int32_t kind = kChannelNone;
+    Transform* target = nullptr;
+};
+
+struct SceneBindingSet
+{
+    // The channels written every frame: the animated ones, then the constant ones up to the last whose
+    // constant differs from the scene.
+    std::vector<TransformChannelRecord> channels;
+    std::vector<BoundGenericValue> floats;  // one per float binding of the clip set
+    std::vector<BoundGenericValue> objects; // one per object-reference binding
+    int32_t channelFlags = 0;               // 3 position or rotation bound, 11 scale bound
+    bool hasRectTransform = false;
+    bool constantsUnchanged = false;
+    int32_t rootPosition = -1, rootRotation = -1, rootScale = -1; // within their kind
+    Transform* root = nullptr;
+    kinetra::ValueArray* defaults = nullptr; // of the clip set's value constant
+};
+
+// The bindings of `clips` below `root`; null when an allocation fails. With `optimizeConstants`,
+// constant transform channels that already hold their constant value are not written.
+SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool optimizeConstants,
+                           kinetra::memory::Allocator& allocator);
+void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator);
+
+// Per frame, from the evaluated values (laid out as the clip set's value constant).
+void WriteTransformChannels(const SceneBindingSet& set, const kinetra::ValueArray& values, const Transform* skip);
+void WriteRootChannels(const SceneBindingSet& set, const kinetra::ValueArray& values);
+bool HasRootChannels(const SceneBindingSet& set);
+void SendTransformChanges(const SceneBindingSet& set);
+void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
+void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
