@@ -35,6 +35,7 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/Collider.h"
@@ -147,6 +148,7 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_ParticleSystemRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
