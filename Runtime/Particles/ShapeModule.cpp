@@ -299,7 +299,7 @@ void ShapeModule::Start(const ParticleSystemSettings&, const ParticleSystemRunti
 void ShapeModule::CalculateProceduralBounds(MinMaxAABB& box, const Vector3f& emitterScale, float minTravel,
                                             float maxTravel) const
 {
-    const float r = radius, sa = std::sin(angle * kDegToRad), ca = std::cos(angle * kDegToRad);
+    const float r = radius, sa = std::sin(angle * kDegToRad);
     Vector3f lo(-r, -r, -r), hi(r, r, r);
     Vector3f dmin(-1, -1, -1), dmax(1, 1, 1);
     switch (type)
@@ -318,9 +318,11 @@ void ShapeModule::CalculateProceduralBounds(MinMaxAABB& box, const Vector3f& emi
     case kShapeConeVolume:
     case kShapeConeVolumeShell:
     {
+        // Depth L along the cone's axis reaches z = L: the box goes that deep, not only to L cos(angle), which
+        // would leave the particles emitted near the axis outside the bounds.
         const float reach = r + length * sa;
         lo = Vector3f(-reach, -reach, 0.0f);
-        hi = Vector3f(reach, reach, length * ca);
+        hi = Vector3f(reach, reach, length);
         dmin = Vector3f(-sa, -sa, 0.0f);
         dmax = Vector3f(sa, sa, 1.0f);
         break;
