@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleForceModules.h"
 #include "Runtime/Particles/ParticleLifetimeModules.h"

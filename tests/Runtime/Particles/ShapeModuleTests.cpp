@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/ParticleBuffer.h"
