@@ -50,41 +50,70 @@ void SheetRect(const ParticleRenderParams& params, uint32_t k, float out[4])
     out[3] = out[2] + params.invTilesY;
 }
 
-// Writes one particle's four corners (given as centre offsets or points) with uv, tangent, colour, normal.
-void WriteCorners(const ParticleRenderParams& params, const ParticleRenderData& data, uint64_t i,
-                  const Vector3f corners[4], const Vector3f directions[4], ParticleQuadVertex* out)
+// The bent normal terms: R (f d) = d.x R (f, 0, 0) + d.y R (0, f, 0) + d.z R (0, 0, f), columns precomputed
+// once per draw.
+struct NormalBasis
 {
-    float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    float next[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    float blend = 0.0f;
-    if (data.frames != nullptr)
+    explicit NormalBasis(const ParticleRenderParams& params)
+        : flat(params.flatNormal), x(Rotate(params.inverseView, Vector3f(params.normalBend, 0, 0))),
+          y(Rotate(params.inverseView, Vector3f(0, params.normalBend, 0))),
+          z(Rotate(params.inverseView, Vector3f(0, 0, params.normalBend)))
     {
-        const float f = data.frames[i] * float(params.tilesX) * float(params.tilesY);
-        const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
-        blend = f - float(k);
-        float a[4], b[4];
-        SheetRect(params, k, a);
-        SheetRect(params, k + 1, b);
-        const float cu[4] = {a[0], a[1], a[1], a[0]}, cv[4] = {a[3], a[3], a[2], a[2]};
-        const float nu[4] = {b[0], b[1], b[1], b[0]}, nv[4] = {b[3], b[3], b[2], b[2]};
-        for (int c = 0; c < 4; ++c)
-        {
-            uv[c][0] = cu[c];
-            uv[c][1] = cv[c];
-            next[c][0] = nu[c];
-            next[c][1] = nv[c];
-        }
     }
+    Vector3f At(const Vector3f& d) const { return flat + x * d.x + y * d.y + z * d.z; }
+    Vector3f flat, x, y, z;
+};
+
+inline void WriteSheetCoordinates(const ParticleRenderParams& params, const ParticleRenderData& data, uint64_t i,
+                                  ParticleQuadVertex* out);
+
+// Writes one particle's four corners with uv, tangent, colour and normal.
+inline void WriteCorners(const ParticleRenderParams& params, const NormalBasis& normals,
+                         const ParticleRenderData& data, uint64_t i, const Vector3f corners[4],
+                         const Vector3f directions[4], ParticleQuadVertex* out)
+{
+    const ColorRGBA32 color = data.colors[i];
     for (int c = 0; c < 4; ++c)
     {
         ParticleQuadVertex& v = out[c];
         v.position = corners[c];
-        v.normal = params.flatNormal + Rotate(params.inverseView, directions[c] * params.normalBend);
-        v.color = data.colors[i];
-        v.uv[0] = uv[c][0];
-        v.uv[1] = uv[c][1];
-        v.tangent[0] = next[c][0];
-        v.tangent[1] = next[c][1];
+        v.normal = normals.At(directions[c]);
+        v.color = color;
+    }
+    WriteSheetCoordinates(params, data, i, out);
+}
+
+// The uv and tangent channels of one particle's corners: the whole texture, or its sheet frame and the next.
+inline void WriteSheetCoordinates(const ParticleRenderParams& params, const ParticleRenderData& data, uint64_t i,
+                                  ParticleQuadVertex* out)
+{
+    static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    if (data.frames == nullptr)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            ParticleQuadVertex& v = out[c];
+            v.uv[0] = v.tangent[0] = kWhole[c][0];
+            v.uv[1] = v.tangent[1] = kWhole[c][1];
+            v.tangent[2] = v.tangent[3] = 0.0f;
+        }
+        return;
+    }
+    const float f = data.frames[i] * float(params.tilesX) * float(params.tilesY);
+    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
+    const float blend = f - float(k);
+    float a[4], b[4];
+    SheetRect(params, k, a);
+    SheetRect(params, k + 1, b);
+    // Corners 0..3: (u0, top), (u1, top), (u1, bottom), (u0, bottom).
+    const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+    for (int c = 0; c < 4; ++c)
+    {
+        ParticleQuadVertex& v = out[c];
+        v.uv[0] = a[u[c]];
+        v.uv[1] = a[w[c]];
+        v.tangent[0] = b[u[c]];
+        v.tangent[1] = b[w[c]];
         v.tangent[2] = blend;
         v.tangent[3] = 0.0f;
     }
@@ -110,6 +139,7 @@ void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, cons
     if (renderMode < kParticleRenderBillboard || renderMode > kParticleRenderVerticalBillboard)
         return;
     const ParticleSystemRenderer& renderer = *params.renderer;
+    const NormalBasis normals(params);
     for (uint64_t i = first; i < first + count; ++i)
     {
         const Vector3f P = modelView.MultiplyPoint3(buffer.position[i]);
@@ -121,14 +151,20 @@ void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, cons
         {
         case kParticleRenderBillboard:
         {
+            // The commonest mode, written straight into the vertices (no corner arrays on the stack).
             const float sn = std::sin(rho), cs = std::cos(rho);
-            directions[0] = Vector3f(sn - cs, sn + cs, 0.0f);
-            directions[1] = Vector3f(sn + cs, cs - sn, 0.0f);
-            directions[2] = -directions[0];
-            directions[3] = -directions[1];
+            const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
+            const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
+            ParticleQuadVertex* v = out + 4 * (i - first);
+            const ColorRGBA32 color = data.colors[i];
             for (int c = 0; c < 4; ++c)
-                corners[c] = P + directions[c] * h;
-            break;
+            {
+                v[c].position = Vector3f(P.x + dx[c] * h, P.y + dy[c] * h, P.z);
+                v[c].normal = normals.flat + normals.x * dx[c] + normals.y * dy[c];
+                v[c].color = color;
+            }
+            WriteSheetCoordinates(params, data, i, v);
+            continue;
         }
         case kParticleRenderStretch:
         {
@@ -166,7 +202,7 @@ void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, cons
             break;
         }
         }
-        WriteCorners(params, data, i, corners, directions, out + 4 * (i - first));
+        WriteCorners(params, normals, data, i, corners, directions, out + 4 * (i - first));
     }
 }
 
