@@ -90,7 +90,28 @@ class CurveModule : public ParticleSystemModule
 {
 public:
     CurveModule() : ParticleSystemModule(false) {}
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        transfer.Transfer(curve, "curve");
+    }
     MinMaxCurve curve;
+};
+
+// A curve over the particle's speed mapped from a range.
+class SpeedCurveModule : public CurveModule
+{
+public:
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        CurveModule::Transfer(transfer);
+        ParticleRangeField field{range};
+        transfer.Transfer(field, "range", kParticleRangeMetaFlags);
+    }
+    Vector2f range = Vector2f(0.0f, 1.0f);
 };
 
 class SizeModule : public CurveModule
@@ -100,32 +121,15 @@ public:
     static const char* GetTypeString() { return "SizeModule"; }
     // sizes[i] *= max(curve at the age, 0) for [first, end).
     void Update(const ParticleBuffer& buffer, float* sizes, uint64_t first, uint64_t end) const;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(enabled, "enabled");
-        transfer.Align();
-        transfer.Transfer(curve, "curve");
-    }
 };
 
-class SizeBySpeedModule : public CurveModule
+class SizeBySpeedModule : public SpeedCurveModule
 {
 public:
     static constexpr uint32_t kRandomOffset = 0xF3857F6Fu;
     static const char* GetTypeString() { return "SizeBySpeedModule"; }
     void Update(const ParticleBuffer& buffer, float* sizes, uint64_t first, uint64_t end) const;
     void CheckConsistency() { range.x = std::min(range.x, range.y - 0.001f); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(enabled, "enabled");
-        transfer.Align();
-        transfer.Transfer(curve, "curve");
-        ParticleRangeField field{range};
-        transfer.Transfer(field, "range", kParticleRangeMetaFlags);
-    }
-    Vector2f range = Vector2f(0.0f, 1.0f);
 };
 
 class RotationModule : public CurveModule
@@ -137,32 +141,15 @@ public:
     void Update(ParticleBuffer& buffer, uint64_t first, uint64_t end) const;
     // rotation[i] += startLifetime x the curve's integral up to the age, for every particle (closed form).
     void UpdateProcedural(ParticleBuffer& buffer) const;
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(enabled, "enabled");
-        transfer.Align();
-        transfer.Transfer(curve, "curve");
-    }
 };
 
-class RotationBySpeedModule : public CurveModule
+class RotationBySpeedModule : public SpeedCurveModule
 {
 public:
     static constexpr uint32_t kRandomOffset = 0xDEC4AEA1u;
     static const char* GetTypeString() { return "RotationBySpeedModule"; }
     void Update(ParticleBuffer& buffer, uint64_t first, uint64_t end) const;
     void CheckConsistency() { range.y = std::max(range.y, range.x + 0.001f); }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(enabled, "enabled");
-        transfer.Align();
-        transfer.Transfer(curve, "curve");
-        ParticleRangeField field{range};
-        transfer.Transfer(field, "range", kParticleRangeMetaFlags);
-    }
-    Vector2f range = Vector2f(0.0f, 1.0f);
 };
 
 // Texture-sheet animation: one float per particle, its place in the sheet in [0, 1).

@@ -20,6 +20,7 @@
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Particles/GLES/ParticleSceneObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
@@ -46,36 +47,9 @@ protected:
         FreeMessageHandler();
     }
 
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        object->Reset();
-        return object;
-    }
-    GameObject* MakeGameObject(const Vector3f& position, Transform* parent = nullptr)
-    {
-        GameObject* go = Make<GameObject>();
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        auto* transform =
-            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
-        if (parent != nullptr)
-            transform->SetParent(parent);
-        transform->SetPosition(position);
-        return go;
-    }
-    template <class T>
-    T* Add(GameObject* go)
-    {
-        std::string error;
-        return static_cast<T*>(AddComponentUnchecked(*go, T::kClassID, nullptr, nullptr, &error));
-    }
     Mesh* MakeMesh(int submeshes, int topology)
     {
-        Mesh* mesh = Make<Mesh>();
+        Mesh* mesh = MakeResetObject<Mesh>();
         mesh->SetVertices(std::vector<Vector3f>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
         mesh->SetSubMeshCount(uint32_t(submeshes));
         for (int s = 0; s < submeshes; ++s)
@@ -97,7 +71,7 @@ void ExpectVector(const Vector3f& got, const Vector3f& want, float tolerance = 1
 
 TEST_F(ParticleRendererClassTest, StoredFieldsFollowTheRendererInTheirOrderAndAreChecked)
 {
-    auto* renderer = Make<ParticleSystemRenderer>();
+    auto* renderer = MakeResetObject<ParticleSystemRenderer>();
     TypeTree root;
     GenerateTypeTree(*renderer, root);
     EXPECT_EQ(root.m_Type, "ParticleSystemRenderer");
@@ -125,7 +99,7 @@ TEST_F(ParticleRendererClassTest, StoredFieldsFollowTheRendererInTheirOrderAndAr
 
 TEST_F(ParticleRendererClassTest, OnlySingleSubmeshMeshesAreCachedPackedToTheFront)
 {
-    auto* renderer = Make<ParticleSystemRenderer>();
+    auto* renderer = MakeResetObject<ParticleSystemRenderer>();
     Mesh* twoSubmeshes = MakeMesh(2, kMeshTopologyTriangles);
     Mesh* strip = MakeMesh(1, kMeshTopologyTriangleStrip);
     Mesh* list = MakeMesh(1, kMeshTopologyTriangles);
@@ -147,11 +121,11 @@ TEST_F(ParticleRendererClassTest, OnlySingleSubmeshMeshesAreCachedPackedToTheFro
 
 TEST_F(ParticleRendererClassTest, WorldBoxIsTheLocalBoxTurnedAndMovedWithoutScale)
 {
-    GameObject* go = MakeGameObject(Vector3f(1, 2, 3));
+    GameObject* go = MakeSceneGameObject(Vector3f(1, 2, 3));
     Transform& transform = go->GetTransform();
     transform.SetLocalScale(Vector3f(2, 2, 2));
     transform.SetRotation(Quaternionf(0, 0, std::sin(0.7853982f), std::cos(0.7853982f))); // 90 degrees about z
-    auto* renderer = Add<ParticleSystemRenderer>(go);
+    auto* renderer = AddSceneComponent<ParticleSystemRenderer>(go);
     renderer->SetLocalAABB(AABB(Vector3f(1, 0, 0), Vector3f(1, 2, 3)));
     renderer->TransformChanged();
     const AABB& world = renderer->GetWorldAABB();
@@ -164,19 +138,19 @@ TEST_F(ParticleRendererClassTest, BoundsCombineTheSystemAndItsRendererlessChildr
     // A world-space root at (10, 0, 0) with bounds [9, 11] x [-1, 1] x [0, 2] in world space: in its own frame
     // [-1, 1] x [-1, 1] x [0, 2]. A local-space child without a renderer adds its box as it stands; a child with
     // its own renderer is left out.
-    GameObject* root = MakeGameObject(Vector3f(10, 0, 0));
-    auto* system = Add<ParticleSystem>(root);
+    GameObject* root = MakeSceneGameObject(Vector3f(10, 0, 0));
+    auto* system = AddSceneComponent<ParticleSystem>(root);
     system->GetSettings().moveWithTransform = false;
-    auto* renderer = Add<ParticleSystemRenderer>(root);
+    auto* renderer = AddSceneComponent<ParticleSystemRenderer>(root);
     system->GetState().boundsMin = Vector3f(9, -1, 0);
     system->GetState().boundsMax = Vector3f(11, 1, 2);
-    GameObject* child = MakeGameObject(Vector3f(10, 5, 0), &root->GetTransform());
-    auto* childSystem = Add<ParticleSystem>(child);
+    GameObject* child = MakeSceneGameObject(Vector3f(10, 5, 0), &root->GetTransform());
+    auto* childSystem = AddSceneComponent<ParticleSystem>(child);
     childSystem->GetState().boundsMin = Vector3f(0, 4, -3);
     childSystem->GetState().boundsMax = Vector3f(0.5f, 6, -2);
-    GameObject* drawnApart = MakeGameObject(Vector3f(0, 0, 0), &root->GetTransform());
-    auto* apart = Add<ParticleSystem>(drawnApart);
-    Add<ParticleSystemRenderer>(drawnApart);
+    GameObject* drawnApart = MakeSceneGameObject(Vector3f(0, 0, 0), &root->GetTransform());
+    auto* apart = AddSceneComponent<ParticleSystem>(drawnApart);
+    AddSceneComponent<ParticleSystemRenderer>(drawnApart);
     apart->GetState().boundsMin = Vector3f(-100, -100, -100);
     apart->GetState().boundsMax = Vector3f(100, 100, 100);
     MinMaxAABB box;
@@ -190,16 +164,16 @@ TEST_F(ParticleRendererClassTest, BoundsCombineTheSystemAndItsRendererlessChildr
 
 TEST_F(ParticleRendererClassTest, ARendererJoinsTheSceneOnlyWithAParticleSystem)
 {
-    GameObject* lone = MakeGameObject(Vector3f(0, 0, 0));
-    auto* orphan = Add<ParticleSystemRenderer>(lone);
+    GameObject* lone = MakeSceneGameObject(Vector3f(0, 0, 0));
+    auto* orphan = AddSceneComponent<ParticleSystemRenderer>(lone);
     EXPECT_FALSE(orphan->GetHasContent());
     orphan->UpdateSceneMembership();
     EXPECT_FALSE(orphan->GetHasContent());
     EXPECT_EQ(orphan->GetSceneHandle(), kInvalidSceneHandle);
 
-    GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
-    Add<ParticleSystem>(go);
-    auto* renderer = Add<ParticleSystemRenderer>(go);
+    GameObject* go = MakeSceneGameObject(Vector3f(0, 0, 0));
+    AddSceneComponent<ParticleSystem>(go);
+    auto* renderer = AddSceneComponent<ParticleSystemRenderer>(go);
     renderer->UpdateSceneMembership();
     EXPECT_TRUE(renderer->GetHasContent());
     EXPECT_NE(renderer->GetSceneHandle(), kInvalidSceneHandle);
@@ -208,10 +182,10 @@ TEST_F(ParticleRendererClassTest, ARendererJoinsTheSceneOnlyWithAParticleSystem)
 TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilter)
 {
     // A mesh filter only: its mesh's box, in local space as it is and in world space through the transform.
-    GameObject* go = MakeGameObject(Vector3f(5, 0, 0));
+    GameObject* go = MakeSceneGameObject(Vector3f(5, 0, 0));
     go->GetTransform().SetLocalScale(Vector3f(2, 1, 1));
     Mesh* mesh = MakeMesh(1, kMeshTopologyTriangles); // vertices span [0, 2] x [0, 1] x 0
-    Add<MeshFilter>(go)->SetSharedMesh(PPtr<Mesh>(mesh));
+    AddSceneComponent<MeshFilter>(go)->SetSharedMesh(PPtr<Mesh>(mesh));
     AABB local;
     ASSERT_TRUE(GetRendererBoundsInLocalSpace(*go, local));
     ExpectVector(local.GetCenter(), Vector3f(1, 0.5f, 0));
@@ -221,7 +195,7 @@ TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilte
     ExpectVector(world.GetExtent(), Vector3f(2, 0.5f, 0));
 
     // A particle renderer without a system is not renderable: the mesh filter still answers.
-    auto* renderer = Add<ParticleSystemRenderer>(go);
+    auto* renderer = AddSceneComponent<ParticleSystemRenderer>(go);
     ASSERT_TRUE(GetRendererBoundsInLocalSpace(*go, local));
     ExpectVector(local.GetCenter(), Vector3f(1, 0.5f, 0));
     // Renderable (and disabled, which does not matter): the renderer's box, brought back into local space.
@@ -236,7 +210,7 @@ TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilte
     ExpectVector(CalculateWorldBoundsOfObject(*go).GetExtent(), Vector3f(1, 1, 1));
     ExpectVector(CalculateWorldBoundsOfObject(*go).GetCenter(), Vector3f(5, 1, 0));
 
-    GameObject* empty = MakeGameObject(Vector3f(1, 1, 1));
+    GameObject* empty = MakeSceneGameObject(Vector3f(1, 1, 1));
     EXPECT_FALSE(GetRendererBoundsInLocalSpace(*empty, local));
     ExpectVector(local.GetExtent(), Vector3f(0, 0, 0));
     ExpectVector(CalculateWorldBoundsOfObject(*empty).GetCenter(), Vector3f(0, 0, 0));

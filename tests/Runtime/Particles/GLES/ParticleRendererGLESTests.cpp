@@ -34,6 +34,7 @@
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
+#include "tests/Runtime/Particles/GLES/ParticleSceneObjects.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GameObjectTestSupport.h"
@@ -109,9 +110,9 @@ protected:
         InstallCameraServices(&table);
         std::string text;
         ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, "Unlit-TransparentColored.shader")));
-        m_Shader = Make<Shader>();
+        m_Shader = MakeResetObject<Shader>();
         ASSERT_TRUE(m_Shader->SetScript(text));
-        Texture2D* white = Make<Texture2D>();
+        Texture2D* white = MakeResetObject<Texture2D>();
         ASSERT_TRUE(white->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
         uint8_t* texel = white->GetRawImageData();
         texel[0] = texel[1] = texel[2] = texel[3] = 255;
@@ -133,34 +134,12 @@ protected:
         FreeMessageHandler();
     }
 
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        object->Reset();
-        return object;
-    }
 
-    GameObject* MakeGameObject(const Vector3f& position, Transform* parent = nullptr)
-    {
-        GameObject* go = Make<GameObject>();
-        go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-        go->Activate();
-        std::string error;
-        auto* transform =
-            static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
-        if (parent != nullptr)
-            transform->SetParent(parent);
-        transform->SetPosition(position);
-        return go;
-    }
 
     void MakeCamera()
     {
-        GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
-        std::string error;
-        m_Camera = static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
+        GameObject* go = MakeSceneGameObject(Vector3f(0, 0, 0));
+        m_Camera = AddSceneComponent<Camera>(go);
         m_Camera->SetOrthographic(true);
         m_Camera->SetOrthographicSize(1.0f);
         m_Camera->SetNear(0.5f);
@@ -172,9 +151,7 @@ protected:
     // A system holding exactly these particles (in its local space, its transform at `origin`).
     ParticleSystem* MakeSystem(GameObject* go, const std::vector<Placed>& particles)
     {
-        std::string error;
-        auto* system =
-            static_cast<ParticleSystem*>(AddComponentUnchecked(*go, ParticleSystem::kClassID, nullptr, nullptr, &error));
+        auto* system = AddSceneComponent<ParticleSystem>(go);
         system->initialModule.startSize.scalar = 3.0f; // the bounds' margin covers the largest particle
         ParticleBuffer& buffer = system->GetParticles();
         buffer.SetCount(particles.size());
@@ -196,9 +173,7 @@ protected:
 
     ParticleSystemRenderer* AddRenderer(GameObject* go)
     {
-        std::string error;
-        auto* renderer = static_cast<ParticleSystemRenderer*>(
-            AddComponentUnchecked(*go, ParticleSystemRenderer::kClassID, nullptr, nullptr, &error));
+        auto* renderer = AddSceneComponent<ParticleSystemRenderer>(go);
         renderer->SetSharedMaterial(0, m_Material);
         return renderer;
     }
@@ -262,7 +237,7 @@ TEST_P(ParticleRendererDrawTest, BillboardsShowWhereTheirParticlesAreProjected)
     // Local space of an emitter at (0.25, 0, 0): particle positions are offsets from it. A red square of
     // side 0.5, a green one of 0.25, a yellow one turned by 45 degrees (a diamond), and a blue one of size 3
     // that the size limit (half the viewport: 1 world unit) cuts to side 1.
-    GameObject* go = MakeGameObject(Vector3f(0.25f, 0, 0));
+    GameObject* go = MakeSceneGameObject(Vector3f(0.25f, 0, 0));
     ParticleSystem* system = MakeSystem(go, {{{-0.75f, -0.5f, 5}, 0.5f, 0.0f, kRed},
                                              {{0.25f, -0.5f, 5}, 0.25f, 0.0f, kGreen},
                                              {{-0.75f, 0.5f, 5}, 0.5f, 0.7853982f, kYellow},
@@ -279,7 +254,7 @@ TEST_P(ParticleRendererDrawTest, StretchedParticlesReachBackAlongTheirVelocity)
 {
     // Moving along +x at speed 2 with velocity scale 0.25 and length scale 1: the strip reaches back by
     // 0.25 x 2 + 1 x 0.2 = 0.7 behind the particle and is 0.2 wide. A particle at rest draws nothing.
-    GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
+    GameObject* go = MakeSceneGameObject(Vector3f(0, 0, 0));
     ParticleSystem* system = MakeSystem(go, {{{0.5f, 0.25f, 5}, 0.2f, 0.0f, kGreen, {2, 0, 0}},
                                              {{-0.5f, -0.5f, 5}, 0.4f, 0.0f, kRed}});
     ParticleSystemRenderer* renderer = AddRenderer(go);
@@ -294,12 +269,12 @@ TEST_P(ParticleRendererDrawTest, MeshParticlesDrawTheirMeshScaledAndPlacedPerPar
 {
     // A unit quad mesh (corners at +-0.5), two particles of sizes 0.5 and 0.25: copies of side 0.5 and 0.25,
     // tinted by the particle colour times the mesh's white.
-    Mesh* quad = Make<Mesh>();
+    Mesh* quad = MakeResetObject<Mesh>();
     quad->SetVertices(std::vector<Vector3f>{{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}});
     const Vector2f uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     quad->SetUv(0, uvs, 4);
     ASSERT_TRUE(quad->SetIndices(0, std::vector<uint16_t>{0, 1, 2, 0, 2, 3}, kMeshTopologyTriangles));
-    GameObject* go = MakeGameObject(Vector3f(0, 0, 0));
+    GameObject* go = MakeSceneGameObject(Vector3f(0, 0, 0));
     ParticleSystem* system =
         MakeSystem(go, {{{-0.5f, 0.0f, 5}, 0.5f, 0.0f, kBlue}, {{0.5f, 0.25f, 5}, 0.25f, 0.0f, kYellow}});
     ParticleSystemRenderer* renderer = AddRenderer(go);
@@ -315,10 +290,10 @@ TEST_P(ParticleRendererDrawTest, AChildSystemWithoutRendererIsDrawnByItsParents)
 {
     // The child simulates locally under a parent at (0.5, 0, 0) moved by (-0.25, 0.5) more: its particle at
     // local (0, 0, 5) appears at world (0.25, 0.5). The parent's own particle is at (-0.5, -0.5).
-    GameObject* parent = MakeGameObject(Vector3f(0, 0, 0));
+    GameObject* parent = MakeSceneGameObject(Vector3f(0, 0, 0));
     ParticleSystem* parentSystem = MakeSystem(parent, {{{-0.5f, -0.5f, 5}, 0.5f, 0.0f, kRed}});
     AddRenderer(parent);
-    GameObject* child = MakeGameObject(Vector3f(0.25f, 0.5f, 0), &parent->GetTransform());
+    GameObject* child = MakeSceneGameObject(Vector3f(0.25f, 0.5f, 0), &parent->GetTransform());
     ParticleSystem* childSystem = MakeSystem(child, {{{0, 0, 5}, 0.5f, 0.0f, kGreen}});
     EXPECT_EQ(ParticleSystemRenderer::CountRenderedParticles(*parentSystem), 2u);
     Draw({childSystem, parentSystem});
