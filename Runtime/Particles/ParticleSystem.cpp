@@ -222,10 +222,17 @@ void ParticleSystem::InitializeClass()
     RegisterMessageHandler(kClassID, kDidModifyMesh, &ShapeMeshModifiedMessage, 0);
 }
 
-bool ParticleSystem::IsStretchRendered() const
+// The update job reads the renderer's settings from the state: a worker must not walk the GameObject's
+// component list while the main thread may change it.
+bool ParticleSystem::IsStretchRendered() const { return m_State->rendererMode == kParticleRenderStretch; }
+
+void ParticleSystem::CacheRendererSettings()
 {
+    ParticleSystemRuntimeState& state = *m_State;
     const ParticleSystemRenderer* renderer = RendererOf(*this);
-    return renderer != nullptr && renderer->m_RenderMode == kParticleRenderStretch;
+    state.rendererMode = renderer != nullptr ? renderer->m_RenderMode : -1;
+    state.rendererVelocityScale = renderer != nullptr ? renderer->m_VelocityScale : 0.0f;
+    state.rendererLengthScale = renderer != nullptr ? renderer->m_LengthScale : 0.0f;
 }
 
 bool ParticleSystem::IsProcedural() const
@@ -237,6 +244,7 @@ void ParticleSystem::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
     shapeModule.AwakeFromLoad(this, *m_Settings);
+    CacheRendererSettings();
     ResetSeeds();
     if (!IsGameObjectActive() || awakeMode == 0)
         return;
@@ -469,9 +477,9 @@ void ParticleSystem::PrepareForUpdate(float dt, bool)
         state.emitterVelocity =
             m_Settings->moveWithTransform ? Vector3f(0, 0, 0) : (state.localToWorld.GetPosition() - oldPosition) / dt;
     MergeStagingParticles();
-    if (const ParticleSystemRenderer* renderer = RendererOf(*this))
-        if (renderer->m_RenderMode == kParticleRenderMesh)
-            ParticleSystemRenderer::EnsureRotationAxisArraysRecursive(*this);
+    CacheRendererSettings();
+    if (state.rendererMode == kParticleRenderMesh)
+        ParticleSystemRenderer::EnsureRotationAxisArraysRecursive(*this);
     EnsureBufferArrays();
     const size_t snapshots = SnapshotSubEmitters();
     state.eventQueue.clear();
@@ -820,8 +828,7 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
     }
     else
     {
-        const ParticleSystemRenderer* renderer = RendererOf(*this);
-        const bool stretched = renderer != nullptr && renderer->m_RenderMode == kParticleRenderStretch;
+        const bool stretched = IsStretchRendered();
         auto widen = [&](const Vector3f& p)
         {
             lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
@@ -836,7 +843,7 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
             const float v2 = SqrMagnitude(v);
             if (v2 > 1e-5f)
             {
-                const float d = renderer->m_VelocityScale + renderer->m_LengthScale * buffer.size[i] / std::sqrt(v2);
+                const float d = state.rendererVelocityScale + state.rendererLengthScale * buffer.size[i] / std::sqrt(v2);
                 widen(buffer.position[i] - buffer.velocity[i] * d);
             }
         }

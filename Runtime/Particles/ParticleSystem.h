@@ -64,6 +64,11 @@ struct ParticleSystemRuntimeState
     Matrix4x4f worldToLocal = IdentityMatrix4x4f();
     Vector3f emitterVelocity = Vector3f(0, 0, 0);
     Vector3f emitterScale = Vector3f(1, 1, 1);
+    // The GameObject's renderer as the last preparation saw it (main thread), for the job's bounds: its
+    // render mode (-1 without a renderer) and stretch scales.
+    int32_t rendererMode = -1;
+    float rendererVelocityScale = 0.0f;
+    float rendererLengthScale = 0.0f;
     Vector3f boundsMin = Vector3f(0, 0, 0);
     Vector3f boundsMax = Vector3f(0, 0, 0);
     float timeInCycle = 0.0f;
@@ -181,8 +186,10 @@ public:
     void RendererBecameVisible();
 
     bool IsProcedural() const;
-    // True when the GameObject's particle renderer draws stretched quads.
+    // True when the GameObject's particle renderer draws stretched quads (as the last preparation saw it).
     bool IsStretchRendered() const;
+    // Takes the renderer's mode and stretch scales into the state (main thread).
+    void CacheRendererSettings();
     // Makes sure both buffers carry rotation axes (mesh particles need them).
     void EnsureRotationAxisArrays();
     bool IsListed() const { return m_UpdateListIndex >= 0; }

@@ -22,6 +22,7 @@
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
@@ -298,6 +299,40 @@ TEST_P(ParticleRendererDrawTest, AChildSystemWithoutRendererIsDrawnByItsParents)
     EXPECT_EQ(ParticleSystemRenderer::CountRenderedParticles(*parentSystem), 2u);
     Draw({childSystem, parentSystem});
     ExpectPicture({{Square(-0.5f, -0.5f, 0.25f), {255, 0, 0}}, {Square(0.25f, 0.5f, 0.25f), {0, 255, 0}}});
+}
+
+TEST_P(ParticleRendererDrawTest, RenderersSharingAMaterialDrawInOneChunkUpToItsSize)
+{
+    // Two renderers of one material, 2 and 1 particles: one draw of 12 vertices for both, counted as a batch
+    // of two objects and 6 triangles. Two of 3000 particles each exceed a chunk (5333) and draw apart.
+    GameObject* a = MakeSceneGameObject(Vector3f(0, 0, 0));
+    ParticleSystem* first = MakeSystem(a, {{{-0.5f, -0.5f, 5}, 0.5f, 0.0f, kRed}, {{0.5f, 0.5f, 5}, 0.5f, 0.0f, kRed}});
+    AddRenderer(a);
+    GameObject* b = MakeSceneGameObject(Vector3f(0, 0, 0));
+    ParticleSystem* second = MakeSystem(b, {{{-0.5f, 0.5f, 5}, 0.5f, 0.0f, kGreen}});
+    AddRenderer(b);
+    const GfxDeviceFrameCounters before = m_Device->GetFrameStats().GetCounters();
+    Draw({first, second});
+    const GfxDeviceFrameCounters after = m_Device->GetFrameStats().GetCounters();
+    EXPECT_EQ(after.drawCalls - before.drawCalls, 1);
+    EXPECT_EQ(after.batchedDrawCalls - before.batchedDrawCalls, 2);
+    EXPECT_EQ(after.batchedTriangles - before.batchedTriangles, 6);
+    ExpectPicture({{Square(-0.5f, -0.5f, 0.25f), {255, 0, 0}},
+                   {Square(0.5f, 0.5f, 0.25f), {255, 0, 0}},
+                   {Square(-0.5f, 0.5f, 0.25f), {0, 255, 0}}});
+
+    const std::vector<Placed> many(3000, Placed{{0.5f, -0.5f, 5}, 0.1f, 0.0f, kBlue});
+    GameObject* c = MakeSceneGameObject(Vector3f(0, 0, 0));
+    ParticleSystem* third = MakeSystem(c, many);
+    AddRenderer(c);
+    GameObject* d = MakeSceneGameObject(Vector3f(0, 0, 0));
+    ParticleSystem* fourth = MakeSystem(d, many);
+    AddRenderer(d);
+    first->GetParticles().SetCount(0);
+    second->GetParticles().SetCount(0);
+    const int64_t drawsBefore = m_Device->GetFrameStats().GetCounters().drawCalls;
+    Draw({first, second, third, fourth});
+    EXPECT_EQ(m_Device->GetFrameStats().GetCounters().drawCalls - drawsBefore, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ParticleRendererDrawTest, ::testing::Values(2, 3),
