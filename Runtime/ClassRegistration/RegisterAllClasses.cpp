@@ -36,6 +36,7 @@
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/Collider.h"
@@ -151,6 +152,7 @@ void RegisterAllClasses()
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
     RegisterClass_SkinnedMeshRenderer();
+    RegisterClass_ParticleSystemRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();

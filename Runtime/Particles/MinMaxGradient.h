@@ -28,6 +28,9 @@ public:
 
     // The evaluation table of maxGradient, and in mode 3 also of minGradient after it (tables[1]).
     void BuildGradientTables(OptimizedGradient tables[2]) const;
+    // Mode 3 from the two tables (tables[1] the min gradient's) at a 16-bit time: each table's colour by
+    // the two-lane blend, then min + (max - min) x k / 256 per lane.
+    static uint32_t EvaluateTwoTables(const OptimizedGradient tables[2], int k, uint32_t time16);
 
     // Stored as "maxGradient", "minGradient", "minColor", "maxColor", "minMaxState", then aligned.
     static const char* GetTypeString() { return "MinMaxGradient"; }

@@ -7,9 +7,14 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/MessageHandler.h"
+#include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Math/AABB.h"
 #include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/JobScheduler.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -103,6 +108,8 @@ void ParticleSystemSettings::CheckConsistency()
 void ParticleSystemRuntimeState::AdvanceTime(const ParticleSystemSettings& settings, float step)
 {
     timeInCycle += step;
+    for (SubEmitterEvent& event : eventQueue)
+        event.age += step;
     if (settings.looping && timeInCycle > settings.lengthInSec)
     {
         timeInCycle -= settings.lengthInSec;
@@ -158,14 +165,25 @@ void ParticleSystem::RemoveFromUpdateList()
 
 int ParticleSystem::GetListedCount() { return int(GetActive().systems.size()); }
 
-void ParticleSystem::ResetSeeds() { initialModule.ResetSeed(*m_Settings); }
+void ParticleSystem::ResetSeeds()
+{
+    initialModule.ResetSeed(*m_Settings);
+    shapeModule.ResetSeed(*m_Settings);
+}
 
 void ParticleSystem::CheckConsistency()
 {
     Component::CheckConsistency();
     m_Settings->CheckConsistency();
     initialModule.CheckConsistency();
+    shapeModule.CheckConsistency();
     emissionModule.CheckConsistency();
+    uvModule.CheckConsistency();
+    clampVelocityModule.CheckConsistency();
+    sizeBySpeedModule.CheckConsistency();
+    rotationBySpeedModule.CheckConsistency();
+    colorBySpeedModule.CheckConsistency();
+    collisionModule.CheckConsistency();
 }
 
 bool ParticleSystem::ComputeSupportsProcedural() const
@@ -173,14 +191,60 @@ bool ParticleSystem::ComputeSupportsProcedural() const
     const int16_t lifetimeMode = initialModule.startLifetime.minMaxState;
     return m_Settings->moveWithTransform &&
            (lifetimeMode == MinMaxCurve::kConstant || lifetimeMode == MinMaxCurve::kCurve) &&
-           emissionModule.m_Type != 1;
+           emissionModule.m_Type != 1 && !externalForcesModule.enabled && !clampVelocityModule.enabled &&
+           !rotationBySpeedModule.enabled && !collisionModule.enabled && !subModule.enabled &&
+           (!rotationModule.enabled || rotationModule.curve.SupportsPiecewiseCubic()) &&
+           (!forceModule.enabled || forceModule.SupportsProcedural());
 }
 
-bool ParticleSystem::IsProcedural() const { return m_State->supportsProcedural && !m_State->proceduralInvalidated; }
+namespace
+{
+ParticleSystem* AsParticleSystem(void* receiver)
+{
+    return static_cast<ParticleSystem*>(static_cast<Object*>(receiver));
+}
+void ShapeMeshModifiedMessage(void* receiver, int, MessageData&) { AsParticleSystem(receiver)->OnShapeMeshModified(); }
+void ShapeMeshDeletedMessage(void* receiver, int, MessageData&) { AsParticleSystem(receiver)->OnShapeMeshDeleted(); }
+
+ParticleSystemRenderer* RendererOf(const ParticleSystem& system)
+{
+    // Lookups do not change the GameObject; its query is not const.
+    auto* gameObject = const_cast<GameObject*>(system.GetGameObjectPtr());
+    Component* renderer =
+        gameObject != nullptr ? gameObject->QueryComponentByClassID(ParticleSystemRenderer::kClassID) : nullptr;
+    return static_cast<ParticleSystemRenderer*>(renderer);
+}
+} // namespace
+
+void ParticleSystem::InitializeClass()
+{
+    RegisterMessageHandler(kClassID, kDidDeleteMesh, &ShapeMeshDeletedMessage, 0);
+    RegisterMessageHandler(kClassID, kDidModifyMesh, &ShapeMeshModifiedMessage, 0);
+}
+
+// The update job reads the renderer's settings from the state: a worker must not walk the GameObject's
+// component list while the main thread may change it.
+bool ParticleSystem::IsStretchRendered() const { return m_State->rendererMode == kParticleRenderStretch; }
+
+void ParticleSystem::CacheRendererSettings()
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    const ParticleSystemRenderer* renderer = RendererOf(*this);
+    state.rendererMode = renderer != nullptr ? renderer->m_RenderMode : -1;
+    state.rendererVelocityScale = renderer != nullptr ? renderer->m_VelocityScale : 0.0f;
+    state.rendererLengthScale = renderer != nullptr ? renderer->m_LengthScale : 0.0f;
+}
+
+bool ParticleSystem::IsProcedural() const
+{
+    return m_State->supportsProcedural && !m_State->proceduralInvalidated && !IsStretchRendered();
+}
 
 void ParticleSystem::AwakeAfterLoad(int awakeMode)
 {
     Component::AwakeAfterLoad(awakeMode);
+    shapeModule.AwakeFromLoad(this, *m_Settings);
+    CacheRendererSettings();
     ResetSeeds();
     if (!IsGameObjectActive() || awakeMode == 0)
         return;
@@ -413,9 +477,56 @@ void ParticleSystem::PrepareForUpdate(float dt, bool)
         state.emitterVelocity =
             m_Settings->moveWithTransform ? Vector3f(0, 0, 0) : (state.localToWorld.GetPosition() - oldPosition) / dt;
     MergeStagingParticles();
+    CacheRendererSettings();
+    if (state.rendererMode == kParticleRenderMesh)
+        ParticleSystemRenderer::EnsureRotationAxisArraysRecursive(*this);
+    EnsureBufferArrays();
+    const size_t snapshots = SnapshotSubEmitters();
+    state.eventQueue.clear();
+    state.eventCapacity = 0;
+    if (state.deferSubEmitterEvents)
+        state.eventCapacity = std::min<size_t>(EstimateEventCapacity(false, dt) * snapshots, 1024);
+    if (collisionModule.enabled)
+        collisionModule.PreparePlanes(*m_Settings, state);
 }
 
-void ParticleSystem::FinishUpdate() { MergeStagingParticles(); }
+void ParticleSystem::EnsureBufferArrays()
+{
+    for (ParticleBuffer& buffer : m_Buffers)
+    {
+        if (rotationModule.enabled || rotationBySpeedModule.enabled)
+            buffer.EnsureAngularVelocity();
+        if (subModule.enabled)
+            buffer.SetSubEmitterAccumulatorCount(subModule.GetSubEmitterCount(kSubEmitterBirth));
+    }
+}
+
+void ParticleSystem::EnsureRotationAxisArrays()
+{
+    m_Buffers[0].EnsureRotationAxis();
+    m_Buffers[1].EnsureRotationAxis();
+}
+
+void ParticleSystem::FinishUpdate()
+{
+    ParticleSystemRuntimeState& state = *m_State;
+    if (!state.eventQueue.empty())
+        FlushSubEmitterEvents();
+    state.birthSnapshots.clear();
+    state.collisionSnapshots.clear();
+    state.deathSnapshots.clear();
+    state.eventQueue.clear();
+    state.eventCapacity = 0;
+    CollisionModule::FreePlanes(state);
+    state.windZones.clear();
+    MergeStagingParticles();
+    if (ParticleSystemRenderer* renderer = RendererOf(*this))
+    {
+        MinMaxAABB box;
+        ParticleSystemRenderer::CombineBounds(*this, box, true);
+        renderer->SetLocalAABB(AABB(box));
+    }
+}
 
 void ParticleSystem::MergeStagingParticles()
 {
@@ -487,10 +598,7 @@ void ParticleSystem::StepSimulation(ParticleBuffer& buffer, uint64_t first, bool
             for (EmissionRecord& record : state.emissionRecords)
                 record.age += step;
         else
-        {
-            UpdateModules(buffer, first, buffer.GetCount(), step);
-            IntegrateAndKill(buffer, first, step);
-        }
+            UpdateModulesAndIntegrate(buffer, first, step);
         if (emissionModule.m_Type != 1 && !state.stopEmitting)
         {
             uint32_t total = 0, continuous = 0;
@@ -504,6 +612,8 @@ void ParticleSystem::StepSimulation(ParticleBuffer& buffer, uint64_t first, bool
         }
         state.accumulatedTime -= step;
         MergeStagingParticles();
+        if (!replay && externalForcesModule.enabled && state.accumulatedTime >= step)
+            UpdateBounds(buffer);
     }
 }
 
@@ -538,6 +648,8 @@ void ParticleSystem::ReplayEmissions()
         const EmissionRecord& record = records[r];
         const uint64_t c0 = buffer.GetCount();
         initialModule.StartFromRecord(settings, state, buffer, record);
+        if (shapeModule.enabled)
+            shapeModule.Start(settings, state, buffer, IdentityMatrix4x4f(), c0);
         const float x = record.time / settings.lengthInSec;
         for (uint64_t i = c0; i < buffer.GetCount(); ++i)
         {
@@ -557,11 +669,42 @@ void ParticleSystem::ReplayEmissions()
         else
             ++r;
     }
+    if (rotationModule.enabled && buffer.HasAngularVelocity())
+        rotationModule.UpdateProcedural(buffer);
+    if (forceModule.enabled)
+        forceModule.ApplyProcedural(settings, state, buffer);
 }
 
 void ParticleSystem::UpdateModules(ParticleBuffer& buffer, uint64_t first, uint64_t end, float dt)
 {
-    initialModule.Update(*m_Settings, *m_State, buffer, first, end, dt);
+    const ParticleSystemSettings& settings = *m_Settings;
+    const ParticleSystemRuntimeState& state = *m_State;
+    initialModule.Update(settings, state, buffer, first, end, dt);
+    if (rotationModule.enabled)
+        rotationModule.Update(buffer, first, end);
+    if (forceModule.enabled)
+        forceModule.Update(settings, state, buffer, first, end, dt);
+    if (externalForcesModule.enabled)
+        externalForcesModule.Update(settings, state, buffer, first, end, dt);
+    if (clampVelocityModule.enabled)
+        clampVelocityModule.Update(settings, state, buffer, first, end);
+    if (rotationBySpeedModule.enabled)
+        rotationBySpeedModule.Update(buffer, first, end);
+}
+
+void ParticleSystem::UpdateModulesAndIntegrate(ParticleBuffer& buffer, uint64_t first, float dt)
+{
+    UpdateModules(buffer, first, buffer.GetCount(), dt);
+    IntegrateAndKill(buffer, first, dt);
+    UpdateSubEmittersAndCollision(buffer, first, dt);
+}
+
+void ParticleSystem::UpdateSubEmittersAndCollision(ParticleBuffer& buffer, uint64_t first, float dt)
+{
+    if (subModule.enabled)
+        subModule.Update(*this, buffer, first, buffer.GetCount(), dt);
+    if (collisionModule.enabled)
+        collisionModule.Update(*this, buffer, first, dt);
 }
 
 void ParticleSystem::IntegrateAndKill(ParticleBuffer& buffer, uint64_t first, float dt)
@@ -571,7 +714,7 @@ void ParticleSystem::IntegrateAndKill(ParticleBuffer& buffer, uint64_t first, fl
     {
         buffer.lifetime[i] -= dt;
         if (buffer.lifetime[i] < 0.0f)
-            buffer.KillParticle(i);
+            KillParticle(buffer, i);
         else
             ++i;
     }
@@ -596,20 +739,29 @@ void ParticleSystem::Emit(ParticleBuffer& buffer, uint32_t continuous, uint32_t 
 void ParticleSystem::StartNewParticles(ParticleBuffer& buffer, uint64_t first, uint64_t end, uint32_t continuous,
                                        float dt, float t1, int k)
 {
+    const ParticleSystemRuntimeState& state = *m_State;
+    const Matrix4x4f emitter = m_Settings->moveWithTransform ? IdentityMatrix4x4f() : state.localToWorld;
+    StartNewParticles(buffer, state.emissionAccumulator, emitter, state.emitterVelocity, first, end, continuous, dt,
+                      t1, k);
+}
+
+void ParticleSystem::StartNewParticles(ParticleBuffer& buffer, const EmissionAccumulator& accumulator,
+                                       const Matrix4x4f& emitter, const Vector3f& V, uint64_t first, uint64_t end,
+                                       uint32_t continuous, float dt, float t1, int k)
+{
     const ParticleSystemSettings& settings = *m_Settings;
     const ParticleSystemRuntimeState& state = *m_State;
     if (first >= end)
         return;
-    const Matrix4x4f emitter = settings.moveWithTransform ? IdentityMatrix4x4f() : state.localToWorld;
     initialModule.Start(settings, buffer, emitter, first, t1);
-    const Vector3f V = state.emitterVelocity;
+    if (shapeModule.enabled)
+        shapeModule.Start(settings, state, buffer, emitter, first);
     const float x = t1 / settings.lengthInSec;
     for (uint64_t i = first; i < end; ++i)
     {
         const float v = initialModule.startSpeed.Evaluate(x, ParticleRandom01(buffer.randomSeed[i], 0x96AA4DE3u));
         buffer.velocity[i] = buffer.velocity[i] * v + V * initialModule.inheritVelocity;
     }
-    const EmissionAccumulator& accumulator = state.emissionAccumulator;
     uint64_t i = first;
     while (i < end)
     {
@@ -622,13 +774,15 @@ void ParticleSystem::StartNewParticles(ParticleBuffer& buffer, uint64_t first, u
         buffer.lifetime[i] -= dtPrime;
         if (buffer.lifetime[i] < 0.0f && buffer.GetCount() != 0)
         {
-            buffer.KillParticle(i);
+            KillParticle(buffer, i);
             --end;
             continue;
         }
         buffer.position[i] = buffer.position[i] + (buffer.velocity[i] + buffer.animatedVelocity[i]) * (o * dt);
         if (buffer.HasAngularVelocity())
             buffer.rotation[i] += o * buffer.angularVelocity[i] * dt;
+        if (subModule.enabled)
+            subModule.Update(*this, buffer, i, i + 1, dtPrime);
         ++i;
     }
 }
@@ -653,32 +807,83 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
         const Vector3f g = initialModule.GetGravity(*m_Settings, state);
         const float fall[3] = {0.5f * g.x * lifetime * lifetime, 0.5f * g.y * lifetime * lifetime,
                                0.5f * g.z * lifetime * lifetime};
+        if (shapeModule.enabled)
+        {
+            MinMaxAABB box(lo, hi);
+            shapeModule.CalculateProceduralBounds(box, state.emitterScale, a, b);
+            lo = box.m_Min;
+            hi = box.m_Max;
+        }
         float* los[3] = {&lo.x, &lo.y, &lo.z};
         float* his[3] = {&hi.x, &hi.y, &hi.z};
         for (int axis = 0; axis < 3; ++axis)
             *(fall[axis] > 0.0f ? his[axis] : los[axis]) += fall[axis];
+        if (forceModule.enabled)
+        {
+            MinMaxAABB box(lo, hi);
+            forceModule.GetBoundsContribution(box, state.localToWorld, lifetime);
+            lo = box.m_Min;
+            hi = box.m_Max;
+        }
     }
     else
-        for (uint64_t i = 0; i < buffer.GetCount(); ++i)
+    {
+        const bool stretched = IsStretchRendered();
+        auto widen = [&](const Vector3f& p)
         {
-            const Vector3f& p = buffer.position[i];
             lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
             hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        };
+        for (uint64_t i = 0; i < buffer.GetCount(); ++i)
+        {
+            widen(buffer.position[i]);
+            if (!stretched)
+                continue;
+            const Vector3f v = buffer.velocity[i] + buffer.animatedVelocity[i];
+            const float v2 = SqrMagnitude(v);
+            if (v2 > 1e-5f)
+            {
+                const float d = state.rendererVelocityScale + state.rendererLengthScale * buffer.size[i] / std::sqrt(v2);
+                widen(buffer.position[i] - buffer.velocity[i] * d);
+            }
         }
-    const float margin = 0.71f * initialModule.startSize.GetRange().highest;
+    }
+    float margin = 0.71f * initialModule.startSize.GetRange().highest;
+    if (sizeModule.enabled)
+        margin *= sizeModule.curve.GetRange().highest;
+    if (sizeBySpeedModule.enabled)
+        margin *= sizeBySpeedModule.curve.GetRange().highest;
     state.boundsMin = lo - Vector3f(margin, margin, margin);
     state.boundsMax = hi + Vector3f(margin, margin, margin);
 }
 
 void ParticleSystem::EvaluateRenderData(const ParticleBuffer& buffer, ParticleRenderData& out, uint64_t first,
-                                        uint64_t end) const
+                                        uint64_t end, uint64_t capacity) const
 {
     for (uint64_t i = first; i < end; ++i)
     {
         out.colors[i] = buffer.color[i];
         out.sizes[i] = buffer.size[i];
     }
-    if (out.frames != nullptr)
+    if (colorModule.enabled)
+        colorModule.Evaluate(buffer, out.colors, first, end);
+    if (colorBySpeedModule.enabled)
+        colorBySpeedModule.Evaluate(buffer, out.colors, first, end);
+    if (sizeModule.enabled)
+        sizeModule.Update(buffer, out.sizes, first, end);
+    if (sizeBySpeedModule.enabled)
+        sizeBySpeedModule.Update(buffer, out.sizes, first, end);
+    if (uvModule.enabled)
+    {
+        if (out.frames == nullptr)
+        {
+            out.EnsureFrames(std::max(capacity, end));
+            for (uint64_t i = 0; i < first; ++i)
+                out.frames[i] = 0.0f;
+        }
+        uvModule.Update(buffer, out.frames, first, end);
+    }
+    else if (out.frames != nullptr)
         for (uint64_t i = first; i < end; ++i)
             out.frames[i] = 0.0f;
 }
@@ -712,13 +917,10 @@ void ParticleSystem::PrepareAllForUpdate(float dt)
             system->RemoveFromUpdateList();
     }
     active.jobsInFlight = true;
-    // World collision is the only user of a ray-cast budget; without it every system runs in group B.
+    DistributeRaycastBudget();
     int budgeted = 0;
     for (ParticleSystem* system : list)
-    {
-        system->m_RaycastBudget = 0;
         budgeted += system->m_RaycastBudget > 0 ? 1 : 0;
-    }
     JobScheduler* scheduler = GetJobScheduler();
     active.groupA = scheduler != nullptr && budgeted > 0 ? scheduler->OpenGroup(budgeted) : -1;
     active.groupB =
@@ -734,6 +936,55 @@ void ParticleSystem::PrepareAllForUpdate(float dt)
     if (active.groupA >= 0)
         scheduler->AwaitGroup(active.groupA);
     active.groupA = -1;
+}
+
+void ParticleSystem::DistributeRaycastBudget()
+{
+    auto& list = GetActive().systems;
+    std::vector<ParticleSystem*> sharers;
+    for (ParticleSystem* system : list)
+    {
+        const int32_t q = system->collisionModule.quality;
+        if (q != system->m_LastCollisionQuality)
+        {
+            system->m_CollisionFrameInterval = q == kCollisionQualityLow ? 4 : 0;
+            system->m_CollisionFrameCounter = system->m_CollisionFrameInterval;
+            system->m_LastCollisionQuality = q;
+        }
+        system->m_RaycastBudget = 0;
+        const bool due = system->IsGameObjectActive() && system->collisionModule.enabled &&
+                         system->collisionModule.type != kCollisionPlanes && system->m_CollisionFrameCounter == 0;
+        if (!due)
+            continue;
+        const uint64_t count = system->GetParticles().GetCount();
+        if (q < kCollisionQualityMedium)
+            system->m_RaycastBudget = int32_t(std::min<uint64_t>(count, INT32_MAX));
+        else
+            sharers.push_back(system);
+    }
+    if (!sharers.empty())
+    {
+        const QualitySettings* quality = GetQualitySettings();
+        int64_t total = quality != nullptr ? quality->GetCurrent().particleRaycastBudget : 0;
+        const int64_t per = std::max<int64_t>(total / int64_t(sharers.size()), 0);
+        for (ParticleSystem* system : sharers)
+        {
+            const int64_t count = int64_t(system->GetParticles().GetCount());
+            const int64_t grant = std::max<int64_t>(std::min({per, count, total}), 0);
+            system->m_RaycastBudget = int32_t(grant);
+            total -= grant;
+        }
+        for (ParticleSystem* system : sharers)
+        {
+            const int64_t count = int64_t(system->GetParticles().GetCount());
+            const int64_t grant = std::max<int64_t>(std::min(count - system->m_RaycastBudget, total), 0);
+            system->m_RaycastBudget += int32_t(grant);
+            total -= grant;
+        }
+    }
+    for (ParticleSystem* system : list)
+        system->m_CollisionFrameCounter = system->m_CollisionFrameCounter > 0 ? system->m_CollisionFrameCounter - 1
+                                                                              : system->m_CollisionFrameInterval;
 }
 
 void ParticleSystem::SyncJobs()
@@ -756,6 +1007,13 @@ void ParticleSystem::CompleteAllUpdates()
 {
     SyncJobs();
     auto& list = GetActive().systems;
+    for (ParticleSystem* system : list)
+        if (system->IsGameObjectActive() && system->collisionModule.collisionMessages)
+        {
+            ParticleCollisionEventLists& events = system->GetParticles().collisionEvents;
+            events.Swap();
+            events.SendMessages(*system->GetGameObjectPtr());
+        }
     for (size_t i = 0; i < list.size();)
     {
         ParticleSystem* system = list[i];
@@ -797,6 +1055,6 @@ void InstallParticleSystemServices()
     InstallParticleServices(&kServices);
 }
 
-VORNA_REGISTER_CLASS(ParticleSystem, Component, kConcrete)
+VORNA_REGISTER_CLASS(ParticleSystem, Component, kConcrete, .init = &ParticleSystem::InitializeClass)
 
 VORNA_IMPLEMENT_OBJECT_TRANSFERS(ParticleSystem)

@@ -12,8 +12,13 @@
 #include "Runtime/GameObjects/Component.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Particles/CollisionModule.h"
 #include "Runtime/Particles/ParticleBuffer.h"
+#include "Runtime/Particles/ParticleForceModules.h"
+#include "Runtime/Particles/ParticleLifetimeModules.h"
 #include "Runtime/Particles/ParticleSystemModules.h"
+#include "Runtime/Particles/ShapeModule.h"
+#include "Runtime/Particles/SubModule.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 
 inline Matrix4x4f IdentityMatrix4x4f()
@@ -59,11 +64,24 @@ struct ParticleSystemRuntimeState
     Matrix4x4f worldToLocal = IdentityMatrix4x4f();
     Vector3f emitterVelocity = Vector3f(0, 0, 0);
     Vector3f emitterScale = Vector3f(1, 1, 1);
+    // The GameObject's renderer as the last preparation saw it (main thread), for the job's bounds: its
+    // render mode (-1 without a renderer) and stretch scales.
+    int32_t rendererMode = -1;
+    float rendererVelocityScale = 0.0f;
+    float rendererLengthScale = 0.0f;
     Vector3f boundsMin = Vector3f(0, 0, 0);
     Vector3f boundsMax = Vector3f(0, 0, 0);
     float timeInCycle = 0.0f;
     EmissionAccumulator emissionAccumulator;
     std::vector<EmissionRecord> emissionRecords; // emissions kept for rebuilding in closed form
+    // Of one update only: made on the main thread before it, freed by FinishUpdate.
+    std::vector<ParticleCollisionPlane> collisionPlanes;
+    std::vector<WindZoneSnapshot> windZones;
+    std::vector<SubEmitterSnapshot> birthSnapshots;
+    std::vector<SubEmitterSnapshot> collisionSnapshots;
+    std::vector<SubEmitterSnapshot> deathSnapshots;
+    std::vector<SubEmitterEvent> eventQueue;
+    size_t eventCapacity = 0;
 
     // One step of the cycle clock: wraps once when looping, else stops at the cycle's end.
     void AdvanceTime(const ParticleSystemSettings& settings, float step);
@@ -127,15 +145,40 @@ public:
     void UpdateBounds(const ParticleBuffer& buffer);
     static float GetStepSize(bool fixedSteps, float scaledTime);
 
-    // Colours and sizes of [first, end) for drawing, into the renderer's arrays; frames 0 where the
-    // renderer keeps an array of them (no texture-sheet animation yet).
-    void EvaluateRenderData(const ParticleBuffer& buffer, ParticleRenderData& out, uint64_t first, uint64_t end) const;
+    // Colours, sizes and sheet frames of [first, end) for drawing, into the renderer's arrays (capacity
+    // entries each, at least end): the start values through the colour, size and texture-sheet modules.
+    void EvaluateRenderData(const ParticleBuffer& buffer, ParticleRenderData& out, uint64_t first, uint64_t end,
+                            uint64_t capacity = 0) const;
     // Tiles of the texture sheet: (1, 1) without texture-sheet animation.
     void GetNumTiles(int& x, int& y) const
     {
         x = 1;
         y = 1;
+        if (uvModule.enabled)
+            uvModule.GetNumTiles(x, y);
     }
+
+    // ---- Sub-emitters ----
+    // Main thread, before an update: the snapshots of the enabled sub-module's targets (each target becomes
+    // a sub-emitter). Returns their number.
+    size_t SnapshotSubEmitters();
+    size_t EstimateEventCapacity(bool fixedSteps, float elapsed) const;
+    // Counts the snapshot's emission for particle i over [t0, min(duration, t0 + dt)] and emits it into the
+    // target's staging buffer at once, or queues it while the update is deferred.
+    void TriggerSubEmitter(EmissionAccumulator& accumulator, const SubEmitterSnapshot& snapshot,
+                           const ParticleBuffer& buffer, int kind, int index, uint64_t i, float t0, float dt,
+                           float duration);
+    // The death trigger, then the last particle into slot i.
+    void KillParticle(ParticleBuffer& buffer, uint64_t i);
+    void FlushSubEmitterEvents();
+    void EmitFromEvent(const SubEmitterEvent& event, bool toStaging);
+    void WakeForSubEmission();
+    // Module updates, lifetimes and integration, then birth sub-emitters and collision, from first.
+    void UpdateModulesAndIntegrate(ParticleBuffer& buffer, uint64_t first, float dt);
+    // Handlers of the shape mesh's messages.
+    void OnShapeMeshModified() { shapeModule.CacheMeshData(); }
+    void OnShapeMeshDeleted() { shapeModule.DidDeleteMesh(); }
+    static void InitializeClass();
 
     // Procedural culling, called by the renderer: an invisible procedural system is cleared and unlisted,
     // and rebuilt at the time it would have reached when it is seen again.
@@ -143,6 +186,12 @@ public:
     void RendererBecameVisible();
 
     bool IsProcedural() const;
+    // True when the GameObject's particle renderer draws stretched quads (as the last preparation saw it).
+    bool IsStretchRendered() const;
+    // Takes the renderer's mode and stretch scales into the state (main thread).
+    void CacheRendererSettings();
+    // Makes sure both buffers carry rotation axes (mesh particles need them).
+    void EnsureRotationAxisArrays();
     bool IsListed() const { return m_UpdateListIndex >= 0; }
     static int GetListedCount();
 
@@ -155,7 +204,20 @@ public:
     const ParticleSystemRuntimeState& GetState() const { return *m_State; }
 
     InitialModule initialModule;
+    ShapeModule shapeModule;
     EmissionModule emissionModule;
+    SizeModule sizeModule;
+    RotationModule rotationModule;
+    ColorModule colorModule;
+    UVModule uvModule;
+    ForceModule forceModule;
+    ExternalForcesModule externalForcesModule;
+    ClampVelocityModule clampVelocityModule;
+    SizeBySpeedModule sizeBySpeedModule;
+    RotationBySpeedModule rotationBySpeedModule;
+    ColorBySpeedModule colorBySpeedModule;
+    CollisionModule collisionModule;
+    SubModule subModule;
 
 private:
     void ResetSeeds();
@@ -170,17 +232,26 @@ private:
     void Emit(ParticleBuffer& buffer, uint32_t continuous, uint32_t total, float t1, float dt, int k);
     void StartNewParticles(ParticleBuffer& buffer, uint64_t first, uint64_t end, uint32_t continuous, float dt,
                            float t1, int k);
+    void StartNewParticles(ParticleBuffer& buffer, const EmissionAccumulator& accumulator, const Matrix4x4f& emitter,
+                           const Vector3f& emitterVelocity, uint64_t first, uint64_t end, uint32_t continuous,
+                           float dt, float t1, int k);
+    void UpdateSubEmittersAndCollision(ParticleBuffer& buffer, uint64_t first, float dt);
+    void EnsureBufferArrays();
     void MergeStagingParticles();
     bool ComputePrewarmStart(float x, float& out);
     bool ComputeSupportsProcedural() const;
     bool IsGameObjectActive() const;
     static void* UpdateJob(void* system);
+    static void DistributeRaycastBudget();
 
     ParticleBuffer m_Buffers[2];
     std::unique_ptr<ParticleSystemSettings> m_Settings;
     std::unique_ptr<ParticleSystemRuntimeState> m_State;
     float m_FrameDeltaTime = 1.0f;
     int32_t m_RaycastBudget = 0;
+    int32_t m_LastCollisionQuality = -1;
+    int32_t m_CollisionFrameInterval = 0;
+    int32_t m_CollisionFrameCounter = 0;
     int32_t m_UpdateListIndex = -1;
 };
 
@@ -204,7 +275,20 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer(settings.playOnAwake, "playOnAwake");
     transfer.Transfer(settings.moveWithTransform, "moveWithTransform");
     transfer.Transfer(initialModule, "InitialModule");
+    transfer.Transfer(shapeModule, "ShapeModule");
     transfer.Transfer(emissionModule, "EmissionModule");
+    transfer.Transfer(sizeModule, "SizeModule");
+    transfer.Transfer(rotationModule, "RotationModule");
+    transfer.Transfer(colorModule, "ColorModule");
+    transfer.Transfer(uvModule, "UVModule");
+    transfer.Transfer(forceModule, "ForceModule");
+    transfer.Transfer(externalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(clampVelocityModule, "ClampVelocityModule");
+    transfer.Transfer(sizeBySpeedModule, "SizeBySpeedModule");
+    transfer.Transfer(rotationBySpeedModule, "RotationBySpeedModule");
+    transfer.Transfer(colorBySpeedModule, "ColorBySpeedModule");
+    transfer.Transfer(collisionModule, "CollisionModule");
+    transfer.Transfer(subModule, "SubModule");
     CheckConsistency();
     if (transfer.IsReading())
     {

@@ -1,6 +1,8 @@
 // A particle system holding 10,000 particles (2,000 born a second, each living 5 s, under gravity), one
 // 60 Hz frame at a time: the frame update (death, gravity, integration, emission, bounds) and the geometry
-// the renderer takes (colours and sizes), against a plain structure-of-arrays loop doing the same work.
+// the renderer takes (colours and sizes), against a plain structure-of-arrays loop doing the same work; and
+// the same frame followed by the billboard quads the renderer writes (four 52-byte vertices a particle, in
+// view space) against the plain loop writing the same vertices.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +13,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
 #include "benchmarks/RatioMain.h"
@@ -45,7 +48,8 @@ void StartEngineOnce()
     started = true;
     ClassRegistryBuilder builder;
     builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                    RegisterClass_TimeManager, RegisterClass_ParticleSystem});
+                    RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Renderer,
+                    RegisterClass_ParticleSystemRenderer});
     FinishWithMessageTables(builder);
     auto* time = Create<TimeManager>(TimeManager::kClassID);
     SetManagerInTable(kTimeManager, time);
@@ -54,7 +58,15 @@ void StartEngineOnce()
     // No job scheduler: the update runs on the calling thread, so both sides time the work itself.
 }
 
-void EngineFrames(benchmark::State& state)
+// The camera of the quads: 10 units back along z, looking down -z.
+Matrix4x4f ViewMatrix()
+{
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(0, 0, -10));
+    return view;
+}
+
+void EngineFrames(benchmark::State& state, bool quads)
 {
     StartEngineOnce();
     auto* go = Create<GameObject>(GameObject::kClassID);
@@ -87,18 +99,32 @@ void EngineFrames(benchmark::State& state)
     }
     std::vector<ColorRGBA32> colors(kParticles + 64);
     std::vector<float> sizes(kParticles + 64);
+    std::vector<ParticleQuadVertex> vertices(4 * (kParticles + 64));
     ParticleRenderData out;
     out.colors = colors.data();
     out.sizes = sizes.data();
+    auto* renderer = static_cast<ParticleSystemRenderer*>(
+        CreateObjectOfClass(ParticleSystemRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    ParticleRenderParams params;
+    params.view = ViewMatrix();
+    Matrix4x4f::InvertAffine(params.view, params.inverseView);
+    params.renderer = renderer;
+    params.maxPerspectiveSize = 1000.0f; // no size limit
+    params.flatNormal = Vector3f(0, 0, 1);
     for (auto _ : state)
     {
         ParticleSystem::PrepareAllForUpdate(kFrame);
         ParticleSystem::CompleteAllUpdates();
         const ParticleBuffer& particles = system->GetParticles();
         system->EvaluateRenderData(particles, out, 0, particles.GetCount());
+        if (quads)
+            ParticleSystemRenderer::WriteQuads(params, params.view, particles, out, vertices.data(), 0,
+                                               particles.GetCount(), kParticleRenderBillboard);
         benchmark::DoNotOptimize(out.colors);
         benchmark::DoNotOptimize(out.sizes);
+        benchmark::DoNotOptimize(vertices.data());
     }
+    DestroyObjectImmediate(renderer, true);
     state.counters["particles"] = double(system->GetParticles().GetCount());
     out.colors = nullptr;
     out.sizes = nullptr;
@@ -158,6 +184,32 @@ public:
         std::copy(m_Color.begin(), m_Color.begin() + m_Count, colors);
         std::copy(m_Size.begin(), m_Size.begin() + m_Count, sizes);
     }
+    // Four view-space corners a particle, turned by its rotation, with the vertex's other channels; the
+    // normals bent out along the corners and brought into world space, as the renderer writes them.
+    void Quads(const Matrix4x4f& view, ParticleQuadVertex* out) const
+    {
+        static const float kUv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        Matrix4x4f inverse;
+        Matrix4x4f::InvertAffine(view, inverse);
+        const Vector3f bentX = inverse.MultiplyVector3(Vector3f(0.70710677f, 0, 0));
+        const Vector3f bentY = inverse.MultiplyVector3(Vector3f(0, 0.70710677f, 0));
+        for (size_t i = 0; i < m_Count; ++i)
+        {
+            const Vector3f p = view.MultiplyPoint3(Vector3f(m_P[0][i], m_P[1][i], m_P[2][i]));
+            const float h = m_Size[i] * 0.5f, s = std::sin(m_Rotation[i]), c = std::cos(m_Rotation[i]);
+            const Vector3f d[4] = {{s - c, s + c, 0}, {s + c, c - s, 0}, {c - s, -s - c, 0}, {-s - c, s - c, 0}};
+            for (int k = 0; k < 4; ++k)
+            {
+                ParticleQuadVertex& v = out[4 * i + size_t(k)];
+                v.position = p + d[k] * h;
+                v.normal = Vector3f(0, 0, 1) + bentX * d[k].x + bentY * d[k].y;
+                v.color = m_Color[i];
+                v.uv[0] = v.tangent[0] = kUv[k][0];
+                v.uv[1] = v.tangent[1] = kUv[k][1];
+                v.tangent[2] = v.tangent[3] = 0.0f;
+            }
+        }
+    }
     size_t Count() const { return m_Count; }
 
 private:
@@ -181,6 +233,7 @@ private:
         }
         m_Lifetime[i] = kLifetime;
         m_Size[i] = 0.5f;
+        m_Rotation[i] = 0.0f;
         m_Color[i] = ColorRGBA32(uint8_t(255 * Random01()), uint8_t(255 * Random01()), uint8_t(255 * Random01()), 255);
         m_Seeds[i] = m_Seed;
     }
@@ -194,6 +247,7 @@ private:
         }
         m_Lifetime[i] = m_Lifetime[last];
         m_Size[i] = m_Size[last];
+        m_Rotation[i] = m_Rotation[last];
         m_Color[i] = m_Color[last];
         m_Seeds[i] = m_Seeds[last];
     }
@@ -202,6 +256,7 @@ private:
     std::vector<float> m_V[3] = {std::vector<float>(kParticles), std::vector<float>(kParticles),
                                  std::vector<float>(kParticles)};
     std::vector<float> m_Lifetime = std::vector<float>(kParticles), m_Size = std::vector<float>(kParticles);
+    std::vector<float> m_Rotation = std::vector<float>(kParticles);
     std::vector<ColorRGBA32> m_Color = std::vector<ColorRGBA32>(kParticles);
     std::vector<uint32_t> m_Seeds = std::vector<uint32_t>(kParticles);
     size_t m_Count = 0;
@@ -210,24 +265,31 @@ private:
     float m_BoundsMin[3] = {}, m_BoundsMax[3] = {};
 };
 
-void PlainFrames(benchmark::State& state)
+void PlainFrames(benchmark::State& state, bool quads)
 {
     PlainParticles particles;
     for (int i = 0; i < int(1.2f * kLifetime / kFrame); ++i)
         particles.Frame(kFrame);
     std::vector<ColorRGBA32> colors(kParticles + 64);
     std::vector<float> sizes(kParticles + 64);
+    std::vector<ParticleQuadVertex> vertices(4 * (kParticles + 64));
+    const Matrix4x4f view = ViewMatrix();
     for (auto _ : state)
     {
         particles.Frame(kFrame);
         particles.Geometry(colors.data(), sizes.data());
+        if (quads)
+            particles.Quads(view, vertices.data());
         benchmark::DoNotOptimize(colors.data());
         benchmark::DoNotOptimize(sizes.data());
+        benchmark::DoNotOptimize(vertices.data());
     }
     state.counters["particles"] = double(particles.Count());
 }
 } // namespace
 
-BENCHMARK(EngineFrames)->Name("Particles_Frame10000:engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainFrames)->Name("Particles_Frame10000:reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineFrames, frame, false)->Name("Particles_Frame10000:engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlainFrames, frame, false)->Name("Particles_Frame10000:reference")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EngineFrames, quads, true)->Name("Particles_FrameQuads10000:engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PlainFrames, quads, true)->Name("Particles_FrameQuads10000:reference")->Unit(benchmark::kMicrosecond);
 VORNA_BENCHMARK_RATIO_MAIN();

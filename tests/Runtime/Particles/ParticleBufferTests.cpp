@@ -11,6 +11,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/Managers/GameManager.h"
+#include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Time/TimeManager.h"
@@ -46,7 +47,7 @@ public:
         LogCapture quiet;
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_TimeManager, RegisterClass_ParticleSystem});
+                        RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Mesh});
         MessageTableSteps steps;
         // Every GameObject has a Transform, so it records the messages its GameObject receives.
         steps.beforeClassCallbacks = [] { RegisterMessageHandler(4, kParticleCollisionEvent, &RecordCollision, 1); };

@@ -104,6 +104,8 @@ protected:
         initial.startColor.maxColor = ColorRGBA32(255, 255, 255, 255);
         initial.gravityModifier = 0.5f;
         system->emissionModule.rate.scalar = 16.0f;
+        // The tables here follow particles that leave along the emitter's z axis, from its origin.
+        system->shapeModule.enabled = false;
         system->CheckConsistency();
         go->AddComponentInternal(system);
         return system;
@@ -752,7 +754,12 @@ TEST_F(StoredParticleSystemTest, TypeTreeListsTheStoredFields)
         names.push_back(child.m_Name);
     const std::vector<std::string> expected = {"m_GameObject",      "lengthInSec",   "startDelay",    "speed",
                                                "randomSeed",        "looping",       "prewarm",       "playOnAwake",
-                                               "moveWithTransform", "InitialModule", "EmissionModule"};
+                                               "moveWithTransform", "InitialModule", "ShapeModule",
+                                               "EmissionModule",    "SizeModule",    "RotationModule",
+                                               "ColorModule",       "UVModule",      "ForceModule",
+                                               "ExternalForcesModule", "ClampVelocityModule",
+                                               "SizeBySpeedModule", "RotationBySpeedModule",
+                                               "ColorBySpeedModule", "CollisionModule", "SubModule"};
     EXPECT_EQ(names, expected);
     const TypeTree* rate = TypeTree::FindChildByPath(root, "EmissionModule.rate");
     ASSERT_NE(rate, nullptr);

@@ -1,0 +1,425 @@
+// The geometry half of the particle renderer: the on-screen size limit, the per-draw constants, the quad
+// writers of the four quad modes (written in view space, drawn with identity view and world matrices), and
+// mesh particles (written in simulation space, drawn with the system's model matrix).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/GfxDevice/VertexData.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
+
+namespace
+{
+constexpr uint32_t kMeshRandomOffset = 0xBC524E5Fu;
+constexpr uint32_t kMaxMeshBatchVertices = 65536;
+constexpr uint32_t kMaxMeshBatchIndices = 31999;
+
+// The distance in world units across the camera's pixel rectangle at the far clip plane.
+float FarPlaneViewportWidth(const Camera& camera)
+{
+    const Rectf rect = camera.GetScreenViewportRect();
+    const float far = camera.GetFar();
+    const Vector3f a = camera.ScreenToWorldPoint(Vector3f(rect.x, rect.y, far));
+    const Vector3f b = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, far));
+    return Magnitude(b - a);
+}
+
+Vector3f Rotate(const Matrix4x4f& m, const Vector3f& v) { return m.MultiplyVector3(v); }
+
+Vector3f UnitOrZero(const Vector3f& v, float limit)
+{
+    const float m = Magnitude(v);
+    return m > limit ? v / m : Vector3f(0, 0, 0);
+}
+
+// The uv rectangle of sheet frame k: u0, u1, bottom v, top v.
+void SheetRect(const ParticleRenderParams& params, uint32_t k, float out[4])
+{
+    const uint32_t column = k % uint32_t(params.tilesX), row = k / uint32_t(params.tilesX);
+    out[0] = float(column) * params.invTilesX;
+    out[1] = out[0] + params.invTilesX;
+    out[2] = 1.0f - params.invTilesY - float(row) * params.invTilesY;
+    out[3] = out[2] + params.invTilesY;
+}
+
+// The bent normal terms: R (f d) = d.x R (f, 0, 0) + d.y R (0, f, 0) + d.z R (0, 0, f), columns precomputed
+// once per draw.
+struct NormalBasis
+{
+    explicit NormalBasis(const ParticleRenderParams& params)
+        : flat(params.flatNormal), x(Rotate(params.inverseView, Vector3f(params.normalBend, 0, 0))),
+          y(Rotate(params.inverseView, Vector3f(0, params.normalBend, 0))),
+          z(Rotate(params.inverseView, Vector3f(0, 0, params.normalBend)))
+    {
+    }
+    Vector3f At(const Vector3f& d) const { return flat + x * d.x + y * d.y + z * d.z; }
+    Vector3f flat, x, y, z;
+};
+
+inline void WriteSheetCoordinates(const ParticleRenderParams& params, const ParticleRenderData& data, uint64_t i,
+                                  ParticleQuadVertex* out);
+
+// Writes one particle's four corners with uv, tangent, colour and normal.
+inline void WriteCorners(const ParticleRenderParams& params, const NormalBasis& normals,
+                         const ParticleRenderData& data, uint64_t i, const Vector3f corners[4],
+                         const Vector3f directions[4], ParticleQuadVertex* out)
+{
+    const ColorRGBA32 color = data.colors[i];
+    for (int c = 0; c < 4; ++c)
+    {
+        ParticleQuadVertex& v = out[c];
+        v.position = corners[c];
+        v.normal = normals.At(directions[c]);
+        v.color = color;
+    }
+    WriteSheetCoordinates(params, data, i, out);
+}
+
+// The uv and tangent channels of one particle's corners: the whole texture, or its sheet frame and the next.
+inline void WriteSheetCoordinates(const ParticleRenderParams& params, const ParticleRenderData& data, uint64_t i,
+                                  ParticleQuadVertex* out)
+{
+    static const float kWhole[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    if (data.frames == nullptr)
+    {
+        for (int c = 0; c < 4; ++c)
+        {
+            ParticleQuadVertex& v = out[c];
+            v.uv[0] = v.tangent[0] = kWhole[c][0];
+            v.uv[1] = v.tangent[1] = kWhole[c][1];
+            v.tangent[2] = v.tangent[3] = 0.0f;
+        }
+        return;
+    }
+    const float f = data.frames[i] * float(params.tilesX) * float(params.tilesY);
+    const uint32_t k = f > 0.0f ? uint32_t(f) : 0u;
+    const float blend = f - float(k);
+    float a[4], b[4];
+    SheetRect(params, k, a);
+    SheetRect(params, k + 1, b);
+    // Corners 0..3: (u0, top), (u1, top), (u1, bottom), (u0, bottom).
+    const int u[4] = {0, 1, 1, 0}, w[4] = {3, 3, 2, 2};
+    for (int c = 0; c < 4; ++c)
+    {
+        ParticleQuadVertex& v = out[c];
+        v.uv[0] = a[u[c]];
+        v.uv[1] = a[w[c]];
+        v.tangent[0] = b[u[c]];
+        v.tangent[1] = b[w[c]];
+        v.tangent[2] = blend;
+        v.tangent[3] = 0.0f;
+    }
+}
+
+struct MeshSource
+{
+    uint32_t vertexCount = 0;
+    StrideIterator position, normal, tangent, color, uv;
+    const GrowableArray<uint16_t>* indices = nullptr;
+};
+
+const float* FloatsAt(const StrideIterator& it, uint32_t v)
+{
+    return reinterpret_cast<const float*>(static_cast<const uint8_t*>(it.data) + size_t(it.stride) * v);
+}
+} // namespace
+
+void ParticleSystemRenderer::WriteQuads(const ParticleRenderParams& params, const Matrix4x4f& modelView,
+                                        const ParticleBuffer& buffer, const ParticleRenderData& data,
+                                        ParticleQuadVertex* out, uint64_t first, uint64_t count, int renderMode)
+{
+    if (renderMode < kParticleRenderBillboard || renderMode > kParticleRenderVerticalBillboard)
+        return;
+    const ParticleSystemRenderer& renderer = *params.renderer;
+    const NormalBasis normals(params);
+    for (uint64_t i = first; i < first + count; ++i)
+    {
+        const Vector3f P = modelView.MultiplyPoint3(buffer.position[i]);
+        const float s = data.sizes[i];
+        const float h = std::min(params.maxOrthoSize + params.maxPerspectiveSize * P.z, s) * 0.5f;
+        const float rho = buffer.rotation[i];
+        Vector3f corners[4], directions[4];
+        switch (renderMode)
+        {
+        case kParticleRenderBillboard:
+        {
+            // The commonest mode, written straight into the vertices (no corner arrays on the stack).
+            const float sn = std::sin(rho), cs = std::cos(rho);
+            const float dx[4] = {sn - cs, sn + cs, cs - sn, -sn - cs};
+            const float dy[4] = {sn + cs, cs - sn, -sn - cs, sn - cs};
+            ParticleQuadVertex* v = out + 4 * (i - first);
+            const ColorRGBA32 color = data.colors[i];
+            for (int c = 0; c < 4; ++c)
+            {
+                v[c].position = Vector3f(P.x + dx[c] * h, P.y + dy[c] * h, P.z);
+                v[c].normal = normals.flat + normals.x * dx[c] + normals.y * dy[c];
+                v[c].color = color;
+            }
+            WriteSheetCoordinates(params, data, i, v);
+            continue;
+        }
+        case kParticleRenderStretch:
+        {
+            const Vector3f v = Rotate(modelView, buffer.velocity[i] + buffer.animatedVelocity[i]) -
+                               params.cameraVelocity * renderer.m_CameraVelocityScale;
+            Vector3f T = P, w(1, 0, 0);
+            const float v2 = SqrMagnitude(v);
+            if (v2 > 1e-5f)
+            {
+                const float L = renderer.m_VelocityScale + renderer.m_LengthScale * s / std::sqrt(v2);
+                T = P - v * L;
+                const Vector3f across = -Cross(P, T);
+                const float m = std::sqrt(across.x * across.x + across.y * across.y);
+                w = m > 0.0f ? Vector3f(across.x / m, across.y / m, 0.0f) : Vector3f(0, 0, 0);
+            }
+            corners[0] = P + w * h;
+            corners[1] = T + w * h;
+            corners[2] = T - w * h;
+            corners[3] = P - w * h;
+            directions[0] = directions[1] = w;
+            directions[2] = directions[3] = -w;
+            break;
+        }
+        default:
+        {
+            const float r = rho + 0.7853982f;
+            const Vector3f a = params.up * std::sin(r) + params.right * std::cos(r);
+            const Vector3f b = params.up * std::cos(r) - params.right * std::sin(r);
+            directions[0] = a;
+            directions[1] = b;
+            directions[2] = -a;
+            directions[3] = -b;
+            for (int c = 0; c < 4; ++c)
+                corners[c] = P + directions[c] * h;
+            break;
+        }
+        }
+        WriteCorners(params, normals, data, i, corners, directions, out + 4 * (i - first));
+    }
+}
+
+void ParticleSystemRenderer::DrawGeometry(const Matrix4x4f& view, const Matrix4x4f& model, ParticleBuffer& buffer,
+                                          const ParticleRenderData& data, ParticleSystem& system,
+                                          const VertexChannelBindings& channels, ParticleQuadVertex* target)
+{
+    const uint64_t n = buffer.GetCount();
+    const Camera* camera = GetRenderManager().GetCurrentCamera();
+    if (camera == nullptr || n == 0)
+        return;
+    ParticleRenderParams params;
+    params.view = view;
+    params.renderer = this;
+    const float W = FarPlaneViewportWidth(*camera);
+    if (camera->GetOrthographic())
+        params.maxOrthoSize = W * m_MaxParticleSize;
+    else
+        params.maxPerspectiveSize = -(W * m_MaxParticleSize) / camera->GetFar();
+    system.GetNumTiles(params.tilesX, params.tilesY);
+    params.tileCount = float(params.tilesX * params.tilesY);
+    params.invTilesX = 1.0f / float(params.tilesX);
+    params.invTilesY = 1.0f / float(params.tilesY);
+    params.usesSheet = data.frames != nullptr;
+    params.cameraVelocity = Rotate(view, camera->GetVelocity());
+    if (m_RenderMode == kParticleRenderVerticalBillboard)
+    {
+        const Vector3f a = Rotate(view, Vector3f(0, 0, 1));
+        const Vector3f r = UnitOrZero(Cross(Vector3f(0, 1, 0), a), 1e-5f);
+        params.right = Rotate(view, r);
+        params.up = Rotate(view, Vector3f(0, 1, 0));
+    }
+    else
+    {
+        params.right = Rotate(view, Vector3f(-1, 0, 0));
+        params.up = Rotate(view, Vector3f(0, 0, 1));
+    }
+    Matrix4x4f::InvertAffine(view, params.inverseView);
+    const float theta = m_NormalDirection * 1.5707964f;
+    Vector3f flat(0, 0, 1);
+    if (m_RenderMode == kParticleRenderHorizontalBillboard || m_RenderMode == kParticleRenderVerticalBillboard)
+        flat = Rotate(view, UnitOrZero(Cross(params.right, params.up), 1e-5f));
+    params.flatNormal = Rotate(params.inverseView, flat * std::sin(theta));
+    params.normalBend = std::cos(theta) * (m_RenderMode == kParticleRenderBillboard ? 0.70710677f : 1.0f);
+
+    if (m_RenderMode == kParticleRenderMesh)
+    {
+        DrawMeshes(view, model, buffer, data, channels);
+        return;
+    }
+    if (m_RenderMode < kParticleRenderBillboard || m_RenderMode > kParticleRenderMesh)
+        return;
+    Matrix4x4f modelView;
+    MultiplyAffineMatrices(view, model, modelView);
+    if (target != nullptr)
+    {
+        WriteQuads(params, modelView, buffer, data, target, 0, n, m_RenderMode);
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    for (uint64_t first = 0; first < n; first += kMaxParticlesPerChunk)
+    {
+        const uint64_t batch = std::min(kMaxParticlesPerChunk, n - first);
+        DynamicVBO& vbo = device.GetDynamicVBO();
+        void* vertices = nullptr;
+        if (!vbo.AcquireChunk(kQuadChannels, uint32_t(4 * batch), 0, kPrimitiveQuads, &vertices, nullptr) ||
+            vertices == nullptr)
+            return;
+        WriteQuads(params, modelView, buffer, data, static_cast<ParticleQuadVertex*>(vertices), first, batch,
+                   m_RenderMode);
+        vbo.ReleaseChunk(uint32_t(4 * batch), 0);
+        device.SetViewMatrix(IdentityMatrix4x4f().GetPtr());
+        vbo.DrawChunk(channels);
+        device.SetViewMatrix(view.GetPtr());
+    }
+}
+
+void ParticleSystemRenderer::DrawMeshes(const Matrix4x4f& view, const Matrix4x4f& model, const ParticleBuffer& buffer,
+                                        const ParticleRenderData& data, const VertexChannelBindings& channels)
+{
+    MeshSource meshes[kMaxMeshes];
+    int m = 0;
+    for (; m < kMaxMeshes; ++m)
+    {
+        Mesh* mesh = m_CachedMeshes[m];
+        if (mesh == nullptr || m_MeshIndices[m].empty() || mesh->GetVertexCount() == 0)
+            break;
+        MeshSource& source = meshes[m];
+        source.vertexCount = mesh->GetVertexCount();
+        source.position = mesh->GetChannelIterator(kShaderChannelVertex);
+        source.normal = mesh->GetChannelIterator(kShaderChannelNormal);
+        source.tangent = mesh->GetChannelIterator(kShaderChannelTangent);
+        source.color = mesh->GetChannelIterator(kShaderChannelColor);
+        source.uv = mesh->GetChannelIterator(kShaderChannelTexCoord0);
+        source.indices = &m_MeshIndices[m];
+        if (source.position.data == nullptr)
+            break;
+    }
+    if (m == 0)
+        return;
+    const bool withNormal = (channels.sourceMask & (kVertexChannelMaskNormal | kVertexChannelMaskTangent)) != 0;
+    const bool withTangent = (channels.sourceMask & kVertexChannelMaskTangent) != 0;
+    uint32_t mask = kVertexChannelMaskVertex | kVertexChannelMaskColor | kVertexChannelMaskTexCoord0;
+    if (withNormal)
+        mask |= kVertexChannelMaskNormal;
+    if (withTangent)
+        mask |= kVertexChannelMaskTangent;
+    const uint64_t n = buffer.GetCount();
+    std::vector<int> choice(static_cast<size_t>(n));
+    const float share = 1.0f / float(m);
+    for (uint64_t i = 0; i < n; ++i)
+    {
+        const float r = ParticleRandom01(buffer.randomSeed[i], kMeshRandomOffset);
+        int j = 0;
+        while (j + 1 < m && !(float(j) * share <= r && r <= float(j + 1) * share))
+            ++j;
+        choice[size_t(i)] = j;
+    }
+    GfxDevice& device = GetGfxDevice();
+    uint64_t next = 0;
+    while (next < n)
+    {
+        uint64_t end = next;
+        uint32_t vertexTotal = 0, indexTotal = 0;
+        while (end < n && vertexTotal < kMaxMeshBatchVertices && indexTotal <= kMaxMeshBatchIndices)
+        {
+            const MeshSource& source = meshes[choice[size_t(end)]];
+            vertexTotal += source.vertexCount;
+            indexTotal += uint32_t(source.indices->size());
+            ++end;
+        }
+        // The last particle added may take the batch past what 16-bit indices reach: it starts the next one.
+        if (vertexTotal > kMaxMeshBatchVertices && end - next > 1)
+        {
+            --end;
+            const MeshSource& source = meshes[choice[size_t(end)]];
+            vertexTotal -= source.vertexCount;
+            indexTotal -= uint32_t(source.indices->size());
+        }
+        DynamicVBO& vbo = device.GetDynamicVBO();
+        void* vertexMemory = nullptr;
+        uint16_t* indexMemory = nullptr;
+        if (!vbo.AcquireChunk(mask, vertexTotal, indexTotal, kPrimitiveTriangles, &vertexMemory, &indexMemory) ||
+            vertexMemory == nullptr || indexMemory == nullptr)
+            return;
+        uint8_t* cursor = static_cast<uint8_t*>(vertexMemory);
+        uint32_t written = 0, indicesWritten = 0;
+        for (uint64_t i = next; i < end; ++i)
+        {
+            const MeshSource& source = meshes[choice[size_t(i)]];
+            Vector3f axis = buffer.HasRotationAxis() ? buffer.rotationAxis[i] : Vector3f(0, 1, 0);
+            const float length = Magnitude(axis);
+            axis = length > 1e-5f ? axis / length : Vector3f(0, 1, 0);
+            const float half = buffer.rotation[i] * 0.5f;
+            const float sh = std::sin(half);
+            Matrix4x4f R;
+            R.SetTR(buffer.position[i], Quaternionf(axis.x * sh, axis.y * sh, axis.z * sh, std::cos(half)));
+            Matrix4x4f S = R;
+            const float s = data.sizes[i];
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 3; ++column)
+                    S.Get(row, column) *= s;
+            const ColorRGBA32 pc = data.colors[i];
+            for (uint32_t v = 0; v < source.vertexCount; ++v)
+            {
+                const float* p = FloatsAt(source.position, v);
+                const Vector3f position = S.MultiplyPoint3(Vector3f(p[0], p[1], p[2]));
+                std::memcpy(cursor, &position, 12);
+                cursor += 12;
+                if (withNormal)
+                {
+                    Vector3f normal(0, 0, 0);
+                    if (source.normal.data != nullptr)
+                    {
+                        const float* q = FloatsAt(source.normal, v);
+                        normal = R.MultiplyVector3(Vector3f(q[0], q[1], q[2]));
+                    }
+                    std::memcpy(cursor, &normal, 12);
+                    cursor += 12;
+                }
+                ColorRGBA32 mc(255, 255, 255, 255);
+                if (source.color.data != nullptr)
+                    std::memcpy(&mc, static_cast<const uint8_t*>(source.color.data) + size_t(source.color.stride) * v,
+                                4);
+                auto mul = [](int a, int b) { return uint8_t((a * (b + 1)) >> 8); };
+                const ColorRGBA32 color(mul(pc.r, mc.r), mul(pc.g, mc.g), mul(pc.b, mc.b), mul(pc.a, mc.a));
+                std::memcpy(cursor, &color, 4);
+                cursor += 4;
+                float uv[2] = {0.0f, 0.0f};
+                if (source.uv.data != nullptr)
+                    std::memcpy(uv, FloatsAt(source.uv, v), 8);
+                std::memcpy(cursor, uv, 8);
+                cursor += 8;
+                if (withTangent)
+                {
+                    float t[4] = {0, 0, 0, 0};
+                    if (source.tangent.data != nullptr)
+                    {
+                        const float* q = FloatsAt(source.tangent, v);
+                        const Vector3f turned = R.MultiplyVector3(Vector3f(q[0], q[1], q[2]));
+                        t[0] = turned.x;
+                        t[1] = turned.y;
+                        t[2] = turned.z;
+                        t[3] = q[3];
+                    }
+                    std::memcpy(cursor, t, 16);
+                    cursor += 16;
+                }
+            }
+            for (uint16_t index : *source.indices)
+                indexMemory[indicesWritten++] = uint16_t(index + written);
+            written += source.vertexCount;
+        }
+        vbo.ReleaseChunk(written, indicesWritten);
+        device.SetViewMatrix(view.GetPtr());
+        device.SetWorldMatrix(model.GetPtr());
+        vbo.DrawChunk(channels);
+        next = end;
+    }
+}
