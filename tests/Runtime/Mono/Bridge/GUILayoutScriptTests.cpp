@@ -221,7 +221,7 @@ protected:
             zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GUISkin))));
         return Cast_VornaEngine_GUISkin(Call_VornaEngine_ScriptableObject_CreateInstance_System_Type(type));
     }
-    static zentu::vm::ManagedString* S(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+    static zentu::vm::ManagedString* S(const char* text) { return text != nullptr ? zentu::vm::ZentuStringNewFromCString(text) : nullptr; }
     static Style* Named(const char* name)
     {
         Style* style = New_VornaEngine_GUIStyle();

@@ -2,9 +2,6 @@
 // enters through "GUIUtility"."BeginGUI" and draws a button and a box with managed styles whose normal
 // backgrounds are solid textures, repainted by the GUI manager. Every pixel of the 64 x 64 target is
 // compared with the rectangles the test hands the controls, in the backgrounds' colours over black.
-#include <map>
-#include <string>
-
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/IMGUI/GUIDrawing.h"
 #include "Runtime/IMGUI/GUIManager.h"
@@ -12,22 +9,17 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "VornaEngine.gen.h"
+#include "tests/Runtime/IMGUI/GLES/GUITestShaders.h"
 #include "tests/Runtime/Mono/Rendering/RenderingScriptWorld.h"
 #include "tests/support/GlesDrawTest.h"
 
-namespace
+namespace guiscriptdraw
 {
 constexpr int kSize = 64;
 const DrawnPixel kBlack = {0, 0, 0, 255};
 const DrawnPixel kRed = {220, 30, 30, 255};
 const DrawnPixel kBlue = {30, 60, 210, 255};
 
-std::map<std::string, Shader*> gGUIShaders;
-Shader* FindGUIShader(const char* path)
-{
-    auto it = gGUIShaders.find(path);
-    return it != gGUIShaders.end() ? it->second : nullptr;
-}
 
 // A GUI owner whose pass is the script API's own: BeginGUI, the body's managed calls, EndGUI.
 class ManagedPass final : public GUIScript
@@ -55,8 +47,6 @@ VornaEngine_GUIStyle_t* StyleOf(uint32_t handle)
     return reinterpret_cast<VornaEngine_GUIStyle_t*>(zentu::vm::ZentuApiGcHandleGetTarget(handle));
 }
 
-bool Inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-
 class GUIScriptDrawGLES : public GlesDrawTest
 {
 protected:
@@ -72,10 +62,9 @@ protected:
             CreateObjectOfClass(TimeManager::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         m_Time->Reset();
         SetManagerInTable(kTimeManager, m_Time);
-        for (const char* file : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
-                                 "Internal-GUITextureBlit.shader"})
-            gGUIShaders[file] = RenderingScriptWorld::LoadShader(file);
-        SetGUIShaderLookup(FindGUIShader);
+        for (const char* file : kGUITestShaderFiles)
+            GUITestShaders()[file] = RenderingScriptWorld::LoadShader(file);
+        SetGUIShaderLookup(FindGUITestShader);
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         InitIMGUI();
     }
@@ -83,7 +72,7 @@ protected:
     {
         CleanupIMGUI();
         SetGUIShaderLookup(nullptr);
-        gGUIShaders.clear();
+        GUITestShaders().clear();
         for (uint32_t* handle : {&gButtonStyle, &gBoxStyle})
             if (*handle != 0)
                 zentu::vm::ZentuApiGcHandleFree(*handle);
@@ -139,9 +128,9 @@ TEST_P(GUIScriptDrawGLES, AButtonAndABoxOfTheScriptAPI)
                       [](int x, int row)
                       {
                           const int y = kSize - 1 - row;
-                          if (Inside(x, y, 4, 4, 28, 16))
+                          if (InsideRect(x, y, 4, 4, 28, 16))
                               return kRed;
-                          if (Inside(x, y, 30, 36, 50, 46))
+                          if (InsideRect(x, y, 30, 36, 50, 46))
                               return kBlue;
                           return kBlack;
                       });
@@ -149,4 +138,4 @@ TEST_P(GUIScriptDrawGLES, AButtonAndABoxOfTheScriptAPI)
 }
 
 INSTANTIATE_TEST_SUITE_P(ApiVersions, GUIScriptDrawGLES, ::testing::Values(2, 3));
-} // namespace
+} // namespace guiscriptdraw
