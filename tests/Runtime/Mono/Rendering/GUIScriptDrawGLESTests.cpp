@@ -9,13 +9,27 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "VornaEngine.gen.h"
-#include "tests/Runtime/IMGUI/GLES/GUITestShaders.h"
+#include <map>
+#include <string>
 #include "tests/Runtime/Mono/Rendering/RenderingScriptWorld.h"
 #include "tests/support/GlesDrawTest.h"
 
 namespace guiscriptdraw
 {
 constexpr int kSize = 64;
+constexpr const char* kGUITestShaderFiles[] = {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
+                                               "Internal-GUITextureBlit.shader"};
+std::map<std::string, Shader*>& GUITestShaders()
+{
+    static std::map<std::string, Shader*> shaders;
+    return shaders;
+}
+Shader* FindGUITestShader(const char* path)
+{
+    auto it = GUITestShaders().find(path);
+    return it != GUITestShaders().end() ? it->second : nullptr;
+}
+bool InsideRect(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 const DrawnPixel kBlack = {0, 0, 0, 255};
 const DrawnPixel kRed = {220, 30, 30, 255};
 const DrawnPixel kBlue = {30, 60, 210, 255};
