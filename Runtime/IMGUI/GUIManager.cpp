@@ -48,7 +48,7 @@ void GUIScript::Unlink()
 bool GUIScript::CallOnGUI(int32_t layoutMode, int32_t skinMode)
 {
     GUIState* statePtr = GetGUIStatePtr();
-    if (statePtr == nullptr || !HasOnGUI())
+    if (statePtr == nullptr || !HasOnGUI() || !PrepareOnGUI())
         return false;
     GUIState& state = *statePtr;
     state.m_ClipStack.BeginOnGUI(state.GetCurrentEvent());

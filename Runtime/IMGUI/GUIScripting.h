@@ -38,6 +38,9 @@ public:
     void Unlink();
 
 protected:
+    // Runs before the owner's GUI state begins (a script's deferred Start); false when the script went away
+    // meanwhile (this link may be gone then: nothing of it is read afterwards).
+    virtual bool PrepareOnGUI() { return true; }
     virtual GUIScriptCallResult InvokeOnGUI(int32_t layoutMode, int32_t skinMode) = 0;
 
 private:

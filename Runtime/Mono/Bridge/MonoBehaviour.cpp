@@ -11,6 +11,8 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/IMGUI/GUIManager.h"
+#include "Runtime/IMGUI/GUIState.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Mono/Bridge/AudioScriptFilter.h"
@@ -421,6 +423,9 @@ void MonoBehaviour::LinkToUpdateLists()
         GetLateBehaviourManager().LinkBehaviour(m_LateUpdateNode, order);
     if (!GetMethod(kScriptRenderObject).IsNull() && !m_RenderObjectNode.IsLinked())
         GetRenderManager().AddRenderObjectCallback(m_RenderObjectNode);
+    if (!GetMethod(kScriptOnGUI).IsNull())
+        if (GUIManager* gui = GetGUIManagerPtr())
+            gui->RegisterGUIScript(m_GUINode);
 }
 
 void MonoBehaviour::UnlinkFromUpdateLists()
@@ -429,6 +434,63 @@ void MonoBehaviour::UnlinkFromUpdateLists()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_RenderObjectNode.Unlink();
+    m_GUINode.Unlink();
+}
+
+// ---- GUI ----
+
+bool MonoBehaviourGUINode::GetUseGUILayout() const { return m_Owner.GetUseGUILayout(); }
+bool MonoBehaviourGUINode::HasOnGUI() const
+{
+    return m_Owner.GetInstance() != nullptr && !m_Owner.GetMethod(kScriptOnGUI).IsNull();
+}
+
+bool MonoBehaviourGUINode::PrepareOnGUI()
+{
+    if (m_Owner.m_DidStart)
+        return true;
+    ScriptingObjectPtr instance = m_Owner.GetInstance();
+    m_Owner.CallDelayedStart();
+    // Start may have destroyed the component, and this link with it.
+    return IsManagedInstanceBound(instance) && !m_Owner.GetMethod(kScriptOnGUI).IsNull();
+}
+
+GUIScriptCallResult MonoBehaviourGUINode::InvokeOnGUI(int32_t layoutMode, int32_t skinMode)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
+        return kGUIScriptFailed;
+    const CommonScriptingClasses& classes = manager->GetCommonClasses();
+    const int32_t instanceID = m_Owner.GetInstanceID();
+    {
+        ScriptingInvocation begin(classes.beginGUI);
+        begin.arguments.AddInt(skinMode);
+        begin.arguments.AddInt(instanceID);
+        begin.arguments.AddInt(layoutMode);
+        begin.objectInstanceIDContextForException = instanceID;
+        begin.InvokeNoExceptionOut();
+    }
+    ScriptingInvocationNoArgs call(m_Owner.GetMethod(kScriptOnGUI));
+    call.object = m_Owner.GetInstance();
+    call.objectInstanceIDContextForException = instanceID;
+    call.logException = 0;
+    ScriptingObjectPtr exception = nullptr;
+    call.Invoke(&exception);
+    if (exception == nullptr)
+    {
+        ScriptingInvocation end(classes.endGUI);
+        end.arguments.AddInt(layoutMode);
+        end.objectInstanceIDContextForException = instanceID;
+        end.InvokeNoExceptionOut();
+        return kGUIScriptFinished;
+    }
+    ScriptingInvocation exit(FindScriptingMethod("VornaEngine.dll", "VornaEngine", "GUIUtility", "EndGUIFromException"));
+    exit.arguments.AddObject(exception);
+    exit.objectInstanceIDContextForException = instanceID;
+    if (!exit.method.IsNull() && exit.InvokeForBoolNoExceptionOut())
+        return kGUIScriptExitedGUI;
+    LogManagedException(exception, instanceID);
+    return kGUIScriptFailed;
 }
 
 void MonoBehaviour::AddToManager()

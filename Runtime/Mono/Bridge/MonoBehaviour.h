@@ -13,6 +13,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/BehaviourManager.h"
+#include "Runtime/IMGUI/GUIScripting.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -28,9 +29,28 @@ using NativeMessageCollisionConverter = ScriptingObjectPtr (*)(const void* recor
 // For the 3D (100004) and 2D (100007) collision kinds; other kinds are ignored.
 void SetNativeMessageCollisionConverter(int dataKind, NativeMessageCollisionConverter converter);
 
+class MonoBehaviour;
+
+// The script component's link in the GUI manager's list, while its script has OnGUI.
+class MonoBehaviourGUINode final : public GUIScript
+{
+public:
+    explicit MonoBehaviourGUINode(MonoBehaviour& owner) : m_Owner(owner) {}
+    bool GetUseGUILayout() const override;
+    bool HasOnGUI() const override;
+
+protected:
+    bool PrepareOnGUI() override;
+    GUIScriptCallResult InvokeOnGUI(int32_t layoutMode, int32_t skinMode) override;
+
+private:
+    MonoBehaviour& m_Owner;
+};
+
 class MonoBehaviour : public Behaviour
 {
     friend struct Coroutine;
+    friend class MonoBehaviourGUINode;
 
 public:
     static constexpr int kClassID = 114;
@@ -104,6 +124,11 @@ public:
     void CallDelayedStart();
     void CallUpdateMethod(int slot);
     void CallOnRenderObject() { CallUpdateMethod(6); }
+    // One GUI event for this script (layout kind 1 in the GUI manager's layout pass, else 0): OnGUI between
+    // "GUIUtility"."BeginGUI" and "EndGUI"; true when the event was used. Runs user code that may destroy
+    // this component.
+    bool DoGUI(int32_t layoutKind, int32_t guiMode) { return m_GUINode.CallOnGUI(layoutKind, guiMode); }
+    bool IsInGUIList() const { return m_GUINode.IsInGUIList(); }
     // True without an instance or script, else whether the instance is still bound.
     bool CallDisableBeforeUnload();
 
@@ -174,6 +199,8 @@ private:
     BehaviourListNode m_LateUpdateNode;
     // Membership in the render manager's "OnRenderObject" receivers, while the script has that method.
     RenderObjectCallbackNode m_RenderObjectNode;
+    // Membership in the GUI manager's scripts, while the script has OnGUI.
+    MonoBehaviourGUINode m_GUINode{*this};
     // The running coroutines, oldest first.
     Coroutine* m_FirstCoroutine = nullptr;
     Coroutine* m_LastCoroutine = nullptr;

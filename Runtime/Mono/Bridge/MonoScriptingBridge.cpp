@@ -1,6 +1,7 @@
 // The scripting bridge table: each entry forwards to the runtime, the mono manager, the script asset or the
 // script component. Engine code below the bridge sees only the opaque ScriptingClass and MonoBehaviour
 // names; here they are the runtime's class records and the component class.
+#include "Runtime/Mono/Bridge/GUIBindings.h"
 #include "Runtime/Mono/Bridge/MonoScriptingBridge.h"
 
 #include "Runtime/Mono/Bridge/AnimationBindings.h"
@@ -255,4 +256,5 @@ void InstallMonoScriptingBridge()
     InstallScriptingBridge(&table);
     InstallAnimationEventCall();
     InstallAnimationScriptBindings();
+    InstallGUIScriptingHooks();
 }

@@ -281,3 +281,31 @@ void VornaEngine_GUIContent_ClearStaticCache(const ZentuMethod*)
     statics->s_TextImage->m_Text = nullptr;
     statics->s_TextImage->m_Image = nullptr;
 }
+
+// ---- Drawing and measuring ----
+
+void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(Style* self, VornaEngine_Rect_t position_,
+                                                                                    Content* content_, int32_t controlID_,
+                                                                                    bool on_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw2_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Int32_Boolean(
+        self->handle, &position_, content_, controlID_, on_);
+}
+VornaEngine_Vector2_t VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(Style* self, Content* content_, const ZentuMethod*)
+{
+    VornaEngine_Vector2_t size{};
+    Call_VornaEngine_GUIStyle_Internal_CalcSize_IntPtr_VornaEngine_GUIContent_VornaEngine_Vector2Ref(self->handle, content_, &size);
+    return size;
+}
+float VornaEngine_GUIStyle_CalcHeight_VornaEngine_GUIContent_Single(Style* self, Content* content_, float width_,
+                                                                   const ZentuMethod*)
+{
+    return Call_VornaEngine_GUIStyle_Internal_CalcHeight_IntPtr_VornaEngine_GUIContent_Single(self->handle, content_, width_);
+}
+void VornaEngine_GUIStyle_CalcMinMaxWidth_VornaEngine_GUIContent_SingleRef_SingleRef(Style* self, Content* content_,
+                                                                                    float* minWidth_, float* maxWidth_,
+                                                                                    const ZentuMethod*)
+{
+    Call_VornaEngine_GUIStyle_Internal_CalcMinMaxWidth_IntPtr_VornaEngine_GUIContent_SingleRef_SingleRef(
+        self->handle, content_, minWidth_, maxWidth_);
+}

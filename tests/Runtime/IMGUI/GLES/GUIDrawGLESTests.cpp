@@ -29,6 +29,7 @@
 #include "Runtime/Text/TextMeshGenerator.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
+#include "tests/Runtime/IMGUI/GLES/GUITestShaders.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/DestroyAllObjects.h"
 #include "tests/support/GlesDrawTest.h"
@@ -41,12 +42,6 @@ const DrawnPixel kClear = {0, 0, 0, 255};
 const DrawnPixel kButton = {200, 40, 40, 255};
 const DrawnPixel kWindow = {40, 60, 200, 255};
 
-std::map<std::string, Shader*> gShaders;
-Shader* LookupShader(const char* path)
-{
-    auto it = gShaders.find(path);
-    return it != gShaders.end() ? it->second : nullptr;
-}
 
 std::function<void(GUIState&)> gWindowFunction;
 GUIStyle* gWindowStyle = nullptr;
@@ -76,8 +71,6 @@ protected:
     }
 };
 
-bool Inside(int x, int y, int x0, int y0, int x1, int y1) { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-
 class GUIDrawGLES : public GlesDrawTest
 {
 protected:
@@ -92,16 +85,15 @@ protected:
         GetGlobalManagerTable().InitClassIDs();
         m_Time = Make<TimeManager>();
         SetManagerInTable(kTimeManager, m_Time);
-        for (const char* file : {"Internal-GUITextureClip.shader", "Internal-GUITextureClipText.shader",
-                                 "Internal-GUITextureBlit.shader"})
+        for (const char* file : kGUITestShaderFiles)
         {
             std::string text;
             ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_CONTENT_SHADER_FOLDER, file))) << file;
             Shader* shader = Make<Shader>();
             ASSERT_TRUE(shader->SetScript(text)) << file;
-            gShaders[file] = shader;
+            GUITestShaders()[file] = shader;
         }
-        SetGUIShaderLookup(LookupShader);
+        SetGUIShaderLookup(FindGUITestShader);
         GetRenderManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
         InitIMGUI();
         SetGUIScriptingHooks(&kHooks);
@@ -112,7 +104,7 @@ protected:
         CleanupIMGUI();
         SetGUIScriptingHooks(nullptr);
         SetGUIShaderLookup(nullptr);
-        gShaders.clear();
+        GUITestShaders().clear();
         gWindowFunction = nullptr;
         gWindowStyle = nullptr;
         CachedTextMesh::Flush();
@@ -210,11 +202,11 @@ TEST_P(GUIDrawGLES, AButtonALabelAndAWindowWithAClippedButton)
     auto expected = [](int x, int row)
     {
         const int y = kSize - 1 - row;
-        if (Inside(x, y, 34, 34, 44, 44) || Inside(x, y, 50, 50, 60, 60))
+        if (InsideRect(x, y, 34, 34, 44, 44) || InsideRect(x, y, 50, 50, 60, 60))
             return kButton;
-        if (Inside(x, y, 30, 30, 60, 60))
+        if (InsideRect(x, y, 30, 30, 60, 60))
             return kWindow;
-        if (Inside(x, y, 4, 4, 28, 16))
+        if (InsideRect(x, y, 4, 4, 28, 16))
             return kButton;
         return kClear;
     };
@@ -223,7 +215,7 @@ TEST_P(GUIDrawGLES, AButtonALabelAndAWindowWithAClippedButton)
                       [&](int x, int row)
                       {
                           const int y = kSize - 1 - row;
-                          return Inside(x, y, 2, 40, 28, 62) ? pixels[size_t(row * kSize + x)] : expected(x, row);
+                          return InsideRect(x, y, 2, 40, 28, 62) ? pixels[size_t(row * kSize + x)] : expected(x, row);
                       });
     // Inside the label's rectangle: only black and shades of the text's green, and some of them.
     int green = 0;

@@ -1,0 +1,218 @@
+// GUI: the shared state (skin, hints), the native controls' wrappers, the box and the repeat button written
+// here, windows and the entry the native window code calls for each of them.
+#include "VornaEngine.gen.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/GeneratedCode.h"
+#include "scripts/corlib/DelegateBodies.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Reflection.h"
+#include "scripts/engine/IMGUI/GUISupport.h"
+#include "scripts/engine/ValueTypes/ValueSupport.h"
+
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using Rect = VornaEngine_Rect_t;
+using Skin = VornaEngine_GUISkin_t;
+using Style = VornaEngine_GUIStyle_t;
+using Content = VornaEngine_GUIContent_t;
+
+namespace
+{
+int32_t Hint(const char* text) { return Call_System_String_GetHashCode(reinterpret_cast<System_String_t*>(zentu::vm::ZentuStringNewFromCString(text))); }
+
+// The skin's style of one slot (the frame check runs in the skin getter).
+Style* Button() { return Call_VornaEngine_GUISkin_get_button(Call_VornaEngine_GUI_get_skin()); }
+Style* Label() { return Call_VornaEngine_GUISkin_get_label(Call_VornaEngine_GUI_get_skin()); }
+Style* Toggle() { return Call_VornaEngine_GUISkin_get_toggle(Call_VornaEngine_GUI_get_skin()); }
+Style* Box() { return Call_VornaEngine_GUISkin_get_box(Call_VornaEngine_GUI_get_skin()); }
+
+intptr_t NativeStyle(Style* style) { return zentu::gen::NotNull(style)->handle; }
+Content* Temp(ManagedString* text) { return Call_VornaEngine_GUIContent_Temp_String(text); }
+} // namespace
+
+void VornaEngine_GUI_cctor(const ZentuMethod*)
+{
+    auto* statics = Statics_VornaEngine_GUI();
+    statics->scrollStep = 10.0f;
+    statics->activeScrollerId = 0;
+    statics->touchTextFieldId = -1;
+    statics->boxHint = Hint("Box");
+    statics->repeatButtonHint = Hint("repeatButton");
+    statics->toggleHint = Hint("Toggle");
+    statics->sliderHint = Hint("Slider");
+    statics->scrollViewHint = Hint("scrollView");
+    statics->textFieldHint = Hint("TextField");
+    statics->passwordFieldHint = Hint("PasswordField");
+    statics->troughSide = 0;
+}
+
+Skin* VornaEngine_GUI_get_skin(const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    return Statics_VornaEngine_GUI()->s_Skin;
+}
+void VornaEngine_GUI_set_skin_VornaEngine_GUISkin(Skin* value_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(value_))
+        value_ = Call_VornaEngine_GUIUtility_GetDefaultSkin();
+    Statics_VornaEngine_GUI()->s_Skin = value_;
+    Call_VornaEngine_GUISkin_MakeCurrent(zentu::gen::NotNull(value_));
+}
+
+VornaEngine_Color_t VornaEngine_GUI_get_color(const ZentuMethod*)
+{
+    VornaEngine_Color_t value{};
+    Call_VornaEngine_GUI_INTERNAL_get_color_VornaEngine_ColorRef(&value);
+    return value;
+}
+void VornaEngine_GUI_set_color_VornaEngine_Color(VornaEngine_Color_t value_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_INTERNAL_set_color_VornaEngine_ColorRef(&value_);
+}
+void VornaEngine_GUI_set_backgroundColor_VornaEngine_Color(VornaEngine_Color_t value_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_INTERNAL_set_backgroundColor_VornaEngine_ColorRef(&value_);
+}
+
+// ---- Controls ----
+
+void VornaEngine_GUI_Label_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), Label());
+}
+void VornaEngine_GUI_Label_VornaEngine_Rect_String_VornaEngine_GUIStyle(Rect position_, ManagedString* text_, Style* style_,
+                                                                       const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), style_);
+}
+void VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
+                                                                                       Style* style_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_INTERNAL_CALL_DoLabel_VornaEngine_RectRef_VornaEngine_GUIContent_IntPtr(&position_, content_,
+                                                                                               NativeStyle(style_));
+}
+
+bool VornaEngine_GUI_Button_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
+{
+    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_),
+                                                                                                   Button());
+}
+bool VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
+                                                                                        Style* style_, const ZentuMethod*)
+{
+    return Call_VornaEngine_GUI_INTERNAL_CALL_DoButton_VornaEngine_RectRef_VornaEngine_GUIContent_IntPtr(
+        &position_, content_, NativeStyle(style_));
+}
+
+bool VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_String(Rect position_, bool value_, ManagedString* text_,
+                                                           const ZentuMethod*)
+{
+    return Call_VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(
+        position_, value_, Temp(text_), Toggle());
+}
+bool VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(
+    Rect position_, bool value_, Content* content_, Style* style_, const ZentuMethod*)
+{
+    const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
+        Statics_VornaEngine_GUI()->toggleHint, 0, position_);
+    return Call_VornaEngine_GUI_INTERNAL_CALL_DoToggle_VornaEngine_RectRef_Int32_Boolean_VornaEngine_GUIContent_IntPtr(
+        &position_, id, value_, content_, NativeStyle(style_));
+}
+
+void VornaEngine_GUI_Box_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(position_, Temp(text_), Box());
+}
+void VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(Rect position_, Content* content_,
+                                                                                     Style* style_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
+        Statics_VornaEngine_GUI()->boxHint, 2, position_);
+    if (gui::CurrentEventType() == gui::kRepaint)
+        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(zentu::gen::NotNull(style_),
+                                                                                            position_, content_, id, false);
+}
+
+bool VornaEngine_GUI_RepeatButton_VornaEngine_Rect_String(Rect position_, ManagedString* text_, const ZentuMethod*)
+{
+    return Call_VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_FocusType(
+        position_, Temp(text_), Button(), 0);
+}
+bool VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_FocusType(
+    Rect position_, Content* content_, Style* style_, int32_t focusType_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    const int32_t id = Call_VornaEngine_GUIUtility_GetControlID_Int32_VornaEngine_FocusType_VornaEngine_Rect(
+        Statics_VornaEngine_GUI()->repeatButtonHint, focusType_, position_);
+    VornaEngine_Event_t* event = Call_VornaEngine_Event_get_current();
+    const bool inside = gui::Contains(position_, Call_VornaEngine_Event_get_mousePosition(event));
+    switch (Call_VornaEngine_Event_GetTypeForControl_Int32(event, id))
+    {
+    case gui::kMouseDown:
+        if (inside)
+        {
+            Call_VornaEngine_GUIUtility_set_hotControl_Int32(id);
+            Call_VornaEngine_Event_Use(event);
+        }
+        return false;
+    case gui::kMouseUp:
+        if (Call_VornaEngine_GUIUtility_get_hotControl() != id)
+            return false;
+        Call_VornaEngine_GUIUtility_set_hotControl_Int32(0);
+        Call_VornaEngine_Event_Use(event);
+        return inside;
+    case gui::kRepaint:
+        Call_VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boolean(zentu::gen::NotNull(style_),
+                                                                                            position_, content_, id, false);
+        return id == Call_VornaEngine_GUIUtility_get_hotControl() && inside;
+    default:
+        return false;
+    }
+}
+
+// ---- Windows ----
+
+ZENTU_DELEGATE_CTOR(VornaEngine_GUI_WindowFunction)
+
+void VornaEngine_GUI_WindowFunction_Invoke_Int32(VornaEngine_GUI_WindowFunction_t* self, int32_t id_, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), id_);
+}
+
+Rect VornaEngine_GUI_Window_Int32_VornaEngine_Rect_VornaEngine_GUI_WindowFunction_String(int32_t id_, Rect clientRect_,
+                                                                                        VornaEngine_GUI_WindowFunction_t* func_,
+                                                                                        ManagedString* text_,
+                                                                                        const ZentuMethod*)
+{
+    Skin* skin = Call_VornaEngine_GUI_get_skin();
+    return Call_VornaEngine_GUI_INTERNAL_CALL_DoWindow_Int32_VornaEngine_RectRef_VornaEngine_GUI_WindowFunction_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_GUISkin_Boolean(
+        id_, &clientRect_, func_, Temp(text_), Call_VornaEngine_GUISkin_get_window(zentu::gen::NotNull(skin)), skin, true);
+}
+
+void VornaEngine_GUI_CallWindowDelegate_VornaEngine_GUI_WindowFunction_Int32_VornaEngine_GUISkin_Int32_Single_Single_VornaEngine_GUIStyle(
+    VornaEngine_GUI_WindowFunction_t* func_, int32_t id_, Skin* skin_, int32_t forceRect_, float width_, float height_,
+    Style* style_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(id_, true);
+    Skin* previous = Call_VornaEngine_GUI_get_skin();
+    if (gui::CurrentEventType() == gui::kLayout)
+    {
+        zentu::vm::ManagedArray* options = nullptr;
+        if (forceRect_ != 0)
+        {
+            options = gui::NewOptions(2);
+            gui::SetOption(options, 0, Call_VornaEngine_GUILayout_Width_Single(width_));
+            gui::SetOption(options, 1, Call_VornaEngine_GUILayout_Height_Single(height_));
+        }
+        Call_VornaEngine_GUILayoutUtility_BeginWindowLayout_Int32_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            id_, style_, options);
+    }
+    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(skin_);
+    CallVirtual_VornaEngine_GUI_WindowFunction_Invoke_Int32(zentu::gen::NotNull(func_), id_);
+    if (gui::CurrentEventType() == gui::kLayout)
+        Call_VornaEngine_GUILayoutUtility_RunLayout();
+    Call_VornaEngine_GUI_set_skin_VornaEngine_GUISkin(previous);
+}

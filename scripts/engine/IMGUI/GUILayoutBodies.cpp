@@ -1,0 +1,435 @@
+// GUILayoutUtility (one layout tree per owner and per window: built in the layout event, sized at its end,
+// read back in call order in the events after it) and GUILayout, the controls that take no rectangle.
+#include <algorithm>
+
+#include "VornaEngine.gen.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Reflection.h"
+#include "scripts/engine/IMGUI/GUISupport.h"
+#include "scripts/engine/ValueTypes/ValueSupport.h"
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using Entry = VornaEngine_LayoutEntry_t;
+using Group = VornaEngine_LayoutGroup_t;
+using Cache = VornaEngine_OwnerLayout_t;
+using Style = VornaEngine_GUIStyle_t;
+using Content = VornaEngine_GUIContent_t;
+using Option = VornaEngine_LayoutOption_t;
+using Rect = VornaEngine_Rect_t;
+using Groups = System_Collections_Generic_List_1_VornaEngine_LayoutEntry_t;
+
+namespace
+{
+auto* Statics() { return Statics_VornaEngine_GUILayoutUtility(); }
+Cache* Active() { return Statics()->active; }
+
+void Push(Groups* stack, Group* group) { Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_Add_T(stack, group); }
+// The group on top; an empty stack raises as an empty stack's peek does.
+Group* Peek(Groups* stack)
+{
+    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(stack);
+    if (count == 0)
+        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation("Stack empty."));
+    return reinterpret_cast<Group*>(Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(stack, count - 1));
+}
+void Pop(Groups* stack)
+{
+    Peek(stack);
+    Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_RemoveAt_Int32(
+        stack, Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(stack) - 1);
+}
+
+System_Type_t* TypeOf(int32_t typeIndex)
+{
+    return reinterpret_cast<System_Type_t*>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(engine::ClassOf(typeIndex))));
+}
+
+// Starts a fresh tree in the cache and the active record: a new top level (made by `make`), the stack
+// holding only it, and a new group of windows.
+template <class MakeRoot>
+void FreshTree(Cache* cache, MakeRoot make)
+{
+    Cache* active = Active();
+    Group* root = make();
+    cache->root = active->root = root;
+    Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_Clear(cache->openGroups);
+    Push(cache->openGroups, root);
+    active->openGroups = cache->openGroups;
+    cache->windowGroups = active->windowGroups = New_VornaEngine_LayoutGroup();
+}
+void TakeStored(Cache* cache)
+{
+    Cache* active = Active();
+    active->root = cache->root;
+    active->openGroups = cache->openGroups;
+    active->windowGroups = cache->windowGroups;
+}
+
+float ScreenWidth() { return static_cast<float>(Call_VornaEngine_Screen_get_width()); }
+float ScreenHeight() { return static_cast<float>(Call_VornaEngine_Screen_get_height()); }
+
+void LayoutTopLevel(Group* root, float width, float height)
+{
+    CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(root);
+    CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(root, 0.0f, width);
+    CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(root);
+    CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(root, 0.0f, height);
+}
+
+ManagedArray* OneOption(Option* option)
+{
+    ManagedArray* options = gui::NewOptions(1);
+    gui::SetOption(options, 0, option);
+    return options;
+}
+ManagedObject* BoxedFloat(float value) { return engine::BoxFloat(value); }
+ManagedObject* BoxedInt(int32_t value) { return engine::Box(zentu::gen::kType_System_Int32, value); }
+
+// The lower bound first, then the upper one, as Mathf.Clamp.
+float MathfClamp(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
+
+VornaEngine_GUISkin_t* Skin() { return zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()); }
+} // namespace
+
+void VornaEngine_OwnerLayout_ctor(Cache* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->root = New_VornaEngine_LayoutGroup();
+    self->windowGroups = New_VornaEngine_LayoutGroup();
+    self->openGroups = New_System_Collections_Generic_List_1_VornaEngine_LayoutEntry();
+    Push(self->openGroups, self->root);
+}
+
+void VornaEngine_GUILayoutUtility_cctor(const ZentuMethod*)
+{
+    auto* statics = Statics_VornaEngine_GUILayoutUtility();
+    statics->ownerLayouts = New_System_Collections_Generic_Dictionary_2_Int32_Object();
+    statics->windowLayouts = New_System_Collections_Generic_Dictionary_2_Int32_Object();
+    statics->active = New_VornaEngine_OwnerLayout();
+    statics->placeholderRect = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+Cache* VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(int32_t id_, bool isWindow_, const ZentuMethod*)
+{
+    auto* statics = Statics();
+    auto* map = isWindow_ ? statics->windowLayouts : statics->ownerLayouts;
+    ManagedObject* found = nullptr;
+    Cache* cache = nullptr;
+    if (Call_System_Collections_Generic_Dictionary_2_Int32_Object_TryGetValue_TKey_TValueRef(map, id_, &found))
+        cache = reinterpret_cast<Cache*>(found);
+    if (cache == nullptr)
+    {
+        cache = New_VornaEngine_OwnerLayout();
+        Call_System_Collections_Generic_Dictionary_2_Int32_Object_set_Item_TKey_TValue(map, id_, reinterpret_cast<ManagedObject*>(cache));
+    }
+    TakeStored(cache);
+    return cache;
+}
+
+void VornaEngine_GUILayoutUtility_BeginOwner_Int32(int32_t instanceID_, const ZentuMethod*)
+{
+    Cache* cache = VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(instanceID_, false, nullptr);
+    if (gui::CurrentEventType() == gui::kLayout)
+        FreshTree(cache, [] { return New_VornaEngine_LayoutGroup(); });
+    else
+        TakeStored(cache);
+}
+
+void VornaEngine_GUILayoutUtility_BeginWindowLayout_Int32_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    int32_t windowID_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    Cache* cache = VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(windowID_, true, nullptr);
+    if (gui::CurrentEventType() != gui::kLayout)
+    {
+        TakeStored(cache);
+        return;
+    }
+    FreshTree(cache,
+              [&]
+              {
+                  Group* root = New_VornaEngine_LayoutGroup();
+                  Call_VornaEngine_LayoutEntry_set_style_VornaEngine_GUIStyle(root, style_);
+                  root->windowId = windowID_;
+                  if (options_ != nullptr)
+                      CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(root, options_);
+                  return root;
+              });
+}
+
+void VornaEngine_GUILayoutUtility_RunLayout(const ZentuMethod*)
+{
+    Group* root = Active()->root;
+    if (root->windowId == -1)
+    {
+        CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(root);
+        CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(root, 0.0f, std::min(ScreenWidth(), root->maxWidth));
+        CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(root);
+        CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(root, 0.0f, std::min(ScreenHeight(), root->maxHeight));
+    }
+    else
+        Call_VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(root);
+    Call_VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Active()->windowGroups);
+}
+
+void VornaEngine_GUILayoutUtility_RunScreenLayout(const ZentuMethod*)
+{
+    LayoutTopLevel(Active()->root, ScreenWidth(), ScreenHeight());
+    Call_VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Active()->windowGroups);
+}
+
+void VornaEngine_GUILayoutUtility_LayoutWindowGroups_VornaEngine_LayoutGroup(Group* group_, const ZentuMethod*)
+{
+    Group* group = zentu::gen::NotNull(group_);
+    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(group->entries);
+    for (int32_t i = 0; i < count; ++i)
+        Call_VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(
+            Cast_VornaEngine_LayoutGroup(Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(group->entries, i)));
+    Call_VornaEngine_LayoutGroup_Rewind(group);
+}
+
+void VornaEngine_GUILayoutUtility_LayoutOneGroup_VornaEngine_LayoutGroup(Group* group_, const ZentuMethod*)
+{
+    Group* group = zentu::gen::NotNull(group_);
+    const float minWidth = group->minWidth, maxWidth = group->maxWidth;
+    CallVirtual_VornaEngine_LayoutEntry_ComputeWidth(group);
+    CallVirtual_VornaEngine_LayoutEntry_PlaceHorizontally_Single_Single(group, group->rect.m_XMin,
+                                                                      MathfClamp(group->maxWidth, minWidth, maxWidth));
+    const float minHeight = group->minHeight, maxHeight = group->maxHeight;
+    CallVirtual_VornaEngine_LayoutEntry_ComputeHeight(group);
+    CallVirtual_VornaEngine_LayoutEntry_PlaceVertically_Single_Single(group, group->rect.m_YMin,
+                                                                    MathfClamp(group->maxHeight, minHeight, maxHeight));
+}
+
+Group* VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
+    Style* style_, ManagedArray* options_, System_Type_t* groupType_, const ZentuMethod*)
+{
+    Cache* active = Active();
+    const int32_t type = gui::CurrentEventType();
+    Group* group = nullptr;
+    if (type == gui::kLayout || type == gui::kUsed)
+    {
+        group = Call_VornaEngine_GUILayoutUtility_CreateGroup_System_Type(groupType_);
+        Call_VornaEngine_LayoutEntry_set_style_VornaEngine_GUIStyle(group, style_);
+        if (options_ != nullptr)
+            CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(group, options_);
+        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(active->root, group);
+    }
+    else
+    {
+        Entry* next = Call_VornaEngine_LayoutGroup_NextEntry(active->root);
+        group = IsInst_VornaEngine_LayoutGroup(next);
+        if (group == nullptr)
+            gui::RaiseArgument(engine::FormatBoxed(
+                "GUILayout: Mismatched LayoutGroup.{0}",
+                {engine::Box(zentu::gen::kType_VornaEngine_EventType, Call_VornaEngine_Event_get_type(Call_VornaEngine_Event_get_current()))}));
+        Call_VornaEngine_LayoutGroup_Rewind(group);
+    }
+    Push(active->openGroups, group);
+    active->root = group;
+    return group;
+}
+
+void VornaEngine_GUILayoutUtility_CloseGroup(const ZentuMethod*)
+{
+    Cache* active = Active();
+    Pop(active->openGroups);
+    active->root = Peek(active->openGroups);
+}
+
+Group* VornaEngine_GUILayoutUtility_CreateGroup_System_Type(System_Type_t* groupType_, const ZentuMethod*)
+{
+    if (!Call_System_Type_IsAssignableFrom_System_Type(TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup), groupType_))
+        gui::RaiseArgument(zentu::vm::ZentuStringNewFromCString("A layout group must derive from LayoutGroup."));
+    return reinterpret_cast<Group*>(Call_System_Activator_CreateInstance_System_Type(groupType_));
+}
+
+Group* VornaEngine_GUILayoutUtility_get_current(const ZentuMethod*) { return Active()->root; }
+
+Rect VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    return Call_VornaEngine_GUILayoutUtility_ReserveRectFor_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        content_, style_, options_);
+}
+
+Rect VornaEngine_GUILayoutUtility_ReserveRectFor_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    const int32_t type = gui::CurrentEventType();
+    if (type == gui::kLayout)
+    {
+        Style* style = zentu::gen::NotNull(style_);
+        Entry* entry = nullptr;
+        if (Call_VornaEngine_GUIStyle_get_fixedHeight(style) == 0.0f && Call_VornaEngine_GUIStyle_get_wordWrap(style) &&
+            Call_VornaEngine_GUIStyle_get_imagePosition(style) != 2)
+            entry = New_VornaEngine_WrappingLayoutEntry_VornaEngine_GUIStyle_VornaEngine_GUIContent_VornaEngine_LayoutOptionArray(
+                style, content_, options_);
+        else
+        {
+            const VornaEngine_Vector2_t size = Call_VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(style, content_);
+            entry = New_VornaEngine_LayoutEntry_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+                size.x, size.x, size.y, size.y, style, options_);
+        }
+        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(Active()->root, entry);
+        return Statics()->placeholderRect;
+    }
+    if (type == gui::kUsed)
+        return Statics()->placeholderRect;
+    return Call_VornaEngine_LayoutGroup_NextEntry(Active()->root)->rect;
+}
+
+Rect VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    float width_, float height_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    return Call_VornaEngine_GUILayoutUtility_ReserveRectFor_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        width_, width_, height_, height_, style_, options_);
+}
+
+Rect VornaEngine_GUILayoutUtility_ReserveRectFor_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    float minWidth_, float maxWidth_, float minHeight_, float maxHeight_, Style* style_, ManagedArray* options_,
+    const ZentuMethod*)
+{
+    const int32_t type = gui::CurrentEventType();
+    if (type == gui::kLayout)
+    {
+        Call_VornaEngine_LayoutGroup_Add_VornaEngine_LayoutEntry(
+            Active()->root,
+            New_VornaEngine_LayoutEntry_Single_Single_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+                minWidth_, maxWidth_, minHeight_, maxHeight_, style_, options_));
+        return Statics()->placeholderRect;
+    }
+    if (type == gui::kUsed)
+        return Statics()->placeholderRect;
+    return Call_VornaEngine_LayoutGroup_NextEntry(Active()->root)->rect;
+}
+
+Style* VornaEngine_GUILayoutUtility_get_spacerStyle(const ZentuMethod*)
+{
+    auto* statics = Statics();
+    if (statics->s_SpacerStyle == nullptr)
+        statics->s_SpacerStyle = New_VornaEngine_GUIStyle();
+    Call_VornaEngine_GUIStyle_set_stretchWidth_Boolean(statics->s_SpacerStyle, false);
+    return statics->s_SpacerStyle;
+}
+
+// ---- GUILayout ----
+
+Option* VornaEngine_GUILayout_Width_Single(float width_, const ZentuMethod*)
+{
+    return New_VornaEngine_LayoutOption_Int32_Object(0, BoxedFloat(width_));
+}
+Option* VornaEngine_GUILayout_Height_Single(float height_, const ZentuMethod*)
+{
+    return New_VornaEngine_LayoutOption_Int32_Object(1, BoxedFloat(height_));
+}
+Option* VornaEngine_GUILayout_ExpandWidth_Boolean(bool expand_, const ZentuMethod*)
+{
+    return New_VornaEngine_LayoutOption_Int32_Object(6, BoxedInt(expand_ ? 1 : 0));
+}
+Option* VornaEngine_GUILayout_ExpandHeight_Boolean(bool expand_, const ZentuMethod*)
+{
+    return New_VornaEngine_LayoutOption_Int32_Object(7, BoxedInt(expand_ ? 1 : 0));
+}
+
+void VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(ManagedString* text_, ManagedArray* options_,
+                                                                     const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
+    Style* style = Call_VornaEngine_GUISkin_get_label(Skin());
+    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        content, style, options_);
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
+}
+void VornaEngine_GUILayout_Label_VornaEngine_Object_VornaEngine_LayoutOptionArray(VornaEngine_Object_t* image_,
+                                                                                 ManagedArray* options_, const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_VornaEngine_Object(image_);
+    Style* style = Call_VornaEngine_GUISkin_get_label(Skin());
+    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        content, style, options_);
+    Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
+}
+bool VornaEngine_GUILayout_Button_String_VornaEngine_LayoutOptionArray(ManagedString* text_, ManagedArray* options_,
+                                                                      const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
+    Style* style = Call_VornaEngine_GUISkin_get_button(Skin());
+    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        content, style, options_);
+    return Call_VornaEngine_GUI_Button_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
+}
+bool VornaEngine_GUILayout_Toggle_Boolean_String_VornaEngine_LayoutOptionArray(bool value_, ManagedString* text_,
+                                                                              ManagedArray* options_, const ZentuMethod*)
+{
+    Content* content = Call_VornaEngine_GUIContent_Temp_String(text_);
+    Style* style = Call_VornaEngine_GUISkin_get_toggle(Skin());
+    const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        content, style, options_);
+    return Call_VornaEngine_GUI_Toggle_VornaEngine_Rect_Boolean_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, value_,
+                                                                                                           content, style);
+}
+
+void VornaEngine_GUILayout_Space_Single(float pixels_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    Style* spacer = Call_VornaEngine_GUILayoutUtility_get_spacerStyle();
+    if (Call_VornaEngine_GUILayoutUtility_get_current()->vertical)
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            0.0f, pixels_, spacer, OneOption(Call_VornaEngine_GUILayout_Height_Single(pixels_)));
+    else
+        Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+            pixels_, 0.0f, spacer, OneOption(Call_VornaEngine_GUILayout_Width_Single(pixels_)));
+}
+void VornaEngine_GUILayout_FlexibleSpace(const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    Option* option = Call_VornaEngine_GUILayoutUtility_get_current()->vertical ? Call_VornaEngine_GUILayout_ExpandHeight_Boolean(true)
+                                                                              : Call_VornaEngine_GUILayout_ExpandWidth_Boolean(true);
+    option->value = BoxedInt(10000);
+    Call_VornaEngine_GUILayoutUtility_ReserveRect_Single_Single_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        0.0f, 0.0f, Call_VornaEngine_GUILayoutUtility_get_spacerStyle(), OneOption(option));
+}
+
+void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_LayoutOptionArray(ManagedArray* options_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        Statics_VornaEngine_GUIContent()->none, Call_VornaEngine_GUIStyle_get_none(), options_);
+}
+void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(Style* style_,
+                                                                                             ManagedArray* options_,
+                                                                                             const ZentuMethod*)
+{
+    Call_VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        Statics_VornaEngine_GUIContent()->none, style_, options_);
+}
+void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
+        style_, options_, TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+    group->vertical = false;
+    if (style_ != Call_VornaEngine_GUIStyle_get_none() || content_ != Statics_VornaEngine_GUIContent()->none)
+        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
+}
+void VornaEngine_GUILayout_EndHorizontal(const ZentuMethod*) { Call_VornaEngine_GUILayoutUtility_CloseGroup(); }
+void VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(ManagedArray* options_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        Statics_VornaEngine_GUIContent()->none, Call_VornaEngine_GUIStyle_get_none(), options_);
+}
+void VornaEngine_GUILayout_BeginVertical_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
+{
+    Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
+        style_, options_, TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+    group->vertical = true;
+    if (style_ != Call_VornaEngine_GUIStyle_get_none())
+        Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
+}
+void VornaEngine_GUILayout_EndVertical(const ZentuMethod*) { Call_VornaEngine_GUILayoutUtility_CloseGroup(); }

@@ -1,0 +1,74 @@
+// What the GUI's bodies share: the event types they test, the current event's type, the mouse test of a
+// rectangle and arrays of layout options. Include after VornaEngine.gen.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "libzentu/vm/Exception.h"
+#include "libzentu/vm/Object.h"
+
+namespace gui
+{
+constexpr int32_t kMouseDown = 0;
+constexpr int32_t kMouseUp = 1;
+constexpr int32_t kRepaint = 7;
+constexpr int32_t kLayout = 8;
+constexpr int32_t kUsed = 12;
+
+inline int32_t CurrentEventType()
+{
+    return Call_VornaEngine_Event_get_type(zentu::gen::NotNull(Call_VornaEngine_Event_get_current()));
+}
+
+// x from the left edge inclusive to the right edge exclusive, y likewise.
+inline bool Contains(const VornaEngine_Rect_t& r, const VornaEngine_Vector2_t& p)
+{
+    return p.x >= r.m_XMin && p.x < r.m_XMin + r.m_Width && p.y >= r.m_YMin && p.y < r.m_YMin + r.m_Height;
+}
+
+// UTF-8 of a managed text (for native exception messages); null gives the empty text.
+inline std::string Utf8(zentu::vm::ManagedString* text)
+{
+    std::string out;
+    for (int32_t i = 0; text != nullptr && i < text->length; ++i)
+    {
+        const uint32_t c = text->chars[i];
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Raises ArgumentException with the text.
+[[noreturn]] inline void RaiseArgument(zentu::vm::ManagedString* text)
+{
+    zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, Utf8(text).c_str()));
+}
+
+inline zentu::vm::ManagedArray* NewOptions(int32_t count)
+{
+    return zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_LayoutOption),
+                                                    count);
+}
+inline void SetOption(zentu::vm::ManagedArray* options, int32_t index, VornaEngine_LayoutOption_t* option)
+{
+    *static_cast<VornaEngine_LayoutOption_t**>(zentu::vm::ZentuArrayGetElementAddress(options, sizeof(option), index)) = option;
+}
+inline VornaEngine_LayoutOption_t* OptionAt(zentu::vm::ManagedArray* options, uint32_t index)
+{
+    return *static_cast<VornaEngine_LayoutOption_t**>(
+        zentu::vm::ZentuArrayGetElementAddress(options, sizeof(VornaEngine_LayoutOption_t*), static_cast<int32_t>(index)));
+}
+} // namespace gui
