@@ -58,6 +58,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -147,6 +148,7 @@ void RegisterAllClasses()
     RegisterClass_Material();
     RegisterClass_Renderer();
     RegisterClass_MeshRenderer();
+    RegisterClass_SpriteRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
