@@ -33,6 +33,8 @@ PPtr<Material> gDefaultMaterial;
 int32_t gMainTex = -1;
 int32_t gMainTexTexelSize = -1;
 
+constexpr uint32_t kMaxBatchVertices = 65535;
+
 const float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 SpriteRenderer& AsSpriteRenderer(const BatchInstance& instance)
@@ -271,7 +273,8 @@ void SpriteRenderer::RenderMultiple(const BatchInstance* instances, size_t count
         }
         uint32_t indices = 0, vertices = 0;
         renderer.GetGeometryCounts(indices, vertices);
-        if (groupIndices + indices <= kMaxBatchIndices)
+        // The vertex total is kept within 16-bit indices too: a group past it would wrap the shifted indices.
+        if (groupIndices + indices <= kMaxBatchIndices && groupVertices + vertices <= kMaxBatchVertices)
         {
             groupIndices += indices;
             groupVertices += vertices;

@@ -30,7 +30,10 @@
 #include "Runtime/Mesh/BatchRenderer.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/Persistence/PathNamePersistentManager.h"
+#include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
@@ -240,6 +243,75 @@ protected:
 
     Material* m_Material = nullptr;
 };
+
+// A new sprite renderer: white, no shadows, and after the context reset one slot with the built-in default
+// material. Setting the sprite it has changes nothing; another sprite marks the bounds. The local box is the
+// sprite's rectangle in units about its pivot (200 x 100 pixels at 100 per unit, the pivot 100 pixels right
+// of the centre), whatever the scale the type says non-uniform, and the tint becomes bytes by x 255 + 0.5.
+TEST_P(SpriteRendererGLES, DefaultsBoundsAndTheVertexColour)
+{
+    const bool ownManager = GetPersistentManager() == nullptr;
+    if (ownManager)
+        CreatePathNamePersistentManager(2);
+    BuiltinResourceRegistry& registry = GetBuiltinResourceRegistry();
+    registry.SetResourceFilePath("Library/vorna default resources");
+    registry.RegisterResource(10754, "Sprites-Default.mat", "Material");
+    registry.SortResources();
+    registry.AllowAccess();
+    const int32_t defaultID = registry.GetEntries().front().instanceID;
+    ASSERT_NE(defaultID, 0);
+    Object* defaultMaterial =
+        CreateObjectOfClass(Material::kClassID, defaultID, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    defaultMaterial->Reset();
+
+    GameObject* go = Make<GameObject>();
+    go->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    go->Activate();
+    std::string error;
+    auto* transform = static_cast<Transform*>(AddComponentUnchecked(*go, Transform::kClassID, nullptr, nullptr, &error));
+    transform->SetLocalScale(Vector3f(2, 2, 2));
+    auto* renderer =
+        static_cast<SpriteRenderer*>(AddComponentUnchecked(*go, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_TRUE(renderer->GetColor() == ColorRGBAf(1, 1, 1, 1));
+    EXPECT_FALSE(renderer->GetCastShadows());
+    EXPECT_FALSE(renderer->GetReceiveShadows());
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), defaultID);
+    uint32_t indices = 1, vertices = 1;
+    renderer->GetGeometryCounts(indices, vertices);
+    EXPECT_TRUE(indices == 0 && vertices == 0) << "no sprite";
+
+    Texture2D* texture = MakeTexture(4, 4, [](int, int) { return Rgba{0, 0, 0, 255}; });
+    Sprite* sprite = MakeQuadSprite(texture, Rectf(0, 0, 200, 100), 100.0f);
+    sprite->m_Offset = Vector2f(100, 0);
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    const TransformInfo& info = renderer->GetTransformInfo();
+    renderer->RefreshTransformInfoIfDirty();
+    EXPECT_NEAR(info.localAABB.GetCenter().x, -1.0f, 1e-6f);
+    EXPECT_NEAR(info.localAABB.GetCenter().y, 0.0f, 1e-6f);
+    EXPECT_NEAR(info.localAABB.GetExtent().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(info.localAABB.GetExtent().y, 0.5f, 1e-6f);
+    EXPECT_NEAR(info.localAABB.GetExtent().z, 0.1f, 1e-6f);
+    EXPECT_NEAR(info.worldAABB.GetExtent().x, 2.0f, 1e-5f) << "the box's corners through the scale";
+    EXPECT_EQ(info.transformType & 3u, 2u);
+    EXPECT_EQ(info.invScale, 1.0f);
+    renderer->GetGeometryCounts(indices, vertices);
+    EXPECT_TRUE(indices == 6 && vertices == 4);
+
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    EXPECT_FALSE(renderer->IsTransformInfoDirty()) << "the same sprite again";
+    renderer->SetSprite(PPtr<Sprite>(MakeQuadSprite(texture, Rectf(0, 0, 4, 4), 100.0f)));
+    EXPECT_TRUE(renderer->IsTransformInfoDirty());
+
+    renderer->SetColor(ColorRGBAf(1, 0.5f, 0, 1));
+    const ColorRGBA32 colour = renderer->GetVertexColor();
+    EXPECT_TRUE(colour.r == 255 && colour.g == 128 && colour.b == 0 && colour.a == 255);
+
+    DestroyBuiltinResourceRegistry();
+    if (ownManager)
+        CleanupPersistentManager();
+}
 
 // Picture kinds the outline tests paint on 16 x 16 texels: opaque where the shape covers the texel centre.
 struct Shape
