@@ -355,7 +355,7 @@ TEST_F(RenderingScriptMemberTest, SpriteRendererSpriteAndColourGoThroughTheScrip
     auto* spriteRef = W::Wrap<VornaEngine_Sprite_t>(sprite);
     Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(ref, spriteRef);
     EXPECT_EQ(Call_VornaEngine_SpriteRenderer_get_sprite(ref), spriteRef);
-    EXPECT_EQ(renderer->GetSprite(), PPtr<Sprite>(sprite));
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), sprite->GetInstanceID());
     const AABB& box = renderer->GetWorldAABB();
     EXPECT_FLOAT_EQ(box.GetExtent().x, 1.0f);
     EXPECT_FLOAT_EQ(box.GetExtent().y, 0.5f);
