@@ -60,6 +60,7 @@
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -153,6 +154,7 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_ParticleSystemRenderer();
+    RegisterClass_SpriteRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();

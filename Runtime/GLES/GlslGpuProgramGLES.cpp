@@ -13,6 +13,7 @@
 #include "Runtime/GLES/FixedFunctionGLES.h"
 #include "Runtime/GLES/UniformBufferSetGLES.h"
 #include "Runtime/Log/Log.h"
+#include "Runtime/Shaders/PropertyTextureOverride.h"
 #include "Runtime/Shaders/ShaderFogPatching.h"
 #include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Memory/MemoryManager.h"
@@ -503,6 +504,20 @@ void GlslGpuProgramGLES::ApplyPropertyOverrides(const GpuProgramParameterSet& pa
         return;
     for (const MaterialPropertyBlock::Property& property : properties)
     {
+        // A texture override binds every sampler of the name to the texture, over the material's.
+        if (property.type == kPropertyOverrideTexture)
+        {
+            if (property.offset < 0 || property.count < kPropertyOverrideTextureFloats ||
+                size_t(property.offset) + size_t(property.count) > values.size() || !IsGfxDevice())
+                continue;
+            const float* value = values.data() + property.offset;
+            const TextureID id(DecodeTextureOverrideId(value));
+            for (const GpuProgramParameterSet::TextureParameter& texture : params.GetTextureParams())
+                if (texture.m_Name == property.nameId)
+                    GetRealGfxDevice().SetTexture(2, texture.m_Index, texture.m_Index, id,
+                                                  DecodeTextureOverrideDimension(value), 0.0f);
+            continue;
+        }
         int32_t constantBuffer = -1;
         const GpuProgramParameterSet::ValueParameter* param = params.FindParam(property.nameId, &constantBuffer);
         if (param == nullptr || constantBuffer != -1 || property.offset < 0 || property.count < 0 ||

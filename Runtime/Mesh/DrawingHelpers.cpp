@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/VertexChannelBindings.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/PropertyTextureOverride.h"
 #include "Runtime/Shaders/RuntimeShader.h"
 
 void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDevice& device)
@@ -23,8 +24,25 @@ void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDev
             block.AddVector(entry.name, values);
         else if (entry.kind == kCustomPropertyMatrix && entry.columns == 4)
             block.AddMatrix(entry.name, values);
+        else if (entry.kind == kCustomPropertyTextureKind)
+            AddTextureOverride(block, entry.name, DecodeTextureOverrideDimension(values),
+                               DecodeTextureOverrideId(values));
     }
     device.SetMaterialProperties(block);
+}
+
+void AddCustomTextureProperty(CustomPropertyBlock& properties, int32_t name, int32_t dimension, int64_t textureId)
+{
+    CustomPropertyEntry entry{};
+    entry.name = name;
+    entry.kind = kCustomPropertyTextureKind;
+    entry.columns = 1;
+    entry.elementCount = 1;
+    entry.offset = int32_t(properties.values.size());
+    float values[kPropertyOverrideTextureFloats];
+    EncodeTextureOverride(values, dimension, textureId);
+    properties.entries.push_back(entry);
+    properties.values.InsertRange(properties.values.end(), values, values + kPropertyOverrideTextureFloats);
 }
 
 void DrawVBOSubmesh(VBO& buffer, Mesh& mesh, const VertexChannelBindings& channels, uint32_t index)

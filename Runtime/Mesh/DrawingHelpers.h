@@ -13,8 +13,15 @@ class Mesh;
 class VBO;
 struct VertexChannelBindings;
 
-// Hands a renderer's shader property overrides to the device for the draws that follow.
+// The kind byte of a texture among a renderer's overrides (beside the float and matrix kinds of the block):
+// three values, the texture id's two halves and the dimension (Runtime/Shaders/PropertyTextureOverride.h).
+constexpr uint8_t kCustomPropertyTextureKind = 2;
+
+// Hands a renderer's shader property overrides to the device for the draws that follow (textures bound to
+// their samplers over the material's).
 void ApplyCustomPropertiesToDevice(const CustomPropertyBlock& properties, GfxDevice& device);
+// Appends a texture to a renderer's overrides.
+void AddCustomTextureProperty(CustomPropertyBlock& properties, int32_t name, int32_t dimension, int64_t textureId);
 
 // Draws submesh `index` of the mesh from the buffer; any index past the last submesh (-1 included, as an
 // unsigned number) draws the last one.

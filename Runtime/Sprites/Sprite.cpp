@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -23,6 +24,18 @@ Sprite::~Sprite()
 
 void Sprite::AwakeAfterLoad(int awakeMode)
 {
+    // Stored indices that name no vertex, or that end in a partial triangle, would have the renderer read
+    // past the vertices: such a mesh is dropped (the sprite draws nothing).
+    const size_t vertexCount = m_RD.vertices.size();
+    bool damaged = m_RD.indices.size() % 3 != 0;
+    for (size_t i = 0; i < m_RD.indices.size() && !damaged; ++i)
+        damaged = m_RD.indices[i] >= vertexCount;
+    if (damaged)
+    {
+        ErrorString(("The sprite '" + std::string(GetName()) + "' has a damaged mesh; it draws nothing.").c_str(),
+                    GetInstanceID());
+        m_RD.indices.clear();
+    }
     m_RD.UpdateUVs(uvDirty);
 }
 

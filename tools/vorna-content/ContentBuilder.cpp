@@ -592,8 +592,11 @@ private:
 
 bool BuildContent(const ContentDeclaration& declaration, const std::string& outputFolder, std::string& error)
 {
+    ForgetSceneContent();
     Builder builder(error);
-    return builder.Build(declaration, outputFolder);
+    const bool built = builder.Build(declaration, outputFolder);
+    ForgetSceneContent();
+    return built;
 }
 
 void InitializeContentEnvironment()

@@ -1,9 +1,11 @@
-// Scene objects of the declaration: cameras, lights, meshes and their renderers, generated textures.
+// Scene objects of the declaration: cameras, lights, meshes and their renderers, generated textures, atlases
+// packed from them and the sprites and sprite renderers that show their pictures.
 #include "SceneContent.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -18,7 +20,10 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/TexturePacking.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -171,6 +176,136 @@ bool SetTexturePattern(Texture2D& texture, const std::string& value)
     return true;
 }
 
+// ---- Atlases and sprites ----
+
+constexpr int32_t kAtlasMaximumSize = 2048;
+constexpr int32_t kAtlasPadding = 2;
+
+// Per atlas texture (by instance id): the pictures packed into it so far, in order, and their rectangles in
+// normalised atlas coordinates after the last packing.
+struct AtlasRecord
+{
+    std::vector<int32_t> sources;
+    std::vector<Rectf> rects;
+};
+std::map<int32_t, AtlasRecord>& Atlases()
+{
+    static std::map<int32_t, AtlasRecord> atlases;
+    return atlases;
+}
+
+// "pack <local id> [file]": the picture joins the atlas, and every picture so far is packed again (so the
+// sprites cut from an atlas are declared after its last "pack").
+SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const FindDeclaredObject& find)
+{
+    Object* target = find(value);
+    if (target == nullptr || target == &atlas || !target->IsDerivedFrom(Texture2D::kClassID))
+        return kSceneValueRefused;
+    AtlasRecord record = Atlases()[atlas.GetInstanceID()];
+    record.sources.push_back(target->GetInstanceID());
+    std::vector<Texture2D*> pictures;
+    for (int32_t id : record.sources)
+        pictures.push_back(PPtr<Texture2D>(id).Get());
+    std::vector<Rectf> rects(pictures.size());
+    if (!PackTextures(atlas, kAtlasMaximumSize, int32_t(pictures.size()), pictures.data(), rects.data(),
+                      kAtlasPadding, false, false))
+        return kSceneValueRefused;
+    record.rects = rects;
+    Atlases()[atlas.GetInstanceID()] = record;
+    return kSceneValueSet;
+}
+
+// "packed <local id> [file]": the sprite shows that picture where its atlas holds it: the rectangle in atlas
+// pixels, its pivot at the centre, a mesh over the picture's opaque pixels (the whole rectangle when it has
+// none), rectangle-packed with texture coordinates completed from the mapping at load. "pixelsPerUnit"
+// comes first.
+SceneValueResult SetPackedSprite(Sprite& sprite, const std::string& value, const FindDeclaredObject& find)
+{
+    Object* picture = find(value);
+    if (picture == nullptr)
+        return kSceneValueRefused;
+    for (const auto& [atlasID, record] : Atlases())
+        for (size_t i = 0; i < record.sources.size() && i < record.rects.size(); ++i)
+        {
+            if (record.sources[i] != picture->GetInstanceID())
+                continue;
+            Texture2D* atlas = PPtr<Texture2D>(atlasID).Get();
+            if (atlas == nullptr)
+                return kSceneValueRefused;
+            const float w = float(atlas->GetDataWidth()), h = float(atlas->GetDataHeight());
+            const Rectf& r = record.rects[i];
+            const Rectf rect(std::round(r.x * w), std::round(r.y * h), std::round(r.width * w),
+                             std::round(r.height * h));
+            const float ppu = sprite.m_PixelsToUnits;
+            sprite.m_Rect = rect;
+            sprite.m_Offset = Vector2f(0.0f, 0.0f);
+            sprite.m_RD.texture = PPtr<Texture2D>(atlas);
+            sprite.m_RD.textureRect = rect;
+            sprite.m_RD.textureRectOffset = Vector2f(0.0f, 0.0f);
+            sprite.m_RD.settingsRaw =
+                kSpriteSettingPacked | kSpriteSettingRectanglePacking | kSpriteSettingUVsFromTransform;
+            sprite.m_RD.vertices.clear();
+            sprite.m_RD.indices.clear();
+            GenerateSpriteOutline(atlas, rect, sprite.m_Offset, 0, 1, 0, 1, nullptr, ppu, 1.0f,
+                                  &sprite.m_RD.vertices, &sprite.m_RD.indices, nullptr, nullptr);
+            // Local units about the centre back to atlas pixels.
+            sprite.m_RD.uvTransform = Vector4f(ppu, rect.x + rect.width * 0.5f, ppu, rect.y + rect.height * 0.5f);
+            if (sprite.m_RD.indices.empty())
+            {
+                const float hx = rect.width * 0.5f / ppu, hy = rect.height * 0.5f / ppu;
+                sprite.m_RD.vertices = {SpriteVertex{Vector3f(-hx, -hy, 0), Vector2f()},
+                                        SpriteVertex{Vector3f(-hx, hy, 0), Vector2f()},
+                                        SpriteVertex{Vector3f(hx, hy, 0), Vector2f()},
+                                        SpriteVertex{Vector3f(hx, -hy, 0), Vector2f()}};
+                sprite.m_RD.indices = {0, 1, 2, 0, 2, 3};
+            }
+            return kSceneValueSet;
+        }
+    return kSceneValueRefused;
+}
+
+SceneValueResult SetSpriteValue(Sprite& sprite, const std::string& key, const std::string& value,
+                                const FindDeclaredObject& find)
+{
+    if (key == "packed")
+        return SetPackedSprite(sprite, value, find);
+    if (key != "pixelsPerUnit")
+        return kSceneValueNotHandled;
+    float f = 0.0f;
+    if (!ParseNumber(value, f) || !(f > 0.0f))
+        return kSceneValueRefused;
+    sprite.m_PixelsToUnits = f;
+    return kSceneValueSet;
+}
+
+SceneValueResult SetSpriteRendererValue(SpriteRenderer& renderer, const std::string& key, const std::string& value,
+                                        const FindDeclaredObject& find)
+{
+    if (key == "color")
+    {
+        std::vector<float> n;
+        if (!ParseNumbers(value, 4, n))
+            return kSceneValueRefused;
+        renderer.SetColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
+        return kSceneValueSet;
+    }
+    if (key != "sprite" && key != "material")
+        return kSceneValueNotHandled;
+    Object* target = find(value);
+    if (key == "sprite")
+    {
+        if (target == nullptr || !target->IsDerivedFrom(Sprite::kClassID))
+            return kSceneValueRefused;
+        renderer.SetSprite(PPtr<Sprite>(target->GetInstanceID()));
+        return kSceneValueSet;
+    }
+    if (target == nullptr || !target->IsDerivedFrom(Material::kClassID))
+        return kSceneValueRefused;
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(PPtr<Material>(target->GetInstanceID()), 0);
+    return kSceneValueSet;
+}
+
 // ---- Per class ----
 
 SceneValueResult SetTransformValue(Transform& transform, const std::string& key, const std::string& value)
@@ -292,6 +427,8 @@ bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>
     return ParseNumbers(text, count, values);
 }
 
+void ForgetSceneContent() { Atlases().clear(); }
+
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find)
 {
@@ -300,7 +437,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
-                                classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID))
+                                classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
+                                classID == SpriteRenderer::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
@@ -323,9 +461,15 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
             return kSceneValueNotHandled;
         return Result(SetMeshShape(static_cast<Mesh&>(object), value));
     case Texture2D::kClassID:
+        if (key == "pack")
+            return PackIntoAtlas(static_cast<Texture2D&>(object), value, find);
         if (key != "pattern")
             return kSceneValueNotHandled;
         return Result(SetTexturePattern(static_cast<Texture2D&>(object), value));
+    case Sprite::kClassID:
+        return SetSpriteValue(static_cast<Sprite&>(object), key, value, find);
+    case SpriteRenderer::kClassID:
+        return SetSpriteRendererValue(static_cast<SpriteRenderer&>(object), key, value, find);
     case MeshFilter::kClassID:
     {
         if (key != "mesh")

@@ -1,6 +1,7 @@
 // The content builder's values of the scene classes: components attached to their game object, transforms
 // placed, cameras, lights, mesh filters and renderers, meshes made from shapes, textures painted from
-// patterns and materials given textures. The builder asks here before its own classes.
+// patterns and materials given textures, atlases packed from such pictures, sprites cut from the atlases and
+// sprite renderers showing them. The builder asks here before its own classes.
 #pragma once
 
 #include <functional>
@@ -28,3 +29,6 @@ SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const
 
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
+
+// Forgets what one build packed (the atlases' pictures); the builder calls it before and after a build.
+void ForgetSceneContent();

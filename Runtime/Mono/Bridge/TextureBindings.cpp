@@ -1,9 +1,9 @@
 // Natives of the texture and sprite classes' internal calls: a texture's size (a render texture's own),
 // script-made 2D textures bound to their managed object, the built-in white texture, pixel writes and
 // bilinear samples, image loading, screen reads, encoding and upload (each pixel operation behind the
-// readable test), a sprite's rectangles, border, pixels per unit and texture, and the sprite geometry data
-// of Sprites.DataUtility. Each unwraps its receiver (a null or destroyed one raises NullReferenceException).
-// Main thread.
+// readable test), a sprite's rectangles, border, pixels per unit and texture, the sprite geometry data of
+// Sprites.DataUtility, and a sprite renderer's sprite and colour. Each unwraps its receiver (a null or
+// destroyed one raises NullReferenceException). Main thread.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptArrays.h"
 #include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Textures/BuiltinTextures.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -26,6 +27,8 @@ struct VornaEngine_Texture_t;
 struct VornaEngine_Texture2D_t;
 struct VornaEngine_RenderTexture_t;
 struct VornaEngine_Sprite_t;
+struct VornaEngine_SpriteRenderer_t;
+struct VornaEngine_Color_t;
 
 namespace
 {
@@ -198,6 +201,31 @@ void VornaEngine_Sprites_DataUtility_Internal_GetMinSize_VornaEngine_Sprite_Vorn
 {
     const Vector2f size = ScriptingNative<Sprite>(sprite_).GetMinSize();
     *output_ = VornaEngine_Vector2_t{size.x, size.y};
+}
+
+// ---- VornaEngine.SpriteRenderer ----
+
+VornaEngine_Sprite_t* VornaEngine_SpriteRenderer_get_sprite(VornaEngine_SpriteRenderer_t* self)
+{
+    Sprite* sprite = ScriptingNative<SpriteRenderer>(self).GetSprite().Get();
+    return reinterpret_cast<VornaEngine_Sprite_t*>(GetOrCreateManagedWrapper(sprite));
+}
+// A null or destroyed sprite clears the renderer's sprite.
+void VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(VornaEngine_SpriteRenderer_t* self,
+                                                              VornaEngine_Sprite_t* value_)
+{
+    SpriteRenderer& renderer = ScriptingNative<SpriteRenderer>(self);
+    renderer.SetSprite(PPtr<Sprite>(ScriptingNativeOrNull<Sprite>(value_)));
+}
+void VornaEngine_SpriteRenderer_INTERNAL_get_color_VornaEngine_ColorRef(VornaEngine_SpriteRenderer_t* self,
+                                                                        VornaEngine_Color_t* value_)
+{
+    *reinterpret_cast<ColorRGBAf*>(value_) = ScriptingNative<SpriteRenderer>(self).GetColor();
+}
+void VornaEngine_SpriteRenderer_INTERNAL_set_color_VornaEngine_ColorRef(VornaEngine_SpriteRenderer_t* self,
+                                                                        VornaEngine_Color_t* value_)
+{
+    ScriptingNative<SpriteRenderer>(self).SetColor(*reinterpret_cast<const ColorRGBAf*>(value_));
 }
 
 } // namespace zentu::icall

@@ -1,7 +1,7 @@
-// VornaEngine.Material, Renderer, Light, Texture, RenderTexture, Texture2D, Sprite and Sprites.DataUtility:
-// the members with managed logic. Named material properties go through the shader's property id (texture
-// offsets and scales are keyed by the name itself); the main colour and main texture are the properties
-// under the fixed main names; vectors are stored as colours; value types cross to the engine by
+// VornaEngine.Material, Renderer, Light, Texture, RenderTexture, Texture2D, Sprite, Sprites.DataUtility and
+// SpriteRenderer: the members with managed logic. Named material properties go through the shader's property
+// id (texture offsets and scales are keyed by the name itself); the main colour and main texture are the
+// properties under the fixed main names; vectors are stored as colours; value types cross to the engine by
 // reference; a texture's size is virtual; SetPixels of a mip level writes the whole level, never less than
 // 1 x 1.
 #include "VornaEngine.gen.h"
@@ -263,4 +263,18 @@ Vector2 VornaEngine_Sprites_DataUtility_GetMinSize_VornaEngine_Sprite(VornaEngin
     Vector2 value{};
     Call_VornaEngine_Sprites_DataUtility_Internal_GetMinSize_VornaEngine_Sprite_VornaEngine_Vector2Ref(sprite_, &value);
     return value;
+}
+
+// ---- SpriteRenderer ----
+
+Colour VornaEngine_SpriteRenderer_get_color(VornaEngine_SpriteRenderer_t* self, const ZentuMethod*)
+{
+    Colour value{};
+    Call_VornaEngine_SpriteRenderer_INTERNAL_get_color_VornaEngine_ColorRef(self, &value);
+    return value;
+}
+void VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(VornaEngine_SpriteRenderer_t* self, Colour value_,
+                                                            const ZentuMethod*)
+{
+    Call_VornaEngine_SpriteRenderer_INTERNAL_set_color_VornaEngine_ColorRef(self, &value_);
 }

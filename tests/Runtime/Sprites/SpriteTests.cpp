@@ -279,3 +279,27 @@ TEST_F(SpriteTest, DestructionWaitsForTheRenderFenceAndTellsItsUsers)
     EXPECT_EQ(device.CountCalls("WaitOnCPUFence"), 0);
     SetGfxDevice(nullptr);
 }
+
+// A loaded mesh whose indices name a vertex it lacks, or end in a partial triangle, is dropped with one error
+// naming the sprite; a sound one is kept.
+TEST_F(SpriteTest, ADamagedMeshIsDroppedAtLoad)
+{
+    struct Case
+    {
+        std::vector<uint16_t> indices;
+        bool kept;
+    };
+    const Case cases[] = {{{0, 1, 2, 0, 2, 3}, true}, {{0, 1, 4}, false}, {{0, 1, 2, 3}, false}, {{}, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.indices));
+        Sprite* sprite = Create<Sprite>();
+        sprite->SetName("star");
+        sprite->m_RD.vertices.resize(4);
+        sprite->m_RD.indices = c.indices;
+        LogCapture log;
+        sprite->AwakeAfterLoad(0);
+        EXPECT_EQ(sprite->m_RD.indices.size(), c.kept ? c.indices.size() : 0u);
+        EXPECT_EQ(log.Count("The sprite 'star' has a damaged mesh; it draws nothing."), c.kept ? 0 : 1);
+    }
+}

@@ -1,6 +1,7 @@
 // The content declaration reader, the builder's checks, and the files it writes (read back with the
 // serialized-file reader and compared with hand-written bytes).
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <vector>
@@ -262,6 +263,76 @@ TEST_F(ContentBuilderTest, FractionalFieldsReadTheSameUnderACommaDecimalLocale)
     const std::vector<uint8_t> fields = Bytes().Words({0x3E800000u, 0x3F000000u, 0xC0100000u}).bytes;
     ASSERT_GE(bytes.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), bytes.end() - static_cast<std::ptrdiff_t>(fields.size())));
+}
+
+uint32_t FloatBits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+// An atlas of an 8 x 8 and a 4 x 4 picture with 2 pixels of padding, worked out by hand: 80 square pixels
+// start at 8 x 16, where the 8 x 8 picture does not fit with its padding, so the atlas grows to 16 x 16; the
+// 8 x 8 takes (0, 0) and the 4 x 4 the leaf cut at x = 10. The sprite of the small picture has that
+// rectangle, its pivot at the centre, the picture's four corners as its mesh (+-2 pixels at 8 per unit), the
+// packed, rectangle-packed and uv-from-mapping bits and the mapping back to atlas pixels; the renderer keeps
+// the sprite and the tint.
+TEST_F(ContentBuilderTest, PacksPicturesIntoAnAtlasAndCutsSpritesFromIt)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 Texture2D A\n  pattern checker 8 1 1 0 0 1 1 0 0 1\n"
+                      " object 2 Texture2D B\n  pattern checker 4 1 0 0 1 1 0 0 1 1\n"
+                      " object 3 Texture2D Atlas\n  pack 1\n  pack 2\n"
+                      " object 4 Sprite S\n  pixelsPerUnit 8\n  packed 2\n"
+                      " object 5 GameObject G\n object 6 SpriteRenderer\n  gameObject 5\n  sprite 4\n"
+                      "  color 1 0.5 0 1\n",
+                      error))
+        << error;
+    const std::vector<uint8_t> sprite = ObjectBytes(JoinPath(m_Folder, "a"), 4);
+    const float q = 0.25f;
+    const std::vector<uint8_t> head = Bytes()
+                                          .Text("S")
+                                          .Words({FloatBits(10), 0, FloatBits(4), FloatBits(4), 0, 0, 0, 0, 0, 0,
+                                                  FloatBits(8), 0, 0, 3, 4})
+                                          .bytes;
+    ASSERT_GE(sprite.size(), head.size() + 4 * 12 + 4 + 12 + 44);
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), sprite.begin()));
+    // Four vertices: the corners (+-0.25, +-0.25, 0) in some order.
+    std::vector<std::pair<float, float>> corners;
+    for (size_t v = 0; v < 4; ++v)
+    {
+        float xyz[3];
+        std::memcpy(xyz, sprite.data() + head.size() + 12 * v, 12);
+        EXPECT_EQ(xyz[2], 0.0f);
+        corners.emplace_back(xyz[0], xyz[1]);
+    }
+    std::sort(corners.begin(), corners.end());
+    EXPECT_EQ(corners, (std::vector<std::pair<float, float>>{{-q, -q}, {-q, q}, {q, -q}, {q, q}}));
+    uint32_t indexCount = 0;
+    std::memcpy(&indexCount, sprite.data() + head.size() + 48, 4);
+    EXPECT_EQ(indexCount, 6u) << "two triangles";
+    // The tail: texture rectangle, its offset, the settings bits and the mapping (8, 10 + 2, 8, 0 + 2).
+    const std::vector<uint8_t> tail = Bytes()
+                                          .Words({FloatBits(10), 0, FloatBits(4), FloatBits(4), 0, 0, 0x83,
+                                                  FloatBits(8), FloatBits(12), FloatBits(8), FloatBits(2)})
+                                          .bytes;
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), sprite.end() - static_cast<std::ptrdiff_t>(tail.size())));
+
+    const std::vector<uint8_t> renderer = ObjectBytes(JoinPath(m_Folder, "a"), 6);
+    const std::vector<uint8_t> fields = Bytes().Words({0, 4, kOne, FloatBits(0.5f), 0, kOne}).bytes;
+    ASSERT_GE(renderer.size(), fields.size());
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), renderer.end() - static_cast<std::ptrdiff_t>(fields.size())));
+
+    // A picture no atlas holds, and an atlas packing itself, are refused.
+    for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+             {"file a\n object 1 Texture2D A\n  pattern checker 4 1 0 0 0 1 0 0 0 1\n object 2 Sprite\n  packed 1\n",
+              "line 4: cannot set packed to '1' on Sprite"},
+             {"file a\n object 1 Texture2D A\n  pack 1\n", "line 2: cannot set pack to '1' on Texture2D"}})
+    {
+        EXPECT_FALSE(Build(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
 }
 
 // Objects of the sample declaration, written out by hand from the classes' binary forms. Checked in a

@@ -1,7 +1,7 @@
 // The rendering classes of the script API over their engine objects, called through the generated
 // surface: meshes' channels in and out, the filter's own mesh, materials made and copied and their named
 // properties, renderers' material slots, textures' sizes, mip blocks, encoding and loading, sprites'
-// geometry data, and the value semantics of BoneWeight and CombineInstance.
+// geometry data, a sprite renderer's sprite and colour, and the value semantics of BoneWeight and CombineInstance.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Rendering/RenderingScriptWorld.h"
 #include "tests/support/LogCapture.h"
@@ -375,6 +376,43 @@ TEST_F(RenderingScriptMemberTest, SpriteGeometryDataForTheUIToolkit)
     EXPECT_TRUE(border.x == 4 && border.y == 3 && border.z == 5 && border.w == 6);
     EXPECT_EQ(Call_VornaEngine_Sprite_get_texture(ref), W::Wrap<VornaEngine_Texture2D_t>(texture));
     EXPECT_EQ(Call_VornaEngine_Sprite_get_pixelsPerUnit(ref), 100.0f);
+}
+
+// A sprite renderer's sprite and colour through the script members: the sprite comes back as the same wrapper
+// and moves the renderer's bounds to the sprite's rectangle about its pivot (200 x 100 pixels at 100 per unit:
+// extents 1 and 0.5); the colour is kept as given; null clears nothing but the reference.
+TEST_F(RenderingScriptMemberTest, SpriteRendererSpriteAndColourGoThroughTheScriptMembers)
+{
+    Texture2D* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(8, 4, kTexFormatRGBA32, 0, 1, 0));
+    Sprite* sprite = Make<Sprite>();
+    sprite->m_Rect = Rectf(0, 0, 200, 100);
+    sprite->m_RD.texture = PPtr<Texture2D>(texture);
+    auto* renderer = static_cast<SpriteRenderer*>(
+        CreateObjectOfClass(SpriteRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    renderer->Reset();
+    auto* ref = W::Wrap<VornaEngine_SpriteRenderer_t>(renderer);
+    EXPECT_EQ(Call_VornaEngine_SpriteRenderer_get_sprite(ref), nullptr);
+    const Colour white = Call_VornaEngine_SpriteRenderer_get_color(ref);
+    EXPECT_TRUE(white.r == 1 && white.g == 1 && white.b == 1 && white.a == 1);
+
+    auto* spriteRef = W::Wrap<VornaEngine_Sprite_t>(sprite);
+    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(ref, spriteRef);
+    EXPECT_EQ(Call_VornaEngine_SpriteRenderer_get_sprite(ref), spriteRef);
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), sprite->GetInstanceID());
+    const AABB& box = renderer->GetWorldAABB();
+    EXPECT_FLOAT_EQ(box.GetExtent().x, 1.0f);
+    EXPECT_FLOAT_EQ(box.GetExtent().y, 0.5f);
+    EXPECT_FLOAT_EQ(box.GetExtent().z, 0.1f);
+    ASSERT_NE(renderer->GetCustomProperties(), nullptr) << "the sprite's texture goes into the overrides";
+
+    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(ref, Colour{0.25f, 0.5f, 0.75f, 0.125f});
+    const Colour back = Call_VornaEngine_SpriteRenderer_get_color(ref);
+    EXPECT_TRUE(back.r == 0.25f && back.g == 0.5f && back.b == 0.75f && back.a == 0.125f);
+
+    Call_VornaEngine_SpriteRenderer_set_sprite_VornaEngine_Sprite(ref, nullptr);
+    EXPECT_EQ(Call_VornaEngine_SpriteRenderer_get_sprite(ref), nullptr);
+    EXPECT_EQ(renderer->GetWorldAABB().GetExtent().x, 0.0f) << "no sprite: the zero box";
 }
 
 TEST_F(RenderingScriptMemberTest, BoneWeightsHashAndCompareAsTheirIndicesAndWeights)
