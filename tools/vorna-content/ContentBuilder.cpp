@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Bridge/MonoManager.h"
 #include "Runtime/Mono/Bridge/MonoScript.h"
 #include "Runtime/Mono/Bridge/TextAsset.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
@@ -55,6 +56,45 @@ struct Made
     Object* object = nullptr;
 };
 
+// The name a shader text declares: `Shader "<name>"` after any blanks and comments; empty when it has none.
+std::string DeclaredShaderName(const std::string& text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t at = 0;
+    while (at < text.size())
+    {
+        if (blank(text[at]))
+            ++at;
+        else if (text.compare(at, 2, "//") == 0)
+            at = std::min(text.find('\n', at), text.size());
+        else if (text.compare(at, 2, "/*") == 0)
+        {
+            const size_t end = text.find("*/", at + 2);
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        else
+            break;
+    }
+    if (text.compare(at, 6, "Shader") != 0)
+        return {};
+    at += 6;
+    while (at < text.size() && blank(text[at]))
+        ++at;
+    if (at >= text.size() || text[at] != '"')
+        return {};
+    const size_t end = text.find('"', at + 1);
+    return end == std::string::npos ? std::string() : text.substr(at + 1, end - at - 1);
+}
+
+// A shader the script mapper lists, named once every value is set.
+struct MappedShader
+{
+    ScriptMapper* mapper;
+    int32_t shaderInstanceID;
+    int localID;
+    const DeclaredObject* declared;
+};
+
 class Builder
 {
 public:
@@ -86,6 +126,8 @@ public:
         for (Made& made : m_Made)
             if (made.object != nullptr && !SetValues(made))
                 return false;
+        if (!MapShaders())
+            return false;
         for (const DeclaredFile& file : declaration.files)
             if (!WriteFile(file, folder))
                 return false;
@@ -211,6 +253,20 @@ private:
                 ++cursor;
         }
         return values.size() == count;
+    }
+
+    // The script mapper's shaders under the names their texts give them, once every shader has its text.
+    bool MapShaders()
+    {
+        for (const MappedShader& mapped : m_MappedShaders)
+        {
+            const Shader* shader = static_cast<Shader*>(FindObjectByInstanceID(mapped.shaderInstanceID));
+            const std::string name = DeclaredShaderName(shader->GetScriptBytes());
+            if (name.empty())
+                return Fail(mapped.declared, "the shader " + std::to_string(mapped.localID) + " has no name");
+            mapped.mapper->GetShaders().Add(mapped.shaderInstanceID, name);
+        }
+        return true;
     }
 
     bool SetValues(Made& made)
@@ -355,6 +411,19 @@ private:
         case TextAsset::kClassID:
         case Shader::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
+        case ScriptMapper::kClassID:
+        {
+            // "shader <local id> [file]": found by Shader.Find under the name its text declares.
+            const size_t space = value.find(' ');
+            const std::string idText = value.substr(0, space);
+            Object* target = key == "shader" ? Find(space == std::string::npos ? path : value.substr(space + 1), idText)
+                                             : nullptr;
+            if (target == nullptr || target->GetClassID() != Shader::kClassID)
+                return false;
+            m_MappedShaders.push_back(MappedShader{static_cast<ScriptMapper*>(&object), target->GetInstanceID(),
+                                                   std::atoi(idText.c_str()), made.declared});
+            return true;
+        }
         case ResourceManager::kClassID:
             return SetResourceValue(static_cast<ResourceManager&>(object), key, value);
         case Material::kClassID:
@@ -586,6 +655,7 @@ private:
 
     std::string& m_Error;
     std::vector<Made> m_Made;
+    std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
 };
 }

@@ -401,6 +401,31 @@ TEST_F(ContentBuilderTest, TextAssetsAndTheResourceContainer)
     EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "main"), 1), Bytes().Words({1}).Text("tables/one two").Words({1, 3, 0}).bytes);
 }
 
+// The script mapper lists each declared shader under the name its text declares (after blanks and
+// comments), whatever the file the shader is in; a shader text without a name is refused.
+TEST_F(ContentBuilderTest, TheScriptMapperNamesShadersByTheirTexts)
+{
+    const std::string source = JoinPath(m_Folder, "src");
+    ASSERT_TRUE(CreateDirectoryRecursive(source));
+    const std::string lit = "// lit\n/* a\n b */ Shader  \"Test/Lit\" { SubShader { Pass { } } }\n";
+    const std::string nameless = "SubShader { }\n";
+    ASSERT_TRUE(WriteBytesToFile(lit.data(), lit.size(), JoinPath(source, "lit.shader")));
+    ASSERT_TRUE(WriteBytesToFile(nameless.data(), nameless.size(), JoinPath(source, "nameless.shader")));
+    std::string error;
+    ASSERT_TRUE(Build("file main\n object 1 ScriptMapper\n  shader 4 res\n"
+                      "file res\n object 4 Shader Lit\n  textFile lit.shader\n",
+                      error, source))
+        << error;
+    // One entry: the shader (file 1 = "res", path id 4) and its name.
+    EXPECT_EQ(ObjectBytes(JoinPath(m_Folder, "main"), 1), Bytes().Words({1, 1, 4}).Text("Test/Lit").bytes);
+    EXPECT_FALSE(Build("file main\n object 1 ScriptMapper\n  shader 4 res\n"
+                       "file res\n object 4 Shader Nameless\n  textFile nameless.shader\n",
+                       error, source));
+    EXPECT_EQ(error, "line 2: the shader 4 has no name");
+    EXPECT_FALSE(Build("file main\n object 1 ScriptMapper\n  shader 2\n object 2 PreloadData\n", error, source));
+    EXPECT_EQ(error, "line 2: cannot set shader to '2' on ScriptMapper");
+}
+
 TEST_F(ContentBuilderTest, RefusesTextFilesOutsideTheSourceFolderAndBadResourceEntries)
 {
     const std::string source = JoinPath(m_Folder, "src");

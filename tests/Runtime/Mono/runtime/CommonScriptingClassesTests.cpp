@@ -33,8 +33,9 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     EXPECT_EQ(FullName(classes.object), "VornaEngine.Object");
     EXPECT_EQ(FullName(classes.systemObject), "System.Object");
     EXPECT_EQ(FullName(classes.iEnumerator), "System.Collections.IEnumerator");
-    EXPECT_EQ(classes.event, nullptr);
-    EXPECT_EQ(classes.eventSecond, nullptr);
+    // The GUI's event class, looked up twice (two entries name it).
+    EXPECT_EQ(FullName(classes.event), "VornaEngine.Event");
+    EXPECT_EQ(classes.eventSecond, classes.event);
     ASSERT_NE(classes.floatSingleArray, nullptr);
     EXPECT_EQ(ZentuApiClassFromType(ZentuApiClassGetElementType(classes.floatSingleArray)), classes.systemSingle);
     ASSERT_FALSE(classes.iEnumerator_MoveNext.IsNull());
@@ -52,7 +53,7 @@ TEST_F(CommonScriptingClassesTest, PresentEntriesAreFoundAndMissingOnesLoggedByK
     };
     for (const char* text : logged)
         EXPECT_EQ(log.Count(text), 1) << text;
-    EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.Event"), 2) << "Event is looked up twice";
+    EXPECT_EQ(log.Count("Unable to find type [VornaEngine.dll]VornaEngine.Event"), 0);
     // The engine classes looked up in the first assembly are found there (a miss would log "Mono Class ...
     // couldn't be found!").
     EXPECT_EQ(FullName(classes.serializePrivateVariables), "VornaEngine.SerializePrivateVariables");
