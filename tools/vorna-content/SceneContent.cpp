@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -210,6 +211,17 @@ SceneValueResult PackIntoAtlas(Texture2D& atlas, const std::string& value, const
     if (!PackTextures(atlas, kAtlasMaximumSize, int32_t(pictures.size()), pictures.data(), rects.data(),
                       kAtlasPadding, false, false))
         return kSceneValueRefused;
+    // The packer's ARGB32 atlas is stored as RGBA32, the byte order the OpenGL ES devices take as it is
+    // (they convert ARGB32 at every upload).
+    if (atlas.GetTextureFormat() == kTexFormatARGB32)
+    {
+        const int32_t w = atlas.GetDataWidth(), h = atlas.GetDataHeight();
+        std::vector<ColorRGBA32> pixels(size_t(w) * size_t(h));
+        if (!atlas.GetPixels32(0, pixels.data()) || !atlas.InitTexture(w, h, kTexFormatRGBA32, 0, 1, 0) ||
+            atlas.GetImageData().size() < pixels.size() * 4)
+            return kSceneValueRefused;
+        std::memcpy(atlas.GetRawImageData(), pixels.data(), pixels.size() * 4);
+    }
     record.rects = rects;
     Atlases()[atlas.GetInstanceID()] = record;
     return kSceneValueSet;
