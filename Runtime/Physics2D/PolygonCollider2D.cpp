@@ -6,6 +6,9 @@
 
 #include "Platform/Tessellation/PolygonTessellator.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Physics2D/PolygonValidity.h"
 
 namespace
@@ -83,9 +86,25 @@ void PolygonCollider2D::Reset()
     CreatePrimitive(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
 }
 
-// Sprite outlines and renderer bounds come with the sprite and renderer modules; without them the
-// default pentagon applies.
-void PolygonCollider2D::ResetFromContext() { CreatePrimitive(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f)); }
+// Added beside a sprite renderer that shows a sprite, the collider takes the outline of the sprite's opaque
+// pixels (alpha tolerance 200, holes detected, no extrusion, detail 0.25); without a path the default
+// pentagon applies.
+void PolygonCollider2D::ResetFromContext()
+{
+    std::vector<std::vector<Vector2f>> paths;
+    if (GameObject* gameObject = GetGameObjectPtr())
+        if (auto* renderer = static_cast<SpriteRenderer*>(gameObject->QueryComponentByClassID(SpriteRenderer::kClassID)))
+            if (Sprite* sprite = renderer->GetSprite().Get())
+                sprite->GenerateOutline(200, true, paths, 0, 0.25f);
+    if (paths.empty())
+    {
+        CreatePrimitive(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+        return;
+    }
+    m_Poly.SetPathCount(int(paths.size()));
+    for (size_t i = 0; i < paths.size(); ++i)
+        m_Poly.SetPath(int(i), paths[i]);
+}
 
 void PolygonCollider2D::CreatePrimitive(int sides, const Vector2f& scale, const Vector2f& offset)
 {

@@ -18,6 +18,10 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Serialize/MemoryCache.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -41,7 +45,9 @@ public:
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
                         RegisterClass_GameManager, RegisterClass_GlobalGameManager, RegisterClass_TimeManager,
-                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterPhysics2DClasses});
+                        RegisterClass_Behaviour, RegisterClass_NamedObject, RegisterPhysics2DClasses,
+                        RegisterClass_Texture, RegisterClass_Texture2D, RegisterClass_Sprite, RegisterClass_Renderer,
+                        RegisterClass_SpriteRenderer});
         MessageTableSteps steps;
         steps.beforeClassCallbacks = &RegisterContactMessageRecorder2D;
         FinishWithMessageTables(builder, steps);
@@ -391,6 +397,58 @@ TEST_F(Physics2DTest, ConcavePolygonColliderCollidesAsItsShape)
     EXPECT_NEAR(PositionOf(low).x, 1.5f, 1e-3f);
     EXPECT_NEAR(PositionOf(high).y, 2.255f, 0.01f);
     EXPECT_NEAR(PositionOf(high).x, 0.5f, 1e-3f);
+}
+
+// A polygon collider added beside a sprite renderer takes the outline of the sprite's opaque pixels: here
+// the left half of a 64 x 32 picture at 100 pixels per unit, about the sprite's centre. Without a sprite the
+// collider is the default pentagon.
+TEST_F(Physics2DTest, PolygonColliderBesideASpriteTakesTheSpritesOutline)
+{
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(Texture2D::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    ASSERT_TRUE(texture->InitTexture(64, 32, kTexFormatRGBA32, 0, 1, 0));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            texture->GetRawImageData()[(y * 64 + x) * 4 + 3] = x < 32 ? 255 : 0;
+    auto* sprite = static_cast<Sprite*>(
+        CreateObjectOfClass(Sprite::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    sprite->m_RD.texture = PPtr<Texture2D>(texture);
+    sprite->m_Rect = Rectf(0, 0, 64, 32);
+
+    GameObject* shown = Make(Vector3f(0, 0, 0));
+    std::string error;
+    auto* renderer = static_cast<SpriteRenderer*>(
+        AddComponentUnchecked(*shown, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    renderer->SetSprite(PPtr<Sprite>(sprite));
+    auto* outlined = AddCollider<PolygonCollider2D>(*shown);
+    ASSERT_EQ(outlined->m_Poly.GetPathCount(), 1);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vector2f& p : outlined->m_Poly.GetPath(0))
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Columns 0 to 31 of a picture centred on the pivot: x from -0.32 to about 0 (the generator's edge past
+    // the last opaque column lies within two pixels of it, as the sprite's own tests show), y +-0.16.
+    EXPECT_NEAR(minX, -0.32f, 1e-5f);
+    EXPECT_NEAR(maxX, 0.0f, 0.0201f);
+    EXPECT_NEAR(minY, -0.16f, 1e-5f);
+    EXPECT_NEAR(maxY, 0.16f, 1e-5f);
+    outlined->Recreate(false, nullptr);
+    EXPECT_TRUE(outlined->OverlapPoint(Vector2f(-0.2f, 0.0f)));
+    EXPECT_FALSE(outlined->OverlapPoint(Vector2f(0.2f, 0.0f)));
+
+    GameObject* bare = Make(Vector3f(5, 0, 0));
+    AddComponentUnchecked(*bare, SpriteRenderer::kClassID, nullptr, nullptr, &error);
+    auto* pentagon = AddCollider<PolygonCollider2D>(*bare);
+    ASSERT_EQ(pentagon->m_Poly.GetPathCount(), 1);
+    EXPECT_EQ(pentagon->m_Poly.GetPath(0).size(), 5u);
+    renderer->SetSprite(PPtr<Sprite>());
+    DeleteObject(sprite);
+    DeleteObject(texture);
 }
 
 TEST_F(Physics2DTest, PolygonPathsFollowTheOddWindingRule)
