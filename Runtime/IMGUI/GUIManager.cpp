@@ -2,6 +2,7 @@
 #include "Runtime/IMGUI/GUIManager.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Runtime/IMGUI/GUIDrawing.h"
 #include "Runtime/IMGUI/GUIServices.h"
@@ -9,6 +10,7 @@
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/Memory/FixedBlockPool.h"
 #include "Runtime/Text/Font.h"
 
 namespace
@@ -90,7 +92,28 @@ void GUIScriptList::UnlinkAll()
 // ---- manager --------------------------------------------------------------------------------------------
 
 GUIManager::GUIManager() = default;
-GUIManager::~GUIManager() = default;
+namespace
+{
+// The layout nodes of every event come from one pool, made on first use and kept for the process.
+FixedBlockPool& LayoutNodePool()
+{
+    static FixedBlockPool* pool = new FixedBlockPool("mempoolalloc", 48, 32768, VORNA_MEMLABEL(PoolAlloc));
+    return *pool;
+}
+static_assert(sizeof(GUILayoutScriptNode) <= 48, "a layout node fits the pool's block");
+} // namespace
+
+void GUIManager::ClearLayoutScripts()
+{
+    for (GUILayoutScriptNode* node : m_LayoutScripts)
+    {
+        node->~GUILayoutScriptNode();
+        LayoutNodePool().Deallocate(node);
+    }
+    m_LayoutScripts.clear();
+}
+
+GUIManager::~GUIManager() { ClearLayoutScripts(); }
 
 void GUIManager::MoveFocusStateIn()
 {
@@ -175,7 +198,7 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
         }
     }
 
-    m_LayoutScripts.clear();
+    ClearLayoutScripts();
     if (!collected.empty())
     {
         event.type = kGUILayout;
@@ -183,13 +206,13 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
         for (GUIScript* script : collected)
         {
             script->CallOnGUI(1, 0);
-            m_LayoutScripts.push_back(GUILayoutScriptNode{state.m_Depth, script});
+            m_LayoutScripts.push_back(new (LayoutNodePool().Allocate()) GUILayoutScriptNode{state.m_Depth, script});
         }
         state.m_ClipStack.BeginOnGUI(event);
         GUIWindowList::EndWindows(state);
         state.m_ClipStack.EndOnGUI(event);
         std::stable_sort(m_LayoutScripts.begin(), m_LayoutScripts.end(),
-                         [](const GUILayoutScriptNode& a, const GUILayoutScriptNode& b) { return a.depth < b.depth; });
+                         [](const GUILayoutScriptNode* a, const GUILayoutScriptNode* b) { return a->depth < b->depth; });
         event.type = type;
     }
 
@@ -202,7 +225,7 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
             bool windowsDone = false;
             for (size_t i = 0; i < m_LayoutScripts.size(); ++i)
             {
-                const GUILayoutScriptNode& node = m_LayoutScripts[i];
+                const GUILayoutScriptNode& node = *m_LayoutScripts[i];
                 const bool windowsHere = !windowsDone && (node.depth >= 1 || i + 1 == m_LayoutScripts.size());
                 if (windowsHere)
                 {
@@ -229,8 +252,8 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
         bool windowsDrawn = false;
         for (size_t i = m_LayoutScripts.size(); i-- > 0;)
         {
-            m_LayoutScripts[i].script->CallOnGUI(1, 0);
-            if (!windowsDrawn && (i == 0 || m_LayoutScripts[i - 1].depth < 1))
+            m_LayoutScripts[i]->script->CallOnGUI(1, 0);
+            if (!windowsDrawn && (i == 0 || m_LayoutScripts[i - 1]->depth < 1))
             {
                 windowsDrawn = true;
                 state.m_ClipStack.BeginOnGUI(state.GetCurrentEvent());
@@ -247,8 +270,8 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
         if (focused != nullptr)
             owners.push_back(&focused->m_OwnerState);
         else
-            for (const GUILayoutScriptNode& node : m_LayoutScripts)
-                owners.push_back(&node.script->GetOwnerGUIState());
+            for (const GUILayoutScriptNode* node : m_LayoutScripts)
+                owners.push_back(&node->script->GetOwnerGUIState());
         state.CycleKeyboardControl(owners, tabDirection == 1);
     }
 

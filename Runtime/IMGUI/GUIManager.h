@@ -45,12 +45,14 @@ public:
     GUIFocusState& GetFocusState() { return m_FocusState; }
 
 private:
+    void ClearLayoutScripts();
     void MoveFocusStateIn();
     void MoveFocusStateOut();
 
     GUIScriptList m_Scripts;
     bool m_MouseUsed = false;
-    std::vector<GUILayoutScriptNode> m_LayoutScripts;
+    // The event's layout nodes, by depth; each from the process-wide node pool, returned at the next layout.
+    std::vector<GUILayoutScriptNode*> m_LayoutScripts;
     GUIEvent m_LastEvent;
     GUIFocusState m_FocusState;
 };
