@@ -1,10 +1,12 @@
-// Object bounds queries over a GameObject's renderer or mesh filter.
+// Object bounds queries over a GameObject's renderer, mesh filter or, in world space, sprite renderer's sprite.
 #include "Runtime/Particles/ObjectBounds.h"
 
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -52,12 +54,21 @@ AABB CalculateWorldBoundsOfObject(GameObject& gameObject)
 {
     if (Renderer* renderer = PresentRenderer(gameObject))
         return renderer->GetWorldAABB();
-    const Mesh* mesh = FilterMesh(gameObject);
-    if (mesh == nullptr)
-        return kEmptyBox;
+    AABB local;
+    if (const Mesh* mesh = FilterMesh(gameObject))
+        local = mesh->GetBounds();
+    else
+    {
+        // A sprite renderer (exactly) whose sprite resolves: the sprite's own box.
+        auto* sprites = static_cast<SpriteRenderer*>(gameObject.QueryComponentExactClassID(SpriteRenderer::kClassID));
+        const Sprite* sprite = sprites != nullptr ? sprites->GetSprite().Get() : nullptr;
+        if (sprite == nullptr)
+            return kEmptyBox;
+        local = sprite->GetBounds();
+    }
     Matrix4x4f localToWorld;
     gameObject.GetTransform().ComputeLocalToWorld(localToWorld);
     AABB out;
-    TransformCenterExtentsAABB(mesh->GetBounds(), localToWorld, out);
+    TransformCenterExtentsAABB(local, localToWorld, out);
     return out;
 }

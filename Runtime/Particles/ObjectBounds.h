@@ -9,5 +9,6 @@ class GameObject;
 
 // The content's box in the GameObject's local space; false and the empty box when there is none.
 bool GetRendererBoundsInLocalSpace(GameObject& gameObject, AABB& out);
-// The content's box in world space; the empty box when there is none.
+// The content's box in world space, falling back to the sprite of a sprite renderer; the empty box when
+// there is none.
 AABB CalculateWorldBoundsOfObject(GameObject& gameObject);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -179,7 +181,7 @@ TEST_F(ParticleRendererClassTest, ARendererJoinsTheSceneOnlyWithAParticleSystem)
     EXPECT_NE(renderer->GetSceneHandle(), kInvalidSceneHandle);
 }
 
-TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilter)
+TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilterThenTheSprite)
 {
     // A mesh filter only: its mesh's box, in local space as it is and in world space through the transform.
     GameObject* go = MakeSceneGameObject(Vector3f(5, 0, 0));
@@ -214,4 +216,21 @@ TEST_F(ParticleRendererClassTest, BoundsQueriesLookAtTheRendererThenTheMeshFilte
     EXPECT_FALSE(GetRendererBoundsInLocalSpace(*empty, local));
     ExpectVector(local.GetExtent(), Vector3f(0, 0, 0));
     ExpectVector(CalculateWorldBoundsOfObject(*empty).GetCenter(), Vector3f(0, 0, 0));
+
+    // A sprite renderer that is not renderable: the local query has nothing, the world query takes its
+    // sprite's box (a 64 x 32 pixel rectangle at 100 pixels per unit about its centre, 0.1 deep each way),
+    // moved to the GameObject.
+    auto* sprite = static_cast<Sprite*>(
+        CreateObjectOfClass(Sprite::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    sprite->m_Rect = Rectf(0, 0, 64, 32);
+    GameObject* shown = MakeSceneGameObject(Vector3f(3, -2, 1));
+    auto* sprites = AddSceneComponent<SpriteRenderer>(shown);
+    sprites->SetSprite(PPtr<Sprite>(sprite));
+    sprites->SetHasContent(false);
+    EXPECT_FALSE(GetRendererBoundsInLocalSpace(*shown, local));
+    const AABB spriteBox = CalculateWorldBoundsOfObject(*shown);
+    ExpectVector(spriteBox.GetCenter(), Vector3f(3, -2, 1));
+    ExpectVector(spriteBox.GetExtent(), Vector3f(0.32f, 0.16f, 0.1f));
+    sprites->SetSprite(PPtr<Sprite>());
+    DeleteObject(sprite);
 }
