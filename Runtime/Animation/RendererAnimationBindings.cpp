@@ -13,6 +13,8 @@
 #include "Runtime/Shaders/ColorSpaceConversion.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 
 namespace
 {
@@ -23,6 +25,7 @@ constexpr const char kMaterialPrefix[] = "material.";
 
 BlendshapePropertyBinding* gBlendShapes = nullptr;
 RendererAnimationBinding* gMaterialSlots = nullptr;
+SpriteRendererAnimationBinding* gSprites = nullptr;
 RendererMaterialAnimationBinding* gMaterialProperties = nullptr;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, std::strlen(prefix), prefix) == 0; }
@@ -175,6 +178,39 @@ int32_t RendererAnimationBinding::GetObjectReferenceValue(const BoundGenericValu
     return slot < renderer->GetMaterialCount() ? renderer->GetMaterial(slot).GetInstanceID() : 0;
 }
 
+// ---- Sprites ----
+
+bool SpriteRendererAnimationBinding::BindsProperty(const std::string& attribute, bool isObjectReferenceCurve) const
+{
+    uint32_t unused = 0;
+    return MakeBindingFromAttribute(attribute, isObjectReferenceCurve, unused);
+}
+
+bool SpriteRendererAnimationBinding::MakeBindingFromAttribute(const std::string& attribute,
+                                                              bool isObjectReferenceCurve, uint32_t& out) const
+{
+    if (!isObjectReferenceCurve || attribute != "m_Sprite")
+        return false;
+    out = 0;
+    return true;
+}
+
+int SpriteRendererAnimationBinding::ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const
+{
+    Fill(out, target, kSpriteRendererSpriteBindingIndex, const_cast<SpriteRendererAnimationBinding*>(this), attribute);
+    return Sprite::kClassID;
+}
+
+void SpriteRendererAnimationBinding::SetObjectReferenceValue(const BoundGenericValue& bound, int32_t instanceID) const
+{
+    static_cast<SpriteRenderer*>(bound.target)->SetSprite(PPtr<Sprite>(instanceID));
+}
+
+int32_t SpriteRendererAnimationBinding::GetObjectReferenceValue(const BoundGenericValue& bound) const
+{
+    return static_cast<SpriteRenderer*>(bound.target)->GetSprite().GetInstanceID();
+}
+
 // ---- Material properties ----
 
 bool RendererMaterialAnimationBinding::BindsProperty(const std::string& attribute, bool isObjectReferenceCurve) const
@@ -309,10 +345,12 @@ void RegisterRendererAnimationBindings()
     gBlendShapes = new BlendshapePropertyBinding();
     gMaterialSlots = new RendererAnimationBinding();
     gMaterialProperties = new RendererMaterialAnimationBinding();
+    gSprites = new SpriteRendererAnimationBinding();
     GenericBindingRegistry& registry = GetGenericBindingRegistry();
     registry.Register(SkinnedMeshRenderer::kClassID, kBlendShapeBindingIndex, gBlendShapes);
     registry.Register(Renderer::kClassID, kRendererMaterialSlotBindingIndex, gMaterialSlots);
     registry.Register(Renderer::kClassID, kRendererMaterialPropertyBindingIndex, gMaterialProperties);
+    registry.Register(SpriteRenderer::kClassID, kSpriteRendererSpriteBindingIndex, gSprites);
 }
 
 void UnregisterRendererAnimationBindings()
@@ -321,10 +359,13 @@ void UnregisterRendererAnimationBindings()
     registry.Unregister(kBlendShapeBindingIndex, gBlendShapes);
     registry.Unregister(kRendererMaterialSlotBindingIndex, gMaterialSlots);
     registry.Unregister(kRendererMaterialPropertyBindingIndex, gMaterialProperties);
+    registry.Unregister(kSpriteRendererSpriteBindingIndex, gSprites);
     delete gBlendShapes;
     delete gMaterialSlots;
     delete gMaterialProperties;
     gBlendShapes = nullptr;
     gMaterialSlots = nullptr;
     gMaterialProperties = nullptr;
+    delete gSprites;
+    gSprites = nullptr;
 }

@@ -1,7 +1,8 @@
 // Animation bindings of renderer properties that are not plain fields: a skinned mesh renderer's blend-shape
 // weights ("blendShape." + channel name), a renderer's material slots ("m_Materials.Array.data[N]") and a
 // renderer's material properties ("material." + name, optionally "." + one component letter), the last
-// written into the renderer's own property block so shared materials stay untouched. The renderer classes
+// written into the renderer's own property block so shared materials stay untouched, and a sprite
+// renderer's sprite ("m_Sprite"). The renderer classes
 // sit below the animation module, so the animation class's start-up registers these bindings.
 // Main thread only.
 #pragma once
@@ -14,6 +15,7 @@
 constexpr int kBlendShapeBindingIndex = 20;
 constexpr int kRendererMaterialSlotBindingIndex = 21;
 constexpr int kRendererMaterialPropertyBindingIndex = 22;
+constexpr int kSpriteRendererSpriteBindingIndex = 23;
 
 // Attribute bits of a material property curve: bits 0-27 the property (a 28-bit name hash before
 // resolving, the property handle's low bits after), 28-29 the component, bit 30 colour, bit 31 whole float.
@@ -63,6 +65,24 @@ public:
     std::string BoundCurveToPropertyPath(const BoundGenericValue&) const override { return std::string(); }
 
     bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
+};
+
+// Which sprite a SpriteRenderer shows ("m_Sprite" on an object-reference curve).
+class SpriteRendererAnimationBinding final : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const BoundGenericValue&) const override { return 0.0f; }
+    void SetFloatValue(const BoundGenericValue&, float) const override {}
+    void SetObjectReferenceValue(const BoundGenericValue& bound, int32_t instanceID) const override;
+    int32_t GetObjectReferenceValue(const BoundGenericValue& bound) const override;
+    bool BindsProperty(const std::string& attribute, bool isObjectReferenceCurve) const override;
+    int GetValueType() const override { return 213; }
+    std::string PropertyPathToAttribute(Object*, const std::string&) const override { return std::string(); }
+    std::string BoundCurveToPropertyPath(const BoundGenericValue&) const override { return std::string(); }
+
+    bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
+    // Returns the sprite class id, the kind of object the curve's references must be.
     int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
 };
 

@@ -1,7 +1,7 @@
 // The renderer bindings of animation curves, through the registry the animation class fills: blend-shape
 // weights bound by the channel's stored name hash (a CRC-32 written here bit by bit), the legacy binder's
 // blend-shape curves by channel name, material slots, and material properties written into one renderer's
-// own property block while the shared material stays as it was.
+// own property block while the shared material stays as it was, and the sprite a sprite renderer shows.
 #include <cstring>
 #include <string>
 
@@ -19,6 +19,8 @@
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Sprites/Sprite.h"
+#include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/ClassRegistryBuilder.h"
 #include "tests/support/LogCapture.h"
@@ -55,7 +57,8 @@ protected:
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform, RegisterClass_Behaviour,
                      RegisterClass_NamedObject, RegisterClass_Material, RegisterClass_Mesh, RegisterClass_Renderer,
                      RegisterClass_MeshRenderer, RegisterClass_SkinnedMeshRenderer, RegisterClass_Motion,
-                     RegisterClass_AnimationClip, RegisterClass_Animation})
+                     RegisterClass_AnimationClip, RegisterClass_Animation, RegisterClass_Sprite,
+                     RegisterClass_SpriteRenderer})
             .Build();
         mesh = NewObject<Mesh>();
         mesh->SetVertices(std::vector<Vector3f>{{0, 0, 0}, {1, 0, 0}});
@@ -244,3 +247,39 @@ TEST_F(RendererAnimationBindingsTest, MaterialSlotsAndPropertiesOfRenderers)
     DeleteObject(other);
 }
 } // namespace
+
+// "m_Sprite" on an object-reference curve binds a sprite renderer's sprite: the registry finds it for the
+// sprite renderer's class only, and the bound value writes and reads the sprite the renderer shows.
+TEST_F(RendererAnimationBindingsTest, SpriteCurvesSwitchTheSpriteARendererShows)
+{
+    GenericBindingRegistry& registry = GetGenericBindingRegistry();
+    const int index = registry.FindCustomBinding(SpriteRenderer::kClassID, "m_Sprite", true);
+    ASSERT_GE(index, 0);
+    EXPECT_LT(registry.FindCustomBinding(SpriteRenderer::kClassID, "m_Sprite", false), 0) << "a float curve";
+    EXPECT_LT(registry.FindCustomBinding(SpriteRenderer::kClassID, "m_Sprite.x", true), 0);
+    EXPECT_NE(registry.FindCustomBinding(MeshRenderer::kClassID, "m_Sprite", true), index);
+    auto* sprites = static_cast<SpriteRendererAnimationBinding*>(registry.GetCustomBinding(index));
+    ASSERT_NE(sprites, nullptr);
+
+    std::string error;
+    GameObject& shown = CreateGameObjectWithComponents("Shown", {"Transform"});
+    auto* renderer =
+        static_cast<SpriteRenderer*>(AddComponentUnchecked(shown, SpriteRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(renderer, nullptr) << error;
+    Sprite* walk = NewObject<Sprite>();
+    Sprite* jump = NewObject<Sprite>();
+    uint32_t attribute = 7;
+    ASSERT_TRUE(sprites->MakeBindingFromAttribute("m_Sprite", true, attribute));
+    BoundGenericValue bound{};
+    EXPECT_EQ(sprites->ResolveBinding(*renderer, attribute, bound), Sprite::kClassID);
+    EXPECT_EQ(sprites->GetObjectReferenceValue(bound), 0);
+    sprites->SetObjectReferenceValue(bound, walk->GetInstanceID());
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), walk->GetInstanceID());
+    sprites->SetObjectReferenceValue(bound, jump->GetInstanceID());
+    EXPECT_EQ(sprites->GetObjectReferenceValue(bound), jump->GetInstanceID());
+    sprites->SetObjectReferenceValue(bound, 0);
+    EXPECT_EQ(renderer->GetSprite().GetInstanceID(), 0);
+    DestroyObjectImmediate(&shown, true);
+    DeleteObject(walk);
+    DeleteObject(jump);
+}
