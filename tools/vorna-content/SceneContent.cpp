@@ -25,6 +25,8 @@
 #include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Textures/TexturePacking.h"
+#include "Runtime/Text/GUIElements.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Transform/Transform.h"
 
 namespace
@@ -450,7 +452,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
-                                classID == SpriteRenderer::kClassID))
+                                classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
+                                classID == GUIText::kClassID || classID == GUILayer::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))

@@ -23,7 +23,7 @@ enum SceneValueResult
 SceneValueResult SetSceneValue(Object& object, const std::string& key, const std::string& value,
                                const FindDeclaredObject& find);
 
-// The text classes' values (text meshes, GUI texts, GUI layers); asked by SetSceneValue first.
+// The text classes' values (text meshes, GUI texts); asked by SetSceneValue first.
 SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const std::string& value,
                                    const FindDeclaredObject& find);
 

@@ -1,11 +1,10 @@
-// Text objects of the declaration: text meshes in the scene, GUI texts and the camera's GUI layer.
+// Text objects of the declaration: text meshes in the scene and GUI texts.
 #include "SceneContent.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/GUIElements.h"
@@ -17,11 +16,6 @@ ColorRGBA32 ToBytes(const std::vector<float>& n)
 {
     auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return ColorRGBA32{byte(n[0]), byte(n[1]), byte(n[2]), byte(n[3])};
-}
-
-bool IsTextClass(int classID)
-{
-    return classID == TextMesh::kClassID || classID == GUIText::kClassID || classID == GUILayer::kClassID;
 }
 
 // The values a text mesh and a GUI text share, by a pointer to each field of the one being set.
@@ -139,18 +133,8 @@ SceneValueResult SetGUITextValue(GUIText& text, const std::string& key, const st
 SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const std::string& value,
                                    const FindDeclaredObject& find)
 {
+    // "gameObject" is the scene classes' key (SetSceneValue).
     const int classID = object.GetClassID();
-    if (!IsTextClass(classID))
-        return kSceneValueNotHandled;
-    // "gameObject <local id>" attaches the component.
-    if (key == "gameObject")
-    {
-        Object* target = find(value);
-        if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
-            return kSceneValueRefused;
-        static_cast<GameObject*>(target)->AddComponentEntry(static_cast<Component*>(&object));
-        return kSceneValueSet;
-    }
     if (classID == TextMesh::kClassID)
         return SetTextMeshValue(static_cast<TextMesh&>(object), key, value, find);
     if (classID == GUIText::kClassID)

@@ -324,6 +324,18 @@ TEST_F(ContentBuilderTest, PacksPicturesIntoAnAtlasAndCutsSpritesFromIt)
     ASSERT_GE(renderer.size(), fields.size());
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), renderer.end() - static_cast<std::ptrdiff_t>(fields.size())));
 
+    // The atlas is stored with its pixels in R, G, B, A byte order: a row of the red picture reads
+    // 255, 0, 0, 255 eight times (in the packer's ARGB order it would read 255, 255, 0, 0).
+    const std::vector<uint8_t> atlas = ObjectBytes(JoinPath(m_Folder, "a"), 3);
+    std::vector<uint8_t> rgbaRow, argbRow;
+    for (int x = 0; x < 8; ++x)
+    {
+        rgbaRow.insert(rgbaRow.end(), {255, 0, 0, 255});
+        argbRow.insert(argbRow.end(), {255, 255, 0, 0});
+    }
+    EXPECT_NE(std::search(atlas.begin(), atlas.end(), rgbaRow.begin(), rgbaRow.end()), atlas.end());
+    EXPECT_EQ(std::search(atlas.begin(), atlas.end(), argbRow.begin(), argbRow.end()), atlas.end());
+
     // A picture no atlas holds, and an atlas packing itself, are refused.
     for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
              {"file a\n object 1 Texture2D A\n  pattern checker 4 1 0 0 0 1 0 0 0 1\n object 2 Sprite\n  packed 1\n",
