@@ -1,4 +1,4 @@
-// Bodies of MonoBehaviour's public coroutine forms: each forwards to its internal call.
+// Bodies of MonoBehaviour's public coroutine forms (each forwards to its internal call) and of Print.
 #include "VornaEngine.gen.h"
 
 using zentu::vm::ManagedObject;
@@ -29,4 +29,9 @@ void VornaEngine_MonoBehaviour_StopCoroutine_VornaEngine_Coroutine(VornaEngine_M
                                                                    const ZentuMethod*)
 {
     Call_VornaEngine_MonoBehaviour_StopCoroutine_Auto_VornaEngine_Coroutine(self, routine_);
+}
+
+void VornaEngine_MonoBehaviour_Print_Object(ManagedObject* message_, const ZentuMethod*)
+{
+    Call_VornaEngine_Debug_Log_Object(message_);
 }

@@ -1,5 +1,5 @@
 // Game.DelaunayMeshBuilder with Game.IndexTriangle and Game.IndexEdge: the Bowyer-Watson triangulation of
-// a point set inside a super-triangle, in single precision.
+// a point set inside a super-triangle, in single precision, and the flat-mesh object that shows it.
 #include <cmath>
 #include <vector>
 
@@ -190,4 +190,29 @@ ManagedArray* Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(Mana
         *out++ = t.P3;
     }
     return indices;
+}
+
+// The object is made before the points are triangulated, so an empty array leaves it behind without its
+// filter and renderer; a missing array raises before anything is made.
+VornaEngine_GameObject_t* Game_DelaunayMeshBuilder_BuildMeshObject_VornaEngine_Vector2Array(ManagedArray* points_,
+                                                                                           const ZentuMethod*)
+{
+    const int32_t n = Length(zentu::gen::NotNull(points_));
+    ManagedArray* vertices = NewArray(zentu::gen::kType_VornaEngine_Vector3, n);
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const V2 p = At<V2>(points_, i);
+        At<V3>(vertices, i) = V3{p.x, 0.0f, p.y};
+    }
+    auto* object = New_VornaEngine_GameObject_String(TWEEN_TEXT(DelaunayMeshBuilder_MeshObjectName));
+    auto* mesh = New_VornaEngine_Mesh();
+    Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, vertices);
+    Call_VornaEngine_Mesh_set_uv_VornaEngine_Vector2Array(mesh, points_);
+    Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, Call_Game_DelaunayMeshBuilder_Triangulate_VornaEngine_Vector2Array(points_));
+    Call_VornaEngine_Mesh_RecalculateNormals(mesh);
+    auto* filter = reinterpret_cast<VornaEngine_MeshFilter_t*>(
+        Call_VornaEngine_GameObject_AddComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_MeshFilter)));
+    Call_VornaEngine_GameObject_AddComponent_System_Type(object, TypeObject(zentu::gen::kType_VornaEngine_MeshRenderer));
+    Call_VornaEngine_MeshFilter_set_mesh_VornaEngine_Mesh(filter, mesh);
+    return object;
 }

@@ -10,6 +10,7 @@ using zentu::vm::ZentuMethod;
 using Rig = Game_SpriteRigController_t;
 using SolverList = System_Collections_Generic_List_1_Game_TwoBoneIkSolver_t;
 using ConstraintList = System_Collections_Generic_List_1_Game_ParentConstraint_t;
+using MarkerList = System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_t;
 
 namespace
 {
@@ -45,6 +46,31 @@ Game_TwoBoneIkSolver_t* SolverAt(Rig* self, int32_t i)
     return Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_get_Item_Int32(self->IkSolvers, i);
 }
 
+void AddMarker(MarkerList* group, VornaEngine_SpriteRenderer_t* renderer)
+{
+    Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Add_T(group, renderer);
+}
+
+// A renderer without a sprite raises NullReferenceException, which ends the collection there.
+void CollectMarker(Rig* self, VornaEngine_SpriteRenderer_t* renderer)
+{
+    VornaEngine_Sprite_t* sprite = Call_VornaEngine_SpriteRenderer_get_sprite(renderer);
+    auto* name = reinterpret_cast<System_String_t*>(Call_VornaEngine_Object_get_name(zentu::gen::NotNull(sprite)));
+    if (Call_System_String_Contains_String(zentu::gen::NotNull(name), TWEEN_TEXT(SpriteRig_MarkerNameA)))
+        AddMarker(self->MarkerGroupA, renderer);
+    else if (Call_System_String_Contains_String(name, TWEEN_TEXT(SpriteRig_MarkerNameB)))
+        AddMarker(self->MarkerGroupB, renderer);
+}
+
+void ShowGroup(MarkerList* group, bool shown)
+{
+    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_get_Count(group);
+    for (int32_t i = 0; i < count; ++i)
+        if (auto* renderer = Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_get_Item_Int32(group, i);
+            Alive(renderer))
+            Call_VornaEngine_Renderer_set_enabled_Boolean(renderer, shown);
+}
+
 } // namespace
 
 void Game_SpriteRigController_ctor(Rig* self, const ZentuMethod*)
@@ -52,6 +78,8 @@ void Game_SpriteRigController_ctor(Rig* self, const ZentuMethod*)
     Call_VornaEngine_MonoBehaviour_ctor(self);
     self->IkSolvers = New_System_Collections_Generic_List_1_Game_TwoBoneIkSolver();
     self->ParentConstraints = New_System_Collections_Generic_List_1_Game_ParentConstraint();
+    self->MarkerGroupA = New_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer();
+    self->MarkerGroupB = New_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer();
     self->ShowMarkerGroupA = true;
     self->ShowMarkerGroupB = true;
     self->AutoCollect = true;
@@ -80,6 +108,8 @@ void Game_SpriteRigController_Collect(Rig* self, const ZentuMethod*)
 {
     Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Clear(self->IkSolvers);
     Call_System_Collections_Generic_List_1_Game_ParentConstraint_Clear(self->ParentConstraints);
+    Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupA);
+    Call_System_Collections_Generic_List_1_VornaEngine_SpriteRenderer_Clear(self->MarkerGroupB);
     Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, RootOf(self));
 }
 
@@ -90,6 +120,9 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
     for (int32_t i = 0; i < children; ++i)
     {
         Transform* child = Call_VornaEngine_Transform_GetChild_Int32(parent_, i);
+        if (auto* renderer = PresentComponent<VornaEngine_SpriteRenderer_t>(
+                child, zentu::gen::kType_VornaEngine_SpriteRenderer))
+            CollectMarker(self, renderer);
         if (auto* constraint =
                 PresentComponent<Game_ParentConstraint_t>(child, zentu::gen::kType_Game_ParentConstraint))
             Call_System_Collections_Generic_List_1_Game_ParentConstraint_Add_T(self->ParentConstraints, constraint);
@@ -97,6 +130,12 @@ void Game_SpriteRigController_CollectFrom_VornaEngine_Transform(Rig* self, Trans
             Call_System_Collections_Generic_List_1_Game_TwoBoneIkSolver_Add_T(self->IkSolvers, solver);
         Call_Game_SpriteRigController_CollectFrom_VornaEngine_Transform(self, child);
     }
+}
+
+void Game_SpriteRigController_ApplyMarkerVisibility(Rig* self, const ZentuMethod*)
+{
+    ShowGroup(self->MarkerGroupA, self->ShowMarkerGroupA);
+    ShowGroup(self->MarkerGroupB, self->ShowMarkerGroupB);
 }
 
 void Game_SpriteRigController_PlayStartStep(Rig* self, const ZentuMethod*)
