@@ -92,3 +92,45 @@ int32_t Game_PlayerStats_GetLevelValue_Int32(int32_t level_, const ZentuMethod*)
 {
     return LevelRecord(level_ < MaxLevel() ? level_ : MaxLevel()).value2;
 }
+
+namespace
+{
+
+// Game data: the two lists of special ids (event and set pieces) with their colours, the colours of
+// grades 1 to 5 and the default colour.
+constexpr int32_t kEventIds[] = {501, 502, 503, 504, 505};
+constexpr int32_t kSetIds[] = {601, 602, 603, 701, 702, 703};
+constexpr VornaEngine_Color_t kEventColour{1.0f, 0.35f, 0.55f, 1.0f};
+constexpr VornaEngine_Color_t kSetColour{0.3f, 1.0f, 0.85f, 1.0f};
+constexpr VornaEngine_Color_t kGradeColours[5] = {
+    {0.85f, 0.85f, 0.85f, 1.0f}, // 1 plain
+    {0.35f, 0.9f, 0.35f, 1.0f},  // 2 good
+    {0.3f, 0.55f, 1.0f, 1.0f},   // 3 rare
+    {0.75f, 0.35f, 1.0f, 1.0f},  // 4 epic
+    {1.0f, 0.65f, 0.1f, 1.0f},   // 5 legendary
+};
+constexpr VornaEngine_Color_t kDefaultColour{1.0f, 1.0f, 1.0f, 1.0f};
+
+template <size_t N>
+bool Listed(const int32_t (&ids)[N], int32_t id)
+{
+    for (int32_t listed : ids)
+        if (listed == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+VornaEngine_Color_t Game_PlayerStats_GetItemGradeColor_Int32(Game_PlayerStats_t*, int32_t itemId_, const ZentuMethod*)
+{
+    if (itemId_ >= 501 && itemId_ <= 999)
+    {
+        if (Listed(kEventIds, itemId_))
+            return kEventColour;
+        if (Listed(kSetIds, itemId_))
+            return kSetColour;
+    }
+    const int32_t grade = Call_Game_ItemTable_GetRecord_Int32(Call_Game_ItemTable_get_Instance(), itemId_).grade;
+    return grade >= 1 && grade <= 5 ? kGradeColours[grade - 1] : kDefaultColour;
+}

@@ -36,10 +36,11 @@ TEST_F(DataTableTest, ItemsTakeTheirNamesFromTheCurrentLanguage)
     EXPECT_EQ(sword.valuePerTier, 55);
     EXPECT_EQ(sword.valuePerLevel, 18);
     EXPECT_EQ(Text(sword.icon), "icon_sword_2");
-    EXPECT_EQ(Text(sword.text23), "g");
+    EXPECT_EQ(Text(sword.text17), "weapons");
+    EXPECT_EQ(Text(sword.text23), "none");
     EXPECT_EQ(sword.panelNumber, 6);
     EXPECT_EQ(Text(sword.text25), "x");
-    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 201).text17), "");
+    EXPECT_EQ(Text(Call_Game_ItemTable_GetRecord_Int32(items, 202).text17), "");
 
     // A language change shows in the names once the item table is loaded again.
     Call_Game_GameState_set_Language_String(Str("German"));

@@ -3,6 +3,7 @@
 // the mode-1 tables and the delayed notice; each checked on the saved rows afterwards.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "RulesFixture.h"
@@ -188,6 +189,97 @@ TEST_F(InventoryTest, AddEquipAndSellByTable)
     const std::string before = Saved(2);
     EXPECT_EQ(RaisedClass([] { Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(77, 201, 1, 1); }), "ArgumentException");
     EXPECT_EQ(Saved(2), before);
+}
+
+// One run of inventory operations, each followed by the whole saved text of the item table (rows written
+// here by hand) and the equipped copy the slot table names: add, add again, add another category, equip,
+// equip the other copy (the first comes off), sell, the stack table, and the full table. The items roll no
+// options, so every saved text is known in advance.
+TEST_F(InventoryTest, OperationsByTableWithTheSavedRowsAfterEach)
+{
+    AddPopup();
+    for (const auto& [id, category] : {std::pair{7201, 3}, std::pair{7202, 2}})
+    {
+        Game_ItemRecord_t item{};
+        item.itemId = id;
+        item.categoryCode = category;
+        item.tableKind = 2;
+        item.tier = 1;
+        Call_Game_ItemTable_Add_Int32_Game_ItemRecord(id, item);
+    }
+    auto row = [](const char* serial, const char* state, const char* item, const char* category, const char* a = "0",
+                  const char* b = "0") { return OwnedRow(Owned{serial, state, item, category, a, b}); };
+    Store(Rows({}), 2);
+
+    struct Step
+    {
+        const char* what;
+        std::function<int32_t()> run;
+        int32_t result;
+        std::vector<std::string> rows; // the saved rows of table 2 afterwards, in order
+        int32_t slotSerial;            // the serial the slot table names for class 3 afterwards
+    };
+    const int32_t firstSlot = Call_Game_GameState_FindSerialInTableKind4_String(Str("3"));
+    const Step steps[] = {
+        {"add 7201", [] { return Add(7201); }, 1, {row("1", "Off", "7201", "3")}, firstSlot},
+        {"add 7201 again", [] { return Add(7201); }, 2, {row("2", "Off", "7201", "3"), row("1", "Off", "7201", "3")}, firstSlot},
+        {"add 7202",
+         [] { return Add(7202); },
+         3,
+         {row("3", "Off", "7202", "2"), row("2", "Off", "7201", "3"), row("1", "Off", "7201", "3")},
+         firstSlot},
+        {"equip 2",
+         [] {
+             Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(2, 7201, 5, 1);
+             return 0;
+         },
+         0,
+         {row("2", "On", "7201", "3", "5", "1"), row("3", "Off", "7202", "2"), row("1", "Off", "7201", "3")},
+         2},
+        {"equip 1, 2 comes off",
+         [] {
+             Call_Game_GameState_UpdateOwnedItem_Int32_Int32_Int32_Int32(1, 7201, 0, 0);
+             return 0;
+         },
+         0,
+         {row("1", "On", "7201", "3"), row("2", "Off", "7201", "3", "5", "1"), row("3", "Off", "7202", "2")},
+         1},
+        {"sell 2",
+         [] {
+             Call_Game_TableQuery_RemoveOwnedItemRow_Int32_Int32(2, 7201);
+             return 0;
+         },
+         0,
+         {row("1", "On", "7201", "3"), row("3", "Off", "7202", "2")},
+         1},
+        {"add 7202 behind the equipped copy",
+         [] { return Add(7202); },
+         4,
+         {row("1", "On", "7201", "3"), row("4", "Off", "7202", "2"), row("3", "Off", "7202", "2")},
+         1},
+    };
+    for (const Step& step : steps)
+    {
+        int32_t result = -1;
+        ASSERT_EQ(Raised([&] { result = step.run(); }), "") << step.what;
+        EXPECT_EQ(result, step.result) << step.what;
+        EXPECT_EQ(Saved(2), Rows(step.rows)) << step.what;
+        EXPECT_EQ(Call_Game_GameState_FindSerialInTableKind4_String(Str("3")), step.slotSerial) << step.what;
+    }
+    EXPECT_TRUE(PopupEntries().empty());
+
+    // The stack table: the new game's three potions and five more.
+    EXPECT_EQ(Add(901, false, 5), 0);
+    EXPECT_EQ(Saved(9), Rows({StackRow("1", "901", "8")}));
+
+    // A full table: said, refused, the saved rows unchanged.
+    std::vector<std::string> full;
+    for (int32_t i = 1; i <= 60; ++i)
+        full.push_back(row(std::to_string(i).c_str(), "Off", "7202", "2"));
+    Store(Rows(full), 2);
+    EXPECT_EQ(Add(7201), 0);
+    EXPECT_EQ(Saved(2), Rows(full));
+    EXPECT_EQ(PopupEntries(), std::vector<std::string>{"ShowPopupText:Your bag is full."});
 }
 
 TEST_F(InventoryTest, ModeOneAddsToItsOwnTableWithItsRecordClass)

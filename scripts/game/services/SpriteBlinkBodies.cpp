@@ -1,0 +1,78 @@
+// Game.SpriteBlink: the base colour of a sprite renderer shown with a pulsing alpha.
+#include <cmath>
+
+#include "scripts/game/services/ScriptText.h"
+
+using namespace game;
+using zentu::vm::ZentuMethod;
+
+namespace
+{
+
+// Game data: one pulse every 1.2 seconds down to an alpha of 0.35.
+constexpr float kPeriod = 1.2f;
+constexpr float kMinAlpha = 0.35f;
+constexpr double kTwoPi = 6.283185307179586;
+
+bool Present(VornaEngine_SpriteRenderer_t* renderer)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(renderer);
+}
+
+} // namespace
+
+void Game_SpriteBlink_ctor(Game_SpriteBlink_t* self, const ZentuMethod*)
+{
+    self->Period = kPeriod;
+    self->MinAlpha = kMinAlpha;
+    self->BaseRed = self->BaseGreen = self->BaseBlue = 1.0f;
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+void Game_SpriteBlink_Awake(Game_SpriteBlink_t* self, const ZentuMethod*)
+{
+    self->Renderer = IsInst_VornaEngine_SpriteRenderer(reinterpret_cast<zentu::vm::ManagedObject*>(
+        Call_VornaEngine_Component_GetComponent_System_Type(self, TypeObjectOf(zentu::gen::kType_VornaEngine_SpriteRenderer))));
+}
+
+void Game_SpriteBlink_Start(Game_SpriteBlink_t* self, const ZentuMethod*)
+{
+    if (!Present(self->Renderer))
+        return;
+    const VornaEngine_Color_t colour = Call_VornaEngine_SpriteRenderer_get_color(self->Renderer);
+    self->BaseRed = colour.r;
+    self->BaseGreen = colour.g;
+    self->BaseBlue = colour.b;
+}
+
+void Game_SpriteBlink_Update(Game_SpriteBlink_t* self, const ZentuMethod*)
+{
+    if (!Present(self->Renderer))
+        return;
+    self->Elapsed += Call_VornaEngine_Time_get_deltaTime();
+    if (self->Period > 0.0f)
+        self->Elapsed = std::fmod(self->Elapsed, self->Period);
+    const VornaEngine_Color_t colour{self->BaseRed, self->BaseGreen, self->BaseBlue, Call_Game_SpriteBlink_AlphaAt_Single(self, self->Elapsed)};
+    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(self->Renderer, colour);
+}
+
+// A component without a renderer raises NullReferenceException, as any use of a missing renderer does.
+void Game_SpriteBlink_SetBaseColor_VornaEngine_Color(Game_SpriteBlink_t* self, VornaEngine_Color_t color_, const ZentuMethod*)
+{
+    VornaEngine_SpriteRenderer_t* renderer = zentu::gen::NotNull(self->Renderer);
+    Call_VornaEngine_SpriteRenderer_set_color_VornaEngine_Color(renderer, color_);
+    const VornaEngine_Color_t shown = Call_VornaEngine_SpriteRenderer_get_color(renderer);
+    self->BaseRed = shown.r;
+    self->BaseGreen = shown.g;
+    self->BaseBlue = shown.b;
+}
+
+// A cosine swing: 1 at 0 and at every whole period, MinAlpha at every half period.
+float Game_SpriteBlink_AlphaAt_Single(Game_SpriteBlink_t* self, float seconds_, const ZentuMethod*)
+{
+    if (!(self->Period > 0.0f))
+        return 1.0f;
+    const double phase = kTwoPi * static_cast<double>(seconds_) / static_cast<double>(self->Period);
+    const double swing = 0.5 * (1.0 + std::cos(phase));
+    return static_cast<float>(self->MinAlpha + (1.0 - self->MinAlpha) * swing);
+}
