@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "UIToolkitFixture.h"
+#include "scripts/game/tween/TweenSupport.h"
 
 namespace
 {
 using namespace ui_test;
+using zentu::vm::ManagedArray;
 using UILayoutMath = GameScriptHelpers;
 
 // Layout maths against values worked out by hand or by a second, direct formula.
