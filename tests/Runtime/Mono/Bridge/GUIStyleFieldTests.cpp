@@ -360,4 +360,7 @@ TEST_F(GUIStyleFieldTest, AStateReadsItsBackgroundWhenMadeAndCachesWhatIsSet)
     Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(normal, nullptr);
     EXPECT_EQ(Record(style).GetState(kGUIStyleNormal).background, 0);
     EXPECT_EQ(normal->cachedBackground, nullptr);
+    // A record naming an object that is no 2D texture reads back as no background.
+    Record(style).GetState(kGUIStyleActive).background = NewFont(1, 12).GetInstanceID();
+    EXPECT_EQ(Call_VornaEngine_GUIStyle_get_active(style)->cachedBackground, nullptr);
 }
