@@ -146,7 +146,7 @@ float Determinant3x3(const Matrix4x4f& m)
 // What the usable instances bring: vertex and bind-pose totals and the channels of the result.
 struct Totals
 {
-    uint32_t vertices = 0;
+    uint64_t vertices = 0; // wide: a long array of large meshes must not wrap past the limit
     uint32_t bindPoses = 0;
     uint32_t channels = kVertexChannelMaskVertex;
     bool skinned = false;
@@ -305,11 +305,11 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
         }
     }
     // 16-bit indices address at most 65535 vertices, which is also all a mesh may hold.
-    const uint32_t vertexCount = Sum(instances).vertices;
-    if (vertexCount > uint32_t(Mesh::kMaxVertexCount))
+    const uint64_t vertexCount = Sum(instances).vertices;
+    if (vertexCount > uint64_t(Mesh::kMaxVertexCount))
     {
-        ErrorString(Format("Cannot combine into mesh %s: the result would have %u vertices, more than %d.",
-                           target.GetName(), vertexCount, Mesh::kMaxVertexCount),
+        ErrorString(Format("Cannot combine into mesh %s: the result would have %llu vertices, more than %d.",
+                           target.GetName(), static_cast<unsigned long long>(vertexCount), Mesh::kMaxVertexCount),
                     target.GetInstanceID());
         return;
     }
@@ -326,10 +326,13 @@ void CombineMeshVertices(const std::vector<CombineInstance>& instances, const st
 {
     using namespace MeshCombinerDetail;
     const Totals totals = Sum(instances);
+    if (totals.vertices > uint64_t(Mesh::kMaxVertexCount))
+        return; // CombineMeshes refuses this with its message
+    const uint32_t vertexCount = uint32_t(totals.vertices);
     target.Clear(true);
     // The combined values are floats: a target stored with compact formats is made a float mesh.
     target.SetStreamCompression(0);
-    target.ResizeVertices(totals.vertices, totals.channels, target.GetStreamsLayout(), target.GetChannelsLayout());
+    target.ResizeVertices(vertexCount, totals.channels, target.GetStreamsLayout(), target.GetChannelsLayout());
     target.SetName(targetName.c_str());
 
     std::vector<BoneInfluence> skin;
@@ -337,7 +340,7 @@ void CombineMeshVertices(const std::vector<CombineInstance>& instances, const st
     std::vector<uint32_t> boneHashes;
     if (totals.skinned)
     {
-        skin.assign(totals.vertices, BoneInfluence());
+        skin.assign(vertexCount, BoneInfluence());
         bindPoses.reserve(totals.bindPoses);
         boneHashes.reserve(totals.bindPoses);
     }

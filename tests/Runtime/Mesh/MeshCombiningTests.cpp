@@ -372,6 +372,8 @@ TEST_F(MeshCombining, RefusedCombinesLeaveTheTargetAsItWas)
     sealed->SetReadable(false);
     std::vector<Vector3f> many(40000, Vector3f(0, 0, 0));
     Mesh* big = Keep(NewMesh("Big", many, {0, 1, 2}));
+    std::vector<Vector3f> most(Mesh::kMaxVertexCount, Vector3f(0, 0, 0));
+    Mesh* full = Keep(NewMesh("Full", most, {0, 1, 2}));
     struct Case
     {
         const char* name;
@@ -389,6 +391,9 @@ TEST_F(MeshCombining, RefusedCombinesLeaveTheTargetAsItWas)
          "Cannot combine into mesh that does not allow access: Target"},
         {"more vertices than 16-bit indices reach", {Instance(big, id), Instance(big, id)}, false,
          "Cannot combine into mesh Target: the result would have 80000 vertices, more than 65535."},
+        // 65538 x 65535 = 2^32 + 65534: counted in 32 bits it would wrap to an allowed 65534.
+        {"a count past 32 bits", std::vector<CombineInstance>(65538, Instance(full, id)), false,
+         "Cannot combine into mesh Target: the result would have 4295032830 vertices, more than 65535."},
     };
     for (const Case& c : cases)
     {
