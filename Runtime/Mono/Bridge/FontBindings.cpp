@@ -10,6 +10,7 @@
 #include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
 #include "Runtime/Mono/Bridge/ScriptingInvocation.h"
 #include "Runtime/Mono/Bridge/ScriptingManager.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
@@ -19,6 +20,7 @@ using zentu::vm::ManagedString;
 
 struct VornaEngine_Object_t;
 struct VornaEngine_Font_t;
+struct VornaEngine_Material_t;
 struct VornaEngine_CharacterInfo_t;
 
 namespace
@@ -70,9 +72,13 @@ void RegisterFontScriptCalls() { SetFontTextureRebuiltCall(&InvokeFontTextureReb
 namespace zentu::icall
 {
 
-VornaEngine_Object_t* VornaEngine_Font_get_material(VornaEngine_Font_t* self)
+// The material the font's reference names; null when it names nothing, a destroyed object or no material.
+VornaEngine_Material_t* VornaEngine_Font_get_material(VornaEngine_Font_t* self)
 {
-    return reinterpret_cast<VornaEngine_Object_t*>(GetOrCreateManagedWrapper(Self(self).m_DefaultMaterial.Get()));
+    Object* object = Self(self).m_DefaultMaterial.Get();
+    return object != nullptr && object->IsDerivedFrom(Material::kClassID)
+               ? reinterpret_cast<VornaEngine_Material_t*>(GetOrCreateManagedWrapper(object))
+               : nullptr;
 }
 
 ManagedArray* VornaEngine_Font_get_fontNames(VornaEngine_Font_t* self)

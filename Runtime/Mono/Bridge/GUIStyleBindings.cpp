@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Object.h"
 
@@ -24,6 +25,7 @@ using zentu::vm::ManagedString;
 struct VornaEngine_GUIStyle_t;
 struct VornaEngine_GUIStyleState_t;
 struct VornaEngine_RectOffset_t;
+struct VornaEngine_Texture2D_t;
 struct VornaEngine_Font_t;
 struct VornaEngine_Color_t;
 
@@ -110,12 +112,17 @@ VornaEngine_Rect_t VornaEngine_RectOffset_INTERNAL_CALL_Remove_VornaEngine_RectO
 
 void VornaEngine_GUIStyleState_Init(VornaEngine_GUIStyleState_t* self) { Create<GUIStyleState>(self); }
 void VornaEngine_GUIStyleState_Cleanup(VornaEngine_GUIStyleState_t* self) { Release<GUIStyleState>(self); }
-VornaEngine_Object_t* VornaEngine_GUIStyleState_GetBackgroundInternal(VornaEngine_GUIStyleState_t* self)
+// The referenced 2D texture; null for none, one that is gone, or an object of another class.
+VornaEngine_Texture2D_t* VornaEngine_GUIStyleState_GetBackgroundInternal(VornaEngine_GUIStyleState_t* self)
 {
-    return reinterpret_cast<VornaEngine_Object_t*>(ManagedObjectFor(State(self).background));
+    const int32_t id = State(self).background;
+    Object* object = id != 0 ? PPtr<Object>(id).Get() : nullptr;
+    return object != nullptr && object->IsDerivedFrom(Texture2D::kClassID)
+               ? reinterpret_cast<VornaEngine_Texture2D_t*>(GetOrCreateManagedWrapper(object))
+               : nullptr;
 }
-void VornaEngine_GUIStyleState_SetBackgroundInternal_VornaEngine_Object(VornaEngine_GUIStyleState_t* self,
-                                                                        VornaEngine_Object_t* value_)
+void VornaEngine_GUIStyleState_SetBackgroundInternal_VornaEngine_Texture2D(VornaEngine_GUIStyleState_t* self,
+                                                                           VornaEngine_Texture2D_t* value_)
 {
     State(self).background = ScriptingObjectToInstanceID(reinterpret_cast<ScriptingObjectPtr>(value_));
 }

@@ -2,15 +2,17 @@
 // channels in and out as whole arrays (the script's array read in place and copied once by the mesh's own
 // setters, with their length checks and messages; a new array filled in one pass on the way out), the
 // triangles of one submesh, the recomputations, the skin, and the mesh filter's own and shared mesh; and
-// the combine instance's mesh by instance id. A mesh that scripts may not access logs which access was
+// the combine instance's mesh by instance id, and meshes combined from a script's array of such records. A mesh that scripts may not access logs which access was
 // refused and changes nothing. Each unwraps its receiver (a null or destroyed one raises
 // NullReferenceException). Main thread.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshCombiner.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
@@ -66,6 +68,15 @@ void TellRenderer(MeshFilter& filter)
         renderer->UpdateLocalAABB();
         renderer->BoundsChanged();
     }
+}
+
+// The mesh of an instance id; null for 0, an object that is gone or one that is no mesh.
+Mesh* MeshOfInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    Object* object = PPtrBase::Dereference(instanceID);
+    return object != nullptr && object->IsDerivedFrom(Mesh::kClassID) ? static_cast<Mesh*>(object) : nullptr;
 }
 
 // A mesh made at run time: a new id, reset, awake as made from code.
@@ -175,6 +186,26 @@ void VornaEngine_Mesh_RecalculateNormals(VornaEngine_Mesh_t* self)
     if (Accessible(mesh, "Not allowed to call RecalculateNormals()"))
         mesh.RecalculateNormals();
 }
+// Each script record (mesh id, submesh index, matrix) becomes the engine's combine instance: the mesh
+// dereferenced (null when it is gone), no lightmap tiling, no stored vertex offset.
+void VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(VornaEngine_Mesh_t* self,
+                                                                                    ManagedArray* combine_,
+                                                                                    bool mergeSubMeshes_,
+                                                                                    bool useMatrices_)
+{
+    Mesh& target = MeshOf(self);
+    const ScriptArrayView<VornaEngine_CombineInstance_t> view =
+        ViewScriptArray<VornaEngine_CombineInstance_t>(ScriptingCheckArgumentNotNull(combine_));
+    std::vector<CombineInstance> instances(view.count);
+    for (uint32_t i = 0; i < view.count; ++i)
+    {
+        const VornaEngine_CombineInstance_t& record = view.data[i];
+        instances[i].mesh = MeshOfInstanceID(record.m_MeshInstanceID);
+        instances[i].subMeshIndex = record.m_SubMeshIndex;
+        instances[i].transform = ToNative(record.m_Transform);
+    }
+    CombineMeshes(instances, target, mergeSubMeshes_, useMatrices_);
+}
 int32_t VornaEngine_Mesh_get_vertexCount(VornaEngine_Mesh_t* self) { return int32_t(MeshOf(self).GetVertexCount()); }
 int32_t VornaEngine_Mesh_get_subMeshCount(VornaEngine_Mesh_t* self) { return int32_t(MeshOf(self).GetSubMeshCount()); }
 ManagedArray* VornaEngine_Mesh_get_boneWeights(VornaEngine_Mesh_t* self)
@@ -231,12 +262,8 @@ VornaEngine_Mesh_t* VornaEngine_MeshFilter_get_sharedMesh(VornaEngine_MeshFilter
 
 VornaEngine_Mesh_t* VornaEngine_CombineInstance_InternalGetMesh_Int32(int32_t instanceID_)
 {
-    if (instanceID_ == 0)
-        return nullptr;
-    Object* object = PPtrBase::Dereference(instanceID_);
-    return object != nullptr && object->IsDerivedFrom(Mesh::kClassID)
-               ? reinterpret_cast<VornaEngine_Mesh_t*>(GetOrCreateManagedWrapper(object))
-               : nullptr;
+    Mesh* mesh = MeshOfInstanceID(instanceID_);
+    return mesh != nullptr ? reinterpret_cast<VornaEngine_Mesh_t*>(GetOrCreateManagedWrapper(mesh)) : nullptr;
 }
 
 } // namespace zentu::icall

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "Runtime/Camera/Light.h"
+#include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Log/Log.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/ScriptApiTypes.h"
 #include "Runtime/Mono/Bridge/ScriptArrays.h"
+#include "Runtime/Particles/ObjectBounds.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -248,10 +250,13 @@ ManagedArray* VornaEngine_Renderer_get_materials(VornaEngine_Renderer_t* self)
     return NewScriptObjectArray(Material::kClassID, uint32_t(renderer.GetMaterialCount()),
                                 [&](uint32_t i) -> Object* { return renderer.GetOwnMaterial(int(i)); });
 }
-// The renderer's world box as the scene sees it.
+// The world box of the renderer's game object, as the engine's object bounds query computes it (the
+// renderer's own box while it has content on an active object, else its mesh filter's mesh or its sprite
+// placed by the transform); the empty box for a renderer on no game object.
 void VornaEngine_Renderer_INTERNAL_get_bounds_VornaEngine_BoundsRef(VornaEngine_Renderer_t* self, VornaEngine_Bounds_t* value_)
 {
-    const AABB& box = ScriptingNative<Renderer>(self).GetWorldAABB();
+    GameObject* gameObject = ScriptingNative<Renderer>(self).GetGameObjectPtr();
+    const AABB box = gameObject != nullptr ? CalculateWorldBoundsOfObject(*gameObject) : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     *value_ = VornaEngine_Bounds_t{FromNative(box.GetCenter()), FromNative(box.GetExtent())};
 }
 int32_t VornaEngine_Renderer_get_sortingLayerID(VornaEngine_Renderer_t* self)

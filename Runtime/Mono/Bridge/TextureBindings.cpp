@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Log/Log.h"
 #include "Runtime/Mono/Bridge/BindingConventions.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Mono/Bridge/RenderingScriptState.h"
@@ -169,12 +170,13 @@ VornaEngine_Texture2D_t* VornaEngine_Sprite_get_texture(VornaEngine_Sprite_t* se
     Texture2D* texture = ScriptingNative<Sprite>(self).GetTextureReference()->Get();
     return reinterpret_cast<VornaEngine_Texture2D_t*>(GetOrCreateManagedWrapper(texture));
 }
-// Packed but not rectangle-packed (the low two settings bits read 1): no rectangle to give.
+// Packed but not rectangle-packed (the low two settings bits read 1): the stored rectangle means little,
+// which is reported against the sprite; the rectangle is still given.
 void VornaEngine_Sprite_INTERNAL_get_textureRect_VornaEngine_RectRef(VornaEngine_Sprite_t* self, VornaEngine_Rect_t* value_)
 {
     const Sprite& sprite = ScriptingNative<Sprite>(self);
     if ((sprite.m_RD.settingsRaw & 3u) == 1u)
-        RaiseVornaExceptionFormat("Sprite is not rectangle-packed. TextureRect is invalid.");
+        ErrorString("Sprite is not rectangle-packed. TextureRect is invalid.", sprite.GetInstanceID());
     *value_ = FromNative(sprite.m_RD.textureRect);
 }
 void VornaEngine_Sprite_INTERNAL_get_border_VornaEngine_Vector4Ref(VornaEngine_Sprite_t* self, VornaEngine_Vector4_t* value_)

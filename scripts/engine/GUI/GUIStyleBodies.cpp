@@ -132,10 +132,10 @@ void VornaEngine_GUIStyleState_RefreshBackground(StyleState* self, const ZentuMe
 {
     self->cachedBackground = Call_VornaEngine_GUIStyleState_GetBackgroundInternal(self);
 }
-void VornaEngine_GUIStyleState_set_background_VornaEngine_Object(StyleState* self, VornaEngine_Object_t* value_,
-                                                                 const ZentuMethod*)
+void VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(StyleState* self, VornaEngine_Texture2D_t* value_,
+                                                                    const ZentuMethod*)
 {
-    Call_VornaEngine_GUIStyleState_SetBackgroundInternal_VornaEngine_Object(self, value_);
+    Call_VornaEngine_GUIStyleState_SetBackgroundInternal_VornaEngine_Texture2D(self, value_);
     self->cachedBackground = value_;
 }
 void VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(StyleState* self, VornaEngine_Color_t value_,

@@ -212,7 +212,7 @@ TEST_F(EngineScriptTest, WrappersWithoutARecordRefuseEveryCall)
     EXPECT_EQ(Raised([&] { Call_VornaEngine_RectOffset_get_left(offset); }), refused);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_RectOffset_Remove_VornaEngine_Rect(offset, ScriptRect{0, 0, 1, 1}); }),
               refused);
-    EXPECT_EQ(Raised([&] { Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(state, nullptr); }),
+    EXPECT_EQ(Raised([&] { Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(state, nullptr); }),
               refused);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(state, {1, 1, 1, 1}); }),
               refused);

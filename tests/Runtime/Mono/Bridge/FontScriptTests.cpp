@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/Bridge/ModuleScriptCalls.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tests/Runtime/Mono/Bridge/GameObjectScriptFixture.h"
@@ -47,6 +48,7 @@ protected:
         RegisterClass_Texture();
         RegisterClass_Texture2D();
         RegisterClass_Font();
+        RegisterClass_Material();
     }
     void TearDown() override
     {
@@ -250,15 +252,20 @@ TEST_F(FontScriptTest, FontNamesComeAsANewArrayInOrder)
     EXPECT_EQ(zentu::vm::ZentuApiArrayLength(none), 0u);
 }
 
-// The material is the object the font's reference names, or null when it names nothing or a destroyed one.
-TEST_F(FontScriptTest, TheMaterialIsTheReferencedObjectOrNull)
+// The material is the material the font's reference names, or null when it names nothing, a destroyed
+// one or an object that is no material.
+TEST_F(FontScriptTest, TheMaterialIsTheReferencedMaterialOrNull)
 {
     Font& font = NewFont("Textured");
     EXPECT_EQ(Call_VornaEngine_Font_get_material(Script(font)), nullptr);
-    Font& asset = NewFont("Material asset");
-    font.m_DefaultMaterial.SetInstanceID(asset.GetInstanceID());
-    EXPECT_EQ(ID(Call_VornaEngine_Font_get_material(Script(font))), asset.GetInstanceID());
-    DeleteObject(&asset);
+    Font& notAMaterial = NewFont("Not a material");
+    font.m_DefaultMaterial.SetInstanceID(notAMaterial.GetInstanceID());
+    EXPECT_EQ(Call_VornaEngine_Font_get_material(Script(font)), nullptr);
+    Object* material = CreateObjectOfClass(Material::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault);
+    material->Reset();
+    font.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
+    EXPECT_EQ(ID(Call_VornaEngine_Font_get_material(Script(font))), material->GetInstanceID());
+    DeleteObject(material);
     EXPECT_EQ(Call_VornaEngine_Font_get_material(Script(font)), nullptr);
 }
 

@@ -142,8 +142,8 @@ TEST_F(GUIStyleFieldTest, StyleAndOffsetFieldsSurviveTheWriterAndTheLoader)
     Call_VornaEngine_GUIStyle_set_name_String(style, ZentuApiStringNew("box"));
     Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(Call_VornaEngine_GUIStyle_get_hover(style),
                                                                    VornaEngine_Color_t{1, 0.5f, 0.25f, 0.75f});
-    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(
-        Call_VornaEngine_GUIStyle_get_onActive(style), reinterpret_cast<VornaEngine_Object_t*>(GetOrCreateManagedWrapper(&texture)));
+    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(
+        Call_VornaEngine_GUIStyle_get_onActive(style), reinterpret_cast<VornaEngine_Texture2D_t*>(GetOrCreateManagedWrapper(&texture)));
     Offset* margin = Call_VornaEngine_GUIStyle_get_margin(style);
     Call_VornaEngine_RectOffset_set_right_Int32(margin, 6);
     Call_VornaEngine_RectOffset_set_bottom_Int32(margin, -8);
@@ -353,11 +353,14 @@ TEST_F(GUIStyleFieldTest, AStateReadsItsBackgroundWhenMadeAndCachesWhatIsSet)
     VornaEngine_GUIStyleState_t* onHover = Call_VornaEngine_GUIStyle_get_onHover(style);
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(onHover->cachedBackground), wrapper);
     VornaEngine_GUIStyleState_t* normal = Call_VornaEngine_GUIStyle_get_normal(style);
-    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(normal,
-                                                                      reinterpret_cast<VornaEngine_Object_t*>(wrapper));
+    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(normal,
+                                                                      reinterpret_cast<VornaEngine_Texture2D_t*>(wrapper));
     EXPECT_EQ(Record(style).GetState(kGUIStyleNormal).background, texture.GetInstanceID());
     EXPECT_EQ(reinterpret_cast<ManagedObject*>(normal->cachedBackground), wrapper);
-    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(normal, nullptr);
+    Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(normal, nullptr);
     EXPECT_EQ(Record(style).GetState(kGUIStyleNormal).background, 0);
     EXPECT_EQ(normal->cachedBackground, nullptr);
+    // A record naming an object that is no 2D texture reads back as no background.
+    Record(style).GetState(kGUIStyleActive).background = NewFont(1, 12).GetInstanceID();
+    EXPECT_EQ(Call_VornaEngine_GUIStyle_get_active(style)->cachedBackground, nullptr);
 }

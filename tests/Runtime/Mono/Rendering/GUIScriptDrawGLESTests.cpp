@@ -108,8 +108,8 @@ protected:
                 data[i * 4 + k] = uint8_t(c[size_t(k)]);
         texture->Apply(false, false);
         VornaEngine_GUIStyle_t* style = New_VornaEngine_GUIStyle();
-        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(
-            Call_VornaEngine_GUIStyle_get_normal(style), RenderingScriptWorld::Wrap<VornaEngine_Object_t>(texture));
+        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(
+            Call_VornaEngine_GUIStyle_get_normal(style), RenderingScriptWorld::Wrap<VornaEngine_Texture2D_t>(texture));
         return zentu::vm::ZentuApiGcHandleNew(reinterpret_cast<zentu::vm::ManagedObject*>(style), true);
     }
 

@@ -1,7 +1,7 @@
 // The rendering bindings' refusals, called through the script API's generated surface over engine
 // objects: null receivers and arguments, destroyed objects, arrays of the wrong length, unreadable meshes
-// and textures, and the screen-read guard. Each row gives what the call raises ("<class>: <message>", empty
-// when it returns) and the message it logs (empty when none), exactly.
+// and textures, the screen-read guard, combining and texture drawing. Each row gives what the call raises
+// ("<class>: <message>", empty when it returns) and the message it logs (empty when none), exactly.
 #include <functional>
 #include <string>
 #include <vector>
@@ -271,7 +271,7 @@ TEST_F(RenderingBindingErrorTest, ScreenReadsAreRefusedOnceForbiddenAndSpriteRec
     sprite->Reset();
     sprite->m_RD.textureRect = Rectf(1, 2, 3, 4);
     auto* spriteRef = W::Wrap<VornaEngine_Sprite_t>(sprite);
-    VornaEngine_Rect_t rect{};
+    VornaEngine_Rect_t rect{}, tight{};
     SetScriptScreenReadsAllowed(false);
     Run({
         {"forbidden screen read",
@@ -280,13 +280,13 @@ TEST_F(RenderingBindingErrorTest, ScreenReadsAreRefusedOnceForbiddenAndSpriteRec
          "texture without proper crossdomain.xml authorization",
          ""},
         {"rectangle-packed sprite", [&] { rect = Call_VornaEngine_Sprite_get_textureRect(spriteRef); }, "", ""},
-        {"tight-packed sprite",
+        {"tight-packed sprite: reported, the stored rectangle still returned",
          [&]
          {
              sprite->m_RD.settingsRaw = 1; // packed, not rectangle-packed
-             Call_VornaEngine_Sprite_get_textureRect(spriteRef);
+             tight = Call_VornaEngine_Sprite_get_textureRect(spriteRef);
          },
-         "VornaException: Sprite is not rectangle-packed. TextureRect is invalid.", ""},
+         "", "Sprite is not rectangle-packed. TextureRect is invalid."},
         {"tightly rotated sprite (bits 1 and 2 set)",
          [&]
          {
@@ -299,6 +299,79 @@ TEST_F(RenderingBindingErrorTest, ScreenReadsAreRefusedOnceForbiddenAndSpriteRec
     EXPECT_EQ(rect.m_YMin, 2);
     EXPECT_EQ(rect.m_Width, 3);
     EXPECT_EQ(rect.m_Height, 4);
+    EXPECT_EQ(tight.m_XMin, 1);
+    EXPECT_EQ(tight.m_YMin, 2);
+    EXPECT_EQ(tight.m_Width, 3);
+    EXPECT_EQ(tight.m_Height, 4);
+}
+
+TEST_F(RenderingBindingErrorTest, CombiningRefusesWithTheCombinersMessagesAndLeavesTheTargetAsItWas)
+{
+    VornaEngine_Mesh_t* target = Quad("Target");
+    VornaEngine_Mesh_t* source = Quad("Source");
+    VornaEngine_Mesh_t* sealed = Quad("Sealed");
+    W::NativeOf<Mesh>(sealed)->SetReadable(false);
+    VornaEngine_Mesh_t* gone = Quad("Gone");
+    auto records = [](std::initializer_list<VornaEngine_Mesh_t*> meshes, int32_t subMesh = 0)
+    {
+        std::vector<VornaEngine_CombineInstance_t> r;
+        for (VornaEngine_Mesh_t* mesh : meshes)
+        {
+            VornaEngine_CombineInstance_t record{};
+            Call_VornaEngine_CombineInstance_set_mesh_VornaEngine_Mesh(&record, mesh);
+            record.m_SubMeshIndex = subMesh;
+            record.m_Transform.m00 = record.m_Transform.m11 = record.m_Transform.m22 = record.m_Transform.m33 = 1;
+            r.push_back(record);
+        }
+        return W::Array<VornaEngine_CombineInstance_t>(zentu::gen::kType_VornaEngine_CombineInstance, r.data(),
+                                                        uint32_t(r.size()));
+    };
+    zentu::vm::ManagedArray* withGone = records({gone, source});
+    DeleteObject(W::NativeOf<Mesh>(gone));
+    auto combine = [&](VornaEngine_Mesh_t* into, zentu::vm::ManagedArray* instances)
+    { Call_VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(into, instances, true, true); };
+    Run({
+        {"a null array", [&] { combine(target, nullptr); }, "NullReferenceException: (null)", ""},
+        {"a destroyed receiver", [&] { combine(gone, records({source})); }, kNullReference, ""},
+        {"the target among the sources", [&] { combine(target, records({source, target})); }, "",
+         "Cannot combine into a mesh that is also in the CombineInstances input: Target"},
+        {"a source scripts may not access", [&] { combine(target, records({source, sealed})); }, "",
+         "Cannot combine mesh that does not allow access: Sealed"},
+    });
+    Mesh* native = W::NativeOf<Mesh>(target);
+    EXPECT_EQ(native->GetVertexCount(), 4u) << "refused combines leave the target as it was";
+    EXPECT_EQ(native->GetSubMeshCount(), 1u);
+
+    // Warnings do not stop the combine: a destroyed mesh is skipped, an invalid submesh adds nothing.
+    Run({
+        {"a destroyed mesh in the records", [&] { combine(target, withGone); }, "", "Combine mesh instance 0 is null."},
+        {"a submesh the mesh does not have", [&] { combine(target, records({source}, 3)); }, "",
+         "Submesh index 3 is invalid for mesh Source."},
+    });
+    EXPECT_EQ(native->GetVertexCount(), 0u) << "the last combine had nothing usable";
+
+    W::NativeOf<Mesh>(target)->SetReadable(false);
+    Run({{"a target scripts may not access", [&] { combine(target, records({source})); }, "",
+          "Cannot combine into mesh that does not allow access: Target"}});
+}
+
+TEST_F(RenderingBindingErrorTest, DrawingATextureReportsANullOrDestroyedTextureAndDrawsNothing)
+{
+    VornaEngine_Texture2D_t* texture = Texture(4, 4, "Drawn");
+    DeleteObject(W::NativeOf<Texture2D>(texture));
+    auto draw = [](VornaEngine_Texture_t* t)
+    {
+        VornaEngine_InternalDrawTextureArguments_t arguments{};
+        arguments.screenRect = VornaEngine_Rect_t{0, 0, 4, 4};
+        arguments.texture = t;
+        arguments.sourceRect = VornaEngine_Rect_t{0, 0, 1, 1};
+        Call_VornaEngine_Graphics_DrawTexture_VornaEngine_InternalDrawTextureArgumentsRef(&arguments);
+    };
+    Run({
+        {"a null texture", [&] { draw(nullptr); }, "", "DrawGUITexture: texture is null"},
+        {"a destroyed texture", [&] { draw(reinterpret_cast<VornaEngine_Texture_t*>(texture)); }, "",
+         "DrawGUITexture: texture is null"},
+    });
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 // The rendering classes of the script API over their engine objects, called through the generated
 // surface: meshes' channels in and out, the filter's own mesh, materials made and copied and their named
 // properties, renderers' material slots, textures' sizes, mip blocks, encoding and loading, sprites'
-// geometry data, a sprite renderer's sprite and colour, and the value semantics of BoneWeight and CombineInstance.
+// geometry data, a sprite renderer's sprite and colour, the value semantics of BoneWeight and CombineInstance,
+// meshes combined by a script and a renderer's world bounds.
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/Renderer.h"
@@ -469,3 +472,111 @@ TEST_F(RenderingScriptMemberTest, ACombineInstanceKeepsALiveMeshAsItsIdAndAGoneO
 }
 
 } // namespace
+
+namespace
+{
+// A script record for the mesh placed by the matrix given row by row.
+VornaEngine_CombineInstance_t Placed(VornaEngine_Mesh_t* mesh, const float (&rows)[3][4])
+{
+    VornaEngine_CombineInstance_t record{};
+    Call_VornaEngine_CombineInstance_set_mesh_VornaEngine_Mesh(&record, mesh);
+    VornaEngine_Matrix4x4_t m{};
+    m.m00 = rows[0][0], m.m01 = rows[0][1], m.m02 = rows[0][2], m.m03 = rows[0][3];
+    m.m10 = rows[1][0], m.m11 = rows[1][1], m.m12 = rows[1][2], m.m13 = rows[1][3];
+    m.m20 = rows[2][0], m.m21 = rows[2][1], m.m22 = rows[2][2], m.m23 = rows[2][3];
+    m.m33 = 1;
+    Call_VornaEngine_CombineInstance_set_transform_VornaEngine_Matrix4x4(&record, m);
+    return record;
+}
+} // namespace
+
+// Two script-made meshes combined by a script: the result holds the first mesh's vertices turned a quarter
+// about z and moved, then the second's moved, each worked out here by hand; kept apart, each instance
+// has its submesh, its indices after the vertices before it.
+TEST_F(RenderingScriptMemberTest, CombinedMeshesAreTheSumOfTheirPlacedParts)
+{
+    auto meshOf = [](std::initializer_list<Vector3> positions, std::initializer_list<int32_t> triangles)
+    {
+        VornaEngine_Mesh_t* mesh = New_VornaEngine_Mesh();
+        Call_VornaEngine_Mesh_set_vertices_VornaEngine_Vector3Array(mesh, W::Array<Vector3>(zentu::gen::kType_VornaEngine_Vector3, positions));
+        Call_VornaEngine_Mesh_set_triangles_Int32Array(mesh, W::Array<int32_t>(zentu::gen::kType_System_Int32, triangles));
+        return mesh;
+    };
+    VornaEngine_Mesh_t* triangle = meshOf({{1, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {0, 1, 2});
+    VornaEngine_Mesh_t* quad = meshOf({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, {0, 1, 2, 0, 2, 3});
+    // A quarter turn about z, then (10, 20, 30): (x, y, z) -> (10 - y, 20 + x, 30 + z).
+    const float turned[3][4] = {{0, -1, 0, 10}, {1, 0, 0, 20}, {0, 0, 1, 30}};
+    const float moved[3][4] = {{1, 0, 0, -4}, {0, 1, 0, 0}, {0, 0, 1, 0.5f}};
+    const VornaEngine_CombineInstance_t records[2] = {Placed(triangle, turned), Placed(quad, moved)};
+    auto* combine = W::Array<VornaEngine_CombineInstance_t>(zentu::gen::kType_VornaEngine_CombineInstance, records, 2);
+
+    VornaEngine_Mesh_t* merged = New_VornaEngine_Mesh();
+    Call_VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(merged, combine, true, true);
+    const Vector3 expected[7] = {{10, 21, 30}, {8, 20, 30}, {10, 20, 33},
+                                 {-4, 0, 0.5f}, {-4, 1, 0.5f}, {-3, 1, 0.5f}, {-3, 0, 0.5f}};
+    zentu::vm::ManagedArray* vertices = Call_VornaEngine_Mesh_get_vertices(merged);
+    ASSERT_EQ(zentu::vm::ZentuApiArrayLength(vertices), 7u);
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        const Vector3 v = W::Element<Vector3>(vertices, i);
+        EXPECT_NEAR(v.x, expected[i].x, 1e-5f) << i;
+        EXPECT_NEAR(v.y, expected[i].y, 1e-5f) << i;
+        EXPECT_NEAR(v.z, expected[i].z, 1e-5f) << i;
+    }
+    EXPECT_EQ(Call_VornaEngine_Mesh_get_subMeshCount(merged), 1);
+    EXPECT_EQ(W::NativeOf<Mesh>(merged)->GetSubMeshIndices(0), (std::vector<uint16_t>{0, 1, 2, 3, 4, 5, 3, 5, 6}));
+
+    VornaEngine_Mesh_t* apart = New_VornaEngine_Mesh();
+    Call_VornaEngine_Mesh_CombineMeshes_VornaEngine_CombineInstanceArray_Boolean_Boolean(apart, combine, false, false);
+    EXPECT_EQ(Call_VornaEngine_Mesh_get_vertexCount(apart), 7);
+    EXPECT_EQ(Call_VornaEngine_Mesh_get_subMeshCount(apart), 2);
+    EXPECT_EQ(W::NativeOf<Mesh>(apart)->GetSubMeshIndices(0), (std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(W::NativeOf<Mesh>(apart)->GetSubMeshIndices(1), (std::vector<uint16_t>{3, 4, 5, 3, 5, 6}));
+    const Vector3 first = W::Element<Vector3>(Call_VornaEngine_Mesh_get_vertices(apart), 1);
+    EXPECT_TRUE(first.x == 0 && first.y == 2 && first.z == 0) << "without matrices the vertices are copied";
+}
+
+// The bounds of a renderer are its game object's world bounds as the engine's object bounds query gives
+// them: a mesh renderer's box (the mesh spans [0, 2] x [0, 1] x 0, the object at (5, 0, 0) scaled 2 in x);
+// a sprite renderer without content falls back to its sprite's box (64 x 32 pixels at 100 per unit about
+// its centre, 0.1 deep each way) at the object; a renderer on no game object has the zero box.
+TEST_F(RenderingScriptMemberTest, RendererBoundsAreTheWorldBoundsOfItsGameObject)
+{
+    GameObject& shown = CreateGameObjectWithComponents("Shown", {"MeshFilter", "MeshRenderer"});
+    shown.GetTransform().SetPosition(Vector3f(5, 0, 0));
+    shown.GetTransform().SetLocalScale(Vector3f(2, 1, 1));
+    Mesh* mesh = Make<Mesh>();
+    mesh->SetVertices({Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(0, 1, 0)});
+    ASSERT_TRUE(mesh->SetIndices(0, {0, 1, 2}, kMeshTopologyTriangles));
+    static_cast<MeshFilter*>(shown.QueryComponentByClassID(MeshFilter::kClassID))->SetSharedMesh(PPtr<Mesh>(mesh));
+    auto* renderer = static_cast<Renderer*>(shown.QueryComponentByClassID(Renderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    const VornaEngine_Bounds_t box = Call_VornaEngine_Renderer_get_bounds(W::Wrap<VornaEngine_Renderer_t>(renderer));
+    EXPECT_NEAR(box.m_Center.x, 7, 1e-5f);
+    EXPECT_NEAR(box.m_Center.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(box.m_Extents.x, 2, 1e-5f);
+    EXPECT_NEAR(box.m_Extents.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(box.m_Extents.z, 0, 1e-5f);
+
+    Sprite* sprite = Make<Sprite>();
+    sprite->m_Rect = Rectf(0, 0, 64, 32);
+    GameObject& pictured = CreateGameObjectWithComponents("Pictured", {"SpriteRenderer"});
+    pictured.GetTransform().SetPosition(Vector3f(3, -2, 1));
+    auto* sprites = static_cast<SpriteRenderer*>(pictured.QueryComponentByClassID(SpriteRenderer::kClassID));
+    sprites->SetSprite(PPtr<Sprite>(sprite));
+    sprites->SetHasContent(false);
+    const VornaEngine_Bounds_t spriteBox = Call_VornaEngine_Renderer_get_bounds(W::Wrap<VornaEngine_Renderer_t>(sprites));
+    EXPECT_NEAR(spriteBox.m_Center.x, 3, 1e-5f);
+    EXPECT_NEAR(spriteBox.m_Center.y, -2, 1e-5f);
+    EXPECT_NEAR(spriteBox.m_Center.z, 1, 1e-5f);
+    EXPECT_NEAR(spriteBox.m_Extents.x, 0.32f, 1e-5f);
+    EXPECT_NEAR(spriteBox.m_Extents.y, 0.16f, 1e-5f);
+    EXPECT_NEAR(spriteBox.m_Extents.z, 0.1f, 1e-5f);
+
+    auto* loose = static_cast<Renderer*>(
+        CreateObjectOfClass(MeshRenderer::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    loose->Reset();
+    const VornaEngine_Bounds_t none = Call_VornaEngine_Renderer_get_bounds(W::Wrap<VornaEngine_Renderer_t>(loose));
+    EXPECT_TRUE(none.m_Center.x == 0 && none.m_Center.y == 0 && none.m_Center.z == 0 && none.m_Extents.x == 0 &&
+                none.m_Extents.y == 0 && none.m_Extents.z == 0);
+}

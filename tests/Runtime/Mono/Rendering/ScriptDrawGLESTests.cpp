@@ -123,6 +123,54 @@ TEST_P(ScriptDrawGLES, AScriptBuiltMeshTextureAndMaterialDrawAndRedrawAfterTheSc
     ExpectDrawnPixels(ReadTarget(), kSize, kSize, expected(recoloured, tint), 3, 1, 3);
 }
 
+// A script combines two one-quad meshes (white and orange, each covering the whole target) into one mesh
+// of four placed quarter-size pieces: white at the bottom left, orange mirrored left to right at the
+// bottom right, orange at the top left, white mirrored top to bottom at the top right. A mirrored piece
+// shows its checker flipped, and is drawn at all only because combining turned its triangles back.
+TEST_P(ScriptDrawGLES, AMeshAScriptCombinedFromPlacedPiecesDrawsEachPieceInItsQuarter)
+{
+    bool supported = false;
+    Shader* shader = RenderingScriptWorld::LoadShader("Unlit-TransparentColored.shader", &supported);
+    ASSERT_TRUE(supported);
+    const Colour32 white{255, 255, 255, 255}, orange{255, 128, 0, 255};
+    const Colour a{1.0f, 1.0f, 1.0f, 1.0f}, b{0.2f, 0.6f, 1.0f, 1.0f};
+    const Colour tint{1.0f, 1.0f, 1.0f, 1.0f};
+    auto quad = [](Colour32 c)
+    {
+        return Call_Scripts_RenderBuilder_BuildQuadGrid_Int32_Int32_VornaEngine_Color32Array(
+            1, 1, RenderingScriptWorld::Array<Colour32>(zentu::gen::kType_VornaEngine_Color32, &c, 1));
+    };
+    VornaEngine_Mesh_t* whiteQuad = quad(white);
+    VornaEngine_Mesh_t* orangeQuad = quad(orange);
+    VornaEngine_Mesh_t* pieces[4] = {whiteQuad, orangeQuad, orangeQuad, whiteQuad};
+    // (scale x, scale y, move x, move y), bottom left, bottom right, top left, top right.
+    const VornaEngine_Vector4_t placements[4] = {
+        {0.5f, 0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f, 0.5f}};
+    VornaEngine_Mesh_t* combined = Call_Scripts_RenderBuilder_Combine_VornaEngine_MeshArray_VornaEngine_Vector4Array(
+        RenderingScriptWorld::Array<VornaEngine_Mesh_t*>(zentu::gen::kType_VornaEngine_Mesh, pieces, 4),
+        RenderingScriptWorld::Array<VornaEngine_Vector4_t>(zentu::gen::kType_VornaEngine_Vector4, placements, 4));
+    ASSERT_EQ(Call_VornaEngine_Mesh_get_vertexCount(combined), 16);
+    auto* texture = Call_Scripts_RenderBuilder_BuildChecker_Int32_VornaEngine_Color_VornaEngine_Color(8, a, b);
+    auto* material = Call_Scripts_RenderBuilder_BuildMaterial_VornaEngine_Shader_VornaEngine_Texture_VornaEngine_Color(
+        RenderingScriptWorld::Wrap<VornaEngine_Shader_t>(shader), reinterpret_cast<VornaEngine_Texture_t*>(texture), tint);
+
+    Clear();
+    Draw(combined, material);
+    const Colour32 colours[4] = {white, orange, orange, white};
+    const bool mirrorX[4] = {false, true, false, false}, mirrorY[4] = {false, false, false, true};
+    ExpectDrawnPixels(
+        ReadTarget(), kSize, kSize,
+        [&](int x, int y) -> DrawnPixel
+        {
+            const int q = (y / 8) * 2 + x / 8;
+            const int tx = mirrorX[q] ? 7 - x % 8 : x % 8, ty = mirrorY[q] ? 7 - y % 8 : y % 8;
+            const Rgbf texel = Checker(tx, ty, a, b);
+            const float vertex[3] = {colours[q].r / 255.0f, colours[q].g / 255.0f, colours[q].b / 255.0f};
+            return {ToByte(vertex[0] * texel[0]), ToByte(vertex[1] * texel[1]), ToByte(vertex[2] * texel[2]), 255};
+        },
+        3, 1, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gles, ScriptDrawGLES, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
