@@ -12,6 +12,13 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mono/Bridge/GizmosBindings.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Core/PathNames.h"
+#include "Runtime/Files/FileSystem.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Sprites/SpriteRenderer.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
@@ -48,6 +55,9 @@ protected:
         RegisterClass_Mesh();
         RegisterClass_Sprite();
         RegisterClass_SpriteRenderer();
+        RegisterClass_Material();
+        RegisterClass_Texture();
+        RegisterClass_Texture2D();
     }
     // The built-in tags, as the tag manager registers them at start-up (the handles use one).
     void SetUp() override
@@ -424,6 +434,162 @@ TEST_F(SkinVertexToolTest, HandlesAreMadePerVertexAndTheirPositionsWrittenBack)
               "IndexOutOfRangeException")
         << "fewer handles than vertices: the mesh is not written";
     EXPECT_EQ(edited->GetVertices(), vertices);
+}
+
+// --- merging the rig's skinned meshes ---
+
+// A root at (5, 0, 0) scaled by 2, and two skinned parts placed relative to it, each a triangle (0, 0, 0),
+// (1, 0, 0), (0, 1, 0) in its own space: "Back" at local (0, 1, 0) with bones at its origin and one to the
+// right, "Front" at local (1, 0, 1) (nearer in z, so merged second although it comes first in the
+// hierarchy) with one bone at its origin. Each part's material shows a texture of its own, when asked.
+class RigMergeTest : public SpriteMeshObjectTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        SpriteMeshObjectTest::RegisterExtraClasses();
+        RegisterClass_Shader();
+        RegisterClass_ScriptMapper();
+    }
+    // The merged material's shader, found by name through the script mapper as in the player.
+    void SetUp() override
+    {
+        SpriteMeshObjectTest::SetUp();
+        mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(text, JoinPath(VORNA_GAME_CONTENT_DIR "/shaders", "Sprites-Default.shader")));
+        auto* shader = Make<Shader>();
+        {
+            LogCapture quiet; // without a device the programs are not compiled
+            shader->SetScript(text);
+        }
+        mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
+    }
+    void TearDown() override
+    {
+        SetManagerInTable(kScriptMapper, nullptr);
+        SpriteMeshObjectTest::TearDown();
+    }
+    GameObject& Part(GameObject& parent, const char* name, V3 local, int bones, Texture2D* texture)
+    {
+        GameObject& part = Object(V3{0, 0, 0}, &parent);
+        part.SetName(name);
+        Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(part), local);
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(part), V3{1, 1, 1});
+        auto& skin = Attach<SkinnedMeshRenderer>(part);
+        Mesh* triangle = Make<Mesh>(name);
+        triangle->SetVertices(std::vector<Vector3f>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        const int32_t indices[] = {0, 1, 2};
+        triangle->SetTrianglesInt32(indices, 3, 0, kPrimitiveTriangles);
+        BoneInfluence weights[3];
+        for (int v = 0; v < 3; ++v)
+        {
+            weights[v].weight[0] = 1;
+            weights[v].boneIndex[0] = v == 0 ? 0 : bones - 1;
+        }
+        triangle->SetBoneWeights(weights, 3);
+        std::vector<PPtr<Transform>> boneList;
+        for (int b = 0; b < bones; ++b)
+        {
+            GameObject& bone = Object(V3{0, 0, 0}, &part);
+            Call_VornaEngine_Transform_set_localPosition_VornaEngine_Vector3(TransformOf(bone), V3{float(b), 0, 0});
+            boneList.push_back(PPtr<Transform>(&bone.GetTransform()));
+        }
+        skin.SetMesh(triangle);
+        skin.SetBones(boneList);
+        auto* material = Make<Material>("paint");
+        if (texture != nullptr)
+            material->SetTexture(InternShaderPropertyName("_MainTex"), texture);
+        skin.SetMaterialCount(1);
+        skin.SetMaterial(PPtr<Material>(material), 0);
+        return part;
+    }
+    Rig* Character(bool textured)
+    {
+        root = &Object(V3{5, 0, 0});
+        Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(TransformOf(*root), V3{2, 2, 2});
+        backTexture = textured ? Make<Texture2D>("back") : nullptr;
+        frontTexture = textured ? Make<Texture2D>("front") : nullptr;
+        Part(*root, "Front", V3{1, 0, 1}, 1, frontTexture);
+        Part(*root, "Back", V3{0, 1, 0}, 2, backTexture);
+        Rig* rig = Add<Rig>(*root, "SpriteRigController");
+        rig->CombineOnStart = true;
+        return rig;
+    }
+    SkinnedMeshRenderer* Merged() const
+    {
+        return static_cast<SkinnedMeshRenderer*>(root->QueryComponentByClassID(SkinnedMeshRenderer::kClassID));
+    }
+
+    ScriptMapper* mapper = nullptr;
+    GameObject* root = nullptr;
+    Texture2D* backTexture = nullptr;
+    Texture2D* frontTexture = nullptr;
+};
+
+TEST_F(RigMergeTest, TheCharactersSkinnedMeshesBecomeOneOnTheRootInDepthOrder)
+{
+    Rig* rig = Character(true);
+    {
+        LogCapture log;
+        Frame(); // the start step merges in play
+        EXPECT_EQ(log.Text(), "") << "nothing raised or refused";
+    }
+    EXPECT_TRUE(rig->CombineOnStart);
+    EXPECT_LT(Gap(Position(TransformOf(*root)), V3{5, 0, 0}), 1e-6) << "the root's pose is restored";
+    EXPECT_LT(Gap(Scale(TransformOf(*root)), V3{2, 2, 2}), 1e-6);
+
+    SkinnedMeshRenderer* merged = Merged();
+    ASSERT_NE(merged, nullptr);
+    Mesh* mesh = merged->GetMesh();
+    ASSERT_NE(mesh, nullptr);
+    owned.push_back(mesh);
+    // Back (z 0) before Front (z 1), each triangle placed by its part's offset from the root at the origin.
+    const std::vector<Vector3f> expected = {{0, 1, 0}, {1, 1, 0}, {0, 2, 0}, {1, 0, 1}, {2, 0, 1}, {1, 1, 1}};
+    const std::vector<Vector3f> vertices = mesh->GetVertices();
+    ASSERT_EQ(vertices.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_LT(Magnitude(vertices[i] - expected[i]), 1e-5f) << i;
+    std::vector<int> firstBones;
+    for (const BoneInfluence& w : mesh->GetBoneWeights())
+        firstBones.push_back(w.boneIndex[0]);
+    EXPECT_EQ(firstBones, (std::vector<int>{0, 1, 1, 2, 2, 2})) << "Front's indices follow Back's two bones";
+
+    // Bones in merge order; each bind pose undoes its bone's place while the root stood at the origin.
+    ASSERT_EQ(merged->GetBones().size(), 3u);
+    const Vector3f bonePlaces[] = {{0, 1, 0}, {1, 1, 0}, {1, 0, 1}};
+    ASSERT_EQ(mesh->GetBindposes().size(), 3u);
+    for (int b = 0; b < 3; ++b)
+    {
+        const Vector3f back = mesh->GetBindposes()[b].MultiplyPoint3(bonePlaces[b]);
+        EXPECT_LT(Magnitude(back), 1e-5f) << "bone " << b;
+    }
+    auto* material = Call_VornaEngine_Renderer_get_sharedMaterial(Wrap<VornaEngine_Renderer_t>(merged));
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(std::string(NativeOf<Material>(material)->GetShader()->GetName()), "Sprites/Default");
+    EXPECT_EQ(NativeOf<Texture2D>(Call_VornaEngine_Material_get_mainTexture(material)), backTexture)
+        << "the texture of the first part merged";
+
+    // The former parts went at the end of that frame.
+    EXPECT_EQ(Call_VornaEngine_GameObject_Find_String(game_test::S("Back")), nullptr);
+    EXPECT_EQ(Call_VornaEngine_GameObject_Find_String(game_test::S("Front")), nullptr);
+}
+
+TEST_F(RigMergeTest, WithoutATextureTheMergeStopsWithTheRootAtTheOrigin)
+{
+    Rig* rig = Character(false);
+    LogCapture log;
+    EXPECT_EQ(game_test::RaisedClass([&] { Call_Game_SpriteRigController_CombineSkinnedMeshes(rig); }),
+              "ArgumentOutOfRangeException");
+    EXPECT_LT(Gap(Position(TransformOf(*root)), V3{0, 0, 0}), 1e-6);
+    EXPECT_LT(Gap(Scale(TransformOf(*root)), V3{1, 1, 1}), 1e-6);
+    ASSERT_NE(Merged(), nullptr) << "the new renderer and its mesh exist";
+    ASSERT_NE(Merged()->GetMesh(), nullptr);
+    owned.push_back(Merged()->GetMesh());
+    EXPECT_EQ(Merged()->GetMesh()->GetVertexCount(), 6u);
+    EXPECT_TRUE(Merged()->GetBones().empty()) << "bones, weights and bind poses are not set";
+    EXPECT_TRUE(Merged()->GetMesh()->GetBoneWeights().empty());
 }
 
 } // namespace sprite_mesh_object_tests
