@@ -37,6 +37,7 @@
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/WindZone/WindZone.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/Collider.h"
@@ -159,6 +160,7 @@ void RegisterAllClasses()
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
     RegisterClass_Light();
+    RegisterClass_WindZone();
     RegisterClass_LightProbes();
     RegisterClass_LightmapSettings();
     RegisterClass_LightProbeGroup();

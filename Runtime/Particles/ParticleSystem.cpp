@@ -194,6 +194,7 @@ bool ParticleSystem::ComputeSupportsProcedural() const
            emissionModule.m_Type != 1 && !externalForcesModule.enabled && !clampVelocityModule.enabled &&
            !rotationBySpeedModule.enabled && !collisionModule.enabled && !subModule.enabled &&
            (!rotationModule.enabled || rotationModule.curve.SupportsPiecewiseCubic()) &&
+           (!velocityModule.enabled || velocityModule.SupportsProcedural()) &&
            (!forceModule.enabled || forceModule.SupportsProcedural());
 }
 
@@ -488,6 +489,8 @@ void ParticleSystem::PrepareForUpdate(float dt, bool)
         state.eventCapacity = std::min<size_t>(EstimateEventCapacity(false, dt) * snapshots, 1024);
     if (collisionModule.enabled)
         collisionModule.PreparePlanes(*m_Settings, state);
+    if (externalForcesModule.enabled)
+        ExternalForcesModule::PrepareWindZones(*m_Settings, state);
 }
 
 void ParticleSystem::EnsureBufferArrays()
@@ -518,7 +521,7 @@ void ParticleSystem::FinishUpdate()
     state.eventQueue.clear();
     state.eventCapacity = 0;
     CollisionModule::FreePlanes(state);
-    state.windZones.clear();
+    ExternalForcesModule::FreeWindZones(state);
     MergeStagingParticles();
     if (ParticleSystemRenderer* renderer = RendererOf(*this))
     {
@@ -671,6 +674,8 @@ void ParticleSystem::ReplayEmissions()
     }
     if (rotationModule.enabled && buffer.HasAngularVelocity())
         rotationModule.UpdateProcedural(buffer);
+    if (velocityModule.enabled)
+        velocityModule.UpdateProcedural(settings, state, buffer);
     if (forceModule.enabled)
         forceModule.ApplyProcedural(settings, state, buffer);
 }
@@ -682,6 +687,8 @@ void ParticleSystem::UpdateModules(ParticleBuffer& buffer, uint64_t first, uint6
     initialModule.Update(settings, state, buffer, first, end, dt);
     if (rotationModule.enabled)
         rotationModule.Update(buffer, first, end);
+    if (velocityModule.enabled)
+        velocityModule.Update(settings, state, buffer, first, end);
     if (forceModule.enabled)
         forceModule.Update(settings, state, buffer, first, end, dt);
     if (externalForcesModule.enabled)
@@ -818,6 +825,13 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
         float* his[3] = {&hi.x, &hi.y, &hi.z};
         for (int axis = 0; axis < 3; ++axis)
             *(fall[axis] > 0.0f ? his[axis] : los[axis]) += fall[axis];
+        if (velocityModule.enabled)
+        {
+            MinMaxAABB box;
+            velocityModule.CalculateProceduralBounds(box, state.localToWorld, lifetime);
+            lo = lo + box.m_Min;
+            hi = hi + box.m_Max;
+        }
         if (forceModule.enabled)
         {
             MinMaxAABB box(lo, hi);

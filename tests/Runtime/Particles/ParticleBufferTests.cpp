@@ -16,6 +16,8 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/WindZone/WindZone.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -47,7 +49,8 @@ public:
         LogCapture quiet;
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Mesh});
+                        RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Mesh,
+                        RegisterClass_Behaviour, RegisterClass_WindZone});
         MessageTableSteps steps;
         // Every GameObject has a Transform, so it records the messages its GameObject receives.
         steps.beforeClassCallbacks = [] { RegisterMessageHandler(4, kParticleCollisionEvent, &RecordCollision, 1); };
