@@ -13,6 +13,7 @@
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -1050,9 +1051,6 @@ void ParticleSystem::UpdateAll()
 
 namespace
 {
-// The legacy emitters are not part of the engine yet: their update has nothing to do.
-void UpdateLegacyParticleEmitters() {}
-
 void UpdateAfterLevelLoad()
 {
     ParticleSystem::UpdateAll();
@@ -1065,7 +1063,8 @@ void PrepareFrameUpdate() { ParticleSystem::PrepareAllForUpdate(); }
 void InstallParticleSystemServices()
 {
     static const ParticleServices kServices{&UpdateAfterLevelLoad, &PrepareFrameUpdate,
-                                            &ParticleSystem::CompleteAllUpdates, &UpdateLegacyParticleEmitters};
+                                            &ParticleSystem::CompleteAllUpdates,
+                                            static_cast<void (*)()>(&UpdateLegacyParticleEmitters)};
     InstallParticleServices(&kServices);
 }
 
