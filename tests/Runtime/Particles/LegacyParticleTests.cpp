@@ -18,6 +18,7 @@
 #include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
 #include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/Legacy/WorldParticleCollider.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Time/TimeManager.h"
@@ -474,4 +475,147 @@ TEST_F(LegacyTest, StoredFormsNameTheFieldsInOrder)
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(world->m_Type, "Vector3f");
     EXPECT_EQ(world->m_MetaFlag & 0x200000, 0x200000);
+}
+
+namespace LegacyParticleTests
+{
+LegacyParticle Quad(const Vector3f& position, float size, float rotation = 0.0f, const Vector3f& velocity = Vector3f(0, 0, 0))
+{
+    LegacyParticle p{};
+    p.position = position;
+    p.size = size;
+    p.rotation = rotation;
+    p.velocity = velocity;
+    p.energy = p.startEnergy = 1.0f;
+    p.color = ColorRGBA32(10, 20, 30, 40);
+    return p;
+}
+
+LegacyParticleDrawParams Unlimited(int32_t mode)
+{
+    LegacyParticleDrawParams params;
+    params.view.SetIdentity();
+    params.mode = mode;
+    params.limitConstant = 100.0f; // no size limit
+    return params;
+}
+} // namespace LegacyParticleTests
+
+TEST(LegacyParticleQuads, CornersOfEachModeInViewSpace)
+{
+    struct Case
+    {
+        int32_t mode;
+        LegacyParticle particle;
+        Vector3f corners[4];
+    };
+    const float s = std::sqrt(0.5f);
+    const Case cases[] = {
+        // Camera-facing square of side 2 at (1, 2, 5).
+        {kLegacyCameraFacing, Quad({1, 2, 5}, 2.0f), {{0, 3, 5}, {2, 3, 5}, {2, 1, 5}, {0, 1, 5}}},
+        // Turned by 90 degrees: c0 = P + (-hC + hS, hS + hC) = P + (1, 1) with h = 1, C = 0, S = 1.
+        {kLegacyCameraFacing, Quad({0, 0, 5}, 2.0f, 1.5707964f), {{1, 1, 5}, {1, -1, 5}, {-1, -1, 5}, {-1, 1, 5}}},
+        // Forward stretch along +x at speed 2: k = 0 + (1 / 2) (1 x 2) = 1, B = P + (2, 0, 0); w = 0.5 / 2.
+        {kLegacyForwardStretched, Quad({0, 0, 5}, 1.0f, 0.0f, {2, 0, 0}),
+         {{0, 0.5f, 5}, {2, 0.5f, 5}, {2, -0.5f, 5}, {0, -0.5f, 5}}},
+        // At rest: k = 0, d = (1, 0) by default, a zero-length quad of width 1 across.
+        {kLegacyForwardStretched, Quad({3, 0, 5}, 1.0f), {{3, 0.5f, 5}, {3, 0.5f, 5}, {3, -0.5f, 5}, {3, -0.5f, 5}}},
+        // Backward stretch: B = P - (2, 0, 0); e = xy of A x (A - B) = (0, 5 x 2... ) normalised: (0, 1).
+        {kLegacyBackwardStretched, Quad({0, 0, 5}, 1.0f, 0.0f, {2, 0, 0}),
+         {{0, 0.5f, 5}, {-2, 0.5f, 5}, {-2, -0.5f, 5}, {0, -0.5f, 5}}},
+        // Flat in the XZ plane: side 2, corners position -+ right (x) +- up (z).
+        {kLegacyFlatHorizontal, Quad({0, 0, 5}, 2.0f), {{-1, 0, 6}, {1, 0, 6}, {1, 0, 4}, {-1, 0, 4}}},
+        // Rotated flat at rotation pi: a = -r, b = -u, corners at distance h = 1 from the centre.
+        {kLegacyFlatHorizontal, Quad({0, 0, 5}, 2.0f, 3.1415927f), {{-1, 0, 5}, {0, 0, 4}, {1, 0, 5}, {0, 0, 6}}},
+        // A mode the renderer does not know collapses to the view-space origin.
+        {7, Quad({1, 2, 5}, 2.0f), {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    (void)s;
+    for (const Case& c : cases)
+    {
+        LegacyParticleDrawParams params = Unlimited(c.mode);
+        params.lengthScale = 2.0f;
+        params.right = Vector3f(1, 0, 0);
+        params.up = Vector3f(0, 0, 1);
+        LegacyParticleArray particles = MakeLegacyParticleArray();
+        particles.push_back(c.particle);
+        LegacyParticleVertex out[4];
+        ParticleRenderer::WriteQuads(params, particles, out);
+        for (int k = 0; k < 4; ++k)
+            ExpectNear(out[k].position, c.corners[k], 1e-5f, "mode " + std::to_string(c.mode) + " corner " +
+                                                                 std::to_string(k));
+        EXPECT_EQ(out[0].color, ColorRGBA32(10, 20, 30, 40));
+        EXPECT_EQ(out[0].normal.z, 1.0f);
+        // Without a sheet: (0, 1), (1, 1), (1, 0), (0, 0).
+        EXPECT_EQ(out[1].uv[0], 1.0f);
+        EXPECT_EQ(out[1].uv[1], 1.0f);
+        EXPECT_EQ(out[3].uv[0], 0.0f);
+        EXPECT_EQ(out[3].uv[1], 0.0f);
+    }
+}
+
+TEST(LegacyParticleQuads, SizeLimitRotatedPathCarriesOverAndSheetFrames)
+{
+    // A perspective limit: the largest size at depth z is -0.1 z, so at z = -10 a size of 3 becomes 1.
+    LegacyParticleDrawParams params = Unlimited(kLegacyFlatHorizontal);
+    params.limitConstant = 0.0f;
+    params.limitSlope = -0.1f;
+    params.right = Vector3f(1, 0, 0);
+    params.up = Vector3f(0, 0, 1);
+    LegacyParticleArray particles = MakeLegacyParticleArray();
+    particles.push_back(Quad({0, 0, -10}, 3.0f, 0.5f)); // rotated: the rotated flat path from here on
+    particles.push_back(Quad({5, 0, -10}, 1.0f, 0.0f)); // a diamond of side 0.7071 although unrotated
+    LegacyParticleVertex out[8];
+    ParticleRenderer::WriteQuads(params, particles, out);
+    // Second particle: h = 0.5, a = r, b = u: corners (5.5, 0, -10), (5, 0, -9.5), (4.5, 0, -10), (5, 0, -10.5).
+    ExpectNear(out[4].position, Vector3f(5.5f, 0, -10), 1e-5f, "diamond 0");
+    ExpectNear(out[5].position, Vector3f(5, 0, -9.5f), 1e-5f, "diamond 1");
+    // First: h = min(-0.1 x -10, 3) / 2 = 0.5; its corners lie 0.5 from the centre.
+    EXPECT_NEAR(Magnitude(out[0].position - Vector3f(0, 0, -10)), 0.5f, 1e-5f);
+
+    // Sheet of 8 frames played twice: frame = trunc(16 (1 - life)) mod 8.
+    std::vector<Rectf> frames;
+    for (int i = 0; i < 8; ++i)
+        frames.push_back(Rectf(0.125f * float(i), 0.0f, 0.125f, 1.0f));
+    LegacyParticleDrawParams sheet = Unlimited(kLegacyCameraFacing);
+    sheet.frames = frames.data();
+    sheet.frameCount = 8;
+    sheet.cycles = 2.0f;
+    struct Row
+    {
+        float life;
+        int frame;
+    };
+    for (const Row& row : {Row{1.0f, 0}, Row{0.75f, 4}, Row{0.5f, 0}, Row{0.3f, 3}, Row{0.01f, 7}, Row{-1.0f, 0}})
+    {
+        LegacyParticleArray one = MakeLegacyParticleArray();
+        LegacyParticle p = Quad({0, 0, 5}, 1.0f);
+        p.startEnergy = 2.0f;
+        p.energy = 2.0f * row.life;
+        one.push_back(p);
+        LegacyParticleVertex v[4];
+        ParticleRenderer::WriteQuads(sheet, one, v);
+        EXPECT_NEAR(v[0].uv[0], 0.125f * float(row.frame), 1e-6f) << row.life;
+        EXPECT_NEAR(v[1].uv[0], 0.125f * float(row.frame + 1), 1e-6f) << row.life;
+    }
+}
+
+TEST(LegacyParticleQuads, SortedModeOrdersFarthestFirstAndKeepsEqualDepths)
+{
+    LegacyParticleArray particles = MakeLegacyParticleArray();
+    const float depths[5] = {3, 1, 2, 1, 5};
+    for (int i = 0; i < 5; ++i)
+    {
+        LegacyParticle p = Quad({0, 0, depths[i]}, 1.0f);
+        p.rotation = float(i); // marks the original order
+        particles.push_back(p);
+    }
+    // A view whose third row is -z (looking down +z): the key is -depth, farthest (largest z) first.
+    Matrix4x4f view;
+    view.SetIdentity();
+    view.Get(2, 2) = -1.0f;
+    ParticleRenderer::SortBackToFront(particles, view);
+    const float wantOrder[5] = {4, 0, 2, 1, 3};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(particles[uint64_t(i)].rotation, wantOrder[i]) << i;
 }
