@@ -37,6 +37,12 @@
 #include "Runtime/Navigation/NavMeshLayers.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
+#include "Runtime/Particles/Legacy/WorldParticleCollider.h"
+#include "Runtime/WindZone/WindZone.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Physics/Collider.h"
@@ -137,6 +143,11 @@ void RegisterAllClasses()
     RegisterClass_ResourceManager();
     RegisterClass_PreloadData();
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleEmitter();
+    RegisterClass_EllipsoidParticleEmitter();
+    RegisterClass_MeshParticleEmitter();
+    RegisterClass_ParticleAnimator();
+    RegisterClass_WorldParticleCollider();
     RegisterClass_Motion();
     RegisterClass_NavMeshLayers();
     RegisterClass_NavMesh();
@@ -154,11 +165,13 @@ void RegisterAllClasses()
     RegisterClass_MeshRenderer();
     RegisterClass_SkinnedMeshRenderer();
     RegisterClass_ParticleSystemRenderer();
+    RegisterClass_ParticleRenderer();
     RegisterClass_SpriteRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
     RegisterClass_Light();
+    RegisterClass_WindZone();
     RegisterClass_LightProbes();
     RegisterClass_LightmapSettings();
     RegisterClass_LightProbeGroup();

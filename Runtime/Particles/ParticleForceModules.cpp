@@ -9,6 +9,10 @@
 #include "Runtime/Particles/ParticleBuffer.h"
 #include "Runtime/Particles/ParticleLifetimeModules.h"
 #include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/GameObjects/GameObject.h"
+#include "Runtime/Time/TimeManager.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/WindZone/WindZone.h"
 
 namespace
 {
@@ -125,6 +129,100 @@ void ClampVelocityModule::Update(const ParticleSystemSettings& settings, const P
     }
 }
 
+void VelocityModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                            ParticleBuffer& buffer, uint64_t first, uint64_t end) const
+{
+    Matrix4x4f toSimulation;
+    const bool convert = CalculateSpaceConversionMatrix(!inWorldSpace, settings.moveWithTransform, state, toSimulation);
+    const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const bool allConstant = x.minMaxState == MinMaxCurve::kConstant && y.minMaxState == MinMaxCurve::kConstant &&
+                             z.minMaxState == MinMaxCurve::kConstant;
+    const bool allFast = x.fastPathValid && y.fastPathValid && z.fastPathValid;
+    const bool allRandom = x.UsesMinCurve() && y.UsesMinCurve() && z.UsesMinCurve();
+    for (uint64_t i = first; i < end; ++i)
+    {
+        const float t = ParticleNormalizedAge(buffer, i);
+        float v[3];
+        if (allConstant)
+            for (int a = 0; a < 3; ++a)
+                v[a] = curves[a]->scalar;
+        else if (allFast && allRandom)
+        {
+            float r[3];
+            ThreeRandoms(buffer.randomSeed[i], kRandomOffset, r);
+            for (int a = 0; a < 3; ++a)
+                v[a] = (1.0f - r[a]) * curves[a]->minFast.Evaluate(t) + r[a] * curves[a]->maxFast.Evaluate(t);
+        }
+        else if (allFast)
+            for (int a = 0; a < 3; ++a)
+                v[a] = curves[a]->maxFast.Evaluate(t);
+        else
+        {
+            float r[3];
+            ThreeRandoms(buffer.randomSeed[i], kRandomOffset, r);
+            for (int a = 0; a < 3; ++a)
+            {
+                const MinMaxCurve& c = *curves[a];
+                v[a] = c.maxCurve.Evaluate(t) * c.scalar;
+                if (c.minMaxState == MinMaxCurve::kRandomBetweenCurves)
+                    v[a] = r[a] * v[a] + (1.0f - r[a]) * c.minCurve.Evaluate(t) * c.scalar;
+            }
+        }
+        Vector3f added(v[0], v[1], v[2]);
+        if (convert)
+            added = toSimulation.MultiplyVector3(added);
+        buffer.animatedVelocity[i] = buffer.animatedVelocity[i] + added;
+    }
+}
+
+void VelocityModule::UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                                      ParticleBuffer& buffer) const
+{
+    Matrix4x4f toSimulation;
+    const bool convert = CalculateSpaceConversionMatrix(!inWorldSpace, settings.moveWithTransform, state, toSimulation);
+    const MinMaxCurve* curves[3] = {&x, &y, &z};
+    const bool dual = x.fastPathValid && y.fastPathValid && z.fastPathValid;
+    IntegratedCurve axes[3];
+    for (int a = 0; a < 3; ++a)
+        axes[a].Build(*curves[a], dual);
+    for (uint64_t i = 0; i < buffer.GetCount(); ++i)
+    {
+        const float t = ParticleNormalizedAge(buffer, i);
+        float r[3];
+        ThreeRandoms(buffer.randomSeed[i], kRandomOffset, r);
+        Vector3f d, value;
+        for (int a = 0; a < 3; ++a)
+        {
+            d[a] = buffer.startLifetime[i] * axes[a].Integral(t, r[a]);
+            value[a] = curves[a]->Evaluate(t, r[a]);
+        }
+        if (convert)
+        {
+            d = toSimulation.MultiplyVector3(d);
+            value = toSimulation.MultiplyVector3(value);
+        }
+        buffer.position[i] = buffer.position[i] + d;
+        buffer.animatedVelocity[i] = buffer.animatedVelocity[i] + value;
+    }
+}
+
+void VelocityModule::CalculateProceduralBounds(MinMaxAABB& box, const Matrix4x4f& emitterMatrix,
+                                               float maxLifetime) const
+{
+    const CurveValueRange rx = x.GetIntegralRange(), ry = y.GetIntegralRange(), rz = z.GetIntegralRange();
+    box = MinMaxAABB(Vector3f(rx.lowest, ry.lowest, rz.lowest) * maxLifetime,
+                     Vector3f(rx.highest, ry.highest, rz.highest) * maxLifetime);
+    if (!inWorldSpace)
+        return;
+    Matrix4x4f inverse;
+    Matrix4x4f::InvertAffine(emitterMatrix, inverse);
+    for (int c = 0; c < 3; ++c)
+        inverse.Get(c, 3) = 0.0f;
+    AABB turned;
+    TransformAABBByCorners(AABB(box), inverse, turned);
+    box = MinMaxAABB(turned);
+}
+
 void ForceModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
                          ParticleBuffer& buffer, uint64_t first, uint64_t end, float dt)
 {
@@ -224,7 +322,7 @@ void ForceModule::GetBoundsContribution(MinMaxAABB& box, const Matrix4x4f& matri
     {
         Matrix4x4f inverse;
         Matrix4x4f::InvertAffine(matrix, inverse);
-        inverse.SetTranslate(Vector3f(0, 0, 0)); // rotation only
+        // Rotation only: the translation column cleared (SetTranslate would reset the rotation too).
         for (int c = 0; c < 3; ++c)
             inverse.Get(c, 3) = 0.0f;
         AABB turned;
@@ -233,6 +331,49 @@ void ForceModule::GetBoundsContribution(MinMaxAABB& box, const Matrix4x4f& matri
     }
     box.m_Min = box.m_Min + range.m_Min;
     box.m_Max = box.m_Max + range.m_Max;
+}
+
+void ExternalForcesModule::PrepareWindZones(const ParticleSystemSettings& settings, ParticleSystemRuntimeState& state)
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    PrepareWindZones(settings, state, time != nullptr ? time->GetTimeSinceLevelLoad() : 0.0);
+}
+
+void ExternalForcesModule::PrepareWindZones(const ParticleSystemSettings&, ParticleSystemRuntimeState& state,
+                                            double timeSinceLevelLoad)
+{
+    const WindZoneList& zones = GetActiveWindZones();
+    state.windZones.clear();
+    state.windZones.reserve(zones.Count());
+    zones.ForEach(
+        [&](const WindZone& zone)
+        {
+            WindZoneSnapshot snapshot;
+            Transform* transform = const_cast<WindZone&>(zone).GetGameObjectPtr() != nullptr
+                                       ? const_cast<WindZone&>(zone).GetGameObjectPtr()->GetTransformPtr()
+                                       : nullptr;
+            if (transform != nullptr)
+            {
+                snapshot.position = transform->GetPosition();
+                const Matrix4x4f m = transform->GetLocalToWorldMatrix();
+                snapshot.direction = Vector3f(m.Get(0, 2), m.Get(1, 2), m.Get(2, 2));
+            }
+            else
+                snapshot.direction = Vector3f(0, 0, 1);
+            snapshot.mode = zone.m_Mode;
+            snapshot.radius = zone.m_Radius;
+            const float phi = float(timeSinceLevelLoad) * 3.1415927f * zone.m_WindPulseFrequency;
+            snapshot.strength =
+                zone.m_WindMain *
+                (zone.m_WindPulseMagnitude * ((std::cos(phi) + std::cos(0.375f * phi) + std::cos(0.05f * phi)) * 0.333f) +
+                 1.0f);
+            state.windZones.push_back(snapshot);
+        });
+}
+
+void ExternalForcesModule::FreeWindZones(ParticleSystemRuntimeState& state)
+{
+    state.windZones.clear();
 }
 
 void ExternalForcesModule::Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,

@@ -47,6 +47,43 @@ public:
     float dampen = 1.0f; // share of the excess over the limit removed each step
 };
 
+// A velocity over lifetime per axis, added to the step's animated velocity (cleared at the start of every
+// step), so it never accumulates in the particle's own velocity.
+class VelocityModule : public ParticleSystemModule
+{
+public:
+    static constexpr uint32_t kRandomOffset = 0xE0FBD834u;
+
+    VelocityModule() : ParticleSystemModule(false) {}
+    static const char* GetTypeString() { return "VelocityModule"; }
+    void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                ParticleBuffer& buffer, uint64_t first, uint64_t end) const;
+    // Closed form for every particle of the buffer: the displacement since birth and the current value.
+    void UpdateProcedural(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
+                          ParticleBuffer& buffer) const;
+    // The displacement range over the longest lifetime; emitterMatrix is the emitter's position-rotation
+    // matrix. Writes box.
+    void CalculateProceduralBounds(MinMaxAABB& box, const Matrix4x4f& emitterMatrix, float maxLifetime) const;
+    bool SupportsProcedural() const
+    {
+        return x.SupportsPiecewiseCubic() && y.SupportsPiecewiseCubic() && z.SupportsPiecewiseCubic();
+    }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(enabled, "enabled");
+        transfer.Align();
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(inWorldSpace, "inWorldSpace");
+        transfer.Align();
+    }
+
+    MinMaxCurve x, y, z; // units per second
+    bool inWorldSpace = false;
+};
+
 class ForceModule : public ParticleSystemModule
 {
 public:
@@ -86,13 +123,19 @@ public:
     XorshiftRandom random{0}; // serves randomizePerFrame; never reseeded
 };
 
-// The push of the scene's wind zones. The engine has no wind zone component yet, so the snapshot of a
-// frame is always empty and the module changes nothing; the stored form and the arithmetic are complete.
+// The push of the scene's wind zones (Runtime/WindZone), read from a snapshot the main thread takes before
+// the update job.
 class ExternalForcesModule : public ParticleSystemModule
 {
 public:
     ExternalForcesModule() : ParticleSystemModule(false) {}
     static const char* GetTypeString() { return "ExternalForcesModule"; }
+    // Main thread, before the update: the active wind zones into the state, with their pulsed strength at
+    // the time since the level was loaded (the second form takes that time).
+    static void PrepareWindZones(const ParticleSystemSettings& settings, ParticleSystemRuntimeState& state);
+    static void PrepareWindZones(const ParticleSystemSettings& settings, ParticleSystemRuntimeState& state,
+                                 double timeSinceLevelLoad);
+    static void FreeWindZones(ParticleSystemRuntimeState& state);
     void Update(const ParticleSystemSettings& settings, const ParticleSystemRuntimeState& state,
                 ParticleBuffer& buffer, uint64_t first, uint64_t end, float dt) const;
     template <class TransferFunction>

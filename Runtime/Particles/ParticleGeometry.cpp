@@ -16,13 +16,6 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 
-namespace
-{
-constexpr uint32_t kMeshRandomOffset = 0xBC524E5Fu;
-constexpr uint32_t kMaxMeshBatchVertices = 65536;
-constexpr uint32_t kMaxMeshBatchIndices = 31999;
-
-// The distance in world units across the camera's pixel rectangle at the far clip plane.
 float FarPlaneViewportWidth(const Camera& camera)
 {
     const Rectf rect = camera.GetScreenViewportRect();
@@ -31,6 +24,12 @@ float FarPlaneViewportWidth(const Camera& camera)
     const Vector3f b = camera.ScreenToWorldPoint(Vector3f(rect.x + rect.width, rect.y, far));
     return Magnitude(b - a);
 }
+
+namespace
+{
+constexpr uint32_t kMeshRandomOffset = 0xBC524E5Fu;
+constexpr uint32_t kMaxMeshBatchVertices = 65536;
+constexpr uint32_t kMaxMeshBatchIndices = 31999;
 
 Vector3f Rotate(const Matrix4x4f& m, const Vector3f& v) { return m.MultiplyVector3(v); }
 

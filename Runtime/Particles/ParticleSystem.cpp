@@ -13,6 +13,7 @@
 #include "Runtime/Managers/GameManager.h"
 #include "Runtime/Math/AABB.h"
 #include "Runtime/Particles/ParticleServices.h"
+#include "Runtime/Particles/Legacy/ParticleEmitter.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Threads/JobScheduler.h"
@@ -194,6 +195,7 @@ bool ParticleSystem::ComputeSupportsProcedural() const
            emissionModule.m_Type != 1 && !externalForcesModule.enabled && !clampVelocityModule.enabled &&
            !rotationBySpeedModule.enabled && !collisionModule.enabled && !subModule.enabled &&
            (!rotationModule.enabled || rotationModule.curve.SupportsPiecewiseCubic()) &&
+           (!velocityModule.enabled || velocityModule.SupportsProcedural()) &&
            (!forceModule.enabled || forceModule.SupportsProcedural());
 }
 
@@ -488,6 +490,8 @@ void ParticleSystem::PrepareForUpdate(float dt, bool)
         state.eventCapacity = std::min<size_t>(EstimateEventCapacity(false, dt) * snapshots, 1024);
     if (collisionModule.enabled)
         collisionModule.PreparePlanes(*m_Settings, state);
+    if (externalForcesModule.enabled)
+        ExternalForcesModule::PrepareWindZones(*m_Settings, state);
 }
 
 void ParticleSystem::EnsureBufferArrays()
@@ -518,7 +522,7 @@ void ParticleSystem::FinishUpdate()
     state.eventQueue.clear();
     state.eventCapacity = 0;
     CollisionModule::FreePlanes(state);
-    state.windZones.clear();
+    ExternalForcesModule::FreeWindZones(state);
     MergeStagingParticles();
     if (ParticleSystemRenderer* renderer = RendererOf(*this))
     {
@@ -671,6 +675,8 @@ void ParticleSystem::ReplayEmissions()
     }
     if (rotationModule.enabled && buffer.HasAngularVelocity())
         rotationModule.UpdateProcedural(buffer);
+    if (velocityModule.enabled)
+        velocityModule.UpdateProcedural(settings, state, buffer);
     if (forceModule.enabled)
         forceModule.ApplyProcedural(settings, state, buffer);
 }
@@ -682,6 +688,8 @@ void ParticleSystem::UpdateModules(ParticleBuffer& buffer, uint64_t first, uint6
     initialModule.Update(settings, state, buffer, first, end, dt);
     if (rotationModule.enabled)
         rotationModule.Update(buffer, first, end);
+    if (velocityModule.enabled)
+        velocityModule.Update(settings, state, buffer, first, end);
     if (forceModule.enabled)
         forceModule.Update(settings, state, buffer, first, end, dt);
     if (externalForcesModule.enabled)
@@ -818,6 +826,13 @@ void ParticleSystem::UpdateBounds(const ParticleBuffer& buffer)
         float* his[3] = {&hi.x, &hi.y, &hi.z};
         for (int axis = 0; axis < 3; ++axis)
             *(fall[axis] > 0.0f ? his[axis] : los[axis]) += fall[axis];
+        if (velocityModule.enabled)
+        {
+            MinMaxAABB box;
+            velocityModule.CalculateProceduralBounds(box, state.localToWorld, lifetime);
+            lo = lo + box.m_Min;
+            hi = hi + box.m_Max;
+        }
         if (forceModule.enabled)
         {
             MinMaxAABB box(lo, hi);
@@ -1036,9 +1051,6 @@ void ParticleSystem::UpdateAll()
 
 namespace
 {
-// The legacy emitters are not part of the engine yet: their update has nothing to do.
-void UpdateLegacyParticleEmitters() {}
-
 void UpdateAfterLevelLoad()
 {
     ParticleSystem::UpdateAll();
@@ -1051,7 +1063,8 @@ void PrepareFrameUpdate() { ParticleSystem::PrepareAllForUpdate(); }
 void InstallParticleSystemServices()
 {
     static const ParticleServices kServices{&UpdateAfterLevelLoad, &PrepareFrameUpdate,
-                                            &ParticleSystem::CompleteAllUpdates, &UpdateLegacyParticleEmitters};
+                                            &ParticleSystem::CompleteAllUpdates,
+                                            static_cast<void (*)()>(&UpdateLegacyParticleEmitters)};
     InstallParticleServices(&kServices);
 }
 

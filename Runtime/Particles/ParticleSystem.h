@@ -210,6 +210,7 @@ public:
     RotationModule rotationModule;
     ColorModule colorModule;
     UVModule uvModule;
+    VelocityModule velocityModule;
     ForceModule forceModule;
     ExternalForcesModule externalForcesModule;
     ClampVelocityModule clampVelocityModule;
@@ -281,6 +282,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer(rotationModule, "RotationModule");
     transfer.Transfer(colorModule, "ColorModule");
     transfer.Transfer(uvModule, "UVModule");
+    transfer.Transfer(velocityModule, "VelocityModule");
     transfer.Transfer(forceModule, "ForceModule");
     transfer.Transfer(externalForcesModule, "ExternalForcesModule");
     transfer.Transfer(clampVelocityModule, "ClampVelocityModule");

@@ -12,6 +12,7 @@
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Utilities/BackRefList.h"
 
+class Camera;
 class Mesh;
 class ParticleBuffer;
 class ParticleSystem;
@@ -46,6 +47,10 @@ struct ParticleQuadVertex
     float tangent[4];
 };
 static_assert(sizeof(ParticleQuadVertex) == 52, "a particle quad vertex is 52 bytes");
+
+// The distance in world units across the camera's pixel rectangle at the far clip plane: the on-screen size
+// limit of both particle renderers is a share of it.
+float FarPlaneViewportWidth(const Camera& camera);
 
 // The per-draw constants the quad writers share.
 struct ParticleRenderParams

@@ -156,19 +156,26 @@ bool ShapeModule::SampleMesh(Vector3f& p, Vector3f& d, ColorRGBA32& color)
     float b2 = 1.0f - b0 - b1;
     if (placementMode == kPlacementEdge)
     {
-        // Odd draws take the edge between the first and third vertex, even ones that between the second and
-        // third; the edge between the first and second is not reached.
-        if ((random.Get() & 1u) != 0)
+        // The fourth draw picks one of the three edges, a third of the draws each (its remainder by 3):
+        // 0 the edge between the first and third vertex, 1 that between the second and third, 2 that
+        // between the first and second, so that every edge of the triangle emits.
+        switch (random.Get() % 3u)
         {
+        case 0:
             b0 += b1 * 0.5f;
             b2 += b1 * 0.5f;
             b1 = 0.0f;
-        }
-        else
-        {
+            break;
+        case 1:
             b1 += b0 * 0.5f;
             b2 += b0 * 0.5f;
             b0 = 0.0f;
+            break;
+        default:
+            b0 += b2 * 0.5f;
+            b1 += b2 * 0.5f;
+            b2 = 0.0f;
+            break;
         }
     }
     const ShapeMeshVertex& v0 = m_Vertices[chosen->indices[0]];

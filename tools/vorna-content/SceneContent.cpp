@@ -448,6 +448,9 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
 {
     if (const SceneValueResult text = SetTextSceneValue(object, key, value, find); text != kSceneValueNotHandled)
         return text;
+    if (const SceneValueResult particle = SetParticleSceneValue(object, key, value, find);
+        particle != kSceneValueNotHandled)
+        return particle;
     const int classID = object.GetClassID();
     // "gameObject <local id>" attaches any of these components.
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||

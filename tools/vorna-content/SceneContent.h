@@ -27,6 +27,11 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
 SceneValueResult SetTextSceneValue(Object& object, const std::string& key, const std::string& value,
                                    const FindDeclaredObject& find);
 
+// The particle classes' values (particle systems and their renderers, the legacy particle components);
+// asked by SetSceneValue first.
+SceneValueResult SetParticleSceneValue(Object& object, const std::string& key, const std::string& value,
+                                       const FindDeclaredObject& find);
+
 // Exactly `count` blank-separated finite numbers in the C locale.
 bool ParseSceneNumbers(const std::string& text, size_t count, std::vector<float>& values);
 

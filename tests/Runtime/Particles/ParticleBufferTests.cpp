@@ -16,29 +16,19 @@
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/WindZone/WindZone.h"
 #include "tests/support/GameObjectTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/Runtime/Particles/ParticleCollisionMessages.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/MeshParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleAnimator.h"
+#include "Runtime/Particles/Legacy/WorldParticleCollider.h"
+#include "Runtime/GameCode/DelayedCallManager.h"
 
 namespace
 {
-struct CollisionMessage
-{
-    GameObject* receiver;
-    Object* argument;
-};
-
-std::vector<CollisionMessage>& Messages()
-{
-    static std::vector<CollisionMessage> messages;
-    return messages;
-}
-
-void RecordCollision(void* receiver, int, MessageData& data)
-{
-    Messages().push_back(
-        {static_cast<Component*>(receiver)->GetGameObjectPtr(), static_cast<Object*>(data.GetPointer())});
-}
-
 class ParticleEnvironment : public ::testing::Environment
 {
 public:
@@ -47,7 +37,11 @@ public:
         LogCapture quiet;
         ClassRegistryBuilder builder;
         builder.Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                        RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Mesh});
+                        RegisterClass_TimeManager, RegisterClass_ParticleSystem, RegisterClass_Mesh,
+                        RegisterClass_Behaviour, RegisterClass_WindZone, RegisterClass_ParticleEmitter,
+                        RegisterClass_EllipsoidParticleEmitter, RegisterClass_MeshParticleEmitter,
+                        RegisterClass_ParticleAnimator, RegisterClass_WorldParticleCollider,
+                        RegisterClass_DelayedCallManager});
         MessageTableSteps steps;
         // Every GameObject has a Transform, so it records the messages its GameObject receives.
         steps.beforeClassCallbacks = [] { RegisterMessageHandler(4, kParticleCollisionEvent, &RecordCollision, 1); };

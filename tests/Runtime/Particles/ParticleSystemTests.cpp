@@ -756,7 +756,7 @@ TEST_F(StoredParticleSystemTest, TypeTreeListsTheStoredFields)
                                                "randomSeed",        "looping",       "prewarm",       "playOnAwake",
                                                "moveWithTransform", "InitialModule", "ShapeModule",
                                                "EmissionModule",    "SizeModule",    "RotationModule",
-                                               "ColorModule",       "UVModule",      "ForceModule",
+                                               "ColorModule",       "UVModule",      "VelocityModule", "ForceModule",
                                                "ExternalForcesModule", "ClampVelocityModule",
                                                "SizeBySpeedModule", "RotationBySpeedModule",
                                                "ColorBySpeedModule", "CollisionModule", "SubModule"};

@@ -410,6 +410,34 @@ TEST_F(MeshShapeTest, TrianglePlacementPicksByAreaAndLandsOnTheSurface)
     EXPECT_NEAR(double(onSmall) / 4000.0, want, 0.02);
 }
 
+TEST_F(MeshShapeTest, EdgePlacementLandsOnAllThreeEdgesInEqualShares)
+{
+    m_Shape.placementMode = kPlacementEdge;
+    const int n = 6000;
+    const Emitted e = Emit(m_Shape, 3, n);
+    int left = 0, hypotenuse = 0, bottom = 0;
+    for (const Vector3f& p : e.positions)
+    {
+        // The big triangle's edges: x = 0 (first and third vertex), x + y = 2 (second and third), y = 0
+        // (first and second). The small one's: x = 0, the line from (0.1, 0) to (0, 2), y = 0 with x <= 0.1.
+        const bool onLeft = std::fabs(p.x) < 1e-6f;
+        const bool onHypotenuse = std::fabs(p.x + p.y - 2.0f) < 1e-5f;
+        const bool onBottom = std::fabs(p.y) < 1e-6f;
+        const bool onSmallSlope = std::fabs(p.x - 0.1f * (1.0f - p.y / 2.0f)) < 1e-5f;
+        EXPECT_TRUE(onLeft || onHypotenuse || onBottom || onSmallSlope) << p.x << " " << p.y;
+        left += onLeft ? 1 : 0;
+        hypotenuse += onHypotenuse ? 1 : 0;
+        bottom += onBottom && p.x > 0.1f ? 1 : 0;
+    }
+    // The big triangle takes 2 / 2.1 of the draws and gives each edge a third of them. A point lands at
+    // (1 + b1 - b0) / 2 of the bottom edge, and b1 - b0 has the density 1 - |s| on [-1, 1]: the part
+    // short of x = 0.1 (a twentieth of the edge) gets 0.005 of them.
+    const double big = 2.0 / 2.1;
+    EXPECT_NEAR(double(hypotenuse) / n, big / 3.0, 0.025);
+    EXPECT_NEAR(double(bottom) / n, big / 3.0 * 0.995, 0.025);
+    EXPECT_GT(double(left) / n, big / 3.0 - 0.025);
+}
+
 TEST_F(MeshShapeTest, ADeletedMeshStopsEmissionFromIt)
 {
     m_Shape.DidDeleteMesh();

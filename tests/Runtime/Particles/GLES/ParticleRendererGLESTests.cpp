@@ -26,6 +26,8 @@
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
+#include "Runtime/Particles/Legacy/EllipsoidParticleEmitter.h"
+#include "Runtime/Particles/Legacy/ParticleRenderer.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
@@ -333,6 +335,102 @@ TEST_P(ParticleRendererDrawTest, RenderersSharingAMaterialDrawInOneChunkUpToItsS
     const int64_t drawsBefore = m_Device->GetFrameStats().GetCounters().drawCalls;
     Draw({first, second, third, fourth});
     EXPECT_EQ(m_Device->GetFrameStats().GetCounters().drawCalls - drawsBefore, 2);
+}
+
+// ---- The legacy particle renderer ----
+
+// An emitter holding exactly these particles in world space, its renderer drawing with the test material.
+EllipsoidParticleEmitter* MakeLegacyEmitter(GameObject* go, const std::vector<Placed>& particles, Material* material)
+{
+    auto* emitter = AddSceneComponent<EllipsoidParticleEmitter>(go);
+    emitter->m_Emit = false;
+    LegacyParticleArray& array = emitter->GetParticles();
+    LegacyParticleInfo& info = emitter->GetInfo();
+    info.useWorldSpace = true;
+    info.boundsMin = info.boundsMax = particles.empty() ? Vector3f(0, 0, 0) : particles[0].position;
+    for (const Placed& p : particles)
+    {
+        LegacyParticle particle{};
+        particle.position = p.position;
+        particle.velocity = p.velocity;
+        particle.size = p.size;
+        particle.rotation = p.rotation;
+        particle.energy = particle.startEnergy = 1.0f;
+        particle.color = p.color;
+        array.push_back(particle);
+        info.Encapsulate(p.position);
+        info.maxParticleSize = std::max(info.maxParticleSize, p.size);
+    }
+    auto* renderer = AddSceneComponent<ParticleRenderer>(go);
+    renderer->SetSharedMaterial(0, material);
+    return emitter;
+}
+
+TEST_P(ParticleRendererDrawTest, LegacyEmitterParticlesDrawAsCameraFacingQuads)
+{
+    // Squares of side 0.5 (red) and 0.25 (green), a red-yellow one turned by 45 degrees (a diamond), and a
+    // blue one of size 1 that the size limit (a quarter of the 2-unit viewport: 0.5) cuts to side 0.5.
+    GameObject* go = MakeSceneGameObject(Vector3f(0.3f, -0.2f, 0));
+    EllipsoidParticleEmitter* emitter = MakeLegacyEmitter(go,
+                                                          {{{-0.5f, -0.5f, 5}, 0.5f, 0.0f, kRed},
+                                                           {{0.5f, -0.5f, 5}, 0.25f, 0.0f, kGreen},
+                                                           {{-0.5f, 0.5f, 5}, 0.5f, 0.7853982f, kYellow},
+                                                           {{0.5f, 0.5f, 6}, 1.0f, 0.0f, kBlue}},
+                                                          m_Material);
+    // The emitter's frame asks for the renderer's refresh; the scene update puts it in the scene.
+    emitter->UpdateParticleSystem(0.02f);
+    Renderer::ProcessUpdateList();
+    RenderOffscreenCameras();
+    RenderCameras();
+    // The rotated path, once taken, carries over to the blue particle after it: a square turned by 0 still.
+    ExpectPicture({{Square(-0.5f, -0.5f, 0.25f), {255, 0, 0}},
+                   {Square(0.5f, -0.5f, 0.125f), {0, 255, 0}},
+                   {Diamond(-0.5f, 0.5f, 0.25f * std::sqrt(2.0f)), {255, 255, 0}},
+                   {Square(0.5f, 0.5f, 0.25f), {0, 0, 255}}});
+}
+
+TEST_P(ParticleRendererDrawTest, LegacyRendererBoundsAndSceneFollowTheEmitter)
+{
+    GameObject* go = MakeSceneGameObject(Vector3f(0, 0, 0));
+    EllipsoidParticleEmitter* emitter =
+        MakeLegacyEmitter(go, {{{-0.5f, 0.0f, 5}, 0.4f, 0.0f, kRed}, {{0.5f, 0.25f, 4}, 0.2f, 0.0f, kRed}}, m_Material);
+    auto* renderer = static_cast<ParticleRenderer*>(go->QueryComponentByClassID(ParticleRenderer::kClassID));
+    renderer->RequestSceneUpdate();
+    Renderer::ProcessUpdateList();
+    EXPECT_TRUE(renderer->GetHasContent());
+    renderer->UpdateTransformInfo();
+    // The particle box padded by 0.7071 x the largest size on every side.
+    const AABB& box = renderer->GetTransformInfo().worldAABB;
+    const float pad = 0.4f * 0.70710677f;
+    EXPECT_NEAR(box.GetMin().x, -0.5f - pad, 1e-5f);
+    EXPECT_NEAR(box.GetMax().y, 0.25f + pad, 1e-5f);
+    EXPECT_NEAR(box.GetMin().z, 4.0f - pad, 1e-5f);
+    // An empty emitter takes the renderer out of the scene: nothing is drawn.
+    emitter->GetParticles().clear();
+    renderer->RequestSceneUpdate();
+    Renderer::ProcessUpdateList();
+    EXPECT_FALSE(renderer->GetHasContent());
+    RenderOffscreenCameras();
+    RenderCameras();
+    ExpectPicture({});
+
+    // The texture sheet: 4 x 2 frames, frame 0 the top-left tile, frames left to right then down.
+    renderer->m_XTile = 4;
+    renderer->m_YTile = 2;
+    renderer->BuildUVFrames();
+    ASSERT_EQ(renderer->GetUVFrames().size(), 8u);
+    const Rectf& first = renderer->GetUVFrames()[0];
+    const Rectf& fifth = renderer->GetUVFrames()[4];
+    EXPECT_EQ(first.x, 0.0f);
+    EXPECT_EQ(first.y, 0.5f);
+    EXPECT_EQ(first.width, 0.25f);
+    EXPECT_EQ(first.height, 0.5f);
+    EXPECT_EQ(fifth.x, 0.0f);
+    EXPECT_EQ(fifth.y, 0.0f);
+    renderer->m_XTile = 1;
+    renderer->m_YTile = 1;
+    renderer->BuildUVFrames();
+    EXPECT_TRUE(renderer->GetUVFrames().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ParticleRendererDrawTest, ::testing::Values(2, 3),
