@@ -249,6 +249,7 @@ protected:
         Call_VornaEngine_Texture2D_Apply(texture);
         NativeOf<Texture2D>(texture)->SetFilterMode(kTexFilterNearest);
         NativeOf<Texture2D>(texture)->SetWrapMode(kTexWrapClamp);
+        m_Owned.push_back(NativeOf<Texture2D>(texture)); // its GL texture goes with this test's device
         Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(Wrap<VornaEngine_Material_t>(material),
                                                                       reinterpret_cast<VornaEngine_Texture_t*>(texture));
         GameObject& object = Child(nullptr);

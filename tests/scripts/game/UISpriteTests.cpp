@@ -40,7 +40,9 @@ protected:
     }
     VornaEngine_Texture_t* NewTexture(int32_t w, int32_t h)
     {
-        return reinterpret_cast<VornaEngine_Texture_t*>(New_VornaEngine_Texture2D_Int32_Int32(w, h));
+        auto* texture = New_VornaEngine_Texture2D_Int32_Int32(w, h);
+        m_Owned.push_back(NativeOf<Object>(texture));
+        return reinterpret_cast<VornaEngine_Texture_t*>(texture);
     }
     // An atlas on a material whose main texture has the size (no texture for a zero size).
     AtlasRef NewAtlas(int32_t textureWidth, int32_t textureHeight)
