@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UIToolkitFixture.h"
+#include "scripts/game/tween/TweenSupport.h"
 
 namespace
 {
