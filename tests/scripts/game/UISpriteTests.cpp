@@ -9,7 +9,7 @@
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
 
-namespace
+namespace ui_sprite_tests
 {
 using namespace ui_test;
 using AtlasRef = Game_Atlas_t*;
@@ -554,4 +554,4 @@ TEST_F(UISpriteTest, TextureRectanglesTextsAndDistances)
     EXPECT_EQ(b.m_Extents.x, 0.0f);
 }
 
-} // namespace
+} // namespace ui_sprite_tests

@@ -6,7 +6,7 @@
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
 
-namespace
+namespace ui_tools_tests
 {
 using namespace ui_test;
 
@@ -146,4 +146,4 @@ TEST_F(UIToolsTest, SoundVolumeIsAPreference)
     s->volume = 1.0f;
 }
 
-} // namespace
+} // namespace ui_tools_tests
