@@ -219,7 +219,7 @@ TEST_F(UISpriteTest, SpritePropertyRules)
     RecordRef framed = AddRecord(atlas, "Framed", 32, 0, 24, 24);
     Call_Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(framed, 5, 3, 6, 4);
 
-    GameObject& object = Child(nullptr);
+    GameObject& object = Child(&ObjectOf(NewPanel()));
     SpriteRef s = Add<Game_AtlasSprite_t>(object, "AtlasSprite");
     Call_Game_AtlasSprite_set_atlas_Game_Atlas(s, atlas);
     EXPECT_EQ(Text(s->spriteNameField), "First") << "an empty name takes the atlas's first record";
@@ -552,6 +552,38 @@ TEST_F(UISpriteTest, TextureRectanglesTextsAndDistances)
     EXPECT_EQ(b.m_Center.x, 7.0f);
     EXPECT_EQ(b.m_Center.y, 8.0f);
     EXPECT_EQ(b.m_Extents.x, 0.0f);
+}
+
+// A sprite follows its atlas's replacement: setting the replacement re-applies every related sprite's
+// atlas, so the next lookup finds the record of the new chain. The tools add a sliced sprite for a
+// record with borders and a simple one otherwise.
+TEST_F(UISpriteTest, ReplacementReachesTheSpritesAndTheToolsPickTheKind)
+{
+    AtlasRef a = NewAtlas(64, 64);
+    AtlasRef b = NewAtlas(64, 64);
+    RecordRef inA = AddRecord(a, "Icon", 0, 0, 8, 8);
+    RecordRef inB = AddRecord(b, "Icon", 8, 8, 8, 8);
+    Call_Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(inB, 1, 1, 1, 1);
+    PanelRef panel = NewPanel();
+    GameObject& object = Child(&ObjectOf(panel));
+    SpriteRef s = Add<Game_AtlasSprite_t>(object, "AtlasSprite");
+    Call_Game_AtlasSprite_set_spriteName_String(s, Managed("Icon"));
+    Call_Game_AtlasSprite_set_atlas_Game_Atlas(s, a);
+    Frames(1);
+    EXPECT_EQ(Call_Game_AtlasSprite_GetAtlasSprite(s), inA);
+    Call_Game_Atlas_set_replacement_Game_Atlas(a, b);
+    EXPECT_EQ(Call_Game_AtlasSprite_GetAtlasSprite(s), inB) << "the sprite's cached record was dropped";
+    EXPECT_EQ(s->atlasField, a) << "the sprite keeps its own atlas";
+
+    auto* sliced = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(
+        Wrap<VornaEngine_GameObject_t>(&ObjectOf(panel)), b, Managed("Icon"));
+    EXPECT_EQ(sliced->kindField, 1);
+    EXPECT_EQ(Text(sliced->spriteNameField), "Icon");
+    EXPECT_EQ(sliced->widthField, 100);
+    auto* simple = Call_Game_MivuTools_AddAtlasSprite_VornaEngine_GameObject_Game_Atlas_String(
+        Wrap<VornaEngine_GameObject_t>(&ObjectOf(panel)), a, Managed("Missing"));
+    EXPECT_EQ(simple->kindField, 0);
+    EXPECT_GT(simple->depthField, sliced->depthField) << "the next free depth";
 }
 
 } // namespace ui_sprite_tests

@@ -146,4 +146,30 @@ TEST_F(UIToolsTest, SoundVolumeIsAPreference)
     s->volume = 1.0f;
 }
 
+// A widget's box collider covers its draw rectangle and follows its size once the tools made it; the panel
+// carries a kinematic body without gravity.
+TEST_F(UIToolsTest, BoxCollidersFitWidgetsAndPanelsCarryAKinematicBody)
+{
+    PanelRef panel = NewPanel();
+    Material* m = NewMaterial("M");
+    QuadRef quad = NewQuad(ObjectOf(panel), m, 1, V3{0, 0, 0}, 100, 60);
+    quad->pivotField = 6; // bottom-left: 0..100 x 0..60
+    Frames(1);
+    auto* box = Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(Go(ObjectOf(quad)));
+    ASSERT_NE(box, nullptr);
+    auto* native = NativeOf<BoxCollider>(box);
+    EXPECT_EQ(native->GetCenter(), Vector3f(50, 30, 0));
+    EXPECT_EQ(native->GetSize(), Vector3f(100, 60, 0));
+    EXPECT_TRUE(quad->fitBoxCollider);
+    Call_Game_Widget_set_width_Int32(quad, 80);
+    EXPECT_EQ(native->GetSize(), Vector3f(80, 60, 0));
+    EXPECT_EQ(native->GetCenter(), Vector3f(40, 30, 0));
+    EXPECT_EQ(Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject(Go(ObjectOf(quad))), box) << "the same box again";
+
+    auto* body = static_cast<Rigidbody*>(ObjectOf(panel).QueryComponentByClassID(Rigidbody::kClassID));
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->GetIsKinematic());
+    EXPECT_FALSE(body->GetUseGravity());
+}
+
 } // namespace ui_tools_tests
