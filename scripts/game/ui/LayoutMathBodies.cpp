@@ -1,5 +1,7 @@
 // Game.LayoutMath: springs stepped once per whole millisecond, indices, angles, colour packing, pivots,
 // containment and widget bounds.
+#include <string>
+
 #include "scripts/game/ui/UISupport.h"
 
 using namespace ui;
@@ -193,4 +195,168 @@ void Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(Game_RectBase_t* rect
         }
     if (anchored)
         Call_Game_RectBase_RefreshAnchors(rect);
+}
+
+// Hex and bit texts.
+ManagedString* Game_LayoutMath_HexRgb_Int32(int32_t value, const ZentuMethod*)
+{
+    System_Int32_t low{value & 0xFFFFFF};
+    return Call_System_Int32_ToString_String(&low, UI_TEXT(LayoutMath_HexFormat));
+}
+ManagedString* Game_LayoutMath_BinaryText_Int32_Int32(int32_t value, int32_t bits, const ZentuMethod*)
+{
+    ManagedString* separator = UI_TEXT(LayoutMath_BitSeparator);
+    std::u16string text;
+    for (int32_t n = bits; n >= 1; --n)
+    {
+        if (n == 24 || n == 16 || n == 8)
+            text.append(separator->chars, size_t(separator->length));
+        const bool set = n - 1 < 32 && ((uint32_t(value) >> uint32_t(n - 1)) & 1u) != 0;
+        text.push_back(set ? u'1' : u'0');
+    }
+    return zentu::vm::ZentuStringNewUtf16(text.data(), int32_t(text.size()));
+}
+
+// Springs of the other value types: one clamped interpolation by the frame's spring factor.
+VornaEngine_Vector2_t Game_LayoutMath_SpringStep_VornaEngine_Vector2_VornaEngine_Vector2_Single_Single(
+    V2 from, V2 to, float strength, float deltaTime, const ZentuMethod*)
+{
+    const float t = Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime);
+    return Call_VornaEngine_Vector2_Lerp_VornaEngine_Vector2_VornaEngine_Vector2_Single(from, to, t);
+}
+VornaEngine_Quaternion_t Game_LayoutMath_SpringStep_VornaEngine_Quaternion_VornaEngine_Quaternion_Single_Single(
+    VornaEngine_Quaternion_t from, VornaEngine_Quaternion_t to, float strength, float deltaTime, const ZentuMethod*)
+{
+    const float t = Call_Game_LayoutMath_SpringFactor_Single_Single(strength, deltaTime);
+    return Call_VornaEngine_Quaternion_Slerp_VornaEngine_Quaternion_VornaEngine_Quaternion_Single(from, to, t);
+}
+
+// Texture rectangles: pixels measured from the top against texture coordinates measured from the bottom.
+namespace
+{
+using RectV = VornaEngine_Rect_t;
+RectV FromEdges(float xMin, float yMin, float xMax, float yMax) { return RectV{xMin, yMin, xMax - xMin, yMax - yMin}; }
+} // namespace
+VornaEngine_Rect_t Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height, const ZentuMethod*)
+{
+    if (width == 0 || height == 0)
+        return r;
+    const float w = float(width), h = float(height);
+    return FromEdges(r.m_XMin / w, 1.0f - (r.m_YMin + r.m_Height) / h, (r.m_XMin + r.m_Width) / w, 1.0f - r.m_YMin / h);
+}
+VornaEngine_Rect_t Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(RectV r, int32_t width, int32_t height, bool round,
+                                                                                   const ZentuMethod*)
+{
+    const float w = float(width), h = float(height);
+    float xMin = w * r.m_XMin, xMax = w * (r.m_XMin + r.m_Width);
+    float yMin = h * (1.0f - (r.m_YMin + r.m_Height)), yMax = h * (1.0f - r.m_YMin);
+    if (round)
+    {
+        xMin = RoundEven(xMin);
+        xMax = RoundEven(xMax);
+        yMin = RoundEven(yMin);
+        yMax = RoundEven(yMax);
+    }
+    return FromEdges(xMin, yMin, xMax, yMax);
+}
+VornaEngine_Rect_t Game_LayoutMath_RoundRect_VornaEngine_Rect(RectV r, const ZentuMethod*)
+{
+    // Each edge through its setter, in the order xMin, yMin, xMax, yMax (the far edge stays put while the
+    // near one moves).
+    float xMax = r.m_XMin + r.m_Width, yMax = r.m_YMin + r.m_Height;
+    r.m_XMin = RoundEven(r.m_XMin);
+    r.m_Width = xMax - r.m_XMin;
+    r.m_YMin = RoundEven(r.m_YMin);
+    r.m_Height = yMax - r.m_YMin;
+    xMax = RoundEven(r.m_XMin + r.m_Width);
+    r.m_Width = xMax - r.m_XMin;
+    yMax = RoundEven(r.m_YMin + r.m_Height);
+    r.m_Height = yMax - r.m_YMin;
+    return r;
+}
+VornaEngine_Rect_t Game_LayoutMath_RoundUVRect_VornaEngine_Rect_Int32_Int32(RectV r, int32_t width, int32_t height, const ZentuMethod*)
+{
+    const RectV pixels = Call_Game_LayoutMath_UVToPixels_VornaEngine_Rect_Int32_Int32_Boolean(r, width, height, true);
+    return Call_Game_LayoutMath_PixelsToUV_VornaEngine_Rect_Int32_Int32(Call_Game_LayoutMath_RoundRect_VornaEngine_Rect(pixels), width,
+                                                                        height);
+}
+
+// Distances on the screen.
+float Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(V2 point, V2 a, V2 b,
+                                                                                                   const ZentuMethod*)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float l2 = dx * dx + dy * dy;
+    auto distance = [&](V2 q) { return std::sqrt((point.x - q.x) * (point.x - q.x) + (point.y - q.y) * (point.y - q.y)); };
+    if (l2 == 0.0f)
+        return distance(a);
+    const float t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / l2;
+    if (t < 0.0f)
+        return distance(a);
+    if (t > 1.0f)
+        return distance(b);
+    return distance(V2{a.x + t * dx, a.y + t * dy});
+}
+float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_Vector2(ManagedArray* points, V2 point,
+                                                                                        const ZentuMethod*)
+{
+    bool inside = false;
+    for (int32_t i = 0, j = 4; i < 4; j = i++)
+    {
+        const V2 q0 = At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(i, 4));
+        const V2 q1 = At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(j, 4));
+        if ((point.y < q0.y) != (point.y < q1.y) && point.x < q0.x + (point.y - q0.y) * (q1.x - q0.x) / (q1.y - q0.y))
+            inside = !inside;
+    }
+    if (inside)
+        return 0.0f;
+    float best = std::numeric_limits<float>::max();
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        const float d = Call_Game_LayoutMath_DistanceToSegment_VornaEngine_Vector2_VornaEngine_Vector2_VornaEngine_Vector2(
+            point, At<V2>(points, k), At<V2>(points, Call_Game_LayoutMath_WrapIndex_Int32_Int32(k + 1, 4)));
+        best = d < best ? d : best;
+    }
+    return best;
+}
+float Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector3Array_VornaEngine_Vector2_VornaEngine_Camera(ManagedArray* worldPoints,
+                                                                                                           V2 point, Camera* cam,
+                                                                                                           const ZentuMethod*)
+{
+    ManagedArray* screen = NewArray(zentu::gen::kType_VornaEngine_Vector2, 4);
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        const V3 s = Call_VornaEngine_Camera_WorldToScreenPoint_VornaEngine_Vector3(zentu::gen::NotNull(cam), At<V3>(worldPoints, k));
+        At<V2>(screen, k) = V2{s.x, s.y};
+    }
+    return Call_Game_LayoutMath_ScreenDistanceToQuad_VornaEngine_Vector2Array_VornaEngine_Vector2(screen, point);
+}
+VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Transform* t, const ZentuMethod*)
+{
+    if (!Alive(t))
+        return Bounds{V3{0, 0, 0}, V3{0, 0, 0}};
+    const Bounds atTransform{WorldPosition(t), V3{0, 0, 0}};
+    ManagedArray* widgets = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        GameObjectOf(t), TypeObject(zentu::gen::kType_Game_Widget), true, true, false, false);
+    const float big = std::numeric_limits<float>::max();
+    V3 lo{big, big, big}, hi{-big, -big, -big};
+    bool any = false;
+    for (int32_t i = 0; widgets != nullptr && i < Length(widgets); ++i)
+    {
+        auto* w = At<Widget*>(widgets, i);
+        if (!Enabled(w))
+            continue;
+        any = true;
+        ManagedArray* corners = CallVirtual_Game_RectBase_get_worldQuad(w);
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const V3 p = At<V3>(corners, k);
+            lo = V3{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y), std::fmin(lo.z, p.z)};
+            hi = V3{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y), std::fmax(hi.z, p.z)};
+        }
+    }
+    if (!any)
+        return atTransform;
+    const V3 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
+    return Bounds{centre, V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
 }

@@ -7,7 +7,10 @@ using zentu::vm::ZentuMethod;
 
 void Game_MivuTools_cctor(const ZentuMethod*)
 {
-    Statics_Game_MivuTools()->cornerBuffer = NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
+    auto* s = Statics_Game_MivuTools();
+    s->volumeLoaded = false;
+    s->volume = 1.0f;
+    s->cornerBuffer = NewArray(zentu::gen::kType_VornaEngine_Vector3, 4);
 }
 bool Game_MivuTools_GetActive_VornaEngine_Behaviour(VornaEngine_Behaviour_t* b, const ZentuMethod*)
 {

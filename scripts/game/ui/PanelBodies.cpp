@@ -259,6 +259,11 @@ void Game_Panel_set_clipMode_Game_UIDrawCall_ClipMode(Panel* self, int32_t value
 }
 bool Game_Panel_get_clipsContent(Panel* self, const ZentuMethod*) { return Clips(self); }
 VornaEngine_Vector4_t Game_Panel_get_baseClipRegion(Panel* self, const ZentuMethod*) { return self->clipArea; }
+VornaEngine_Vector4_t Game_Panel_get_legacyClipRange(Panel* self, const ZentuMethod*) { return Call_Game_Panel_get_baseClipRegion(self); }
+void Game_Panel_set_legacyClipRange_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
+{
+    Call_Game_Panel_set_baseClipRegion_VornaEngine_Vector4(self, value);
+}
 void Game_Panel_set_baseClipRegion_VornaEngine_Vector4(Panel* self, VornaEngine_Vector4_t value, const ZentuMethod*)
 {
     const V4 o = self->clipArea;
@@ -761,6 +766,16 @@ void Game_Panel_Setup(Panel* self, const ZentuMethod*)
 void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
 {
     Call_Game_RectBase_Initialize(self);
+    // Hit tests of the widgets below go through a kinematic body of the panel's own.
+    if (!Alive(Call_VornaEngine_Component_get_rigidbody(reinterpret_cast<VornaEngine_Component_t*>(self))))
+    {
+        auto* body = AddComponent<VornaEngine_Rigidbody_t>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Rigidbody);
+        if (Alive(body))
+        {
+            Call_VornaEngine_Rigidbody_set_isKinematic_Boolean(body, true);
+            Call_VornaEngine_Rigidbody_set_useGravity_Boolean(body, false);
+        }
+    }
     self->needsRebuild = true;
     if (IndexOf(PanelStatics()->allPanels, self) < 0)
         Append(PanelStatics()->allPanels, self);

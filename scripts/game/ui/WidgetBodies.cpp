@@ -22,7 +22,8 @@ void Extent(Widget* w, float& x0, float& y0, float& x1, float& y1)
 }
 void FitIfAsked(Widget* w)
 {
-    (void)w; // box colliders join with the event camera; the flag is kept until then
+    if (w->fitBoxCollider)
+        Call_Game_Widget_FitCollider(w);
 }
 [[noreturn]] void RaiseNotSupported(Widget* w)
 {
@@ -485,6 +486,8 @@ void Game_Widget_ConvertLegacyScale(Widget* self, const ZentuMethod*)
     const V3 s = LocalScale(Own(self));
     self->widthField = std::abs(RoundToInt(s.x));
     self->heightField = std::abs(RoundToInt(s.y));
+    if (Call_Game_Widget_get_hasBoxCollider(self))
+        Call_Game_MivuTools_EnsureBoxCollider_VornaEngine_GameObject_Boolean(GameObjectOf(self), true);
 }
 void Game_Widget_ApplyAnchors(Widget* self, const ZentuMethod*)
 {
@@ -682,4 +685,17 @@ void Game_FlatQuad_FillGeometry_Game_ItemListVector3_Game_ItemListVector2_Game_I
         Call_Game_ItemListVector2_Add_VornaEngine_Vector2(texCoords, uvs[i]);
         Call_Game_ItemListColor32_Add_VornaEngine_Color32(colors, c32);
     }
+}
+
+// Box colliders.
+bool Game_Widget_get_hasBoxCollider(Widget* self, const ZentuMethod*)
+{
+    auto* c = Call_VornaEngine_Component_get_collider(reinterpret_cast<VornaEngine_Component_t*>(self));
+    return Alive(c) && zentu::gen::IsInstance<VornaEngine_BoxCollider_t>(Obj(c), tween::ClassOf(zentu::gen::kType_VornaEngine_BoxCollider));
+}
+void Game_Widget_FitCollider(Widget* self, const ZentuMethod*)
+{
+    if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(self)) &&
+        Call_Game_Widget_get_hasBoxCollider(self))
+        Call_Game_MivuTools_FitBoxCollider_VornaEngine_GameObject(GameObjectOf(self));
 }

@@ -5,7 +5,9 @@
 // clip rectangle and the feather, independently of the toolkit's code.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -212,6 +214,236 @@ TEST_P(UIDrawGLES, SoftClipParametersFollowTheClipArea)
     EXPECT_FLOAT_EQ(sharp.r, 25.0f);
     EXPECT_FLOAT_EQ(sharp.g, 1000.0f);
 }
+
+// Atlas sprites drawn from a 32 x 16 atlas sampled nearest, one texel per pixel where the sprite is drawn
+// at its own size. Texels (x, y from the top): x 0..15 the sprite "Frame" with a red ring 4 texels wide
+// around a green centre (borders 4 on each side); x 16..23, y 0..7 the sprite "Tile", white on its left
+// half and blue on its right; everything else white, x 24..31, y 0..7 being the sprite "Bar".
+class UISpriteDrawGLES : public UIDrawGLES
+{
+protected:
+    static DrawnPixel Texel(int x, int yFromTop)
+    {
+        if (x < 16)
+        {
+            const bool ring = x < 4 || x >= 12 || yFromTop < 4 || yFromTop >= 12;
+            return ring ? DrawnPixel{255, 0, 0, 255} : DrawnPixel{0, 255, 0, 255};
+        }
+        if (x < 24 && yFromTop < 8 && x >= 20)
+            return {0, 0, 255, 255};
+        return {255, 255, 255, 255};
+    }
+    Game_Atlas_t* SpriteAtlas()
+    {
+        Material* material = NewMaterial("Sprites");
+        auto* texture = New_VornaEngine_Texture2D_Int32_Int32(32, 16);
+        zentu::vm::ManagedArray* pixels = tween::NewArray(zentu::gen::kType_VornaEngine_Color, 32 * 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                const DrawnPixel t = Texel(x, 15 - y); // rows from the bottom
+                tween::At<VornaEngine_Color_t>(pixels, y * 32 + x) =
+                    VornaEngine_Color_t{float(t[0]) / 255, float(t[1]) / 255, float(t[2]) / 255, 1};
+            }
+        Call_VornaEngine_Texture2D_SetPixels_VornaEngine_ColorArray(texture, pixels);
+        Call_VornaEngine_Texture2D_Apply(texture);
+        NativeOf<Texture2D>(texture)->SetFilterMode(kTexFilterNearest);
+        NativeOf<Texture2D>(texture)->SetWrapMode(kTexWrapClamp);
+        m_Owned.push_back(NativeOf<Texture2D>(texture)); // its GL texture goes with this test's device
+        Call_VornaEngine_Material_set_mainTexture_VornaEngine_Texture(Wrap<VornaEngine_Material_t>(material),
+                                                                      reinterpret_cast<VornaEngine_Texture_t*>(texture));
+        GameObject& object = Child(nullptr);
+        auto* atlas = Add<Game_Atlas_t>(object, "Atlas");
+        atlas->material = Wrap<VornaEngine_Material_t>(material);
+        struct R
+        {
+            const char* name;
+            int x, y, w, h, border;
+        };
+        for (const R& r : {R{"Frame", 0, 0, 16, 16, 4}, R{"Tile", 16, 0, 8, 8, 0}, R{"Bar", 24, 0, 8, 8, 0}})
+        {
+            auto* record = New_Game_SpriteRecord();
+            record->name = zentu::vm::ZentuStringNewFromCString(r.name);
+            Call_Game_SpriteRecord_SetRect_Int32_Int32_Int32_Int32(record, r.x, r.y, r.w, r.h);
+            Call_Game_SpriteRecord_SetBorder_Int32_Int32_Int32_Int32(record, r.border, r.border, r.border, r.border);
+            Call_System_Collections_Generic_List_1_Game_SpriteRecord_Add_T(atlas->sprites, record);
+        }
+        return atlas;
+    }
+    Game_AtlasSprite_t* NewSprite(PanelRef panel, Game_Atlas_t* atlas, const char* name, int32_t kind, int32_t w, int32_t h,
+                                  V3 position = V3{0, 0, 0})
+    {
+        GameObject& object = Child(&ObjectOf(panel), position);
+        auto* sprite = Add<Game_AtlasSprite_t>(object, "AtlasSprite");
+        sprite->widthField = w;
+        sprite->heightField = h;
+        sprite->depthField = 1;
+        sprite->kindField = kind;
+        Call_Game_AtlasSprite_set_spriteName_String(sprite, zentu::vm::ZentuStringNewFromCString(name));
+        Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, atlas);
+        return sprite;
+    }
+    // The frame against a predicate of the pixel centre; pixels whose corners disagree with their centre
+    // lie on an edge and are not compared. Answers how many pixels were compared.
+    int ExpectRegion(const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
+    {
+        const std::vector<DrawnPixel> got = ReadTarget();
+        int compared = 0, mismatches = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float x = Centre(px), y = Centre(py);
+                const DrawnPixel want = expected(x, y);
+                bool edge = false;
+                for (float dx : {-0.45f, 0.45f})
+                    for (float dy : {-0.45f, 0.45f})
+                        edge = edge || expected(x + dx, y + dy) != want;
+                if (edge)
+                    continue;
+                ++compared;
+                const DrawnPixel have = got[size_t(py) * kSize + size_t(px)];
+                bool same = true;
+                for (size_t c = 0; c < 3; ++c)
+                    same = same && std::abs(have[c] - want[c]) <= 2;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << label << ": pixel (" << px << ", " << py << ") centre (" << x << ", " << y << "): got "
+                                  << ::testing::PrintToString(have) << " want " << ::testing::PrintToString(want);
+            }
+        EXPECT_EQ(mismatches, 0) << label;
+        return compared;
+    }
+    void DrawAndExpect(PanelRef panel, const std::function<DrawnPixel(float x, float y)>& expected, const std::string& label)
+    {
+        Frames(1);
+        ASSERT_EQ(DrawCallCount(panel), 1) << label;
+        DrawPanel(panel);
+        EXPECT_GT(ExpectRegion(expected, label), kSize * kSize / 2) << label << ": most pixels are away from edges";
+    }
+};
+
+constexpr DrawnPixel kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255},
+    kBlue{0, 0, 255, 255};
+
+// Sliced: the 28 x 20 sprite keeps its 4-pixel red border on every side and stretches the green centre;
+// simple: the same sprite at 32 x 24 stretches everything, the ring 8 pixels wide and 6 high.
+TEST_P(UISpriteDrawGLES, SlicedBordersKeepTheirWidthAndSimpleStretches)
+{
+    Game_Atlas_t* atlas = SpriteAtlas();
+    PanelRef panel = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    Game_AtlasSprite_t* sprite = NewSprite(panel, atlas, "Frame", 1, 28, 20);
+    Frames(1);
+    DrawAndExpect(panel,
+                  [](float x, float y)
+                  {
+                      if (std::fabs(x) > 14 || std::fabs(y) > 10)
+                          return kBlack;
+                      return std::fabs(x) < 10 && std::fabs(y) < 6 ? kGreen : kRed;
+                  },
+                  "sliced");
+    // The hidden centre shows the black behind it.
+    sprite->centerType = 0;
+    CallVirtual_Game_Widget_FlagChanged(sprite);
+    DrawAndExpect(panel,
+                  [](float x, float y)
+                  {
+                      if (std::fabs(x) > 14 || std::fabs(y) > 10 || (std::fabs(x) < 10 && std::fabs(y) < 6))
+                          return kBlack;
+                      return kRed;
+                  },
+                  "sliced, hidden centre");
+    Call_Game_AtlasSprite_set_kind_Game_AtlasSprite_SpriteKind(sprite, 0);
+    Call_Game_Widget_set_width_Int32(sprite, 32);
+    Call_Game_Widget_set_height_Int32(sprite, 24);
+    DrawAndExpect(panel,
+                  [](float x, float y)
+                  {
+                      if (std::fabs(x) > 16 || std::fabs(y) > 12)
+                          return kBlack;
+                      return std::fabs(x) < 8 && std::fabs(y) < 6 ? kGreen : kRed;
+                  },
+                  "simple");
+}
+
+// Tiled: a 20 x 8 sprite from x -10 repeats the 8-pixel tile (white left half, blue right half) and cuts
+// the third tile to its white half.
+TEST_P(UISpriteDrawGLES, TilesRepeatFromTheBottomLeft)
+{
+    Game_Atlas_t* atlas = SpriteAtlas();
+    PanelRef panel = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    Game_AtlasSprite_t* sprite = NewSprite(panel, atlas, "Tile", 2, 20, 8, V3{-10, 0, 0});
+    sprite->pivotField = 6;
+    Frames(1);
+    DrawAndExpect(panel,
+                  [](float x, float y)
+                  {
+                      if (x < -10 || x > 10 || y < 0 || y > 8)
+                          return kBlack;
+                      const float along = std::fmod(x + 10, 8.0f);
+                      return along < 4 ? kWhite : kBlue;
+                  },
+                  "tiled");
+}
+
+// Filled in every direction: a 24 x 24 white sprite centred at the origin (x, y -12..12), by amount, with
+// and without inverting; the visible region is worked out from the fill's own description.
+TEST_P(UISpriteDrawGLES, FilledSpritesShowTheirAmountInEveryDirection)
+{
+    Game_Atlas_t* atlas = SpriteAtlas();
+    PanelRef panel = PixelPanel(0, V4{0, 0, 0, 0}, V2{0, 0});
+    Game_AtlasSprite_t* sprite = NewSprite(panel, atlas, "Bar", 3, 24, 24);
+    Frames(1);
+    struct Case
+    {
+        const char* label;
+        int32_t direction;
+        float amount;
+        bool invert;
+        std::function<bool(float x, float y)> shown; // inside the sprite's square
+    };
+    const float kPi = 3.14159265f;
+    const std::vector<Case> cases = {
+        {"horizontal 0.25", 0, 0.25f, false, [](float x, float) { return x < -6; }},
+        {"horizontal 0.25 inverted", 0, 0.25f, true, [](float x, float) { return x > 6; }},
+        {"vertical 0.75", 1, 0.75f, false, [](float, float y) { return y < 6; }},
+        {"vertical 0.75 inverted", 1, 0.75f, true, [](float, float y) { return y > -6; }},
+        // From the bottom edge up to the diagonal of the square at half.
+        {"radial 90 at 0.5", 2, 0.5f, false, [](float x, float y) { return y < x; }},
+        // From the left edge towards the bottom by 30 degrees at a third, inverted (measured from the left
+        // edge at the bottom-left corner).
+        {"radial 90 at 1/3 inverted", 2, 1.0f / 3.0f, true,
+         [&](float x, float y) { return std::atan2(x + 12, y + 12) < kPi / 6; }},
+        // Half of a half circle: the left half.
+        {"radial 180 at 0.5", 3, 0.5f, false, [](float x, float) { return x < 0; }},
+        // A quarter: from the left along the bottom edge up to the line from the bottom centre to the
+        // top-left corner.
+        {"radial 180 at 0.25", 3, 0.25f, false, [](float x, float y) { return x < 0 && x < -(y + 12) / 2; }},
+        {"radial 180 at 0.5 inverted", 3, 0.5f, true, [](float x, float) { return x > 0; }},
+        // Straight up from the centre, counter-clockwise: a quarter is the top-left quarter.
+        {"radial 360 at 0.25", 4, 0.25f, false, [](float x, float y) { return x < 0 && y > 0; }},
+        {"radial 360 at 0.25 inverted", 4, 0.25f, true, [](float x, float y) { return x > 0 && y > 0; }},
+        // Three eighths: the top-left quarter and half of the bottom-left one (below the centre line down
+        // to the diagonal towards the bottom-left corner).
+        {"radial 360 at 0.375", 4, 0.375f, false, [](float x, float y) { return x < 0 && (y > 0 || y > x); }},
+        {"radial 360 full", 4, 1.0f, false, [](float, float) { return true; }},
+    };
+    for (const Case& c : cases)
+    {
+        Call_Game_AtlasSprite_set_fillDirection_Game_AtlasSprite_FillDirection(sprite, c.direction);
+        Call_Game_AtlasSprite_set_fillAmount_Single(sprite, c.amount);
+        Call_Game_AtlasSprite_set_invert_Boolean(sprite, c.invert);
+        DrawAndExpect(panel,
+                      [&](float x, float y)
+                      {
+                          if (std::fabs(x) > 12 || std::fabs(y) > 12)
+                              return kBlack;
+                          return c.shown(x, y) ? kWhite : kBlack;
+                      },
+                      c.label);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gles, UISpriteDrawGLES, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Gles, UIDrawGLES, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });

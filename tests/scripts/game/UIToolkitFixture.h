@@ -21,6 +21,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Textures/Texture.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Physics/PrimitiveColliders.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "tests/support/LogCapture.h"
 
 namespace ui_test
@@ -80,6 +82,8 @@ protected:
         RegisterClass_Material();
         RegisterClass_Renderer();
         RegisterClass_MeshRenderer();
+        RegisterClass_Rigidbody();
+        RegisterClass_BoxCollider();
     }
     void SetUp() override
     {
