@@ -20,6 +20,8 @@
 #include "Runtime/GameObjects/MessageIdentifier.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMotion.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/MuscleClipCurveNames.h"
@@ -330,7 +332,10 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clips;
-    m_SceneBindings = BindScene(*clips, *root, m_AllowConstantClipSamplingOptimization, m_Allocator);
+    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
+                                m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    if (!m_HasTransformHierarchy)
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
                                    ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
@@ -352,6 +357,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     m_Constants = EvaluationConstants();
     m_Constants.m_ValueConstant = &values;
     m_Constants.m_DefaultValues = m_SceneBindings->defaults;
+    m_Constants.m_NodeBindings = m_SceneBindings->nodeBindings.empty() ? nullptr : m_SceneBindings->nodeBindings.data();
     m_Constants.m_Avatar = m_AvatarConstant;
     m_Constants.m_Controller = constant;
     m_Constants.m_AnimationSet = &set;
@@ -366,6 +372,8 @@ void Animator::ClearBindings()
     FireEventCallbacks(3);
     DestroyAnimationSetMemory(m_SetMemory, m_Allocator);
     DestroyScene(m_SceneBindings, m_Allocator);
+    DestroyTransforms(m_TransformBindings);
+    m_TransformBindings = nullptr;
     if (m_AvatarWorkspace != nullptr)
         DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     if (m_AvatarOutput != nullptr)
@@ -490,12 +498,35 @@ void Animator::WriteValues()
     if (workspace == nullptr || !workspace->m_WritePass)
         return;
     workspace->m_WritePass = false;
-    WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, nullptr);
+    if (m_HasTransformHierarchy)
+    {
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, nullptr);
+        return;
+    }
+    // An optimized hierarchy: the skeleton pose from the values, placed at the avatar's xform, global.
+    const AvatarConstant& avatar = *m_AvatarConstant;
+    skeleton::SkeletonPose* pose = m_AvatarOutput->m_SkeletonPose;
+    if (avatar.m_AvatarSkeleton.IsNull() || avatar.m_AvatarSkeleton->m_Count == 0 || pose == nullptr ||
+        avatar.m_AvatarSkeletonPose.IsNull() || avatar.m_AvatarSkeletonPose->m_Count != pose->m_Count ||
+        m_Constants.m_NodeBindings == nullptr)
+        return;
+    const bool human = kinetra::IsHuman(&avatar);
+    ValuesToSkeletonPose(*avatar.m_AvatarSkeleton, *avatar.m_AvatarSkeletonPose, *m_AvatarOutput->m_Values,
+                         m_Constants.m_NodeBindings, *pose,
+                         human ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
+    if (!human)
+        pose->m_X[0] = m_AvatarMemory->m_AvatarX;
+    skeleton::PoseLocalToGlobal(*avatar.m_AvatarSkeleton, *pose, *pose);
+    m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
-    SendTransformChanges(*m_SceneBindings);
+    if (m_HasTransformHierarchy)
+        SendTransformChanges(*m_SceneBindings);
+    else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
+             m_AvatarOutput->m_SkeletonPose != nullptr)
+        WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
     WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)

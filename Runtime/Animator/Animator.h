@@ -22,6 +22,7 @@ class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
 struct SceneBindingSet;
+struct TransformBindingSet;
 namespace kinetra
 {
 struct AnimationSetMemory;
@@ -187,6 +188,7 @@ private:
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
     const ClipSetBindings* m_ClipSet = nullptr;
     SceneBindingSet* m_SceneBindings = nullptr;
+    TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;
     BackRefNode m_AvatarUser;
     BackRefNode m_ControllerUser;

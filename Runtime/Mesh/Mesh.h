@@ -304,6 +304,8 @@ public:
     const std::vector<Matrix4x4f>& GetBindposes() const { return m_BindPose; }
     const std::vector<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
     void SetBoneNameHashes(const std::vector<uint32_t>& hashes) { m_BoneNameHashes = hashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     // Highest bone index of the skin (0 without one), cached until the skin changes.
     int32_t GetMaxBoneIndex();
     // The influences for 1, 2 or 4 bones per vertex (int32_t bone index, BoneInfluence2, BoneInfluence),
