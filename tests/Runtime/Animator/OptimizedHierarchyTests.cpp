@@ -15,6 +15,7 @@
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "tests/Runtime/Animator/AnimatorSceneFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace animator_scene;
 using kinetra::math::float4;
@@ -202,4 +203,41 @@ TEST_F(OptimizedHierarchyTest, WithAHierarchyTheChannelsAreWrittenAndNoPoseIsBui
     EXPECT_EQ(full->GetSkeletonPoseOutput(), nullptr);
     // The node table still says which value animates which node.
     EXPECT_EQ(full->GetSceneBindings()->nodeBindings[3], 0);
+}
+
+TEST_F(OptimizedHierarchyTest, ASkinnedMeshWithoutBoneTransformsTakesTheAnimatorsSkeleton)
+{
+    root->GetTransform().SetPosition(Vector3f(10, 0, 0));
+    SkinnedMeshRenderer* body = AddSkinnedChild("Body");
+    Mesh* mesh = body->GetMesh();
+    Matrix4x4f bind[2];
+    bind[0].SetIdentity();
+    bind[1].SetIdentity();
+    mesh->SetBindposes(bind, 2);
+    mesh->SetBoneNameHashes({kinetra::HashName("Arm/Hand"), kinetra::HashName("Arm")});
+    Animator* optimized = MakeOptimizedAnimator();
+    optimized->Update(0.5f);
+
+    Matrix4x4f out[2];
+    ASSERT_TRUE(body->GetBoneWorldMatrices(out, 2));
+    // Bone 0 is Arm/Hand, bone 1 Arm: the evaluated pose at t = 0.5 (Arm at (11, 1, -0.5), turned).
+    ExpectNear(out[0].MultiplyPoint3(Vector3f(0, 0, 0)), 11, 2, -0.5f);
+    ExpectNear(out[1].MultiplyPoint3(Vector3f(0, 0, 0)), 11, 1, -0.5f);
+    ExpectNear(out[1].MultiplyPoint3(Vector3f(1, 0, 0)), 11, 2, -0.5f);
+    // Asking for more bones than the mesh binds fails.
+    Matrix4x4f more[3];
+    EXPECT_FALSE(body->GetBoneWorldMatrices(more, 3));
+
+    // Rebinding the animator drops the renderer's binding; the next request binds again.
+    optimized->ClearBindings();
+    optimized->Update(0.25f);
+    ASSERT_TRUE(body->GetBoneWorldMatrices(out, 2));
+    ExpectNear(out[1].MultiplyPoint3(Vector3f(0, 0, 0)), 10 + 2 * 0.25f, 1, -0.25f);
+
+    // A bone the skeleton does not know leaves the renderer without animator bones.
+    mesh->SetBoneNameHashes({kinetra::HashName("Arm/Hand"), kinetra::HashName("Tail")});
+    body->ReleaseAnimatorBinding();
+    LogCapture capture;
+    EXPECT_FALSE(body->GetBoneWorldMatrices(out, 2));
+    EXPECT_EQ(capture.Count("The input bones do not match the skeleton of the Avatar"), 1);
 }
