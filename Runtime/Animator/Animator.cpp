@@ -18,6 +18,8 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/GameObjects/RootMotionData.h"
+#include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/AvatarMotion.h"
@@ -456,6 +458,7 @@ void Animator::EvaluateController()
     EvaluateStateMachines(*m_AvatarInput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant,
                           m_Constants.m_AnimationSet);
     EvaluateLayers(m_Constants, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, *m_SetMemory);
+    ComputeRootMotion();
 }
 
 void Animator::FireAnimationEvents()
@@ -480,10 +483,88 @@ void Animator::FireAnimationEvents()
     }
 }
 
+bool Animator::HasRootMotion() const
+{
+    return m_AvatarConstant != nullptr && (kinetra::IsHuman(m_AvatarConstant) || HasRootMotionBone(*m_AvatarConstant)) &&
+           m_AvatarOutput != nullptr && m_AvatarOutput->m_Motion != nullptr;
+}
+
+void Animator::ComputeRootMotion()
+{
+    if (!HasRootMotion())
+        return;
+    MotionOutput& motion = *m_AvatarOutput->m_Motion;
+    const math::xform& avatarX = m_AvatarMemory->m_AvatarX;
+    // Target matching (a human's displacement bent toward a world target) has no script operation to start
+    // it, so the match stays inactive; the human scale still applies.
+    const float k = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    if (k != 1.0f)
+        motion.m_TargetX.t = math::float4(motion.m_TargetX.t.x * k, motion.m_TargetX.t.y * k, motion.m_TargetX.t.z * k,
+                                          motion.m_TargetX.t.w);
+    const math::float4 q = math::NormalizeQuaternion(avatarX.q);
+    const math::xform& d = motion.m_DX;
+    const math::float4 l(d.t.x * avatarX.s.x * k, d.t.y * avatarX.s.y * k, d.t.z * avatarX.s.z * k, 0.0f);
+    const math::float4 world = skeleton::Rotate(q, l);
+    const math::float4 turn = math::NormalizeQuaternion(d.q);
+    m_DeltaPosition[0] = world.x;
+    m_DeltaPosition[1] = world.y;
+    m_DeltaPosition[2] = world.z;
+    m_DeltaRotation[0] = turn.x;
+    m_DeltaRotation[1] = turn.y;
+    m_DeltaRotation[2] = turn.z;
+    m_DeltaRotation[3] = turn.w;
+    ApplyAvatarMotion(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarMemory);
+}
+
+namespace
+{
+void PlaceAt(Transform& t, const math::xform& x)
+{
+    const math::float4 q = math::NormalizeQuaternion(x.q);
+    t.SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
+}
+} // namespace
+
 void Animator::ApplyRootMotion()
 {
-    // Root motion comes from an avatar's root-motion bone or human, whose motion is not evaluated yet;
-    // a generic controller without either moves nothing.
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (t == nullptr || m_SceneBindings == nullptr)
+        return;
+    const bool rootMotion = HasRootMotion() && m_ApplyRootMotion;
+    const bool playback = m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
+    if (playback)
+    {
+        if (rootMotion)
+            PlaceAt(*t, m_AvatarMemory->m_AvatarX);
+        else if (HasRootChannels(*m_SceneBindings))
+            WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+        return;
+    }
+    if ((gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
+    {
+        MessageData none;
+        gameObject->SendNativeMessage(kAnimatorMove, none);
+    }
+    else if (rootMotion)
+    {
+        RootMotionData record;
+        record.deltaPosition = GetDeltaPosition();
+        const math::float4 q = math::NormalizeQuaternion(m_AvatarMemory->m_AvatarX.q);
+        record.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
+        record.gravityWeight = m_AvatarOutput->m_Motion->m_GravityWeight;
+        MessageData data;
+        data.SetPointer(kMessageDataRootMotion, &record);
+        gameObject->SendNativeMessage(kAnimatorMoveBuiltin, data);
+        // A physics body that took the motion moves the object itself.
+        if (record.consumed == 0)
+            PlaceAt(*t, m_AvatarMemory->m_AvatarX);
+    }
+    else if (HasRootChannels(*m_SceneBindings))
+        WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    // The next evaluation starts where the object now is (a destroyed object leaves nothing to copy).
+    if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
+        CopyTransformIntoAvatar(1 | 2);
 }
 
 void Animator::SetWritePass(bool on)
@@ -500,7 +581,10 @@ void Animator::WriteValues()
     workspace->m_WritePass = false;
     if (m_HasTransformHierarchy)
     {
-        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, nullptr);
+        // The animator's own transform is written by the root-motion step of the first pass.
+        GameObject* gameObject = GetGameObjectPtr();
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
+                               gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
         return;
     }
     // An optimized hierarchy: the skeleton pose from the values, placed at the avatar's xform, global.
