@@ -424,8 +424,10 @@ void Animator::CopyTransformIntoAvatar(int flags)
     }
     if ((flags & 8) != 0)
     {
-        const Matrix3x3f m = t->GetWorldRotationAndScale();
-        x.s = math::float4(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2), 1.0f);
+        // The world scale without the rotation: the diagonal of the rotation-and-scale matrix would be the
+        // scale only for an unturned object (a quarter turn about y gave a zero x scale).
+        const Vector3f scale = t->GetWorldScaleLossy();
+        x.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     }
 }
 
