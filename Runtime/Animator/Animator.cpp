@@ -285,7 +285,8 @@ void Animator::BindAvatar(const AvatarConstant* constant)
     if (constant == nullptr)
     {
         // No avatar: an empty constant (no skeleton, no human, no root-motion bone) stands in.
-        m_OwnedAvatarConstant = memory::New<AvatarConstant>(m_Allocator);
+        m_OwnedAvatarConstant =
+            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_Allocator);
         if (m_OwnedAvatarConstant == nullptr)
             return;
         constant = m_OwnedAvatarConstant;
@@ -387,8 +388,7 @@ void Animator::ClearBindings()
     DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
     DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
     DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
-    if (m_OwnedAvatarConstant != nullptr)
-        m_Allocator.Deallocate(m_OwnedAvatarConstant);
+    DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarInput = nullptr;

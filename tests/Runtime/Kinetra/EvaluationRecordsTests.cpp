@@ -284,3 +284,67 @@ TEST_F(EvaluationRecordsTest, AFailedAllocationKeepsNothing)
 }
 
 } // namespace
+
+TEST_F(EvaluationRecordsTest, AMadeAvatarConstantMapsItsSkeletonsById)
+{
+    // Avatar nodes with ids 10..14; the human's nodes 12, 99, 10; a root-motion skeleton 10, 13.
+    skeleton::Skeleton* avatarSkeleton = Skeleton(5);
+    for (uint32_t i = 0; i < 5; ++i)
+        avatarSkeleton->m_ID[i] = 10 + i;
+    human::Human* human = memory::New<human::Human>(m_Blob);
+    skeleton::Skeleton* body = Skeleton(3);
+    body->m_ID[0] = 12;
+    body->m_ID[1] = 99;
+    body->m_ID[2] = 10;
+    human->m_Skeleton.Set(body);
+    skeleton::Skeleton* rig = Skeleton(2);
+    rig->m_ID[0] = 10;
+    rig->m_ID[1] = 13;
+    const math::xform boneX(math::float4(1, 2, 3, 0), math::float4(0, 0, 0, 1), math::float4(1, 1, 1, 1));
+
+    TrackingAllocator allocator;
+    AvatarConstant* humanoid =
+        CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, human, rig, 3, boneX, allocator);
+    ASSERT_NE(humanoid, nullptr);
+    EXPECT_TRUE(IsHuman(humanoid));
+    ASSERT_EQ(humanoid->m_HumanSkeletonIndexCount, 3u);
+    const int32_t forward[3] = {2, -1, 0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(humanoid->m_HumanSkeletonIndexArray[i], forward[i]) << i;
+    ASSERT_EQ(humanoid->m_HumanSkeletonReverseIndexCount, 5u);
+    const int32_t reverse[5] = {2, -1, 0, -1, -1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(humanoid->m_HumanSkeletonReverseIndexArray[i], reverse[i]) << i;
+    // With a human the root-motion map is not made.
+    EXPECT_TRUE(humanoid->m_RootMotionSkeletonIndexArray.IsNull());
+    EXPECT_EQ(humanoid->m_RootMotionBoneIndex, 3);
+    EXPECT_EQ(humanoid->m_RootMotionBoneX.t.z, 3.0f);
+
+    AvatarConstant* generic = CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, nullptr, rig, 3, boneX, allocator);
+    ASSERT_NE(generic, nullptr);
+    ASSERT_EQ(generic->m_RootMotionSkeletonIndexCount, 2u);
+    EXPECT_EQ(generic->m_RootMotionSkeletonIndexArray[0], 0);
+    EXPECT_EQ(generic->m_RootMotionSkeletonIndexArray[1], 3);
+    EXPECT_TRUE(generic->m_HumanSkeletonIndexArray.IsNull());
+
+    AvatarConstant* empty = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), allocator);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(IsHuman(empty));
+    EXPECT_FALSE(HasRootMotionBone(*empty));
+    EXPECT_TRUE(empty->m_AvatarSkeleton.IsNull());
+
+    DestroyAvatarConstant(humanoid, allocator);
+    DestroyAvatarConstant(generic, allocator);
+    DestroyAvatarConstant(empty, allocator);
+    DestroyAvatarConstant(nullptr, allocator);
+    EXPECT_EQ(allocator.Live(), 0u);
+
+    // Every allocation failing in turn keeps nothing.
+    for (size_t n = 0; n < 3; ++n)
+    {
+        SCOPED_TRACE(n);
+        allocator.FailFrom(n);
+        EXPECT_EQ(CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, human, nullptr, -1, boneX, allocator), nullptr);
+        EXPECT_EQ(allocator.Live(), 0u);
+    }
+}
