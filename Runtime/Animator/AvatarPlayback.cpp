@@ -91,7 +91,7 @@ void TransferState(SnapshotStream& s, AvatarMemory& memory, ControllerMemory& co
     for (uint32_t m = 0; m < controller.m_StateMachineCount; ++m)
     {
         StateMachineMemory& machine = *controller.m_StateMachineMemory[m];
-        Array(s, machine.m_MotionSetAutoWeightArray, machine.m_MotionSetCount);
+        Array(s, machine.m_MotionSetAutoWeightArray.Get(), machine.m_MotionSetCount);
         s.Value(machine.m_CurrentStateIndex);
         s.Value(machine.m_NextStateIndex);
         s.Value(machine.m_TransitionId);
