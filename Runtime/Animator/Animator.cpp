@@ -616,7 +616,7 @@ void Animator::FinishFrame(float timeStep, float deltaTime)
     WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
-        m_Recorder.RecordFrame(*m_AvatarMemory, *GetControllerMemory(), m_Speed * timeStep);
+        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
     if (deltaTime != 0.0f)
         m_AvatarMemory->m_FirstEval = false;
 }
@@ -652,9 +652,8 @@ void Animator::StopPlayback()
 void Animator::SetPlaybackTime(float time)
 {
     float frameTime = 0.0f;
-    const AvatarSnapshot* snapshot = m_Recorder.Seek(time, frameTime);
-    ControllerMemory* controller = GetControllerMemory();
-    if (snapshot == nullptr || controller == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory, *controller))
+    const AvatarMemory* snapshot = m_Recorder.Seek(time, frameTime);
+    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory))
     {
         m_PlaybackDelta = 0.0f;
         m_PlaybackTime = 0.0f;
