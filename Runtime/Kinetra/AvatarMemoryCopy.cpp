@@ -93,43 +93,35 @@ void WritePointer(BlobWriter& w, const T* target, Write write)
         write(*target);
 }
 
-// A pointer field of a record with a routine of its own (written in place within an array run).
-void WriteBools(BlobWriter& w, const bool* values, uint32_t count)
+// Bools are one byte each; every other element type keeps its words.
+void WriteElements(BlobWriter& w, const bool* values, uint32_t count)
 {
     WriteArray(w, values, count, 1, [&w](const bool& b) { w.Transfer(uint8_t(b ? 1 : 0)); });
 }
 
+template <class T>
+void WriteElements(BlobWriter& w, const T* values, uint32_t count)
+{
+    WritePlainArray(w, values, count);
+}
+
+// A value array, or a value mask (the same fields, every array of bools).
 template <class Array>
 void WriteValueLike(BlobWriter& w, const Array& values)
 {
     RecordScope scope(w, sizeof(Array), &values, alignof(Array));
     w.Transfer(values.m_BoolCount);
-    WriteBools(w, values.m_BoolValues.Get(), values.m_BoolCount);
+    WriteElements(w, values.m_BoolValues.Get(), values.m_BoolCount);
     w.Transfer(values.m_IntCount);
-    if constexpr (std::is_same_v<Array, ValueMask>)
-    {
-        WriteBools(w, values.m_IntValues.Get(), values.m_IntCount);
-        w.Transfer(values.m_FloatCount);
-        WriteBools(w, values.m_FloatValues.Get(), values.m_FloatCount);
-        w.Transfer(values.m_PositionCount);
-        WriteBools(w, values.m_PositionValues.Get(), values.m_PositionCount);
-        w.Transfer(values.m_QuaternionCount);
-        WriteBools(w, values.m_QuaternionValues.Get(), values.m_QuaternionCount);
-        w.Transfer(values.m_ScaleCount);
-        WriteBools(w, values.m_ScaleValues.Get(), values.m_ScaleCount);
-    }
-    else
-    {
-        WritePlainArray(w, values.m_IntValues.Get(), values.m_IntCount);
-        w.Transfer(values.m_FloatCount);
-        WritePlainArray(w, values.m_FloatValues.Get(), values.m_FloatCount);
-        w.Transfer(values.m_PositionCount);
-        WritePlainArray(w, values.m_PositionValues.Get(), values.m_PositionCount);
-        w.Transfer(values.m_QuaternionCount);
-        WritePlainArray(w, values.m_QuaternionValues.Get(), values.m_QuaternionCount);
-        w.Transfer(values.m_ScaleCount);
-        WritePlainArray(w, values.m_ScaleValues.Get(), values.m_ScaleCount);
-    }
+    WriteElements(w, values.m_IntValues.Get(), values.m_IntCount);
+    w.Transfer(values.m_FloatCount);
+    WriteElements(w, values.m_FloatValues.Get(), values.m_FloatCount);
+    w.Transfer(values.m_PositionCount);
+    WriteElements(w, values.m_PositionValues.Get(), values.m_PositionCount);
+    w.Transfer(values.m_QuaternionCount);
+    WriteElements(w, values.m_QuaternionValues.Get(), values.m_QuaternionCount);
+    w.Transfer(values.m_ScaleCount);
+    WriteElements(w, values.m_ScaleValues.Get(), values.m_ScaleCount);
 }
 
 void WriteStateMachineMemory(BlobWriter& w, const StateMachineMemory& m)

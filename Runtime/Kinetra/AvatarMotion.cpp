@@ -25,6 +25,28 @@ void ApplyAvatarMotion(const AvatarConstant& avatar, const AvatarOutput& output,
     x.s = math::float4(x.s.x * d.s.x, x.s.y * d.s.y, x.s.z * d.s.z, x.s.w);
 }
 
+math::xform NodeFromValues(const ValueArray& values, const int32_t* binding, const math::xform& fallback)
+{
+    math::xform x = fallback;
+    if (binding[0] != -1)
+        x.t = values.m_PositionValues[uint32_t(binding[0])];
+    if (binding[1] != -1)
+        x.q = values.m_QuaternionValues[uint32_t(binding[1])];
+    if (binding[2] != -1)
+        x.s = values.m_ScaleValues[uint32_t(binding[2])];
+    return x;
+}
+
+void NodeToValues(ValueArray& values, const int32_t* binding, const math::xform& x)
+{
+    if (binding[0] != -1)
+        values.m_PositionValues[uint32_t(binding[0])] = x.t;
+    if (binding[1] != -1)
+        values.m_QuaternionValues[uint32_t(binding[1])] = x.q;
+    if (binding[2] != -1)
+        values.m_ScaleValues[uint32_t(binding[2])] = x.s;
+}
+
 void ValuesToSkeletonPose(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
                           const ValueArray& values, const int32_t* nodeBindings, skeleton::SkeletonPose& pose,
                           const int32_t* humanReverseIndex, uint32_t firstNode)
@@ -33,12 +55,7 @@ void ValuesToSkeletonPose(const skeleton::Skeleton& skeleton, const skeleton::Sk
     {
         if (humanReverseIndex != nullptr && humanReverseIndex[i] != -1)
             continue;
-        const math::xform& fallback = defaultPose.m_X[i];
-        const int32_t* b = nodeBindings + 3 * i;
-        math::xform& x = pose.m_X[i];
-        x.t = b[0] != -1 ? values.m_PositionValues[uint32_t(b[0])] : fallback.t;
-        x.q = b[1] != -1 ? values.m_QuaternionValues[uint32_t(b[1])] : fallback.q;
-        x.s = b[2] != -1 ? values.m_ScaleValues[uint32_t(b[2])] : fallback.s;
+        pose.m_X[i] = NodeFromValues(values, nodeBindings + 3 * i, defaultPose.m_X[i]);
     }
 }
 
@@ -46,16 +63,7 @@ void SkeletonPoseToValues(const skeleton::Skeleton& skeleton, const skeleton::Sk
                           const int32_t* nodeBindings, ValueArray& values)
 {
     for (uint32_t i = 0; i < skeleton.m_Count; ++i)
-    {
-        const int32_t* b = nodeBindings + 3 * i;
-        const math::xform& x = defaultPose.m_X[i];
-        if (b[0] != -1)
-            values.m_PositionValues[uint32_t(b[0])] = x.t;
-        if (b[1] != -1)
-            values.m_QuaternionValues[uint32_t(b[1])] = x.q;
-        if (b[2] != -1)
-            values.m_ScaleValues[uint32_t(b[2])] = x.s;
-    }
+        NodeToValues(values, nodeBindings + 3 * i, defaultPose.m_X[i]);
 }
 
 } // namespace kinetra

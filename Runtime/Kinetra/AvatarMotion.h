@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Kinetra/Math.h"
+
 namespace kinetra
 {
 struct AvatarConstant;
@@ -29,6 +31,11 @@ void ApplyAvatarMotion(const AvatarConstant& avatar, const AvatarOutput& output,
 void ValuesToSkeletonPose(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
                           const ValueArray& values, const int32_t* nodeBindings, skeleton::SkeletonPose& pose,
                           const int32_t* humanReverseIndex, uint32_t firstNode);
+// One node's xform through its three value indices (position, rotation, scale; -1 = not bound): the bound
+// components from the values, the others from `fallback`; and the bound components written back.
+math::xform NodeFromValues(const ValueArray& values, const int32_t* binding, const math::xform& fallback);
+void NodeToValues(ValueArray& values, const int32_t* binding, const math::xform& x);
+
 // The default pose into the values every node's bindings name.
 void SkeletonPoseToValues(const skeleton::Skeleton& skeleton, const skeleton::SkeletonPose& defaultPose,
                           const int32_t* nodeBindings, ValueArray& values);

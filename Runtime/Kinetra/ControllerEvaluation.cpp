@@ -7,6 +7,7 @@
 
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMotion.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
@@ -39,8 +40,8 @@ AvatarFlags FlagsOf(const EvaluationConstants& constants)
     return {avatar != nullptr && IsHuman(avatar), avatar != nullptr && HasRootMotionBone(*avatar)};
 }
 
-// Reads one root-motion node's local xform from the values (where the node binding table binds it) or the
-// avatar's skeleton pose.
+// One root-motion node's local xform from the values where the node binding table binds it, else from the
+// avatar's skeleton pose; and back.
 xform RootMotionNodeFromValues(const EvaluationConstants& constants, const ValueArray& values, int32_t avatarNode)
 {
     const AvatarConstant& avatar = *constants.m_Avatar;
@@ -49,29 +50,13 @@ xform RootMotionNodeFromValues(const EvaluationConstants& constants, const Value
         return x;
     if (!avatar.m_AvatarSkeletonPose.IsNull() && uint32_t(avatarNode) < avatar.m_AvatarSkeletonPose->m_Count)
         x = avatar.m_AvatarSkeletonPose->m_X[uint32_t(avatarNode)];
-    if (const int32_t* b = constants.m_NodeBindings != nullptr ? constants.m_NodeBindings + 3 * avatarNode : nullptr)
-    {
-        if (b[0] != -1)
-            x.t = values.m_PositionValues[uint32_t(b[0])];
-        if (b[1] != -1)
-            x.q = values.m_QuaternionValues[uint32_t(b[1])];
-        if (b[2] != -1)
-            x.s = values.m_ScaleValues[uint32_t(b[2])];
-    }
-    return x;
+    return constants.m_NodeBindings != nullptr ? NodeFromValues(values, constants.m_NodeBindings + 3 * avatarNode, x) : x;
 }
 
 void RootMotionNodeToValues(const EvaluationConstants& constants, ValueArray& values, int32_t avatarNode, const xform& x)
 {
-    if (avatarNode < 0 || constants.m_NodeBindings == nullptr)
-        return;
-    const int32_t* b = constants.m_NodeBindings + 3 * avatarNode;
-    if (b[0] != -1)
-        values.m_PositionValues[uint32_t(b[0])] = x.t;
-    if (b[1] != -1)
-        values.m_QuaternionValues[uint32_t(b[1])] = x.q;
-    if (b[2] != -1)
-        values.m_ScaleValues[uint32_t(b[2])] = x.s;
+    if (avatarNode >= 0 && constants.m_NodeBindings != nullptr)
+        NodeToValues(values, constants.m_NodeBindings + 3 * avatarNode, x);
 }
 
 bool HasLeaves(const StateOutput& state, uint32_t motionSet)

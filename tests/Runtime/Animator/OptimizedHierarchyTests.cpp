@@ -59,33 +59,13 @@ protected:
         auto* avatar = static_cast<Avatar*>(
             CreateObjectOfClass(Avatar::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         objects.push_back(avatar);
-        kinetra::AvatarConstant& c = *avatar->GetOrCreateAsset();
-        memory::Allocator& a = avatar->GetBlobAllocator();
-        auto* skeleton = memory::New<kinetra::skeleton::Skeleton>(a);
-        auto* nodes = memory::NewArray<kinetra::skeleton::Node>(a, 3);
-        auto* ids = memory::NewArray<uint32_t>(a, 3);
+        const uint32_t ids[3] = {0, kinetra::HashName("Arm"), kinetra::HashName("Arm/Hand")};
         const int32_t parents[3] = {-1, 0, 1};
-        const uint32_t paths[3] = {0, kinetra::HashName("Arm"), kinetra::HashName("Arm/Hand")};
-        for (int i = 0; i < 3; ++i)
-        {
-            nodes[i].m_ParentId = parents[i];
-            ids[i] = paths[i];
-        }
-        skeleton->m_Count = 3;
-        skeleton->m_Node.Set(nodes);
-        skeleton->m_ID.Set(ids);
-        c.m_AvatarSkeleton.Set(skeleton);
-        for (auto* slot : {&c.m_AvatarSkeletonPose, &c.m_DefaultPose})
-        {
-            auto* pose = memory::New<kinetra::skeleton::SkeletonPose>(a);
-            auto* x = memory::NewArray<xform>(a, 3);
-            x[1].t = float4(0, 2, 0, 0);
-            x[1].q = float4(0, 0, kHalfRoot, kHalfRoot);
-            x[2].t = float4(1, 0, 0, 0);
-            pose->m_Count = 3;
-            pose->m_X.Set(x);
-            slot->Set(pose);
-        }
+        xform x[3];
+        x[1].t = float4(0, 2, 0, 0);
+        x[1].q = float4(0, 0, kHalfRoot, kHalfRoot);
+        x[2].t = float4(1, 0, 0, 0);
+        BuildAvatarSkeleton(*avatar, 3, ids, parents, x);
         return avatar;
     }
 

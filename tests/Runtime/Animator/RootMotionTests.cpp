@@ -64,25 +64,13 @@ protected:
         auto* avatar = static_cast<Avatar*>(
             CreateObjectOfClass(Avatar::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
         objects.push_back(avatar);
+        const uint32_t ids[2] = {0, kinetra::HashName("Arm")};
+        const int32_t parents[2] = {-1, 0};
+        xform x[2];
+        x[1].t = float4(0, 1, 0, 0);
+        kinetra::skeleton::Skeleton* skeleton = BuildAvatarSkeleton(*avatar, 2, ids, parents, x);
         kinetra::AvatarConstant& c = *avatar->GetOrCreateAsset();
         memory::Allocator& a = avatar->GetBlobAllocator();
-        auto* skeleton = memory::New<kinetra::skeleton::Skeleton>(a);
-        auto* nodes = memory::NewArray<kinetra::skeleton::Node>(a, 2);
-        auto* ids = memory::NewArray<uint32_t>(a, 2);
-        nodes[1].m_ParentId = 0;
-        ids[0] = 0;
-        ids[1] = kinetra::HashName("Arm");
-        skeleton->m_Count = 2;
-        skeleton->m_Node.Set(nodes);
-        skeleton->m_ID.Set(ids);
-        auto* pose = memory::New<kinetra::skeleton::SkeletonPose>(a);
-        auto* x = memory::NewArray<xform>(a, 2);
-        x[1].t = float4(0, 1, 0, 0);
-        pose->m_Count = 2;
-        pose->m_X.Set(x);
-        c.m_AvatarSkeleton.Set(skeleton);
-        c.m_AvatarSkeletonPose.Set(pose);
-        c.m_DefaultPose.Set(pose);
         if (rootMotionBone)
         {
             auto* map = memory::NewArray<int32_t>(a, 2);
@@ -90,7 +78,7 @@ protected:
             map[1] = 1;
             c.m_RootMotionBoneIndex = 1;
             c.m_RootMotionSkeleton.Set(skeleton);
-            c.m_RootMotionSkeletonPose.Set(pose);
+            c.m_RootMotionSkeletonPose.Set(c.m_AvatarSkeletonPose.Get());
             c.m_RootMotionSkeletonIndexCount = 2;
             c.m_RootMotionSkeletonIndexArray.Set(map);
         }
