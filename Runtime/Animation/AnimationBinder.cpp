@@ -261,6 +261,7 @@ void CollectTouchedTransforms(Transform& transform, const std::set<Transform*>& 
 } // namespace
 
 void SetAnimationScriptAccess(const AnimationScriptAccess* access) { gScriptAccess = access; }
+const AnimationScriptAccess* GetAnimationScriptAccess() { return gScriptAccess; }
 
 uint32_t ComputeCurveIDHash(const char* path, const char* attribute)
 {

@@ -43,12 +43,25 @@ struct BoundCurve
 
 // What the curve binding asks of script components (class id 114), answered by the scripting bridge:
 // the script a component runs, and the address and size of its managed instance (null when none).
+// The animator's bindings also ask for the script's class (their field tables are per class), the managed
+// field of a top-level object reference, and reads and writes of such a field.
 struct AnimationScriptAccess
 {
     int32_t (*scriptInstanceID)(Component& script);
     const void* (*instance)(Component& script, int32_t& instanceSize);
+    // The managed class of the script's instance, null when none.
+    const void* (*scriptClass)(Component& script);
+    // The byte offset within the managed instance of the field of that name and the engine class id its
+    // type maps to; false when the script has no such field or its type is no engine object class.
+    bool (*referenceField)(Component& script, const char* name, int32_t& offset, int32_t& classID);
+    // The instance id of the engine object whose wrapper the field holds, 0 for none.
+    int32_t (*referencedInstanceID)(const void* field);
+    // Stores the wrapper of the object (null for 0 or a missing object); true when the field changed.
+    bool (*storeReference)(void* field, int32_t instanceID);
 };
 void SetAnimationScriptAccess(const AnimationScriptAccess* access);
+// Null until the scripting bridge installs it.
+const AnimationScriptAccess* GetAnimationScriptAccess();
 
 // The ELF hash of the path, xor 4, xor the ELF hash of the attribute; results below 2 become 2.
 uint32_t ComputeCurveIDHash(const char* path, const char* attribute);

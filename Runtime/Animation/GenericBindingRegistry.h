@@ -43,6 +43,14 @@ public:
     virtual std::string PropertyPathToAttribute(Object* target, const std::string& propertyPath) const = 0;
     // The serialized property path a bound value drives, or "".
     virtual std::string BoundCurveToPropertyPath(const BoundGenericValue& bound) const = 0;
+    // Completes `out` (which arrives holding the index, this binding and the target) for the generic
+    // binding's attribute on the target component; returns the value type, or -1 when the target has no
+    // such property (`out` is then left as it came).
+    virtual int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const
+    {
+        (void)target, (void)attribute, (void)out;
+        return -1;
+    }
 
 protected:
     ~IAnimationBinding() = default; // bindings are owned and deleted by the classes that register them

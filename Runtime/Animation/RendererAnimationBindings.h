@@ -47,7 +47,7 @@ public:
     bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
     // Binds to the first channel of the target's mesh whose stored name hash equals the attribute: returns
     // kBindingValueFloat, or -1 (nothing bound) without mesh or channel.
-    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const override;
 };
 
 // Which material sits in a renderer's material slot. The address holds the slot index.
@@ -65,7 +65,7 @@ public:
     std::string BoundCurveToPropertyPath(const BoundGenericValue&) const override { return std::string(); }
 
     bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
-    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const override;
 };
 
 // Which sprite a SpriteRenderer shows ("m_Sprite" on an object-reference curve).
@@ -83,7 +83,7 @@ public:
 
     bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
     // Returns the sprite class id, the kind of object the curve's references must be.
-    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const override;
 };
 
 // A shader property of a renderer's materials, written into the renderer's property block. The address
@@ -102,7 +102,7 @@ public:
 
     // Also registers the property name, so that resolving finds it.
     bool MakeBindingFromAttribute(const std::string& attribute, bool isObjectReferenceCurve, uint32_t& out) const;
-    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const;
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const override;
 };
 
 // The animation class's start-up and clean-up: create and register the bindings, and withdraw and free them.

@@ -18,8 +18,12 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
+#include "Runtime/GameObjects/RootMotionData.h"
+#include "Runtime/Kinetra/MotionOutput.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMotion.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/MuscleClipCurveNames.h"
@@ -281,7 +285,8 @@ void Animator::BindAvatar(const AvatarConstant* constant)
     if (constant == nullptr)
     {
         // No avatar: an empty constant (no skeleton, no human, no root-motion bone) stands in.
-        m_OwnedAvatarConstant = memory::New<AvatarConstant>(m_Allocator);
+        m_OwnedAvatarConstant =
+            CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), m_Allocator);
         if (m_OwnedAvatarConstant == nullptr)
             return;
         constant = m_OwnedAvatarConstant;
@@ -330,7 +335,10 @@ void Animator::BindController(RuntimeAnimatorController& controller)
         return;
     m_ControllerConstant = constant;
     m_ClipSet = clips;
-    m_SceneBindings = BindScene(*clips, *root, m_AllowConstantClipSamplingOptimization, m_Allocator);
+    m_SceneBindings = BindScene(*clips, *root, m_AvatarConstant, m_AllowConstantClipSamplingOptimization, m_Allocator,
+                                m_HasTransformHierarchy ? kBindHierarchy : kBindSkeletonOnly);
+    if (!m_HasTransformHierarchy)
+        m_TransformBindings = BindTransforms(*root, *m_AvatarConstant);
     const ValueArrayConstant& values = *set.m_ClipValueConstant;
     ControllerMemory* memory = m_SceneBindings != nullptr
                                    ? CreateControllerMemory(*constant, *m_AvatarConstant, set, values, m_Allocator)
@@ -352,6 +360,7 @@ void Animator::BindController(RuntimeAnimatorController& controller)
     m_Constants = EvaluationConstants();
     m_Constants.m_ValueConstant = &values;
     m_Constants.m_DefaultValues = m_SceneBindings->defaults;
+    m_Constants.m_NodeBindings = m_SceneBindings->nodeBindings.empty() ? nullptr : m_SceneBindings->nodeBindings.data();
     m_Constants.m_Avatar = m_AvatarConstant;
     m_Constants.m_Controller = constant;
     m_Constants.m_AnimationSet = &set;
@@ -366,6 +375,8 @@ void Animator::ClearBindings()
     FireEventCallbacks(3);
     DestroyAnimationSetMemory(m_SetMemory, m_Allocator);
     DestroyScene(m_SceneBindings, m_Allocator);
+    DestroyTransforms(m_TransformBindings);
+    m_TransformBindings = nullptr;
     if (m_AvatarWorkspace != nullptr)
         DestroyControllerWorkspace(m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
     if (m_AvatarOutput != nullptr)
@@ -377,8 +388,7 @@ void Animator::ClearBindings()
     DestroyControllerMemory(m_OwnedControllerMemory, m_Allocator);
     DestroyAvatarMemory(m_AvatarMemory, m_Allocator);
     DestroyAvatarWorkspace(m_AvatarWorkspace, m_Allocator);
-    if (m_OwnedAvatarConstant != nullptr)
-        m_Allocator.Deallocate(m_OwnedAvatarConstant);
+    DestroyAvatarConstant(m_OwnedAvatarConstant, m_Allocator);
     m_OwnedAvatarConstant = nullptr;
     m_AvatarConstant = nullptr;
     m_AvatarInput = nullptr;
@@ -414,8 +424,10 @@ void Animator::CopyTransformIntoAvatar(int flags)
     }
     if ((flags & 8) != 0)
     {
-        const Matrix3x3f m = t->GetWorldRotationAndScale();
-        x.s = math::float4(m.Get(0, 0), m.Get(1, 1), m.Get(2, 2), 1.0f);
+        // The world scale without the rotation: the diagonal of the rotation-and-scale matrix would be the
+        // scale only for an unturned object (a quarter turn about y gave a zero x scale).
+        const Vector3f scale = t->GetWorldScaleLossy();
+        x.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
     }
 }
 
@@ -448,6 +460,7 @@ void Animator::EvaluateController()
     EvaluateStateMachines(*m_AvatarInput, *m_AvatarMemory, *m_AvatarWorkspace, m_ControllerConstant,
                           m_Constants.m_AnimationSet);
     EvaluateLayers(m_Constants, *m_AvatarInput, *m_AvatarOutput, *m_AvatarMemory, *m_AvatarWorkspace, *m_SetMemory);
+    ComputeRootMotion();
 }
 
 void Animator::FireAnimationEvents()
@@ -472,10 +485,88 @@ void Animator::FireAnimationEvents()
     }
 }
 
+bool Animator::HasRootMotion() const
+{
+    return m_AvatarConstant != nullptr && (kinetra::IsHuman(m_AvatarConstant) || HasRootMotionBone(*m_AvatarConstant)) &&
+           m_AvatarOutput != nullptr && m_AvatarOutput->m_Motion != nullptr;
+}
+
+void Animator::ComputeRootMotion()
+{
+    if (!HasRootMotion())
+        return;
+    MotionOutput& motion = *m_AvatarOutput->m_Motion;
+    const math::xform& avatarX = m_AvatarMemory->m_AvatarX;
+    // Target matching (a human's displacement bent toward a world target) has no script operation to start
+    // it, so the match stays inactive; the human scale still applies.
+    const float k = kinetra::IsHuman(m_AvatarConstant) ? m_AvatarConstant->m_Human->m_Scale : 1.0f;
+    if (k != 1.0f)
+        motion.m_TargetX.t = math::float4(motion.m_TargetX.t.x * k, motion.m_TargetX.t.y * k, motion.m_TargetX.t.z * k,
+                                          motion.m_TargetX.t.w);
+    const math::float4 q = math::NormalizeQuaternion(avatarX.q);
+    const math::xform& d = motion.m_DX;
+    const math::float4 l(d.t.x * avatarX.s.x * k, d.t.y * avatarX.s.y * k, d.t.z * avatarX.s.z * k, 0.0f);
+    const math::float4 world = skeleton::Rotate(q, l);
+    const math::float4 turn = math::NormalizeQuaternion(d.q);
+    m_DeltaPosition[0] = world.x;
+    m_DeltaPosition[1] = world.y;
+    m_DeltaPosition[2] = world.z;
+    m_DeltaRotation[0] = turn.x;
+    m_DeltaRotation[1] = turn.y;
+    m_DeltaRotation[2] = turn.z;
+    m_DeltaRotation[3] = turn.w;
+    ApplyAvatarMotion(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarMemory);
+}
+
+namespace
+{
+void PlaceAt(Transform& t, const math::xform& x)
+{
+    const math::float4 q = math::NormalizeQuaternion(x.q);
+    t.SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
+}
+} // namespace
+
 void Animator::ApplyRootMotion()
 {
-    // Root motion comes from an avatar's root-motion bone or human, whose motion is not evaluated yet;
-    // a generic controller without either moves nothing.
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* t = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    if (t == nullptr || m_SceneBindings == nullptr)
+        return;
+    const bool rootMotion = HasRootMotion() && m_ApplyRootMotion;
+    const bool playback = m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f);
+    if (playback)
+    {
+        if (rootMotion)
+            PlaceAt(*t, m_AvatarMemory->m_AvatarX);
+        else if (HasRootChannels(*m_SceneBindings))
+            WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+        return;
+    }
+    if ((gameObject->GetWantedNotifications() & kWantsAnimatorMove) != 0)
+    {
+        MessageData none;
+        gameObject->SendNativeMessage(kAnimatorMove, none);
+    }
+    else if (rootMotion)
+    {
+        RootMotionData record;
+        record.deltaPosition = GetDeltaPosition();
+        const math::float4 q = math::NormalizeQuaternion(m_AvatarMemory->m_AvatarX.q);
+        record.targetRotation = Quaternionf(q.x, q.y, q.z, q.w);
+        record.gravityWeight = m_AvatarOutput->m_Motion->m_GravityWeight;
+        MessageData data;
+        data.SetPointer(kMessageDataRootMotion, &record);
+        gameObject->SendNativeMessage(kAnimatorMoveBuiltin, data);
+        // A physics body that took the motion moves the object itself.
+        if (record.consumed == 0)
+            PlaceAt(*t, m_AvatarMemory->m_AvatarX);
+    }
+    else if (HasRootChannels(*m_SceneBindings))
+        WriteRootChannels(*m_SceneBindings, *m_AvatarOutput->m_Values);
+    // The next evaluation starts where the object now is (a destroyed object leaves nothing to copy).
+    if (GetGameObjectPtr() != nullptr && m_AvatarMemory != nullptr)
+        CopyTransformIntoAvatar(1 | 2);
 }
 
 void Animator::SetWritePass(bool on)
@@ -490,16 +581,42 @@ void Animator::WriteValues()
     if (workspace == nullptr || !workspace->m_WritePass)
         return;
     workspace->m_WritePass = false;
-    WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values, nullptr);
+    if (m_HasTransformHierarchy)
+    {
+        // The animator's own transform is written by the root-motion step of the first pass.
+        GameObject* gameObject = GetGameObjectPtr();
+        WriteTransformChannels(*m_SceneBindings, *m_AvatarOutput->m_Values,
+                               gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr);
+        return;
+    }
+    // An optimized hierarchy: the skeleton pose from the values, placed at the avatar's xform, global.
+    const AvatarConstant& avatar = *m_AvatarConstant;
+    skeleton::SkeletonPose* pose = m_AvatarOutput->m_SkeletonPose;
+    if (avatar.m_AvatarSkeleton.IsNull() || avatar.m_AvatarSkeleton->m_Count == 0 || pose == nullptr ||
+        avatar.m_AvatarSkeletonPose.IsNull() || avatar.m_AvatarSkeletonPose->m_Count != pose->m_Count ||
+        m_Constants.m_NodeBindings == nullptr)
+        return;
+    const bool human = kinetra::IsHuman(&avatar);
+    ValuesToSkeletonPose(*avatar.m_AvatarSkeleton, *avatar.m_AvatarSkeletonPose, *m_AvatarOutput->m_Values,
+                         m_Constants.m_NodeBindings, *pose,
+                         human ? avatar.m_HumanSkeletonReverseIndexArray.Get() : nullptr, 1);
+    if (!human)
+        pose->m_X[0] = m_AvatarMemory->m_AvatarX;
+    skeleton::PoseLocalToGlobal(*avatar.m_AvatarSkeleton, *pose, *pose);
+    m_AvatarMemory->m_SkeletonPoseOutputReady = true;
 }
 
 void Animator::FinishFrame(float timeStep, float deltaTime)
 {
-    SendTransformChanges(*m_SceneBindings);
+    if (m_HasTransformHierarchy)
+        SendTransformChanges(*m_SceneBindings);
+    else if (m_TransformBindings != nullptr && m_AvatarMemory->m_SkeletonPoseOutputReady &&
+             m_AvatarOutput->m_SkeletonPose != nullptr)
+        WriteSkeletonRoots(*m_TransformBindings, *m_AvatarOutput->m_SkeletonPose);
     WriteFloatValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     WriteObjectValues(*m_SceneBindings, *m_AvatarOutput->m_Values);
     if (m_RecorderMode == kRecorderRecord && m_Speed >= 0.0f)
-        m_Recorder.RecordFrame(*m_AvatarMemory, *GetControllerMemory(), m_Speed * timeStep);
+        m_Recorder.RecordFrame(*m_AvatarMemory, m_Speed * timeStep);
     if (deltaTime != 0.0f)
         m_AvatarMemory->m_FirstEval = false;
 }
@@ -535,9 +652,8 @@ void Animator::StopPlayback()
 void Animator::SetPlaybackTime(float time)
 {
     float frameTime = 0.0f;
-    const AvatarSnapshot* snapshot = m_Recorder.Seek(time, frameTime);
-    ControllerMemory* controller = GetControllerMemory();
-    if (snapshot == nullptr || controller == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory, *controller))
+    const AvatarMemory* snapshot = m_Recorder.Seek(time, frameTime);
+    if (snapshot == nullptr || GetControllerMemory() == nullptr || !AvatarPlayback::Restore(*snapshot, *m_AvatarMemory))
     {
         m_PlaybackDelta = 0.0f;
         m_PlaybackTime = 0.0f;

@@ -13,6 +13,8 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ControllerEvaluation.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Utilities/BackRefList.h"
 
@@ -22,6 +24,7 @@ class RuntimeAnimatorController;
 class Transform;
 struct ClipSetBindings;
 struct SceneBindingSet;
+struct TransformBindingSet;
 namespace kinetra
 {
 struct AnimationSetMemory;
@@ -120,6 +123,14 @@ public:
     void EvaluateController(); // job: state machines, layers, root motion
     void FireAnimationEvents();
     void ApplyRootMotion();
+    // The avatar has a human or a root-motion bone (its clips move the character as a whole).
+    bool HasRootMotion() const;
+    // World-space displacement and rotation of the last evaluation (zero and identity without root motion).
+    Vector3f GetDeltaPosition() const { return Vector3f(m_DeltaPosition[0], m_DeltaPosition[1], m_DeltaPosition[2]); }
+    Quaternionf GetDeltaRotation() const
+    {
+        return Quaternionf(m_DeltaRotation[0], m_DeltaRotation[1], m_DeltaRotation[2], m_DeltaRotation[3]);
+    }
     void SetWritePass(bool on);
     void WriteValues(); // job: evaluated values into the bound transforms, once after SetWritePass
     void FinishFrame(float timeStep, float deltaTime);
@@ -164,6 +175,8 @@ public:
     static void CleanupClass();
 
 private:
+    // In the evaluation job: the frame's world displacement from the motion output, then the avatar moved.
+    void ComputeRootMotion();
     void BindAvatar(const kinetra::AvatarConstant* constant);
     void BindController(RuntimeAnimatorController& controller);
     void RefreshVisibility();
@@ -187,6 +200,7 @@ private:
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
     const ClipSetBindings* m_ClipSet = nullptr;
     SceneBindingSet* m_SceneBindings = nullptr;
+    TransformBindingSet* m_TransformBindings = nullptr; // without a transform hierarchy
     kinetra::EvaluationConstants m_Constants;
     BackRefNode m_AvatarUser;
     BackRefNode m_ControllerUser;

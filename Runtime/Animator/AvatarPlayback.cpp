@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "Runtime/Kinetra/AvatarMemoryCopy.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
 #include "Runtime/Kinetra/StateMachine.h"
 #include "Runtime/Kinetra/ValueArray.h"
@@ -77,8 +78,9 @@ void TransferValues(SnapshotStream& s, ValueArray* values)
     Array(s, values->m_ScaleValues.Get(), values->m_ScaleCount);
 }
 
-// The records' fields in one order, for both directions.
-void TransferState(SnapshotStream& s, AvatarMemory& memory, ControllerMemory& controller)
+// The records' fields in one order, for both directions; a memory without controller memory has only its
+// own fields.
+void TransferState(SnapshotStream& s, AvatarMemory& memory)
 {
     s.Value(memory.m_AvatarX);
     s.Value(memory.m_LeftFootX);
@@ -87,11 +89,15 @@ void TransferState(SnapshotStream& s, AvatarMemory& memory, ControllerMemory& co
     s.Value(memory.m_PivotWeight);
     s.Value(memory.m_FirstEval);
     s.Value(memory.m_SkeletonPoseOutputReady);
+    s.Count(memory.m_ControllerMemory.IsNull() ? 0 : 1);
+    if (memory.m_ControllerMemory.IsNull())
+        return;
+    ControllerMemory& controller = *memory.m_ControllerMemory;
     s.Count(controller.m_StateMachineCount);
     for (uint32_t m = 0; m < controller.m_StateMachineCount; ++m)
     {
         StateMachineMemory& machine = *controller.m_StateMachineMemory[m];
-        Array(s, machine.m_MotionSetAutoWeightArray, machine.m_MotionSetCount);
+        Array(s, machine.m_MotionSetAutoWeightArray.Get(), machine.m_MotionSetCount);
         s.Value(machine.m_CurrentStateIndex);
         s.Value(machine.m_NextStateIndex);
         s.Value(machine.m_TransitionId);
@@ -118,23 +124,28 @@ void TransferState(SnapshotStream& s, AvatarMemory& memory, ControllerMemory& co
 }
 } // namespace
 
-AvatarSnapshot AvatarPlayback::Capture(const AvatarMemory& memory, const ControllerMemory& controller)
+namespace
 {
-    AvatarSnapshot snapshot;
-    SnapshotStream s(snapshot.bytes, false);
-    // The write pass only reads the records.
-    TransferState(s, const_cast<AvatarMemory&>(memory), const_cast<ControllerMemory&>(controller));
-    return snapshot;
+std::vector<uint8_t> FlatFields(const AvatarMemory& memory)
+{
+    std::vector<uint8_t> bytes;
+    SnapshotStream s(bytes, false);
+    // Writing only reads the records.
+    TransferState(s, const_cast<AvatarMemory&>(memory));
+    return bytes;
 }
+} // namespace
 
-bool AvatarPlayback::Restore(const AvatarSnapshot& snapshot, AvatarMemory& memory, ControllerMemory& controller)
+AvatarPlayback::~AvatarPlayback() { Clear(); }
+
+bool AvatarPlayback::Restore(const AvatarMemory& snapshot, AvatarMemory& memory)
 {
-    // Records of the same binding give snapshots of the same size; anything else is refused untouched.
-    if (Capture(memory, controller).bytes.size() != snapshot.bytes.size())
+    // Records of the same binding have the same shape; anything else is refused untouched.
+    std::vector<uint8_t> bytes = FlatFields(snapshot);
+    if (FlatFields(memory).size() != bytes.size())
         return false;
-    std::vector<uint8_t> bytes = snapshot.bytes;
     SnapshotStream s(bytes, true);
-    TransferState(s, memory, controller);
+    TransferState(s, memory);
     return !s.Failed();
 }
 
@@ -146,7 +157,7 @@ void AvatarPlayback::SetFrameCapacity(int32_t capacity)
         m_Frames.resize(size_t(m_Capacity));
 }
 
-bool AvatarPlayback::RecordFrame(const AvatarMemory& memory, const ControllerMemory& controller, float delta)
+bool AvatarPlayback::RecordFrame(const AvatarMemory& memory, float delta)
 {
     if (m_Capacity == -1)
     {
@@ -154,19 +165,24 @@ bool AvatarPlayback::RecordFrame(const AvatarMemory& memory, const ControllerMem
         return false;
     }
     const float time = m_Start != -1 ? GetCursorTime() + delta : 0.0f;
-    Frame frame{Capture(memory, controller), time};
+    // A failed allocation stores a null snapshot, which a seek treats as no frame.
+    const AvatarMemoryCopy copy = CopyAvatarMemory(memory, m_Allocator);
+    const Frame frame{copy.memory, time};
     m_Cursor = Next(m_Cursor);
     if (m_Cursor == m_Start || m_Start == -1)
         m_Start = Next(m_Start);
     m_Last = m_Cursor;
     if (m_Capacity == 0)
-        m_Frames.push_back(std::move(frame));
+        m_Frames.push_back(frame);
     else
-        m_Frames[size_t(m_Cursor)] = std::move(frame);
+    {
+        Release(m_Frames[size_t(m_Cursor)]);
+        m_Frames[size_t(m_Cursor)] = frame;
+    }
     return true;
 }
 
-const AvatarSnapshot* AvatarPlayback::Seek(float time, float& frameTime)
+const AvatarMemory* AvatarPlayback::Seek(float time, float& frameTime)
 {
     if (m_Start == -1)
         return nullptr;
@@ -181,13 +197,22 @@ const AvatarSnapshot* AvatarPlayback::Seek(float time, float& frameTime)
     }
     m_Cursor = result;
     frameTime = m_Frames[size_t(result)].time;
-    return &m_Frames[size_t(result)].snapshot;
+    return m_Frames[size_t(result)].snapshot;
 }
 
 float AvatarPlayback::GetCursorTime() const { return m_Cursor == -1 ? -1.0f : m_Frames[size_t(m_Cursor)].time; }
 
+void AvatarPlayback::Release(Frame& frame)
+{
+    if (frame.snapshot != nullptr)
+        m_Allocator.Deallocate(frame.snapshot);
+    frame.snapshot = nullptr;
+}
+
 void AvatarPlayback::Clear()
 {
+    for (Frame& frame : m_Frames)
+        Release(frame);
     m_Frames.clear();
     if (m_Capacity > 0)
         m_Frames.resize(size_t(m_Capacity));

@@ -14,7 +14,10 @@
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Transform/Transform.h"
 
-using namespace kinetra;
+using kinetra::AvatarConstant;
+namespace math = kinetra::math;
+namespace memory = kinetra::memory;
+namespace skeleton = kinetra::skeleton;
 
 Matrix4x4f BoneMatrix(const math::xform& x)
 {
@@ -46,9 +49,19 @@ bool KinetraAnimation::CalculateSkinMatrices(Animator& animator, const uint16_t*
 {
     if (const skeleton::SkeletonPose* pose = GetGlobalSkeletonPose(animator))
     {
+        // As below: a bone index past the skeleton gets the identity.
+        bool inside = true;
         for (int32_t i = 0; i < count; ++i)
-            out[i] = BoneMatrix(pose->m_X[indices[i]]);
-        return true;
+        {
+            if (indices[i] < pose->m_Count)
+                out[i] = BoneMatrix(pose->m_X[indices[i]]);
+            else
+            {
+                out[i].SetIdentity();
+                inside = false;
+            }
+        }
+        return inside;
     }
     const AvatarConstant* constant = animator.GetAvatarConstant();
     if ((constant == nullptr || constant->m_AvatarSkeleton.IsNull()) && animator.HasAvatar() != nullptr)

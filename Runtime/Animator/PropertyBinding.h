@@ -1,7 +1,8 @@
 // The animator's side of the generic binding registry: a clip set's float and object-reference bindings
 // resolved, by their path and attribute hashes, to what they drive in the scene (a float or bool field of
-// a component found through a field table built from the component's generated type tree, a child game
-// object's active flag, an animator parameter), and the per-frame reads and writes of such a value.
+// a component or script found through a field table built from the generated type tree, a script's
+// object-reference field, a child game object's active flag, an animator parameter, a property served by a
+// registered custom binding), and the per-frame reads and writes of such a value.
 // Main thread only.
 #pragma once
 
@@ -49,4 +50,8 @@ void NotifyBoundTargetWritten(Object& target);
 // The field table of a native class, built on first use from a type tree generated from `sample`; entries
 // ascend by hash. Tables live until ReleaseFieldBindingTables.
 const FieldBindingEntry* FindFieldBinding(Object& sample, uint32_t attribute);
+// Also releases the script tables.
 void ReleaseFieldBindingTables();
+// The script classes' tables (one per script class met; offsets are relative to the managed instance). The
+// scripting bridge calls this when it reloads its classes.
+void ReleaseScriptFieldBindingTables();

@@ -8,6 +8,11 @@
 #include "Runtime/BaseClasses/ClassRegistry.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMotion.h"
+#include "Runtime/Kinetra/Skeleton.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Kinetra/NameHash.h"
 #include "Runtime/Kinetra/ValueArray.h"
 #include "Runtime/Transform/Transform.h"
@@ -58,6 +63,20 @@ float4 CurrentValue(const Transform& t, uint32_t attribute)
         return float4(q.x, q.y, q.z, q.w);
     }
     return float4(t.GetLocalScale().x, t.GetLocalScale().y, t.GetLocalScale().z, 0.0f);
+}
+
+float4 PoseValue(const kinetra::math::xform& x, uint32_t attribute)
+{
+    return attribute == kChannelPosition ? x.t : attribute == kChannelRotation ? x.q : x.s;
+}
+
+// The pose that stands for the scene's transforms of an optimized hierarchy, when it fits the skeleton.
+const kinetra::skeleton::SkeletonPose* DefaultPoseOf(const kinetra::AvatarConstant* avatar)
+{
+    if (avatar == nullptr || avatar->m_AvatarSkeleton.IsNull() || avatar->m_DefaultPose.IsNull() ||
+        avatar->m_DefaultPose->m_Count != avatar->m_AvatarSkeleton->m_Count)
+        return nullptr;
+    return avatar->m_DefaultPose.Get();
 }
 
 uint32_t ChannelWidth(uint32_t attribute) { return attribute == kChannelRotation ? 4 : 3; }
@@ -174,11 +193,18 @@ void WriteBoundValues(const std::vector<BoundGenericValue>& records, Write write
 }
 } // namespace
 
-SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool optimizeConstants,
-                           kinetra::memory::Allocator& allocator)
+SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, const kinetra::AvatarConstant* avatar,
+                           bool optimizeConstants, kinetra::memory::Allocator& allocator, SceneBindingVariant variant)
 {
     if (clips.animationSet == nullptr || clips.animationSet->m_ClipValueConstant == nullptr)
         return nullptr;
+    const bool hierarchy = variant == kBindHierarchy;
+    const kinetra::skeleton::Skeleton* skeleton =
+        avatar != nullptr && !avatar->m_AvatarSkeleton.IsNull() ? avatar->m_AvatarSkeleton.Get() : nullptr;
+    const kinetra::skeleton::SkeletonPose* defaultPose = DefaultPoseOf(avatar);
+    auto NodeOf = [skeleton](uint32_t pathHash)
+    { return skeleton != nullptr ? kinetra::skeleton::LookupBoneById(*skeleton, pathHash) : -1; };
+
     std::vector<PathEntry> paths;
     CollectPaths(root, kinetra::kEmptyPathState, paths);
     auto* set = new SceneBindingSet();
@@ -190,10 +216,16 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool o
         return nullptr;
     }
 
-    // Which transform each channel reaches, and how many channels are written.
+    // Which transform each channel reaches (hierarchy) or which skeleton node it animates (both), and how
+    // many channels are written.
     std::vector<Transform*> matched(size_t(clips.transformBindingCount), nullptr);
+    std::vector<int32_t> nodes(size_t(clips.transformBindingCount), -1);
     for (uint64_t b = 0; b < clips.transformBindingCount; ++b)
-        matched[b] = FindPath(paths, clips.transformBindings[b].path);
+    {
+        if (hierarchy)
+            matched[b] = FindPath(paths, clips.transformBindings[b].path);
+        nodes[b] = NodeOf(clips.transformBindings[b].path);
+    }
     uint64_t written = clips.transformBindingCount;
     if (optimizeConstants)
     {
@@ -203,9 +235,11 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool o
         {
             const uint32_t attribute = clips.transformBindings[b].attribute;
             const uint32_t width = ChannelWidth(attribute);
-            if (matched[b] != nullptr)
+            const bool bound = hierarchy ? matched[b] != nullptr : nodes[b] >= 0 && defaultPose != nullptr;
+            if (bound)
             {
-                const float4 current = CurrentValue(*matched[b], attribute);
+                const float4 current = hierarchy ? CurrentValue(*matched[b], attribute)
+                                                 : PoseValue(defaultPose->m_X[uint32_t(nodes[b])], attribute);
                 const float* now = &current.x;
                 for (uint32_t k = 0; k < width; ++k)
                     if (std::fabs(now[k] - constants[k]) >= kConstantTolerance)
@@ -216,15 +250,23 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool o
         set->constantsUnchanged = written == clips.animatedTransformCount;
     }
 
-    // Channel records, numbered within their kind, and the scene's values as defaults.
+    // Channel records (hierarchy only), numbered within their kind; the node binding table; the scene's
+    // values as defaults.
     int32_t perKind[4] = {0, 0, 0, 0};
-    set->channels.resize(size_t(written));
+    if (skeleton != nullptr)
+        set->nodeBindings.assign(size_t(skeleton->m_Count) * 3, -1);
+    if (hierarchy)
+        set->channels.resize(size_t(written));
     for (uint64_t b = 0; b < clips.transformBindingCount; ++b)
     {
         const uint32_t attribute = clips.transformBindings[b].attribute;
         if (attribute < kChannelPosition || attribute > kChannelScale)
             continue;
         const int32_t index = perKind[attribute]++;
+        if (b < written && nodes[b] >= 0)
+            set->nodeBindings[size_t(nodes[b]) * 3 + attribute - 1] = index;
+        if (!hierarchy)
+            continue;
         Transform* target = matched[b];
         if (target != nullptr)
             KindArray(*set->defaults, attribute)[index] = CurrentValue(*target, attribute);
@@ -242,20 +284,35 @@ SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool o
              : attribute == kChannelRotation ? set->rootRotation
                                               : set->rootScale) = index;
     }
+    if (!hierarchy && skeleton != nullptr && defaultPose != nullptr)
+        kinetra::SkeletonPoseToValues(*skeleton, *defaultPose, set->nodeBindings.data(), *set->defaults);
 
-    // Float and object values, bound on the game object their path reaches.
+    // Float and object values, bound on the game object their path reaches (skeleton-only: the transform
+    // whose own node is the node of the binding's path).
+    auto FindTarget = [&](uint32_t pathHash) -> GameObject*
+    {
+        Transform* t = nullptr;
+        if (hierarchy)
+            t = FindPath(paths, pathHash);
+        else if (const int32_t node = NodeOf(pathHash); node >= 0)
+            for (const PathEntry& entry : paths)
+                if (NodeOf(entry.hash) == node)
+                {
+                    t = entry.transform;
+                    break;
+                }
+        return t != nullptr ? t->GetGameObjectPtr() : nullptr;
+    };
     set->floats.resize(size_t(clips.floatBindingCount));
     for (uint64_t f = 0; f < clips.floatBindingCount; ++f)
-        if (Transform* t = FindPath(paths, clips.floatBindings[f].path))
-            if (GameObject* owner = t->GetGameObjectPtr())
-                if (BindFloat(clips.floatBindings[f], *owner, set->floats[f]) >= 0 && set->floats[f].kind != 0)
-                    set->defaults->m_FloatValues[f] = GetBoundFloat(set->floats[f]);
+        if (GameObject* owner = FindTarget(clips.floatBindings[f].path))
+            if (BindFloat(clips.floatBindings[f], *owner, set->floats[f]) >= 0 && set->floats[f].kind != 0)
+                set->defaults->m_FloatValues[f] = GetBoundFloat(set->floats[f]);
     set->objects.resize(size_t(clips.objectBindingCount));
     for (uint64_t o = 0; o < clips.objectBindingCount; ++o)
-        if (Transform* t = FindPath(paths, clips.objectBindings[o].path))
-            if (GameObject* owner = t->GetGameObjectPtr())
-                if (BindObjectReference(clips.objectBindings[o], *owner, set->objects[o]) >= 0)
-                    set->defaults->m_IntValues[o] = GetBoundObjectReference(set->objects[o]);
+        if (GameObject* owner = FindTarget(clips.objectBindings[o].path))
+            if (BindObjectReference(clips.objectBindings[o], *owner, set->objects[o]) >= 0)
+                set->defaults->m_IntValues[o] = GetBoundObjectReference(set->objects[o]);
 
     ForEachTarget(*set, [set](Object* target) { Watch(*set, target); });
     return set;
@@ -316,4 +373,71 @@ void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& va
 {
     WriteBoundValues(set.objects, [&values](const BoundGenericValue& record, size_t i)
                      { return SetBoundObjectReference(record, values.m_IntValues[i]); });
+}
+
+// ---- The skeleton-only variant's placed transforms ----
+
+namespace
+{
+void OnPairTargetEvent(void* userData, Object* object, int eventKind)
+{
+    if (eventKind != kObjectEventWillDestroy)
+        return;
+    auto* set = static_cast<TransformBindingSet*>(userData);
+    for (SkeletonRootPair& pair : set->pairs)
+        if (pair.transform == object)
+            pair.transform = nullptr;
+}
+} // namespace
+
+TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar)
+{
+    auto* set = new TransformBindingSet();
+    set->root = &root;
+    if (avatar.m_AvatarSkeleton.IsNull())
+        return set;
+    const kinetra::skeleton::Skeleton& skeleton = *avatar.m_AvatarSkeleton;
+    for (int i = 0; i < root.GetChildrenCount(); ++i)
+    {
+        Transform* child = root.GetChild(i);
+        GameObject* owner = child != nullptr ? child->GetGameObjectPtr() : nullptr;
+        if (owner == nullptr)
+            continue;
+        const uint32_t hash = kinetra::AppendPathHash(kinetra::kEmptyPathState, owner->GetName()) ^ 0xFFFFFFFFu;
+        SkeletonRootPair pair{child, kinetra::skeleton::LookupBoneById(skeleton, hash), -1};
+        pair.node = pair.pathIndex;
+        // A skinned mesh below the animator is placed by its mesh's root bone.
+        if (auto* skin = static_cast<SkinnedMeshRenderer*>(owner->QueryComponentByClassID(SkinnedMeshRenderer::kClassID)))
+            if (Mesh* mesh = skin->GetMesh(); mesh != nullptr && mesh->GetRootBoneNameHash() != 0)
+                if (const int32_t node = kinetra::skeleton::LookupBoneById(skeleton, mesh->GetRootBoneNameHash()); node >= 0)
+                    pair.node = node;
+        if (pair.node == -1)
+            continue;
+        set->pairs.push_back(pair);
+        if (!child->HasEventCallback(&OnPairTargetEvent, set))
+            child->AddEventCallback(&OnPairTargetEvent, set);
+    }
+    return set;
+}
+
+void DestroyTransforms(TransformBindingSet* set)
+{
+    if (set == nullptr)
+        return;
+    for (const SkeletonRootPair& pair : set->pairs)
+        if (pair.transform != nullptr)
+            pair.transform->RemoveEventCallback(&OnPairTargetEvent, set);
+    delete set;
+}
+
+void WriteSkeletonRoots(const TransformBindingSet& set, const kinetra::skeleton::SkeletonPose& globalPose)
+{
+    for (const SkeletonRootPair& pair : set.pairs)
+    {
+        if (pair.transform == nullptr || uint32_t(pair.node) >= globalPose.m_Count)
+            continue;
+        const kinetra::math::xform& x = globalPose.m_X[uint32_t(pair.node)];
+        const float4 q = kinetra::math::NormalizeQuaternion(x.q);
+        pair.transform->SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
+    }
 }

@@ -1,8 +1,10 @@
-// The animator's scene bindings (transform hierarchy variant): the values of a controller's clip set
-// bindings connected to the transforms and properties below the animator's game object, found by path
-// hash; the scene's values read as the evaluation's defaults; the evaluated values written back each
-// frame. Targets destroyed meanwhile are dropped from their records by destruction callbacks. Main
-// thread only.
+// The animator's scene bindings: the values of a controller's clip set bindings connected to the
+// transforms and properties below the animator's game object, found by path hash; the scene's values read
+// as the evaluation's defaults; the evaluated values written back each frame. Two variants: the hierarchy
+// one binds every transform channel by path; the skeleton-only one (an optimized hierarchy) binds no
+// transform channels, takes the transform defaults from the avatar's default pose and places only the
+// animator's first-level children, from the evaluated skeleton pose. Targets destroyed meanwhile are
+// dropped from their records by destruction callbacks. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,12 @@ class Object;
 struct ClipSetBindings;
 namespace kinetra
 {
+struct AvatarConstant;
 struct ValueArray;
+namespace skeleton
+{
+struct SkeletonPose;
+}
 namespace memory
 {
 class Allocator;
@@ -49,12 +56,22 @@ struct SceneBindingSet
     int32_t rootPosition = -1, rootRotation = -1, rootScale = -1; // within their kind
     Transform* root = nullptr;
     kinetra::ValueArray* defaults = nullptr; // of the clip set's value constant
+    // Per avatar skeleton node the position, rotation and scale value that animates it, -1 for none.
+    std::vector<int32_t> nodeBindings;
+};
+
+enum SceneBindingVariant
+{
+    kBindHierarchy = 0,
+    kBindSkeletonOnly = 1,
 };
 
 // The bindings of `clips` below `root`; null when an allocation fails. With `optimizeConstants`,
-// constant transform channels that already hold their constant value are not written.
-SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, bool optimizeConstants,
-                           kinetra::memory::Allocator& allocator);
+// constant transform channels that already hold their constant value are not written. `avatar` may be
+// null (no skeleton: no node is animated).
+SceneBindingSet* BindScene(const ClipSetBindings& clips, Transform& root, const kinetra::AvatarConstant* avatar,
+                           bool optimizeConstants, kinetra::memory::Allocator& allocator,
+                           SceneBindingVariant variant = kBindHierarchy);
 void DestroyScene(SceneBindingSet* set, kinetra::memory::Allocator& allocator);
 
 // Per frame, from the evaluated values (laid out as the clip set's value constant).
@@ -64,3 +81,21 @@ bool HasRootChannels(const SceneBindingSet& set);
 void SendTransformChanges(const SceneBindingSet& set);
 void WriteFloatValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
 void WriteObjectValues(const SceneBindingSet& set, const kinetra::ValueArray& values);
+
+// The skeleton-only variant's placed transforms: the animator's first-level children whose path the
+// avatar skeleton knows (or whose skinned mesh names a root bone it knows), each with its skeleton node.
+struct SkeletonRootPair
+{
+    Transform* transform = nullptr;
+    int32_t pathIndex = -1; // the child's own node in the avatar's path table
+    int32_t node = -1;      // the node whose pose places it
+};
+struct TransformBindingSet
+{
+    std::vector<SkeletonRootPair> pairs;
+    Transform* root = nullptr;
+};
+TransformBindingSet* BindTransforms(Transform& root, const kinetra::AvatarConstant& avatar);
+void DestroyTransforms(TransformBindingSet* set);
+// Every pair's world position and rotation from the global pose of its node.
+void WriteSkeletonRoots(const TransformBindingSet& set, const kinetra::skeleton::SkeletonPose& globalPose);

@@ -7,6 +7,7 @@
 
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMotion.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
@@ -37,6 +38,25 @@ AvatarFlags FlagsOf(const EvaluationConstants& constants)
 {
     const AvatarConstant* avatar = constants.m_Avatar;
     return {avatar != nullptr && IsHuman(avatar), avatar != nullptr && HasRootMotionBone(*avatar)};
+}
+
+// One root-motion node's local xform from the values where the node binding table binds it, else from the
+// avatar's skeleton pose; and back.
+xform RootMotionNodeFromValues(const EvaluationConstants& constants, const ValueArray& values, int32_t avatarNode)
+{
+    const AvatarConstant& avatar = *constants.m_Avatar;
+    xform x;
+    if (avatarNode < 0)
+        return x;
+    if (!avatar.m_AvatarSkeletonPose.IsNull() && uint32_t(avatarNode) < avatar.m_AvatarSkeletonPose->m_Count)
+        x = avatar.m_AvatarSkeletonPose->m_X[uint32_t(avatarNode)];
+    return constants.m_NodeBindings != nullptr ? NodeFromValues(values, constants.m_NodeBindings + 3 * avatarNode, x) : x;
+}
+
+void RootMotionNodeToValues(const EvaluationConstants& constants, ValueArray& values, int32_t avatarNode, const xform& x)
+{
+    if (avatarNode >= 0 && constants.m_NodeBindings != nullptr)
+        NodeToValues(values, constants.m_NodeBindings + 3 * avatarNode, x);
 }
 
 bool HasLeaves(const StateOutput& state, uint32_t motionSet)
@@ -95,8 +115,14 @@ void SampleStateLeaves(const EvaluationConstants& constants, uint32_t layerIndex
         const bool closesLoop = clip.m_LoopTime && clip.m_LoopBlend;
         if (additive || closesLoop)
             ReadClipDeltaValues(clip, record, *cw.m_ClipMask, *cw.m_StartValues, *cw.m_StopValues);
-        if (flags.rootMotion && !flags.human && additive)
-            ResetMotionOutput(*slots.m_Motions[c]);
+        if (flags.rootMotion && !flags.human)
+        {
+            if (additive)
+                ResetMotionOutput(*slots.m_Motions[c]);
+            else
+                EvaluateRootMotionBones(constants, *slots.m_Motions[c], *cw.m_StartValues, *cw.m_StopValues, target,
+                                        workspace);
+        }
 
         if (flags.Motion())
         {
@@ -456,6 +482,46 @@ void EvaluateLayers(const EvaluationConstants& constants, const AvatarInput& inp
     if (set.m_ValueSources != nullptr && !controller->m_Values.IsNull())
         GatherValues(*constants.m_ValueConstant, *output.m_Values, *controller->m_Values, *cm->m_Values,
                      set.m_ValueSources);
+}
+
+void EvaluateRootMotionBones(const EvaluationConstants& constants, MotionOutput& motion, ValueArray& startValues,
+                             ValueArray& stopValues, ValueArray& values, AvatarWorkspace& workspace)
+{
+    const AvatarConstant& avatar = *constants.m_Avatar;
+    if (avatar.m_RootMotionSkeleton.IsNull() || workspace.m_RootMotionPoses[0] == nullptr ||
+        workspace.m_RootMotionPoses[1] == nullptr || avatar.m_RootMotionSkeletonIndexArray.IsNull())
+        return;
+    const skeleton::Skeleton& rig = *avatar.m_RootMotionSkeleton;
+    if (rig.m_Count < 2 || avatar.m_RootMotionSkeletonIndexCount < rig.m_Count)
+        return;
+    const uint32_t bone = rig.m_Count - 1;
+    const int32_t* map = avatar.m_RootMotionSkeletonIndexArray.Get();
+    skeleton::SkeletonPose& local = *workspace.m_RootMotionPoses[0];
+    skeleton::SkeletonPose& global = *workspace.m_RootMotionPoses[1];
+    struct Pass
+    {
+        xform* motionX;
+        ValueArray* values;
+    };
+    const Pass passes[3] = {{&motion.m_MotionStartX, &startValues}, {&motion.m_MotionStopX, &stopValues},
+                            {&motion.m_MotionX, &values}};
+    for (const Pass& pass : passes)
+    {
+        local.m_X[0] = xform();
+        for (uint32_t n = 1; n <= bone; ++n)
+            local.m_X[n] = RootMotionNodeFromValues(constants, *pass.values, map[n]);
+        skeleton::PoseLocalToGlobal(rig, local, global);
+        const xform sampled = global.m_X[bone];
+        // The root carries the motion; the bone keeps its sampled world placement below it.
+        local.m_X[0] = *pass.motionX;
+        if (avatar.m_RootMotionBoneIndex > 0)
+            skeleton::ChainLocalToGlobal(rig, local, global, int32_t(bone) - 1, -1);
+        const int32_t parent = rig.m_Node[bone].m_ParentId;
+        local.m_X[bone] = skeleton::Relative(parent >= 0 ? global.m_X[uint32_t(parent)] : xform(), sampled);
+        local.m_X[0] = xform();
+        for (uint32_t n = 1; n <= bone; ++n)
+            RootMotionNodeToValues(constants, *pass.values, map[n], local.m_X[n]);
+    }
 }
 
 } // namespace kinetra

@@ -4,8 +4,8 @@
 // difference, each through its masks). Runs as one job per animator; allocates nothing.
 //
 // Built so far for avatars without a human: the human pose path (human clip evaluation, human pose
-// blending, limb speeds and the feet pivot) and the root-motion bones of generic avatars are not evaluated
-// yet; layers still blend their values and generic clip root motion.
+// blending, limb speeds and the feet pivot) is not evaluated yet; layers still blend their values and the
+// root motion of generic avatars.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +62,13 @@ void ApplyClipValues(const ValueArray& defaults, const float* curves, const Anim
 // The start and stop values of what the clip animates, from its value deltas.
 void ReadClipDeltaValues(const animation::ClipMuscleConstant& clip, const AnimationSetClip& binding,
                          const ValueMask& clipMask, ValueArray& start, ValueArray& stop);
+
+// Generic avatar with a root-motion bone: for the motion's start, stop and current xforms with the start,
+// stop and sampled values, the root-motion skeleton's pose from the values (or the avatar's pose), the
+// motion xform put at its root, and the bone's local xform recomputed so the bone keeps its sampled world
+// placement; the root-motion nodes are written back into the values.
+void EvaluateRootMotionBones(const EvaluationConstants& constants, MotionOutput& motion, ValueArray& startValues,
+                             ValueArray& stopValues, ValueArray& values, AvatarWorkspace& workspace);
 
 // Lays the layers over each other into the output values and motion, fills what no layer wrote with its
 // default and feeds animated values back into the parameters of the same id.

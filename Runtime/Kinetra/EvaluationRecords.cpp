@@ -106,6 +106,71 @@ AvatarMemory* CreateAvatarMemory(memory::Allocator& allocator) { return memory::
 
 void DestroyAvatarMemory(AvatarMemory* memory, memory::Allocator& allocator) { Free(memory, allocator); }
 
+AvatarConstant* CreateAvatarConstant(const skeleton::Skeleton* skeleton, const skeleton::SkeletonPose* pose,
+                                     const skeleton::SkeletonPose* defaultPose, const human::Human* human,
+                                     const skeleton::Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const math::xform& rootMotionBoneX, memory::Allocator& allocator)
+{
+    AvatarConstant* constant = memory::New<AvatarConstant>(allocator);
+    if (constant == nullptr)
+        return nullptr;
+    constant->m_AvatarSkeleton.Set(const_cast<skeleton::Skeleton*>(skeleton));
+    constant->m_AvatarSkeletonPose.Set(const_cast<skeleton::SkeletonPose*>(pose));
+    constant->m_DefaultPose.Set(const_cast<skeleton::SkeletonPose*>(defaultPose));
+    constant->m_Human.Set(const_cast<human::Human*>(human));
+    constant->m_RootMotionSkeleton.Set(const_cast<skeleton::Skeleton*>(rootMotionSkeleton));
+    constant->m_RootMotionBoneIndex = rootMotionBoneIndex;
+    constant->m_RootMotionBoneX = rootMotionBoneX;
+    bool ok = true;
+    auto MakeArray = [&](uint32_t count) -> int32_t*
+    {
+        if (count == 0)
+            return nullptr;
+        int32_t* array = memory::NewArray<int32_t>(allocator, count);
+        ok = ok && array != nullptr;
+        return array;
+    };
+    const skeleton::Skeleton* humanSkeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
+    if (humanSkeleton != nullptr && skeleton != nullptr)
+    {
+        int32_t* map = MakeArray(humanSkeleton->m_Count);
+        int32_t* reverse = MakeArray(skeleton->m_Count);
+        if (map != nullptr)
+            skeleton::MatchBonesById(map, *humanSkeleton, *skeleton);
+        if (map != nullptr && reverse != nullptr)
+            skeleton::InvertBoneMap(reverse, map, *humanSkeleton, *skeleton);
+        constant->m_HumanSkeletonIndexCount = map != nullptr ? humanSkeleton->m_Count : 0;
+        constant->m_HumanSkeletonIndexArray.Set(map);
+        constant->m_HumanSkeletonReverseIndexCount = reverse != nullptr ? skeleton->m_Count : 0;
+        constant->m_HumanSkeletonReverseIndexArray.Set(reverse);
+    }
+    else if (rootMotionBoneIndex != -1 && rootMotionSkeleton != nullptr && skeleton != nullptr)
+    {
+        int32_t* map = MakeArray(rootMotionSkeleton->m_Count);
+        if (map != nullptr)
+            skeleton::MatchBonesById(map, *rootMotionSkeleton, *skeleton);
+        constant->m_RootMotionSkeletonIndexCount = map != nullptr ? rootMotionSkeleton->m_Count : 0;
+        constant->m_RootMotionSkeletonIndexArray.Set(map);
+    }
+    if (!ok)
+    {
+        DestroyAvatarConstant(constant, allocator);
+        return nullptr;
+    }
+    return constant;
+}
+
+void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator)
+{
+    if (constant == nullptr)
+        return;
+    for (int32_t* array : {constant->m_HumanSkeletonIndexArray.Get(), constant->m_HumanSkeletonReverseIndexArray.Get(),
+                           constant->m_RootMotionSkeletonIndexArray.Get()})
+        if (array != nullptr)
+            allocator.Deallocate(array);
+    allocator.Deallocate(constant);
+}
+
 AvatarOutput* CreateAvatarOutput(const AvatarConstant& avatar, bool hasTransformHierarchy,
                                  memory::Allocator& allocator)
 {

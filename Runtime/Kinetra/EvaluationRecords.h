@@ -20,10 +20,12 @@ class Allocator;
 }
 namespace human
 {
+struct Human;
 struct HumanPose;
 }
 namespace skeleton
 {
+struct Skeleton;
 struct SkeletonPose;
 }
 struct AnimationSet;
@@ -154,6 +156,16 @@ struct ControllerWorkspace
     bool m_IKPass = false;
     bool m_WritePass = false;
 };
+
+// A new avatar constant over the given blobs (any may be null; bone index -1 for none) with its index arrays:
+// with a human, the avatar node of each human node and the human node of each avatar node (-1 outside
+// the human); else, with a root-motion bone, the avatar node of each root-motion node. Null when an
+// allocation fails (nothing is kept). Destroy only what this made: the blobs stay their owner's.
+AvatarConstant* CreateAvatarConstant(const skeleton::Skeleton* skeleton, const skeleton::SkeletonPose* pose,
+                                     const skeleton::SkeletonPose* defaultPose, const human::Human* human,
+                                     const skeleton::Skeleton* rootMotionSkeleton, int32_t rootMotionBoneIndex,
+                                     const math::xform& rootMotionBoneX, memory::Allocator& allocator);
+void DestroyAvatarConstant(AvatarConstant* constant, memory::Allocator& allocator);
 
 AvatarInput* CreateAvatarInput(memory::Allocator& allocator);
 void DestroyAvatarInput(AvatarInput* input, memory::Allocator& allocator);

@@ -263,8 +263,8 @@ StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constan
         return nullptr;
     if (constant.m_MotionSetCount != 0)
     {
-        memory->m_MotionSetAutoWeightArray = memory::NewArray<float>(allocator, constant.m_MotionSetCount);
-        if (memory->m_MotionSetAutoWeightArray == nullptr)
+        memory->m_MotionSetAutoWeightArray.Set(memory::NewArray<float>(allocator, constant.m_MotionSetCount));
+        if (memory->m_MotionSetAutoWeightArray.IsNull())
         {
             allocator.Deallocate(memory);
             return nullptr;
@@ -281,7 +281,7 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
 {
     if (memory == nullptr)
         return;
-    Free(memory->m_MotionSetAutoWeightArray, allocator);
+    Free(memory->m_MotionSetAutoWeightArray.Get(), allocator);
     allocator.Deallocate(memory);
 }
 

@@ -25,7 +25,7 @@ constexpr uint32_t kGotoTransitionId = 30000;
 struct StateMachineMemory
 {
     uint32_t m_MotionSetCount = 0;
-    float* m_MotionSetAutoWeightArray = nullptr; // one per motion set
+    OffsetPtr<float> m_MotionSetAutoWeightArray; // one per motion set
     uint32_t m_CurrentStateIndex = 0;
     uint32_t m_NextStateIndex = 0;
     uint32_t m_TransitionId = 0;

@@ -96,6 +96,8 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     UpdateVisibleSkinListMembership(false);
+    // The animator's event list must not keep this renderer.
+    ReleaseAnimatorBinding();
     m_MeshUserNode.Clear();
     if (IsGfxDevice())
     {

@@ -120,6 +120,7 @@ public:
     bool SkinNow(uint32_t channelsNeeded);
     void ReleaseAnimatorBinding();
     bool BindToAnimator();
+    static void OnAnimatorEvent(void* userData, Object* animator, int eventKind);
     VBO* GetSkinBuffer() const { return m_SkinBuffer; }
     bool IsSkinBufferGPU() const { return m_SkinBufferIsGPU; }
     GPUSkinningInfo* GetGPUSkinningInfo() const { return m_GPUSkinningInfo; }

@@ -43,10 +43,26 @@ Object* FindAnimator(GameObject* gameObject)
 
 // ---- Animator binding ----
 
+namespace
+{
+// The animation module takes the animator by its class, which this module cannot see; the animator is
+// an Object through single inheritance, so the address is the same.
+Animator& AsAnimator(Object& animator) { return reinterpret_cast<Animator&>(animator); }
+
+constexpr int kAnimatorReleasedBindings = 3;
+} // namespace
+
+void SkinnedMeshRenderer::OnAnimatorEvent(void* userData, Object*, int eventKind)
+{
+    if (eventKind == kAnimatorReleasedBindings || eventKind == kObjectEventWillDestroy)
+        static_cast<SkinnedMeshRenderer*>(userData)->ReleaseAnimatorBinding();
+}
+
 void SkinnedMeshRenderer::ReleaseAnimatorBinding()
 {
     if (m_CachedAnimator == nullptr)
         return;
+    m_CachedAnimator->RemoveEventCallback(&OnAnimatorEvent, this);
     m_SkeletonIndices.clear();
     m_CachedAnimator = nullptr;
 }
@@ -57,7 +73,8 @@ bool SkinnedMeshRenderer::BindToAnimator()
     Mesh* mesh = m_CachedMesh;
     if (mesh == nullptr)
         return false;
-    if (mesh->GetBoneNameHashes().size() != mesh->GetBindposes().size())
+    const std::vector<uint32_t>& hashes = mesh->GetBoneNameHashes();
+    if (hashes.size() != mesh->GetBindposes().size())
     {
         ErrorString("Bones do not match bindpose.", mesh->GetInstanceID());
         return false;
@@ -65,9 +82,13 @@ bool SkinnedMeshRenderer::BindToAnimator()
     Object* animator = FindAnimator(GetGameObjectPtr());
     if (animator == nullptr || GetIAnimation() == nullptr)
         return false;
-    // The animator module's slot offers no skeleton binding yet: the index map stays empty, so the animator
-    // path fails and the renderer is skinned only from `m_Bones`.
     m_CachedAnimator = animator;
+    m_SkeletonIndices.resize(hashes.size());
+    if (!GetIAnimation()->PathHashesToSkeletonIndices(AsAnimator(*animator), hashes.data(), int32_t(hashes.size()),
+                                                      m_SkeletonIndices.data()))
+        m_SkeletonIndices.clear();
+    // The animator tells when it drops its bindings (deactivated, rebound) or goes away.
+    animator->AddEventCallback(&OnAnimatorEvent, this);
     return !m_SkeletonIndices.empty();
 }
 
@@ -78,9 +99,11 @@ bool SkinnedMeshRenderer::GetBoneWorldMatrices(Matrix4x4f* out, int32_t n)
     Mesh* mesh = m_CachedMesh;
     if (m_Bones.empty() && mesh != nullptr && !mesh->GetBindposes().empty())
     {
-        if (m_SkeletonIndices.empty())
-            BindToAnimator();
-        return false; // the animator path: see BindToAnimator
+        if (m_SkeletonIndices.empty() && !BindToAnimator())
+            return false;
+        if (n <= 0 || size_t(n) > m_SkeletonIndices.size() || GetIAnimation() == nullptr)
+            return false;
+        return GetIAnimation()->CalculateSkinMatrices(AsAnimator(*m_CachedAnimator), m_SkeletonIndices.data(), n, out);
     }
     if (n <= 0 || size_t(n) > m_Bones.size())
         return false;

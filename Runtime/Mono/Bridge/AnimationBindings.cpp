@@ -103,7 +103,44 @@ const void* ScriptInstance(Component& script, int32_t& instanceSize)
     instanceSize = zentu::vm::ZentuApiClassInstanceSize(klass);
     return instance;
 }
-const AnimationScriptAccess kScriptAccess = {&ScriptInstanceID, &ScriptInstance};
+const void* ScriptClass(Component& script) { return static_cast<MonoBehaviour&>(script).GetScriptClass(); }
+
+bool ScriptReferenceField(Component& script, const char* name, int32_t& offset, int32_t& classID)
+{
+    ScriptingClassRecord klass = static_cast<MonoBehaviour&>(script).GetScriptClass();
+    if (klass == nullptr)
+        return false;
+    zentu::vm::ZentuField* field = zentu::vm::ZentuApiClassGetFieldFromName(klass, name);
+    if (field == nullptr)
+        return false;
+    ScriptingClassRecord fieldClass = zentu::vm::ZentuApiClassFromType(zentu::vm::ZentuApiFieldGetType(field));
+    const int id = fieldClass != nullptr ? ClassIDForScriptingClass(fieldClass) : -1;
+    // Script components are bound through their own binding, never as referenced objects.
+    if (id == 0 || id == -1 || id == MonoBehaviour::kClassID)
+        return false;
+    offset = zentu::vm::ZentuApiFieldGetOffset(field);
+    classID = id;
+    return true;
+}
+
+int32_t ReferencedInstanceID(const void* field)
+{
+    ScriptingObjectPtr wrapper = *static_cast<const ScriptingObjectPtr*>(field);
+    return wrapper != nullptr ? ScriptingObjectGetInstanceID(wrapper) : 0;
+}
+
+bool StoreReference(void* field, int32_t instanceID)
+{
+    auto& slot = *static_cast<ScriptingObjectPtr*>(field);
+    Object* object = instanceID != 0 ? FindObjectByInstanceID(instanceID) : nullptr;
+    ScriptingObjectPtr wrapper = object != nullptr ? GetOrCreateManagedWrapper(object) : nullptr;
+    const bool changed = slot != wrapper;
+    slot = wrapper;
+    return changed;
+}
+
+const AnimationScriptAccess kScriptAccess = {&ScriptInstanceID, &ScriptInstance, &ScriptClass,
+                                             &ScriptReferenceField, &ReferencedInstanceID, &StoreReference};
 } // namespace
 
 void InstallAnimationScriptBindings()

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/Bridge/MonoBehaviourPropertyBinding.h"
 
+#include "Runtime/Animation/RendererAnimationBindings.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Mono/Bridge/MonoBehaviour.h"
 
@@ -21,6 +22,17 @@ void MonoBehaviourPropertyBinding::SetFloatValue(const BoundGenericValue& bound,
 bool MonoBehaviourPropertyBinding::BindsProperty(const std::string& attribute, bool isObjectReferenceCurve) const
 {
     return !isObjectReferenceCurve && attribute == "m_Enabled";
+}
+
+int MonoBehaviourPropertyBinding::ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const
+{
+    static const uint32_t kEnabledHash = AnimationAttributeHash("m_Enabled");
+    if (attribute != kEnabledHash || dynamic_cast<Behaviour*>(&target) == nullptr)
+        return -1;
+    out.kind = kMonoBehaviourBindingIndex;
+    out.customBinding = const_cast<MonoBehaviourPropertyBinding*>(this);
+    out.target = &target;
+    return kBindingValueBool;
 }
 
 void RegisterMonoBehaviourPropertyBinding()

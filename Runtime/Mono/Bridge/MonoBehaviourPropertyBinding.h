@@ -22,6 +22,8 @@ public:
     int GetValueType() const override { return kBindingValueBool; }
     std::string PropertyPathToAttribute(Object*, const std::string&) const override { return std::string(); }
     std::string BoundCurveToPropertyPath(const BoundGenericValue&) const override { return std::string(); }
+    // The animator's binding of "m_Enabled" (its CRC-32) on a script component.
+    int ResolveBinding(Object& target, uint32_t attribute, BoundGenericValue& out) const override;
 };
 
 // The script component class's start-up and clean-up: create and register the one binding, and withdraw

@@ -1,6 +1,7 @@
 // Animator assets made in code for tests and benchmarks: generic clips of dense curves sampled once a
 // second, and a controller of one layer whose two states (Idle plays clip 0, Run plays clip 1) switch on
-// the bool "Go" (Idle -> Run) and the trigger "Back" (Run -> Idle); parameters Go, Back and Speed (float).
+// the bool "Go" (Idle -> Run) and the trigger "Back" (Run -> Idle); parameters Go, Back and Speed (float);
+// avatar skeletons.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
@@ -22,6 +26,35 @@ namespace memory = kinetra::memory;
 using kinetra::OffsetPtr;
 
 constexpr uint32_t kIdle = 0, kRun = 1;
+
+// Gives the avatar a skeleton of `count` nodes (ids: the nodes' path hashes below the animator) with one
+// pose of `locals` as the skeleton's own and as the default; returns the skeleton.
+inline kinetra::skeleton::Skeleton* BuildAvatarSkeleton(Avatar& avatar, uint32_t count, const uint32_t* ids,
+                                                       const int32_t* parents, const kinetra::math::xform* locals)
+{
+    kinetra::AvatarConstant& c = *avatar.GetOrCreateAsset();
+    memory::Allocator& a = avatar.GetBlobAllocator();
+    auto* skeleton = memory::New<kinetra::skeleton::Skeleton>(a);
+    auto* nodes = memory::NewArray<kinetra::skeleton::Node>(a, count);
+    auto* nodeIds = memory::NewArray<uint32_t>(a, count);
+    auto* x = memory::NewArray<kinetra::math::xform>(a, count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        nodes[i].m_ParentId = parents[i];
+        nodeIds[i] = ids[i];
+        x[i] = locals[i];
+    }
+    skeleton->m_Count = count;
+    skeleton->m_Node.Set(nodes);
+    skeleton->m_ID.Set(nodeIds);
+    auto* pose = memory::New<kinetra::skeleton::SkeletonPose>(a);
+    pose->m_Count = count;
+    pose->m_X.Set(x);
+    c.m_AvatarSkeleton.Set(skeleton);
+    c.m_AvatarSkeletonPose.Set(pose);
+    c.m_DefaultPose.Set(pose);
+    return skeleton;
+}
 inline const uint32_t kGo = kinetra::HashName("Go");
 inline const uint32_t kBack = kinetra::HashName("Back");
 inline const uint32_t kSpeedParameter = kinetra::HashName("Speed");

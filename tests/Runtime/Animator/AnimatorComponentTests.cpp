@@ -268,17 +268,18 @@ TEST(AvatarPlaybackTest, RingKeepsTheNewestFramesAndSeeksBackwards)
     kinetra::memory::KinetraAllocator allocator(VORNA_MEMLABEL(BaseObject));
     kinetra::AvatarMemory* memory = kinetra::CreateAvatarMemory(allocator);
     kinetra::ControllerMemory controller;
+    memory->m_ControllerMemory.Set(&controller);
     AvatarPlayback ring;
     {
         LogCapture capture;
-        EXPECT_FALSE(ring.RecordFrame(*memory, controller, 0.1f));
+        EXPECT_FALSE(ring.RecordFrame(*memory, 0.1f));
         EXPECT_TRUE(capture.Contains("Could not record Animator. Frame allocation has failed."));
     }
     ring.SetFrameCapacity(3);
     for (int i = 0; i < 4; ++i)
     {
         memory->m_PivotWeight = float(i);
-        EXPECT_TRUE(ring.RecordFrame(*memory, controller, 0.1f));
+        EXPECT_TRUE(ring.RecordFrame(*memory, 0.1f));
     }
     // Times 0, 0.1, 0.2, 0.3: the first was overwritten, the start points at 0.1.
     EXPECT_NEAR(ring.GetFrameTime(size_t(ring.GetStartIndex())), 0.1f, 1e-6f);
@@ -291,10 +292,10 @@ TEST(AvatarPlaybackTest, RingKeepsTheNewestFramesAndSeeksBackwards)
     {
         SCOPED_TRACE(c.time);
         float frameTime = -1;
-        const AvatarSnapshot* snapshot = ring.Seek(c.time, frameTime);
+        const kinetra::AvatarMemory* snapshot = ring.Seek(c.time, frameTime);
         ASSERT_NE(snapshot, nullptr);
         EXPECT_NEAR(frameTime, c.frameTime, 1e-6f);
-        EXPECT_TRUE(AvatarPlayback::Restore(*snapshot, *memory, controller));
+        EXPECT_TRUE(AvatarPlayback::Restore(*snapshot, *memory));
         EXPECT_EQ(memory->m_PivotWeight, c.pivot);
         EXPECT_NEAR(ring.GetCursorTime(), c.frameTime, 1e-6f);
     }

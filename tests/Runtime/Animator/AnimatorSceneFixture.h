@@ -18,6 +18,9 @@
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/Kinetra/NameHash.h"
+// The mesh headers before any test file of a batch opens the runtime's namespace (its Vector2f).
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/Transform/Transform.h"
 #include "tests/support/GameObjectTestSupport.h"
@@ -68,6 +71,7 @@ protected:
                      RegisterClass_RuntimeAnimatorController, RegisterClass_AnimatorController, RegisterClass_Animator,
                      RegisterClass_Avatar})
             .Add<AnimatorProbe, Behaviour>("AnimatorProbe");
+        AddClasses(builder);
         // The message tables too: the animator hears of changed assets through them.
         FinishWithMessageTables(builder);
         root = &CreateGameObjectWithComponents("Root", {"Transform"});
@@ -84,6 +88,9 @@ protected:
             DeleteObject(*it);
         ClassRegistryBuilder::Teardown();
     }
+
+    // Further classes a test needs.
+    virtual void AddClasses(ClassRegistryBuilder& builder) { (void)builder; }
 
     GameObject& AddChild(const char* name, GameObject& parent)
     {

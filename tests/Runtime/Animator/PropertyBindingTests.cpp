@@ -64,7 +64,9 @@ TEST_F(PropertyBindingTest, WhatCannotBindIsLeftUnbound)
         {"no such component", Binding("m_Value", 198), -1},
         {"animator parameter", Binding("Speed", 95), kBindingValueFloat},
         {"active flag of the animator's own object", Binding("m_IsActive", 1, 0), -1},
-        {"script field", Binding("m_Value", 114), -1},
+        {"script field without a script", Binding("m_Value", 114), -1},
+        {"custom binding without its component", {1, kinetra::HashName("blendShape.Smile"), 0, 137, 20, 0}, -1},
+        {"custom index with no binding", {1, kinetra::HashName("m_Value"), 0, AnimatorProbe::kClassID, 7, 0}, -1},
     };
     for (const Case& c : cases)
     {

@@ -1,11 +1,17 @@
 // The animator's run-time records: which optional parts exist for avatars without a skeleton, with a
 // root-motion bone and with a human; initial values from the controller; every record released, and
 // nothing kept when an allocation fails part way.
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/AvatarMemoryCopy.h"
+#include "Runtime/Kinetra/MotionOutput.h"
+#include "Runtime/Kinetra/ValueArray.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
 #include "Runtime/Kinetra/EvaluationRecords.h"
@@ -284,3 +290,175 @@ TEST_F(EvaluationRecordsTest, AFailedAllocationKeepsNothing)
 }
 
 } // namespace
+
+TEST_F(EvaluationRecordsTest, AMadeAvatarConstantMapsItsSkeletonsById)
+{
+    // Avatar nodes with ids 10..14; the human's nodes 12, 99, 10; a root-motion skeleton 10, 13.
+    skeleton::Skeleton* avatarSkeleton = Skeleton(5);
+    for (uint32_t i = 0; i < 5; ++i)
+        avatarSkeleton->m_ID[i] = 10 + i;
+    human::Human* human = memory::New<human::Human>(m_Blob);
+    skeleton::Skeleton* body = Skeleton(3);
+    body->m_ID[0] = 12;
+    body->m_ID[1] = 99;
+    body->m_ID[2] = 10;
+    human->m_Skeleton.Set(body);
+    skeleton::Skeleton* rig = Skeleton(2);
+    rig->m_ID[0] = 10;
+    rig->m_ID[1] = 13;
+    const math::xform boneX(math::float4(1, 2, 3, 0), math::float4(0, 0, 0, 1), math::float4(1, 1, 1, 1));
+
+    TrackingAllocator allocator;
+    AvatarConstant* humanoid =
+        CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, human, rig, 3, boneX, allocator);
+    ASSERT_NE(humanoid, nullptr);
+    EXPECT_TRUE(IsHuman(humanoid));
+    ASSERT_EQ(humanoid->m_HumanSkeletonIndexCount, 3u);
+    const int32_t forward[3] = {2, -1, 0};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(humanoid->m_HumanSkeletonIndexArray[i], forward[i]) << i;
+    ASSERT_EQ(humanoid->m_HumanSkeletonReverseIndexCount, 5u);
+    const int32_t reverse[5] = {2, -1, 0, -1, -1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(humanoid->m_HumanSkeletonReverseIndexArray[i], reverse[i]) << i;
+    // With a human the root-motion map is not made.
+    EXPECT_TRUE(humanoid->m_RootMotionSkeletonIndexArray.IsNull());
+    EXPECT_EQ(humanoid->m_RootMotionBoneIndex, 3);
+    EXPECT_EQ(humanoid->m_RootMotionBoneX.t.z, 3.0f);
+
+    AvatarConstant* generic = CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, nullptr, rig, 3, boneX, allocator);
+    ASSERT_NE(generic, nullptr);
+    ASSERT_EQ(generic->m_RootMotionSkeletonIndexCount, 2u);
+    EXPECT_EQ(generic->m_RootMotionSkeletonIndexArray[0], 0);
+    EXPECT_EQ(generic->m_RootMotionSkeletonIndexArray[1], 3);
+    EXPECT_TRUE(generic->m_HumanSkeletonIndexArray.IsNull());
+
+    AvatarConstant* empty = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, math::xform(), allocator);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(IsHuman(empty));
+    EXPECT_FALSE(HasRootMotionBone(*empty));
+    EXPECT_TRUE(empty->m_AvatarSkeleton.IsNull());
+
+    DestroyAvatarConstant(humanoid, allocator);
+    DestroyAvatarConstant(generic, allocator);
+    DestroyAvatarConstant(empty, allocator);
+    DestroyAvatarConstant(nullptr, allocator);
+    EXPECT_EQ(allocator.Live(), 0u);
+
+    // Every allocation failing in turn keeps nothing.
+    for (size_t n = 0; n < 3; ++n)
+    {
+        SCOPED_TRACE(n);
+        allocator.FailFrom(n);
+        EXPECT_EQ(CreateAvatarConstant(avatarSkeleton, nullptr, nullptr, human, nullptr, -1, boneX, allocator), nullptr);
+        EXPECT_EQ(allocator.Live(), 0u);
+    }
+}
+
+TEST_F(EvaluationRecordsTest, TheMemoryCopiesIntoOneRelocatableBlock)
+{
+    AnimationSet set;
+    set.m_MaxBlendCount = 2;
+    for (AvatarKind kind : {AvatarKind::kRootMotion, AvatarKind::kHuman})
+    {
+        SCOPED_TRACE(int(kind));
+        const AvatarConstant& avatar = Avatar(kind);
+        AvatarMemory* memory = CreateAvatarMemory(m_Allocator);
+        ASSERT_NE(memory, nullptr);
+        // Without a controller memory the copy is the one record.
+        const AvatarMemoryCopy bare = CopyAvatarMemory(*memory, m_Allocator);
+        ASSERT_NE(bare.memory, nullptr);
+        EXPECT_EQ(bare.size, sizeof(AvatarMemory));
+        EXPECT_TRUE(bare.memory->m_ControllerMemory.IsNull());
+        m_Allocator.Deallocate(bare.memory);
+
+        ControllerMemory* controller = CreateControllerMemory(Controller(true), avatar, set, Values(), m_Allocator);
+        ASSERT_NE(controller, nullptr);
+        memory->m_ControllerMemory.Set(controller);
+        memory->m_AvatarX.t = math::float4(1, 2, 3, 0);
+        memory->m_PivotWeight = 0.75f;
+        memory->m_FirstEval = false;
+        StateMachineMemory& machine = *controller->m_StateMachineMemory[0];
+        machine.m_MotionSetAutoWeightArray[1] = 0.5f;
+        machine.m_TransitionTime = 0.25f;
+        machine.m_InTransition = true;
+        controller->m_LayerWeights[1] = 0.125f;
+        BlendingState& blending = controller->m_InteruptedTransitionsBlendingStateArray[1];
+        blending.m_BlendFactor = 0.375f;
+        blending.m_DynamicValuesBlending->m_PositionValues[0] = math::float4(4, 5, 6, 0);
+        blending.m_DynamicValuesBlendingMask->m_FloatValues[0] = true;
+        blending.m_MotionBlending->m_DX.t = math::float4(7, 0, 0, 0);
+        controller->m_Values->m_FloatValues[0] = 9.5f;
+
+        const AvatarMemoryCopy copy = CopyAvatarMemory(*memory, m_Allocator);
+        ASSERT_NE(copy.memory, nullptr);
+        EXPECT_GT(copy.size, sizeof(AvatarMemory));
+
+        // Moved as bytes to another 16-aligned place, the block reads the same.
+        std::vector<math::float4> moved((copy.size + 15) / 16);
+        std::memcpy(moved.data(), copy.memory, copy.size);
+        std::memset(static_cast<void*>(copy.memory), 0xCD, copy.size); // the original block is gone
+        for (const AvatarMemory* read : {reinterpret_cast<const AvatarMemory*>(moved.data())})
+        {
+            EXPECT_EQ(read->m_AvatarX.t.y, 2.0f);
+            EXPECT_EQ(read->m_PivotWeight, 0.75f);
+            EXPECT_FALSE(read->m_FirstEval);
+            const ControllerMemory& c = *read->m_ControllerMemory;
+            ASSERT_EQ(c.m_StateMachineCount, 1u);
+            const StateMachineMemory& m = *c.m_StateMachineMemory[0];
+            ASSERT_EQ(m.m_MotionSetCount, 2u);
+            EXPECT_EQ(m.m_MotionSetAutoWeightArray[1], 0.5f);
+            EXPECT_EQ(m.m_TransitionTime, 0.25f);
+            EXPECT_TRUE(m.m_InTransition);
+            ASSERT_EQ(c.m_LayerCount, 2u);
+            EXPECT_EQ(c.m_LayerWeights[1], 0.125f);
+            const BlendingState& b = c.m_InteruptedTransitionsBlendingStateArray[1];
+            EXPECT_EQ(b.m_BlendFactor, 0.375f);
+            EXPECT_EQ(b.m_DynamicValuesBlending->m_PositionValues[0].y, 5.0f);
+            EXPECT_TRUE(b.m_DynamicValuesBlendingMask->m_FloatValues[0]);
+            EXPECT_EQ(b.m_MotionBlending->m_DX.t.x, 7.0f);
+            // A generic avatar's snapshots have no human pose; a human's have one per layer.
+            EXPECT_EQ(b.m_HumanPoseBlending.IsNull(), kind != AvatarKind::kHuman);
+            EXPECT_EQ(c.m_Values->m_FloatValues[0], 9.5f);
+            // Every pointee lies inside the block.
+            const auto* begin = reinterpret_cast<const uint8_t*>(moved.data());
+            const auto* pointee = reinterpret_cast<const uint8_t*>(c.m_Values->m_FloatValues.Get());
+            EXPECT_TRUE(pointee > begin && pointee < begin + copy.size);
+        }
+        // A copy of the copy has the same size and bytes.
+        const AvatarMemoryCopy again = CopyAvatarMemory(*reinterpret_cast<const AvatarMemory*>(moved.data()), m_Allocator);
+        ASSERT_EQ(again.size, copy.size);
+        EXPECT_EQ(std::memcmp(again.memory, moved.data(), copy.size), 0);
+
+        // A failed allocation gives no copy.
+        m_Allocator.FailFrom(0);
+        EXPECT_EQ(CopyAvatarMemory(*memory, m_Allocator).memory, nullptr);
+        m_Allocator.FailFrom(SIZE_MAX);
+
+        m_Allocator.Deallocate(copy.memory);
+        m_Allocator.Deallocate(again.memory);
+        DestroyControllerMemory(controller, m_Allocator);
+        DestroyAvatarMemory(memory, m_Allocator);
+        EXPECT_EQ(m_Allocator.Live(), 0u);
+    }
+}
+
+TEST_F(EvaluationRecordsTest, ALayerlessControllerCopiesWithoutLayerArrays)
+{
+    AnimationSet set;
+    AvatarMemory* memory = CreateAvatarMemory(m_Allocator);
+    ControllerMemory* controller =
+        CreateControllerMemory(Controller(false), Avatar(AvatarKind::kEmpty), set, Values(), m_Allocator);
+    ASSERT_NE(controller, nullptr);
+    memory->m_ControllerMemory.Set(controller);
+    const AvatarMemoryCopy copy = CopyAvatarMemory(*memory, m_Allocator);
+    ASSERT_NE(copy.memory, nullptr);
+    const ControllerMemory& c = *copy.memory->m_ControllerMemory;
+    EXPECT_EQ(c.m_LayerCount, 0u);
+    EXPECT_TRUE(c.m_InteruptedTransitionsBlendingStateArray.IsNull());
+    EXPECT_TRUE(c.m_LayerWeights.IsNull());
+    EXPECT_EQ(c.m_Values->m_FloatValues[0], 2.5f);
+    m_Allocator.Deallocate(copy.memory);
+    DestroyControllerMemory(controller, m_Allocator);
+    DestroyAvatarMemory(memory, m_Allocator);
+}

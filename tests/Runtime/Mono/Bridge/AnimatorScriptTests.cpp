@@ -117,3 +117,18 @@ TEST_F(AnimatorScriptTest, ScriptsDriveTheAnimatorByName)
     EXPECT_EQ(RaisedBy([&] { Call_VornaEngine_Animator_set_speed_Single(managed, 1.0f); }).rfind("NullReferenceException", 0),
               0u);
 }
+
+TEST_F(AnimatorScriptTest, AScriptWithOnAnimatorMoveTakesTheRootMotionStep)
+{
+    MakeAnimator();
+    GameObject& holder = *m_Animator->GetGameObjectPtr();
+    AddScript(holder, "RootMover");
+    ScriptCallRecord().clear();
+    m_Animator->Update(0.5f);
+    m_Animator->Update(0.5f);
+    EXPECT_EQ(ScriptCallRecord(), (Calls{"RootMover.OnAnimatorMove", "RootMover.OnAnimatorMove"}));
+    // The script moved the object; the animator follows it rather than putting it back.
+    EXPECT_NEAR(holder.GetTransform().GetPosition().x, 2.0f, 1e-5f);
+    // The clip still drives the child.
+    EXPECT_NEAR(m_Arm->GetTransform().GetLocalPosition().x, 3.0f, 1e-4f);
+}

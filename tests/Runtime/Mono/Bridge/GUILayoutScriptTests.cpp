@@ -10,6 +10,7 @@
 #include "ScriptFixtures.gen.h"
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Reflection.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
