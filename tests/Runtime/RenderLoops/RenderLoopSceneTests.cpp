@@ -38,6 +38,9 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/RenderLoops/ShadowMaps.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -791,5 +794,315 @@ TEST_P(RenderLoopSceneTest, VertexLitAndDiffuseLightAPlaneAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+// ---- Shadows ----
+
+// An axis-aligned box for the tests' own projection of a shadow.
+struct TestBox
+{
+    Vector3f centre;
+    float half;
+};
+
+// The slab test, written here again: does the segment from a to b pass through the box?
+bool SegmentHitsBox(const Vector3f& a, const Vector3f& b, const TestBox& box)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const float c[3] = {box.centre.x, box.centre.y, box.centre.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float d = to[i] - from[i];
+        const float lo = c[i] - box.half, hi = c[i] + box.half;
+        if (std::fabs(d) < 1e-9f)
+        {
+            if (from[i] < lo || from[i] > hi)
+                return false;
+            continue;
+        }
+        float e0 = (lo - from[i]) / d, e1 = (hi - from[i]) / d;
+        if (e0 > e1)
+            std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+
+class ShadowSceneTest : public RenderLoopSceneTest
+{
+protected:
+    // Shadows on in the quality level: hard and soft allowed, the given fit and full resolution.
+    void SetShadowQuality(const Rgbf& ambient, int pixelLights, int projection, float distance)
+    {
+        SetLightingSettings(ambient, pixelLights);
+        QualitySettings* quality = GetQualitySettings();
+        QualitySetting& level = quality->m_QualitySettings[0];
+        level.shadows = 2;
+        level.shadowProjection = projection;
+        level.shadowResolution = 3;
+        level.shadowDistance = distance;
+        level.shadowCascades = 1;
+    }
+
+    Material* DiffuseMaterial(const Rgbf& albedo)
+    {
+        if (m_Diffuse == nullptr)
+            m_Diffuse = LoadShader("Normal-Diffuse.shader");
+        Material* material = Material::CreateMaterial(m_Diffuse, 0);
+        material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+        material->SetTexture(m_MainTex, m_White);
+        return material;
+    }
+
+    MeshRenderer* AddBox(const TestBox& box, Material* material)
+    {
+        const float h = box.half;
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint16_t> indices;
+        const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f})
+            {
+                const Vector3f n = axes[axis] * sign;
+                const Vector3f u = axes[(axis + 1) % 3] * h, v = axes[(axis + 2) % 3] * h;
+                const uint16_t base = uint16_t(positions.size());
+                const Vector3f corners[4] = {n * h - u - v, n * h - u + v, n * h + u + v, n * h + u - v};
+                for (const Vector3f& corner : corners)
+                {
+                    positions.push_back(corner);
+                    normals.push_back(n);
+                }
+                // Front faces: the cross product of the first two edges points along the normal.
+                const bool along = Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), n) > 0.0f;
+                const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+                const uint16_t reversed[6] = {0, 2, 1, 0, 3, 2};
+                for (int k = 0; k < 6; ++k)
+                    indices.push_back(uint16_t(base + (along ? order[k] : reversed[k])));
+            }
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(positions);
+        mesh->SetNormals(normals.data(), int(normals.size()));
+        std::vector<Vector2f> uvs(positions.size(), Vector2f(0.5f, 0.5f));
+        mesh->SetUv(0, uvs.data(), int(uvs.size()));
+        EXPECT_TRUE(mesh->SetIndices(0, indices, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(box.centre);
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer = Add<MeshRenderer>(*go);
+        renderer->SetSharedMaterial(0, material);
+        return renderer;
+    }
+
+    static void SetHardShadows(Light& light)
+    {
+        ShadowSettings shadows = light.GetShadows();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1.0f;
+        light.SetShadows(shadows);
+    }
+
+    // Compares the pixels whose shadow state does not change within `margin` world units of their centre and
+    // that the box does not cover; returns how many shadowed pixels were compared.
+    int ExpectShadowedPicture(const std::vector<Rgba>& pixels, const TestBox& box, float margin,
+                              const std::function<bool(float x, float y)>& shadowedAt,
+                              const std::function<Rgbf(float x, float y, bool shadowed)>& colour)
+    {
+        int shadowedCount = 0, mismatches = 0, compared = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+                if (std::fabs(x - box.centre.x) <= box.half + margin && std::fabs(y - box.centre.y) <= box.half + margin)
+                    continue; // the box itself, seen by the camera
+                const bool here = shadowedAt(x, y);
+                bool steady = true;
+                for (float dx : {-margin, margin})
+                    for (float dy : {-margin, margin})
+                        steady = steady && shadowedAt(x + dx, y + dy) == here && shadowedAt(x + dx, y) == here &&
+                                 shadowedAt(x, y + dy) == here;
+                if (!steady)
+                    continue;
+                ++compared;
+                shadowedCount += here ? 1 : 0;
+                const Rgbf want = colour(x, y, here);
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && std::abs(got[c] - ToByte(want[c])) <= 3;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") " << (here ? "shadowed" : "lit") << ": got "
+                                  << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " "
+                                  << ToByte(want[1]) << " " << ToByte(want[2]);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 3);
+        return shadowedCount;
+    }
+
+    Shader* m_Diffuse = nullptr;
+};
+
+constexpr float kShadowPlaneDepth = 10.0f;
+
+// A directional light turned 30 degrees from the view axis throws a box's shadow on the plane behind it: a
+// plane point is shadowed when the ray from it toward the light passes through the box. Lit pixels show the
+// ambient plus twice the light times the cosine (cos 30), shadowed ones the ambient alone (strength 1).
+TEST_P(ShadowSceneTest, ADirectionalLightShadowsThePlaneWhereTheBoxBlocksItsRays)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kShadowPlaneDepth}, material);
+    const TestBox box = {{0.3f, 0.3f, 9.0f}, 0.25f};
+    AddBox(box, material);
+    UpdatePendingRenderers();
+    const Rgbf sun = {1.0f, 1.0f, 1.0f};
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), sun, 0.4f, 10.0f);
+    SetHardShadows(*light);
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    // The light shines along (0, -sin 30, cos 30); toward it is the opposite way.
+    const Vector3f toLight(0.0f, std::sin(float(M_PI) / 6.0f), -std::cos(float(M_PI) / 6.0f));
+    const auto shadowedAt = [&](float x, float y)
+    {
+        const Vector3f p(x, y, kShadowPlaneDepth);
+        return SegmentHitsBox(p, p + toLight * 20.0f, box);
+    };
+    const float cosine = std::cos(float(M_PI) / 6.0f);
+    const int shadowed = ExpectShadowedPicture(ReadScreen(), box, 0.1f, shadowedAt,
+                                               [&](float, float, bool inShadow)
+                                               {
+                                                   const float sunTerm = inShadow ? 0.0f : 2.0f * 0.4f * cosine;
+                                                   return Times(albedo, Sum(ambient, Scaled(sun, sunTerm)));
+                                               });
+    EXPECT_GT(shadowed, 6);
+}
+
+// A spot light in front of the plane throws the box's shadow, magnified by the perspective: a plane point is
+// shadowed when the segment from it to the light passes through the box. The light's cone and range
+// attenuation are worked out as in the unshadowed test.
+TEST_P(ShadowSceneTest, ASpotLightShadowsThePlaneWhereTheBoxStandsBetween)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kShadowPlaneDepth}, material);
+    const TestBox box = {{0.12f, 0.1f, 7.0f}, 0.12f};
+    AddBox(box, material);
+    UpdatePendingRenderers();
+    const Vector3f spot = {0.0f, 0.0f, 6.0f};
+    const Rgbf spotColor = {1.0f, 1.0f, 1.0f};
+    Light* light = AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 1.0f, 12.0f, 90.0f);
+    SetHardShadows(*light);
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    const auto shadowedAt = [&](float x, float y)
+    { return SegmentHitsBox(Vector3f(x, y, kShadowPlaneDepth), spot, box); };
+    const int shadowed = ExpectShadowedPicture(
+        ReadScreen(), box, 0.2f, shadowedAt,
+        [&](float x, float y, bool inShadow)
+        {
+            const float dx = light->GetWorldPosition().x - x, dy = light->GetWorldPosition().y - y;
+            const float dz = spot.z - kShadowPlaneDepth;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            const float cosine = std::max(-dz / std::sqrt(d2), 0.0f);
+            const float off = std::sqrt(dx * dx + dy * dy);
+            const float rim = off / (kShadowPlaneDepth - spot.z) / 2.0f;
+            const float cone = std::clamp((0.5f - rim) * 4.0f, 0.0f, 1.0f);
+            const float term = inShadow ? 0.0f : 2.0f * cosine * RangeAttenuation(d2 / (12.0f * 12.0f)) * cone;
+            return Times(albedo, Sum(ambient, Scaled(spotColor, term)));
+        });
+    EXPECT_GT(shadowed, 4);
+}
+
+// Which renderers the caster culling keeps for a camera looking along +z at the plane z = 10, by light.
+TEST_P(ShadowSceneTest, CastersOutsideTheLightsVolumeAreCulled)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Material* material = DiffuseMaterial({1, 1, 1});
+    struct Case
+    {
+        const char* name;
+        TestBox box;
+        bool castShadows;
+        bool keptByDirectional; // light shining along +z, turned 30 degrees down
+        bool keptBySpot;        // at (0, 0, 6) looking along +z, 60-degree cone
+    };
+    const Case cases[] = {
+        {"in view between the light and the plane", {{0.2f, 0.2f, 8.0f}, 0.2f}, true, true, true},
+        {"out of view toward the directional light", {{0.0f, 3.0f, 3.0f}, 0.2f}, true, true, false},
+        {"out of view away from the directional light", {{0.0f, -6.0f, 3.0f}, 0.2f}, true, false, false},
+        {"beyond the shadow range", {{0.0f, 0.0f, 45.0f}, 0.2f}, true, false, false},
+        {"far to the side", {{9.0f, 0.0f, 8.0f}, 0.2f}, true, false, false},
+        {"in view, not casting", {{-0.2f, -0.2f, 8.0f}, 0.2f}, false, false, false},
+        {"in view behind the spot light", {{0.5f, -0.5f, 5.0f}, 0.2f}, true, true, false},
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases)
+    {
+        MeshRenderer* r = AddBox(c.box, material);
+        r->SetCastShadows(c.castShadows);
+        renderers.push_back(r);
+    }
+    UpdatePendingRenderers();
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    Light* spot = AddLight(kLightTypeSpot, {0, 0, 6}, Quaternionf(), {1, 1, 1}, 1.0f, 12.0f, 60.0f);
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetFar(40.0f);
+
+    CullResults results;
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    camera->Cull(results);
+    ASSERT_TRUE(results.hasShadowCullData);
+    for (Light* light : {sun, spot})
+    {
+        const SceneCullingParameters& parameters = results.sceneCullingParameters;
+        CullingOutput outputs[kCullingInputCount];
+        std::vector<int32_t> indices[kCullingInputCount];
+        for (int i = 0; i < kCullingInputCount; ++i)
+        {
+            indices[i].resize(parameters.inputs[i].count);
+            outputs[i].visible = indices[i].data();
+        }
+        CullShadowCasters(*light, results.shadowCullData, false, outputs);
+        for (size_t k = 0; k < std::size(cases); ++k)
+        {
+            bool kept = false;
+            for (int i = 0; i < kCullingInputCount; ++i)
+                for (int j = 0; j < outputs[i].count; ++j)
+                    kept = kept || parameters.inputs[i].nodes[outputs[i].visible[j]].renderer == renderers[k];
+            const bool want = light == sun ? cases[k].keptByDirectional : cases[k].keptBySpot;
+            EXPECT_EQ(kept, want) << cases[k].name << (light == sun ? " (directional)" : " (spot)");
+        }
+    }
+}
+
+// The light's receivers outside every object: no map, no texture taken, keywords untouched.
+TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    Camera* camera = MakeCamera({0, 0, 0});
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_TRUE(results.hasShadowCullData);
+    VisibleLight visible;
+    visible.light = sun;
+    visible.lightType = kLightTypeDirectional;
+    const int created = GetRenderBufferManager().GetCreatedCount();
+    Matrix4x4f matrices[4];
+    EXPECT_EQ(RenderShadowMap(results.shadowCullData, visible, MinMaxAABB(), matrices), nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
