@@ -67,6 +67,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -158,6 +159,7 @@ void RegisterAllClasses()
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
+    RegisterClass_Skybox();
     RegisterClass_Light();
     RegisterClass_LightProbes();
     RegisterClass_LightmapSettings();

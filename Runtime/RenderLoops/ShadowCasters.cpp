@@ -44,28 +44,6 @@ int CurrentShadowProjection()
     return quality != nullptr ? quality->GetCurrent().shadowProjection : QualitySetting().shadowProjection;
 }
 
-Matrix4x4f SpotViewOf(const Light& light)
-{
-    Matrix4x4f flip;
-    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    Matrix4x4f worldToLocal;
-    if (!Matrix4x4f::InvertAffine(light.GetPositionRotationMatrix(), worldToLocal))
-        worldToLocal.SetIdentity();
-    return CasterMul(flip, worldToLocal);
-}
-
-Matrix4x4f SpotProjectionOf(float cotangent, float nearPlane, float farPlane)
-{
-    Matrix4x4f m;
-    for (int i = 0; i < 16; ++i)
-        m.GetPtr()[i] = 0.0f;
-    m.Get(0, 0) = m.Get(1, 1) = cotangent;
-    m.Get(2, 2) = (nearPlane + farPlane) / (nearPlane - farPlane);
-    m.Get(2, 3) = 2.0f * nearPlane * farPlane / (nearPlane - farPlane);
-    m.Get(3, 2) = -1.0f;
-    return m;
-}
-
 // Keeps, in order, the indices of the list whose node passes the test.
 template <class Test>
 void FilterList(const CullingInput& input, CullingOutput& output, Test test)
@@ -151,7 +129,7 @@ void CullShadowCasters(const Light& light, const ShadowCullData& d, bool skipLig
         else if (type == kLightTypeSpot)
         {
             const Matrix4x4f viewProjection =
-                CasterMul(SpotProjectionOf(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange()), SpotViewOf(light));
+                CasterMul(SpotShadowProjection(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange()), SpotShadowView(light));
             Vector4f world[6];
             PlanesOf(viewProjection, world);
             FilterList(input, outputs[i],

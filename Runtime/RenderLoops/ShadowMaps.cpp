@@ -207,25 +207,6 @@ void SetProjectionParams(float nearPlane, float farPlane)
     SetGlobalVector("_ShadowProjectionParams", 0.0f, nearPlane, farPlane, 0.0f);
 }
 
-Matrix4x4f SpotProjection(float cotangent, float nearPlane, float farPlane)
-{
-    Matrix4x4f m;
-    for (int i = 0; i < 16; ++i)
-        m.GetPtr()[i] = 0.0f;
-    m.Get(0, 0) = m.Get(1, 1) = cotangent;
-    m.Get(2, 2) = (nearPlane + farPlane) / (nearPlane - farPlane);
-    m.Get(2, 3) = 2.0f * nearPlane * farPlane / (nearPlane - farPlane);
-    m.Get(3, 2) = -1.0f;
-    return m;
-}
-
-Matrix4x4f SpotView(const Light& light)
-{
-    Matrix4x4f flip;
-    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    return Mul(flip, LightWorldToLocal(light));
-}
-
 void RenderDirectional(ShadowCullData& d, const VisibleLight& visible, RenderTexture& texture, const MinMaxAABB& R,
                        MinMaxAABB C, const Quaternionf& q, const Vector3f& L, std::vector<ShadowCasterData>& casters,
                        const std::vector<ShadowCasterPart>& parts, Matrix4x4f M[4])
@@ -459,9 +440,9 @@ void RenderSpot(ShadowCullData& d, const Light& light, RenderTexture& texture, s
     GfxDevice& device = GetGfxDevice();
     RenderTexture::SetActive(&texture, 0, -1, kTargetFlags);
     ClearTarget(device);
-    const Matrix4x4f view = SpotView(light);
+    const Matrix4x4f view = SpotShadowView(light);
     const float nearPlane = light.GetRange() * 0.04f, farPlane = light.GetRange();
-    const Matrix4x4f projection = SpotProjection(light.GetCotanHalfSpotAngle(), nearPlane, farPlane);
+    const Matrix4x4f projection = SpotShadowProjection(light.GetCotanHalfSpotAngle(), nearPlane, farPlane);
     SetShadowView(device, projection, view);
     SetBuiltinVector("vorna_LightShadowBias", biasIndex, light.GetShadows().m_Bias, 0.0f, 0.0f, 0.0f);
     M[0] = Mul(ClipToTexture(), Mul(projection, view));
@@ -471,6 +452,25 @@ void RenderSpot(ShadowCullData& d, const Light& light, RenderTexture& texture, s
 } // namespace ShadowMapsImpl
 
 using namespace ShadowMapsImpl;
+
+Matrix4x4f SpotShadowProjection(float cotangent, float nearPlane, float farPlane)
+{
+    Matrix4x4f m;
+    for (int i = 0; i < 16; ++i)
+        m.GetPtr()[i] = 0.0f;
+    m.Get(0, 0) = m.Get(1, 1) = cotangent;
+    m.Get(2, 2) = (nearPlane + farPlane) / (nearPlane - farPlane);
+    m.Get(2, 3) = 2.0f * nearPlane * farPlane / (nearPlane - farPlane);
+    m.Get(3, 2) = -1.0f;
+    return m;
+}
+
+Matrix4x4f SpotShadowView(const Light& light)
+{
+    Matrix4x4f flip;
+    flip.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    return Mul(flip, LightWorldToLocal(light));
+}
 
 float GetShadowSphereOffset(const Camera& camera)
 {

@@ -47,6 +47,11 @@ RenderTexture* RenderShadowMap(ShadowCullData& data, const VisibleLight& light, 
 // The map size before the memory budget (tests read it through RenderShadowMap's texture).
 int CalculateShadowMapSize(const ShadowCullData& data, const VisibleLight& light);
 
+// A spot light's shadow view (its local axes with z turned toward the camera's convention) and perspective
+// projection of the cone (cotangent of the half angle) between the two planes.
+Matrix4x4f SpotShadowView(const Light& light);
+Matrix4x4f SpotShadowProjection(float cotangent, float nearPlane, float farPlane);
+
 void SetShadowKeywords(int lightType, int shadowType, bool screenSpace, bool softAllowed);
 void SetNoShadowsKeyword();
 bool IsSoftShadowsEnabled();

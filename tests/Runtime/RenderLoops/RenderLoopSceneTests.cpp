@@ -19,6 +19,8 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
@@ -1104,5 +1106,197 @@ TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- The sky ----
+
+// A one-pass sky shader that shows the direction it is given: colour = texture coordinate x 0.5 + 0.5.
+const char* const kDirectionSkyShader = R"(Shader "Test/SkyDirection" {
+    SubShader {
+        Pass {
+            Cull Off
+            ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 dir;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; dir = _glesMultiTexCoord0.xyz; }
+#endif
+#ifdef FRAGMENT
+varying highp vec3 dir;
+void main() { gl_FragColor = vec4(dir * 0.5 + 0.5, 1.0); }
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 dir;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; dir = _glesMultiTexCoord0.xyz; }
+#endif
+#ifdef FRAGMENT
+varying highp vec3 dir;
+void main() { gl_FragColor = vec4(dir * 0.5 + 0.5, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
+class SkyboxTest : public RenderLoopSceneTest
+{
+protected:
+    static constexpr float kFov = 120.0f;
+
+    // A perspective camera at the origin turned by the rotation, clearing with the sky (flags 1) over black.
+    Camera* MakeSkyCamera(const Quaternionf& rotation)
+    {
+        auto* camera = Add<Camera>(*MakeGameObjectAt(Vector3f(0, 0, 0), rotation));
+        camera->SetOrthographic(false);
+        camera->SetFov(kFov);
+        camera->SetNear(0.3f);
+        camera->SetFar(10.0f);
+        camera->SetClearFlags(1);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        return camera;
+    }
+
+    Texture2D* SolidTexture(const Rgbf& c)
+    {
+        auto* texture = Make<Texture2D>();
+        EXPECT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texel = texture->GetRawImageData();
+        for (int i = 0; i < 3; ++i)
+            texel[i] = uint8_t(ToByte(c[size_t(i)]));
+        texel[3] = 255;
+        texture->Apply(false, false);
+        return texture;
+    }
+
+    // The world direction through a pixel centre of the camera (aspect 1, vertical field of view kFov).
+    static Vector3f PixelDirection(const Quaternionf& rotation, int px, int py)
+    {
+        const float t = std::tan(kFov * 0.5f * float(M_PI) / 180.0f);
+        const Vector3f local(PixelCentre(px, kSize) * t, PixelCentre(py, kSize) * t, 1.0f);
+        return RotateVectorByQuat(rotation, local);
+    }
+};
+
+// Six faces in the order +z, -z, +x, -x, +y, -y.
+const Rgbf kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+const char* const kFaceNames[6] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
+
+// The face of the unit cube a direction meets, or -1 when two axes nearly tie (a pixel on a seam).
+int FaceOf(const Vector3f& d)
+{
+    const float a[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+    const int axis = a[2] >= a[0] && a[2] >= a[1] ? 2 : a[0] >= a[1] ? 0 : 1;
+    for (int other = 0; other < 3; ++other)
+        if (other != axis && a[other] > a[axis] * 0.93f)
+            return -1;
+    const float v = axis == 0 ? d.x : axis == 1 ? d.y : d.z;
+    const int first = axis == 2 ? 0 : axis == 0 ? 2 : 4;
+    return v > 0 ? first : first + 1;
+}
+
+// A six-pass sky from the camera's Skybox component: each face shows its own picture where the view ray meets
+// that face of a cube around the camera; an opaque quad in front covers it; turning the camera round shows the
+// opposite faces. With the component disabled the render settings' one-pass sky is drawn instead: the cube's
+// positions arrive as 3-D texture coordinates, so each pixel shows the point where its ray meets the unit cube.
+TEST_P(SkyboxTest, SixFacesFromTheCameraSkyboxOrTheRenderSettingsDirectionSky)
+{
+    Material* six = Material::CreateMaterial(LoadShader("Skybox-6Sided.shader"), 0);
+    for (int i = 0; i < 6; ++i)
+        six->SetTexture(InternShaderPropertyName(kFaceNames[i]), SolidTexture(kFaceColours[i]));
+    Shader* direction = Make<Shader>();
+    ASSERT_TRUE(direction->SetScript(kDirectionSkyShader));
+    auto* settings = Make<RenderSettings>();
+    settings->SetSkyboxMaterial(Material::CreateMaterial(direction, 0));
+    SetManagerInTable(kRenderSettings, settings);
+    // The left half of the view at depth 3 (the camera looking along +z).
+    AddQuad({-20.0f, -20.0f, 0.0f, 20.0f, 3.0f}, OpaqueMaterial({1, 1, 1}));
+
+    for (const float turn : {0.0f, 180.0f})
+    {
+        SCOPED_TRACE(turn);
+        const float h = turn * float(M_PI) / 360.0f;
+        const Quaternionf rotation(0.0f, std::sin(h), 0.0f, std::cos(h));
+        Camera* camera = MakeSkyCamera(rotation);
+        auto* skybox = Add<Skybox>(*camera->GetGameObjectPtr());
+        ASSERT_NE(skybox, nullptr);
+        skybox->SetMaterial(six);
+        RenderFrame();
+        const std::vector<Rgba> pixels = ReadScreen();
+        int seen[6] = {};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Vector3f d = PixelDirection(rotation, x, y);
+                const bool covered = turn == 0.0f && x < kSize / 2;
+                const int face = FaceOf(d);
+                if (!covered && face < 0)
+                    continue;
+                const Rgbf want = covered ? Rgbf{1, 1, 1} : kFaceColours[face];
+                const Rgba& got = pixels[size_t(y * kSize + x)];
+                if (!covered)
+                    ++seen[face];
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[size_t(c)], ToByte(want[size_t(c)]), 2) << x << "," << y << " channel " << c;
+            }
+        // The wide view reaches four side faces round the one ahead.
+        EXPECT_GT(seen[turn == 0.0f ? 0 : 1], 0);
+        EXPECT_GT(seen[4] + seen[5], 0);
+
+        skybox->SetEnabled(false);
+        RenderFrame();
+        const std::vector<Rgba> sky = ReadScreen();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                if (turn == 0.0f && x < kSize / 2)
+                    continue;
+                const Vector3f d = PixelDirection(rotation, x, y);
+                const float m = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+                const float want[3] = {d.x / m * 0.5f + 0.5f, d.y / m * 0.5f + 0.5f, d.z / m * 0.5f + 0.5f};
+                const Rgba& got = sky[size_t(y * kSize + x)];
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[size_t(c)], ToByte(want[c]), 2) << x << "," << y << " channel " << c;
+            }
+        camera->SetEnabled(false);
+    }
+}
+
+// Without a material the sky clears to nothing but the background; a camera that clears with a colour draws no
+// sky even with a Skybox component.
+TEST_P(SkyboxTest, NoMaterialOrASolidColourClearDrawsNoSky)
+{
+    Camera* camera = MakeSkyCamera(Quaternionf());
+    auto* skybox = Add<Skybox>(*camera->GetGameObjectPtr());
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0, 0, 0}; });
+
+    Material* six = Material::CreateMaterial(LoadShader("Skybox-6Sided.shader"), 0);
+    for (int i = 0; i < 6; ++i)
+        six->SetTexture(InternShaderPropertyName(kFaceNames[i]), SolidTexture(kFaceColours[i]));
+    skybox->SetMaterial(six);
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0.2f, 0.4f, 0.6f}; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, SkyboxTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
