@@ -381,7 +381,7 @@ void Camera::SetupRender(int renderFlags)
         // (the first target's) stays bound with it.
         RenderTexture* first = m_ImageFilters.GetFirstTargetTexture();
         if ((renderFlags & kRenderFlagSetRenderTargetFinal) != 0 && m_CurrentTargetTexture != nullptr &&
-            first != nullptr && first != m_CurrentTargetTexture && !m_CurrentTargetTexture->GetDepthSurface().IsValid() &&
+            first != nullptr && first != m_CurrentTargetTexture && m_CurrentTargetTexture->GetDepthFormat() == 0 &&
             first->GetWidth() == m_CurrentTargetTexture->GetWidth() &&
             first->GetHeight() == m_CurrentTargetTexture->GetHeight())
         {

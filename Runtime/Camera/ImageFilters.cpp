@@ -231,6 +231,19 @@ void ImageFilters::Run(RenderTexture* finalDestination, bool copy, bool opaquePa
     // A copy: a filter may add or remove filters of this camera.
     const std::vector<ImageFilter> list = opaquePass ? m_Opaque : m_Final;
     RenderTexture* spare = nullptr;
+    // Temporaries this run took beyond the two targets; whatever is left of them goes back at the end.
+    std::vector<RenderTexture*> taken;
+    const auto take = [&](bool hdrTexture)
+    {
+        RenderTexture* texture = GetImageFilterTexture(false, hdrTexture, 1);
+        taken.push_back(texture);
+        return texture;
+    };
+    const auto release = [&](RenderTexture* texture)
+    {
+        taken.erase(std::remove(taken.begin(), taken.end(), texture), taken.end());
+        ReleaseTemporary(texture);
+    };
     for (size_t i = 0; i < list.size(); ++i)
     {
         const ImageFilter& filter = list[i];
@@ -241,17 +254,23 @@ void ImageFilters::Run(RenderTexture* finalDestination, bool copy, bool opaquePa
         {
             if (filter.transformsToLDR && chainHDR)
             {
-                RenderTexture* ldr = GetImageFilterTexture(false, false, 1);
+                RenderTexture* ldr = take(false);
                 if (spare == m_FirstTarget)
+                {
                     m_FirstTarget = ldr;
+                    taken.pop_back();
+                }
                 else if (spare == m_SecondTarget)
+                {
                     m_SecondTarget = ldr;
-                ReleaseTemporary(spare);
+                    taken.pop_back();
+                }
+                release(spare);
                 spare = ldr;
                 chainHDR = false;
             }
             else if (spare == nullptr)
-                spare = GetImageFilterTexture(false, chainHDR, 1);
+                spare = take(chainHDR);
             target = spare;
         }
 
@@ -277,7 +296,7 @@ void ImageFilters::Run(RenderTexture* finalDestination, bool copy, bool opaquePa
                 m_FirstTarget = nullptr;
             else if (source == m_SecondTarget)
                 m_SecondTarget = nullptr;
-            ReleaseTemporary(source);
+            release(source);
             spare = nullptr;
         }
         else
@@ -294,8 +313,9 @@ void ImageFilters::Run(RenderTexture* finalDestination, bool copy, bool opaquePa
     if (!list.empty() || copied)
         m_Result = finalDestination;
 
-    if (spare != nullptr && spare != m_FirstTarget && spare != m_SecondTarget && spare != finalDestination)
-        ReleaseTemporary(spare);
+    for (RenderTexture* texture : taken)
+        if (texture != m_FirstTarget && texture != m_SecondTarget && texture != finalDestination)
+            ReleaseTemporary(texture);
     if (!opaquePass)
     {
         const bool resultWasSecond = m_Result != nullptr && m_Result == m_SecondTarget;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "tests/support/LogCapture.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -1298,5 +1303,238 @@ TEST_P(SkyboxTest, NoMaterialOrASolidColourClearDrawsNoSky)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, SkyboxTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- Image filters and Blit ----
+
+// A test shader of full-screen passes: each pass gets its render states and the body of its fragment
+// program, which reads _MainTex at the quad's texture coordinate and may use _Color.
+std::string BlitShaderText(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+{
+    std::string text = std::string("Shader \"") + name + R"(" {
+    Properties {
+        _MainTex ("Texture", 2D) = "white" {}
+        _Color ("Colour", Color) = (1, 1, 1, 1)
+    }
+    SubShader {
+)";
+    for (const auto& pass : passes)
+    {
+        const std::string program = R"("!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying highp vec2 uv;
+void main() { lowp vec4 t = texture2D(_MainTex, uv); )" + pass.second + R"( }
+#endif
+")";
+        text += "        Pass {\n            ZTest Always\n            Cull Off\n            ZWrite Off\n            Fog { Mode Off }\n" +
+                pass.first + "\n            Program \"vp\" { SubProgram \"gles \" {\n" + program +
+                "\n            } }\n            Program \"fp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n        }\n";
+    }
+    return text + "    }\n    Fallback Off\n}\n";
+}
+
+struct FilterCall
+{
+    const Behaviour* behaviour;
+    RenderTexture* source;
+    RenderTexture* destination;
+};
+std::vector<FilterCall> gFilterCalls;
+std::map<const Behaviour*, Material*> gFilterMaterials;
+
+// A filter that blits its source into its destination with the behaviour's material.
+void BlitFilter(Behaviour& behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    gFilterCalls.push_back({&behaviour, source, destination});
+    Blit(source, destination, gFilterMaterials[&behaviour], -1, 1);
+}
+
+class ImageFilterTest : public RenderLoopSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopSceneTest::SetUp();
+        if (!DeviceReady())
+            return;
+        gFilterCalls.clear();
+        gFilterMaterials.clear();
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        Shader* copy = LoadShader("Internal-BlitCopy.shader");
+        mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
+        m_Invert = MakeBlitShader("Test/Invert", {{"", "gl_FragColor = vec4(1.0 - t.rgb, 1.0);"}});
+        m_Scale = MakeBlitShader("Test/Scale", {{"", "gl_FragColor = t * _Color;"}});
+    }
+    void ReleaseDrawObjects() override
+    {
+        SetManagerInTable(kScriptMapper, nullptr);
+        RenderLoopSceneTest::ReleaseDrawObjects();
+    }
+
+    Shader* MakeBlitShader(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+    {
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(BlitShaderText(name, passes))) << name;
+        return shader;
+    }
+    Material* ScaleMaterial(const Rgbf& k)
+    {
+        Material* material = Material::CreateMaterial(m_Scale, 0);
+        material->SetColor(m_Color, ColorRGBAf(k[0], k[1], k[2], 1.0f));
+        return material;
+    }
+    // A behaviour on the camera's game object that filters with the material (not yet a filter).
+    Behaviour* FilterBehaviour(Camera& camera, Material* material)
+    {
+        auto* behaviour = Add<LightProbeGroup>(*camera.GetGameObjectPtr());
+        gFilterMaterials[behaviour] = material;
+        return behaviour;
+    }
+
+    Shader* m_Invert = nullptr;
+    Shader* m_Scale = nullptr;
+};
+
+Rgbf Invert(const Rgbf& c) { return {1 - c[0], 1 - c[1], 1 - c[2]}; }
+
+// Three final filters on components A, B, C, made filters in the order C, A, B, run A, B, C: A inverts, B scales
+// by k, C inverts, so the picture is 1 - (1 - scene) x k. A writes into a temporary, B into the temporary A
+// read from, C into the camera's target. The temporaries go back to the pool: a second frame makes none.
+// Without B the two inversions cancel.
+TEST_P(ImageFilterTest, FinalFiltersRunInComponentOrderPingPongAndWriteTheTarget)
+{
+    const std::vector<ColoredQuad> quads = {
+        {{-1.0f, -1.0f, 0.0f, 1.0f, 4.0f}, {0.8f, 0.2f, 0.4f}, 1.0f},
+        {{-0.5f, -1.0f, 1.0f, 0.0f, 3.0f}, {0.1f, 0.9f, 0.6f}, 1.0f},
+    };
+    for (const ColoredQuad& q : quads)
+        AddQuad(q.quad, OpaqueMaterial(q.color));
+    const Rgbf background = {0.3f, 0.5f, 0.7f};
+    Camera* camera = MakeCamera(background);
+    const Rgbf k = {0.5f, 1.0f, 0.25f};
+    Behaviour* a = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    Behaviour* b = FilterBehaviour(*camera, ScaleMaterial(k));
+    Behaviour* c = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    for (Behaviour* behaviour : {c, a, b})
+        camera->AddImageFilter({behaviour, BlitFilter, false, false});
+
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y)
+                 {
+                     const Rgbf scene = ExpectedColour(quads, background, x, y);
+                     return Invert(Times(Invert(scene), k));
+                 });
+    ASSERT_EQ(gFilterCalls.size(), 3u);
+    EXPECT_EQ(gFilterCalls[0].behaviour, a);
+    EXPECT_EQ(gFilterCalls[1].behaviour, b);
+    EXPECT_EQ(gFilterCalls[2].behaviour, c);
+    ASSERT_NE(gFilterCalls[0].source, nullptr);
+    ASSERT_NE(gFilterCalls[0].destination, nullptr);
+    EXPECT_NE(gFilterCalls[0].destination, gFilterCalls[0].source);
+    EXPECT_EQ(gFilterCalls[1].source, gFilterCalls[0].destination);
+    EXPECT_EQ(gFilterCalls[1].destination, gFilterCalls[0].source);
+    EXPECT_EQ(gFilterCalls[2].source, gFilterCalls[1].destination);
+    EXPECT_EQ(gFilterCalls[2].destination, nullptr);
+    EXPECT_EQ(gFilterCalls[0].source->GetWidth(), kSize);
+
+    const int created = GetRenderBufferManager().GetCreatedCount();
+    gFilterCalls.clear();
+    RenderFrame();
+    EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
+    EXPECT_EQ(gFilterCalls.size(), 3u);
+
+    camera->RemoveImageFilter(b, BlitFilter);
+    gFilterCalls.clear();
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, background, x, y); });
+    EXPECT_EQ(gFilterCalls.size(), 2u);
+}
+
+// A filter marked to act after the opaque objects inverts the opaque picture; the transparent quad is drawn
+// afterwards over the inverted picture, still hidden behind the nearer opaque quad (the opaque depth stays
+// bound), and the result is copied into the camera's target.
+TEST_P(ImageFilterTest, AnOpaqueFilterRunsBeforeTheTransparentObjects)
+{
+    const std::vector<ColoredQuad> opaque = {{{-1.0f, -1.0f, 0.0f, 1.0f, 4.0f}, {0.9f, 0.1f, 0.2f}, 1.0f}};
+    const ColoredQuad glass = {{-1.0f, -0.5f, 1.0f, 0.5f, 6.0f}, {0.0f, 0.2f, 1.0f}, 0.5f};
+    AddQuad(opaque[0].quad, OpaqueMaterial(opaque[0].color));
+    AddQuad(glass.quad, TransparentMaterial(glass.color, glass.alpha));
+    const Rgbf background = {0.2f, 0.3f, 0.1f};
+    Camera* camera = MakeCamera(background);
+    Behaviour* filter = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    camera->AddImageFilter({filter, BlitFilter, false, true});
+
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y)
+                 {
+                     Rgbf colour = Invert(ExpectedColour(opaque, background, x, y));
+                     const float wx = PixelCentre(x, kSize), wy = PixelCentre(y, kSize);
+                     const bool hidden = Covers(opaque[0].quad, wx, wy);
+                     if (Covers(glass.quad, wx, wy) && !hidden)
+                         colour = Blend(colour, glass.color, glass.alpha);
+                     return colour;
+                 });
+    ASSERT_EQ(gFilterCalls.size(), 1u);
+    EXPECT_NE(gFilterCalls[0].destination, nullptr);
+}
+
+// Blit through a material of two additive passes onto black: pass -1 draws both (twice the colour), pass 1 one
+// of them, pass 2 nothing but the error; the device's matrices come back unchanged.
+TEST_P(ImageFilterTest, BlitDrawsEveryPassOrTheOneAskedForAndRefusesAPassOutOfRange)
+{
+    Shader* twice = MakeBlitShader("Test/AddTwice", {{"Blend One One", "gl_FragColor = t * _Color;"},
+                                                     {"Blend One One", "gl_FragColor = t * _Color;"}});
+    Material* material = Material::CreateMaterial(twice, 0);
+    const Rgbf tint = {0.5f, 0.25f, 1.0f};
+    material->SetColor(m_Color, ColorRGBAf(tint[0], tint[1], tint[2], 1.0f));
+    auto* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+    const uint8_t texel[4] = {102, 153, 51, 255};
+    std::copy_n(texel, 4, texture->GetRawImageData());
+    texture->Apply(false, false);
+    const Rgbf t = {102 / 255.0f, 153 / 255.0f, 51 / 255.0f};
+    GfxDevice& device = GetGfxDevice();
+    const auto blitOnBlack = [&](int pass)
+    {
+        RenderTexture::SetActive(nullptr);
+        device.SetViewport(0, 0, kSize, kSize);
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearAll, black, 1.0f, 0);
+        Blit(texture, nullptr, material, pass, 1);
+    };
+    Matrix4x4f projection;
+    projection.SetOrtho(-3, 3, -2, 2, 0.5f, 9.0f);
+    device.SetProjectionMatrix(projection.GetPtr());
+
+    struct Case
+    {
+        int pass;
+        float times;
+    };
+    for (const Case& c : {Case{-1, 2.0f}, Case{1, 1.0f}, Case{0, 1.0f}})
+    {
+        blitOnBlack(c.pass);
+        ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return Scaled(Times(t, tint), c.times); });
+    }
+    LogCapture log;
+    blitOnBlack(2);
+    EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), 1);
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0, 0, 0}; });
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(device.GetProjectionMatrix()[i], projection.GetPtr()[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, ImageFilterTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
