@@ -129,7 +129,8 @@ void CullShadowCasters(const Light& light, const ShadowCullData& d, bool skipLig
         else if (type == kLightTypeSpot)
         {
             const Matrix4x4f viewProjection =
-                CasterMul(SpotShadowProjection(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange()), SpotShadowView(light));
+                CasterMul(SpotShadowProjection(light.GetCotanHalfSpotAngle(), 0.0001f, light.GetRange()),
+                          SpotShadowView(light));
             Vector4f world[6];
             PlanesOf(viewProjection, world);
             FilterList(input, outputs[i],

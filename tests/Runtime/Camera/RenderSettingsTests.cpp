@@ -36,7 +36,8 @@ class RenderSettingsTest : public CameraTest
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCameraClasses({RegisterClass_Skybox, RegisterClass_Texture2D, RegisterClass_Material, RegisterClass_GameManager,
+        RegisterCameraClasses({RegisterClass_Skybox, RegisterClass_Texture2D, RegisterClass_Material,
+                               RegisterClass_GameManager,
                                RegisterClass_LevelGameManager, RegisterClass_GlobalGameManager,
                                RegisterClass_QualitySettings, RegisterClass_RenderSettings});
     }

@@ -1334,9 +1334,10 @@ varying highp vec2 uv;
 void main() { lowp vec4 t = texture2D(_MainTex, uv); )" + pass.second + R"( }
 #endif
 ")";
-        text += "        Pass {\n            ZTest Always\n            Cull Off\n            ZWrite Off\n            Fog { Mode Off }\n" +
-                pass.first + "\n            Program \"vp\" { SubProgram \"gles \" {\n" + program +
-                "\n            } }\n            Program \"fp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n        }\n";
+        text += "        Pass {\n            ZTest Always\n            Cull Off\n            ZWrite Off\n";
+        text += "            Fog { Mode Off }\n" + pass.first + "\n";
+        text += "            Program \"vp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n";
+        text += "            Program \"fp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n        }\n";
     }
     return text + "    }\n    Fallback Off\n}\n";
 }
