@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/SceneRenderingTransfer.h"
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -182,7 +183,8 @@ public:
     // Clears the current target rectangle by m_ClearFlags (skybox and solid colour: colour, depth and
     // stencil; 3: depth and stencil; 4: nothing; other values all three); colourOnly keeps the colour bit.
     void Clear(bool colorOnly = false);
-    // The render settings' skybox material, or null.
+    // The material of an enabled Skybox component on the game object, else the render settings' skybox
+    // material, or null.
     Material* GetSkyboxMaterial() const;
     // m_HDR, a device HDR format, and no quality anti-aliasing unless deferred lighting.
     bool CalculateUsingHDR() const;
@@ -229,10 +231,28 @@ public:
     // Draws drawn for this camera only (meshes of terrain and UI): culled with the camera's other inputs and
     // destroyed after each of its renders.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
-    // The skybox of a camera that clears with it (clear flags 1): the render settings' skybox material,
-    // drawn by the skybox drawer the skybox module installs. Called by the render loops after the opaque
-    // objects; nothing is drawn without a material or a drawer.
+    // The skybox of a camera that clears with it (clear flags 1): GetSkyboxMaterial drawn by DrawSkybox
+    // (Skybox.h). Called by the render loops after the opaque objects; nothing is drawn without a material.
     void RenderSkybox();
+
+    // ---- Image filters (behaviours on the game object that filter the picture) ----
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
+    void RemoveImageFilter(const Behaviour* behaviour, ImageFilterCallback callback)
+    {
+        m_ImageFilters.RemoveImageFilter(behaviour, callback);
+    }
+    ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // Whether the camera renders into the filters' temporaries: when it has filters, unless the device
+    // resolves multi-sampled render textures and the quality level anti-aliases.
+    bool HasImageFilterTargets() const;
+    // Whether the camera draws into the back buffer itself even though filters may follow.
+    bool DrawsDirectlyToBackBuffer(bool hasFilterTargets) const;
+    // The anti-aliasing of the filters' targets: the target texture's where the device can multi-sample
+    // render textures, else 1.
+    int GetTargetAntiAliasing() const;
+    // Runs the opaque (afterOpaque) or the final filters into the target (null: the back buffer); after the
+    // opaque filters the camera goes on drawing into the filters' next target.
+    void RenderImageFilters(RenderTexture* target, bool afterOpaque);
 
 private:
     void MarkProjectionDirty();
@@ -294,6 +314,7 @@ private:
     Vector3f m_Velocity{0.0f, 0.0f, 0.0f};
     Vector3f m_LastPosition{0.0f, 0.0f, 0.0f};
     IntermediateRenderers m_IntermediateRenderers;
+    ImageFilters m_ImageFilters;
     // Temporary textures of the render in progress; null between renders.
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
@@ -320,8 +341,7 @@ Rectf GetCameraOrWindowPixelRect(const Camera* camera);
 // by the GUI layer's class (null: nothing is drawn).
 using CameraGUILayerRenderCall = void (*)(Camera& camera);
 void SetCameraGUILayerRenderCall(CameraGUILayerRenderCall call);
-// What a camera's RenderSkybox calls to draw a skybox material for it; installed by the skybox module
-// (null: nothing is drawn).
+// A drawer RenderSkybox calls in place of DrawSkybox (null: DrawSkybox).
 using CameraSkyboxDrawCall = void (*)(Material& material, const Camera& camera);
 void SetCameraSkyboxDrawCall(CameraSkyboxDrawCall call);
 // What a camera's depth texture calls to draw the visible renderers with a replacement shader whose

@@ -1,6 +1,7 @@
 // A camera's own part of its cull and render: validity and recursion checks, the script messages, the
 // target and viewport set-up, the shader globals of the camera, clearing and the HDR decision. The scene
 // culling and the render loop are reached through the camera services.
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/GameObjects/MessageIdentifier.h"
@@ -263,8 +265,12 @@ void Camera::RenderSkybox()
     if (m_ClearFlags != 1)
         return;
     Material* material = GetSkyboxMaterial();
-    if (material != nullptr && gSkyboxDrawCall != nullptr)
+    if (material == nullptr)
+        return;
+    if (gSkyboxDrawCall != nullptr)
         gSkyboxDrawCall(*material, *this);
+    else
+        DrawSkybox(material, *this);
 }
 
 void Camera::Render(CullResults& results, int renderFlags)
@@ -298,8 +304,14 @@ void Camera::Render(CullResults& results, int renderFlags)
     if (IsGfxDevice())
         GetGfxDevice().SetWorldMatrixType(0, false);
     // A replacement render draws no flares and calls no scripts.
-    if (GetEnabled() && results.replacementShader == 0)
-        GetRenderManager().InvokeOnRenderObjectCallbacks();
+    if (GetEnabled())
+    {
+        if (results.replacementShader == 0)
+            GetRenderManager().InvokeOnRenderObjectCallbacks();
+        RenderImageFilters(GetTargetTexture(), false);
+    }
+    // Targets a filter chain left behind (a camera switched off inside its render).
+    m_ImageFilters.ReleaseTargets();
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;
     if (GetEnabled() && gGUILayerRenderCall != nullptr)
@@ -337,8 +349,25 @@ RenderSurfaceHandle Camera::ActivateTargetBuffers()
 void Camera::SetupRender(int renderFlags)
 {
     m_UsingHDR = CalculateUsingHDR();
-    // No image filters exist yet, so the camera draws straight into its target.
-    m_CurrentTargetTexture = GetTargetTexture();
+    const bool hasFilterTargets = HasImageFilterTargets();
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+        m_ImageFilters.Prepare(hasFilterTargets, m_UsingHDR, GetTargetAntiAliasing());
+    m_CurrentTargetTexture = nullptr;
+    if (!DrawsDirectlyToBackBuffer(hasFilterTargets))
+    {
+        if ((renderFlags & kRenderFlagSetRenderTargetFinal) != 0)
+            m_CurrentTargetTexture = m_ImageFilters.GetTargetTexture(hasFilterTargets, 0);
+        else
+        {
+            m_CurrentTargetTexture = m_ImageFilters.GetFirstTargetTexture();
+            // A camera that keeps its target's colour starts from it.
+            RenderTexture* target = GetTargetTexture();
+            if (m_CurrentTargetTexture != nullptr && target != nullptr && (m_ClearFlags == 3 || m_ClearFlags == 4))
+                BlitCopy(target, m_CurrentTargetTexture);
+        }
+    }
+    if (m_CurrentTargetTexture == nullptr)
+        m_CurrentTargetTexture = GetTargetTexture();
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentViewport(RoundRectToInt(GetScreenViewportRect(false)));
     if (!IsGfxDevice())
@@ -348,6 +377,18 @@ void Camera::SetupRender(int renderFlags)
     {
         m_CurrentTargetTexture = RenderTexture::EnsureCreated(m_CurrentTargetTexture);
         const RenderSurfaceHandle color = ActivateTargetBuffers();
+        // After the opaque filters the picture goes on in a target without depth: the opaque objects' depth
+        // (the first target's) stays bound with it.
+        RenderTexture* first = m_ImageFilters.GetFirstTargetTexture();
+        if ((renderFlags & kRenderFlagSetRenderTargetFinal) != 0 && m_CurrentTargetTexture != nullptr &&
+            first != nullptr && first != m_CurrentTargetTexture && m_CurrentTargetTexture->GetDepthFormat() == 0 &&
+            first->GetWidth() == m_CurrentTargetTexture->GetWidth() &&
+            first->GetHeight() == m_CurrentTargetTexture->GetHeight())
+        {
+            RenderSurfaceHandle colors[1] = {color};
+            RenderTexture* owner = m_CurrentTargetTexture;
+            RenderTexture::SetActiveSurfaces(1, colors, first->GetDepthSurface(), &owner, 0, -1, 1);
+        }
         if (m_TargetDisplay == 0)
         {
             RectInt viewport = color == device.GetBackBufferColorSurface() ? manager.GetCurrentViewport()
@@ -414,6 +455,13 @@ void ClearWithScissor(uint32_t clearFlags, const ColorRGBAf& color, const Rectf&
 
 Material* Camera::GetSkyboxMaterial() const
 {
+    if (GameObject* gameObject = const_cast<GameObject*>(GetGameObjectPtr()))
+    {
+        auto* skybox = static_cast<Skybox*>(gameObject->QueryComponentExactClassID(Skybox::kClassID));
+        if (skybox != nullptr && skybox->GetEnabled())
+            if (Material* material = skybox->GetMaterial())
+                return material;
+    }
     const RenderSettings* settings = GetRenderSettings();
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }
@@ -433,4 +481,57 @@ void Camera::ReportHDRProblems() const
         WarningString("HDR RenderTexture format is not supported on this platform. This camera will render without "
                       "HDR buffers.",
                       GetInstanceID());
+}
+
+bool Camera::HasImageFilterTargets() const
+{
+    // The deferred lighting loop, which would always need them, does not exist: every path draws forward.
+    if (gGraphicsCaps.hasMultiSampleRT && QualityAntiAliasing() > 1)
+        return false;
+    return m_ImageFilters.HasFilters();
+}
+
+bool Camera::DrawsDirectlyToBackBuffer(bool hasFilterTargets) const
+{
+    if (hasFilterTargets || GetTargetTexture() != nullptr || !m_TargetColorBuffers[0].IsValid() ||
+        (IsGfxDevice() && !(m_TargetColorBuffers[0] == GetGfxDevice().GetBackBufferColorSurface())))
+        return false;
+    if (gGraphicsCaps.hasMultiSampleRT && QualityAntiAliasing() >= 2)
+        return true;
+    return m_ClearFlags != 1 && m_ClearFlags != 2;
+}
+
+int Camera::GetTargetAntiAliasing() const
+{
+    const RenderTexture* target = GetTargetTexture();
+    if (target == nullptr || !gGraphicsCaps.hasMultiSampleRT)
+        return 1;
+    return CalculateRenderingPath() == 2 ? 1 : target->GetAntiAliasing();
+}
+
+void Camera::RenderImageFilters(RenderTexture* target, bool afterOpaque)
+{
+    if (!IsGfxDevice())
+        return;
+    const bool copy = HasImageFilterTargets();
+    const int resolve = m_ImageFilters.HasFilters() && DrawsDirectlyToBackBuffer(copy) ? 1 : 0;
+    if (resolve == 1)
+    {
+        // The camera drew into the back buffer: its picture is taken from there.
+        RenderTexture* picture = afterOpaque ? (m_ImageFilters.GetOpaqueFilters().empty()
+                                                    ? nullptr
+                                                    : m_ImageFilters.GetFirstTargetTexture())
+                                             : m_ImageFilters.GetTargetTexture(copy, 1);
+        if (picture != nullptr)
+        {
+            const RectInt v = RoundRectToInt(GetScreenViewportRect(false));
+            RenderTexture* active = GetActiveRenderTexture();
+            if (RenderTexture::EnsureCreated(picture) != nullptr && active == nullptr)
+                picture->GrabPixels(v.x, v.y, std::min(v.width, picture->GetWidth()),
+                                    std::min(v.height, picture->GetHeight()));
+        }
+    }
+    m_ImageFilters.Run(target, copy, afterOpaque, resolve, m_UsingHDR);
+    if (resolve == 0 && afterOpaque)
+        m_CurrentTargetTexture = m_ImageFilters.GetTargetTexture(copy, 0);
 }

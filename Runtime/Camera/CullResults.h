@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Memory/GrowableArray.h"
 
@@ -36,4 +37,7 @@ struct CullResults
     SceneCullingParameters sceneCullingParameters;
     GrowableArray<uint8_t> lodMasks;
     GrowableArray<float> lodFades;
+    // The camera's values for shadow maps; valid when hasShadowCullData is set.
+    ShadowCullData shadowCullData;
+    bool hasShadowCullData = false;
 };

@@ -73,6 +73,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -170,6 +171,7 @@ void RegisterAllClasses()
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
+    RegisterClass_Skybox();
     RegisterClass_Light();
     RegisterClass_WindZone();
     RegisterClass_LightProbes();

@@ -12,6 +12,10 @@
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/RenderLoops/ShadowMaps.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/ShaderAssets/ShaderAssetServices.h"
+#include "Runtime/Shaders/ShaderTags.h"
 
 namespace
 {
@@ -117,7 +121,20 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
     input.viewDirection = length > 0.00001f ? forward / length : Vector3f(0.0f, 0.0f, 1.0f);
     input.eyePosition = camera.GetPosition();
     input.nearPlane = camera.GetNear();
-    input.shadowRange = 0.0f; // no shadow maps: no light is culled for shadows
+    if (results.hasShadowCullData)
+    {
+        const ShadowCullData& shadows = results.shadowCullData;
+        input.nearPlane = shadows.nearPlane;
+        input.shadowRange = shadows.shadowRange;
+        input.useShadowCullSphere = shadows.useShadowCullSphere;
+        input.shadowCullSphereCenter = shadows.shadowCullSphereCenter;
+        input.shadowCullSphereRadius = shadows.shadowCullSphereRadius;
+        input.isObjectWithinShadowRange = [](const AABB& bounds, const void* user)
+        { return IsObjectWithinShadowRange(*static_cast<const ShadowCullData*>(user), bounds); };
+        input.shadowUser = &shadows;
+    }
+    else
+        input.shadowRange = 0.0f; // shadows off: no light is culled for shadows
     input.cameraWorldToClip = camera.GetWorldToClipMatrix();
     CullVisibleLights(input, results.visibleLights);
 
@@ -136,6 +153,24 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
     }
     results.objectLightOffsets.push_back(int32_t(results.objectLightIndices.size()));
 }
+// The camera's shadow values, when shadows can be drawn at all.
+void SetupCameraShadowCullData(const Camera& camera, CullResults& results)
+{
+    results.hasShadowCullData = false;
+    const QualitySettings* quality = GetQualitySettings();
+    if (quality == nullptr || quality->GetCurrent().shadows == 0 || quality->GetShadowDistance() <= 0.0f ||
+        !IsShadowsSupported())
+        return;
+    Shader* replacement = nullptr;
+    if (results.replacementShader != 0)
+        if (const ShaderAssetServices* services = FindShaderAssetServices())
+            replacement = services->asShader(PPtrBase::Dereference(results.replacementShader));
+    const int tag = results.hasReplacementTag ? Velquin::GetShaderTagID(results.replacementTag) : 0;
+    SetupShadowCullData(camera, camera.GetPosition(), replacement, tag, results.hasReplacementTag,
+                        results.sceneCullingParameters, results.shadowCullData);
+    results.shadowCullData.cameraCullResults = &results;
+    results.hasShadowCullData = true;
+}
 } // namespace
 
 void CullCameraSceneForCamera(Camera& camera, CullResults& results)
@@ -144,6 +179,7 @@ void CullCameraSceneForCamera(Camera& camera, CullResults& results)
     scene.ApplyDirtyBounds();
     PrepareSceneCullingParameters(camera, results);
     CullSceneInputs(results.sceneCullingParameters, results.outputs);
+    SetupCameraShadowCullData(camera, results);
 
     GrowableArray<BaseRenderer*> willRenderObject;
     results.visibleNodes.clear();

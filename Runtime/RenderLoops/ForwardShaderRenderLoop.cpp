@@ -16,6 +16,10 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/RenderLoops/ShadowMaps.h"
+#include "Runtime/Camera/RenderBufferManager.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
@@ -203,6 +207,7 @@ struct ForwardDrawState
     int lightmapIndex = -1;
     Vector4f lightmapST{-1.0f, -1.0f, -1.0f, -1.0f};
     uint32_t customPropertiesHash = 0;
+    int receivesShadows = -1;
 
     bool Equals(const ForwardDrawState& o) const
     {
@@ -212,7 +217,7 @@ struct ForwardDrawState
                std::fabs(invScale - o.invScale) <= 1e-6f && std::fabs(lodFade - o.lodFade) <= 0.0625f &&
                lightmapIndex == o.lightmapIndex && lightmapST.x == o.lightmapST.x &&
                lightmapST.y == o.lightmapST.y && lightmapST.z == o.lightmapST.z && lightmapST.w == o.lightmapST.w &&
-               customPropertiesHash == o.customPropertiesHash;
+               customPropertiesHash == o.customPropertiesHash && receivesShadows == o.receivesShadows;
     }
 };
 } // namespace
@@ -242,6 +247,84 @@ ColorRGBAf ForwardAmbient(bool linear)
     return ambient;
 }
 
+// A light whose receivers need its shadow map, with the union of their bounds.
+struct ForwardShadowLight
+{
+    const VisibleLight* light = nullptr;
+    RenderTexture* shadowMap = nullptr;
+    Matrix4x4f shadowMatrix;
+    MinMaxAABB receiverBounds;
+};
+
+void GrowBy(MinMaxAABB& box, float amount)
+{
+    const Vector3f d(amount, amount, amount);
+    box.m_Min = box.m_Min - d;
+    box.m_Max = box.m_Max + d;
+}
+
+void RenderLightShadowMap(ForwardShadowLight& entry, ShadowCullData& data, bool soft)
+{
+    const Light& light = *entry.light->light;
+    SetShadowKeywords(light.GetType(), light.GetShadows().m_Type, false, soft);
+    GetGfxDevice().SetViewMatrix(data.camera->GetWorldToCameraMatrix().GetPtr());
+    Matrix4x4f matrices[4];
+    entry.shadowMap = RenderShadowMap(data, *entry.light, entry.receiverBounds, matrices);
+    entry.shadowMatrix = matrices[0];
+    SetNoShadowsKeyword();
+}
+
+int BuiltinIndexOf(const char* name, BuiltinNameKind kind)
+{
+    int index = -1;
+    return FindBuiltinShaderName(name, &index) == kind ? index : -1;
+}
+
+void SetBuiltinVectorNamed(int index, const Vector4f& v)
+{
+    if (index >= 0)
+        GetGfxDevice().GetBuiltinParamValues().SetVector(index, v.x, v.y, v.z, v.w);
+}
+} // namespace
+
+// The values a receiver of the light's shadow map reads.
+void SetupShadowReceiverParams(const Camera& camera, const VisibleLight& visible, RenderTexture& map,
+                               const Matrix4x4f& matrix, bool noFade)
+{
+    static const int world2Shadow = BuiltinIndexOf("_World2Shadow", kBuiltinNameMatrix);
+    static const int positionRange = BuiltinIndexOf("_LightPositionRange", kBuiltinNameVector);
+    static const int lightmapFade = BuiltinIndexOf("vorna_LightmapFade", kBuiltinNameVector);
+    static const int shadowData = BuiltinIndexOf("_LightShadowData", kBuiltinNameVector);
+    static const int fadeCenter = BuiltinIndexOf("vorna_ShadowFadeCenterAndType", kBuiltinNameVector);
+    static const int offsets[4] = {BuiltinIndexOf("_ShadowOffsets0", kBuiltinNameVector),
+                                   BuiltinIndexOf("_ShadowOffsets1", kBuiltinNameVector),
+                                   BuiltinIndexOf("_ShadowOffsets2", kBuiltinNameVector),
+                                   BuiltinIndexOf("_ShadowOffsets3", kBuiltinNameVector)};
+    GfxDevice& device = GetGfxDevice();
+    const Light& light = *visible.light;
+    if (world2Shadow >= 0)
+        device.GetBuiltinParamValues().SetMatrix(world2Shadow, matrix.GetPtr());
+    static const int32_t shadowMapTexture = InternShaderPropertyName("_ShadowMapTexture");
+    map.SetGlobalProperty(shadowMapTexture);
+    if (light.GetType() == kLightTypePoint)
+    {
+        const Vector3f p = light.GetWorldPosition();
+        SetBuiltinVectorNamed(positionRange, Vector4f(p.x, p.y, p.z, 1.0f / light.GetRange()));
+    }
+    Vector4f fade, centre;
+    CalculateShadowFade(camera, fade, centre, light.GetShadows().m_Strength);
+    SetBuiltinVectorNamed(lightmapFade, fade);
+    SetBuiltinVectorNamed(shadowData, noFade ? Vector4f(fade.x, fade.y, 0.0f, 0.0f) : fade);
+    SetBuiltinVectorNamed(fadeCenter, centre);
+    const float du = 0.5f / float(map.GetWidth()), dv = 0.5f / float(map.GetHeight());
+    SetBuiltinVectorNamed(offsets[0], Vector4f(-du, -dv, 0.0f, 0.0f));
+    SetBuiltinVectorNamed(offsets[1], Vector4f(du, -dv, 0.0f, 0.0f));
+    SetBuiltinVectorNamed(offsets[2], Vector4f(-du, dv, 0.0f, 0.0f));
+    SetBuiltinVectorNamed(offsets[3], Vector4f(du, dv, 0.0f, 0.0f));
+}
+
+namespace
+{
 void SetupLightmapsOf(const RenderObjectData& record, const Vector4f& tilingOffset, bool setMatrix)
 {
     // No lightmap sets are handed to the loop yet: every object gets the "not lightmapped" keywords.
@@ -261,6 +344,15 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     const ColorRGBAf ambient = ForwardAmbient(linear);
     const CullResults& results = *loop.cullResults;
     const bool perObjectLights = results.objectLightOffsets.size() == results.visibleNodes.size() + 1;
+    const QualitySetting level = quality != nullptr ? quality->GetCurrent() : QualitySetting();
+    const float shadowDistance = quality != nullptr ? quality->GetShadowDistance() : 0.0f;
+    const bool considerShadows = opaque && results.hasShadowCullData && IsShadowsSupported() && level.shadows != 0 &&
+                                 shadowDistance > 0.0f;
+    const VisibleLight* mainShadowLight = nullptr;
+    MinMaxAABB mainReceivers;
+    std::vector<ForwardShadowLight> shadowLights;
+    const Vector3f viewAxis = -Vector3f(loop.worldToCamera.Get(2, 0), loop.worldToCamera.Get(2, 1),
+                                        loop.worldToCamera.Get(2, 2));
 
     GrowableArray<ForwardObjectInfo> infos;
     infos.resize_initialized(objects.size(), ForwardObjectInfo());
@@ -319,6 +411,41 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             continue;
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);
         const bool hasAdditiveLights = block->additiveCount > 0;
+        if (considerShadows && IsObjectWithinShadowRange(results.shadowCullData, node.transform.worldAABB) &&
+            node.renderer->GetReceiveShadows())
+        {
+            const MinMaxAABB bounds(node.transform.worldAABB);
+            if (block->mainLight != nullptr && block->mainLight->light->GetShadows().m_Type != kShadowsNone)
+            {
+                if (mainShadowLight == nullptr)
+                    mainShadowLight = block->mainLight;
+                if (block->mainLight == mainShadowLight)
+                    mainReceivers.Encapsulate(bounds);
+            }
+            if (!fallback && sub->m_ForwardAddTakesShadows && block->additiveCount >= 1)
+                for (int k = 0; k < block->additiveCount; ++k)
+                {
+                    const VisibleLight* light = block->GetLights()[k];
+                    if (light->light->GetShadows().m_Type == kShadowsNone)
+                        continue;
+                    auto found = std::find_if(shadowLights.begin(), shadowLights.end(),
+                                              [&](const ForwardShadowLight& e) { return e.light == light; });
+                    if (found != shadowLights.end())
+                    {
+                        found->receiverBounds.Encapsulate(bounds);
+                        continue;
+                    }
+                    if (light->lightType != kLightTypeDirectional &&
+                        Dot(light->light->GetWorldPosition() - loop.cameraPosition, viewAxis) -
+                                light->light->GetRange() >
+                            shadowDistance)
+                        continue;
+                    ForwardShadowLight entry;
+                    entry.light = light;
+                    entry.receiverBounds = bounds;
+                    shadowLights.push_back(entry);
+                }
+        }
         int accepted = 0;
         for (int p = 0; p < sub->GetPassCount() && accepted < 2; ++p)
         {
@@ -354,6 +481,32 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     int32_t savedScissor[4] = {0, 0, 0, 0};
     device.GetScissorRect(savedScissor);
     const bool scissorWasOn = device.IsScissorEnabled();
+
+    // The shadow maps, before the camera's target is cleared and drawn.
+    SetNoShadowsKeyword();
+    const bool soft = IsSoftShadowsEnabled();
+    ForwardShadowLight mainShadow;
+    if (mainShadowLight != nullptr || !shadowLights.empty())
+    {
+        ShadowCullData shadowData = results.shadowCullData;
+        if (mainShadowLight != nullptr)
+        {
+            mainShadow.light = mainShadowLight;
+            mainShadow.receiverBounds = mainReceivers;
+            GrowBy(mainShadow.receiverBounds, 0.01f);
+            RenderLightShadowMap(mainShadow, shadowData, soft);
+            if (mainShadow.shadowMap == nullptr)
+                mainShadowLight = nullptr;
+        }
+        for (ForwardShadowLight& entry : shadowLights)
+        {
+            GrowBy(entry.receiverBounds, 0.01f);
+            RenderLightShadowMap(entry, shadowData, soft);
+        }
+        camera.SetupRender(Camera::kRenderFlagSetRenderTarget);
+        SetNoShadowsKeyword();
+    }
+    const bool anyShadows = mainShadowLight != nullptr || !shadowLights.empty();
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
     device.SetSRGBWrite(srgbWrite);
     if (clearFirst)
@@ -400,6 +553,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         state.lightmapIndex = int(record.lightmapIndex);
         state.lightmapST = staticBatched ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : renderer.GetLightmapTilingOffset();
         state.customPropertiesHash = renderer.GetCustomPropertiesHash();
+        const bool receives = anyShadows && renderer.GetReceiveShadows() &&
+                              IsObjectWithinShadowRange(results.shadowCullData, node.transform.worldAABB);
+        state.receivesShadows = receives ? 1 : 0;
         // An object drawing more than one pass does not join the previous draw's batch (its passes would
         // interleave), unless it is part of a static batch.
         const bool unbatchable = !staticBatched && (fromDeferred || (InfoOf(entry) & kMultiPassBit) != 0);
@@ -427,6 +583,15 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                     const bool directional = light.lightType == kLightTypeDirectional;
                     if (!directional)
                         SetLightScissorRect(light.screenRect, loop.cameraViewport, false, device);
+                    const int shadowType = light.light->GetShadows().m_Type;
+                    const bool shadowed = receives && shadowType != kShadowsNone;
+                    if (shadowed)
+                        for (const ForwardShadowLight& shadow : shadowLights)
+                            if (shadow.light == &light && shadow.shadowMap != nullptr)
+                            {
+                                SetupShadowReceiverParams(camera, light, *shadow.shadowMap, shadow.shadowMatrix, false);
+                                SetShadowKeywords(light.lightType, shadowType, directional, soft);
+                            }
                     const VertexChannelBindings* addChannels =
                         record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
                     if (addChannels != nullptr)
@@ -434,6 +599,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                         SetGfxWorldMatrixAndType(node.transform.worldMatrix, int(node.transform.transformType));
                         renderer.Render(record.subsetIndex, *addChannels);
                     }
+                    if (shadowed)
+                        SetNoShadowsKeyword();
                     if (!directional)
                         SetOrClearScissor(scissorWasOn, savedScissor, device);
                 }
@@ -451,6 +618,13 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                 device.SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(*block);
                 SetupLightmapsOf(record, state.lightmapST, false);
+                if (receives && mainShadowLight != nullptr && block->mainLight == mainShadowLight)
+                {
+                    SetupShadowReceiverParams(camera, *mainShadowLight, *mainShadow.shadowMap, mainShadow.shadowMatrix,
+                                              false);
+                    SetShadowKeywords(mainShadowLight->lightType, mainShadowLight->light->GetShadows().m_Type, true,
+                                      soft);
+                }
             }
             else
             {
@@ -459,13 +633,22 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
                 SetupLightmapsOf(record, state.lightmapST, false);
             }
             channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
+            if (type == kPassForwardBase)
+                SetNoShadowsKeyword();
         }
         if (channels != nullptr)
             batcher.Add(node.renderer, record.subsetIndex, channels, node.transform.worldMatrix,
                         node.transform.transformType);
     }
     batcher.Flush();
+    SetNoShadowsKeyword();
     SetOrClearScissor(scissorWasOn, savedScissor, device);
+    if (RenderBufferManager* buffers = GetRenderBufferManagerPtr())
+    {
+        buffers->ReleaseTempBuffer(mainShadow.shadowMap);
+        for (ForwardShadowLight& entry : shadowLights)
+            buffers->ReleaseTempBuffer(entry.shadowMap);
+    }
     // The renderables left in the range.
     DrawRenderablesUpTo(loop, cursor, renderables, loop.renderQueueEnd, false);
     device.SetSRGBWrite(false);

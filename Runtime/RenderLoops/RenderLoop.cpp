@@ -167,6 +167,16 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, false, results.visibleLights, linear,
                               true);
 
+    // The sky behind the opaque objects (sRGB writes as the colour space asks).
+    device.SetSRGBWrite(linear);
+    camera.RenderSkybox();
+    device.SetSRGBWrite(false);
+
+    // The filters that act on the opaque picture; the transparent objects then go into their result.
+    camera.RenderImageFilters(camera.GetTargetTexture(), true);
+    if (!camera.GetImageFilters().GetOpaqueFilters().empty())
+        camera.SetupRender(Camera::kRenderFlagSetRenderTarget | Camera::kRenderFlagSetRenderTargetFinal);
+
     loop.renderQueueStart = kLastOpaqueQueue + 1;
     loop.renderQueueEnd = 5000;
     DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,

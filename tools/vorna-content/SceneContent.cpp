@@ -388,10 +388,28 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         light.SetColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
         return kSceneValueSet;
     }
-    if (key != "type" && key != "intensity" && key != "range")
+    if (key != "type" && key != "intensity" && key != "range" && key != "shadows" && key != "shadowStrength")
         return kSceneValueNotHandled;
     if (!ParseNumber(value, f))
         return kSceneValueRefused;
+    if (key == "shadows" || key == "shadowStrength")
+    {
+        ShadowSettings shadows = light.GetShadows();
+        if (key == "shadows")
+        {
+            if (f != 0.0f && f != 1.0f && f != 2.0f)
+                return kSceneValueRefused;
+            shadows.m_Type = int(f);
+        }
+        else
+        {
+            if (!(f >= 0.0f && f <= 1.0f))
+                return kSceneValueRefused;
+            shadows.m_Strength = f;
+        }
+        light.SetShadows(shadows);
+        return kSceneValueSet;
+    }
     if (key == "type")
     {
         if (f != 0.0f && f != 1.0f && f != 2.0f)

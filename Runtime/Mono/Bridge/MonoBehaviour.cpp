@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/WordFormatting.h"
 #include "Runtime/GameCode/DelayedCallManager.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -29,6 +30,8 @@
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Field.h"
 #include "libzentu/vm/Invoke.h"
+#include "libzentu/vm/MetadataCache.h"
+#include "libzentu/vm/Object.h"
 
 using namespace zentu::vm;
 
@@ -36,6 +39,25 @@ namespace
 {
 
 constexpr int kDelayedStartModes = kRunFixedFrameRate | kRunDynamicFrameRate | kRunStartupFrame;
+
+// Whether the method carries an attribute of that class (null: no).
+bool ScriptingMethodHasAttribute(const ScriptingMethod& method, ScriptingClassRecord attributeClass)
+{
+    if (method.IsNull() || attributeClass == nullptr || method.method->customAttributeIndex == 0)
+        return false;
+    const ZentuCustomAttributeSet* set = ZentuGetCustomAttributes(method.method->customAttributeIndex);
+    if (set == nullptr)
+        return false;
+    for (int32_t i = 0; i < set->count; ++i)
+        if (set->attributes[i] != nullptr && set->attributes[i]->klass == attributeClass)
+            return true;
+    return false;
+}
+
+void RenderImageFilterCallback(Behaviour& behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    static_cast<MonoBehaviour&>(behaviour).RenderImageFilter(source, destination);
+}
 constexpr float kDueAtOnce = -10.0f;
 
 void DelayedStartCallback(Object* object, void*) { static_cast<MonoBehaviour*>(object)->CallDelayedStart(); }
@@ -511,6 +533,50 @@ void MonoBehaviour::AddToManager()
     }
     if (!GetMethod(kScriptOnEnable).IsNull() && IsGameObjectActive())
         InvokeSlot(kScriptOnEnable);
+    if (!IsManagedInstanceBound(instance) || !m_Enabled)
+        return;
+    if (Camera* camera = GetFilteredCamera())
+    {
+        const ScriptingMethod method = GetMethod(kScriptRenderImageFilter);
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        ImageFilter filter;
+        filter.behaviour = this;
+        filter.callback = RenderImageFilterCallback;
+        if (manager != nullptr)
+        {
+            const CommonScriptingClasses& classes = manager->GetCommonClasses();
+            filter.transformsToLDR = ScriptingMethodHasAttribute(method, classes.imageEffectTransformsToLDR);
+            filter.afterOpaque = ScriptingMethodHasAttribute(method, classes.imageEffectOpaque);
+        }
+        camera->AddImageFilter(filter);
+    }
+}
+
+Camera* MonoBehaviour::GetFilteredCamera()
+{
+    if (GetMethod(kScriptRenderImageFilter).IsNull())
+        return nullptr;
+    GameObject* gameObject = GetGameObjectPtr();
+    return gameObject != nullptr ? static_cast<Camera*>(gameObject->QueryComponentExactClassID(Camera::kClassID))
+                                 : nullptr;
+}
+
+void MonoBehaviour::RenderImageFilter(RenderTexture* source, RenderTexture* destination)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (!m_DidStart)
+        CallDelayedStart();
+    const ScriptingMethod method = GetMethod(kScriptRenderImageFilter);
+    if (!IsManagedInstanceBound(instance) || method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.object = instance;
+    invocation.arguments.AddObject(GetOrCreateManagedWrapper(source));
+    invocation.arguments.AddObject(GetOrCreateManagedWrapper(destination));
+    invocation.objectInstanceIDContextForException = GetInstanceID();
+    invocation.InvokeNoExceptionOut();
 }
 
 void MonoBehaviour::RemoveFromManager()
@@ -520,6 +586,8 @@ void MonoBehaviour::RemoveFromManager()
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
+    if (Camera* camera = GetFilteredCamera())
+        camera->RemoveImageFilter(this, RenderImageFilterCallback);
     for (int slot : {kScriptOnDisable, kScriptOnDisableInternal})
         if (IsManagedInstanceBound(instance) && !GetMethod(slot).IsNull() && m_DidAwake)
             CallMethodLogged(GetMethod(slot));

@@ -18,7 +18,9 @@
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class Camera;
 class MonoScript;
+class RenderTexture;
 class MonoScriptCache;
 struct Coroutine;
 struct MessageData;
@@ -81,6 +83,8 @@ public:
     void LateUpdate() override { CallUpdateMethod(1); }
     void AddToManager() override;
     void RemoveFromManager() override;
+    // The camera of the game object (exact class) when the script filters images, else null.
+    Camera* GetFilteredCamera();
 
     // ---- The script and the managed instance; each runs user code (the script's constructor) ----
     // The same id only checks that the script is there; another rebuilds the instance.
@@ -124,6 +128,9 @@ public:
     void CallDelayedStart();
     void CallUpdateMethod(int slot);
     void CallOnRenderObject() { CallUpdateMethod(6); }
+    // The image filter a camera calls: the deferred Start first, then "OnRenderImage" with the managed
+    // wrappers of source and destination (runs user code that may destroy this component).
+    void RenderImageFilter(RenderTexture* source, RenderTexture* destination);
     // One GUI event for this script (layout kind 1 in the GUI manager's layout pass, else 0): OnGUI between
     // "GUIUtility"."BeginGUI" and "EndGUI"; true when the event was used. Runs user code that may destroy
     // this component.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
@@ -35,7 +36,8 @@ class RenderSettingsTest : public CameraTest
 protected:
     static void SetUpTestSuite()
     {
-        RegisterCameraClasses({RegisterClass_Texture2D, RegisterClass_Material, RegisterClass_GameManager,
+        RegisterCameraClasses({RegisterClass_Skybox, RegisterClass_Texture2D, RegisterClass_Material,
+                               RegisterClass_GameManager,
                                RegisterClass_LevelGameManager, RegisterClass_GlobalGameManager,
                                RegisterClass_QualitySettings, RegisterClass_RenderSettings});
     }
@@ -221,6 +223,20 @@ TEST_F(RenderSettingsTest, OnlyASkyboxClearingCameraDrawsTheSettingsSkybox)
     SetManagerInTable(kRenderSettings, nullptr);
     camera->RenderSkybox();
     EXPECT_TRUE(gSkyboxDraws.empty());
+
+    // An enabled Skybox component with a material of its own comes first; disabled or without a material
+    // it leaves the choice to the render settings.
+    SetManagerInTable(kRenderSettings, m_Settings);
+    Material* own = Make<Material>(Material::kClassID);
+    std::string error;
+    auto* skybox = static_cast<Skybox*>(
+        AddComponentUnchecked(*camera->GetGameObjectPtr(), Skybox::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(skybox, nullptr) << error;
+    EXPECT_EQ(camera->GetSkyboxMaterial(), sky);
+    skybox->SetMaterial(own);
+    EXPECT_EQ(camera->GetSkyboxMaterial(), own);
+    skybox->SetEnabled(false);
+    EXPECT_EQ(camera->GetSkyboxMaterial(), sky);
     SetCameraSkyboxDrawCall(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "tests/support/LogCapture.h"
+#include "Runtime/Math/Rotation.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/ClassRegistration/RegisterAllClasses.h"
@@ -38,6 +45,9 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/RenderLoops/DrawingHelpers.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/RenderLoops/ShadowMaps.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Resources/BuiltinResourceRegistry.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -791,5 +801,741 @@ TEST_P(RenderLoopSceneTest, VertexLitAndDiffuseLightAPlaneAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+
+// ---- Shadows ----
+
+// An axis-aligned box for the tests' own projection of a shadow.
+struct TestBox
+{
+    Vector3f centre;
+    float half;
+};
+
+// The slab test, written here again: does the segment from a to b pass through the box?
+bool SegmentHitsBox(const Vector3f& a, const Vector3f& b, const TestBox& box)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+    const float c[3] = {box.centre.x, box.centre.y, box.centre.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float d = to[i] - from[i];
+        const float lo = c[i] - box.half, hi = c[i] + box.half;
+        if (std::fabs(d) < 1e-9f)
+        {
+            if (from[i] < lo || from[i] > hi)
+                return false;
+            continue;
+        }
+        float e0 = (lo - from[i]) / d, e1 = (hi - from[i]) / d;
+        if (e0 > e1)
+            std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+
+class ShadowSceneTest : public RenderLoopSceneTest
+{
+protected:
+    // Shadows on in the quality level: hard and soft allowed, the given fit and full resolution.
+    void SetShadowQuality(const Rgbf& ambient, int pixelLights, int projection, float distance)
+    {
+        SetLightingSettings(ambient, pixelLights);
+        QualitySettings* quality = GetQualitySettings();
+        QualitySetting& level = quality->m_QualitySettings[0];
+        level.shadows = 2;
+        level.shadowProjection = projection;
+        level.shadowResolution = 3;
+        level.shadowDistance = distance;
+        level.shadowCascades = 1;
+    }
+
+    Material* DiffuseMaterial(const Rgbf& albedo)
+    {
+        if (m_Diffuse == nullptr)
+            m_Diffuse = LoadShader("Normal-Diffuse.shader");
+        Material* material = Material::CreateMaterial(m_Diffuse, 0);
+        material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+        material->SetTexture(m_MainTex, m_White);
+        return material;
+    }
+
+    MeshRenderer* AddBox(const TestBox& box, Material* material)
+    {
+        const float h = box.half;
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint16_t> indices;
+        const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f})
+            {
+                const Vector3f n = axes[axis] * sign;
+                const Vector3f u = axes[(axis + 1) % 3] * h, v = axes[(axis + 2) % 3] * h;
+                const uint16_t base = uint16_t(positions.size());
+                const Vector3f corners[4] = {n * h - u - v, n * h - u + v, n * h + u + v, n * h + u - v};
+                for (const Vector3f& corner : corners)
+                {
+                    positions.push_back(corner);
+                    normals.push_back(n);
+                }
+                // Front faces: the cross product of the first two edges points along the normal.
+                const bool along = Dot(Cross(corners[1] - corners[0], corners[2] - corners[0]), n) > 0.0f;
+                const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+                const uint16_t reversed[6] = {0, 2, 1, 0, 3, 2};
+                for (int k = 0; k < 6; ++k)
+                    indices.push_back(uint16_t(base + (along ? order[k] : reversed[k])));
+            }
+        Mesh* mesh = Make<Mesh>();
+        mesh->SetVertices(positions);
+        mesh->SetNormals(normals.data(), int(normals.size()));
+        std::vector<Vector2f> uvs(positions.size(), Vector2f(0.5f, 0.5f));
+        mesh->SetUv(0, uvs.data(), int(uvs.size()));
+        EXPECT_TRUE(mesh->SetIndices(0, indices, kMeshTopologyTriangles));
+        GameObject* go = MakeGameObjectAt(box.centre);
+        Add<MeshFilter>(*go)->SetSharedMesh(PPtr<Mesh>(mesh));
+        auto* renderer = Add<MeshRenderer>(*go);
+        renderer->SetSharedMaterial(0, material);
+        return renderer;
+    }
+
+    static void SetHardShadows(Light& light)
+    {
+        ShadowSettings shadows = light.GetShadows();
+        shadows.m_Type = 1;
+        shadows.m_Strength = 1.0f;
+        light.SetShadows(shadows);
+    }
+
+    // Compares the pixels whose shadow state does not change within `margin` world units of their centre and
+    // that the box does not cover; returns how many shadowed pixels were compared.
+    int ExpectShadowedPicture(const std::vector<Rgba>& pixels, const TestBox& box, float margin,
+                              const std::function<bool(float x, float y)>& shadowedAt,
+                              const std::function<Rgbf(float x, float y, bool shadowed)>& colour)
+    {
+        int shadowedCount = 0, mismatches = 0, compared = 0;
+        for (int py = 0; py < kSize; ++py)
+            for (int px = 0; px < kSize; ++px)
+            {
+                const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+                if (std::fabs(x - box.centre.x) <= box.half + margin && std::fabs(y - box.centre.y) <= box.half + margin)
+                    continue; // the box itself, seen by the camera
+                const bool here = shadowedAt(x, y);
+                bool steady = true;
+                for (float dx : {-margin, margin})
+                    for (float dy : {-margin, margin})
+                        steady = steady && shadowedAt(x + dx, y + dy) == here && shadowedAt(x + dx, y) == here &&
+                                 shadowedAt(x, y + dy) == here;
+                if (!steady)
+                    continue;
+                ++compared;
+                shadowedCount += here ? 1 : 0;
+                const Rgbf want = colour(x, y, here);
+                const Rgba got = pixels[size_t(py) * kSize + size_t(px)];
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && std::abs(got[c] - ToByte(want[c])) <= 3;
+                if (!same && mismatches++ < 4)
+                    ADD_FAILURE() << "pixel (" << px << ", " << py << ") " << (here ? "shadowed" : "lit") << ": got "
+                                  << ::testing::PrintToString(got) << " want " << ToByte(want[0]) << " "
+                                  << ToByte(want[1]) << " " << ToByte(want[2]);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(compared, kSize * kSize / 3);
+        return shadowedCount;
+    }
+
+    Shader* m_Diffuse = nullptr;
+};
+
+constexpr float kShadowPlaneDepth = 10.0f;
+
+// A directional light turned 30 degrees from the view axis throws a box's shadow on the plane behind it: a
+// plane point is shadowed when the ray from it toward the light passes through the box. Lit pixels show the
+// ambient plus twice the light times the cosine (cos 30), shadowed ones the ambient alone (strength 1).
+TEST_P(ShadowSceneTest, ADirectionalLightShadowsThePlaneWhereTheBoxBlocksItsRays)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kShadowPlaneDepth}, material);
+    const TestBox box = {{0.3f, 0.3f, 9.0f}, 0.25f};
+    AddBox(box, material);
+    UpdatePendingRenderers();
+    const Rgbf sun = {1.0f, 1.0f, 1.0f};
+    Light* light = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), sun, 0.4f, 10.0f);
+    SetHardShadows(*light);
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    // The light shines along (0, -sin 30, cos 30); toward it is the opposite way.
+    const Vector3f toLight(0.0f, std::sin(float(M_PI) / 6.0f), -std::cos(float(M_PI) / 6.0f));
+    const auto shadowedAt = [&](float x, float y)
+    {
+        const Vector3f p(x, y, kShadowPlaneDepth);
+        return SegmentHitsBox(p, p + toLight * 20.0f, box);
+    };
+    const float cosine = std::cos(float(M_PI) / 6.0f);
+    const int shadowed = ExpectShadowedPicture(ReadScreen(), box, 0.1f, shadowedAt,
+                                               [&](float, float, bool inShadow)
+                                               {
+                                                   const float sunTerm = inShadow ? 0.0f : 2.0f * 0.4f * cosine;
+                                                   return Times(albedo, Sum(ambient, Scaled(sun, sunTerm)));
+                                               });
+    EXPECT_GT(shadowed, 6);
+}
+
+// A spot light in front of the plane throws the box's shadow, magnified by the perspective: a plane point is
+// shadowed when the segment from it to the light passes through the box. The light's cone and range
+// attenuation are worked out as in the unshadowed test.
+TEST_P(ShadowSceneTest, ASpotLightShadowsThePlaneWhereTheBoxStandsBetween)
+{
+    const Rgbf ambient = {0.1f, 0.1f, 0.1f};
+    SetShadowQuality(ambient, 4, 0, 30.0f);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    Material* material = DiffuseMaterial(albedo);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kShadowPlaneDepth}, material);
+    const TestBox box = {{0.12f, 0.1f, 7.0f}, 0.12f};
+    AddBox(box, material);
+    UpdatePendingRenderers();
+    const Vector3f spot = {0.0f, 0.0f, 6.0f};
+    const Rgbf spotColor = {1.0f, 1.0f, 1.0f};
+    Light* light = AddLight(kLightTypeSpot, spot, Quaternionf(), spotColor, 1.0f, 12.0f, 90.0f);
+    SetHardShadows(*light);
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    const auto shadowedAt = [&](float x, float y)
+    { return SegmentHitsBox(Vector3f(x, y, kShadowPlaneDepth), spot, box); };
+    const int shadowed = ExpectShadowedPicture(
+        ReadScreen(), box, 0.2f, shadowedAt,
+        [&](float x, float y, bool inShadow)
+        {
+            const float dx = light->GetWorldPosition().x - x, dy = light->GetWorldPosition().y - y;
+            const float dz = spot.z - kShadowPlaneDepth;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            const float cosine = std::max(-dz / std::sqrt(d2), 0.0f);
+            const float off = std::sqrt(dx * dx + dy * dy);
+            const float rim = off / (kShadowPlaneDepth - spot.z) / 2.0f;
+            const float cone = std::clamp((0.5f - rim) * 4.0f, 0.0f, 1.0f);
+            const float term = inShadow ? 0.0f : 2.0f * cosine * RangeAttenuation(d2 / (12.0f * 12.0f)) * cone;
+            return Times(albedo, Sum(ambient, Scaled(spotColor, term)));
+        });
+    EXPECT_GT(shadowed, 4);
+}
+
+// Which renderers the caster culling keeps for a camera looking along +z at the plane z = 10, by light.
+TEST_P(ShadowSceneTest, CastersOutsideTheLightsVolumeAreCulled)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Material* material = DiffuseMaterial({1, 1, 1});
+    struct Case
+    {
+        const char* name;
+        TestBox box;
+        bool castShadows;
+        bool keptByDirectional; // light shining along +z, turned 30 degrees down
+        bool keptBySpot;        // at (0, 0, 6) looking along +z, 60-degree cone
+    };
+    const Case cases[] = {
+        {"in view between the light and the plane", {{0.2f, 0.2f, 8.0f}, 0.2f}, true, true, true},
+        {"out of view toward the directional light", {{0.0f, 3.0f, 3.0f}, 0.2f}, true, true, false},
+        {"out of view away from the directional light", {{0.0f, -6.0f, 3.0f}, 0.2f}, true, false, false},
+        {"beyond the shadow range", {{0.0f, 0.0f, 45.0f}, 0.2f}, true, false, false},
+        {"far to the side", {{9.0f, 0.0f, 8.0f}, 0.2f}, true, false, false},
+        {"in view, not casting", {{-0.2f, -0.2f, 8.0f}, 0.2f}, false, false, false},
+        {"in view behind the spot light", {{0.5f, -0.5f, 5.0f}, 0.2f}, true, true, false},
+    };
+    std::vector<MeshRenderer*> renderers;
+    for (const Case& c : cases)
+    {
+        MeshRenderer* r = AddBox(c.box, material);
+        r->SetCastShadows(c.castShadows);
+        renderers.push_back(r);
+    }
+    UpdatePendingRenderers();
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    Light* spot = AddLight(kLightTypeSpot, {0, 0, 6}, Quaternionf(), {1, 1, 1}, 1.0f, 12.0f, 60.0f);
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetFar(40.0f);
+
+    CullResults results;
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    camera->Cull(results);
+    ASSERT_TRUE(results.hasShadowCullData);
+    for (Light* light : {sun, spot})
+    {
+        const SceneCullingParameters& parameters = results.sceneCullingParameters;
+        CullingOutput outputs[kCullingInputCount];
+        std::vector<int32_t> indices[kCullingInputCount];
+        for (int i = 0; i < kCullingInputCount; ++i)
+        {
+            indices[i].resize(parameters.inputs[i].count);
+            outputs[i].visible = indices[i].data();
+        }
+        CullShadowCasters(*light, results.shadowCullData, false, outputs);
+        for (size_t k = 0; k < std::size(cases); ++k)
+        {
+            bool kept = false;
+            for (int i = 0; i < kCullingInputCount; ++i)
+                for (int j = 0; j < outputs[i].count; ++j)
+                    kept = kept || parameters.inputs[i].nodes[outputs[i].visible[j]].renderer == renderers[k];
+            const bool want = light == sun ? cases[k].keptByDirectional : cases[k].keptBySpot;
+            EXPECT_EQ(kept, want) << cases[k].name << (light == sun ? " (directional)" : " (spot)");
+        }
+    }
+}
+
+// The light's receivers outside every object: no map, no texture taken, keywords untouched.
+TEST_P(ShadowSceneTest, EmptyReceiverBoundsGiveNoShadowMap)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), {1, 1, 1}, 0.5f, 10.0f);
+    Camera* camera = MakeCamera({0, 0, 0});
+    CullResults results;
+    camera->Cull(results);
+    ASSERT_TRUE(results.hasShadowCullData);
+    VisibleLight visible;
+    visible.light = sun;
+    visible.lightType = kLightTypeDirectional;
+    const int created = GetRenderBufferManager().GetCreatedCount();
+    Matrix4x4f matrices[4];
+    EXPECT_EQ(RenderShadowMap(results.shadowCullData, visible, MinMaxAABB(), matrices), nullptr);
+    EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, ShadowSceneTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- The sky ----
+
+// A one-pass sky shader that shows the direction it is given: colour = texture coordinate x 0.5 + 0.5.
+const char* const kDirectionSkyShader = R"(Shader "Test/SkyDirection" {
+    SubShader {
+        Pass {
+            Cull Off
+            ZWrite Off
+            Fog { Mode Off }
+            Program "vp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 dir;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; dir = _glesMultiTexCoord0.xyz; }
+#endif
+#ifdef FRAGMENT
+varying highp vec3 dir;
+void main() { gl_FragColor = vec4(dir * 0.5 + 0.5, 1.0); }
+#endif
+"
+                }
+            }
+            Program "fp" {
+                SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec3 dir;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; dir = _glesMultiTexCoord0.xyz; }
+#endif
+#ifdef FRAGMENT
+varying highp vec3 dir;
+void main() { gl_FragColor = vec4(dir * 0.5 + 0.5, 1.0); }
+#endif
+"
+                }
+            }
+        }
+    }
+    Fallback Off
+})";
+
+class SkyboxTest : public RenderLoopSceneTest
+{
+protected:
+    static constexpr float kFov = 120.0f;
+
+    // A perspective camera at the origin turned by the rotation, clearing with the sky (flags 1) over black.
+    Camera* MakeSkyCamera(const Quaternionf& rotation)
+    {
+        auto* camera = Add<Camera>(*MakeGameObjectAt(Vector3f(0, 0, 0), rotation));
+        camera->SetOrthographic(false);
+        camera->SetFov(kFov);
+        camera->SetNear(0.3f);
+        camera->SetFar(10.0f);
+        camera->SetClearFlags(1);
+        camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        return camera;
+    }
+
+    Texture2D* SolidTexture(const Rgbf& c)
+    {
+        auto* texture = Make<Texture2D>();
+        EXPECT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+        uint8_t* texel = texture->GetRawImageData();
+        for (int i = 0; i < 3; ++i)
+            texel[i] = uint8_t(ToByte(c[size_t(i)]));
+        texel[3] = 255;
+        texture->Apply(false, false);
+        return texture;
+    }
+
+    // The world direction through a pixel centre of the camera (aspect 1, vertical field of view kFov).
+    static Vector3f PixelDirection(const Quaternionf& rotation, int px, int py)
+    {
+        const float t = std::tan(kFov * 0.5f * float(M_PI) / 180.0f);
+        const Vector3f local(PixelCentre(px, kSize) * t, PixelCentre(py, kSize) * t, 1.0f);
+        return RotateVectorByQuat(rotation, local);
+    }
+};
+
+// Six faces in the order +z, -z, +x, -x, +y, -y.
+const Rgbf kFaceColours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+const char* const kFaceNames[6] = {"_FrontTex", "_BackTex", "_LeftTex", "_RightTex", "_UpTex", "_DownTex"};
+
+// The face of the unit cube a direction meets, or -1 when two axes nearly tie (a pixel on a seam).
+int FaceOf(const Vector3f& d)
+{
+    const float a[3] = {std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)};
+    const int axis = a[2] >= a[0] && a[2] >= a[1] ? 2 : a[0] >= a[1] ? 0 : 1;
+    for (int other = 0; other < 3; ++other)
+        if (other != axis && a[other] > a[axis] * 0.93f)
+            return -1;
+    const float v = axis == 0 ? d.x : axis == 1 ? d.y : d.z;
+    const int first = axis == 2 ? 0 : axis == 0 ? 2 : 4;
+    return v > 0 ? first : first + 1;
+}
+
+// A six-pass sky from the camera's Skybox component: each face shows its own picture where the view ray meets
+// that face of a cube around the camera; an opaque quad in front covers it; turning the camera round shows the
+// opposite faces. With the component disabled the render settings' one-pass sky is drawn instead: the cube's
+// positions arrive as 3-D texture coordinates, so each pixel shows the point where its ray meets the unit cube.
+TEST_P(SkyboxTest, SixFacesFromTheCameraSkyboxOrTheRenderSettingsDirectionSky)
+{
+    Material* six = Material::CreateMaterial(LoadShader("Skybox-6Sided.shader"), 0);
+    for (int i = 0; i < 6; ++i)
+        six->SetTexture(InternShaderPropertyName(kFaceNames[i]), SolidTexture(kFaceColours[i]));
+    Shader* direction = Make<Shader>();
+    ASSERT_TRUE(direction->SetScript(kDirectionSkyShader));
+    auto* settings = Make<RenderSettings>();
+    settings->SetSkyboxMaterial(Material::CreateMaterial(direction, 0));
+    SetManagerInTable(kRenderSettings, settings);
+    // The left half of the view at depth 3 (the camera looking along +z).
+    AddQuad({-20.0f, -20.0f, 0.0f, 20.0f, 3.0f}, OpaqueMaterial({1, 1, 1}));
+
+    for (const float turn : {0.0f, 180.0f})
+    {
+        SCOPED_TRACE(turn);
+        const float h = turn * float(M_PI) / 360.0f;
+        const Quaternionf rotation(0.0f, std::sin(h), 0.0f, std::cos(h));
+        Camera* camera = MakeSkyCamera(rotation);
+        auto* skybox = Add<Skybox>(*camera->GetGameObjectPtr());
+        ASSERT_NE(skybox, nullptr);
+        skybox->SetMaterial(six);
+        RenderFrame();
+        const std::vector<Rgba> pixels = ReadScreen();
+        int seen[6] = {};
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const Vector3f d = PixelDirection(rotation, x, y);
+                const bool covered = turn == 0.0f && x < kSize / 2;
+                const int face = FaceOf(d);
+                if (!covered && face < 0)
+                    continue;
+                const Rgbf want = covered ? Rgbf{1, 1, 1} : kFaceColours[face];
+                const Rgba& got = pixels[size_t(y * kSize + x)];
+                if (!covered)
+                    ++seen[face];
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[size_t(c)], ToByte(want[size_t(c)]), 2) << x << "," << y << " channel " << c;
+            }
+        // The wide view reaches four side faces round the one ahead.
+        EXPECT_GT(seen[turn == 0.0f ? 0 : 1], 0);
+        EXPECT_GT(seen[4] + seen[5], 0);
+
+        skybox->SetEnabled(false);
+        RenderFrame();
+        const std::vector<Rgba> sky = ReadScreen();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                if (turn == 0.0f && x < kSize / 2)
+                    continue;
+                const Vector3f d = PixelDirection(rotation, x, y);
+                const float m = std::max({std::fabs(d.x), std::fabs(d.y), std::fabs(d.z)});
+                const float want[3] = {d.x / m * 0.5f + 0.5f, d.y / m * 0.5f + 0.5f, d.z / m * 0.5f + 0.5f};
+                const Rgba& got = sky[size_t(y * kSize + x)];
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(got[size_t(c)], ToByte(want[c]), 2) << x << "," << y << " channel " << c;
+            }
+        camera->SetEnabled(false);
+    }
+}
+
+// Without a material the sky clears to nothing but the background; a camera that clears with a colour draws no
+// sky even with a Skybox component.
+TEST_P(SkyboxTest, NoMaterialOrASolidColourClearDrawsNoSky)
+{
+    Camera* camera = MakeSkyCamera(Quaternionf());
+    auto* skybox = Add<Skybox>(*camera->GetGameObjectPtr());
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0, 0, 0}; });
+
+    Material* six = Material::CreateMaterial(LoadShader("Skybox-6Sided.shader"), 0);
+    for (int i = 0; i < 6; ++i)
+        six->SetTexture(InternShaderPropertyName(kFaceNames[i]), SolidTexture(kFaceColours[i]));
+    skybox->SetMaterial(six);
+    camera->SetClearFlags(2);
+    camera->SetBackgroundColor(ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f));
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0.2f, 0.4f, 0.6f}; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, SkyboxTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- Image filters and Blit ----
+
+// A test shader of full-screen passes: each pass gets its render states and the body of its fragment
+// program, which reads _MainTex at the quad's texture coordinate and may use _Color.
+std::string BlitShaderText(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+{
+    std::string text = std::string("Shader \"") + name + R"(" {
+    Properties {
+        _MainTex ("Texture", 2D) = "white" {}
+        _Color ("Colour", Color) = (1, 1, 1, 1)
+    }
+    SubShader {
+)";
+    for (const auto& pass : passes)
+    {
+        const std::string program = R"("!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+varying highp vec2 uv;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }
+#endif
+#ifdef FRAGMENT
+uniform sampler2D _MainTex;
+uniform lowp vec4 _Color;
+varying highp vec2 uv;
+void main() { lowp vec4 t = texture2D(_MainTex, uv); )" + pass.second + R"( }
+#endif
+")";
+        text += "        Pass {\n            ZTest Always\n            Cull Off\n            ZWrite Off\n";
+        text += "            Fog { Mode Off }\n" + pass.first + "\n";
+        text += "            Program \"vp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n";
+        text += "            Program \"fp\" { SubProgram \"gles \" {\n" + program + "\n            } }\n        }\n";
+    }
+    return text + "    }\n    Fallback Off\n}\n";
+}
+
+struct FilterCall
+{
+    const Behaviour* behaviour;
+    RenderTexture* source;
+    RenderTexture* destination;
+};
+std::vector<FilterCall> gFilterCalls;
+std::map<const Behaviour*, Material*> gFilterMaterials;
+
+// A filter that blits its source into its destination with the behaviour's material.
+void BlitFilter(Behaviour& behaviour, RenderTexture* source, RenderTexture* destination)
+{
+    gFilterCalls.push_back({&behaviour, source, destination});
+    Blit(source, destination, gFilterMaterials[&behaviour], -1, 1);
+}
+
+class ImageFilterTest : public RenderLoopSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopSceneTest::SetUp();
+        if (!DeviceReady())
+            return;
+        gFilterCalls.clear();
+        gFilterMaterials.clear();
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        Shader* copy = LoadShader("Internal-BlitCopy.shader");
+        mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
+        m_Invert = MakeBlitShader("Test/Invert", {{"", "gl_FragColor = vec4(1.0 - t.rgb, 1.0);"}});
+        m_Scale = MakeBlitShader("Test/Scale", {{"", "gl_FragColor = t * _Color;"}});
+    }
+    void ReleaseDrawObjects() override
+    {
+        SetManagerInTable(kScriptMapper, nullptr);
+        RenderLoopSceneTest::ReleaseDrawObjects();
+    }
+
+    Shader* MakeBlitShader(const char* name, const std::vector<std::pair<std::string, std::string>>& passes)
+    {
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(BlitShaderText(name, passes))) << name;
+        return shader;
+    }
+    Material* ScaleMaterial(const Rgbf& k)
+    {
+        Material* material = Material::CreateMaterial(m_Scale, 0);
+        material->SetColor(m_Color, ColorRGBAf(k[0], k[1], k[2], 1.0f));
+        return material;
+    }
+    // A behaviour on the camera's game object that filters with the material (not yet a filter).
+    Behaviour* FilterBehaviour(Camera& camera, Material* material)
+    {
+        auto* behaviour = Add<LightProbeGroup>(*camera.GetGameObjectPtr());
+        gFilterMaterials[behaviour] = material;
+        return behaviour;
+    }
+
+    Shader* m_Invert = nullptr;
+    Shader* m_Scale = nullptr;
+};
+
+Rgbf Invert(const Rgbf& c) { return {1 - c[0], 1 - c[1], 1 - c[2]}; }
+
+// Three final filters on components A, B, C, made filters in the order C, A, B, run A, B, C: A inverts, B scales
+// by k, C inverts, so the picture is 1 - (1 - scene) x k. A writes into a temporary, B into the temporary A
+// read from, C into the camera's target. The temporaries go back to the pool: a second frame makes none.
+// Without B the two inversions cancel.
+TEST_P(ImageFilterTest, FinalFiltersRunInComponentOrderPingPongAndWriteTheTarget)
+{
+    const std::vector<ColoredQuad> quads = {
+        {{-1.0f, -1.0f, 0.0f, 1.0f, 4.0f}, {0.8f, 0.2f, 0.4f}, 1.0f},
+        {{-0.5f, -1.0f, 1.0f, 0.0f, 3.0f}, {0.1f, 0.9f, 0.6f}, 1.0f},
+    };
+    for (const ColoredQuad& q : quads)
+        AddQuad(q.quad, OpaqueMaterial(q.color));
+    const Rgbf background = {0.3f, 0.5f, 0.7f};
+    Camera* camera = MakeCamera(background);
+    const Rgbf k = {0.5f, 1.0f, 0.25f};
+    Behaviour* a = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    Behaviour* b = FilterBehaviour(*camera, ScaleMaterial(k));
+    Behaviour* c = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    for (Behaviour* behaviour : {c, a, b})
+        camera->AddImageFilter({behaviour, BlitFilter, false, false});
+
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y)
+                 {
+                     const Rgbf scene = ExpectedColour(quads, background, x, y);
+                     return Invert(Times(Invert(scene), k));
+                 });
+    ASSERT_EQ(gFilterCalls.size(), 3u);
+    EXPECT_EQ(gFilterCalls[0].behaviour, a);
+    EXPECT_EQ(gFilterCalls[1].behaviour, b);
+    EXPECT_EQ(gFilterCalls[2].behaviour, c);
+    ASSERT_NE(gFilterCalls[0].source, nullptr);
+    ASSERT_NE(gFilterCalls[0].destination, nullptr);
+    EXPECT_NE(gFilterCalls[0].destination, gFilterCalls[0].source);
+    EXPECT_EQ(gFilterCalls[1].source, gFilterCalls[0].destination);
+    EXPECT_EQ(gFilterCalls[1].destination, gFilterCalls[0].source);
+    EXPECT_EQ(gFilterCalls[2].source, gFilterCalls[1].destination);
+    EXPECT_EQ(gFilterCalls[2].destination, nullptr);
+    EXPECT_EQ(gFilterCalls[0].source->GetWidth(), kSize);
+
+    const int created = GetRenderBufferManager().GetCreatedCount();
+    gFilterCalls.clear();
+    RenderFrame();
+    EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), created);
+    EXPECT_EQ(gFilterCalls.size(), 3u);
+
+    camera->RemoveImageFilter(b, BlitFilter);
+    gFilterCalls.clear();
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int x, int y) { return ExpectedColour(quads, background, x, y); });
+    EXPECT_EQ(gFilterCalls.size(), 2u);
+}
+
+// A filter marked to act after the opaque objects inverts the opaque picture; the transparent quad is drawn
+// afterwards over the inverted picture, still hidden behind the nearer opaque quad (the opaque depth stays
+// bound), and the result is copied into the camera's target.
+TEST_P(ImageFilterTest, AnOpaqueFilterRunsBeforeTheTransparentObjects)
+{
+    const std::vector<ColoredQuad> opaque = {{{-1.0f, -1.0f, 0.0f, 1.0f, 4.0f}, {0.9f, 0.1f, 0.2f}, 1.0f}};
+    const ColoredQuad glass = {{-1.0f, -0.5f, 1.0f, 0.5f, 6.0f}, {0.0f, 0.2f, 1.0f}, 0.5f};
+    AddQuad(opaque[0].quad, OpaqueMaterial(opaque[0].color));
+    AddQuad(glass.quad, TransparentMaterial(glass.color, glass.alpha));
+    const Rgbf background = {0.2f, 0.3f, 0.1f};
+    Camera* camera = MakeCamera(background);
+    Behaviour* filter = FilterBehaviour(*camera, Material::CreateMaterial(m_Invert, 0));
+    camera->AddImageFilter({filter, BlitFilter, false, true});
+
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y)
+                 {
+                     Rgbf colour = Invert(ExpectedColour(opaque, background, x, y));
+                     const float wx = PixelCentre(x, kSize), wy = PixelCentre(y, kSize);
+                     const bool hidden = Covers(opaque[0].quad, wx, wy);
+                     if (Covers(glass.quad, wx, wy) && !hidden)
+                         colour = Blend(colour, glass.color, glass.alpha);
+                     return colour;
+                 });
+    ASSERT_EQ(gFilterCalls.size(), 1u);
+    EXPECT_NE(gFilterCalls[0].destination, nullptr);
+}
+
+// Blit through a material of two additive passes onto black: pass -1 draws both (twice the colour), pass 1 one
+// of them, pass 2 nothing but the error; the device's matrices come back unchanged.
+TEST_P(ImageFilterTest, BlitDrawsEveryPassOrTheOneAskedForAndRefusesAPassOutOfRange)
+{
+    Shader* twice = MakeBlitShader("Test/AddTwice", {{"Blend One One", "gl_FragColor = t * _Color;"},
+                                                     {"Blend One One", "gl_FragColor = t * _Color;"}});
+    Material* material = Material::CreateMaterial(twice, 0);
+    const Rgbf tint = {0.5f, 0.25f, 1.0f};
+    material->SetColor(m_Color, ColorRGBAf(tint[0], tint[1], tint[2], 1.0f));
+    auto* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+    const uint8_t texel[4] = {102, 153, 51, 255};
+    std::copy_n(texel, 4, texture->GetRawImageData());
+    texture->Apply(false, false);
+    const Rgbf t = {102 / 255.0f, 153 / 255.0f, 51 / 255.0f};
+    GfxDevice& device = GetGfxDevice();
+    const auto blitOnBlack = [&](int pass)
+    {
+        RenderTexture::SetActive(nullptr);
+        device.SetViewport(0, 0, kSize, kSize);
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearAll, black, 1.0f, 0);
+        Blit(texture, nullptr, material, pass, 1);
+    };
+    Matrix4x4f projection;
+    projection.SetOrtho(-3, 3, -2, 2, 0.5f, 9.0f);
+    device.SetProjectionMatrix(projection.GetPtr());
+
+    struct Case
+    {
+        int pass;
+        float times;
+    };
+    for (const Case& c : {Case{-1, 2.0f}, Case{1, 1.0f}, Case{0, 1.0f}})
+    {
+        blitOnBlack(c.pass);
+        ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return Scaled(Times(t, tint), c.times); });
+    }
+    LogCapture log;
+    blitOnBlack(2);
+    EXPECT_EQ(log.Count("Invalid pass number for Graphics.Blit"), 1);
+    ExpectPixels(ReadScreen(), kSize, kSize, [](int, int) { return Rgbf{0, 0, 0}; });
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(device.GetProjectionMatrix()[i], projection.GetPtr()[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, ImageFilterTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace

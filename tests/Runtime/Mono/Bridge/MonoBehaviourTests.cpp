@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Mono/Bridge/ManagedWrappers.h"
 #include "Runtime/Serialize/PostLoadQueue.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -88,6 +90,51 @@ TEST_F(MonoBehaviourTest, OnRenderObjectIsCalledByTheRenderManagerWhileTheCompon
     DestroyGameObjectHierarchy(holder);
     GetRenderManager().InvokeOnRenderObjectCallbacks();
     EXPECT_EQ(TakeCalls(), Calls{});
+}
+
+class ImageFilterScriptTest : public MonoBehaviourTest
+{
+protected:
+    void RegisterExtraClasses() override
+    {
+        RegisterClass_Texture();
+        RegisterClass_RenderTexture();
+        RegisterClass_Camera();
+    }
+};
+
+// A script with "OnRenderImage" on a game object with a camera is one of the camera's final image filters
+// while it is enabled (a script without the method is not); the camera's call runs the deferred Start once,
+// then OnRenderImage with the wrappers of source and destination (null for the back buffer).
+TEST_F(ImageFilterScriptTest, OnRenderImageIsACameraFilterWhileTheComponentIsEnabled)
+{
+    GameObject& holder = NewGameObject();
+    std::string error;
+    auto* camera = static_cast<Camera*>(AddComponentUnchecked(holder, Camera::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(camera, nullptr) << error;
+    AddScript(holder, "StartOnly");
+    MonoBehaviour* filter = AddScript(holder, "ImageFilterScript");
+    const std::vector<ImageFilter>& filters = camera->GetImageFilters().GetFinalFilters();
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_TRUE(camera->GetImageFilters().GetOpaqueFilters().empty());
+    EXPECT_EQ(filters[0].behaviour, filter);
+    EXPECT_FALSE(filters[0].transformsToLDR);
+    TakeCalls();
+
+    auto* source = static_cast<RenderTexture*>(
+        CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+    filters[0].callback(*filters[0].behaviour, source, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"ImageFilterScript.Start", "ImageFilterScript.OnRenderImage(texture, null)"}));
+    filters[0].callback(*filters[0].behaviour, source, nullptr);
+    EXPECT_EQ(TakeCalls(), (Calls{"ImageFilterScript.OnRenderImage(texture, null)"}));
+
+    filter->SetEnabled(false);
+    EXPECT_TRUE(camera->GetImageFilters().GetFinalFilters().empty());
+    filter->SetEnabled(true);
+    EXPECT_EQ(camera->GetImageFilters().GetFinalFilters().size(), 1u);
+    DestroyObjectImmediate(filter, false);
+    EXPECT_TRUE(camera->GetImageFilters().GetFinalFilters().empty());
+    DeleteObject(source);
 }
 
 TEST_F(MonoBehaviourTest, ADisabledComponentAwakesAtLoadAndStartsOnlyOnceEnabled)
