@@ -17,7 +17,10 @@ namespace
 {
 std::unique_ptr<GUIManager> s_Manager;
 const GUIScriptingHooks* s_ScriptingHooks = nullptr;
+GUIAuthorizationDialogSource s_DialogSource = nullptr;
 } // namespace
+
+void SetGUIAuthorizationDialogSource(GUIAuthorizationDialogSource source) { s_DialogSource = source; }
 
 // ---- scripts --------------------------------------------------------------------------------------------
 
@@ -168,8 +171,8 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
     event = callerEvent;
     MoveFocusStateIn();
 
-    // No authorization dialog exists on this device, so only the scripts list decides.
-    if (m_Scripts.IsEmpty())
+    GUIScript* dialog = s_DialogSource != nullptr ? s_DialogSource() : nullptr;
+    if (m_Scripts.IsEmpty() && dialog == nullptr)
     {
         m_MouseUsed = false;
         MoveFocusStateOut();
@@ -185,6 +188,9 @@ void GUIManager::HandleEvent(GUIEvent& callerEvent, bool isInput)
     // or go away during the walk do not break it.
     std::vector<GUIScript*> collected;
     bool directUsed = false;
+    if (dialog != nullptr)
+        collected.push_back(dialog);
+    else
     {
         GUIScriptList pending;
         pending.Splice(m_Scripts);

@@ -58,6 +58,11 @@ private:
 };
 
 // Creates the manager and then the GUI state, and installs the GUI services; engine start-up.
+// Where the manager asks, for every event, for the pending user-authorization dialog's script: while it
+// answers one, the dialog alone gets the events. Null (the start) means no dialog ever. Main thread.
+using GUIAuthorizationDialogSource = GUIScript* (*)();
+void SetGUIAuthorizationDialogSource(GUIAuthorizationDialogSource source);
+
 void InitIMGUI();
 // Destroys the GUI state, then the manager (windows included); scripts still listed are unlinked only.
 void CleanupIMGUI();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class AsyncOperation;
+class GUIScript;
 class MonoBehaviour;
 class Object;
 
@@ -29,6 +30,10 @@ int32_t GetUserAuthorizationRequestMode();
 // Called by the GUI for every event: removes a stale dialog when no request is pending, makes the dialog
 // game object when a request is pending without one, and returns its script behaviour or null.
 MonoBehaviour* GetUserAuthorizationDialog();
+// The dialog's part in the GUI's script list (GetUserAuthorizationDialog, then the scripting bridge), or null.
+GUIScript* GetUserAuthorizationDialogGUIScript();
+// Makes the GUI manager ask GetUserAuthorizationDialogGUIScript before every event (player start-up).
+void InstallUserAuthorizationDialogInGUI();
 
 // What the record uses of other subsystems, replaceable as a whole (tests install fakes).
 struct UserAuthorizationServices

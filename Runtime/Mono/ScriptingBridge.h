@@ -13,6 +13,7 @@
 #include "Runtime/Core/ServiceTable.h"
 
 class Component;
+class GUIScript;
 class MonoBehaviour;
 class MonoScript;
 class Object;
@@ -69,6 +70,8 @@ struct ScriptingBridge
     void (*MonoBehaviourGetCoroutineObjects)(Component& behaviour, std::vector<void*>& objects);
     int (*GetScriptExecutionOrderOfObject)(Object* object);
     MonoBehaviour* (*ScriptBehaviourFromComponent)(Component* component);
+    // The behaviour's part in the immediate-mode GUI's script list.
+    GUIScript* (*MonoBehaviourGetGUIScript)(MonoBehaviour& behaviour);
 
     // Managed classes and objects
     bool (*ScriptingClassIsSubclassOf)(ScriptingClassPtr klass, ScriptingClassPtr base);
@@ -242,6 +245,10 @@ inline int GetScriptExecutionOrderOfObject(Object* object)
 inline MonoBehaviour* ScriptBehaviourFromComponent(Component* component)
 {
     return GetScriptingBridge().ScriptBehaviourFromComponent(component);
+}
+inline GUIScript* MonoBehaviourGetGUIScript(MonoBehaviour& behaviour)
+{
+    return GetScriptingBridge().MonoBehaviourGetGUIScript(behaviour);
 }
 
 // ---- Managed classes and objects ----

@@ -26,6 +26,7 @@
 #include "Runtime/Managers/ManagerLoading.h"
 #include "Runtime/Memory/AllocatorRouter.h"
 #include "Runtime/Mesh/Renderer.h"
+#include "Runtime/Misc/UserAuthorization.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Persistence/PathNamePersistentManager.h"
 #include "Runtime/Persistence/PersistentManager.h"
@@ -224,6 +225,7 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
+    InstallUserAuthorizationDialogInGUI();
     const std::string error = PreloadGlobalManagers("mainData");
     if (!error.empty())
     {

@@ -18,6 +18,7 @@ using Hashtable = System_Collections_Hashtable_t;
 using HashtableEnumerator = System_Collections_Hashtable_Enumerator_t;
 using ArrayList = System_Collections_ArrayList_t;
 using ArrayListEnumerator = System_Collections_ArrayList_Enumerator_t;
+using ObjectStack = System_Collections_Stack_t;
 
 namespace
 {
@@ -467,4 +468,42 @@ ManagedObject* System_Collections_ArrayList_Enumerator_get_Current(ArrayListEnum
 {
     return Call_System_Collections_Generic_List_1_Enumerator_Object_System_Collections_IEnumerator_get_Current(
         self->_inner);
+}
+
+// Stack
+
+void System_Collections_Stack_ctor(ObjectStack* self, const ZentuMethod*)
+{
+    self->list = New_System_Collections_Generic_List_1_Object();
+}
+
+int32_t System_Collections_Stack_get_Count(ObjectStack* self, const ZentuMethod*)
+{
+    return Call_System_Collections_Generic_List_1_Object_get_Count(self->list);
+}
+
+void System_Collections_Stack_Push_Object(ObjectStack* self, ManagedObject* obj_, const ZentuMethod*)
+{
+    Call_System_Collections_Generic_List_1_Object_Add_T(self->list, obj_);
+}
+
+ManagedObject* System_Collections_Stack_Peek(ObjectStack* self, const ZentuMethod*)
+{
+    const int32_t count = Call_System_Collections_Generic_List_1_Object_get_Count(self->list);
+    if (count == 0)
+        corlib::Raise(zentu::vm::ZentuExceptionNewInvalidOperation("Stack empty."));
+    return Call_System_Collections_Generic_List_1_Object_get_Item_Int32(self->list, count - 1);
+}
+
+ManagedObject* System_Collections_Stack_Pop(ObjectStack* self, const ZentuMethod*)
+{
+    ManagedObject* top = CallVirtual_System_Collections_Stack_Peek(self);
+    Call_System_Collections_Generic_List_1_Object_RemoveAt_Int32(
+        self->list, Call_System_Collections_Generic_List_1_Object_get_Count(self->list) - 1);
+    return top;
+}
+
+void System_Collections_Stack_Clear(ObjectStack* self, const ZentuMethod*)
+{
+    Call_System_Collections_Generic_List_1_Object_Clear(self->list);
 }

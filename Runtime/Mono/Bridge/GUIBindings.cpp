@@ -402,6 +402,21 @@ void VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw2_IntPtr_VornaEngine_RectRe
     style.DrawWithControlID(State(), ToNative(*ScriptingCheckArgumentNotNull(position_)), Content(content_),
                             controlID_, on_);
 }
+void VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
+    intptr_t style_, VornaEngine_Rect_t* position_, VornaEngine_GUIContent_t* content_, bool isHover_, bool isActive_, bool on_,
+    bool hasKeyboardFocus_)
+{
+    GUIStyle& style = StyleAt(style_);
+    style.Draw(State(), ToNative(*ScriptingCheckArgumentNotNull(position_)), Content(content_), isHover_, isActive_, on_,
+               hasKeyboardFocus_);
+}
+void VornaEngine_GUIStyle_Internal_GetCursorPixelPosition_IntPtr_VornaEngine_Rect_VornaEngine_GUIContent_Int32_VornaEngine_Vector2Ref(
+    intptr_t target_, VornaEngine_Rect_t position_, VornaEngine_GUIContent_t* content_, int32_t cursorStringIndex_,
+    VornaEngine_Vector2_t* ret_)
+{
+    *ScriptingCheckArgumentNotNull(ret_) =
+        FromNativeVector(StyleAt(target_).GetCursorPixelPosition(ToNative(position_), Content(content_), cursorStringIndex_));
+}
 void VornaEngine_GUIStyle_Internal_CalcSize_IntPtr_VornaEngine_GUIContent_VornaEngine_Vector2Ref(
     intptr_t target_, VornaEngine_GUIContent_t* content_, VornaEngine_Vector2_t* ret_)
 {

@@ -188,6 +188,8 @@ void VornaEngine_GUIStyle_INTERNAL_set_contentOffset_VornaEngine_Vector2Ref(Vorn
 }
 float VornaEngine_GUIStyle_get_fixedWidth(VornaEngine_GUIStyle_t* self) { return Style(self).m_FixedWidth; }
 float VornaEngine_GUIStyle_get_fixedHeight(VornaEngine_GUIStyle_t* self) { return Style(self).m_FixedHeight; }
+void VornaEngine_GUIStyle_set_fixedWidth_Single(VornaEngine_GUIStyle_t* self, float value_) { Style(self).m_FixedWidth = value_; }
+void VornaEngine_GUIStyle_set_fixedHeight_Single(VornaEngine_GUIStyle_t* self, float value_) { Style(self).m_FixedHeight = value_; }
 bool VornaEngine_GUIStyle_get_stretchWidth(VornaEngine_GUIStyle_t* self) { return Style(self).m_StretchWidth; }
 void VornaEngine_GUIStyle_set_stretchWidth_Boolean(VornaEngine_GUIStyle_t* self, bool value_)
 {

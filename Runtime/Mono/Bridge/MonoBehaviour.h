@@ -136,6 +136,7 @@ public:
     // this component.
     bool DoGUI(int32_t layoutKind, int32_t guiMode) { return m_GUINode.CallOnGUI(layoutKind, guiMode); }
     bool IsInGUIList() const { return m_GUINode.IsInGUIList(); }
+    GUIScript& GetGUIScript() { return m_GUINode; }
     // True without an instance or script, else whether the instance is still bound.
     bool CallDisableBeforeUnload();
 

@@ -132,6 +132,7 @@ int ExecutionOrderOfObject(Object* object)
                : 0;
 }
 MonoBehaviour* BehaviourFromComponent(Component* component) { return static_cast<MonoBehaviour*>(component); }
+GUIScript* BehaviourGetGUIScript(MonoBehaviour& behaviour) { return &behaviour.GetGUIScript(); }
 
 // ---- Managed classes and objects ----
 bool ClassIsSubclassOf(ScriptingClassPtr klass, ScriptingClassPtr base)
@@ -229,6 +230,7 @@ ScriptingBridge MakeTable()
     bridge.MonoBehaviourGetCoroutineObjects = BehaviourGetCoroutineObjects;
     bridge.GetScriptExecutionOrderOfObject = ExecutionOrderOfObject;
     bridge.ScriptBehaviourFromComponent = BehaviourFromComponent;
+    bridge.MonoBehaviourGetGUIScript = BehaviourGetGUIScript;
     bridge.ScriptingClassIsSubclassOf = ClassIsSubclassOf;
     bridge.ScriptingClassGetName = ClassGetName;
     bridge.ScriptingClassGetNamespace = ClassGetNamespace;

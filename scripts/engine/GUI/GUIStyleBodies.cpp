@@ -291,6 +291,21 @@ void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Int32_Boo
     Call_VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw2_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Int32_Boolean(
         self->handle, &position_, content_, controlID_, on_);
 }
+void VornaEngine_GUIStyle_Draw_VornaEngine_Rect_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
+    Style* self, VornaEngine_Rect_t position_, Content* content_, bool isHover_, bool isActive_, bool on_, bool hasKeyboardFocus_,
+    const ZentuMethod*)
+{
+    Call_VornaEngine_GUIStyle_INTERNAL_CALL_Internal_Draw_IntPtr_VornaEngine_RectRef_VornaEngine_GUIContent_Boolean_Boolean_Boolean_Boolean(
+        self->handle, &position_, content_, isHover_, isActive_, on_, hasKeyboardFocus_);
+}
+VornaEngine_Vector2_t VornaEngine_GUIStyle_GetCursorPixelPosition_VornaEngine_Rect_VornaEngine_GUIContent_Int32(
+    Style* self, VornaEngine_Rect_t position_, Content* content_, int32_t cursorStringIndex_, const ZentuMethod*)
+{
+    VornaEngine_Vector2_t position{};
+    Call_VornaEngine_GUIStyle_Internal_GetCursorPixelPosition_IntPtr_VornaEngine_Rect_VornaEngine_GUIContent_Int32_VornaEngine_Vector2Ref(
+        self->handle, position_, content_, cursorStringIndex_, &position);
+    return position;
+}
 VornaEngine_Vector2_t VornaEngine_GUIStyle_CalcSize_VornaEngine_GUIContent(Style* self, Content* content_, const ZentuMethod*)
 {
     VornaEngine_Vector2_t size{};

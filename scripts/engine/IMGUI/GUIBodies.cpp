@@ -45,6 +45,8 @@ void VornaEngine_GUI_cctor(const ZentuMethod*)
     statics->textFieldHint = Hint("TextField");
     statics->passwordFieldHint = Hint("PasswordField");
     statics->troughSide = 0;
+    statics->nextRepeatTime = Call_System_DateTime_get_Now();
+    statics->scrollViewStates = New_VornaEngine_ObjectStack();
 }
 
 Skin* VornaEngine_GUI_get_skin(const ZentuMethod*)

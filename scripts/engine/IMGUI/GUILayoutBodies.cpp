@@ -20,34 +20,22 @@ using Style = VornaEngine_GUIStyle_t;
 using Content = VornaEngine_GUIContent_t;
 using Option = VornaEngine_LayoutOption_t;
 using Rect = VornaEngine_Rect_t;
-using Groups = System_Collections_Generic_List_1_VornaEngine_LayoutEntry_t;
+using Vector2 = VornaEngine_Vector2_t;
+using Groups = VornaEngine_ObjectStack_t;
 
 namespace
 {
 auto* Statics() { return Statics_VornaEngine_GUILayoutUtility(); }
 Cache* Active() { return Statics()->active; }
 
-void Push(Groups* stack, Group* group) { Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_Add_T(stack, group); }
-// The group on top; an empty stack raises as an empty stack's peek does.
-Group* Peek(Groups* stack)
+void Push(Groups* stack, Group* group)
 {
-    const int32_t count = Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(stack);
-    if (count == 0)
-        zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewInvalidOperation("Stack empty."));
-    return reinterpret_cast<Group*>(Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Item_Int32(stack, count - 1));
+    CallVirtual_System_Collections_Stack_Push_Object(stack, reinterpret_cast<ManagedObject*>(group));
 }
-void Pop(Groups* stack)
-{
-    Peek(stack);
-    Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_RemoveAt_Int32(
-        stack, Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_get_Count(stack) - 1);
-}
+// The group on top; an empty stack raises its empty-stack exception, another object the invalid cast.
+Group* Peek(Groups* stack) { return Cast_VornaEngine_LayoutGroup(CallVirtual_System_Collections_Stack_Peek(stack)); }
+void Pop(Groups* stack) { CallVirtual_System_Collections_Stack_Pop(stack); }
 
-System_Type_t* TypeOf(int32_t typeIndex)
-{
-    return reinterpret_cast<System_Type_t*>(
-        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(engine::ClassOf(typeIndex))));
-}
 
 // Starts a fresh tree in the cache and the active record: a new top level (made by `make`), the stack
 // holding only it, and a new group of windows.
@@ -57,7 +45,7 @@ void FreshTree(Cache* cache, MakeRoot make)
     Cache* active = Active();
     Group* root = make();
     cache->root = active->root = root;
-    Call_System_Collections_Generic_List_1_VornaEngine_LayoutEntry_Clear(cache->openGroups);
+    CallVirtual_System_Collections_Stack_Clear(cache->openGroups);
     Push(cache->openGroups, root);
     active->openGroups = cache->openGroups;
     cache->windowGroups = active->windowGroups = New_VornaEngine_LayoutGroup();
@@ -96,12 +84,17 @@ float MathfClamp(float value, float low, float high) { return value < low ? low 
 VornaEngine_GUISkin_t* Skin() { return zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()); }
 } // namespace
 
+void VornaEngine_ObjectStack_ctor(VornaEngine_ObjectStack_t* self, const ZentuMethod*)
+{
+    Call_System_Collections_Stack_ctor(self);
+}
+
 void VornaEngine_OwnerLayout_ctor(Cache* self, const ZentuMethod*)
 {
     Call_System_Object_ctor(self);
     self->root = New_VornaEngine_LayoutGroup();
     self->windowGroups = New_VornaEngine_LayoutGroup();
-    self->openGroups = New_System_Collections_Generic_List_1_VornaEngine_LayoutEntry();
+    self->openGroups = New_VornaEngine_ObjectStack();
     Push(self->openGroups, self->root);
 }
 
@@ -243,7 +236,7 @@ void VornaEngine_GUILayoutUtility_CloseGroup(const ZentuMethod*)
 
 Group* VornaEngine_GUILayoutUtility_CreateGroup_System_Type(System_Type_t* groupType_, const ZentuMethod*)
 {
-    if (!Call_System_Type_IsAssignableFrom_System_Type(TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup), groupType_))
+    if (!Call_System_Type_IsAssignableFrom_System_Type(gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup), groupType_))
         gui::RaiseArgument(zentu::vm::ZentuStringNewFromCString("A layout group must derive from LayoutGroup."));
     return reinterpret_cast<Group*>(Call_System_Activator_CreateInstance_System_Type(groupType_));
 }
@@ -412,7 +405,7 @@ void VornaEngine_GUILayout_BeginHorizontal_VornaEngine_GUIContent_VornaEngine_GU
     Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
 {
     Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-        style_, options_, TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+        style_, options_, gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
     group->vertical = false;
     if (style_ != Call_VornaEngine_GUIStyle_get_none() || content_ != Statics_VornaEngine_GUIContent()->none)
         Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
@@ -427,9 +420,49 @@ void VornaEngine_GUILayout_BeginVertical_VornaEngine_GUIContent_VornaEngine_GUIS
     Content* content_, Style* style_, ManagedArray* options_, const ZentuMethod*)
 {
     Group* group = Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
-        style_, options_, TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
+        style_, options_, gui::TypeOf(zentu::gen::kType_VornaEngine_LayoutGroup));
     group->vertical = true;
     if (style_ != Call_VornaEngine_GUIStyle_get_none())
         Call_VornaEngine_GUI_Box_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(group->rect, content_, style_);
 }
 void VornaEngine_GUILayout_EndVertical(const ZentuMethod*) { Call_VornaEngine_GUILayoutUtility_CloseGroup(); }
+
+Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_VornaEngine_LayoutOptionArray(Vector2 scrollPosition_,
+                                                                                               ManagedArray* options_,
+                                                                                               const ZentuMethod*)
+{
+    VornaEngine_GUISkin_t* skin = Skin();
+    return Call_VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+        scrollPosition_, false, false, Call_VornaEngine_GUISkin_get_horizontalScrollbar(skin),
+        Call_VornaEngine_GUISkin_get_verticalScrollbar(skin), Call_VornaEngine_GUISkin_get_scrollView(skin), options_);
+}
+Vector2 VornaEngine_GUILayout_BeginScrollView_VornaEngine_Vector2_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
+    Vector2 scrollPosition_, bool alwaysShowHorizontal_, bool alwaysShowVertical_, Style* horizontalScrollbar_,
+    Style* verticalScrollbar_, Style* background_, ManagedArray* options_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUIUtility_CheckOnGUI();
+    auto* group = reinterpret_cast<VornaEngine_ScrollLayoutGroup_t*>(
+        Call_VornaEngine_GUILayoutUtility_OpenGroup_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray_System_Type(
+            background_, nullptr, gui::TypeOf(zentu::gen::kType_VornaEngine_ScrollLayoutGroup)));
+    if (gui::CurrentEventType() == gui::kLayout)
+    {
+        group->originAtZero = true;
+        group->vertical = true;
+        group->stretchWidth = 1;
+        group->stretchHeight = 1;
+        group->horizontalBarStyle = horizontalScrollbar_;
+        group->verticalBarStyle = verticalScrollbar_;
+        group->showHorizontalBar = alwaysShowHorizontal_;
+        group->showVerticalBar = alwaysShowVertical_;
+        CallVirtual_VornaEngine_LayoutEntry_UseOptions_VornaEngine_LayoutOptionArray(group, options_);
+    }
+    return Call_VornaEngine_GUI_BeginScrollView_VornaEngine_Rect_VornaEngine_Vector2_VornaEngine_Rect_Boolean_Boolean_VornaEngine_GUIStyle_VornaEngine_GUIStyle_VornaEngine_GUIStyle(
+        group->rect, scrollPosition_, Rect{0.0f, 0.0f, group->viewWidth, group->viewHeight}, alwaysShowHorizontal_,
+        alwaysShowVertical_, horizontalScrollbar_, verticalScrollbar_, background_);
+}
+void VornaEngine_GUILayout_EndScrollView(const ZentuMethod*) { Call_VornaEngine_GUILayout_EndScrollView_Boolean(true); }
+void VornaEngine_GUILayout_EndScrollView_Boolean(bool handleScrollWheel_, const ZentuMethod*)
+{
+    Call_VornaEngine_GUILayoutUtility_CloseGroup();
+    Call_VornaEngine_GUI_EndScrollView_Boolean(handleScrollWheel_);
+}

@@ -1,12 +1,14 @@
 // What the GUI's bodies share: the event types they test, the current event's type, the mouse test of a
-// rectangle and arrays of layout options. Include after VornaEngine.gen.h.
+// rectangle, type objects and arrays of layout options. Include after VornaEngine.gen.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Object.h"
+#include "libzentu/vm/Reflection.h"
 
 namespace gui
 {
@@ -55,6 +57,13 @@ inline std::string Utf8(zentu::vm::ManagedString* text)
 [[noreturn]] inline void RaiseArgument(zentu::vm::ManagedString* text)
 {
     zentu::vm::ZentuRaiseException(zentu::vm::ZentuExceptionNewArgument(nullptr, Utf8(text).c_str()));
+}
+
+// The type object of a class of this assembly (for state objects and group types).
+inline System_Type_t* TypeOf(int32_t typeIndex)
+{
+    return reinterpret_cast<System_Type_t*>(
+        zentu::vm::ZentuReflectionGetTypeObject(zentu::vm::ZentuApiClassGetType(zentu::vm::ZentuTypeFromIndex(typeIndex))));
 }
 
 inline zentu::vm::ManagedArray* NewOptions(int32_t count)

@@ -671,3 +671,55 @@ void VornaEngine_WrappingLayoutEntry_ComputeHeight(Wrapping* self, const ZentuMe
     self->minHeight = self->optionMinHeight != 0.0f ? self->optionMinHeight : height;
     self->maxHeight = self->optionMaxHeight != 0.0f ? self->optionMaxHeight : height;
 }
+
+// ---- Debugging text ----
+
+namespace
+{
+zentu::vm::ManagedString* Concat(zentu::vm::ManagedString* a, zentu::vm::ManagedString* b) { return Call_System_String_Concat_String_String(a, b); }
+zentu::vm::ManagedString* Literal(const char* text) { return zentu::vm::ZentuStringNewFromCString(text); }
+zentu::vm::ManagedObject* BoxFloat(float value) { return engine::BoxFloat(value); }
+zentu::vm::ManagedObject* AsObject(zentu::vm::ManagedString* text) { return reinterpret_cast<zentu::vm::ManagedObject*>(text); }
+
+zentu::vm::ManagedString* Indentation()
+{
+    zentu::vm::ManagedString* text = Literal("");
+    for (int32_t i = 0; i < Statics_VornaEngine_LayoutEntry()->indent; ++i)
+        text = Concat(text, Literal(" "));
+    return text;
+}
+} // namespace
+
+zentu::vm::ManagedString* VornaEngine_LayoutEntry_ToString(Entry* self, const ZentuMethod*)
+{
+    zentu::vm::ManagedString* name = self->m_Style != nullptr ? Call_VornaEngine_GUIStyle_get_name(self->m_Style) : Literal("NULL");
+    auto* klass = zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(self));
+    const VornaEngine_Rect_t& r = self->rect;
+    zentu::vm::ManagedString* line = engine::FormatBoxed(
+        "{0} {1} ({2} - {3}, {4} - {5}) width {6} - {7}{8}, height {9} - {10}{11}",
+        {AsObject(name), AsObject(Literal(zentu::vm::ZentuApiClassGetName(klass))), BoxFloat(r.m_XMin),
+         BoxFloat(r.m_XMin + r.m_Width), BoxFloat(r.m_YMin), BoxFloat(r.m_YMin + r.m_Height), BoxFloat(self->minWidth),
+         BoxFloat(self->maxWidth), AsObject(Literal(self->stretchWidth != 0 ? " (stretch)" : "")), BoxFloat(self->minHeight),
+         BoxFloat(self->maxHeight), AsObject(Literal(self->stretchHeight != 0 ? " (stretch)" : ""))});
+    return Concat(Indentation(), line);
+}
+
+zentu::vm::ManagedString* VornaEngine_LayoutGroup_ToString(Group* self, const ZentuMethod*)
+{
+    zentu::vm::ManagedString* text = Concat(Call_VornaEngine_LayoutEntry_ToString(self),
+                                   Concat(engine::FormatBoxed(" content height {0}", {BoxFloat(self->contentMinHeight)}), Literal(" {\n")));
+    auto* statics = Statics_VornaEngine_LayoutEntry();
+    statics->indent += 4;
+    try
+    {
+        for (int32_t i = 0; i < Count(self); ++i)
+            text = Concat(text, Concat(CallVirtual_System_Object_ToString(At(self, i)), Literal("\n")));
+    }
+    catch (...)
+    {
+        statics->indent -= 4;
+        throw;
+    }
+    statics->indent -= 4;
+    return Concat(text, Concat(Indentation(), Literal("}")));
+}

@@ -139,6 +139,37 @@ TEST_F(GUIManagerTest, WithoutScriptsNothingRunsAndTheEventKeepsItsType)
     EXPECT_FALSE(GetGUIManager().GetMouseUsed());
 }
 
+// The dialog the source answers with; null for none.
+GUIScript* gDialog = nullptr;
+
+TEST_F(GUIManagerTest, APendingDialogAloneGetsTheEventsEvenWithoutOtherScripts)
+{
+    TestScript dialog("dialog", false), direct("direct", false), layout("layout", true);
+    struct NoDialogAfterwards
+    {
+        ~NoDialogAfterwards()
+        {
+            SetGUIAuthorizationDialogSource(nullptr);
+            gDialog = nullptr;
+        }
+    } guard;
+    SetGUIAuthorizationDialogSource([] { return gDialog; });
+    gDialog = &dialog;
+    HandleInput(Event(0, 1, 1));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog:8:1", "dialog:0:1"}))
+        << "with no registered script the dialog still runs, with the layout pass";
+    gCalls.clear();
+    GetGUIManager().RegisterGUIScript(direct);
+    GetGUIManager().RegisterGUIScript(layout);
+    GUIEvent repaint = Event(7);
+    GetGUIManager().HandleEvent(repaint, false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"dialog:8:1", "dialog:7:1"})) << "the scripts list is not visited";
+    gCalls.clear();
+    gDialog = nullptr;
+    HandleInput(Event(0, 1, 1));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"direct:0:0", "layout:8:1", "layout:0:1"})) << "answered: the scripts again";
+}
+
 TEST_F(GUIManagerTest, DirectScriptsComeFirstLayoutScriptsInOrderAndRepaintsBackToFront)
 {
     TestScript direct("direct", false), first("first", true), second("second", true);

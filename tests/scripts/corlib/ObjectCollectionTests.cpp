@@ -215,6 +215,26 @@ TEST_F(CorlibTest, ArrayListRangesOrderAndWalks)
               "InvalidOperationException");
 }
 
+TEST_F(CorlibTest, StackGivesBackTheLastPushedFirst)
+{
+    System_Collections_Stack_t* stack = New_System_Collections_Stack();
+    EXPECT_EQ(CallVirtual_System_Collections_Stack_get_Count(stack), 0);
+    EXPECT_EQ(zentu::test::Raised([&] { CallVirtual_System_Collections_Stack_Pop(stack); }),
+              "InvalidOperationException: Stack empty.");
+    for (const char* s : {"a", "b", "c"})
+        CallVirtual_System_Collections_Stack_Push_Object(stack, Key(s));
+    CallVirtual_System_Collections_Stack_Push_Object(stack, nullptr);
+    EXPECT_EQ(CallVirtual_System_Collections_Stack_get_Count(stack), 4);
+    EXPECT_EQ(TextOf(CallVirtual_System_Collections_Stack_Pop(stack)), "<null>") << "null is an element like any other";
+    EXPECT_EQ(TextOf(CallVirtual_System_Collections_Stack_Peek(stack)), "c");
+    EXPECT_EQ(TextOf(CallVirtual_System_Collections_Stack_Pop(stack)), "c");
+    EXPECT_EQ(TextOf(CallVirtual_System_Collections_Stack_Pop(stack)), "b");
+    EXPECT_EQ(CallVirtual_System_Collections_Stack_get_Count(stack), 1);
+    CallVirtual_System_Collections_Stack_Clear(stack);
+    EXPECT_EQ(zentu::test::Raised([&] { CallVirtual_System_Collections_Stack_Peek(stack); }),
+              "InvalidOperationException: Stack empty.");
+}
+
 } // namespace
 
 } // namespace corlib_object_collection_tests

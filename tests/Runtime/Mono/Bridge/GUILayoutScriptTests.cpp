@@ -213,6 +213,61 @@ TEST_F(GUILayoutScriptTest, AScrollGroupTooNarrowForItsContentShowsTheHorizontal
 
 // ---- Skins ----
 
+TEST_F(GUILayoutScriptTest, TheDebuggingTextShowsEachEntryAndAGroupsChildrenIndented)
+{
+    auto named = [](const char* name)
+    {
+        Style* style = New_VornaEngine_GUIStyle();
+        Call_VornaEngine_GUIStyle_set_name_String(style, zentu::vm::ZentuStringNewFromCString(name));
+        return style;
+    };
+    auto set = [](Entry* e, VornaEngine_Rect_t r, float minW, float maxW, int sw, float minH, float maxH, int sh)
+    {
+        e->rect = r;
+        e->minWidth = minW;
+        e->maxWidth = maxW;
+        e->stretchWidth = sw;
+        e->minHeight = minH;
+        e->maxHeight = maxH;
+        e->stretchHeight = sh;
+    };
+    Entry* item = NewEntry(30, named("item"));
+    set(item, VornaEngine_Rect_t{10, 20, 30, 40}, 30, 35, 1, 40, 40, 0);
+    Entry* bare = NewEntry(5, named("x"));
+    set(bare, VornaEngine_Rect_t{0, 60, 5, 5}, 5, 5, 0, 5, 5, 0);
+    bare->m_Style = nullptr;
+    Group* column = NewGroup(true, named("column"), {item, bare});
+    set(column, VornaEngine_Rect_t{0, 0, 100, 200}, 100, 100, 0, 200, 250, 2);
+    column->contentMinHeight = 180;
+    auto text = [](zentu::vm::ManagedString* s)
+    {
+        std::string out;
+        for (int32_t i = 0; i < s->length; ++i)
+            out += static_cast<char>(s->chars[i]);
+        return out;
+    };
+    EXPECT_EQ(text(CallVirtual_System_Object_ToString(item)), "item LayoutEntry (10 - 40, 20 - 60) width 30 - 35 (stretch), height 40 - 40");
+    EXPECT_EQ(text(CallVirtual_System_Object_ToString(column)),
+              "column LayoutGroup (0 - 100, 0 - 200) width 100 - 100, height 200 - 250 (stretch) content height 180 {\n"
+              "    item LayoutEntry (10 - 40, 20 - 60) width 30 - 35 (stretch), height 40 - 40\n"
+              "    NULL LayoutEntry (0 - 5, 60 - 65) width 5 - 5, height 5 - 5\n"
+              "}");
+    EXPECT_EQ(Statics_VornaEngine_LayoutEntry()->indent, 0) << "the depth is back at 0";
+}
+
+TEST_F(GUILayoutScriptTest, OpenGroupsAreAStackAndClosingTheTopLevelLeavesItEmpty)
+{
+    VornaEngine_OwnerLayout_t* cache = Call_VornaEngine_GUILayoutUtility_SelectLayout_Int32_Boolean(987654, false);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(cache->openGroups)),
+              zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_ObjectStack));
+    EXPECT_EQ(CallVirtual_System_Collections_Stack_get_Count(cache->openGroups), 1) << "the top level";
+    EXPECT_EQ(reinterpret_cast<Group*>(CallVirtual_System_Collections_Stack_Peek(cache->openGroups)), cache->root);
+    EXPECT_THROW(Call_VornaEngine_GUILayoutUtility_CloseGroup(), zentu::vm::ZentuExceptionWrapper)
+        << "the peek after the last pop finds the stack empty";
+    EXPECT_EQ(CallVirtual_System_Collections_Stack_get_Count(cache->openGroups), 0);
+}
+
 class GUISkinScriptTest : public ScriptComponentTest
 {
 protected:

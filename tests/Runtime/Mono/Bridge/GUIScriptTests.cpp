@@ -8,75 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/IMGUI/GUIEvent.h"
-#include "Runtime/IMGUI/GUIManager.h"
-#include "Runtime/IMGUI/GUIState.h"
-#include "Runtime/IMGUI/InputEventQueue.h"
-#include "Runtime/Player/PlayerScriptServices.h"
 #include "ScriptFixtures.gen.h"
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/Exception.h"
 #include "libzentu/vm/Reflection.h"
-#include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
+#include "tests/Runtime/Mono/Bridge/GUIScriptFixture.h"
 
 namespace guiscript
 {
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
-
-const PlayerScriptServices kScreen = {
-    [] { return 0; }, [] { return kScreenWidth; }, [] { return kScreenHeight; }, [] { return 160.0f; }, [](int) {},
-};
-
-GUIEvent Mouse(int type, float x, float y)
-{
-    GUIEvent event;
-    event.type = type;
-    event.mousePosition = Vector2f(x, y);
-    return event;
-}
-
-class GUIScriptTest : public ScriptComponentTest
-{
-protected:
-    void SetUp() override
-    {
-        ScriptComponentTest::SetUp();
-        m_PreviousScreen = ServiceTable<PlayerScriptServices>::Find();
-        InstallPlayerScriptServicesTable(&kScreen);
-        GetInputEventQueue().Clear();
-        InitIMGUI();
-    }
-    void TearDown() override
-    {
-        ScriptComponentTest::TearDown();
-        CleanupIMGUI();
-        InstallPlayerScriptServicesTable(m_PreviousScreen);
-    }
-
-    // One input event through the player's queue and the GUI (with its layout pass): 12 when a control
-    // used it (it leaves the queue then), else its own type.
-    static int Input(GUIEvent event)
-    {
-        InputEventQueue& queue = GetInputEventQueue();
-        queue.Clear();
-        queue.Add(event);
-        GetGUIManager().ProcessQueuedEvents();
-        const int type = queue.Count() == 0 ? 12 : event.type;
-        queue.Clear();
-        return type;
-    }
-    static void Repaint() { GetGUIManager().RepaintGUI(); }
-    static void Click(float x, float y)
-    {
-        Input(Mouse(0, x, y));
-        Input(Mouse(1, x, y));
-    }
-
-    const PlayerScriptServices* m_PreviousScreen = nullptr;
-};
-
 TEST_F(GUIScriptTest, AScriptWithOnGUIJoinsTheGUIWhileEnabled)
 {
     GameObject& holder = NewGameObject();

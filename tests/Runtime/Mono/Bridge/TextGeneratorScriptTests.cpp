@@ -139,3 +139,114 @@ TEST_F(TextGeneratorScriptTest, PopulationReachesTheGeneratorAndTheReadOutsCopyI
     Call_VornaEngine_TextGenerator_Dispose_cpp(g);
     EXPECT_EQ(Raised([&] { Call_VornaEngine_TextGenerator_get_lineCount(g); }), "NullReferenceException: GetRef");
 }
+
+// ---- The managed generator: its cache, validation and preferred sizes ----
+
+namespace textgeneratorcache
+{
+using Settings = VornaEngine_TextGenerationSettings_t;
+
+class TextGeneratorCacheTest : public TextGeneratorScriptTest
+{
+protected:
+    Settings Plain() const
+    {
+        Settings s{};
+        s.font = Wrap<VornaEngine_Font_t>(m_Font);
+        s.color = VornaEngine_Color_t{1, 1, 1, 1};
+        s.lineSpacing = 1;
+        s.scaleFactor = 1;
+        s.generationExtents = VornaEngine_Vector2_t{100, 50};
+        s.pivot = VornaEngine_Vector2_t{0, 1};
+        return s;
+    }
+    static bool Populate(Generator* g, const char* text, const Settings& s)
+    {
+        return Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(g, text != nullptr ? Str(text) : nullptr, s);
+    }
+    // Reads the vertex list, so that a later generation is seen by its flag going back to false.
+    static void ReadVertices(Generator* g) { Call_VornaEngine_TextGenerator_get_verts(g); }
+};
+
+TEST_F(TextGeneratorCacheTest, EqualTextAndSettingsDoNotGenerateAgain)
+{
+    Generator* g = New_VornaEngine_TextGenerator();
+    const Settings base = Plain();
+    ASSERT_TRUE(Populate(g, "AB", base));
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_verts(g)->_size, 12);
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        void (*change)(Settings&);
+        bool generates;
+    };
+    const std::vector<Case> cases = {
+        {"only generateOutOfBounds", "AB", [](Settings& s) { s.generateOutOfBounds = true; }, false},
+        {"colours of the same Color32 (0.5 and 0.501 give 127)", "AB",
+         [](Settings& s) { s.color = VornaEngine_Color_t{1, 0.501f, 1, 1}; }, false},
+        {"a scale factor within Approximately", "AB", [](Settings& s) { s.scaleFactor = 1.0000005f; }, false},
+        {"another text", "BA", [](Settings&) {}, true},
+        {"another size", "AB", [](Settings& s) { s.fontSize = 12; }, true},
+        {"another anchor", "AB", [](Settings& s) { s.textAnchor = 4; }, true},
+        {"another pivot", "AB", [](Settings& s) { s.pivot.x = 0.5f; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        Settings s = base;
+        s.color.g = 0.5f;
+        ASSERT_TRUE(Populate(g, "AB", s)) << "back to the base";
+        ReadVertices(g);
+        c.change(s);
+        LogCapture log;
+        Populate(g, c.text, s);
+        EXPECT_EQ(!g->m_CachedVerts, c.generates) << c.what;
+    }
+    ReadVertices(g);
+    Call_VornaEngine_TextGenerator_Invalidate(g);
+    Populate(g, "AB", base);
+    Populate(g, "AB", base);
+    EXPECT_FALSE(g->m_CachedVerts) << "Invalidate forces one generation";
+    Call_VornaEngine_TextGenerator_Dispose(g);
+}
+
+TEST_F(TextGeneratorCacheTest, AStaticFontDropsTheOverridesWithWarningsButTheCacheKeepsThem)
+{
+    Generator* g = New_VornaEngine_TextGenerator();
+    Settings s = Plain();
+    s.fontSize = 14;
+    s.bestFit = true;
+    s.bestFitMinSize = 5;
+    s.bestFitMaxSize = 20;
+    {
+        LogCapture log;
+        ASSERT_TRUE(Populate(g, "AB", s));
+        EXPECT_EQ(log.Lines().size(), 2u) << log.Text();
+        EXPECT_TRUE(log.Contains("dynamic fonts")) << log.Text();
+    }
+    EXPECT_EQ(g->lastSettings.fontSize, 14);
+    EXPECT_TRUE(g->lastSettings.bestFit);
+    Call_VornaEngine_TextGenerator_Dispose(g);
+}
+
+TEST_F(TextGeneratorCacheTest, PreferredSizesAndVisibleCharacters)
+{
+    Generator* g = New_VornaEngine_TextGenerator();
+    const Settings s = Plain();
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCountVisible(g), 0) << "nothing generated";
+    EXPECT_FLOAT_EQ(Call_VornaEngine_TextGenerator_GetPreferredWidth_String_VornaEngine_TextGenerationSettings(g, Str("AB"), s), 16)
+        << "'A' 10 and 'B' 6 wide without the box's limit";
+    ReadVertices(g);
+    Populate(g, "AB", s);
+    EXPECT_FALSE(g->m_CachedVerts) << "the preferred size's settings differ from the caller's";
+    EXPECT_NEAR(Call_VornaEngine_TextGenerator_get_rectExtents(g).m_Width, 100, 1e-3f) << "the box again";
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCountVisible(g), 2) << "12 vertices: (12 - 4) / 4";
+    Populate(g, "A", s);
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCountVisible(g), 1);
+    Populate(g, "", s);
+    EXPECT_EQ(Call_VornaEngine_TextGenerator_get_characterCountVisible(g), 0);
+    EXPECT_FLOAT_EQ(Call_VornaEngine_TextGenerator_GetPreferredHeight_String_VornaEngine_TextGenerationSettings(g, Str("A\nB"), s), 24)
+        << "two lines 12 high";
+    Call_VornaEngine_TextGenerator_Dispose(g);
+}
+} // namespace textgeneratorcache

@@ -1,0 +1,199 @@
+// TextGenerator's managed half: the cache test that skips a generation whose text and settings did not
+// change, the settings a font that is not dynamic cannot take dropped with warnings, the preferred sizes,
+// the lists filled on first read after each generation, and the settings comparison.
+#include <algorithm>
+
+#include "VornaEngine.gen.h"
+#include "libzentu/vm/Api.h"
+#include "libzentu/vm/Exception.h"
+#include "scripts/engine/ObjectModel/NativeRecordFinalizer.h"
+
+using zentu::vm::ManagedString;
+using zentu::vm::ZentuMethod;
+using Generator = VornaEngine_TextGenerator_t;
+using Settings = VornaEngine_TextGenerationSettings_t;
+using VertexList = System_Collections_Generic_List_1_VornaEngine_UIVertex_t;
+using CharacterList = System_Collections_Generic_List_1_VornaEngine_UICharInfo_t;
+using LineList = System_Collections_Generic_List_1_VornaEngine_UILineInfo_t;
+
+namespace textgenerator
+{
+bool SameText(ManagedString* a, ManagedString* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    return a->length == b->length && std::equal(a->chars, a->chars + a->length, b->chars);
+}
+bool Near(float a, float b) { return Call_VornaEngine_Mathf_Approximately_Single_Single(a, b); }
+bool SameColor(VornaEngine_Color_t a, VornaEngine_Color_t b)
+{
+    const VornaEngine_Color32_t x = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(a);
+    const VornaEngine_Color32_t y = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(b);
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+void Warn(const char* text)
+{
+    Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<System_Object_t*>(zentu::vm::ZentuStringNewFromCString(text)));
+}
+} // namespace textgenerator
+
+using namespace textgenerator;
+
+bool VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSettings(Settings* self, Settings other_, const ZentuMethod*)
+{
+    const Settings& a = *self;
+    const Settings& b = other_;
+    return SameColor(a.color, b.color) && a.fontSize == b.fontSize && Near(a.scaleFactor, b.scaleFactor) &&
+           a.bestFitMinSize == b.bestFitMinSize && a.bestFitMaxSize == b.bestFitMaxSize &&
+           Near(a.lineSpacing, b.lineSpacing) && a.fontStyle == b.fontStyle && a.richText == b.richText &&
+           a.textAnchor == b.textAnchor && a.bestFit == b.bestFit &&
+           a.updateBounds == b.updateBounds && a.horizontalOverflow == b.horizontalOverflow &&
+           a.verticalOverflow == b.verticalOverflow && Near(a.generationExtents.x, b.generationExtents.x) &&
+           Near(a.generationExtents.y, b.generationExtents.y) && Near(a.pivot.x, b.pivot.x) && Near(a.pivot.y, b.pivot.y) &&
+           Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(a.font, b.font);
+}
+
+void VornaEngine_TextGenerator_ctor(Generator* self, const ZentuMethod*) { Call_VornaEngine_TextGenerator_ctor_Int32(self, 50); }
+
+// The lists start empty: the class library's lists take no initial capacity, and the native side grows them
+// in place once.
+void VornaEngine_TextGenerator_ctor_Int32(Generator* self, int32_t, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->m_Verts = New_System_Collections_Generic_List_1_VornaEngine_UIVertex();
+    self->m_Characters = New_System_Collections_Generic_List_1_VornaEngine_UICharInfo();
+    self->m_Lines = New_System_Collections_Generic_List_1_VornaEngine_UILineInfo();
+    Call_VornaEngine_TextGenerator_Init(self);
+}
+
+void VornaEngine_TextGenerator_Finalize(Generator* self, const ZentuMethod*)
+{
+    FinalizeAfterRelease(self, [](Generator* generator) { Call_VornaEngine_TextGenerator_Dispose(generator); });
+}
+
+void VornaEngine_TextGenerator_Dispose(Generator* self, const ZentuMethod*) { Call_VornaEngine_TextGenerator_Dispose_cpp(self); }
+
+void VornaEngine_TextGenerator_Invalidate(Generator* self, const ZentuMethod*) { self->hasGenerated = false; }
+
+bool VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
+                                                                                 Settings settings_, const ZentuMethod*)
+{
+    if (self->hasGenerated && SameText(str_, self->lastString) &&
+        Call_VornaEngine_TextGenerationSettings_Equals_VornaEngine_TextGenerationSettings(&settings_, self->lastSettings))
+        return self->lastValid;
+    return Call_VornaEngine_TextGenerator_PopulateAlways_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
+}
+
+bool VornaEngine_TextGenerator_PopulateAlways_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
+                                                                                       Settings settings_, const ZentuMethod*)
+{
+    self->lastString = str_;
+    self->hasGenerated = true;
+    self->m_CachedVerts = self->m_CachedCharacters = self->m_CachedLines = false;
+    self->lastSettings = settings_;
+    Settings s = Call_VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationSettings(self, settings_);
+    self->lastValid =
+        Call_VornaEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp_VornaEngine_TextGenerator_String_VornaEngine_Font_VornaEngine_ColorRef_Int32_Single_Single_VornaEngine_FontStyle_Boolean_Boolean_Int32_Int32_Int32_Int32_Boolean_VornaEngine_TextAnchor_Single_Single_Single_Single_Boolean(
+            self, str_, s.font, &s.color, s.fontSize, s.scaleFactor, s.lineSpacing, s.fontStyle, s.richText, s.bestFit,
+            s.bestFitMinSize, s.bestFitMaxSize, s.verticalOverflow, s.horizontalOverflow, s.updateBounds, s.textAnchor,
+            s.generationExtents.x, s.generationExtents.y, s.pivot.x, s.pivot.y, s.generateOutOfBounds);
+    return self->lastValid;
+}
+
+Settings VornaEngine_TextGenerator_ValidatedSettings_VornaEngine_TextGenerationSettings(Generator*, Settings settings_, const ZentuMethod*)
+{
+    if (!Call_VornaEngine_Object_op_Equality_VornaEngine_Object_VornaEngine_Object(settings_.font, nullptr) &&
+        Call_VornaEngine_Font_get_dynamic(settings_.font))
+        return settings_;
+    if (settings_.fontSize != 0 || settings_.fontStyle != 0)
+    {
+        Warn("Font size and style overrides are only supported for dynamic fonts.");
+        settings_.fontSize = 0;
+        settings_.fontStyle = 0;
+    }
+    if (settings_.bestFit)
+    {
+        Warn("BestFit is only supported for dynamic fonts.");
+        settings_.bestFit = false;
+    }
+    return settings_;
+}
+
+float VornaEngine_TextGenerator_GetPreferredWidth_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
+                                                                                           Settings settings_, const ZentuMethod*)
+{
+    settings_.horizontalOverflow = 1;
+    settings_.verticalOverflow = 1;
+    settings_.updateBounds = true;
+    Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
+    return Call_VornaEngine_TextGenerator_get_rectExtents(self).m_Width;
+}
+
+float VornaEngine_TextGenerator_GetPreferredHeight_String_VornaEngine_TextGenerationSettings(Generator* self, ManagedString* str_,
+                                                                                            Settings settings_, const ZentuMethod*)
+{
+    settings_.verticalOverflow = 1;
+    settings_.updateBounds = true;
+    Call_VornaEngine_TextGenerator_Populate_String_VornaEngine_TextGenerationSettings(self, str_, settings_);
+    return Call_VornaEngine_TextGenerator_get_rectExtents(self).m_Height;
+}
+
+VertexList* VornaEngine_TextGenerator_get_verts(Generator* self, const ZentuMethod*)
+{
+    if (!self->m_CachedVerts)
+    {
+        Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Verts));
+        self->m_CachedVerts = true;
+    }
+    return self->m_Verts;
+}
+CharacterList* VornaEngine_TextGenerator_get_characters(Generator* self, const ZentuMethod*)
+{
+    if (!self->m_CachedCharacters)
+    {
+        Call_VornaEngine_TextGenerator_GetCharactersInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Characters));
+        self->m_CachedCharacters = true;
+    }
+    return self->m_Characters;
+}
+LineList* VornaEngine_TextGenerator_get_lines(Generator* self, const ZentuMethod*)
+{
+    if (!self->m_CachedLines)
+    {
+        Call_VornaEngine_TextGenerator_GetLinesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(self->m_Lines));
+        self->m_CachedLines = true;
+    }
+    return self->m_Lines;
+}
+
+void VornaEngine_TextGenerator_GetVertices_System_Collections_Generic_List_1_VornaEngine_UIVertex(Generator* self, VertexList* vertices_,
+                                                                                                const ZentuMethod*)
+{
+    Call_VornaEngine_TextGenerator_GetVerticesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(vertices_));
+}
+void VornaEngine_TextGenerator_GetCharacters_System_Collections_Generic_List_1_VornaEngine_UICharInfo(Generator* self,
+                                                                                                    CharacterList* characters_,
+                                                                                                    const ZentuMethod*)
+{
+    Call_VornaEngine_TextGenerator_GetCharactersInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(characters_));
+}
+void VornaEngine_TextGenerator_GetLines_System_Collections_Generic_List_1_VornaEngine_UILineInfo(Generator* self, LineList* lines_,
+                                                                                               const ZentuMethod*)
+{
+    Call_VornaEngine_TextGenerator_GetLinesInternal_Object(self, reinterpret_cast<zentu::vm::ManagedObject*>(lines_));
+}
+
+VornaEngine_Rect_t VornaEngine_TextGenerator_get_rectExtents(Generator* self, const ZentuMethod*)
+{
+    VornaEngine_Rect_t extents{};
+    Call_VornaEngine_TextGenerator_INTERNAL_get_rectExtents_VornaEngine_RectRef(self, &extents);
+    return extents;
+}
+
+int32_t VornaEngine_TextGenerator_get_characterCountVisible(Generator* self, const ZentuMethod*)
+{
+    const int32_t length = self->lastString != nullptr ? self->lastString->length : 0;
+    if (length == 0)
+        return 0;
+    return std::min(length, std::max(0, (Call_VornaEngine_TextGenerator_get_vertexCount(self) - 4) / 4));
+}
