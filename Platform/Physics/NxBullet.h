@@ -151,6 +151,7 @@ struct NxScene::Impl
     std::vector<uint32_t> lastToNext; // per entry of the last step's touching: its index in the next
     std::vector<NxTouchingPair> fresh, nextTouching;
     std::vector<NxTriggerPair> nextTriggers;
+    std::vector<NxActor*> smoothActors; // actors whose smooth force or torque goes on in this step's tick
     std::vector<std::pair<NxTouchingPair, NxU32>> touchReports, endReports; // with their events
     std::vector<NxContactPair> reportPairs; // the touch reports' pairs; their points keep their capacity
     std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status

@@ -69,27 +69,28 @@ bool NxContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     return false;
 }
 
-void PreTick(btDynamicsWorld* world, btScalar timeStep)
+// What the kit does to an actor before a step of timeStep seconds (0: collision detection only): the
+// kinematic target placed (Bullet takes the velocity that reaches it), the kit's damping and angular clamp,
+// and the trigger shapes moved to their actor. Runs in the walk before Bullet's step: nothing of Bullet's
+// step before its tick callback reads or changes a simulated body's velocity or an actor's pose. Answers
+// whether the actor holds a smooth force or torque for this step, which goes on at the tick callback, after
+// gravity, as the forces add up in that order.
+bool PrepareActor(NxActor& actor, float timeStep, float maxAngular)
 {
-    auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
-    const float maxAngular = scene->getPhysicsSDK().getParameter(NX_MAX_ANGULAR_VELOCITY);
-    for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+    NxActor::Impl& a = actor.impl();
+    btRigidBody& body = *a.body;
+    if (a.hasKinematicTarget)
     {
-        NxActor& actor = *scene->getActors()[i];
-        NxActor::Impl& a = actor.impl();
-        btRigidBody& body = *a.body;
-        const bool smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
-        // A body at rest (every sleeping one) has nothing to damp or clamp.
-        const bool moving = smooth || !body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero();
-        if (moving && IsSimulated(actor) && timeStep > 0)
+        body.setWorldTransform(a.kinematicTarget);
+        a.hasKinematicTarget = false;
+    }
+    bool smooth = false;
+    // A body at rest (every sleeping one) has nothing to damp or clamp.
+    if (timeStep > 0 && IsSimulated(actor))
+    {
+        smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
+        if (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero())
         {
-            if (smooth)
-            {
-                body.applyCentralForce(a.smoothForce / timeStep);
-                body.applyTorque(a.smoothTorque / timeStep);
-                a.smoothForce.setZero();
-                a.smoothTorque.setZero();
-            }
             // The kit's damping: velocity scaled by 1 - damping x step, never reversed.
             body.setLinearVelocity(body.getLinearVelocity() *
                                    std::max(0.0f, 1.0f - actor.getLinearDamping() * timeStep));
@@ -99,13 +100,27 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
                 w *= limit / w.length();
             body.setAngularVelocity(w);
         }
-        for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
-        {
-            NxShape& shape = *actor.getShapes()[s];
-            if (shape.impl().triggerObject)
-                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) *
-                                                              NxGeometryOffset(shape.desc()));
-        }
+    }
+    for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
+    {
+        NxShape& shape = *actor.getShapes()[s];
+        if (shape.impl().triggerObject)
+            shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) * NxGeometryOffset(shape.desc()));
+    }
+    return smooth;
+}
+
+// Bullet's tick callback: the smooth forces and torques of the actors the walk before the step listed.
+void PreTick(btDynamicsWorld* world, btScalar timeStep)
+{
+    auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
+    for (NxActor* actor : scene->impl().smoothActors)
+    {
+        NxActor::Impl& a = actor->impl();
+        a.body->applyCentralForce(a.smoothForce / timeStep);
+        a.body->applyTorque(a.smoothTorque / timeStep);
+        a.smoothForce.setZero();
+        a.smoothTorque.setZero();
     }
 }
 
@@ -259,27 +274,21 @@ bool NxScene::fetchResults(NxU32, bool)
     btContactSolverInfo& info = m_Impl->world.getSolverInfo();
     info.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
     int iterations = 1;
+    const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
+    m_Impl->smoothActors.clear();
     for (NxActor* actor : m_Actors)
     {
         if (actor->isDynamic())
             iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
-        // Kinematic targets: the body is placed there and Bullet takes the velocity that reaches it.
-        NxActor::Impl& a = actor->impl();
-        if (a.hasKinematicTarget)
-        {
-            a.body->setWorldTransform(a.kinematicTarget);
-            a.hasKinematicTarget = false;
-        }
+        if (PrepareActor(*actor, step, maxAngular))
+            m_Impl->smoothActors.push_back(actor);
     }
     info.m_numIterations = std::max(iterations, 10);
     m_Impl->stepSeconds = step;
     if (step > 0)
         m_Impl->world.stepSimulation(step, 0, step);
     else
-    {
-        PreTick(&m_Impl->world, 0);
         m_Impl->world.performDiscreteCollisionDetection();
-    }
     gatherReports();
     return true;
 }
@@ -410,12 +419,15 @@ void NxScene::gatherReports()
         {
             const NxTouchingPair& pair = before[i];
             const bool asleep = !IsAwake(*pair.first) && !IsAwake(*pair.second);
-            const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
+            // A sleeping pair reports nothing: its group flags are not needed.
+            const NxU32 flags = report && !asleep
+                                    ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup())
+                                    : 0;
             if (impl.seen[i] || asleep)
             {
                 impl.lastToNext[i] = static_cast<uint32_t>(impl.nextTouching.size());
                 impl.nextTouching.push_back(pair);
-                if (!asleep && (flags & NX_NOTIFY_ON_TOUCH) != 0)
+                if ((flags & NX_NOTIFY_ON_TOUCH) != 0)
                     impl.touchReports.push_back({pair, flags & NX_NOTIFY_ON_TOUCH});
             }
             else if ((flags & NX_NOTIFY_ON_END_TOUCH) != 0)
