@@ -319,6 +319,7 @@ void NxActor::rebuildShapes()
     auto compound = std::make_unique<btCompoundShape>();
     const btTransform toMassFrame(btMatrix3x3::getIdentity(), -ToBt(m_CMassLocal));
     btDiscreteDynamicsWorld& world = m_Scene->impl().world;
+    m_Scene->impl().filterChanged = true; // groups, triggers or the kinematic flag may differ now
     uint32_t solidGroups = 0, triggerShapes = 0;
     for (NxShape* shape : m_Shapes)
     {

@@ -123,13 +123,24 @@ struct NxScene::Impl
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
     };
 
+    // The dispatcher knows whether this step must run the scene's pair filter on every pair (something
+    // the filter reads changed since the last step) or may pass over pairs with no active object.
+    struct Dispatcher : btCollisionDispatcher
+    {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool filterEveryPair = true;
+    };
+
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     OverlapFilter filter;
     uint64_t nextSerial = 1;
+    // Set when the group table, an actor's shapes, groups or kinematic flag, or the set of actors changed:
+    // the next step filters every pair again.
+    bool filterChanged = true;
     float stepSeconds = 0; // the step being run, for the tick callback
     // Pairs touching after the last step, sorted by key: actor serials (smaller first) and (trigger, other)
     // shape serials.
@@ -144,13 +155,14 @@ struct NxScene::Impl
         bool swap;    // body 0 of the manifold is the pair's second actor
     };
     std::vector<ManifoldOfPair> manifolds;
-    std::vector<uint8_t> seen; // per entry of touching: met again this step
+    std::vector<uint8_t> seen; // per entry of touching: met again this step, and whether awake then
     // Per manifold index: where its pair sat in touching after the last step, a guess checked before use
     // (manifolds and the sorted pairs mostly keep their places from step to step).
     std::vector<uint32_t> manifoldHints, manifoldPairs;
     std::vector<uint32_t> lastToNext; // per entry of the last step's touching: its index in the next
     std::vector<NxTouchingPair> fresh, nextTouching;
     std::vector<NxTriggerPair> nextTriggers;
+    std::vector<NxActor*> smoothActors; // actors whose smooth force or torque goes on in this step's tick
     std::vector<std::pair<NxTouchingPair, NxU32>> touchReports, endReports; // with their events
     std::vector<NxContactPair> reportPairs; // the touch reports' pairs; their points keep their capacity
     std::vector<std::pair<NxTriggerPair, int>> triggerReports; // with their status

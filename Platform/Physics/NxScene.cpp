@@ -69,27 +69,28 @@ bool NxContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
     return false;
 }
 
-void PreTick(btDynamicsWorld* world, btScalar timeStep)
+// What the kit does to an actor before a step of timeStep seconds (0: collision detection only): the
+// kinematic target placed (Bullet takes the velocity that reaches it), the kit's damping and angular clamp,
+// and the trigger shapes moved to their actor. Runs in the walk before Bullet's step: nothing of Bullet's
+// step before its tick callback reads or changes a simulated body's velocity or an actor's pose. Answers
+// whether the actor holds a smooth force or torque for this step, which goes on at the tick callback, after
+// gravity, as the forces add up in that order.
+bool PrepareActor(NxActor& actor, float timeStep, float maxAngular)
 {
-    auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
-    const float maxAngular = scene->getPhysicsSDK().getParameter(NX_MAX_ANGULAR_VELOCITY);
-    for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+    NxActor::Impl& a = actor.impl();
+    btRigidBody& body = *a.body;
+    if (a.hasKinematicTarget)
     {
-        NxActor& actor = *scene->getActors()[i];
-        NxActor::Impl& a = actor.impl();
-        btRigidBody& body = *a.body;
-        const bool smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
-        // A body at rest (every sleeping one) has nothing to damp or clamp.
-        const bool moving = smooth || !body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero();
-        if (moving && IsSimulated(actor) && timeStep > 0)
+        body.setWorldTransform(a.kinematicTarget);
+        a.hasKinematicTarget = false;
+    }
+    bool smooth = false;
+    // A body at rest (every sleeping one) has nothing to damp or clamp.
+    if (timeStep > 0 && IsSimulated(actor))
+    {
+        smooth = !a.smoothForce.isZero() || !a.smoothTorque.isZero();
+        if (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero())
         {
-            if (smooth)
-            {
-                body.applyCentralForce(a.smoothForce / timeStep);
-                body.applyTorque(a.smoothTorque / timeStep);
-                a.smoothForce.setZero();
-                a.smoothTorque.setZero();
-            }
             // The kit's damping: velocity scaled by 1 - damping x step, never reversed.
             body.setLinearVelocity(body.getLinearVelocity() *
                                    std::max(0.0f, 1.0f - actor.getLinearDamping() * timeStep));
@@ -99,13 +100,27 @@ void PreTick(btDynamicsWorld* world, btScalar timeStep)
                 w *= limit / w.length();
             body.setAngularVelocity(w);
         }
-        for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
-        {
-            NxShape& shape = *actor.getShapes()[s];
-            if (shape.impl().triggerObject)
-                shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) *
-                                                              NxGeometryOffset(shape.desc()));
-        }
+    }
+    for (NxU32 s = 0; a.triggerShapes != 0 && s < actor.getNbShapes(); ++s)
+    {
+        NxShape& shape = *actor.getShapes()[s];
+        if (shape.impl().triggerObject)
+            shape.impl().triggerObject->setWorldTransform(ToBt(shape.getGlobalPose()) * NxGeometryOffset(shape.desc()));
+    }
+    return smooth;
+}
+
+// Bullet's tick callback: the smooth forces and torques of the actors the walk before the step listed.
+void PreTick(btDynamicsWorld* world, btScalar timeStep)
+{
+    auto* scene = static_cast<NxScene*>(world->getWorldUserInfo());
+    for (NxActor* actor : scene->impl().smoothActors)
+    {
+        NxActor::Impl& a = actor->impl();
+        a.body->applyCentralForce(a.smoothForce / timeStep);
+        a.body->applyTorque(a.smoothTorque / timeStep);
+        a.smoothForce.setZero();
+        a.smoothTorque.setZero();
     }
 }
 
@@ -192,6 +207,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 {
     const auto* b0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Bullet does nothing with a pair of two inactive objects; while nothing the filter reads has changed,
+    // the filter answers as it did when it last saw the pair (whose contacts it cleared then if it refused
+    // it), so such a pair needs no filtering either.
+    if (!b0->isActive() && !b1->isActive() && !static_cast<NxScene::Impl::Dispatcher&>(dispatcher).filterEveryPair)
+        return;
     auto* owner = static_cast<NxBulletOwner*>(b0->getUserPointer());
     if (owner != nullptr && !ObjectsMayCollide(owner->actor->getScene(), b0, b1))
     {
@@ -259,27 +279,23 @@ bool NxScene::fetchResults(NxU32, bool)
     btContactSolverInfo& info = m_Impl->world.getSolverInfo();
     info.m_restitutionVelocityThreshold = std::max(0.0f, -m_SDK->getParameter(NX_BOUNCE_THRESHOLD));
     int iterations = 1;
+    const float maxAngular = m_SDK->getParameter(NX_MAX_ANGULAR_VELOCITY);
+    m_Impl->smoothActors.clear();
     for (NxActor* actor : m_Actors)
     {
         if (actor->isDynamic())
             iterations = std::max<int>(iterations, static_cast<int>(actor->getSolverIterationCount()));
-        // Kinematic targets: the body is placed there and Bullet takes the velocity that reaches it.
-        NxActor::Impl& a = actor->impl();
-        if (a.hasKinematicTarget)
-        {
-            a.body->setWorldTransform(a.kinematicTarget);
-            a.hasKinematicTarget = false;
-        }
+        if (PrepareActor(*actor, step, maxAngular))
+            m_Impl->smoothActors.push_back(actor);
     }
     info.m_numIterations = std::max(iterations, 10);
+    m_Impl->dispatcher.filterEveryPair = m_Impl->filterChanged;
+    m_Impl->filterChanged = false;
     m_Impl->stepSeconds = step;
     if (step > 0)
         m_Impl->world.stepSimulation(step, 0, step);
     else
-    {
-        PreTick(&m_Impl->world, 0);
         m_Impl->world.performDiscreteCollisionDetection();
-    }
     gatherReports();
     return true;
 }
@@ -287,6 +303,8 @@ bool NxScene::fetchResults(NxU32, bool)
 namespace
 {
 constexpr uint32_t kNoPair = 0xFFFFFFFFu;
+// Per pair of the last step: not met by this step's manifolds, met with an awake body, met with none.
+constexpr uint8_t kNotSeen = 0, kSeenAwake = 1, kSeenAsleep = 2;
 
 template <class Pair>
 ptrdiff_t IndexOfPair(const std::vector<Pair>& sorted, const NxPairKey& key)
@@ -326,7 +344,7 @@ void NxScene::gatherReports()
     impl.manifolds.clear();
     impl.fresh.clear();
     impl.nextTriggers.clear();
-    impl.seen.assign(before.size(), 0);
+    impl.seen.assign(before.size(), kNotSeen);
     // Per manifold: the index of its pair among the last step's, or kNoPair.
     impl.manifoldPairs.assign(static_cast<size_t>(impl.dispatcher.getNumManifolds()), kNoPair);
 
@@ -374,7 +392,7 @@ void NxScene::gatherReports()
         ptrdiff_t known = asleep ? lastIndex() : -1;
         if (known >= 0)
         {
-            impl.seen[known] = 1;
+            impl.seen[known] = kSeenAsleep;
             impl.manifoldPairs[m] = static_cast<uint32_t>(known);
             continue;
         }
@@ -388,7 +406,7 @@ void NxScene::gatherReports()
             known = lastIndex();
         if (known >= 0)
         {
-            impl.seen[known] = 1;
+            impl.seen[known] = asleep ? kSeenAsleep : kSeenAwake;
             impl.manifoldPairs[m] = static_cast<uint32_t>(known);
         }
         else
@@ -398,46 +416,60 @@ void NxScene::gatherReports()
     // Contact reports: start, touch and end by comparing with the last step. Pairs with no awake body keep
     // their state and report nothing, as sleeping pairs are not tested.
     SortUniqueByKey(impl.fresh);
-    impl.nextTouching.clear();
-    impl.lastToNext.assign(before.size(), kNoPair);
     impl.touchReports.clear();
     impl.endReports.clear();
-    const bool report = m_ContactReport != nullptr;
-    for (size_t i = 0, j = 0; i < before.size() || j < impl.fresh.size();)
+    // Nothing new and every pair met again with no awake body (a scene at rest): the pairs, their order and
+    // the manifolds' places stay as they are, and nothing reports.
+    const bool atRest = impl.fresh.empty() &&
+                        std::all_of(impl.seen.begin(), impl.seen.end(), [](uint8_t s) { return s == kSeenAsleep; });
+    if (atRest)
+        impl.manifoldHints = impl.manifoldPairs;
+    else
     {
-        // Keys met for the first time are never among the last step's.
-        if (j == impl.fresh.size() || (i < before.size() && before[i].key < impl.fresh[j].key))
+        impl.nextTouching.clear();
+        impl.lastToNext.assign(before.size(), kNoPair);
+        const bool report = m_ContactReport != nullptr;
+        for (size_t i = 0, j = 0; i < before.size() || j < impl.fresh.size();)
         {
-            const NxTouchingPair& pair = before[i];
-            const bool asleep = !IsAwake(*pair.first) && !IsAwake(*pair.second);
-            const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
-            if (impl.seen[i] || asleep)
+            // Keys met for the first time are never among the last step's.
+            if (j == impl.fresh.size() || (i < before.size() && before[i].key < impl.fresh[j].key))
             {
-                impl.lastToNext[i] = static_cast<uint32_t>(impl.nextTouching.size());
-                impl.nextTouching.push_back(pair);
-                if (!asleep && (flags & NX_NOTIFY_ON_TOUCH) != 0)
-                    impl.touchReports.push_back({pair, flags & NX_NOTIFY_ON_TOUCH});
+                const NxTouchingPair& pair = before[i];
+                // The manifold pass already knows whether a pair it met has an awake body.
+                const bool asleep = impl.seen[i] != kNotSeen ? impl.seen[i] == kSeenAsleep
+                                                             : !IsAwake(*pair.first) && !IsAwake(*pair.second);
+                // A sleeping pair reports nothing: its group flags are not needed.
+                const NxU32 flags = report && !asleep
+                                        ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup())
+                                        : 0;
+                if (impl.seen[i] || asleep)
+                {
+                    impl.lastToNext[i] = static_cast<uint32_t>(impl.nextTouching.size());
+                    impl.nextTouching.push_back(pair);
+                    if ((flags & NX_NOTIFY_ON_TOUCH) != 0)
+                        impl.touchReports.push_back({pair, flags & NX_NOTIFY_ON_TOUCH});
+                }
+                else if ((flags & NX_NOTIFY_ON_END_TOUCH) != 0)
+                    impl.endReports.push_back({pair, NX_NOTIFY_ON_END_TOUCH});
+                ++i;
             }
-            else if ((flags & NX_NOTIFY_ON_END_TOUCH) != 0)
-                impl.endReports.push_back({pair, NX_NOTIFY_ON_END_TOUCH});
-            ++i;
+            else
+            {
+                const NxTouchingPair& pair = impl.fresh[j++];
+                impl.nextTouching.push_back(pair);
+                const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
+                const NxU32 events = flags & (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+                if (events != 0)
+                    impl.touchReports.push_back({pair, events});
+            }
         }
-        else
-        {
-            const NxTouchingPair& pair = impl.fresh[j++];
-            impl.nextTouching.push_back(pair);
-            const NxU32 flags = report ? getActorGroupPairFlags(pair.first->getGroup(), pair.second->getGroup()) : 0;
-            const NxU32 events = flags & (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
-            if (events != 0)
-                impl.touchReports.push_back({pair, events});
-        }
+        // Next step's hints: where each manifold's pair sits in the list kept now. Manifolds of new pairs get
+        // none and are found by search next time.
+        impl.manifoldHints.resize(impl.manifoldPairs.size());
+        for (size_t m = 0; m < impl.manifoldPairs.size(); ++m)
+            impl.manifoldHints[m] = impl.manifoldPairs[m] == kNoPair ? kNoPair : impl.lastToNext[impl.manifoldPairs[m]];
+        impl.touching.swap(impl.nextTouching);
     }
-    // Next step's hints: where each manifold's pair sits in the list kept now. Manifolds of new pairs get
-    // none and are found by search next time.
-    impl.manifoldHints.resize(impl.manifoldPairs.size());
-    for (size_t m = 0; m < impl.manifoldPairs.size(); ++m)
-        impl.manifoldHints[m] = impl.manifoldPairs[m] == kNoPair ? kNoPair : impl.lastToNext[impl.manifoldPairs[m]];
-    impl.touching.swap(impl.nextTouching);
 
     // The reported pairs' points and forces, grouped by manifold in the dispatcher's order.
     if (!impl.touchReports.empty())
@@ -561,6 +593,7 @@ void NxScene::releaseActor(NxActor& actor)
     if (it == m_Actors.end())
         return;
     m_Actors.erase(it);
+    m_Impl->filterChanged = true;
     std::erase_if(m_Impl->touching, [&](const NxTouchingPair& p) { return p.first == &actor || p.second == &actor; });
     std::erase_if(m_Impl->triggerPairs, [&](const NxTriggerPair& p)
                   { return &p.first->getActor() == &actor || &p.second->getActor() == &actor; });
@@ -606,6 +639,7 @@ void NxScene::setGroupCollisionFlag(NxCollisionGroup group1, NxCollisionGroup gr
 {
     if (group1 > 31 || group2 > 31)
         return;
+    m_Impl->filterChanged = true;
     if (enable)
     {
         m_GroupCollision[group1] |= 1u << group2;

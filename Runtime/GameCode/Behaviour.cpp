@@ -26,7 +26,11 @@ void InstallComponentEnabledQuery()
 
 bool Behaviour::IsGameObjectActive() const
 {
-    const GameObject* gameObject = GetGameObjectPtr();
+    // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up:
+    // the update passes ask it of every behaviour on every call.
+    const GameObject* gameObject = m_GameObject.IsTagged()
+                                       ? GetGameObjectPtr()
+                                       : static_cast<const GameObject*>(m_GameObject.GetPointerIfResolved());
     return gameObject != nullptr && gameObject->IsActive();
 }
 

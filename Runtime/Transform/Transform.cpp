@@ -473,7 +473,11 @@ void Transform::NotifyChanged(int mask)
     m_CacheValid = 0;
     m_HasChanged = 1;
 
-    if (GameObject* gameObject = GetGameObjectPtr())
+    // The owner pointer as it is when already resolved (the usual case), without the out-of-line look-up.
+    GameObject* gameObject = m_GameObject.IsTagged()
+                                 ? GetGameObjectPtr()
+                                 : static_cast<GameObject*>(m_GameObject.GetPointerIfResolved());
+    if (gameObject != nullptr)
     {
         if (m_TransformChangedWanted || (ownMask & kParentingChanged))
         {

@@ -122,12 +122,6 @@ void Transform::CheckConsistency()
     RepairHierarchyLinks();
 }
 
-Transform* Transform::GetOwnChild(size_t i) const
-{
-    Transform* child = m_Children[i];
-    return child != nullptr && child != this && child->GetParent() == this ? child : nullptr;
-}
-
 namespace
 {
 // True when the parent chain from t leads back to t. Floyd's two pointers bound the walk: a cycle further up

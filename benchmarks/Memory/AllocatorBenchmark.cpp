@@ -1,7 +1,8 @@
 // The engine's allocators against malloc/free on the same mixed allocation patterns.
 // Run: build/benchmarks/Memory/VornaMemoryBenchmarks; compare each time with the Malloc line of its pattern.
 // The ...ToMallocRatio lines run the general heap and malloc in turn inside every iteration and report the
-// heap's time over malloc's ("ratio"), so both see the same machine load.
+// heap's time over malloc's ("ratio", wall clock), so both see the same machine load. The AllocDefault_ rows
+// run the two sides as cases of their own, repetitions interleaved, and compare CPU times.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "Runtime/Memory/DynamicHeapAllocator.h"
 #include "Runtime/Memory/StackAllocator.h"
 #include "Runtime/Memory/VornaDefaultAllocator.h"
+#include "benchmarks/RatioMain.h"
 
 namespace
 {
@@ -199,4 +201,9 @@ BENCHMARK(BM_Lifo_DynamicHeap);
 BENCHMARK(BM_Lifo_StackAllocator);
 BENCHMARK(BM_Window_DefaultHeapToMallocRatio);
 BENCHMARK(BM_Lifo_DefaultHeapToMallocRatio);
-BENCHMARK_MAIN();
+// The general heap and malloc as cases of their own for the ratio main (repetitions interleaved, CPU time).
+BENCHMARK(BM_Lifo_DefaultHeap)->Name("AllocDefault_Lifo64:engine");
+BENCHMARK(BM_Lifo_Malloc)->Name("AllocDefault_Lifo64:reference");
+BENCHMARK(BM_Window_DefaultHeap)->Name("AllocDefault_Window256:engine");
+BENCHMARK(BM_Window_Malloc)->Name("AllocDefault_Window256:reference");
+VORNA_BENCHMARK_RATIO_MAIN();

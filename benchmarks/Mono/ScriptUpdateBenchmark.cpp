@@ -1,6 +1,7 @@
 // The behaviour manager's update pass over 1,000 script components whose Update only counts, against a
 // C++ virtual call on 1,000 separately allocated objects; both in turn in every iteration, so both see the
-// same machine load. "ratio" is the pass's time per call over the virtual call's.
+// same machine load. "ratio" is the pass's time per call over the virtual call's (wall clock). The
+// ScriptUpdate1000 row runs the two as cases of their own and compares CPU times.
 // Run: taskset -c 0,1 build/benchmarks/Mono/VornaMonoBenchmarks
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "ScriptFixtures.gen.h"
+#include "benchmarks/RatioMain.h"
 #include "tests/Runtime/Mono/Bridge/ScriptComponentFixture.h"
 
 namespace
@@ -86,7 +88,52 @@ void BM_ScriptUpdatePassToVirtualCall(benchmark::State& state)
         }
     fixture.Close();
 }
+// The same two loops as cases of their own for the ratio main, which interleaves their repetitions and
+// compares CPU times (the load of a shared machine does not count): "per_call" is the time of one call.
+void ScriptUpdatePass(benchmark::State& state)
+{
+    UpdatePass fixture;
+    fixture.Open();
+    std::vector<MonoBehaviour*> scripts;
+    for (int i = 0; i < kComponents; ++i)
+        scripts.push_back(fixture.AddScript(fixture.NewGameObject(), "UpdateCounter"));
+    BehaviourManager& manager = GetBehaviourManager();
+    manager.Update();
+    for (auto _ : state)
+        manager.Update();
+    state.counters["per_call"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const int expected = static_cast<int>(state.iterations()) + 1;
+    for (MonoBehaviour* script : scripts)
+        if (reinterpret_cast<Scripts_UpdateCounter_t*>(script->GetInstance())->m_Calls != expected)
+        {
+            state.SkipWithError("a script missed an Update call");
+            break;
+        }
+    fixture.Close();
+}
+
+void VirtualCalls(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Counted>> owned;
+    std::vector<Counted*> plain;
+    for (int i = 0; i < kComponents; ++i)
+    {
+        owned.push_back(std::make_unique<Counter>());
+        plain.push_back(owned.back().get());
+    }
+    for (auto _ : state)
+    {
+        for (Counted* counted : plain)
+            counted->Update();
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_call"] =
+        benchmark::Counter(kComponents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 } // namespace
 
 BENCHMARK(BM_ScriptUpdatePassToVirtualCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+BENCHMARK(ScriptUpdatePass)->Name("ScriptUpdate1000:engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(VirtualCalls)->Name("ScriptUpdate1000:reference")->Unit(benchmark::kMicrosecond);
+VORNA_BENCHMARK_RATIO_MAIN();

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions.h"
 #include "Runtime/SerializeWriter/SerializedFileWriter.h"
+#include "benchmarks/RatioMain.h"
 
 namespace
 {
@@ -206,4 +207,8 @@ void BM_PlainFileRead(benchmark::State& state)
 BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_MAIN();
+// The block cache and the plain read as cases of their own for the ratio main (repetitions interleaved, CPU
+// time): its ratio is the block cache's time over the plain read's, the inverse of the speed fraction above.
+BENCHMARK(BM_ReadObjectsThroughBlockCache)->Name("SerializedRead_BlockCache:engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFileRead)->Name("SerializedRead_BlockCache:reference")->Unit(benchmark::kMillisecond);
+VORNA_BENCHMARK_RATIO_MAIN();

@@ -2,7 +2,9 @@
 // notification invalidates the subtree, then every matrix is recomputed in hierarchy order. The
 // ...ToFlatArray lines run the chain and a flat-array loop doing the same matrix work (each local matrix
 // from position and rotation, times the parent's world matrix) in turn in every iteration, and report the
-// flat loop's time over the hierarchy's ("ratio": 1.0 is as fast as the flat loop).
+// flat loop's time over the hierarchy's ("ratio": 1.0 is as fast as the flat loop). The WorldMatrices_Chain10000
+// row runs the chain and the flat loop as two cases, repetitions interleaved, and prints the chain's CPU time
+// over the loop's (its inverse is the chain's speed as a fraction of the loop's).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Transform/Transform.h"
+#include "benchmarks/RatioMain.h"
 
 namespace
 {
@@ -141,6 +144,36 @@ void BM_DeepHierarchyToFlatArray(benchmark::State& state)
     Release(all);
 }
 
+// The same two loops as cases of their own for the ratio main, which interleaves their repetitions and
+// compares CPU times: the chain after its root moved, and the flat loop over arrays of the same poses.
+void ChainAfterRootMove(benchmark::State& state) { UpdateAfterRootMove(state, true); }
+
+void FlatArrayLoop(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Vector3f> positions(count, Vector3f(0.01f, 0.02f, 0.0f));
+    std::vector<Quaternionf> rotations(count, Quaternionf(0.0f, 0.0087f, 0.0f, 0.99996f));
+    std::vector<Matrix4x4f> world(count);
+    float x = 0.0f;
+    float sink = 0.0f;
+    for (auto _ : state)
+    {
+        x += 0.001f;
+        positions[0] = Vector3f(x, 0.0f, 0.0f);
+        world[0].SetTR(positions[0], rotations[0]);
+        sink += world[0][12];
+        for (int i = 1; i < count; ++i)
+        {
+            Matrix4x4f local;
+            local.SetTR(positions[i], rotations[i]);
+            MultiplyMatrices4x4(&world[i - 1], &local, &world[i]);
+            sink += world[i][12];
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_DeepHierarchyWorldMatrices(benchmark::State& state) { UpdateAfterRootMove(state, true); }
 void BM_WideHierarchyWorldMatrices(benchmark::State& state) { UpdateAfterRootMove(state, false); }
 }
@@ -148,4 +181,6 @@ void BM_WideHierarchyWorldMatrices(benchmark::State& state) { UpdateAfterRootMov
 BENCHMARK(BM_DeepHierarchyWorldMatrices)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_WideHierarchyWorldMatrices)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_DeepHierarchyToFlatArray)->Arg(10000);
-BENCHMARK_MAIN();
+BENCHMARK(ChainAfterRootMove)->Name("WorldMatrices_Chain10000:engine")->Arg(10000);
+BENCHMARK(FlatArrayLoop)->Name("WorldMatrices_Chain10000:reference")->Arg(10000);
+VORNA_BENCHMARK_RATIO_MAIN();

@@ -695,3 +695,49 @@ TEST_F(NxSceneTest, ContactReportsOfRestingBodiesComeInCreationOrderWithTheirSha
     EXPECT_NEAR(left->getGlobalPosition().y, 1.0f, 0.02f); // its box's bottom face on the floor
     EXPECT_NEAR(right->getGlobalPosition().y, 0.5f, 0.02f);
 }
+
+// Pairs whose bodies all sleep keep touching and report nothing, however many steps pass; a body that wakes
+// reports its pair as still touching (no new start), its neighbour asleep stays quiet, and a pair the group
+// table turns off while everything sleeps comes apart when its body wakes.
+TEST_F(NxSceneTest, PairsAtRestKeepTouchingQuietlyUntilTheirBodyWakes)
+{
+    RecordingContacts contacts;
+    scene->setUserContactReport(&contacts);
+    scene->setActorGroupPairFlags(0, 0, NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH | NX_NOTIFY_ON_END_TOUCH);
+    NxActor* floor = Floor();
+    NxActor* a = Box(NxVec3{-2, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f});
+    NxActor* b = Box(NxVec3{2, 0.5f, 0}, NxVec3{0.5f, 0.5f, 0.5f}, 2);
+    for (int i = 0; i < 300 && !(a->isSleeping() && b->isSleeping()); ++i)
+        Step(1);
+    ASSERT_TRUE(a->isSleeping() && b->isSleeping());
+    contacts.events.clear();
+    contacts.pairs.clear();
+    Step(30);
+    EXPECT_TRUE(contacts.events.empty());
+
+    b->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[0], floor);
+    EXPECT_EQ(contacts.pairs[0].actors[1], b);
+    EXPECT_TRUE(a->isSleeping());
+
+    for (int i = 0; i < 300 && !b->isSleeping(); ++i)
+        Step(1);
+    ASSERT_TRUE(b->isSleeping());
+    contacts.events.clear();
+    contacts.pairs.clear();
+    scene->setGroupCollisionFlag(0, 2, false);
+    Step(5);
+    EXPECT_TRUE(contacts.events.empty());
+    EXPECT_NEAR(b->getGlobalPosition().y, 0.5f, 0.01f);
+    b->wakeUp();
+    Step(1);
+    ASSERT_EQ(contacts.events.size(), 1u);
+    EXPECT_EQ(contacts.events[0], NxU32(NX_NOTIFY_ON_END_TOUCH));
+    EXPECT_EQ(contacts.pairs[0].actors[1], b);
+    Step(50);
+    EXPECT_LT(b->getGlobalPosition().y, 0.0f);
+    EXPECT_NEAR(a->getGlobalPosition().y, 0.5f, 0.01f);
+}
