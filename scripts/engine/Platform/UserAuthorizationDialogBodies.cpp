@@ -43,7 +43,8 @@ void SetOffset(VornaEngine_RectOffset_t* offset, int32_t left, int32_t right, in
 void SetState(VornaEngine_GUIStyleState_t* state, const char* background, Color text)
 {
     if (background != nullptr)
-        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Object(state, BuiltinTexture(background));
+        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(
+            state, IsInst_VornaEngine_Texture2D(reinterpret_cast<zentu::vm::ManagedObject*>(BuiltinTexture(background))));
     Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(state, text);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UIToolkitFixture.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 namespace ui_sprite_tests
