@@ -144,7 +144,10 @@ public:
     void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
                              const float m[16]) override;
     void SetTextureName(TextureID texture, const char* name) override;
+    GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props) override;
+    // Makes a sub-program's parameter set of a fog mode on the real device (waits for the render thread).
+    void CreateShaderParameters(Velquin::SubProgram* program, int32_t fogMode);
     bool IsShaderActive(int32_t stage) const override;
     void DestroySubProgram(Velquin::SubProgram* subProgram) override;
     void DisableLights(int32_t startLight) override;
