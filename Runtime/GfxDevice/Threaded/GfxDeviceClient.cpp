@@ -690,8 +690,12 @@ void GfxDeviceClient::SetShadersMainThread(Velquin::SubProgram* programs[6], con
         if (target == nullptr)
             continue;
         bool missingTexture = false;
+        // A recording keeps where its global and built-in values lie, so that each call refreshes them.
+        const uint8_t* start = m_IsRecording ? m_CurrentStream->Data() : target;
         const_cast<GpuProgramParameterSet*>(payload.params[stage])
-            ->PrepareValues(props, target, target, nullptr, &missingTexture);
+            ->PrepareValues(props, target, start, m_IsRecording ? &record.patches : nullptr, &missingTexture);
+        if (missingTexture)
+            record.notReplayable = true;
     }
     Publish();
 }
@@ -1415,6 +1419,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList)
     const bool notReplayable = record.notReplayable;
     auto* list = new ThreadedDisplayList(*this, m_CurrentStream->Data(), uint32_t(m_CurrentStream->UsedSize()), record);
     record.notReplayable = false;
+    record.patches = ParameterPatches();
     record.shadersSet = false;
     record.fogCommandPosition = -1;
     record.queue.Reset();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
 
@@ -38,6 +39,9 @@ struct ClientStream
     bool shaderStageFlags[6] = {false, false, false, false, false, false};
     // Stream position of the fog parameters of the last fog command: -1 none, -2 fog was disabled.
     int32_t fogCommandPosition = -1;
+    // While recording: the parameter values that come from global or built-in properties (offsets into
+    // the recording), refreshed each time the list is called.
+    ParameterPatches patches;
 };
 
 class GfxDeviceClient : public GfxDevice

@@ -714,6 +714,10 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
     {
         auto* list = in.Get<ThreadedDisplayList*>();
         VORNA_EXECUTE();
+        // The current values of the list's global properties follow the pointer.
+        if (!list->ReadPatches(stream))
+            in.Fail();
+        VORNA_EXECUTE();
         // A call played from inside another list carries no reference of its own (see Call).
         if (m_DisplayListDepth > 0)
             list->AddRef();

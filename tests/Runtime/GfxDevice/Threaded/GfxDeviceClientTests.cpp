@@ -783,3 +783,69 @@ TEST_F(ThreadedClientTest, GpuProgramsAndShaderBindingMatchTheDirectDevice)
         SetGfxDevice(nullptr);
     }
 }
+
+// A pass recorded into a list: its global values (a vector, a float, a matrix) are refreshed at each call
+// with the values of the moment of that call, while a value of the pass's own sheet keeps its recording.
+TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRecording)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t tint = ShaderPropertyName::Init("_ThreadTint");
+    const int32_t own = ShaderPropertyName::Init("_OwnTint");
+    const int32_t scale = ShaderPropertyName::Init("_ThreadScale");
+    const int32_t warp = ShaderPropertyName::Init("_ThreadWarp");
+    CreateGpuProgramOutput output;
+    GpuProgramParameterSet& params = output.CreateParams();
+    params.AddVectorParam(0, 0, 4, "_ThreadTint", -1, nullptr);
+    params.AddVectorParam(1, 0, 4, "_OwnTint", -1, nullptr);
+    params.AddVectorParam(2, 0, 1, "_ThreadScale", -1, nullptr);
+    params.AddMatrixParam(3, 0, "_ThreadWarp", 4, 4, -1, nullptr);
+    auto sub = std::make_unique<Velquin::SubProgram>(new CapturingProgram(kShaderTypeGLSLLinked), output);
+    auto* capture = static_cast<CapturingProgram*>(sub->GetGpuProgram());
+    Velquin::SubProgram* pass[6] = {nullptr, sub.get(), nullptr, nullptr, nullptr, nullptr};
+    auto* sheet = new Velquin::PropertySheet();
+
+    const float tints[3][4] = {{0.1f, 0.2f, 0.3f, 0.4f}, {1.5f, 2.5f, 3.5f, 4.5f}, {7, 8, 9, 10}};
+    const float ownFirst[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    const float ownLater[4] = {9.5f, 9.25f, 9.125f, 9.0f};
+    const float scales[3] = {3.0f, 5.0f, 11.0f};
+    float warps[3][16];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 16; ++k)
+            warps[i][k] = float(100 * (i + 1) + k);
+    auto setGlobals = [&](int i)
+    {
+        Velquin::g_GlobalProperties->SetVector(tint, tints[i]);
+        Velquin::g_GlobalProperties->SetFloat(scale, scales[i]);
+        Velquin::g_GlobalProperties->SetMatrix(warp, warps[i]);
+    };
+    setGlobals(0);
+    sheet->SetVector(own, ownFirst);
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetShadersMainThread(pass, sheet);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list)); // runs once
+    ASSERT_NE(list, nullptr);
+    sheet->SetVector(own, ownLater);
+    setGlobals(1);
+    list->Call();
+    setGlobals(2); // before the render thread has run the previous call
+    list->Call();
+    m_Client->FinishRendering();
+
+    ASSERT_EQ(capture->binds.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t>& bytes = capture->binds[size_t(i)];
+        EXPECT_TRUE(HoldsVector(bytes, tints[i]));
+        EXPECT_TRUE(HoldsVector(bytes, ownFirst));
+        EXPECT_FALSE(HoldsVector(bytes, ownLater));
+        const float scaleVector[4] = {scales[i], 0, 0, 0};
+        EXPECT_TRUE(HoldsVector(bytes, scaleVector));
+        for (int row = 0; row < 4; ++row)
+            EXPECT_TRUE(HoldsVector(bytes, warps[i] + 4 * row)) << "matrix column " << row;
+    }
+    list->Release();
+    sheet->Release();
+    sub.reset();
+}
