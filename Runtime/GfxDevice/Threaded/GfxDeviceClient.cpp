@@ -1335,7 +1335,10 @@ void GfxDeviceClient::BeginFrameStats()
     m_BackBufferColorRecord.loadState = kSurfaceContentsNotNeeded;
     m_BackBufferDepthRecord.loadState = kSurfaceContentsNotNeeded;
     if (m_Serialize)
+    {
+        m_CurrentStream->ResetWriterWaitTime();
         WriteCommand(kGfxCmd_BeginFrameStats);
+    }
     else
         m_RealDevice->BeginFrameStats();
 }
@@ -1344,7 +1347,11 @@ void GfxDeviceClient::EndFrameStats()
 {
     GfxDevice::EndFrameStats();
     if (m_Serialize)
+    {
+        // The frame's time without the time this thread waited for room in the stream.
+        m_Stats.SubtractRenderTime(float(m_CurrentStream->GetWriterWaitTime()));
         WriteCommand(kGfxCmd_EndFrameStats);
+    }
     else
         m_RealDevice->EndFrameStats();
 }

@@ -542,6 +542,7 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         break;
     case kGfxCmd_BeginFrameStats:
         device.BeginFrameStats();
+        stream.ResetReaderWaitTime();
         break;
     case kGfxCmd_EndFrameStats:
         device.EndFrameStats();

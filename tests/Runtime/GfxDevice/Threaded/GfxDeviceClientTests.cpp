@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -848,4 +849,37 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
     list->Release();
     sheet->Release();
     sub.reset();
+}
+
+// The time the main thread spends waiting for room in the stream is left out of its frame's render time:
+// the writer is held on a full queue for 200 ms inside the frame's statistics.
+TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
+{
+    constexpr int kCommands = 1000; // 1000 x 20 bytes through an 8 KiB queue
+    MakeClient(kGfxClientThreaded | kGfxClientDontStartThread, 8192);
+    StreamQueue& queue = m_Client->GetCurrentStream();
+    std::thread writer(
+        [&]
+        {
+            m_Client->ResetFrameStats();
+            m_Client->BeginFrameStats();
+            for (int i = 0; i < kCommands; ++i)
+                m_Client->SetViewport(i, 0, 1, 1);
+            m_Client->EndFrameStats();
+            m_Client->InsertCPUFence();
+        });
+    EXPECT_TRUE(WaitUntil([&] { return queue.IsWriterWaiting(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    GfxDeviceWorker& worker = *m_Client->GetWorker();
+    for (int i = 0; i < kCommands + 4; ++i)
+        worker.RunCommand(queue);
+    writer.join();
+    worker.WaitForCPUFence(1);
+    const double waited = queue.GetWriterWaitTime();
+    EXPECT_GE(waited, 0.15);
+    // Uncorrected, the frame would have lasted at least the 200 ms the writer was held.
+    EXPECT_LT(m_Client->GetFrameStats().GetRenderTime(), 0.1f);
+    EXPECT_GE(m_Client->GetFrameStats().GetRenderTime(), 0.0f);
+    EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
+    EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
 }
