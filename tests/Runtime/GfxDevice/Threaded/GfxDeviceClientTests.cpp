@@ -852,20 +852,24 @@ TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRec
 }
 
 // The time the main thread spends waiting for room in the stream is left out of its frame's render time:
-// the writer is held on a full queue for 200 ms inside the frame's statistics.
+// the writer is held on a full queue for 200 ms inside the frame's statistics, and the frame's render time
+// is the frame's length as the writer measured it less the time it spent waiting.
 TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
 {
     constexpr int kCommands = 1000; // 1000 x 20 bytes through an 8 KiB queue
     MakeClient(kGfxClientThreaded | kGfxClientDontStartThread, 8192);
     StreamQueue& queue = m_Client->GetCurrentStream();
+    double frameLength = 0.0;
     std::thread writer(
         [&]
         {
             m_Client->ResetFrameStats();
+            const auto start = std::chrono::steady_clock::now();
             m_Client->BeginFrameStats();
             for (int i = 0; i < kCommands; ++i)
                 m_Client->SetViewport(i, 0, 1, 1);
             m_Client->EndFrameStats();
+            frameLength = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             m_Client->InsertCPUFence();
         });
     EXPECT_TRUE(WaitUntil([&] { return queue.IsWriterWaiting(); }));
@@ -877,9 +881,10 @@ TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
     worker.WaitForCPUFence(1);
     const double waited = queue.GetWriterWaitTime();
     EXPECT_GE(waited, 0.15);
-    // Uncorrected, the frame would have lasted at least the 200 ms the writer was held.
-    EXPECT_LT(m_Client->GetFrameStats().GetRenderTime(), 0.1f);
-    EXPECT_GE(m_Client->GetFrameStats().GetRenderTime(), 0.0f);
+    const double renderTime = m_Client->GetFrameStats().GetRenderTime();
+    // Uncorrected, the render time would be the whole frame, the 200 ms hold included.
+    EXPECT_LT(renderTime, frameLength - 0.15);
+    EXPECT_NEAR(renderTime, frameLength - waited, 0.02);
     EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
     EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
 }
