@@ -58,6 +58,8 @@ public:
     int32_t GetScreenBytes() const { return m_ScreenBytes; }
     int32_t GetAntiAliasing() const { return m_AntiAliasing; }
     float GetRenderTime() const { return m_RenderTime; }
+    // Takes time that was not spent rendering (a wait for the render thread) out of the render time.
+    void SubtractRenderTime(float seconds) { m_RenderTime -= seconds; }
     float GetRenderThreadTime() const { return m_RenderThreadTime; }
     bool IsRunning() const { return m_Running; }
 

@@ -251,7 +251,7 @@ uint8_t* GpuProgramParameterSet::PrepareValues(const PropertySheet* properties, 
         PrepareTexEnvBinding(env, t.m_Name, -1, properties, &binding);
         if (patches)
         {
-            patches->textures.push_back(ParameterPatches::TexturePatch{int32_t(out - base), t.m_Name, t.m_Dim});
+            patches->textures.push_back(ParameterPatches::TexturePatch{int32_t(out - base), t.m_Name, t.m_Dim, source});
             if (source == kPropertySourceNowhere && outMissingTexture)
                 *outMissingTexture = true;
         }

@@ -39,6 +39,7 @@ struct ParameterPatches
         int32_t bufferOffset;
         int32_t nameId;
         int32_t dimension;
+        int32_t source; // where the texture was found while recording
     };
     std::vector<ValuePatch> values;
     std::vector<TexturePatch> textures;

@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Shaders/SubProgram.h"
 
 namespace Velquin
 {
@@ -723,9 +725,19 @@ void ServicePrepareTexEnvData(const TexEnv* env, int32_t name, int32_t matrixNam
     (env ? *env : Velquin::GetDefaultTexEnv(Velquin::kTexDimAny)).PrepareData(name, matrixName, sheet, out);
 }
 
+GpuProgram* ServiceSubProgramGpuProgram(const Velquin::SubProgram* program)
+{
+    return program != nullptr ? program->GetGpuProgram() : nullptr;
+}
+GpuProgramParameterSet* ServiceSubProgramParams(Velquin::SubProgram* program, int32_t fogMode)
+{
+    return program != nullptr ? &program->GetParams(fogMode) : nullptr;
+}
+
 const ShaderPropertyServices kShaderPropertyServices = {
-    InternShaderPropertyName, GetShaderPropertyNameText, ServiceFindFloat,  ServiceFindVector,
-    ServiceFindMatrix,        ServiceFindBuffer,         ServiceFindTexEnv, ServicePrepareTexEnvData,
+    InternShaderPropertyName,    GetShaderPropertyNameText, ServiceFindFloat,   ServiceFindVector,
+    ServiceFindMatrix,           ServiceFindBuffer,         ServiceFindTexEnv,  ServicePrepareTexEnvData,
+    ServiceSubProgramGpuProgram, ServiceSubProgramParams,   Velquin::SetShadersOnDevice,
 };
 } // namespace
 

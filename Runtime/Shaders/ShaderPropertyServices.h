@@ -19,6 +19,9 @@ class SubProgram;
 } // namespace Velquin
 using Velquin::PropertySheet;
 using Velquin::TexEnv;
+class GfxDevice;
+class GpuProgram;
+class GpuProgramParameterSet;
 
 // Where a lookup found its value.
 enum PropertySource : int32_t
@@ -72,6 +75,11 @@ struct ShaderPropertyServices
     // Fills the binding of an environment; matrixName -1 uses the environment's own matrix.
     void (*PrepareTexEnvData)(const TexEnv* env, int32_t name, int32_t matrixName, const PropertySheet* sheet,
                               TextureBinding* out);
+    // A sub-program's GPU program (null when it failed to build) and its parameter set of a fog mode.
+    GpuProgram* (*GetSubProgramGpuProgram)(const Velquin::SubProgram* program);
+    GpuProgramParameterSet* (*GetSubProgramParams)(Velquin::SubProgram* program, int32_t fogMode);
+    // Binds the programs of a pass on a device driven by the calling thread (the material pass code's way).
+    void (*SetShadersOnDevice)(GfxDevice& device, Velquin::SubProgram* programs[6], const PropertySheet* sheet);
 };
 
 inline void InstallShaderPropertyServices(const ShaderPropertyServices* table)

@@ -89,6 +89,9 @@ public:
     // Seconds each side spent blocked; each is written by its own side only.
     double GetReaderWaitTime() const { return m_ReaderWaitTime; }
     double GetWriterWaitTime() const { return m_WriterWaitTime; }
+    // Each called by the side whose time it is (a frame's statistics start from zero).
+    void ResetReaderWaitTime() { m_ReaderWaitTime = 0.0; }
+    void ResetWriterWaitTime() { m_WriterWaitTime = 0.0; }
 
 private:
     struct alignas(64) Cursor

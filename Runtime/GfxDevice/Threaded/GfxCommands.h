@@ -46,6 +46,10 @@ enum GfxCommand : int32_t
     kGfxCmd_SetTextureParams = 10032,
     kGfxCmd_SetTextureTransform = 10033,
     kGfxCmd_SetTextureName = 10034,
+    kGfxCmd_CreateGpuProgram = 10036,
+    kGfxCmd_SetShadersThreadable = 10037,
+    kGfxCmd_CreateShaderParameters = 10038,
+    kGfxCmd_DestroySubProgram = 10039,
     kGfxCmd_DisableLights = 10041,
     kGfxCmd_SetLight = 10042,
     kGfxCmd_SetAmbient = 10043,
@@ -59,6 +63,8 @@ enum GfxCommand : int32_t
     kGfxCmd_SetRenderTargetsWithFlags = 10062,
     kGfxCmd_UploadTexture2D = 10066,
     kGfxCmd_UploadTextureSubData2D = 10067,
+    kGfxCmd_UploadTextureCube = 10068,
+    kGfxCmd_UploadTexture3D = 10069,
     kGfxCmd_DeleteTexture = 10070,
     kGfxCmd_BeginFrame = 10073,
     kGfxCmd_EndFrame = 10074,
@@ -199,6 +205,46 @@ struct GfxCmdUploadTextureSubData2D
     TextureID texture;
     int32_t dataSize, mipLevel, x, y, width, height, format, colorSpace;
 };
+struct GfxCmdUploadTextureCube
+{
+    TextureID texture;
+    int32_t dataSize, faceDataSize, size, format, mipCount;
+    uint32_t uploadFlags;
+    int32_t colorSpace, padding;
+};
+struct GfxCmdUploadTexture3D
+{
+    TextureID texture;
+    int32_t dataSize, width, height, depth, format, mipCount;
+    uint32_t uploadFlags;
+    int32_t padding;
+};
+class GpuProgram;
+class GpuProgramParameterSet;
+struct CreateGpuProgramOutput;
+namespace Velquin
+{
+class SubProgram;
+}
+// The caller waits while the render thread builds the program, so the text and output stay valid.
+struct GfxCmdCreateGpuProgram
+{
+    const char* source;
+    CreateGpuProgramOutput* output;
+    GpuProgram** result;
+};
+// Followed, for each stage in order with a size above 0, by that many bytes of parameter values.
+struct GfxCmdSetShaders
+{
+    GpuProgram* programs[6];
+    const GpuProgramParameterSet* params[6];
+    int32_t sizes[6];
+};
+struct GfxCmdCreateShaderParameters
+{
+    Velquin::SubProgram* program;
+    int32_t fogMode, padding;
+};
 struct GfxCmdPresentFrame
 {
     uint8_t newFrame, hasOptions, padding[2];
@@ -248,7 +294,10 @@ static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdSetTexture) == 32 && siz
                   sizeof(GfxCmdCreateColorSurface) == 40 && sizeof(GfxCmdCreateDepthSurface) == 32 &&
                   sizeof(GfxCmdSetRenderTargets) == 56 && sizeof(GfxCmdUploadTexture2D) == 48 &&
                   sizeof(GfxCmdUploadTextureSubData2D) == 40 && sizeof(GfxCmdReleaseChunk) == 20 &&
-                  sizeof(GfxCmdMaterial) == 68 && sizeof(GfxFogParams) == 32,
+                  sizeof(GfxCmdMaterial) == 68 && sizeof(GfxFogParams) == 32 &&
+                  sizeof(GfxCmdUploadTextureCube) == 40 && sizeof(GfxCmdUploadTexture3D) == 40 &&
+                  sizeof(GfxCmdCreateGpuProgram) == 24 && sizeof(GfxCmdSetShaders) == 120 &&
+                  sizeof(GfxCmdCreateShaderParameters) == 16,
               "payload blocks keep the stream's layout");
 
 // Alignment of a payload item in the stream.

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureCombinerStages.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
@@ -15,6 +17,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/MatrixKernels.h"
 #include "Runtime/Memory/MemoryManager.h"
+#include "Runtime/Shaders/ShaderPropertyServices.h"
 
 namespace
 {
@@ -613,11 +616,88 @@ void GfxDeviceClient::SetTextureName(TextureID texture, const char* name)
         Publish();
 }
 
+GpuProgram* GfxDeviceClient::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
+{
+    // The program is built where the API context is: by the render thread unless this thread holds it.
+    if (!m_Threaded || m_ThreadOwnershipCount > 0)
+        return m_RealDevice->CreateGpuProgram(source, output);
+    GpuProgram* result = nullptr;
+    StreamQueue* previous = m_CurrentStream;
+    m_CurrentStream = &m_Streams[0].queue;
+    WriteCommand(kGfxCmd_CreateGpuProgram);
+    WriteValue(GfxCmdCreateGpuProgram{source.c_str(), &output, &result});
+    PublishAndWait();
+    m_CurrentStream = previous;
+    return result;
+}
+
+void GfxDeviceClient::CreateShaderParameters(Velquin::SubProgram* program, int32_t fogMode)
+{
+    if (!m_Threaded || m_ThreadOwnershipCount > 0)
+    {
+        if (auto* threadable = dynamic_cast<GfxThreadableDevice*>(m_RealDevice))
+            threadable->CreateShaderParameters(program, fogMode);
+        return;
+    }
+    StreamQueue* previous = m_CurrentStream;
+    m_CurrentStream = &m_Streams[0].queue;
+    WriteCommand(kGfxCmd_CreateShaderParameters);
+    WriteValue(GfxCmdCreateShaderParameters{program, fogMode, 0});
+    PublishAndWait();
+    m_CurrentStream = previous;
+}
+
 void GfxDeviceClient::SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props)
 {
+    const ShaderPropertyServices& services = GetShaderPropertyServices();
+    const int32_t fogMode = m_FogParams.fogMode;
+    const int32_t index = std::max(fogMode, 0);
+    ClientStream& record = *m_CurrentRecord;
+    GfxCmdSetShaders payload{};
+    std::fill(record.shaderStageFlags, record.shaderStageFlags + 6, false);
+    for (int stage = 0; stage < 6; ++stage)
+    {
+        Velquin::SubProgram* program = programs != nullptr ? programs[stage] : nullptr;
+        GpuProgram* gpu = program != nullptr ? services.GetSubProgramGpuProgram(program) : nullptr;
+        if (gpu == nullptr)
+            continue;
+        GpuProgramParameterSet* params = services.GetSubProgramParams(program, index);
+        if (params->GetState() != GpuProgramParameterSet::kReady)
+        {
+            CreateShaderParameters(program, fogMode);
+            params->MakeReady();
+        }
+        payload.programs[stage] = gpu;
+        payload.params[stage] = params;
+        payload.sizes[stage] = std::max(params->GetValuesSize(), 0);
+        const int32_t kind = gpu->GetProgramType();
+        if (kind == stage)
+            record.shaderStageFlags[stage] = true;
+        if (kind == kShaderTypeGLSLLinked)
+            record.shaderStageFlags[1] = record.shaderStageFlags[2] = true;
+    }
+    record.shadersSet = true;
     if (!m_Serialize)
-        return m_RealDevice->SetShadersMainThread(programs, props);
-    ReportNotRecorded("SetShadersMainThread");
+        return services.SetShadersOnDevice(*m_RealDevice, programs, props);
+    WriteCommand(kGfxCmd_SetShadersThreadable);
+    WriteValue(payload);
+    for (int stage = 0; stage < 6; ++stage)
+    {
+        if (payload.sizes[stage] == 0)
+            continue;
+        // Each buffer starts 8-aligned: it holds floats, texture bindings and 64-bit buffer handles.
+        auto* target = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(payload.sizes[stage], 8));
+        if (target == nullptr)
+            continue;
+        bool missingTexture = false;
+        // A recording keeps where its global and built-in values lie, so that each call refreshes them.
+        const uint8_t* start = m_IsRecording ? m_CurrentStream->Data() : target;
+        const_cast<GpuProgramParameterSet*>(payload.params[stage])
+            ->PrepareValues(props, target, start, m_IsRecording ? &record.patches : nullptr, &missingTexture);
+        if (missingTexture)
+            record.notReplayable = true;
+    }
+    Publish();
 }
 
 bool GfxDeviceClient::IsShaderActive(int32_t stage) const
@@ -634,7 +714,8 @@ void GfxDeviceClient::DestroySubProgram(Velquin::SubProgram* subProgram)
 {
     if (!m_Serialize)
         return m_RealDevice->DestroySubProgram(subProgram);
-    ReportNotRecorded("DestroySubProgram");
+    WriteCommand(kGfxCmd_DestroySubProgram);
+    WriteValue(subProgram);
 }
 
 void GfxDeviceClient::DisableLights(int32_t startLight)
@@ -977,7 +1058,12 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
     if (!m_Serialize)
         return m_RealDevice->UploadTextureCube(texture, data, dataSize, faceDataSize, size, format, mipCount,
                                                uploadFlags, colorSpace);
-    ReportNotRecorded("UploadTextureCube");
+    m_CurrentRecord->notReplayable = true;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    WriteCommand(kGfxCmd_UploadTextureCube);
+    WriteValue(GfxCmdUploadTextureCube{texture, dataSize, faceDataSize, size, format, mipCount, uploadFlags,
+                                       colorSpace, 0});
+    WriteDataBlock(data, dataSize);
 }
 
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, int32_t dataSize, int32_t width,
@@ -987,7 +1073,11 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, in
     if (!m_Serialize)
         return m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount,
                                              uploadFlags);
-    ReportNotRecorded("UploadTexture3D");
+    m_CurrentRecord->notReplayable = true;
+    dataSize = data != nullptr ? std::max(dataSize, 0) : 0;
+    WriteCommand(kGfxCmd_UploadTexture3D);
+    WriteValue(GfxCmdUploadTexture3D{texture, dataSize, width, height, depth, format, mipCount, uploadFlags, 0});
+    WriteDataBlock(data, dataSize);
 }
 
 void GfxDeviceClient::DeleteTexture(TextureID texture)
@@ -1245,7 +1335,10 @@ void GfxDeviceClient::BeginFrameStats()
     m_BackBufferColorRecord.loadState = kSurfaceContentsNotNeeded;
     m_BackBufferDepthRecord.loadState = kSurfaceContentsNotNeeded;
     if (m_Serialize)
+    {
+        m_CurrentStream->ResetWriterWaitTime();
         WriteCommand(kGfxCmd_BeginFrameStats);
+    }
     else
         m_RealDevice->BeginFrameStats();
 }
@@ -1254,7 +1347,11 @@ void GfxDeviceClient::EndFrameStats()
 {
     GfxDevice::EndFrameStats();
     if (m_Serialize)
+    {
+        // The frame's time without the time this thread waited for room in the stream.
+        m_Stats.SubtractRenderTime(float(m_CurrentStream->GetWriterWaitTime()));
         WriteCommand(kGfxCmd_EndFrameStats);
+    }
     else
         m_RealDevice->EndFrameStats();
 }
@@ -1329,6 +1426,7 @@ bool GfxDeviceClient::EndRecording(GfxDisplayList** outList)
     const bool notReplayable = record.notReplayable;
     auto* list = new ThreadedDisplayList(*this, m_CurrentStream->Data(), uint32_t(m_CurrentStream->UsedSize()), record);
     record.notReplayable = false;
+    record.patches = ParameterPatches();
     record.shadersSet = false;
     record.fogCommandPosition = -1;
     record.queue.Reset();

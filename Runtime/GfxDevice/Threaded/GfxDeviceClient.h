@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
 
@@ -38,6 +39,9 @@ struct ClientStream
     bool shaderStageFlags[6] = {false, false, false, false, false, false};
     // Stream position of the fog parameters of the last fog command: -1 none, -2 fog was disabled.
     int32_t fogCommandPosition = -1;
+    // While recording: the parameter values that come from global or built-in properties (offsets into
+    // the recording), refreshed each time the list is called.
+    ParameterPatches patches;
 };
 
 class GfxDeviceClient : public GfxDevice
@@ -144,7 +148,10 @@ public:
     void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGenMode, bool identity,
                              const float m[16]) override;
     void SetTextureName(TextureID texture, const char* name) override;
+    GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
     void SetShadersMainThread(Velquin::SubProgram* programs[6], const PropertySheet* props) override;
+    // Makes a sub-program's parameter set of a fog mode on the real device (waits for the render thread).
+    void CreateShaderParameters(Velquin::SubProgram* program, int32_t fogMode);
     bool IsShaderActive(int32_t stage) const override;
     void DestroySubProgram(Velquin::SubProgram* subProgram) override;
     void DisableLights(int32_t startLight) override;

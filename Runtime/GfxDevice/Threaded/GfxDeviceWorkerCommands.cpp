@@ -2,8 +2,10 @@
 // wrote it with, then call the real device. Every read is bounded by the stream: a stream that ends
 // inside a command (a damaged display list) is reported and the command is not executed.
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceObjects.h"
@@ -291,6 +293,46 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         VORNA_EXECUTE(device.SetTextureName(p.texture, name));
         break;
     }
+    case kGfxCmd_CreateGpuProgram:
+    {
+        const GfxCmdCreateGpuProgram p = in.Get<GfxCmdCreateGpuProgram>();
+        VORNA_EXECUTE();
+        GpuProgram* program = device.CreateGpuProgram(std::string(p.source), *p.output);
+        *p.result = program;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        SignalCallDone();
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_SetShadersThreadable:
+    {
+        const GfxCmdSetShaders p = in.Get<GfxCmdSetShaders>();
+        const uint8_t* buffers[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+        for (int stage = 0; stage < 6; ++stage)
+            if (in.Ok() && p.sizes[stage] > 0)
+                buffers[stage] = static_cast<const uint8_t*>(in.Bytes(p.sizes[stage], 8));
+        VORNA_EXECUTE();
+        GpuProgram* programs[6];
+        const GpuProgramParameterSet* params[6];
+        std::copy(p.programs, p.programs + 6, programs);
+        std::copy(p.params, p.params + 6, params);
+        if (threadable != nullptr)
+            threadable->SetShadersThreadable(nullptr, programs, params, buffers);
+        break;
+    }
+    case kGfxCmd_CreateShaderParameters:
+    {
+        const GfxCmdCreateShaderParameters p = in.Get<GfxCmdCreateShaderParameters>();
+        VORNA_EXECUTE(if (threadable != nullptr) threadable->CreateShaderParameters(p.program, p.fogMode));
+        SignalCallDone();
+        break;
+    }
+    case kGfxCmd_DestroySubProgram:
+    {
+        auto* program = in.Get<Velquin::SubProgram*>();
+        VORNA_EXECUTE(device.DestroySubProgram(program));
+        break;
+    }
     case kGfxCmd_DisableLights:
     {
         const int32_t first = in.Get<int32_t>();
@@ -389,6 +431,30 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         stream.ReleaseReads();
         break;
     }
+    case kGfxCmd_UploadTextureCube:
+    {
+        const GfxCmdUploadTextureCube p = in.Get<GfxCmdUploadTextureCube>();
+        VORNA_EXECUTE();
+        const uint8_t* data = ReadBulkData(stream, p.dataSize);
+        if (data == nullptr)
+            in.Fail();
+        VORNA_EXECUTE(device.UploadTextureCube(p.texture, data, p.dataSize, p.faceDataSize, p.size, p.format,
+                                               p.mipCount, p.uploadFlags, p.colorSpace));
+        stream.ReleaseReads();
+        break;
+    }
+    case kGfxCmd_UploadTexture3D:
+    {
+        const GfxCmdUploadTexture3D p = in.Get<GfxCmdUploadTexture3D>();
+        VORNA_EXECUTE();
+        const uint8_t* data = ReadBulkData(stream, p.dataSize);
+        if (data == nullptr)
+            in.Fail();
+        VORNA_EXECUTE(device.UploadTexture3D(p.texture, data, p.dataSize, p.width, p.height, p.depth, p.format,
+                                             p.mipCount, p.uploadFlags));
+        stream.ReleaseReads();
+        break;
+    }
     case kGfxCmd_DeleteTexture:
     {
         const TextureID texture = in.Get<TextureID>();
@@ -476,6 +542,7 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
         break;
     case kGfxCmd_BeginFrameStats:
         device.BeginFrameStats();
+        stream.ResetReaderWaitTime();
         break;
     case kGfxCmd_EndFrameStats:
         device.EndFrameStats();
@@ -647,6 +714,10 @@ bool GfxDeviceWorker::ExecuteCommand(StreamQueue& stream, int32_t command)
     case kGfxCmd_DisplayList_Call:
     {
         auto* list = in.Get<ThreadedDisplayList*>();
+        VORNA_EXECUTE();
+        // The current values of the list's global properties follow the pointer.
+        if (!list->ReadPatches(stream))
+            in.Fail();
         VORNA_EXECUTE();
         // A call played from inside another list carries no reference of its own (see Call).
         if (m_DisplayListDepth > 0)

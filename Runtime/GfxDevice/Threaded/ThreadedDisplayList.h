@@ -1,7 +1,7 @@
 // Display lists recorded by the threaded client: the bytes of a recorded run of commands, replayed on
-// the render thread (or at once on the calling thread when the client does not serialise). Property
-// values are recorded as they were; the patches that would refresh values from global properties are
-// not kept (see README.md).
+// the render thread (or at once on the calling thread when the client does not serialise). Shader
+// parameter values that came from global or built-in properties are refreshed at each call: the client
+// appends their current values after the call command and the render thread writes them into the bytes.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 
 struct ClientStream;
 class GfxDeviceClient;
-
+class CommandRingBuffer;
 
 class GfxDisplayList : public ThreadSharedObject
 {
@@ -28,12 +28,36 @@ public:
     void Call() override;
 
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
+    // Render thread: reads the patch values that follow a call command into the bytes; false when the
+    // stream ends first (nothing is written then).
+    bool ReadPatches(CommandRingBuffer& stream);
     // -1 no fog state recorded, -2 fog disabled, 0 the fog parameters below.
     int32_t GetFogState() const { return m_FogState; }
 
 private:
+    // A value to refresh: floatCount floats at offset (an array's values follow its count word there).
+    struct ValuePatch
+    {
+        uint32_t offset;
+        int32_t nameId;
+        int32_t floatCount;
+        bool array;
+    };
+    struct TexturePatch
+    {
+        uint32_t offset;
+        int32_t nameId;
+        int32_t dimension;
+    };
+    // The current values, in patch order: floats, then per texture the first part of a fresh binding.
+    void GatherPatchValues(std::vector<uint8_t>& out) const;
+    void ApplyPatchValues(const uint8_t* values);
+    size_t PatchValuesSize() const;
+
     GfxDeviceClient& m_Client; // the client that recorded the list; outlives it
     std::vector<uint8_t> m_Bytes;
+    std::vector<ValuePatch> m_ValuePatches;
+    std::vector<TexturePatch> m_TexturePatches;
     GfxFogParams m_Fog;
     int32_t m_FogState = -1;
     bool m_HasShaderFlags = false;

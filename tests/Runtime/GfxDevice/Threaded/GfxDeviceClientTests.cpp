@@ -4,18 +4,26 @@
 // and short streams, display lists, and the synchronisation points under load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Recording/RecordingGfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedVBO.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Shaders/SubProgram.h"
 #include "tests/support/BoundedWait.h"
 #include "tests/support/LogCapture.h"
 
@@ -117,6 +125,20 @@ std::vector<Operation> OperationsWithoutObjects()
              const uint8_t pixels[4] = {9, 8, 7, 6};
              d.UploadTextureSubData2D(TextureID(94), pixels, 4, 0, 1, 1, 1, 1, 4, 0);
          }},
+        {"UploadTextureCube",
+         [](GfxDevice& d)
+         {
+             const uint8_t faces[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+             d.UploadTextureCube(TextureID(93), faces, 24, 4, 1, 4, 1, 2, 1);
+         }},
+        {"UploadTexture3D",
+         [](GfxDevice& d)
+         {
+             const uint8_t voxels[8] = {8, 7, 6, 5, 4, 3, 2, 1};
+             d.UploadTexture3D(TextureID(92), voxels, 8, 1, 1, 2, 4, 1, 3);
+         }},
+        {"DestroySubProgram",
+         [](GfxDevice& d) { d.DestroySubProgram(reinterpret_cast<Velquin::SubProgram*>(uintptr_t(0x5150))); }},
         {"InvalidateState", [](GfxDevice& d) { d.InvalidateState(); }},
     };
 }
@@ -649,3 +671,220 @@ TEST_F(ThreadedClientTest, CreationFlags)
     EXPECT_EQ(m_Client->GetRenderer(), kTestRenderer) << "copied from the real device";
 }
 } // namespace
+
+namespace
+{
+// A program that keeps, for each bind, the thread it was bound on and the parameter bytes it was handed.
+class CapturingProgram : public GpuProgram
+{
+public:
+    explicit CapturingProgram(int32_t kind) { m_ProgramType = kind; }
+    void ApplyGpuProgram(const GpuProgramParameterSet& params, const uint8_t* buffer) override
+    {
+        const size_t size = size_t(std::max(params.GetValuesSize(), 0));
+        binds.push_back(buffer != nullptr ? std::vector<uint8_t>(buffer, buffer + size) : std::vector<uint8_t>());
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::vector<std::vector<uint8_t>> binds;
+    std::vector<std::thread::id> threads;
+};
+
+// True when the four floats appear, as bytes, somewhere in the buffer.
+bool HoldsVector(const std::vector<uint8_t>& buffer, const float v[4])
+{
+    for (size_t at = 0; at + 16 <= buffer.size(); at += 4)
+        if (std::memcmp(buffer.data() + at, v, 16) == 0)
+            return true;
+    return false;
+}
+
+// A sub-program over a capturing program with one vector parameter fed by the global property "_ThreadTint".
+std::unique_ptr<Velquin::SubProgram> MakeTintProgram(int32_t kind)
+{
+    CreateGpuProgramOutput output;
+    output.CreateParams().AddVectorParam(0, 0, 4, "_ThreadTint", -1, nullptr);
+    return std::make_unique<Velquin::SubProgram>(new CapturingProgram(kind), output);
+}
+} // namespace
+
+// Programs are built by the render thread and handed back; a pass's programs are bound there with the
+// parameter values of the moment of the call (resolved on the main thread), the same bytes a device driven
+// directly receives; the stage flags follow the program kinds.
+TEST_F(ThreadedClientTest, GpuProgramsAndShaderBindingMatchTheDirectDevice)
+{
+    const int32_t tint = ShaderPropertyName::Init("_ThreadTint");
+    const float first[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    const float second[4] = {2.0f, 3.0f, 4.0f, 5.0f};
+
+    // The same binding on a threadable device driven directly, as the material pass code does it.
+    std::vector<uint8_t> directBytes;
+    {
+        RecordingGfxDevice::Settings settings;
+        settings.renderer = kTestRenderer;
+        settings.threadable = true;
+        RecordingGfxDevice direct(settings);
+        auto linked = MakeTintProgram(kShaderTypeGLSLLinked);
+        Velquin::SubProgram* programs[6] = {nullptr, linked.get(), nullptr, nullptr, nullptr, nullptr};
+        Velquin::g_GlobalProperties->SetVector(tint, first);
+        Velquin::SetShadersOnDevice(direct, programs, nullptr);
+        auto* capture = static_cast<CapturingProgram*>(linked->GetGpuProgram());
+        ASSERT_EQ(capture->binds.size(), 1u);
+        directBytes = capture->binds[0];
+        ASSERT_TRUE(HoldsVector(directBytes, first));
+    }
+
+    for (bool threaded : {true, false})
+    {
+        SCOPED_TRACE(threaded ? "threaded" : "forwarding");
+        MakeClient(threaded ? uint32_t(kGfxClientThreaded) : 0u);
+        const std::string text = "!!GLES\n#ifdef VERTEX\nvoid main() {}\n#endif\n";
+        CreateGpuProgramOutput output;
+        GpuProgram* built = m_Client->CreateGpuProgram(text, output);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(static_cast<GpuProgramGL*>(built)->GetSourceText(), text);
+        EXPECT_EQ(m_Real->CountCalls("CreateGpuProgram"), 1);
+        m_Client->DestroyGpuProgram(built);
+
+        auto linked = MakeTintProgram(kShaderTypeGLSLLinked);
+        auto vertexOnly = MakeTintProgram(kShaderTypeMetalVertex);
+        auto* linkedCapture = static_cast<CapturingProgram*>(linked->GetGpuProgram());
+        Velquin::SubProgram* pass[6] = {nullptr, linked.get(), nullptr, nullptr, nullptr, nullptr};
+        m_Client->InvalidateState(); // fog mode -1: set 0 is used and -1 is what the parameters are made for
+        Velquin::g_GlobalProperties->SetVector(tint, first);
+        m_Client->SetShadersMainThread(pass, nullptr);
+        EXPECT_TRUE(m_Client->IsShaderActive(1));
+        EXPECT_TRUE(m_Client->IsShaderActive(2));
+        // Changed before the render thread runs the first bind: each bind keeps the values of its call.
+        Velquin::g_GlobalProperties->SetVector(tint, second);
+        m_Client->SetShadersMainThread(pass, nullptr);
+        Velquin::SubProgram* vertexPass[6] = {nullptr, vertexOnly.get(), nullptr, nullptr, nullptr, nullptr};
+        m_Client->SetShadersMainThread(vertexPass, nullptr);
+        EXPECT_TRUE(m_Client->IsShaderActive(1));
+        EXPECT_FALSE(m_Client->IsShaderActive(2));
+        m_Client->FinishRendering();
+
+        ASSERT_EQ(linkedCapture->binds.size(), 2u);
+        EXPECT_EQ(linkedCapture->binds[0], directBytes);
+        EXPECT_TRUE(HoldsVector(linkedCapture->binds[1], second));
+        EXPECT_EQ(static_cast<CapturingProgram*>(vertexOnly->GetGpuProgram())->binds.size(), 1u);
+        for (std::thread::id id : linkedCapture->threads)
+            EXPECT_EQ(id == std::this_thread::get_id(), !threaded);
+        // Parameters are made once per set that was not ready, with the fog mode as the client has it.
+        std::vector<std::string> made;
+        for (const std::string& call : CallsFrom(*m_Real, 0))
+            if (call.rfind("CreateShaderParameters", 0) == 0)
+                made.push_back(call);
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_NE(made[0].find(", -1)"), std::string::npos) << made[0];
+        EXPECT_EQ(m_Real->CountCalls("SetShadersThreadable"), 3);
+        linked.reset();
+        vertexOnly.reset();
+        DestroyClientGfxDevice(m_Client);
+        m_Client = nullptr;
+        SetGfxDevice(nullptr);
+    }
+}
+
+// A pass recorded into a list: its global values (a vector, a float, a matrix) are refreshed at each call
+// with the values of the moment of that call, while a value of the pass's own sheet keeps its recording.
+TEST_P(DisplayListTest, GlobalShaderValuesFollowEachCallAndOwnValuesKeepTheirRecording)
+{
+    MakeClient(GetParam() ? uint32_t(kGfxClientThreaded) : 0u);
+    const int32_t tint = ShaderPropertyName::Init("_ThreadTint");
+    const int32_t own = ShaderPropertyName::Init("_OwnTint");
+    const int32_t scale = ShaderPropertyName::Init("_ThreadScale");
+    const int32_t warp = ShaderPropertyName::Init("_ThreadWarp");
+    CreateGpuProgramOutput output;
+    GpuProgramParameterSet& params = output.CreateParams();
+    params.AddVectorParam(0, 0, 4, "_ThreadTint", -1, nullptr);
+    params.AddVectorParam(1, 0, 4, "_OwnTint", -1, nullptr);
+    params.AddVectorParam(2, 0, 1, "_ThreadScale", -1, nullptr);
+    params.AddMatrixParam(3, 0, "_ThreadWarp", 4, 4, -1, nullptr);
+    auto sub = std::make_unique<Velquin::SubProgram>(new CapturingProgram(kShaderTypeGLSLLinked), output);
+    auto* capture = static_cast<CapturingProgram*>(sub->GetGpuProgram());
+    Velquin::SubProgram* pass[6] = {nullptr, sub.get(), nullptr, nullptr, nullptr, nullptr};
+    auto* sheet = new Velquin::PropertySheet();
+
+    const float tints[3][4] = {{0.1f, 0.2f, 0.3f, 0.4f}, {1.5f, 2.5f, 3.5f, 4.5f}, {7, 8, 9, 10}};
+    const float ownFirst[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    const float ownLater[4] = {9.5f, 9.25f, 9.125f, 9.0f};
+    const float scales[3] = {3.0f, 5.0f, 11.0f};
+    float warps[3][16];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 16; ++k)
+            warps[i][k] = float(100 * (i + 1) + k);
+    auto setGlobals = [&](int i)
+    {
+        Velquin::g_GlobalProperties->SetVector(tint, tints[i]);
+        Velquin::g_GlobalProperties->SetFloat(scale, scales[i]);
+        Velquin::g_GlobalProperties->SetMatrix(warp, warps[i]);
+    };
+    setGlobals(0);
+    sheet->SetVector(own, ownFirst);
+    ASSERT_TRUE(m_Client->BeginRecording());
+    m_Client->SetShadersMainThread(pass, sheet);
+    GfxDisplayList* list = nullptr;
+    ASSERT_TRUE(m_Client->EndRecording(&list)); // runs once
+    ASSERT_NE(list, nullptr);
+    sheet->SetVector(own, ownLater);
+    setGlobals(1);
+    list->Call();
+    setGlobals(2); // before the render thread has run the previous call
+    list->Call();
+    m_Client->FinishRendering();
+
+    ASSERT_EQ(capture->binds.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::vector<uint8_t>& bytes = capture->binds[size_t(i)];
+        EXPECT_TRUE(HoldsVector(bytes, tints[i]));
+        EXPECT_TRUE(HoldsVector(bytes, ownFirst));
+        EXPECT_FALSE(HoldsVector(bytes, ownLater));
+        const float scaleVector[4] = {scales[i], 0, 0, 0};
+        EXPECT_TRUE(HoldsVector(bytes, scaleVector));
+        for (int row = 0; row < 4; ++row)
+            EXPECT_TRUE(HoldsVector(bytes, warps[i] + 4 * row)) << "matrix column " << row;
+    }
+    list->Release();
+    sheet->Release();
+    sub.reset();
+}
+
+// The time the main thread spends waiting for room in the stream is left out of its frame's render time:
+// the writer is held on a full queue for 200 ms inside the frame's statistics, and the frame's render time
+// is the frame's length as the writer measured it less the time it spent waiting.
+TEST_F(ThreadedClientTest, FrameTimeLeavesOutTheWaitForTheRenderThread)
+{
+    constexpr int kCommands = 1000; // 1000 x 20 bytes through an 8 KiB queue
+    MakeClient(kGfxClientThreaded | kGfxClientDontStartThread, 8192);
+    StreamQueue& queue = m_Client->GetCurrentStream();
+    double frameLength = 0.0;
+    std::thread writer(
+        [&]
+        {
+            m_Client->ResetFrameStats();
+            const auto start = std::chrono::steady_clock::now();
+            m_Client->BeginFrameStats();
+            for (int i = 0; i < kCommands; ++i)
+                m_Client->SetViewport(i, 0, 1, 1);
+            m_Client->EndFrameStats();
+            frameLength = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            m_Client->InsertCPUFence();
+        });
+    EXPECT_TRUE(WaitUntil([&] { return queue.IsWriterWaiting(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    GfxDeviceWorker& worker = *m_Client->GetWorker();
+    for (int i = 0; i < kCommands + 4; ++i)
+        worker.RunCommand(queue);
+    writer.join();
+    worker.WaitForCPUFence(1);
+    const double waited = queue.GetWriterWaitTime();
+    EXPECT_GE(waited, 0.15);
+    const double renderTime = m_Client->GetFrameStats().GetRenderTime();
+    // Uncorrected, the render time would be the whole frame, the 200 ms hold included.
+    EXPECT_LT(renderTime, frameLength - 0.15);
+    EXPECT_NEAR(renderTime, frameLength - waited, 0.02);
+    EXPECT_EQ(m_Real->CountCalls("BeginFrameStats"), 1);
+    EXPECT_EQ(m_Real->CountCalls("EndFrameStats"), 1);
+}

@@ -1,6 +1,6 @@
 // A scene drawn through the threaded client, its worker thread owning the OpenGL ES context and the real
 // ES 2.0 or ES 3.0 device, gives the pixels the test computes from the scene (covered rectangles, blend
-// formula, texels), and so does the same scene drawn through the device directly.
+// formula, texels, a GLSL program's uniform), and so does the same scene drawn through the device directly.
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "Platform/GLES/GlesContext.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GLES/FixedFunctionGLES.h"
 #include "Runtime/GLES/GfxDeviceGLES20.h"
 #include "Runtime/GLES/GfxDeviceGLES30.h"
+#include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderState.h"
+#include "Runtime/Shaders/SubProgram.h"
 #include "Runtime/Textures/TextureFormat.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
@@ -43,6 +47,7 @@ const DrawnPixel kClearColor = {20, 40, 60, 255};
 const DrawnPixel kGreen = {0, 255, 0, 255};
 const DrawnPixel kRed = {255, 0, 0, 255};
 const DrawnPixel kBlue = {0, 0, 255, 255};
+const DrawnPixel kTint = {51, 102, 153, 255};
 const std::array<DrawnPixel, 4> kTexels = {DrawnPixel{250, 130, 10, 255}, DrawnPixel{10, 200, 100, 255},
                                            DrawnPixel{90, 30, 220, 255}, DrawnPixel{255, 255, 0, 255}};
 
@@ -50,7 +55,8 @@ const std::array<DrawnPixel, 4> kTexels = {DrawnPixel{250, 130, 10, 255}, DrawnP
 // top left: x 0-3 the immediate green quad, x 4-7 the dynamic-chunk red quad;
 // top right: white at alpha a = 128 / 255 blended over the clear colour (colour: 255 a + c (1 - a); alpha,
 // blended by the same factors: 255 a a + 255 (1 - a));
-// bottom right: the vertex buffer's blue quad;
+// bottom right: the vertex buffer's blue quad at x 8-11; at x 12-15 a GLSL program's quad in the tint of the
+// global property "_ThreadTint" (0.2, 0.4, 0.6, 1) -> (51, 102, 153, 255);
 // bottom left: the 2 x 2 texture over x 0-7, y 0-7 (texel (x / 4, y / 4)), cut by the scissor at x 4.
 DrawnPixel ExpectedScene(int x, int y)
 {
@@ -67,6 +73,8 @@ DrawnPixel ExpectedScene(int x, int y)
         out[3] = int(std::lround(255.0 * a * a + 255.0 * (1.0 - a)));
         return out;
     }
+    if (x >= 12)
+        return kTint;
     if (x >= 8)
         return kBlue;
     if (x >= 4)
@@ -141,6 +149,42 @@ void DrawScene(GfxDevice& device)
     indices.count = 6;
     vbo->UploadIndexData(indices);
     vbo->DrawIndexRange(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+
+    // A GLSL program over the bottom right's right half: built and bound where the context is, its tint
+    // taken from the global sheet when the pass is set.
+    const std::string source =
+        std::string(device.GetRenderer() == kGfxRendererOpenGLES30 ? "!!GLES3\n" : "!!GLES\n") +
+        "#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "uniform lowp vec4 _ThreadTint;\n"
+        "void main() { gl_FragColor = _ThreadTint; }\n"
+        "#endif\n";
+    CreateGpuProgramOutput output;
+    GpuProgram* program = device.CreateGpuProgram(source, output);
+    ASSERT_NE(program, nullptr);
+    auto* subProgram = new Velquin::SubProgram(program, output);
+    const float tint[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    Velquin::g_GlobalProperties->SetVector(ShaderPropertyName::Init("_ThreadTint"), tint);
+    Velquin::SubProgram* pass[6] = {nullptr, subProgram, nullptr, nullptr, nullptr, nullptr};
+    Velquin::SetShadersOnDevice(device, pass, nullptr);
+    EXPECT_TRUE(device.IsShaderActive(1));
+    // Changed after the pass was set: the draw keeps the value of the moment the pass was set.
+    const float other[4] = {1.0f, 0.0f, 1.0f, 1.0f};
+    Velquin::g_GlobalProperties->SetVector(ShaderPropertyName::Init("_ThreadTint"), other);
+    VBO* programQuad = device.CreateVBO();
+    Quad(quad, 0.5f, -1.0f, 1.0f, 0.0f, kRed);
+    programQuad->UploadVertexData(data);
+    programQuad->UploadIndexData(indices);
+    programQuad->DrawIndexRange(bindings, 0, 6, kPrimitiveTriangles, 0, 4);
+    Velquin::SubProgram* none[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    Velquin::SetShadersOnDevice(device, none, nullptr);
+    EXPECT_FALSE(device.IsShaderActive(1));
+    device.DeleteVBO(programQuad);
+    device.DestroySubProgram(subProgram);
 
     // Alpha blending: white at alpha 128 over the top right.
     GfxBlendState alpha;
