@@ -34,7 +34,9 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/Input/AccelerationBuffer.h"
 #include "Runtime/Input/InputAxis.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartupServices.h"
@@ -464,11 +466,22 @@ int GetCurrentQualityAntiAliasing()
 
 bool IsQuitRequested() { return IsPlayerQuitRequested(); }
 
-// Motion sensors and game controllers are built with their own issue.
-void SampleMotion() {}
-void StartMotionSensors() {}
-void StopMotionSensors() {}
-void LoadGameControllerSupport() {}
+void VornaDidAccelerate(float x, float y, float z, double timestamp)
+{
+    PushAccelerationEvent(x, y, z, timestamp, CurrentInputFrame());
+}
+void VornaClearAccelerationEvents() { ClearAccelerationEvents(); }
+void VornaSetGyroRotationRate(const float v[3]) { SetGyroRotationRate(Vector3f(v[0], v[1], v[2])); }
+void VornaSetDeviceMotionRotationRate(const float v[3]) { SetDeviceMotionRotationRate(Vector3f(v[0], v[1], v[2])); }
+void VornaSetUserAcceleration(const float v[3]) { SetUserAcceleration(Vector3f(v[0], v[1], v[2])); }
+void VornaSetGravity(const float v[3]) { SetGravity(Vector3f(v[0], v[1], v[2])); }
+void VornaSetAttitude(const float v[4]) { SetAttitude(Quaternionf(v[0], v[1], v[2], v[3])); }
+void VornaSetJoystickAxis(int joystick, int axis, float value)
+{
+    if (InputFrameState* input = GetPlayerInputState())
+        input->SetJoystickAxisValue(joystick, axis, value);
+}
+int VornaKeyCodeFromName(const char* name) { return KeyCodeFromName(name); }
 
 void VornaSetKeyPressed(int keyCode, bool down)
 {

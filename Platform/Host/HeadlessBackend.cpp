@@ -8,6 +8,7 @@
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
+#include "Platform/Host/Motion.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
@@ -154,6 +155,34 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             event.size = HostSize{width, height};
             event.scale = scale;
         }
+        else if (name == "accel")
+        {
+            event.kind = HostScriptEventKind::Accelerate;
+            ok = parts.size() == 4;
+            for (size_t i = 1; ok && i < 4; ++i)
+                ok = ParseFloat(parts[i], event.values[i - 1]) && event.values[i - 1] > -100 &&
+                     event.values[i - 1] < 100;
+        }
+        else if (name == "pad")
+        {
+            event.kind = HostScriptEventKind::Controller;
+            if (parts.size() >= 2 && parts[1] == "connect")
+            {
+                ok = parts.size() == 2 || (parts.size() == 3 && parts[2] == "basic");
+                event.text = parts.size() == 3 ? "connect-basic" : "connect";
+            }
+            else if (parts.size() == 3 && parts[2] == "pause")
+            {
+                ok = ParseInt(parts[1], event.count);
+                event.text = "pause";
+            }
+            else
+            {
+                ok = parts.size() == 4 && ParseInt(parts[1], event.count) && HostGamepadControl(parts[2]) != nullptr &&
+                     ParseFloat(parts[3], event.values[0]) && event.values[0] >= -1 && event.values[0] <= 1;
+                event.text = parts.size() == 4 ? parts[2] : "";
+            }
+        }
         else
             ok = false;
         if (!ok)
@@ -267,6 +296,21 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         break;
     case HostScriptEventKind::Screen:
         app.SendScreenResize(event.size.width, event.size.height, event.scale);
+        break;
+    case HostScriptEventKind::Accelerate:
+        HostDeliverAccelerometerSample(event.values[0], event.values[1], event.values[2]);
+        break;
+    case HostScriptEventKind::Controller:
+        if (event.text == "connect" || event.text == "connect-basic")
+            HostConnectGameController(event.text == "connect");
+        else if (event.count < (int)HostGameControllers().size())
+        {
+            HostGameController* controller = HostGameControllers()[event.count];
+            if (event.text == "pause")
+                controller->PressPause();
+            else
+                HostGamepadControl(event.text)->Set(controller->state, (float)event.values[0]);
+        }
         break;
     }
     HostRunLoop::Main().Drain();
