@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
@@ -41,6 +43,7 @@
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartupServices.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "libzentu/vm/Runtime.h"
@@ -451,9 +454,43 @@ void VornaFinishRendering()
         glFinish();
 }
 
-// The screenshot service is not built yet: no capture is ever pending.
-bool VornaIsScreenshotRequested() { return false; }
-void VornaCaptureScreenshot() {}
+// VORNA_SCREENSHOT=N:PATH[@FACTOR] asks for a screenshot of the Nth present of the main display (from 1).
+void RequestScreenshotFromEnvironment()
+{
+    static long presents = 0;
+    static long wanted = -2;
+    static std::string path;
+    static int factor = 1;
+    if (wanted == -2)
+    {
+        wanted = -1;
+        const char* text = getenv("VORNA_SCREENSHOT");
+        const char* colon = text != nullptr ? strchr(text, ':') : nullptr;
+        if (colon != nullptr && colon[1] != '\0')
+        {
+            char* end = nullptr;
+            wanted = strtol(text, &end, 10);
+            if (end != colon || wanted < 1)
+                wanted = -1;
+            path = colon + 1;
+            if (const size_t at = path.rfind('@'); at != std::string::npos)
+            {
+                factor = atoi(path.c_str() + at + 1);
+                factor = factor < 1 ? 1 : factor > 8 ? 8 : factor;
+                path.resize(at);
+            }
+        }
+    }
+    if (++presents == wanted)
+        RequestScreenshot(path, factor);
+}
+
+bool VornaIsScreenshotRequested()
+{
+    RequestScreenshotFromEnvironment();
+    return IsScreenshotRequested();
+}
+void VornaCaptureScreenshot() { CaptureScreenshot(); }
 
 // The time manager keeps no target frame rate yet: the engine's default.
 int GetTargetFrameRate() { return -1; }

@@ -50,6 +50,8 @@ enum class HostScriptEventKind
     Screen,
     Accelerate,
     Controller,
+    TypeText,
+    KeyboardKey,
 };
 
 struct HostScriptEvent
@@ -79,7 +81,8 @@ struct HostScriptEvent
 //   points and scale changes), openurl:URL, accel:X:Y:Z (an accelerometer sample in g),
 //   pad:connect[:basic] (a game controller connects: extended, or basic), pad:I:pause (controller I's pause
 //   button), pad:I:CONTROL:VALUE (CONTROL lx ly rx ry dx dy up right down left l1 r1 l2 r2 y b a x; sticks
-//   and pad -1..1, buttons pressed above 0.5)
+//   and pad -1..1, buttons pressed above 0.5), type:TEXT (typed on the keyboard; %XX is the byte XX, so
+//   "%20" a space), keyboard:KEY (return, backspace, done, cancel)
 // Answers false and the offending token in `error` on a malformed script.
 bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
 

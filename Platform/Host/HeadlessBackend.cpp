@@ -1,4 +1,5 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
 #include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
@@ -183,6 +185,32 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
                 event.text = parts.size() == 4 ? parts[2] : "";
             }
         }
+        else if (name == "type")
+        {
+            event.kind = HostScriptEventKind::TypeText;
+            const std::string& raw = token.substr(5);
+            ok = !raw.empty();
+            for (size_t i = 0; ok && i < raw.size(); ++i)
+            {
+                if (raw[i] != '%')
+                {
+                    event.text += raw[i];
+                    continue;
+                }
+                ok = i + 2 < raw.size() && isxdigit((unsigned char)raw[i + 1]) && isxdigit((unsigned char)raw[i + 2]);
+                const long value = ok ? strtol(raw.substr(i + 1, 2).c_str(), nullptr, 16) : 0;
+                ok = ok && value != 0;
+                event.text += (char)value;
+                i += 2;
+            }
+        }
+        else if (name == "keyboard")
+        {
+            event.kind = HostScriptEventKind::KeyboardKey;
+            ok = parts.size() == 2 && (parts[1] == "return" || parts[1] == "backspace" || parts[1] == "done" ||
+                                       parts[1] == "cancel");
+            event.text = parts.size() == 2 ? parts[1] : "";
+        }
         else
             ok = false;
         if (!ok)
@@ -296,6 +324,19 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         break;
     case HostScriptEventKind::Screen:
         app.SendScreenResize(event.size.width, event.size.height, event.scale);
+        break;
+    case HostScriptEventKind::TypeText:
+        HostKeyboardInsertText(event.text);
+        break;
+    case HostScriptEventKind::KeyboardKey:
+        if (event.text == "return")
+            HostKeyboardReturn();
+        else if (event.text == "backspace")
+            HostKeyboardDeleteBackward();
+        else if (event.text == "done")
+            HostKeyboardDone();
+        else
+            HostKeyboardCancel();
         break;
     case HostScriptEventKind::Accelerate:
         HostDeliverAccelerometerSample(event.values[0], event.values[1], event.values[2]);

@@ -11,6 +11,7 @@
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
 #include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
@@ -54,6 +55,14 @@ public:
         bool running = true;
         while (running && !app.IsTerminated())
         {
+            // The window takes text while a text input edits, like the phone's keyboard coming up.
+            if ((HostFirstResponder() != nullptr) != (SDL_IsTextInputActive() == SDL_TRUE))
+            {
+                if (HostFirstResponder() != nullptr)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
+            }
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 if (!Handle(app, event))
@@ -215,6 +224,19 @@ private:
                 m_Fingers.erase(event.tfinger.fingerId);
             break;
         }
+        case SDL_TEXTINPUT:
+            HostKeyboardInsertText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (HostFirstResponder() == nullptr)
+                break;
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                HostKeyboardReturn();
+            else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                HostKeyboardDeleteBackward();
+            else if (event.key.keysym.sym == SDLK_ESCAPE)
+                HostKeyboardCancel();
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* device = SDL_GameControllerOpen(event.cdevice.which))
             {
