@@ -121,11 +121,18 @@ int GetCurrentQualityAntiAliasing();
 // Input manager: scripts asked to quit.
 bool IsQuitRequested();
 
-// Shell input: motion sensors.
-void SampleMotion();
-void StartMotionSensors();
-void StopMotionSensors();
-void LoadGameControllerSupport();
+// The acceleration buffer and motion values (Runtime/Input/AccelerationBuffer.h), the joystick table and
+// key names of the input manager, as the shell's motion input and controllers write them.
+void VornaDidAccelerate(float x, float y, float z, double timestamp);
+void VornaClearAccelerationEvents();
+void VornaSetGyroRotationRate(const float value[3]);
+void VornaSetDeviceMotionRotationRate(const float value[3]);
+void VornaSetUserAcceleration(const float value[3]);
+void VornaSetGravity(const float value[3]);
+void VornaSetAttitude(const float value[4]);
+void VornaSetJoystickAxis(int joystick, int axis, float value);
+// 0 for a name without a code.
+int VornaKeyCodeFromName(const char* name);
 
 // The input manager as touch input emulates the mouse through it.
 void VornaSetKeyPressed(int keyCode, bool down);

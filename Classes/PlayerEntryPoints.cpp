@@ -7,6 +7,7 @@
 #include "Classes/AppStateNotifications.h"
 #include "Classes/DeviceHelpers.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/MotionInput.h"
 #include "Classes/Vorna/DisplayManager.h"
 #include "Classes/ShellState.h"
 #include "Classes/TouchInput.h"

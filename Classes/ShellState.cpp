@@ -9,6 +9,7 @@
 #include "Classes/DeviceHelpers.h"
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
+#include "Classes/MotionInput.h"
 #include "Platform/Host/Folders.h"
 #include "Platform/Host/HostAssert.h"
 #include "Platform/NumberText/NumberText.h"

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "Classes/EngineInterfaces.h"
+#include "Classes/MotionInput.h"
 #include "Classes/UI/VornaView.h"
 #include "Classes/VornaAppController.h"
 #include "Platform/Host/Application.h"
@@ -207,6 +208,7 @@ void PublishTouches()
     gPublished.count = gWorking.count;
     gInputFrame = frame + 1;
     EmulateMouseFromTouches();
+    PollGameControllers();
 }
 
 void ResetTouchSlots()
@@ -226,6 +228,7 @@ void InitShellInput()
 {
     gInputFrame = 1;
     ResetTouchSlots();
+    VornaClearAccelerationEvents();
     gPreviousActiveCount = 0;
     gPreviousAverage[0] = gPreviousAverage[1] = 0;
     gPreviousPressed[0] = gPreviousPressed[1] = false;
@@ -234,6 +237,7 @@ void InitShellInput()
 void ShutdownShellInput()
 {
     ResetTouchSlots();
+    VornaClearAccelerationEvents();
     if (HostApplication* app = HostApplication::Shared();
         app != nullptr && app->generatesDeviceOrientationNotifications)
         app->generatesDeviceOrientationNotifications = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/EngineInterfaces.h"
+#include "Classes/MotionInput.h"
 #include "Classes/PlayerEntryPoints.h"
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/ShellState.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "Classes/MotionInput.h"
+#include "Platform/Host/Motion.h"
 #include "Classes/AppStateNotifications.h"
 #include "Classes/DeviceHelpers.h"
 #include "Classes/EngineInterfaces.h"
@@ -65,6 +67,8 @@ void ShellResetStateForTesting()
     ShellHideActivityIndicator();
     SetGlesExtensionFlagsForTesting(false, false, false);
     ShellResetStatusBarCacheForTesting();
+    ResetMotionInputForTesting();
+    HostDisconnectAllGameControllers();
     InitShellInput();
     ShellResetRenderingStateForTesting();
     HostRunLoop::Main().Clear();

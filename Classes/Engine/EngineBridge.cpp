@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "Classes/DeviceModel.h"
 #include "Classes/EngineInterfaces.h"
@@ -34,11 +36,14 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/IMGUI/InputEventQueue.h"
+#include "Runtime/Input/AccelerationBuffer.h"
 #include "Runtime/Input/InputAxis.h"
+#include "Runtime/Input/KeyNames.h"
 #include "Runtime/Player/PlayerInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStartupServices.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "libzentu/vm/Runtime.h"
@@ -449,9 +454,43 @@ void VornaFinishRendering()
         glFinish();
 }
 
-// The screenshot service is not built yet: no capture is ever pending.
-bool VornaIsScreenshotRequested() { return false; }
-void VornaCaptureScreenshot() {}
+// VORNA_SCREENSHOT=N:PATH[@FACTOR] asks for a screenshot of the Nth present of the main display (from 1).
+void RequestScreenshotFromEnvironment()
+{
+    static long presents = 0;
+    static long wanted = -2;
+    static std::string path;
+    static int factor = 1;
+    if (wanted == -2)
+    {
+        wanted = -1;
+        const char* text = getenv("VORNA_SCREENSHOT");
+        const char* colon = text != nullptr ? strchr(text, ':') : nullptr;
+        if (colon != nullptr && colon[1] != '\0')
+        {
+            char* end = nullptr;
+            wanted = strtol(text, &end, 10);
+            if (end != colon || wanted < 1)
+                wanted = -1;
+            path = colon + 1;
+            if (const size_t at = path.rfind('@'); at != std::string::npos)
+            {
+                factor = atoi(path.c_str() + at + 1);
+                factor = factor < 1 ? 1 : factor > 8 ? 8 : factor;
+                path.resize(at);
+            }
+        }
+    }
+    if (++presents == wanted)
+        RequestScreenshot(path, factor);
+}
+
+bool VornaIsScreenshotRequested()
+{
+    RequestScreenshotFromEnvironment();
+    return IsScreenshotRequested();
+}
+void VornaCaptureScreenshot() { CaptureScreenshot(); }
 
 // The time manager keeps no target frame rate yet: the engine's default.
 int GetTargetFrameRate() { return -1; }
@@ -464,11 +503,22 @@ int GetCurrentQualityAntiAliasing()
 
 bool IsQuitRequested() { return IsPlayerQuitRequested(); }
 
-// Motion sensors and game controllers are built with their own issue.
-void SampleMotion() {}
-void StartMotionSensors() {}
-void StopMotionSensors() {}
-void LoadGameControllerSupport() {}
+void VornaDidAccelerate(float x, float y, float z, double timestamp)
+{
+    PushAccelerationEvent(x, y, z, timestamp, CurrentInputFrame());
+}
+void VornaClearAccelerationEvents() { ClearAccelerationEvents(); }
+void VornaSetGyroRotationRate(const float v[3]) { SetGyroRotationRate(Vector3f(v[0], v[1], v[2])); }
+void VornaSetDeviceMotionRotationRate(const float v[3]) { SetDeviceMotionRotationRate(Vector3f(v[0], v[1], v[2])); }
+void VornaSetUserAcceleration(const float v[3]) { SetUserAcceleration(Vector3f(v[0], v[1], v[2])); }
+void VornaSetGravity(const float v[3]) { SetGravity(Vector3f(v[0], v[1], v[2])); }
+void VornaSetAttitude(const float v[4]) { SetAttitude(Quaternionf(v[0], v[1], v[2], v[3])); }
+void VornaSetJoystickAxis(int joystick, int axis, float value)
+{
+    if (InputFrameState* input = GetPlayerInputState())
+        input->SetJoystickAxisValue(joystick, axis, value);
+}
+int VornaKeyCodeFromName(const char* name) { return KeyCodeFromName(name); }
 
 void VornaSetKeyPressed(int keyCode, bool down)
 {

@@ -1,9 +1,11 @@
-// The keyboard delegate's instance, its keyboard state and its rotation hooks.
+// The keyboard delegate's instance, its keyboard state, its input as the host's first responder and its
+// rotation hooks.
 #include "Classes/UI/Keyboard.h"
 
 #include <memory>
 
 #include "Platform/Host/HostAssert.h"
+#include "Platform/Host/RunLoop.h"
 
 namespace
 {
@@ -20,8 +22,61 @@ void KeyboardDelegate::Initialize()
 
 KeyboardDelegate* KeyboardDelegate::Instance() { return gKeyboardDelegate.get(); }
 void KeyboardDelegate::Destroy() { gKeyboardDelegate.reset(); }
-void KeyboardDelegate::StartReorientation() {}
-void KeyboardDelegate::FinishReorientation() {}
+KeyboardDelegate::~KeyboardDelegate() { HostResignFirstResponder(this); }
+
+void KeyboardDelegate::StartReorientation()
+{
+    KeyboardDelegate* keyboard = Instance();
+    if (keyboard == nullptr || !keyboard->m_Active)
+        return;
+    keyboard->HideUI();
+    keyboard->m_Rotating = true;
+}
+
+void KeyboardDelegate::FinishReorientation()
+{
+    KeyboardDelegate* keyboard = Instance();
+    if (keyboard == nullptr || !keyboard->m_Rotating)
+        return;
+    keyboard->ShowUI();
+    keyboard->m_Rotating = false;
+}
+
+void KeyboardDelegate::ShowUI()
+{
+    m_Editing = true;
+    HostBecomeFirstResponder(this);
+}
+
+void KeyboardDelegate::HideUI()
+{
+    m_Editing = false;
+    HostResignFirstResponder(this);
+}
+
+void KeyboardDelegate::InsertText(const std::string& text)
+{
+    if (m_Editing)
+        m_Text += text;
+}
+
+void KeyboardDelegate::DeleteBackward()
+{
+    if (!m_Editing || m_Text.empty())
+        return;
+    size_t end = m_Text.size() - 1;
+    while (end > 0 && ((unsigned char)m_Text[end] & 0xC0) == 0x80)
+        --end;
+    m_Text.resize(end);
+}
+
+void KeyboardDelegate::ReturnKey()
+{
+    if (m_Param.multiline)
+        InsertText("\n");
+    else
+        Hide();
+}
 
 void KeyboardDelegate::Show(const KeyboardShowParam& param, const std::string& text)
 {
@@ -29,17 +84,26 @@ void KeyboardDelegate::Show(const KeyboardShowParam& param, const std::string& t
         Hide();
     m_Param = param;
     m_Text = text;
+    m_InitialText = text;
     m_ShownPlaceholder = param.multiline ? std::string() : param.placeholder;
     UpdateInputHidden();
     m_Done = false;
     m_Canceled = false;
     m_Active = true;
-    m_Editing = true;
+    // The first-responder change waits for the run loop, like the phone's; a delegate gone by then is
+    // not touched.
+    HostRunLoop::Main().PerformAfterDelay(
+        []
+        {
+            if (KeyboardDelegate* keyboard = Instance(); keyboard != nullptr && keyboard->m_Active)
+                keyboard->ShowUI();
+        },
+        0.0);
 }
 
 void KeyboardDelegate::Hide()
 {
-    m_Editing = false;
+    HideUI();
     m_Done = true;
     // Without a system keyboard the keyboard goes away with the views.
     SystemKeyboardDidHide();

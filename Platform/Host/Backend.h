@@ -48,6 +48,10 @@ enum class HostScriptEventKind
     Wait,
     Rotate,
     Screen,
+    Accelerate,
+    Controller,
+    TypeText,
+    KeyboardKey,
 };
 
 struct HostScriptEvent
@@ -66,13 +70,19 @@ struct HostScriptEvent
     double seconds = 0.0;
     HostTouch touch;
     std::string text;
+    // Accelerate: the sample (x, y, z) in g; Controller: the control's value in values[0].
+    double values[3] = {0, 0, 0};
 };
 
 // Parses a script: events separated by commas or white space.
 //   launch, active, resign, background, foreground, memory, terminate, ticks:N, wait:SECONDS,
 //   touch:PHASE:ID:X:Y[:TAPS] (PHASE began/moved/stationary/ended/cancelled; X, Y in points of the window),
 //   rotate:N (the device turns to interface orientation N, 1..4), screen:WxH[@S] (the main screen's size in
-//   points and scale changes), openurl:URL
+//   points and scale changes), openurl:URL, accel:X:Y:Z (an accelerometer sample in g),
+//   pad:connect[:basic] (a game controller connects: extended, or basic), pad:I:pause (controller I's pause
+//   button), pad:I:CONTROL:VALUE (CONTROL lx ly rx ry dx dy up right down left l1 r1 l2 r2 y b a x; sticks
+//   and pad -1..1, buttons pressed above 0.5), type:TEXT (typed on the keyboard; %XX is the byte XX, so
+//   "%20" a space), keyboard:KEY (return, backspace, done, cancel)
 // Answers false and the offending token in `error` on a malformed script.
 bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& events, std::string* error);
 

@@ -1,4 +1,5 @@
 // The headless back end: runs a scripted list of life-cycle events, ticks and touches.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
+#include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
@@ -154,6 +157,60 @@ bool HostParseScript(const std::string& text, std::vector<HostScriptEvent>& even
             event.size = HostSize{width, height};
             event.scale = scale;
         }
+        else if (name == "accel")
+        {
+            event.kind = HostScriptEventKind::Accelerate;
+            ok = parts.size() == 4;
+            for (size_t i = 1; ok && i < 4; ++i)
+                ok = ParseFloat(parts[i], event.values[i - 1]) && event.values[i - 1] > -100 &&
+                     event.values[i - 1] < 100;
+        }
+        else if (name == "pad")
+        {
+            event.kind = HostScriptEventKind::Controller;
+            if (parts.size() >= 2 && parts[1] == "connect")
+            {
+                ok = parts.size() == 2 || (parts.size() == 3 && parts[2] == "basic");
+                event.text = parts.size() == 3 ? "connect-basic" : "connect";
+            }
+            else if (parts.size() == 3 && parts[2] == "pause")
+            {
+                ok = ParseInt(parts[1], event.count);
+                event.text = "pause";
+            }
+            else
+            {
+                ok = parts.size() == 4 && ParseInt(parts[1], event.count) && HostGamepadControl(parts[2]) != nullptr &&
+                     ParseFloat(parts[3], event.values[0]) && event.values[0] >= -1 && event.values[0] <= 1;
+                event.text = parts.size() == 4 ? parts[2] : "";
+            }
+        }
+        else if (name == "type")
+        {
+            event.kind = HostScriptEventKind::TypeText;
+            const std::string& raw = token.substr(5);
+            ok = !raw.empty();
+            for (size_t i = 0; ok && i < raw.size(); ++i)
+            {
+                if (raw[i] != '%')
+                {
+                    event.text += raw[i];
+                    continue;
+                }
+                ok = i + 2 < raw.size() && isxdigit((unsigned char)raw[i + 1]) && isxdigit((unsigned char)raw[i + 2]);
+                const long value = ok ? strtol(raw.substr(i + 1, 2).c_str(), nullptr, 16) : 0;
+                ok = ok && value != 0;
+                event.text += (char)value;
+                i += 2;
+            }
+        }
+        else if (name == "keyboard")
+        {
+            event.kind = HostScriptEventKind::KeyboardKey;
+            ok = parts.size() == 2 && (parts[1] == "return" || parts[1] == "backspace" || parts[1] == "done" ||
+                                       parts[1] == "cancel");
+            event.text = parts.size() == 2 ? parts[1] : "";
+        }
         else
             ok = false;
         if (!ok)
@@ -267,6 +324,34 @@ void HostHeadlessBackend::Dispatch(HostApplication& app, const HostScriptEvent& 
         break;
     case HostScriptEventKind::Screen:
         app.SendScreenResize(event.size.width, event.size.height, event.scale);
+        break;
+    case HostScriptEventKind::TypeText:
+        HostKeyboardInsertText(event.text);
+        break;
+    case HostScriptEventKind::KeyboardKey:
+        if (event.text == "return")
+            HostKeyboardReturn();
+        else if (event.text == "backspace")
+            HostKeyboardDeleteBackward();
+        else if (event.text == "done")
+            HostKeyboardDone();
+        else
+            HostKeyboardCancel();
+        break;
+    case HostScriptEventKind::Accelerate:
+        HostDeliverAccelerometerSample(event.values[0], event.values[1], event.values[2]);
+        break;
+    case HostScriptEventKind::Controller:
+        if (event.text == "connect" || event.text == "connect-basic")
+            HostConnectGameController(event.text == "connect");
+        else if (event.count < (int)HostGameControllers().size())
+        {
+            HostGameController* controller = HostGameControllers()[event.count];
+            if (event.text == "pause")
+                controller->PressPause();
+            else
+                HostGamepadControl(event.text)->Set(controller->state, (float)event.values[0]);
+        }
         break;
     }
     HostRunLoop::Main().Drain();

@@ -10,6 +10,8 @@
 #include "Platform/Host/Backend.h"
 #include "Platform/Host/DisplayLink.h"
 #include "Platform/Host/Frame.h"
+#include "Platform/Host/Motion.h"
+#include "Platform/Host/TextInput.h"
 #include "Platform/Host/RunLoop.h"
 #include "Platform/Host/SystemInfo.h"
 #include "Platform/Host/View.h"
@@ -29,6 +31,13 @@ public:
             SDL_DestroyTexture(m_Texture);
         SDL_DestroyRenderer(m_Renderer);
         SDL_DestroyWindow(m_Window);
+        for (auto& [id, pad] : m_Pads)
+        {
+            HostDisconnectGameController(pad.controller);
+            SDL_GameControllerClose(pad.device);
+        }
+        if (m_ControllersStarted)
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     const char* Name() const override { return "sdl"; }
@@ -46,6 +55,14 @@ public:
         bool running = true;
         while (running && !app.IsTerminated())
         {
+            // The window takes text while a text input edits, like the phone's keyboard coming up.
+            if ((HostFirstResponder() != nullptr) != (SDL_IsTextInputActive() == SDL_TRUE))
+            {
+                if (HostFirstResponder() != nullptr)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
+            }
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 if (!Handle(app, event))
@@ -207,11 +224,108 @@ private:
                 m_Fingers.erase(event.tfinger.fingerId);
             break;
         }
+        case SDL_TEXTINPUT:
+            HostKeyboardInsertText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (HostFirstResponder() == nullptr)
+                break;
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                HostKeyboardReturn();
+            else if (event.key.keysym.sym == SDLK_BACKSPACE)
+                HostKeyboardDeleteBackward();
+            else if (event.key.keysym.sym == SDLK_ESCAPE)
+                HostKeyboardCancel();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* device = SDL_GameControllerOpen(event.cdevice.which))
+            {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(device));
+                if (m_Pads.count(id) != 0)
+                {
+                    SDL_GameControllerClose(device);
+                    break;
+                }
+                HostGameController* controller = HostConnectGameController(true);
+                controller->deviceId = id;
+                m_Pads[id] = Pad{device, controller};
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = m_Pads.find(event.cdevice.which); it != m_Pads.end())
+            {
+                HostDisconnectGameController(it->second.controller);
+                SDL_GameControllerClose(it->second.device);
+                m_Pads.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (auto it = m_Pads.find(event.caxis.which); it != m_Pads.end())
+                ControllerAxis(it->second.controller->state, event.caxis.axis, event.caxis.value);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto it = m_Pads.find(event.cbutton.which); it != m_Pads.end())
+                ControllerButton(*it->second.controller, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         default:
             break;
         }
         return true;
     }
+
+    // SDL's y axes grow downward; the gamepad's grow upward. Triggers count as pressed past half travel.
+    static void ControllerAxis(HostGamepadState& state, int axis, Sint16 raw)
+    {
+        const float value = raw < 0 ? (float)raw / 32768.0f : (float)raw / 32767.0f;
+        switch (axis)
+        {
+        case SDL_CONTROLLER_AXIS_LEFTX: state.leftX = value; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: state.leftY = -value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: state.rightX = value; break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: state.rightY = -value; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: state.leftTrigger = value > 0.5f; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: state.rightTrigger = value > 0.5f; break;
+        default: break;
+        }
+    }
+
+    static void ControllerButton(HostGameController& controller, int button, bool down)
+    {
+        HostGamepadState& state = controller.state;
+        switch (button)
+        {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: state.up = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: state.right = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: state.down = down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: state.left = down; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: state.leftShoulder = down; break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: state.rightShoulder = down; break;
+        case SDL_CONTROLLER_BUTTON_Y: state.buttonY = down; break;
+        case SDL_CONTROLLER_BUTTON_B: state.buttonB = down; break;
+        case SDL_CONTROLLER_BUTTON_A: state.buttonA = down; break;
+        case SDL_CONTROLLER_BUTTON_X: state.buttonX = down; break;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down)
+                controller.PressPause();
+            break;
+        default: break;
+        }
+        state.padX = (state.right ? 1.0f : 0.0f) - (state.left ? 1.0f : 0.0f);
+        state.padY = (state.up ? 1.0f : 0.0f) - (state.down ? 1.0f : 0.0f);
+    }
+
+    struct Pad
+    {
+        SDL_GameController* device = nullptr;
+        HostGameController* controller = nullptr;
+    };
+    std::map<SDL_JoystickID, Pad> m_Pads;
+
+public:
+    bool m_ControllersStarted = false;
+
+private:
 
     SDL_Window* m_Window;
     SDL_Renderer* m_Renderer;
@@ -265,5 +379,9 @@ std::unique_ptr<HostBackend> HostCreateSdlBackend()
         return nullptr;
     }
     HostScreen::Main() = HostScreen{HostRectMake(0, 0, (float)width, (float)height), 1.0f};
-    return std::make_unique<SdlBackend>(window, renderer, frameLimit);
+    // Game controllers are optional: without the subsystem the window runs without them.
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    auto backend = std::make_unique<SdlBackend>(window, renderer, frameLimit);
+    backend->m_ControllersStarted = controllers;
+    return backend;
 }

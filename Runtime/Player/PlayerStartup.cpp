@@ -1,4 +1,5 @@
 // Player start-up in two steps, the first and later levels, pause, focus, quit and clean-up.
+#include "Runtime/Player/Screenshot.h"
 #include "Runtime/Player/PlayerStartup.h"
 
 #include <algorithm>
@@ -453,6 +454,7 @@ bool PlayerCleanup(bool unloadEngine, bool forcedQuit)
     StopPreloadManager();
     SyncPreferenceStoreForCleanup();
     ShutdownShellInput();
+    WaitForScreenshotStore();
     if (unloadEngine)
         CleanupEngine();
     CleanupPersistentManager();

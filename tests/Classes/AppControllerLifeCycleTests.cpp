@@ -37,7 +37,7 @@ TEST_F(LifeCycle, LaunchAndFirstActivationRunTheTwoStartUpStepsInOrder)
     EXPECT_EQ(Calls(), (std::vector<std::string>{
                            "CreateGfxDevice", "RequestResolution(64,32,true,-1)", "SetRenderWindowRect(64x32)",
                            "CreateColorSurface(64x32,0)", "CreateDepthSurface(64x32,0)",
-                           "DisplaySurfaceRecreated(64x32)", "PlayerInitEngineGraphics", "StartMotionSensors",
+                           "DisplaySurfaceRecreated(64x32)", "PlayerInitEngineGraphics",
                            "Display.RecreateDisplayList(1)", "PlayerLoadFirstLevel", "GfxDeviceStartFrameTiming",
                            "DisplaySurfaceRecreated(64x32)", "PlayerLoop", "PlayerLoop", "PlayerSetFocus(true)"}));
     EXPECT_TRUE(ShellFlagEngineStarted);
@@ -57,7 +57,7 @@ TEST_F(LifeCycle, TicksRenderEveryOtherRefreshAndPresentTheMainSurface)
     const long before = HostPresentedFrameCount();
     Run("ticks:6");
     EXPECT_EQ(Count("PlayerLoop"), 3);
-    EXPECT_EQ(Count("SampleMotion"), 3);
+    EXPECT_EQ(Count("SetMotion"), 3);
     EXPECT_EQ(HostPresentedFrameCount(), before + 3);
     EXPECT_EQ(HostLastPresentedFrame().width, 64);
     EXPECT_EQ(HostLastPresentedFrame().height, 32);
@@ -92,7 +92,7 @@ TEST_F(LifeCycle, ResignPausesAndRendersALastFrameThenActivationUnpauses)
     testing::internal::CaptureStdout();
     Run("resign");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayerSetFocus(false)", "PlayerSetPause(2)", "PlayerLoop"}));
-    EXPECT_EQ(Count("SampleMotion"), 0) << "input is not sampled while paused";
+    EXPECT_EQ(Count("SetMotion"), 0) << "input is not sampled while paused";
     EXPECT_TRUE(m_Controller->paused());
     EXPECT_TRUE(ShellFlagResigned);
     Trace().clear();

@@ -53,6 +53,13 @@ case "$case" in
     export VORNA_HEADLESS_PNG="$bundle/frame.png"
     prompt_check=1
     ;;
+  screenshot)
+    # A screenshot asked for at the last present of the main display: the stored file (RGB) holds the
+    # frame's pixels, which the last frame (RGBA) shows too.
+    export VORNA_HEADLESS_FRAMES=4
+    export VORNA_HEADLESS_PNG="$bundle/frame.png"
+    export VORNA_SCREENSHOT="3:$bundle/shot.png"
+    ;;
   rotate)
     # A landscape screen turned to portrait: the surfaces are remade at the portrait size, so the last
     # frame is 90 x 160.
@@ -159,6 +166,59 @@ print("PlayerRun: %d x %d frame, clear corners, the scene in the centre" % (widt
 PYTHON
 )" || { echo "$frame"; exit 1; }
   echo "$frame"
+  if [ -n "${VORNA_SCREENSHOT:-}" ]; then
+    python3 - "$VORNA_HEADLESS_PNG" "$bundle/shot.png" <<'PYTHON' || exit 1
+import struct, sys, zlib
+def decode(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path + " is not a PNG file"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    assert depth == 8 and colour in (2, 6), path + ": not 8-bit RGB or RGBA"
+    bpp = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    previous = bytearray(stride)
+    rows = []
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for x in range(stride):
+            left = row[x - bpp] if x >= bpp else 0
+            up = previous[x]
+            corner = previous[x - bpp] if x >= bpp else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 255
+            elif kind == 2:
+                row[x] = (row[x] + up) & 255
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append([tuple(row[i:i + 3]) for i in range(0, stride, bpp)])
+        previous = row
+    return width, height, colour, rows
+fw, fh, _, frame = decode(sys.argv[1])
+sw, sh, colour, shot = decode(sys.argv[2])
+if colour != 2:
+    sys.exit("PlayerRun: the screenshot is not stored as RGB")
+if (sw, sh) != (fw, fh):
+    sys.exit("PlayerRun: screenshot %d x %d, frame %d x %d" % (sw, sh, fw, fh))
+different = sum(1 for a, b in zip(frame, shot) for p, q in zip(a, b) if p != q)
+if different:
+    sys.exit("PlayerRun: %d screenshot pixels differ from the frame" % different)
+print("PlayerRun: the %d x %d screenshot equals the frame" % (sw, sh))
+PYTHON
+  fi
   if [ -n "$png_size" ] && ! grep -qF -- "PlayerRun: $png_size frame" <<<"$frame"; then
     echo "PlayerRun: the last frame is not $png_size"
     exit 1

@@ -152,8 +152,15 @@ void EngineStandInRequestQuit(bool quit) { gQuitRequested = quit; }
 
 void EngineResetForTesting() { EngineStandInReset(); }
 
+std::mutex& RecordedAccelerationLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 void EngineStandInReset()
 {
+
     EngineStandInTrace().clear();
     gFailStep.clear();
     gQuitRequested = false;
@@ -266,9 +273,6 @@ int GetTargetFrameRate() { return -1; }
 int GetCurrentQualityAntiAliasing() { return -1; }
 bool IsQuitRequested() { return gQuitRequested; }
 
-void SampleMotion() { Note("SampleMotion"); }
-void StartMotionSensors() { Note("StartMotionSensors"); }
-void StopMotionSensors() { Note("StopMotionSensors"); }
 
 RecordedInput& EngineStandInInput()
 {
@@ -278,7 +282,70 @@ RecordedInput& EngineStandInInput()
 
 void VornaSetKeyPressed(int keyCode, bool down)
 {
+    RecordedInput& input = EngineStandInInput();
+    if (keyCode >= kRecordedKeyNameBase && keyCode - kRecordedKeyNameBase < (int)input.keyNames.size())
+    {
+        // Named keys (joystick buttons) go to their own record, not the trace: a controller writes ~30 a frame.
+        const std::string& name = input.keyNames[keyCode - kRecordedKeyNameBase];
+        input.keys[name] = down;
+        input.keyEvents.push_back(name + (down ? "=1" : "=0"));
+        return;
+    }
+    if (keyCode == 0)
+    {
+        input.keyEvents.push_back(std::string("0") + (down ? "=1" : "=0"));
+        return;
+    }
     Note("SetKeyPressed(" + std::to_string(keyCode) + "," + (down ? "true" : "false") + ")");
+}
+
+int VornaKeyCodeFromName(const char* name)
+{
+    // Joystick numbers 12 and above have no key, like the engine's table.
+    int joystick = 0;
+    if (sscanf(name, "joystick %d button", &joystick) == 1 && joystick >= 12)
+        return 0;
+    RecordedInput& input = EngineStandInInput();
+    for (size_t i = 0; i < input.keyNames.size(); ++i)
+        if (input.keyNames[i] == name)
+            return kRecordedKeyNameBase + (int)i;
+    input.keyNames.push_back(name);
+    return kRecordedKeyNameBase + (int)input.keyNames.size() - 1;
+}
+
+void VornaDidAccelerate(float x, float y, float z, double timestamp)
+{
+    RecordedInput& input = EngineStandInInput();
+    std::lock_guard<std::mutex> lock(RecordedAccelerationLock());
+    input.accelerations.push_back({x, y, z, timestamp});
+}
+void VornaClearAccelerationEvents()
+{
+    RecordedInput& input = EngineStandInInput();
+    std::lock_guard<std::mutex> lock(RecordedAccelerationLock());
+    ++input.accelerationClears;
+}
+namespace
+{
+void StoreMotion(int which, const float* v, int count)
+{
+    for (int i = 0; i < count; ++i)
+        EngineStandInInput().motion[which][i] = v[i];
+}
+}
+void VornaSetGyroRotationRate(const float v[3]) { StoreMotion(0, v, 3); }
+void VornaSetDeviceMotionRotationRate(const float v[3]) { StoreMotion(1, v, 3); }
+void VornaSetUserAcceleration(const float v[3]) { StoreMotion(2, v, 3); }
+void VornaSetGravity(const float v[3]) { StoreMotion(3, v, 3); }
+// The last of the five setters of one motion sample: noted once per sample.
+void VornaSetAttitude(const float v[4])
+{
+    StoreMotion(4, v, 4);
+    Note("SetMotion");
+}
+void VornaSetJoystickAxis(int joystick, int axis, float value)
+{
+    EngineStandInInput().joystickAxes[{joystick, axis}] = value;
 }
 
 bool VornaMouseFromTouches() { return EngineStandInInput().mouseFromTouches; }
@@ -312,7 +379,6 @@ void VornaGetScreenSize(int* width, int* height)
 }
 
 void VornaQueueGUIMouseEvent(const VornaGUIMouseEvent& event) { EngineStandInInput().guiEvents.push_back(event); }
-void LoadGameControllerSupport() {}
 
 void RecordLocalNotification(const HostLocalNotification& notification)
 {

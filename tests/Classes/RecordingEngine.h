@@ -1,6 +1,9 @@
 // Test controls of the recording engine that the shell's tests link in place of the player's engine.
 #pragma once
 
+#include <array>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,21 @@ struct RecordedInput
     float mouseDelta[2] = {0, 0};
     float scrollDelta[2] = {0, 0};
     std::vector<VornaGUIMouseEvent> guiEvents;
+    // Key names the shell asked a code for (code kRecordedKeyNameBase + index), their last state and every
+    // write in order ("name=1"; "0=1" for a name without a code).
+    std::vector<std::string> keyNames;
+    std::map<std::string, bool> keys;
+    std::vector<std::string> keyEvents;
+    // Samples (x, y, z, timestamp) as the sensor queue pushed them, and the buffer's clears.
+    std::vector<std::array<double, 4>> accelerations;
+    int accelerationClears = 0;
+    // The five motion values: gyroscope rate, device-motion rate, user acceleration, gravity, attitude.
+    float motion[5][4] = {};
+    std::map<std::pair<int, int>, float> joystickAxes;
 };
+constexpr int kRecordedKeyNameBase = 1000;
+// Guards `accelerations`, which the sensor queue's thread writes.
+std::mutex& RecordedAccelerationLock();
 RecordedInput& EngineStandInInput();
 
 // An engine display surface as the recording engine keeps it.

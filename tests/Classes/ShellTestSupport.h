@@ -85,7 +85,7 @@ protected:
     {
         std::vector<std::string> calls;
         for (const std::string& call : Trace())
-            if (call != "SampleMotion" && call != "PublishTouches")
+            if (call != "SetMotion" && call != "PublishTouches")
                 calls.push_back(call);
         return calls;
     }
