@@ -20,6 +20,7 @@
 #include "Runtime/GameObjects/GameObjectServices.h"
 #include "Runtime/GameObjects/MessageHandler.h"
 #include "Runtime/LineRenderers/LineRenderer.h"
+#include "Runtime/LineRenderers/TrailRenderer.h"
 #include "Runtime/Managers/ManagerContext.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/RendererSceneServices.h"
@@ -148,6 +149,12 @@ protected:
         return m_Device->GetFrameStats().GetCounters().drawCalls - before;
     }
 
+    void Clear()
+    {
+        const float background[4] = {64 / 255.0f, 64 / 255.0f, 64 / 255.0f, 1};
+        m_Device->Clear(kGfxClearAll, background, 1.0f, 0);
+    }
+
     Material* m_Material = nullptr;
 };
 
@@ -220,6 +227,46 @@ TEST_P(LineRendererGLES, OnePointDrawsNothing)
     line->SetPositions(&one, 1);
     EXPECT_EQ(RenderFrame(), 0);
     ExpectTarget([](int, int) { return kBackground; }, 1);
+}
+
+// A trail recorded at x = -0.5 and 0.5 (depth 2, no clock: nothing ages), drawn green and 0.5 wide through
+// the orthographic camera; the object then moves on to 0.75 and the ribbon's head follows it.
+TEST_P(LineRendererGLES, ATrailRibbonEndsOnTheObject)
+{
+    MakeCamera(true);
+    GameObject* go = MakeObject(Vector3f(-0.5f, 0, 2));
+    std::string error;
+    auto* trail = static_cast<TrailRenderer*>(AddComponentUnchecked(*go, TrailRenderer::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(trail, nullptr) << error;
+    trail->SetSharedMaterial(0, m_Material);
+    trail->SetTime(100.0f);
+    trail->SetWidths(0.5f, 0.5f);
+    for (int k = 0; k < 5; ++k)
+        trail->SetColor(k, ColorRGBA32(0, 255, 0, 255));
+    EXPECT_EQ(RenderFrame(), 0) << "one point is not drawn";
+    const auto expectRibbon = [&](float left, float right)
+    {
+        ExpectTarget(
+            [&](int px, int py)
+            {
+                const float sx = (float(px) + 0.5f) / 8.0f - 1.0f, sy = (float(py) + 0.5f) / 8.0f - 1.0f;
+                if (sx < left || sx > right || std::fabs(sy) > 0.25f)
+                    return kBackground;
+                return Rgba{0, 255, 0, 255};
+            },
+            2);
+    };
+    go->GetTransform().SetPosition(Vector3f(0.5f, 0, 2));
+    EXPECT_EQ(RenderFrame(), 1);
+    ASSERT_EQ(trail->GetPoints().size(), 2u);
+    expectRibbon(-0.5f, 0.5f);
+    // Drawn without the update: the head is the object's position, not the newest point.
+    go->GetTransform().SetPosition(Vector3f(0.75f, 0, 2));
+    Clear();
+    RenderOffscreenCameras();
+    RenderCameras();
+    EXPECT_EQ(trail->GetPoints().size(), 2u);
+    expectRibbon(-0.5f, 0.75f);
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, LineRendererGLES, ::testing::Values(2, 3),
