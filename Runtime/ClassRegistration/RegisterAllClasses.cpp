@@ -67,6 +67,8 @@
 #include "Runtime/Textures/Texture3D.h"
 #include "Runtime/Sprites/Sprite.h"
 #include "Runtime/Sprites/SpriteRenderer.h"
+#include "Runtime/LineRenderers/LineRenderer.h"
+#include "Runtime/LineRenderers/TrailRenderer.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
@@ -168,6 +170,8 @@ void RegisterAllClasses()
     RegisterClass_ParticleSystemRenderer();
     RegisterClass_ParticleRenderer();
     RegisterClass_SpriteRenderer();
+    RegisterClass_LineRenderer();
+    RegisterClass_TrailRenderer();
     RegisterClass_LODGroup();
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
