@@ -76,7 +76,11 @@ void BaseRenderer::ApplyCustomProperties(Material& material, const Velquin::Runt
     std::vector<int32_t> names = subShader.m_StatePropertyNames;
     for (const Velquin::Pass* pass : subShader.m_Passes)
         if (pass != nullptr)
+        {
             names.insert(names.end(), pass->m_DependentProperties.ids.begin(), pass->m_DependentProperties.ids.end());
+            const std::vector<int32_t>& stateNames = pass->GetState().GetStatePropertyNames();
+            names.insert(names.end(), stateNames.begin(), stateNames.end());
+        }
     if (names.empty())
         return;
     std::sort(names.begin(), names.end());

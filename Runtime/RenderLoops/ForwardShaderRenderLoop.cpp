@@ -8,11 +8,13 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mesh/BatchRenderer.h"
+#include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
@@ -233,6 +235,14 @@ LightObjectData LightObjectOf(const VisibleNode& node)
     object.invScale = node.transform.invScale;
     object.rendererType = int(node.renderer->GetRendererType());
     object.layerMask = 1u << node.renderer->GetLayer();
+    // Scene renderers say whether they take light probes and where they sample them; intermediate ones never.
+    if (object.rendererType != int(kRendererIntermediate))
+    {
+        const auto& renderer = static_cast<const Renderer&>(*node.renderer);
+        object.useLightProbes = renderer.GetUseLightProbes();
+        object.hasProbeAnchor = true;
+        object.probeAnchorPosition = renderer.GetLightProbeSamplePosition(object.worldAABB.GetCenter());
+    }
     return object;
 }
 
@@ -325,10 +335,23 @@ void SetupShadowReceiverParams(const Camera& camera, const VisibleLight& visible
 
 namespace
 {
-void SetupLightmapsOf(const RenderObjectData& record, const Vector4f& tilingOffset, bool setMatrix)
+// The scene's lightmaps as the per-object set-up reads them; empty without lightmap settings.
+LightmapSetView SceneLightmaps()
 {
-    // No lightmap sets are handed to the loop yet: every object gets the "not lightmapped" keywords.
-    SetupObjectLightmaps(LightmapSetView(), int(record.lightmapIndex), tilingOffset, setMatrix);
+    LightmapSetView view;
+    if (const LightmapSettings* settings = GetLightmapSettings())
+    {
+        view.lightmaps = settings->GetLightmapTextures(0);
+        view.count = view.lightmaps != nullptr ? int(settings->GetTextureTableCount()) : 0;
+        view.lightmapsMode = settings->GetLightmapsMode();
+    }
+    return view;
+}
+
+void SetupLightmapsOf(const LightmapSetView& lightmaps, const RenderObjectData& record, const Vector4f& tilingOffset,
+                      bool setMatrix)
+{
+    SetupObjectLightmaps(lightmaps, int(record.lightmapIndex), tilingOffset, setMatrix);
 }
 } // namespace
 
@@ -342,6 +365,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     const uint32_t options = GetQualityShaderOptions();
     const bool rgbm = false; // the GLES and Metal devices offer no RGBM lightmaps
     const ColorRGBAf ambient = ForwardAmbient(linear);
+    const LightmapSettings* lightmapSettings = GetLightmapSettings();
+    const bool dualLightmaps = lightmapSettings != nullptr && lightmapSettings->GetLightmapsMode() == kDualLightmapsMode;
+    const LightmapSetView lightmaps = SceneLightmaps();
     const CullResults& results = *loop.cullResults;
     const bool perObjectLights = results.objectLightOffsets.size() == results.visibleNodes.size() + 1;
     const QualitySetting level = quality != nullptr ? quality->GetCurrent() : QualitySetting();
@@ -404,9 +430,22 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             count = results.objectLightOffsets[nodeIndex + 1] - begin;
             indices = results.objectLightIndices.data() + begin;
         }
-        info.lightBlockOffset = BuildForwardLightsBlock(blocks, indices, count, lights, LightObjectOf(node),
-                                                        lightmapped, false, fallback, pixelLightCount,
-                                                        noAdditivePass, ambient);
+        LightObjectData lightObject = LightObjectOf(node);
+        // The probe search starts from the cell the renderer's previous search ended in and stores the new one.
+        int32_t probeCell = -1;
+        Renderer* sceneRenderer = lightObject.rendererType != int(kRendererIntermediate)
+                                      ? static_cast<Renderer*>(node.renderer)
+                                      : nullptr;
+        if (sceneRenderer != nullptr && lightObject.useLightProbes)
+        {
+            probeCell = sceneRenderer->GetLastLightProbeCell();
+            lightObject.lastTetrahedron = &probeCell;
+        }
+        info.lightBlockOffset = BuildForwardLightsBlock(blocks, indices, count, lights, lightObject, lightmapped,
+                                                        dualLightmaps, fallback, pixelLightCount, noAdditivePass,
+                                                        ambient);
+        if (lightObject.lastTetrahedron != nullptr)
+            sceneRenderer->SetLastLightProbeCell(probeCell);
         if (sub == nullptr)
             continue;
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);
@@ -571,6 +610,9 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             if (settings != nullptr)
                 settings->SetupAmbient();
             SetObjectScaleAndLODFade(device, info.lodFade, info.invScale);
+            // The renderer's overrides go into the material before its pass is set up.
+            if (const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader))
+                renderer.ApplyCustomProperties(*record.material, *runtime, info.subShaderIndex);
             if (type == kPassForwardAdd)
             {
                 // One additive pass per further per-pixel light, drawn directly: additive passes never batch.
@@ -610,14 +652,14 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             if (type == kPassVertex || type == kPassVertexLM || type == kPassVertexLMRGBM)
             {
                 device.SetWorldMatrix(identity.GetPtr());
-                SetupLightmapsOf(record, state.lightmapST, true);
+                SetupLightmapsOf(lightmaps, record, state.lightmapST, true);
                 SetupVertexLights(block->vertexCount, block->GetLights() + block->additiveCount);
             }
             else if (type == kPassForwardBase)
             {
                 device.SetWorldMatrix(identity.GetPtr());
                 SetupForwardBaseLights(*block);
-                SetupLightmapsOf(record, state.lightmapST, false);
+                SetupLightmapsOf(lightmaps, record, state.lightmapST, false);
                 if (receives && mainShadowLight != nullptr && block->mainLight == mainShadowLight)
                 {
                     SetupShadowReceiverParams(camera, *mainShadowLight, *mainShadow.shadowMap, mainShadow.shadowMatrix,
@@ -630,7 +672,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
             {
                 device.DisableLights(0);
                 SetSHShaderConstants(kNoSH, device.GetBuiltinParamValues());
-                SetupLightmapsOf(record, state.lightmapST, false);
+                SetupLightmapsOf(lightmaps, record, state.lightmapST, false);
             }
             channels = record.material->SetPassWithShader(PassIndexOf(entry), record.shader, info.subShaderIndex);
             if (type == kPassForwardBase)

@@ -23,6 +23,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/LightProbes.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "tests/support/LogCapture.h"
 #include "Runtime/Math/Rotation.h"
@@ -183,6 +184,7 @@ protected:
     {
         SetManagerInTable(kQualitySettings, nullptr);
         SetManagerInTable(kRenderSettings, nullptr);
+        SetManagerInTable(kLightmapSettings, nullptr);
         RenderTexture::SetActive(nullptr);
         RendererScene::Destroy();
         m_Renderers.clear();
@@ -798,6 +800,238 @@ TEST_P(RenderLoopSceneTest, VertexLitAndDiffuseLightAPlaneAlike)
     RenderFrame();
     const Rgbf lit = Times(albedo, Sum(ambient, Scaled(sun, 2.0f * 0.5f * std::cos(40.0f * float(M_PI) / 180.0f))));
     ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return lit; });
+}
+
+// The irradiance a surface of unit normal n receives from light given as nine real spherical-harmonics
+// coefficients per channel (bands 0, 1, 2; coefficient k of channel c at 3k + c), divided by pi: each
+// band's basis functions (with the Condon-Shortley sign) weighted by the cosine lobe's band factors 1, 2/3
+// and 1/4.
+Rgbf IrradianceFromSH(const float sh[27], const Vector3f& n)
+{
+    const float basis[9] = {0.282095f,
+                            -0.488603f * n.y,
+                            0.488603f * n.z,
+                            -0.488603f * n.x,
+                            1.092548f * n.x * n.y,
+                            -1.092548f * n.y * n.z,
+                            0.315392f * (3.0f * n.z * n.z - 1.0f),
+                            -1.092548f * n.x * n.z,
+                            0.546274f * (n.x * n.x - n.y * n.y)};
+    const float band[9] = {1.0f, 2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f};
+    Rgbf e = {0, 0, 0};
+    for (int k = 0; k < 9; ++k)
+        for (int c = 0; c < 3; ++c)
+            e[size_t(c)] += band[k] * basis[k] * sh[3 * k + c];
+    return e;
+}
+
+// Two "Diffuse" planes under no light but the ambient; the left one takes light probes. The scene's probes
+// form one cell, four probes of their own coefficients around the left plane's centre: that plane shows the
+// albedo times (ambient + the probes' light, blended by the centre's barycentric weights in the cell, at
+// its normal), the right one the albedo times the ambient alone. The renderer keeps the cell it was found in.
+TEST_P(RenderLoopSceneTest, AnObjectUsingLightProbesIsLitByTheProbesAroundIt)
+{
+    const Rgbf ambient = {0.05f, 0.1f, 0.05f};
+    SetLightingSettings(ambient, 0);
+    // The cell: corner o and o plus s along each axis.
+    const Vector3f o(-0.9f, -0.3f, 4.8f);
+    const float s = 1.5f;
+    std::vector<LightProbeVector> positions(4);
+    const Vector3f corners[4] = {o + Vector3f(s, 0, 0), o + Vector3f(0, s, 0), o + Vector3f(0, 0, s), o};
+    for (int i = 0; i < 4; ++i)
+        positions[size_t(i)] = LightProbeVector{corners[i].x, corners[i].y, corners[i].z};
+    std::vector<LightProbeCoefficients> coefficients(4);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 27; ++k)
+            // Every coefficient set; those the plane's normal does not see (x and y terms) stay out of its light.
+            coefficients[size_t(i)].sh[k] = 0.05f * float((k * 7 + i * 3) % 11) - 0.2f;
+    for (int i = 0; i < 4; ++i)
+    {
+        // A brighter constant term, light from the camera's side (-z) and a little of the z^2 term.
+        for (int c = 0; c < 3; ++c)
+        {
+            coefficients[size_t(i)].sh[c] = 0.8f + 0.3f * float(i) + 0.2f * float(c);
+            coefficients[size_t(i)].sh[6 + c] = -0.3f - 0.1f * float(i + c);
+            coefficients[size_t(i)].sh[18 + c] = 0.2f + 0.05f * float(i);
+        }
+    }
+    LightProbeTetrahedron cell;
+    for (int i = 0; i < 4; ++i)
+        cell.indices[i] = i;
+    // The inverse of the matrix of the edges towards the first three probes: identity over s.
+    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f / s;
+    auto* probes = Make<LightProbes>();
+    probes->SetData(positions, coefficients, {cell}, {});
+    auto* lightmaps = Make<LightmapSettings>();
+    lightmaps->SetLightProbes(probes);
+    SetManagerInTable(kLightmapSettings, lightmaps);
+
+    Material* material = Material::CreateMaterial(LoadShader("Normal-Diffuse.shader"), 0);
+    const Rgbf albedo = {0.9f, 0.8f, 0.7f};
+    material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+    material->SetTexture(m_MainTex, m_White);
+    MeshRenderer* probed = AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, material);
+    probed->SetUseLightProbes(true);
+    AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+
+    // The left plane's centre in the cell: weights d / s for the first three probes, the rest for the fourth.
+    const Vector3f d = Vector3f(-0.5f, 0.0f, kPlaneDepth) - o;
+    const float weights[4] = {d.x / s, d.y / s, d.z / s, 1.0f - (d.x + d.y + d.z) / s};
+    float blended[27] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 27; ++k)
+            blended[k] += weights[i] * coefficients[size_t(i)].sh[k];
+    const Rgbf probeLight = IrradianceFromSH(blended, Vector3f(0, 0, -1));
+    const Rgbf left = Times(albedo, Sum(ambient, probeLight));
+    const Rgbf right = Times(albedo, ambient);
+    ASSERT_GT(left[0], right[0] + 0.2f) << "the probes' light is worth seeing";
+    ExpectDrawnPixels(ReadScreen(), kSize, kSize,
+                      [&](int px, int)
+                      {
+                          const Rgbf want = px < kSize / 2 ? left : right;
+                          return Rgba{ToByte(want[0]), ToByte(want[1]), ToByte(want[2]), 255};
+                      },
+                      3, 2, 3);
+    EXPECT_EQ(probed->GetLastLightProbeCell(), 0);
+}
+
+// A one-pass test shader over the two subprograms of each ES version: the default one and, where given, one
+// for the keyword.
+std::string TestShaderText(const char* name, const char* properties, const char* state, const char* vertex,
+                           const char* fragment, const char* keyword = nullptr, const char* keywordFragment = nullptr)
+{
+    const auto program = [](const char* version, const char* keywords, const char* body)
+    { return std::string("SubProgram \"") + version + " \" {" + keywords + "\n\"" + body + "\"\n}\n"; };
+    std::string vp, fp;
+    for (const char* version : {"gles", "gles3"})
+    {
+        // Both stages in each program's text, as the shader files have them.
+        const auto body = [&](const char* fragmentText)
+        {
+            return std::string(std::string(version) == "gles" ? "!!GLES\n" : "!!GLES3\n") + "#ifdef VERTEX\n" +
+                   vertex + "\n#endif\n#ifdef FRAGMENT\n" + fragmentText + "\n#endif\n";
+        };
+        vp += program(version, "", body(fragment).c_str());
+        fp += program(version, "", body(fragment).c_str());
+        if (keyword != nullptr)
+        {
+            const std::string keywords = std::string(" Keywords { \"") + keyword + "\" }";
+            vp += program(version, keywords.c_str(), body(keywordFragment).c_str());
+            fp += program(version, keywords.c_str(), body(keywordFragment).c_str());
+        }
+    }
+    return std::string("Shader \"") + name + "\" {\nProperties {\n" + properties + "\n}\nSubShader {\n" +
+           "Tags { \"Queue\" = \"Geometry\" }\nPass {\n" + state + "\nProgram \"vp\" {\n" + vp +
+           "}\nProgram \"fp\" {\n" + fp + "}\n}\n}\n}\n";
+}
+
+constexpr const char* kUvVertex = "attribute vec4 _glesVertex;\n"
+                                  "attribute vec4 _glesMultiTexCoord0;\n"
+                                  "uniform highp mat4 glstate_matrix_mvp;\n"
+                                  "varying highp vec2 uv;\n"
+                                  "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; "
+                                  "uv = _glesMultiTexCoord0.xy; }";
+
+// Two planes of one material whose base pass shows _Color, or with "LIGHTMAP_ON" the lightmap texel at its
+// scaled and offset UVs. The left plane is lightmapped with the scene's second lightmap at a scale and
+// offset that picks the right half of that 2 x 1 texture; the right plane, not lightmapped, shows _Color.
+TEST_P(RenderLoopSceneTest, ALightmappedObjectShowsItsLightmapAtItsScaleAndOffset)
+{
+    SetLightingSettings({0, 0, 0}, 0);
+    Shader* shader = Make<Shader>();
+    ASSERT_TRUE(shader->SetScript(TestShaderText(
+        "Test/Lightmapped", "_Color (\"Color\", Color) = (1, 1, 1, 1)", "Tags { \"LightMode\" = \"ForwardBase\" }",
+        kUvVertex, "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }", "LIGHTMAP_ON",
+        "uniform sampler2D vorna_Lightmap;\nuniform highp vec4 vorna_LightmapST;\nvarying highp vec2 uv;\n"
+        "void main() { gl_FragColor = texture2D(vorna_Lightmap, uv * vorna_LightmapST.xy + "
+        "vorna_LightmapST.zw); }")));
+    // Two lightmaps: the first one plain, the second of two texels; point sampled.
+    const Rgba texels[3] = {{10, 20, 30, 255}, {200, 40, 40, 255}, {40, 220, 90, 255}};
+    Texture2D* maps[2] = {Make<Texture2D>(), Make<Texture2D>()};
+    ASSERT_TRUE(maps[0]->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+    ASSERT_TRUE(maps[1]->InitTexture(2, 1, kTexFormatRGBA32, 0u, 1, 0));
+    for (int t = 0; t < 3; ++t)
+    {
+        uint8_t* texel = t == 0 ? maps[0]->GetRawImageData() : maps[1]->GetRawImageData() + 4 * (t - 1);
+        for (int c = 0; c < 4; ++c)
+            texel[c] = uint8_t(texels[t][size_t(c)]);
+    }
+    for (Texture2D* map : maps)
+    {
+        map->SetFilterMode(0);
+        map->Apply(false, false);
+    }
+    auto* lightmaps = Make<LightmapSettings>();
+    lightmaps->SetLightmapsMode(kSingleLightmapsMode);
+    std::vector<LightmapData> data(2);
+    data[0].m_Lightmap = PPtr<Texture2D>(maps[0]);
+    data[1].m_Lightmap = PPtr<Texture2D>(maps[1]);
+    lightmaps->SetLightmaps(data);
+    SetManagerInTable(kLightmapSettings, lightmaps);
+
+    Material* material = Material::CreateMaterial(shader, 0);
+    const Rgbf color = {0.3f, 0.5f, 0.9f};
+    material->SetColor(m_Color, ColorRGBAf(color[0], color[1], color[2], 1.0f));
+    MeshRenderer* mapped = AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, material);
+    mapped->SetLightmapIndex(1);
+    mapped->SetLightmapTilingOffset(Vector4f(0.5f, 1.0f, 0.5f, 0.0f));
+    AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0});
+    RenderFrame();
+    ExpectDrawnPixels(ReadScreen(), kSize, kSize,
+                      [&](int px, int)
+                      {
+                          return px < kSize / 2 ? texels[2]
+                                                : Rgba{ToByte(color[0]), ToByte(color[1]), ToByte(color[2]), 255};
+                      },
+                      1, 1, 3);
+}
+
+// A material whose blend state reads a property: "Blend One [_Dst]" with _Dst 0 (zero) covers the
+// background with _Color, with 1 (one) adds _Color to it. Two planes of that one material carry their own
+// overrides of _Dst, and each draws by its own.
+TEST_P(RenderLoopSceneTest, ARenderersOverridesApplyToItsOwnPass)
+{
+    SetLightingSettings({0, 0, 0}, 0);
+    Shader* shader = Make<Shader>();
+    ASSERT_TRUE(shader->SetScript(TestShaderText(
+        "Test/BlendByProperty", "_Color (\"Color\", Color) = (1, 1, 1, 1)\n_Dst (\"Dst\", Float) = 0",
+        "Blend One [_Dst]", kUvVertex, "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }")));
+    Material* material = Material::CreateMaterial(shader, 0);
+    const Rgbf color = {0.3f, 0.2f, 0.4f};
+    material->SetColor(m_Color, ColorRGBAf(color[0], color[1], color[2], 1.0f));
+    const int32_t dst = InternShaderPropertyName("_Dst");
+    material->SetFloat(dst, 0.0f);
+    const Rgbf background = {0.4f, 0.5f, 0.1f};
+    struct Case
+    {
+        const char* name;
+        float left, right; // the planes' _Dst overrides
+    };
+    MeshRenderer* planes[2] = {AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, kPlaneDepth}, material),
+                               AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material)};
+    UpdatePendingRenderers();
+    MakeCamera(background);
+    for (const Case& c : {Case{"the right plane adds", 0.0f, 1.0f}, Case{"the left plane adds", 1.0f, 0.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        const float values[2] = {c.left, c.right};
+        for (int i = 0; i < 2; ++i)
+        {
+            CustomPropertyBlock& block = planes[i]->GetOrCreateCustomProperties();
+            block.Clear();
+            block.AddFloat(dst, values[i]);
+            planes[i]->ComputeCustomPropertiesHash();
+        }
+        RenderFrame();
+        ExpectPixels(ReadScreen(), kSize, kSize,
+                     [&](int px, int)
+                     { return values[px < kSize / 2 ? 0 : 1] > 0.5f ? Sum(color, background) : color; });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
