@@ -137,6 +137,32 @@ TEST_F(ImageFilterScriptTest, OnRenderImageIsACameraFilterWhileTheComponentIsEna
     DeleteObject(source);
 }
 
+// The marks on OnRenderImage: ImageEffectOpaque puts the filter in the opaque list, ImageEffectTransformsToLDR
+// sets its to-LDR flag; each leaves the other setting alone.
+TEST_F(ImageFilterScriptTest, TheFilterMarksOnOnRenderImagePickTheListAndTheToLDRFlag)
+{
+    GameObject& holder = NewGameObject();
+    std::string error;
+    auto* camera = static_cast<Camera*>(AddComponentUnchecked(holder, Camera::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(camera, nullptr) << error;
+    MonoBehaviour* opaque = AddScript(holder, "OpaqueImageFilter");
+    MonoBehaviour* toLDR = AddScript(holder, "ToLDRImageFilter");
+    const std::vector<ImageFilter>& opaqueFilters = camera->GetImageFilters().GetOpaqueFilters();
+    const std::vector<ImageFilter>& finalFilters = camera->GetImageFilters().GetFinalFilters();
+    ASSERT_EQ(opaqueFilters.size(), 1u);
+    ASSERT_EQ(finalFilters.size(), 1u);
+    EXPECT_EQ(opaqueFilters[0].behaviour, opaque);
+    EXPECT_TRUE(opaqueFilters[0].afterOpaque);
+    EXPECT_FALSE(opaqueFilters[0].transformsToLDR);
+    EXPECT_EQ(finalFilters[0].behaviour, toLDR);
+    EXPECT_FALSE(finalFilters[0].afterOpaque);
+    EXPECT_TRUE(finalFilters[0].transformsToLDR);
+
+    opaque->SetEnabled(false);
+    EXPECT_TRUE(camera->GetImageFilters().GetOpaqueFilters().empty());
+    EXPECT_EQ(camera->GetImageFilters().GetFinalFilters().size(), 1u);
+}
+
 TEST_F(MonoBehaviourTest, ADisabledComponentAwakesAtLoadAndStartsOnlyOnceEnabled)
 {
     GameObject& holder = NewGameObject();
