@@ -60,6 +60,7 @@ UI_VALUE_LIST_BODIES(ItemListVector3, V3, VornaEngine_Vector3)
 UI_VALUE_LIST_BODIES(ItemListVector2, V2, VornaEngine_Vector2)
 UI_VALUE_LIST_BODIES(ItemListVector4, V4, VornaEngine_Vector4)
 UI_VALUE_LIST_BODIES(ItemListColor32, Colour32, VornaEngine_Color32)
+UI_VALUE_LIST_BODIES(ItemListColor, Colour, VornaEngine_Color)
 
 using Geometry = Game_WidgetGeometry_t;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Textures/Texture2D.h"
 #include "UIToolkitFixture.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
