@@ -8,7 +8,6 @@
 
 #include "Runtime/Textures/Texture2D.h"
 #include "UIToolkitFixture.h"
-#include "Runtime/Textures/Texture2D.h"
 #include "scripts/game/tween/TweenSupport.h"
 
 namespace ui_sprite_tests
