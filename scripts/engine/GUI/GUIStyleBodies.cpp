@@ -267,7 +267,7 @@ Content* VornaEngine_GUIContent_Temp_String(ManagedString* t_, const ZentuMethod
     scratch->m_Text = t_;
     return scratch;
 }
-Content* VornaEngine_GUIContent_Temp_VornaEngine_Object(VornaEngine_Object_t* i_, const ZentuMethod*)
+Content* VornaEngine_GUIContent_Temp_VornaEngine_Texture(VornaEngine_Texture_t* i_, const ZentuMethod*)
 {
     Content* scratch = Statics_VornaEngine_GUIContent()->s_Image;
     scratch->m_Image = i_;

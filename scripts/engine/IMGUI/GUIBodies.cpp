@@ -1,5 +1,5 @@
-// GUI: the shared state (skin, hints), the native controls' wrappers, the box and the repeat button written
-// here, windows and the entry the native window code calls for each of them.
+// GUI: the shared state (skin, hints), the native controls' wrappers, the box, the repeat button and the
+// texture drawing written here, windows and the entry the native window code calls for each of them.
 #include "VornaEngine.gen.h"
 #include "libzentu/vm/Api.h"
 #include "libzentu/vm/GeneratedCode.h"
@@ -173,6 +173,77 @@ bool VornaEngine_GUI_DoRepeatButton_VornaEngine_Rect_VornaEngine_GUIContent_Vorn
     default:
         return false;
     }
+}
+
+// ---- Texture drawing ----
+
+void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture(Rect position_, VornaEngine_Texture_t* image_,
+                                                                     const ZentuMethod*)
+{
+    Call_VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture_VornaEngine_ScaleMode_Boolean_Single(
+        position_, image_, 0, true, 0.0f);
+}
+
+// The texture fitted to position by the scale mode, in the GUI colour; blended or copied as asked.
+void VornaEngine_GUI_DrawTexture_VornaEngine_Rect_VornaEngine_Texture_VornaEngine_ScaleMode_Boolean_Single(
+    Rect position_, VornaEngine_Texture_t* image_, int32_t scaleMode_, bool alphaBlend_, float imageAspect_,
+    const ZentuMethod*)
+{
+    if (gui::CurrentEventType() != gui::kRepaint)
+        return;
+    if (!Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(reinterpret_cast<VornaEngine_Object_t*>(image_)))
+    {
+        Call_VornaEngine_Debug_LogWarning_Object(
+            reinterpret_cast<System_Object_t*>(zentu::vm::ZentuStringNewFromCString("GUI.DrawTexture: the texture is null")));
+        return;
+    }
+    if (imageAspect_ == 0.0f)
+        imageAspect_ = float(CallVirtual_VornaEngine_Texture_get_width(image_)) /
+                       float(CallVirtual_VornaEngine_Texture_get_height(image_));
+    VornaEngine_InternalDrawTextureArguments_t arguments{};
+    arguments.texture = image_;
+    arguments.color = Call_VornaEngine_Color32_op_Implicit_VornaEngine_Color(Call_VornaEngine_GUI_get_color());
+    arguments.mat = alphaBlend_ ? Call_VornaEngine_GUI_get_blendMaterial() : Call_VornaEngine_GUI_get_blitMaterial();
+    const float destAspect = position_.m_Width / position_.m_Height;
+    const Rect whole{0.0f, 0.0f, 1.0f, 1.0f};
+    switch (scaleMode_)
+    {
+    case 0: // stretch to fill
+        arguments.screenRect = position_;
+        arguments.sourceRect = whole;
+        break;
+    case 1: // scale and crop: the middle of the texture that has the rectangle's shape
+        arguments.screenRect = position_;
+        if (imageAspect_ < destAspect)
+        {
+            const float s = imageAspect_ / destAspect;
+            arguments.sourceRect = Rect{0.0f, (1.0f - s) * 0.5f, 1.0f, s};
+        }
+        else
+        {
+            const float s = destAspect / imageAspect_;
+            arguments.sourceRect = Rect{0.5f - s * 0.5f, 0.0f, s, 1.0f};
+        }
+        break;
+    case 2: // scale to fit: the whole texture centred in the rectangle
+        arguments.sourceRect = whole;
+        if (imageAspect_ < destAspect)
+        {
+            const float s = imageAspect_ / destAspect;
+            arguments.screenRect = Rect{position_.m_XMin + (1.0f - s) * position_.m_Width * 0.5f, position_.m_YMin,
+                                        s * position_.m_Width, position_.m_Height};
+        }
+        else
+        {
+            const float s = destAspect / imageAspect_;
+            arguments.screenRect = Rect{position_.m_XMin, position_.m_YMin + (1.0f - s) * position_.m_Height * 0.5f,
+                                        position_.m_Width, s * position_.m_Height};
+        }
+        break;
+    default:
+        return;
+    }
+    Call_VornaEngine_Graphics_DrawTexture_VornaEngine_InternalDrawTextureArgumentsRef(&arguments);
 }
 
 // ---- Windows ----

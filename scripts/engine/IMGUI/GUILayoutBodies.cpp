@@ -339,10 +339,10 @@ void VornaEngine_GUILayout_Label_String_VornaEngine_LayoutOptionArray(ManagedStr
         content, style, options_);
     Call_VornaEngine_GUI_Label_VornaEngine_Rect_VornaEngine_GUIContent_VornaEngine_GUIStyle(rect, content, style);
 }
-void VornaEngine_GUILayout_Label_VornaEngine_Object_VornaEngine_LayoutOptionArray(VornaEngine_Object_t* image_,
+void VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(VornaEngine_Texture_t* image_,
                                                                                  ManagedArray* options_, const ZentuMethod*)
 {
-    Content* content = Call_VornaEngine_GUIContent_Temp_VornaEngine_Object(image_);
+    Content* content = Call_VornaEngine_GUIContent_Temp_VornaEngine_Texture(image_);
     Style* style = Call_VornaEngine_GUISkin_get_label(Skin());
     const Rect rect = Call_VornaEngine_GUILayoutUtility_ReserveRect_VornaEngine_GUIContent_VornaEngine_GUIStyle_VornaEngine_LayoutOptionArray(
         content, style, options_);

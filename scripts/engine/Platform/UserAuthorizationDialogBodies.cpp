@@ -28,9 +28,14 @@ System_Type_t* TextureType()
         zentu::vm::ZentuApiClassGetType(engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))));
 }
 // A built-in texture by name, or null.
-VornaEngine_Object_t* BuiltinTexture(const char* name)
+// A built-in texture by name when it is a 2D texture itself, else null.
+VornaEngine_Texture2D_t* BuiltinTexture(const char* name)
 {
-    return Call_VornaEngine_Resources_GetBuiltinResource_System_Type_String(TextureType(), Text(name));
+    VornaEngine_Object_t* found = Call_VornaEngine_Resources_GetBuiltinResource_System_Type_String(TextureType(), Text(name));
+    if (found == nullptr || zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(found)) !=
+                                engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))
+        return nullptr;
+    return reinterpret_cast<VornaEngine_Texture2D_t*>(found);
 }
 
 void SetOffset(VornaEngine_RectOffset_t* offset, int32_t left, int32_t right, int32_t top, int32_t bottom)
@@ -43,8 +48,7 @@ void SetOffset(VornaEngine_RectOffset_t* offset, int32_t left, int32_t right, in
 void SetState(VornaEngine_GUIStyleState_t* state, const char* background, Color text)
 {
     if (background != nullptr)
-        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(
-            state, IsInst_VornaEngine_Texture2D(reinterpret_cast<zentu::vm::ManagedObject*>(BuiltinTexture(background))));
+        Call_VornaEngine_GUIStyleState_set_background_VornaEngine_Texture2D(state, BuiltinTexture(background));
     Call_VornaEngine_GUIStyleState_set_textColor_VornaEngine_Color(state, text);
 }
 
@@ -105,11 +109,8 @@ using namespace authorizationdialog;
 
 void VornaEngine_UserAuthorizationDialog_Start(Dialog* self, const ZentuMethod*)
 {
-    VornaEngine_Object_t* icon = BuiltinTexture("WarningSign.psd");
-    // Only a 2D texture itself is kept.
-    if (icon != nullptr && zentu::vm::ZentuObjectGetClass(reinterpret_cast<zentu::vm::ManagedObject*>(icon)) ==
-                               engine::ClassOf(zentu::gen::kType_VornaEngine_Texture2D))
-        self->warningIcon = reinterpret_cast<VornaEngine_Texture2D_t*>(icon);
+    if (VornaEngine_Texture2D_t* icon = BuiltinTexture("WarningSign.psd"))
+        self->warningIcon = icon;
     const int32_t width = Call_VornaEngine_Screen_get_width();
     const int32_t height = Call_VornaEngine_Screen_get_height();
     if (width < kWidth || height < kHeight)
@@ -155,8 +156,8 @@ void VornaEngine_UserAuthorizationDialog_DoUserAuthorizationDialog_Int32(Dialog*
         Call_VornaEngine_GUISkin_GetStyle_String(zentu::gen::NotNull(Call_VornaEngine_GUI_get_skin()), Text("box")), nullptr);
     FlexibleSpace();
     Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(nullptr);
-    Call_VornaEngine_GUILayout_Label_VornaEngine_Object_VornaEngine_LayoutOptionArray(
-        reinterpret_cast<VornaEngine_Object_t*>(self->warningIcon), nullptr);
+    Call_VornaEngine_GUILayout_Label_VornaEngine_Texture_VornaEngine_LayoutOptionArray(
+        reinterpret_cast<VornaEngine_Texture_t*>(self->warningIcon), nullptr);
     Call_VornaEngine_GUILayout_EndVertical();
     FlexibleSpace();
     Call_VornaEngine_GUILayout_BeginVertical_VornaEngine_LayoutOptionArray(nullptr);

@@ -182,8 +182,8 @@ TEST_F(EngineScriptTest, ContentsAndTheirScratchCopies)
     Content* second = Call_VornaEngine_GUIContent_Temp_String(Managed("b"));
     EXPECT_EQ(first, second);
     EXPECT_EQ(Text(Call_VornaEngine_GUIContent_get_text(first)), "b");
-    Content* image = Call_VornaEngine_GUIContent_Temp_VornaEngine_Object(nullptr);
-    EXPECT_EQ(Call_VornaEngine_GUIContent_Temp_VornaEngine_Object(nullptr), image);
+    Content* image = Call_VornaEngine_GUIContent_Temp_VornaEngine_Texture(nullptr);
+    EXPECT_EQ(Call_VornaEngine_GUIContent_Temp_VornaEngine_Texture(nullptr), image);
     EXPECT_NE(image, first);
     Call_VornaEngine_GUIContent_ClearStaticCache();
     EXPECT_EQ(first->m_Text, nullptr);
