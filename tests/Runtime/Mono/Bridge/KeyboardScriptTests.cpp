@@ -68,7 +68,7 @@ TEST_F(KeyboardScriptTest, ACancelledKeyboardIsDoneAndCanceledAndCanBeShownAgain
     EXPECT_EQ(State(keyboard), " active - -") << "a null text shows as empty";
     Shell().SetText("1234");
     Shell().TextInputCancel();
-    EXPECT_EQ(State(keyboard), "1234 - done canceled");
+    EXPECT_EQ(State(keyboard), " - done canceled") << "cancelling gives back the text it was opened with";
 
     Call_VornaEngine_TouchScreenKeyboard_set_active_Boolean(keyboard, true);
     EXPECT_EQ(State(keyboard), " active - -") << "shown again with an empty text";
