@@ -175,6 +175,11 @@ void ParticleSystem::ResetSeeds()
 void ParticleSystem::CheckConsistency()
 {
     Component::CheckConsistency();
+    CheckSettingsConsistency();
+}
+
+void ParticleSystem::CheckSettingsConsistency()
+{
     m_Settings->CheckConsistency();
     initialModule.CheckConsistency();
     shapeModule.CheckConsistency();

@@ -114,6 +114,9 @@ public:
     VORNA_DECLARE_OBJECT_TRANSFERS
     void AwakeAfterLoad(int awakeMode) override;
     void CheckConsistency() override;
+    // The settings' and modules' own limits. Reading runs only these: the component's link check walks
+    // the GameObject's component list, whose entries (this component among them) may not be loaded yet.
+    void CheckSettingsConsistency();
     void Deactivate(DeactivateOperation operation) override;
 
     template <class TransferFunction>
@@ -291,7 +294,7 @@ void ParticleSystem::Transfer(TransferFunction& transfer)
     transfer.Transfer(colorBySpeedModule, "ColorBySpeedModule");
     transfer.Transfer(collisionModule, "CollisionModule");
     transfer.Transfer(subModule, "SubModule");
-    CheckConsistency();
+    CheckSettingsConsistency();
     if (transfer.IsReading())
     {
         m_State->supportsProcedural = ComputeSupportsProcedural();
