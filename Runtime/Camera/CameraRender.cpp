@@ -7,6 +7,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraServices.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -307,7 +308,11 @@ void Camera::Render(CullResults& results, int renderFlags)
     if (GetEnabled())
     {
         if (results.replacementShader == 0)
+        {
+            if (CameraHasEnabledFlareLayer(*this))
+                FlareManager::Get().RenderFlares();
             GetRenderManager().InvokeOnRenderObjectCallbacks();
+        }
         RenderImageFilters(GetTargetTexture(), false);
     }
     // Targets a filter chain left behind (a camera switched off inside its render).

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Runtime/BaseClasses/Object.h"
+#include "Runtime/Camera/HiddenMaterial.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -127,17 +128,7 @@ void DrawBlitQuad(GfxDevice& device, float u, float v, bool flip)
 Material* BlitCopyMaterial()
 {
     static int32_t materialID = 0;
-    if (Object* object = PPtrBase::Dereference(materialID))
-        if (object->IsDerivedFrom(Material::kClassID))
-            return static_cast<Material*>(object);
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    Shader* shader =
-        services != nullptr && services->findShader != nullptr ? services->findShader("Hidden/BlitCopy") : nullptr;
-    if (shader == nullptr)
-        return nullptr;
-    Material* material = Material::CreateMaterial(shader, kHideAndDontSave);
-    materialID = material != nullptr ? material->GetInstanceID() : 0;
-    return material;
+    return GetHiddenMaterialForShader(materialID, "Hidden/BlitCopy");
 }
 } // namespace ImageFiltersImpl
 

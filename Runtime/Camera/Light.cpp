@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GameObjects/GameObject.h"
@@ -52,8 +54,8 @@ void SetLightSceneHooks(const LightSceneHooks* hooks) { s_Hooks.store(hooks, std
 
 namespace
 {
-// What lights read of the scene's render settings and of the built-in textures; halos and flares have no
-// managers yet, so those entries stay empty and a light registers neither.
+// What lights read of the scene's render settings and of the built-in textures, and their halo and flare
+// records in the scene's halo manager and the global flare manager.
 int32_t SceneSpotCookie()
 {
     RenderSettings* settings = GetRenderSettings();
@@ -81,6 +83,31 @@ float SceneFlareFadeSpeed()
     return settings != nullptr ? settings->GetFlareFadeSpeed() : 0.0f;
 }
 
+int32_t SceneAddHalo()
+{
+    HaloManager* manager = GetHaloManager();
+    return manager != nullptr ? manager->AddHalo() : 0;
+}
+void SceneUpdateHalo(int32_t handle, const Vector3f& position, const uint8_t color[4], uint32_t layerMask, float size)
+{
+    if (HaloManager* manager = GetHaloManager())
+        manager->UpdateHalo(handle, ColorRGBA32(color[0], color[1], color[2], color[3]), layerMask, position, size);
+}
+void SceneDeleteHalo(int32_t handle)
+{
+    if (HaloManager* manager = GetHaloManager())
+        manager->DeleteHalo(handle);
+}
+int32_t SceneAddFlare() { return FlareManager::Get().AddFlare(); }
+void SceneUpdateFlare(int32_t handle, int32_t flareID, const Vector3f& positionOrDirection, bool directional,
+                      const ColorRGBAf& color, uint32_t layerMask, uint32_t ignoreLayers, float strength,
+                      float fadeSpeed)
+{
+    FlareManager::Get().UpdateFlare(handle, flareID, positionOrDirection, directional, color, layerMask,
+                                    ignoreLayers, strength, fadeSpeed);
+}
+void SceneDeleteFlare(int32_t handle) { FlareManager::Get().DeleteFlare(handle); }
+
 const LightSceneHooks kRenderSettingsHooks = [] {
     LightSceneHooks hooks;
     hooks.defaultSpotCookie = &SceneSpotCookie;
@@ -88,6 +115,12 @@ const LightSceneHooks kRenderSettingsHooks = [] {
     hooks.haloStrength = &SceneHaloStrength;
     hooks.flareStrength = &SceneFlareStrength;
     hooks.flareFadeSpeed = &SceneFlareFadeSpeed;
+    hooks.addHalo = &SceneAddHalo;
+    hooks.updateHalo = &SceneUpdateHalo;
+    hooks.deleteHalo = &SceneDeleteHalo;
+    hooks.addFlare = &SceneAddFlare;
+    hooks.updateFlare = &SceneUpdateFlare;
+    hooks.deleteFlare = &SceneDeleteFlare;
     return hooks;
 }();
 }

@@ -102,6 +102,12 @@ void RenderSettings::AwakeAfterLoad(int awakeMode)
 
 void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh) { gLightRefresh = refresh; }
 
+void RefreshLightsForRenderSettings()
+{
+    if (gLightRefresh != nullptr)
+        gLightRefresh();
+}
+
 void RenderSettings::ApplyFog() const
 {
     const int mode = m_Fog ? m_FogMode : kFogOff;

@@ -126,6 +126,8 @@ void SetRenderSettingsBuiltinTextures(const RenderSettingsBuiltinTextures& textu
 // and flare follow the new strengths and textures; installed by the light class (null: nothing).
 using RenderSettingsLightRefresh = void (*)();
 void SetRenderSettingsLightRefresh(RenderSettingsLightRefresh refresh);
+// Runs the installed refresh (every light's halo and flare set up again); nothing when none is installed.
+void RefreshLightsForRenderSettings();
 const RenderSettingsBuiltinTextures& GetRenderSettingsBuiltinTextures();
 
 // One lightmap of the scene's lightmap settings, as texture identifiers: the lightmap and, for directional

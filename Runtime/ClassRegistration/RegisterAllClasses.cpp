@@ -75,6 +75,8 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
@@ -176,6 +178,12 @@ void RegisterAllClasses()
     RegisterClass_Camera();
     RegisterClass_RenderSettings();
     RegisterClass_Skybox();
+    RegisterClass_Flare();
+    RegisterClass_LensFlare();
+    RegisterClass_FlareLayer();
+    RegisterClass_Halo();
+    RegisterClass_HaloLayer();
+    RegisterClass_HaloManager();
     RegisterClass_Light();
     RegisterClass_WindZone();
     RegisterClass_LightProbes();

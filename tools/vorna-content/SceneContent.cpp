@@ -13,6 +13,7 @@
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Math/Rotation.h"
@@ -377,6 +378,25 @@ SceneValueResult SetCameraValue(Camera& camera, const std::string& key, const st
     return kSceneValueSet;
 }
 
+SceneValueResult SetHaloValue(Halo& halo, const std::string& key, const std::string& value)
+{
+    std::vector<float> n;
+    if (key == "color")
+    {
+        if (!ParseNumbers(value, 4, n))
+            return kSceneValueRefused;
+        halo.SetColor(ColorRGBA32::FromColorRGBAf(ColorRGBAf(n[0], n[1], n[2], n[3])));
+        return kSceneValueSet;
+    }
+    if (key != "size")
+        return kSceneValueNotHandled;
+    float size = 0.0f;
+    if (!ParseNumber(value, size) || !(size >= 0.0f))
+        return kSceneValueRefused;
+    halo.SetSize(size);
+    return kSceneValueSet;
+}
+
 SceneValueResult SetLightValue(Light& light, const std::string& key, const std::string& value)
 {
     std::vector<float> n;
@@ -388,10 +408,18 @@ SceneValueResult SetLightValue(Light& light, const std::string& key, const std::
         light.SetColor(ColorRGBAf(n[0], n[1], n[2], n[3]));
         return kSceneValueSet;
     }
-    if (key != "type" && key != "intensity" && key != "range" && key != "shadows" && key != "shadowStrength")
+    if (key != "type" && key != "intensity" && key != "range" && key != "shadows" && key != "shadowStrength" &&
+        key != "halo")
         return kSceneValueNotHandled;
     if (!ParseNumber(value, f))
         return kSceneValueRefused;
+    if (key == "halo")
+    {
+        if (f != 0.0f && f != 1.0f)
+            return kSceneValueRefused;
+        light.SetDrawHalo(f != 0.0f);
+        return kSceneValueSet;
+    }
     if (key == "shadows" || key == "shadowStrength")
     {
         ShadowSettings shadows = light.GetShadows();
@@ -474,7 +502,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
     if (key == "gameObject" && (classID == Camera::kClassID || classID == Light::kClassID ||
                                 classID == MeshFilter::kClassID || classID == MeshRenderer::kClassID ||
                                 classID == SpriteRenderer::kClassID || classID == TextMesh::kClassID ||
-                                classID == GUIText::kClassID || classID == GUILayer::kClassID))
+                                classID == GUIText::kClassID || classID == GUILayer::kClassID ||
+                                classID == Halo::kClassID))
     {
         Object* target = find(value);
         if (target == nullptr || !target->IsDerivedFrom(GameObject::kClassID))
@@ -490,6 +519,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         return SetCameraValue(static_cast<Camera&>(object), key, value);
     case Light::kClassID:
         return SetLightValue(static_cast<Light&>(object), key, value);
+    case Halo::kClassID:
+        return SetHaloValue(static_cast<Halo&>(object), key, value);
     case Material::kClassID:
         return SetMaterialTexture(static_cast<Material&>(object), key, value, find);
     case Mesh::kClassID:

@@ -181,12 +181,14 @@ TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
     CollectManagersFromLoadedObjects(nullptr);
     ASSERT_TRUE(IsManagerLoaded(kRenderSettings));
     ASSERT_TRUE(IsManagerLoaded(kLightmapSettings));
-    // The render settings and the lightmap settings are the registered level managers.
+    ASSERT_TRUE(IsManagerLoaded(kHaloManager));
+    // The render settings, the halo manager and the lightmap settings are the registered level managers.
     const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
-    ASSERT_EQ(levelIDs.size(), 2u);
+    ASSERT_EQ(levelIDs.size(), 3u);
     DestroyLevelManagers();
     EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
     EXPECT_FALSE(IsManagerLoaded(kLightmapSettings));
+    EXPECT_FALSE(IsManagerLoaded(kHaloManager));
     for (int32_t id : levelIDs)
         EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(IsManagerLoaded(kTagManager));

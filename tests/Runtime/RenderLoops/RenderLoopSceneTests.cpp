@@ -21,6 +21,9 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/Flare.h"
+#include "Runtime/Camera/Halo.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -1771,5 +1774,354 @@ TEST_P(ImageFilterTest, BlitDrawsEveryPassOrTheOneAskedForAndRefusesAPassOutOfRa
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, ImageFilterTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- Halos and lens flares ----
+
+// Halos and flares through the camera passes: the halo manager as the scene's renderable at queue 3000, flare
+// sources faded per camera and drawn after the scene. The falloff and flare textures are plain white, so each
+// halo is its full square (the fan reaches the corners) and each flare element its quad, added to the picture.
+class HaloFlareTest : public RenderLoopSceneTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopSceneTest::SetUp();
+        if (!DeviceReady())
+            return;
+        auto* mapper = Make<ScriptMapper>();
+        SetManagerInTable(kScriptMapper, mapper);
+        mapper->GetShaders().Add(LoadShader("Internal-Halo.shader")->GetInstanceID(), "Hidden/Internal-Halo");
+        mapper->GetShaders().Add(LoadShader("Internal-Flare.shader")->GetInstanceID(), "Hidden/Internal-Flare");
+        m_Halos = Make<HaloManager>();
+        m_Halos->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        SetManagerInTable(kHaloManager, m_Halos);
+        SetGlobalShaderTexture("_HaloFalloff", m_White);
+        m_SavedRaycast = GetIRaycast();
+    }
+    void ReleaseDrawObjects() override
+    {
+        SetIRaycast(m_SavedRaycast);
+        SetManagerInTable(kScriptMapper, nullptr);
+        SetManagerInTable(kHaloManager, nullptr);
+        // Before the render manager goes: the manager takes itself off its renderables.
+        if (m_Halos != nullptr)
+            DestroyObjectImmediate(m_Halos, true);
+        m_Halos = nullptr;
+        RenderLoopSceneTest::ReleaseDrawObjects();
+    }
+
+    Halo* AddHalo(const Vector3f& position, float size, const ColorRGBA32& color, int layer = 0)
+    {
+        GameObject* go = MakeGameObjectAt(position);
+        go->SetLayer(layer);
+        auto* halo = Add<Halo>(*go);
+        halo->SetSize(size);
+        halo->SetColor(color);
+        return halo;
+    }
+
+    Flare* MakeFlare(const std::vector<FlareElement>& elements)
+    {
+        auto* flare = Make<Flare>();
+        flare->SetTexture(m_White);
+        flare->GetElements() = elements;
+        return flare;
+    }
+
+    LensFlare* AddLensFlare(const Vector3f& position, Flare* flare, int layer = 0)
+    {
+        GameObject* go = MakeGameObjectAt(position);
+        go->SetLayer(layer);
+        auto* source = Add<LensFlare>(*go);
+        source->SetFlare(flare);
+        return source;
+    }
+
+    float BrightnessOf(const Camera& camera, const LensFlare& source) const
+    {
+        const std::vector<float>* list = FlareManager::Get().GetBrightness(camera);
+        return list != nullptr && source.GetRecordIndex() >= 0 ? (*list)[size_t(source.GetRecordIndex())] : -1.0f;
+    }
+
+    HaloManager* m_Halos = nullptr;
+    IRaycast* m_SavedRaycast = nullptr;
+};
+
+struct SquareSpec
+{
+    float cx, cy, half;
+    Rgbf added;
+};
+
+// The background plus every square whose area holds the pixel centre, each channel at most 1.
+Rgbf AddedSquares(const std::vector<SquareSpec>& squares, const Rgbf& background, int px, int py)
+{
+    const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+    Rgbf colour = background;
+    for (const SquareSpec& s : squares)
+        if (std::fabs(x - s.cx) < s.half && std::fabs(y - s.cy) < s.half)
+            for (int c = 0; c < 3; ++c)
+                colour[c] = std::fmin(colour[c] + s.added[c], 1.0f);
+    return colour;
+}
+
+// Records keep their order and get the last handle plus one; a missing handle changes nothing.
+TEST_P(HaloFlareTest, HaloRecordsKeepTheirOrderAndHandles)
+{
+    HaloManager& halos = *m_Halos;
+    EXPECT_EQ(halos.AddHalo(), 1);
+    EXPECT_EQ(halos.AddHalo(), 2);
+    EXPECT_EQ(halos.AddHalo(), 3);
+    halos.DeleteHalo(2);
+    ASSERT_EQ(halos.GetRecords().size(), 2u);
+    EXPECT_EQ(halos.GetRecords()[0].handle, 1);
+    EXPECT_EQ(halos.GetRecords()[1].handle, 3);
+    EXPECT_EQ(halos.AddHalo(), 4);
+    halos.UpdateHalo(2, ColorRGBA32(1, 2, 3, 4), 8u, Vector3f(1, 2, 3), 9.0f);
+    halos.DeleteHalo(2);
+    EXPECT_EQ(halos.GetRecords().size(), 3u);
+    halos.DeleteHalo(1);
+    halos.DeleteHalo(3);
+    halos.DeleteHalo(4);
+    EXPECT_EQ(halos.AddHalo(), 1);
+}
+
+// A halo's record follows its component: added on enable with the transform's place and the object's layer,
+// moved with the transform, gone on disable. A light with a halo registers one of the render settings'
+// strength: colour x strength x intensity x alpha, size strength x range.
+TEST_P(HaloFlareTest, HalosAndLightHalosKeepTheirRecords)
+{
+    Halo* halo = AddHalo(Vector3f(1, 2, 3), 2.0f, ColorRGBA32(10, 20, 30, 40), 5);
+    ASSERT_NE(halo->GetHandle(), 0);
+    ASSERT_EQ(m_Halos->GetRecords().size(), 1u);
+    const HaloRecord& record = m_Halos->GetRecords()[0];
+    EXPECT_EQ(record.position.y, 2.0f);
+    EXPECT_EQ(record.layerMask, 32u);
+    EXPECT_EQ(record.size, 2.0f);
+    EXPECT_EQ(record.color, ColorRGBA32(10, 20, 30, 40));
+    halo->GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(4, 5, 6));
+    EXPECT_EQ(m_Halos->GetRecords()[0].position.x, 4.0f);
+    halo->SetEnabled(false);
+    EXPECT_TRUE(m_Halos->GetRecords().empty());
+    EXPECT_EQ(halo->GetHandle(), 0);
+
+    SetLightingSettings({0, 0, 0}, 1);
+    Light* light = AddLight(kLightTypePoint, Vector3f(0, 0, 2), Quaternionf(), {1.0f, 0.5f, 0.0f}, 1.0f, 10.0f);
+    light->SetDrawHalo(true);
+    ASSERT_EQ(m_Halos->GetRecords().size(), 1u);
+    const HaloRecord& lit = m_Halos->GetRecords()[0];
+    EXPECT_EQ(lit.color, ColorRGBA32(128, 64, 0, 128));
+    EXPECT_FLOAT_EQ(lit.size, 5.0f);
+    EXPECT_EQ(lit.position.z, 2.0f);
+    light->SetDrawHalo(false);
+    EXPECT_TRUE(m_Halos->GetRecords().empty());
+}
+
+// Three halos seen by the orthographic camera: one two sizes in front at full colour, one 1.5 sizes in front
+// at 129/256 of its colour, one on a layer the camera leaves out. A halo less than one size in front is not
+// drawn either.
+TEST_P(HaloFlareTest, HalosAddTheirSquaresFadingInOverTheLastSizeInFront)
+{
+    const Rgbf background = {0.1f, 0.1f, 0.1f};
+    Camera* camera = MakeCamera(background);
+    camera->SetCullingMask(~(1u << 3));
+    AddHalo(Vector3f(0.25f, -0.25f, 5.0f), 0.5f, ColorRGBA32(200, 100, 50, 255));
+    AddHalo(Vector3f(-0.5f, 0.5f, 0.75f), 0.5f, ColorRGBA32(255, 100, 50, 255));
+    AddHalo(Vector3f(0.5f, 0.5f, 5.0f), 0.25f, ColorRGBA32(255, 255, 255, 255), 3);
+    AddHalo(Vector3f(0.5f, -0.5f, 0.4f), 0.5f, ColorRGBA32(255, 255, 255, 255));
+    ASSERT_EQ(m_Halos->GetRecords().size(), 4u);
+    RenderFrame();
+    // 255 x 129 / 256 = 128, 100 x 129 / 256 = 50, 50 x 129 / 256 = 25 (whole steps).
+    const std::vector<SquareSpec> squares = {{0.25f, -0.25f, 0.5f, {200 / 255.0f, 100 / 255.0f, 50 / 255.0f}},
+                                             {-0.5f, 0.5f, 0.5f, {128 / 255.0f, 50 / 255.0f, 25 / 255.0f}}};
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y) { return AddedSquares(squares, background, x, y); });
+}
+
+// The per-vertex form: 21 vertices, the centre raised a third of the size towards the camera, the ring of
+// corners and side midpoints; a NaN size or a halo behind the camera gives none.
+TEST_P(HaloFlareTest, AHalosStripIsAFanAroundItsRaisedCentre)
+{
+    HaloRecord record;
+    record.position = Vector3f(1.0f, 2.0f, -6.0f); // view space = world space for the identity matrix
+    record.size = 1.5f;
+    record.color = ColorRGBA32(9, 8, 7, 6);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    HaloVertex vertices[21];
+    ASSERT_TRUE(BuildHaloVertices(record, identity, ~0u, vertices));
+    EXPECT_NEAR(vertices[0].position.z, -6.0f + 0.4995f, 1e-5f);
+    EXPECT_EQ(vertices[0].uv[0], 0.5f);
+    // Ring points at odd places: W, SW, S, SE, E, NE, N, NW, W.
+    const float ring[9][4] = {{-1.5f, 0, 0, 0.5f}, {-1.5f, -1.5f, 0, 0}, {0, -1.5f, 0.5f, 0},
+                              {1.5f, -1.5f, 1, 0}, {1.5f, 0, 1, 0.5f},   {1.5f, 1.5f, 1, 1},
+                              {0, 1.5f, 0.5f, 1},  {-1.5f, 1.5f, 0, 1},  {-1.5f, 0, 0, 0.5f}};
+    for (int i = 0; i < 9; ++i)
+    {
+        const HaloVertex& v = vertices[2 + 2 * i];
+        EXPECT_FLOAT_EQ(v.position.x, 1.0f + ring[i][0]) << i;
+        EXPECT_FLOAT_EQ(v.position.y, 2.0f + ring[i][1]) << i;
+        EXPECT_EQ(v.position.z, -6.0f) << i;
+        EXPECT_EQ(v.uv[0], ring[i][2]) << i;
+        EXPECT_EQ(v.uv[1], ring[i][3]) << i;
+        EXPECT_EQ(vertices[1 + 2 * i].position.z, vertices[0].position.z) << i;
+    }
+    EXPECT_EQ(vertices[19].position.z, vertices[0].position.z);
+    EXPECT_EQ(vertices[20].position.z, vertices[0].position.z);
+    EXPECT_EQ(vertices[20].color, ColorRGBA32(9, 8, 7, 6));
+    // Exactly one size in front: 1/256 of each channel.
+    record.position.z = -1.5f;
+    record.color = ColorRGBA32(255, 255, 255, 255);
+    ASSERT_TRUE(BuildHaloVertices(record, identity, ~0u, vertices));
+    EXPECT_EQ(vertices[5].color, ColorRGBA32(0, 0, 0, 0));
+    // 1.5 sizes in front: g = 128, so 129/256: 255 -> 128.
+    record.position.z = -2.25f;
+    ASSERT_TRUE(BuildHaloVertices(record, identity, ~0u, vertices));
+    EXPECT_EQ(vertices[5].color, ColorRGBA32(128, 128, 128, 128));
+    record.position.z = -1.4f;
+    EXPECT_FALSE(BuildHaloVertices(record, identity, ~0u, vertices));
+    record.position.z = 3.0f;
+    EXPECT_FALSE(BuildHaloVertices(record, identity, ~0u, vertices));
+    record.position.z = -6.0f;
+    record.size = NAN;
+    EXPECT_FALSE(BuildHaloVertices(record, identity, ~0u, vertices));
+}
+
+// The image rectangles of the texture layouts, worked out from the atlas pictures: layout 0's large image over
+// the lower half and small ones in a 2-wide grid above, layout 1's large, two medium and small ones, the grids.
+TEST_P(HaloFlareTest, FlareImagesCoverTheirAtlasCellsInsetByHalfATexel)
+{
+    struct Case
+    {
+        int layout;
+        uint32_t image;
+        float uL, uR, vB, vT;
+    };
+    const float h = 0.01f;
+    const Case cases[] = {
+        {0, 0, h, 1 - h, h, 0.5f - h},
+        {0, 1, h, 0.5f - h, 0.5f + h, 0.75f - h},
+        {0, 4, 0.5f + h, 1 - h, 0.75f + h, 1 - h},
+        {1, 0, 0, 1 - h, 0, 0.5f - h},
+        {1, 2, 0, 0.5f - h, 0.75f, 1 - h},
+        {1, 4, 0.75f + h, 1 - h, 0.5f + h, 0.625f - h},
+        {2, 0, h, 1 - h, h, 1 - h},
+        {3, 3, 0.5f + h, 1 - h, 0.5f + h, 1 - h},
+        {5, 6, 0.5f + h, 0.75f - h, 0.25f + h, 0.5f - h},
+    };
+    for (const Case& c : cases)
+    {
+        const FlareImageRect r = GetFlareImageRect(c.layout, c.image, h, h);
+        EXPECT_FLOAT_EQ(r.uLeft, c.uL) << c.layout << " " << c.image;
+        EXPECT_FLOAT_EQ(r.uRight, c.uR) << c.layout << " " << c.image;
+        EXPECT_FLOAT_EQ(r.vBottom, c.vB) << c.layout << " " << c.image;
+        EXPECT_FLOAT_EQ(r.vTop, c.vT) << c.layout << " " << c.image;
+    }
+}
+
+class BlockingRaycast : public IRaycast
+{
+public:
+    bool Raycast(const Ray& ray, uint32_t layerMask, EngineRaycastHit&, float maxDistance) override
+    {
+        lastMask = layerMask;
+        lastDistance = maxDistance;
+        lastDirection = ray.direction;
+        return blocked;
+    }
+    bool blocked = true;
+    uint32_t lastMask = 0;
+    float lastDistance = 0.0f;
+    Vector3f lastDirection;
+};
+
+// With fade speed 3 and frames of 0.1 s a visible flare rises 0.3 per frame to 1 and falls 0.15 per frame once
+// on the screen's edge, beyond the far plane or behind a blocker (the ray towards it, every layer but the
+// ignored ones, exactly as long as the distance); a source whose own layer is ignored keeps its brightness.
+TEST_P(HaloFlareTest, FlaresFadeInTwiceAsFastAsTheyFadeOut)
+{
+    Camera* camera = MakeCamera({0, 0, 0});
+    Add<FlareLayer>(*camera->GetGameObjectPtr());
+    Flare* flare = MakeFlare({FlareElement()});
+    LensFlare* source = AddLensFlare(Vector3f(0.2f, 0.1f, 5.0f), flare);
+    LensFlare* ignored = AddLensFlare(Vector3f(0.0f, 0.0f, 5.0f), flare, 1);
+    FlareManager& flares = FlareManager::Get();
+    ASSERT_NE(flares.GetBrightness(*camera), nullptr);
+    const float rising[] = {0.3f, 0.6f, 0.9f, 1.0f, 1.0f};
+    for (float expected : rising)
+    {
+        flares.UpdateBrightness(*camera, 0.1f);
+        EXPECT_NEAR(BrightnessOf(*camera, *source), expected, 1e-5f);
+    }
+    EXPECT_EQ(BrightnessOf(*camera, *ignored), 0.0f);
+    // x = -1 is the left edge of the orthographic view exactly: off screen.
+    source->GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(-1.0f, 0.1f, 5.0f));
+    flares.UpdateBrightness(*camera, 0.1f);
+    EXPECT_NEAR(BrightnessOf(*camera, *source), 0.85f, 1e-5f);
+    // Centred, but past the far plane at 20.
+    source->GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.0f, 25.0f));
+    flares.UpdateBrightness(*camera, 0.1f);
+    EXPECT_NEAR(BrightnessOf(*camera, *source), 0.7f, 1e-5f);
+    // In view and in range, but blocked.
+    BlockingRaycast raycast;
+    SetIRaycast(&raycast);
+    source->GetGameObjectPtr()->GetTransformPtr()->SetPosition(Vector3f(0.0f, 3.0f, 4.0f));
+    camera->SetOrthographicSize(4.0f);
+    flares.UpdateBrightness(*camera, 0.1f);
+    EXPECT_NEAR(BrightnessOf(*camera, *source), 0.55f, 1e-5f);
+    EXPECT_EQ(raycast.lastMask, ~6u);
+    EXPECT_FLOAT_EQ(raycast.lastDistance, 5.0f);
+    EXPECT_NEAR(raycast.lastDirection.y, 0.6f, 1e-5f);
+    raycast.blocked = false;
+    flares.UpdateBrightness(*camera, 0.1f);
+    EXPECT_NEAR(BrightnessOf(*camera, *source), 0.85f, 1e-5f);
+    // A directional source casts its ray 10000 units against its direction.
+    source->SetDirectional(true);
+    flares.UpdateBrightness(*camera, 0.1f);
+    EXPECT_FLOAT_EQ(raycast.lastDistance, 10000.0f);
+    EXPECT_NEAR(raycast.lastDirection.z, -1.0f, 1e-5f);
+    // Disabling gives the slot back; the next source takes it with brightness 0 in every camera's list.
+    const int slot = source->GetRecordIndex();
+    source->SetEnabled(false);
+    EXPECT_EQ(source->GetRecordIndex(), -1);
+    LensFlare* next = AddLensFlare(Vector3f(0.0f, 0.0f, 5.0f), flare);
+    EXPECT_EQ(next->GetRecordIndex(), slot);
+    EXPECT_EQ(BrightnessOf(*camera, *next), 0.0f);
+}
+
+// A camera with a flare layer draws a visible source's elements after the scene: element A at the source,
+// B (position 2) mirrored through the view centre, each a square of half size size x depth / 100 (depth 5),
+// times the strength 0.8 when it zooms (A: 0.4; B does not: 0.25), in its own colour times the strength; a
+// camera without the layer draws none.
+TEST_P(HaloFlareTest, FlareElementsAreDrawnAlongTheLineThroughTheViewCentre)
+{
+    const Rgbf background = {0.1f, 0.1f, 0.1f};
+    Camera* camera = MakeCamera(background);
+    Add<FlareLayer>(*camera->GetGameObjectPtr());
+    FlareElement a;
+    a.m_Size = 10.0f; // half size 10 x 5 / 100 x 0.8 = 0.4
+    a.m_Color = ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f);
+    a.m_UseLightColor = false;
+    FlareElement b = a;
+    b.m_Position = 2.0f;
+    b.m_Size = 5.0f;
+    b.m_Zoom = false;
+    b.m_Color = ColorRGBAf(0.0f, 0.0f, 0.5f, 1.0f);
+    LensFlare* source = AddLensFlare(Vector3f(0.4f, 0.3f, 5.0f), MakeFlare({a, b}));
+    source->SetBrightness(0.8f);
+    FlareManager::Get().UpdateBrightness(*camera, 1.0f);
+    RenderFrame();
+    const std::vector<SquareSpec> squares = {{0.4f, 0.3f, 0.4f, {0.8f, 0.0f, 0.0f}},
+                                             {-0.4f, -0.3f, 0.25f, {0.0f, 0.0f, 0.4f}}};
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int x, int y) { return AddedSquares(squares, background, x, y); });
+
+    static_cast<Behaviour*>(camera->GetGameObjectPtr()->QueryComponentByClassID(FlareLayer::kClassID))
+        ->SetEnabled(false);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return background; });
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, HaloFlareTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
