@@ -78,6 +78,7 @@
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/RenderLoops/Projector.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -184,6 +185,7 @@ void RegisterAllClasses()
     RegisterClass_Halo();
     RegisterClass_HaloLayer();
     RegisterClass_HaloManager();
+    RegisterClass_Projector();
     RegisterClass_Light();
     RegisterClass_WindZone();
     RegisterClass_LightProbes();

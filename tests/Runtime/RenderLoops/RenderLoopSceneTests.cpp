@@ -23,6 +23,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/RenderLoops/Projector.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Camera/ImageFilters.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -2123,5 +2124,209 @@ TEST_P(HaloFlareTest, FlareElementsAreDrawnAlongTheLineThroughTheViewCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, HaloFlareTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+// ---- Projectors ----
+
+// A projector material that adds green where the projector's texture coordinates are inside 0..1 and its clip
+// value inside 0..1 (near to far).
+const char* const kProjectedShader = R"(Shader "Test/Projected" {
+    SubShader {
+        Pass {
+            ZWrite Off
+            Fog { Mode Off }
+            Blend One One
+            Program "vp" { SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+uniform highp mat4 _ProjectorClip;
+varying highp vec4 projected;
+varying highp float along;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    projected = _Projector * _glesVertex;
+    along = (_ProjectorClip * _glesVertex).x;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec4 projected;
+varying highp float along;
+void main() {
+    highp vec2 uv = projected.xy / projected.w;
+    lowp float inside = step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0) * step(0.0, along) * step(along, 1.0);
+    gl_FragColor = vec4(0.0, 0.5, 0.0, 1.0) * inside;
+}
+#endif
+"
+            } }
+            Program "fp" { SubProgram "gles " {
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Projector;
+uniform highp mat4 _ProjectorClip;
+varying highp vec4 projected;
+varying highp float along;
+void main() {
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    projected = _Projector * _glesVertex;
+    along = (_ProjectorClip * _glesVertex).x;
+}
+#endif
+#ifdef FRAGMENT
+varying highp vec4 projected;
+varying highp float along;
+void main() {
+    highp vec2 uv = projected.xy / projected.w;
+    lowp float inside = step(0.0, uv.x) * step(uv.x, 1.0) * step(0.0, uv.y) * step(uv.y, 1.0) * step(0.0, along) * step(along, 1.0);
+    gl_FragColor = vec4(0.0, 0.5, 0.0, 1.0) * inside;
+}
+#endif
+"
+            } }
+        }
+    }
+    Fallback Off
+})";
+
+class ProjectorTest : public RenderLoopSceneTest
+{
+protected:
+    Projector* AddProjector(const Vector3f& position, Material* material)
+    {
+        auto* projector = Add<Projector>(*MakeGameObjectAt(position));
+        projector->Reset();
+        projector->SetMaterial(material);
+        projector->SetEnabled(false);
+        projector->SetEnabled(true); // joins the render manager at its material's queue
+        return projector;
+    }
+    Material* ProjectedMaterial()
+    {
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(kProjectedShader));
+        return Material::CreateMaterial(shader, 0);
+    }
+    static int QueueOf(const Renderable* renderable)
+    {
+        for (const auto& entry : GetRenderManager().GetRenderables())
+            if (entry.second == renderable)
+                return entry.first;
+        return -1;
+    }
+};
+
+// An orthographic projector of half size 0.5 at the origin looking along +z throws green on the red quad of the
+// left half where it covers x, y in [-0.5, 0.5]; the blue quad of the right half is on an ignored layer. With
+// the projector's own layer left out of the camera's mask nothing is thrown.
+TEST_P(ProjectorTest, AProjectorAddsItsMaterialWhereItsFrustumMeetsTheRenderers)
+{
+    const Rgbf background = {0.0f, 0.0f, 0.0f};
+    MakeCamera(background)->SetCullingMask(~(1u << 6));
+    MeshRenderer* left = AddMeshQuad({-1.0f, -1.0f, 0.0f, 1.0f, 5.0f}, OpaqueMaterial({0.5f, 0.0f, 0.0f}));
+    MeshRenderer* right = AddMeshQuad({0.0f, -1.0f, 1.0f, 1.0f, 5.0f}, OpaqueMaterial({0.0f, 0.0f, 0.5f}));
+    right->GetGameObjectPtr()->SetLayer(4);
+    UpdatePendingRenderers();
+    Projector* projector = AddProjector(Vector3f(0, 0, 0), ProjectedMaterial());
+    projector->SetOrthographic(true);
+    projector->SetOrthographicSize(0.5f);
+    projector->SetIgnoreLayers(1u << 4);
+    (void)left;
+    RenderFrame();
+    const auto expected = [](int px, int py) -> Rgbf
+    {
+        const float x = PixelCentre(px, kSize), y = PixelCentre(py, kSize);
+        if (x >= 0.0f)
+            return {0.0f, 0.0f, 0.5f};
+        const bool thrown = x > -0.5f && std::fabs(y) < 0.5f;
+        return {0.5f, thrown ? 0.5f : 0.0f, 0.0f};
+    };
+    ExpectPixels(ReadScreen(), kSize, kSize, expected);
+
+    projector->GetGameObjectPtr()->SetLayer(6);
+    RenderFrame();
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [](int px, int) -> Rgbf
+                 { return PixelCentre(px, kSize) >= 0.0f ? Rgbf{0, 0, 0.5f} : Rgbf{0.5f, 0, 0}; });
+}
+
+// The queue is fixed when the projector joins: 2501 without a material or for an opaque one, else the
+// material's; the stored planes and sizes are repaired by the consistency check.
+TEST_P(ProjectorTest, QueuesAndRepairedSettings)
+{
+    Projector* none = AddProjector(Vector3f(0, 0, 0), nullptr);
+    EXPECT_EQ(QueueOf(none), 2501);
+    Material* opaque = OpaqueMaterial({1, 1, 1});
+    ASSERT_EQ(opaque->GetRenderQueue(), 2000);
+    EXPECT_EQ(QueueOf(AddProjector(Vector3f(0, 0, 0), opaque)), 2501);
+    Material* transparent = TransparentMaterial({1, 1, 1}, 0.5f);
+    Projector* late = AddProjector(Vector3f(0, 0, 0), transparent);
+    EXPECT_EQ(QueueOf(late), transparent->GetRenderQueue());
+    late->SetMaterial(nullptr);
+    EXPECT_EQ(QueueOf(late), transparent->GetRenderQueue());
+    late->SetEnabled(false);
+    EXPECT_EQ(QueueOf(late), -1);
+
+    struct Case
+    {
+        bool ortho;
+        float nearPlane, farPlane, fov, size;
+        float wantNear, wantFar, wantFov, wantSize;
+    };
+    const Case cases[] = {
+        {true, 1.0f, 1.005f, 60, 10, 1.0f, 1.01f, 60, 10},
+        {true, 1.0f, 0.995f, 60, 10, 1.0f, 0.99f, 60, 10},
+        {false, 0.0f, 0.005f, 0.0f, -0.0f, 0.01f, 0.02f, 1e-8f, 1e-8f},
+        {false, 0.5f, 0.1f, -1e-9f, -5e-9f, 0.5f, 0.51f, -1e-8f, -1e-8f},
+        {false, NAN, 100.0f, 60, 10, 0.01f, 100.0f, 60, 10},
+    };
+    for (const Case& c : cases)
+    {
+        none->SetOrthographic(c.ortho);
+        none->SetNearClipPlane(c.nearPlane);
+        none->SetFarClipPlane(c.farPlane);
+        none->SetFieldOfView(c.fov);
+        none->SetOrthographicSize(c.size);
+        none->CheckConsistency();
+        EXPECT_FLOAT_EQ(none->GetNearClipPlane(), c.wantNear) << c.nearPlane;
+        EXPECT_FLOAT_EQ(none->GetFarClipPlane(), c.wantFar) << c.farPlane;
+        EXPECT_FLOAT_EQ(none->GetFieldOfView(), c.wantFov) << c.fov;
+        EXPECT_FLOAT_EQ(none->GetOrthographicSize(), c.wantSize) << c.size;
+    }
+}
+
+// The matrices by hand for a perspective projector at (0, 0, -2) looking along +z, near 1, far 11: a point on
+// the view axis 6 in front maps to the texture centre, its distance value is 6 / 11 and its clip value 0.5.
+TEST_P(ProjectorTest, TheProjectorMatricesMapItsFrustumToTextureSpace)
+{
+    Projector* projector = AddProjector(Vector3f(0, 0, -2), nullptr);
+    projector->SetNearClipPlane(1.0f);
+    projector->SetFarClipPlane(11.0f);
+    projector->SetFieldOfView(90.0f);
+    ProjectorMatrices m;
+    ASSERT_TRUE(projector->CalculateMatrices(nullptr, m));
+    const auto apply = [](const Matrix4x4f& matrix, const Vector3f& p)
+    {
+        const float* e = matrix.GetPtr();
+        return std::array<float, 4>{e[0] * p.x + e[4] * p.y + e[8] * p.z + e[12], e[1] * p.x + e[5] * p.y + e[9] * p.z + e[13],
+                                    e[2] * p.x + e[6] * p.y + e[10] * p.z + e[14], e[3] * p.x + e[7] * p.y + e[11] * p.z + e[15]};
+    };
+    const auto centre = apply(m.projector, Vector3f(0, 0, 4));
+    EXPECT_NEAR(centre[0] / centre[3], 0.5f, 1e-5f);
+    EXPECT_NEAR(centre[1] / centre[3], 0.5f, 1e-5f);
+    // 90 degrees: at distance 6 the frustum's half height is 6, so y = 3 is three quarters up.
+    const auto upper = apply(m.projector, Vector3f(0, 3, 4));
+    EXPECT_NEAR(upper[1] / upper[3], 0.75f, 1e-5f);
+    EXPECT_NEAR(apply(m.distance, Vector3f(0, 0, 4))[0], 6.0f / 11.0f, 1e-5f);
+    EXPECT_NEAR(apply(m.clip, Vector3f(0, 0, 4))[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(apply(m.clip, Vector3f(0, 0, -1))[0], 0.0f, 1e-5f);
+    const auto farPoint = apply(m.frustum, Vector3f(0, 0, 9));
+    EXPECT_NEAR(farPoint[2] / farPoint[3], 1.0f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(GLES, ProjectorTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
