@@ -77,6 +77,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/OcclusionComponents.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/RenderLoops/Projector.h"
 #include "Runtime/Mesh/LODGroup.h"
@@ -186,6 +187,9 @@ void RegisterAllClasses()
     RegisterClass_HaloLayer();
     RegisterClass_HaloManager();
     RegisterClass_Projector();
+    RegisterClass_SceneSettings();
+    RegisterClass_OcclusionArea();
+    RegisterClass_OcclusionPortal();
     RegisterClass_Light();
     RegisterClass_WindZone();
     RegisterClass_LightProbes();

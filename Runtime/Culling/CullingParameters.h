@@ -68,6 +68,11 @@ struct LODParameters
 
 constexpr int kMaxCullingPlanes = 10;
 
+namespace occlusion
+{
+struct Query;
+} // namespace occlusion
+
 struct SceneCullingParameters
 {
     Vector4f cullingPlanes[kMaxCullingPlanes]; // left, right, bottom, top, near, far for a camera
@@ -84,6 +89,8 @@ struct SceneCullingParameters
     uint64_t lodGroupCount = 0;
     bool useOcclusionCulling = false;
     bool occlusionDataPresent = false;
+    // The renderer scene's occlusion query while it has baked data.
+    occlusion::Query* occlusionQuery = nullptr;
     bool cullLights = false;
 };
 

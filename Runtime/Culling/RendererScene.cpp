@@ -3,13 +3,17 @@
 
 #include <algorithm>
 
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Log/Log.h"
 
 namespace
 {
 RendererScene* gRendererScene = nullptr;
 SceneHandleChangedCallback gSceneHandleChanged = nullptr;
+const OcclusionSceneHooks* gOcclusionHooks = nullptr;
 } // namespace
+
+void SetOcclusionSceneHooks(const OcclusionSceneHooks* hooks) { gOcclusionHooks = hooks; }
 
 void SetSceneHandleChangedCallback(SceneHandleChangedCallback callback) { gSceneHandleChanged = callback; }
 
@@ -33,7 +37,11 @@ RendererScene& GetRendererScene()
 
 RendererScene* GetRendererScenePtr() { return gRendererScene; }
 
-RendererScene::~RendererScene() { ClearIntermediateRenderers(); }
+RendererScene::~RendererScene()
+{
+    occlusion::DestroyQuery(m_OcclusionQuery);
+    ClearIntermediateRenderers();
+}
 
 SceneHandle RendererScene::AddRenderer(BaseRenderer& renderer)
 {
@@ -210,10 +218,99 @@ void RendererScene::RebuildOcclusion()
 {
     ApplyDirtyBounds();
     CleanupOcclusion();
+    OcclusionLayoutSource source;
+    if (gOcclusionHooks == nullptr || gOcclusionHooks->getSource == nullptr || !gOcclusionHooks->getSource(source) ||
+        source.data == nullptr || occlusion::CheckData(source.data) != 0)
+        return;
+    // Every static object gets a node at its index: its renderer's, or a placeholder when the renderer is
+    // missing, not in the scene, or its user index lies outside the object list (so that no other node is
+    // ever taken for a static object).
+    const uint32_t objectCount = occlusion::GetObjectCount(source.data);
+    for (uint32_t i = 0; i < objectCount; ++i)
+    {
+        const uint32_t user = occlusion::GetObjectUserIndex(source.data, i);
+        SceneHandle handle = kInvalidSceneHandle;
+        if (user < source.objectCount && gOcclusionHooks->rendererHandle != nullptr)
+            handle = gOcclusionHooks->rendererHandle(source.objectIDs[user]);
+        if (handle < 0 || handle >= GetNodeCount() || m_RendererNodes[uint64_t(handle)].occlusionIndex != -1)
+            handle = AddNode(nullptr, 0, AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)));
+        m_RendererNodes[uint64_t(handle)].occlusionIndex = int32_t(i);
+    }
+    for (SceneHandle i = 0; i < GetNodeCount(); ++i)
+        while (true)
+        {
+            const int32_t target = m_RendererNodes[uint64_t(i)].occlusionIndex;
+            if (target == -1 || target == i)
+                break;
+            SwapNodes(i, target);
+        }
+    m_StaticObjectCount = int32_t(objectCount);
+    m_OcclusionData = source.data;
+    m_OcclusionQueryBuffer.reset(new uint64_t[occlusion::kQueryBufferSize / sizeof(uint64_t)]);
+    m_OcclusionQuery =
+        occlusion::CreateQuery(m_OcclusionQueryBuffer.get(), occlusion::kQueryBufferSize, source.data);
+    m_GateCount = occlusion::GetGateCount(source.data);
+    if (m_OcclusionQuery == nullptr || m_GateCount == 0 || source.portalCount == 0)
+        return;
+    m_GateStates.assign(occlusion::GetGateBitBufferSize(source.data) / 4, 0u);
+    occlusion::AttachGateBits(m_OcclusionQuery, m_GateStates.data());
+    for (uint32_t i = 0; i < m_GateCount; ++i)
+    {
+        const uint32_t g = occlusion::GetGateUserIndex(source.data, i) - uint32_t(source.objectCount);
+        bool open = false;
+        if (g < source.portalCount && gOcclusionHooks->assignPortal != nullptr &&
+            gOcclusionHooks->assignPortal(source.portalIDs[g], int32_t(i), &open) && open)
+            m_GateStates[i / 32] |= 1u << (i % 32);
+    }
+}
+
+void RendererScene::SwapNodes(SceneHandle a, SceneHandle b)
+{
+    std::swap(m_RendererNodes[uint64_t(a)], m_RendererNodes[uint64_t(b)]);
+    std::swap(m_BoundingBoxes[uint64_t(a)], m_BoundingBoxes[uint64_t(b)]);
+    std::swap(m_VisibilityBits[uint64_t(a)], m_VisibilityBits[uint64_t(b)]);
+    // Removals still waiting follow their nodes.
+    for (int32_t& pending : m_PendingRemoval)
+        pending = pending == a ? b : (pending == b ? a : pending);
+    if (gSceneHandleChanged != nullptr)
+    {
+        if (BaseRenderer* renderer = m_RendererNodes[uint64_t(a)].renderer)
+            gSceneHandleChanged(*renderer, a);
+        if (BaseRenderer* renderer = m_RendererNodes[uint64_t(b)].renderer)
+            gSceneHandleChanged(*renderer, b);
+    }
+}
+
+void RendererScene::SetPortalState(int32_t portalIndex, bool open)
+{
+    if (m_OcclusionQuery == nullptr)
+        return;
+    if (uint32_t(portalIndex) >= m_GateCount || m_GateStates.empty())
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    const uint32_t bit = 1u << (uint32_t(portalIndex) % 32);
+    uint32_t& word = m_GateStates[uint32_t(portalIndex) / 32];
+    word = open ? (word | bit) : (word & ~bit);
+}
+
+bool RendererScene::GetPortalState(int32_t portalIndex) const
+{
+    if (uint32_t(portalIndex) >= m_GateCount || m_GateStates.empty())
+        return false;
+    return (m_GateStates[uint32_t(portalIndex) / 32] & (1u << (uint32_t(portalIndex) % 32))) != 0;
 }
 
 void RendererScene::CleanupOcclusion()
 {
+    m_OcclusionData = nullptr;
+    occlusion::DestroyQuery(m_OcclusionQuery);
+    m_OcclusionQuery = nullptr;
+    m_OcclusionQueryBuffer.reset();
+    m_GateStates.clear();
+    m_GateStates.shrink_to_fit();
+    m_GateCount = 0;
     for (SceneNode& node : m_RendererNodes)
         node.occlusionIndex = -1;
     // Without a layout there is no static block; its placeholders go (the last node moves into the slot,

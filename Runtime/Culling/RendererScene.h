@@ -5,10 +5,40 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Memory/GrowableArray.h"
+
+namespace occlusion
+{
+struct Data;
+struct Query;
+} // namespace occlusion
+
+// What the scene's baked occlusion data is: the kit's loaded data, the renderer of each static object (by
+// user index) and the portal of each gate (by gate user index minus the object list's size), as instance ids.
+struct OcclusionLayoutSource
+{
+    const occlusion::Data* data = nullptr;
+    const int32_t* objectIDs = nullptr;
+    uint64_t objectCount = 0;
+    const int32_t* portalIDs = nullptr;
+    uint64_t portalCount = 0;
+};
+
+// How the scene reads what lies above it: the scene settings' data, a loaded renderer's scene handle (-1 when
+// the id is no loaded renderer or it has no node), and a loaded portal, which takes its gate index and
+// answers whether it is open (false when the id is no loaded portal). Installed by the scene settings' module.
+struct OcclusionSceneHooks
+{
+    bool (*getSource)(OcclusionLayoutSource& out) = nullptr;
+    SceneHandle (*rendererHandle)(int32_t instanceID) = nullptr;
+    bool (*assignPortal)(int32_t instanceID, int32_t gateIndex, bool* open) = nullptr;
+};
+void SetOcclusionSceneHooks(const OcclusionSceneHooks* hooks);
 
 class RendererScene
 {
@@ -53,12 +83,19 @@ public:
     void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
 
     // Occlusion layout: marking it dirty drops the current layout at once (node targets cleared, placeholders
-    // removed); the next camera that renders to the screen rebuilds it. Baked occlusion data is not read by
-    // this build, so a rebuild refreshes the queued boxes and leaves every node in the dynamic block.
+    // removed, the query gone); the next camera that renders to the screen rebuilds it from the scene
+    // settings' baked data: the data's static objects first, in its order (a placeholder where the renderer is
+    // missing), a query over the data and one open/closed bit per portal.
     void SetOcclusionDirty();
     bool IsOcclusionDirty() const { return m_OcclusionDirty; }
     void RebuildOcclusionIfDirty();
     void RebuildOcclusion();
+    // Sets a gate's bit while a query exists; an index beyond the gates logs "Invalid portal index".
+    void SetPortalState(int32_t portalIndex, bool open);
+    bool GetPortalState(int32_t portalIndex) const;
+    // The query of the current layout, or null without occlusion data.
+    occlusion::Query* GetOcclusionQuery() const { return m_OcclusionQuery; }
+    const occlusion::Data* GetOcclusionData() const { return m_OcclusionData; }
 
     int GetStaticObjectCount() const { return m_StaticObjectCount; }
     int GetDynamicObjectCount() const { return static_cast<int>(m_RendererNodes.size()) - m_StaticObjectCount; }
@@ -91,8 +128,14 @@ private:
     // Nodes of baked occlusion data at the front; 0 without occlusion data.
     int32_t m_StaticObjectCount = 0;
     bool m_OcclusionDirty = false;
+    const occlusion::Data* m_OcclusionData = nullptr;
+    std::unique_ptr<uint64_t[]> m_OcclusionQueryBuffer;
+    occlusion::Query* m_OcclusionQuery = nullptr;
+    std::vector<uint32_t> m_GateStates;
+    uint32_t m_GateCount = 0;
 
     void CleanupOcclusion();
+    void SwapNodes(SceneHandle a, SceneHandle b);
 };
 
 // The scene; made on first use when Create was not called.

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "Platform/Occlusion/OcclusionKit.h"
+
 namespace
 {
 // A plane with the absolute values of its normal ready for the box test.
@@ -75,11 +77,89 @@ int CullBoxesAgainstPlanes(const AABB* boxes, uint64_t count, const Vector4f* pl
     return written;
 }
 
+namespace
+{
+// Keeps the indices whose node passes its tests, in order; returns their count.
+int KeepVisibleNodes(const CullingInput& input, int32_t* visible, int count, const SceneCullingParameters& parameters)
+{
+    int kept = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const int32_t index = visible[k];
+        if (NodeVisible(input.nodes[index], input.boxes[index], parameters))
+            visible[kept++] = index;
+    }
+    return kept;
+}
+
+// Culling through the occlusion query: the static block is the kit's visible object list, every other box is
+// tested against the kit's occlusion buffer (no plane test on this path). False for a camera outside the
+// occlusion data: the caller culls without it.
+bool CullWithOcclusion(SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount])
+{
+    const float position[3] = {parameters.position.x, parameters.position.y, parameters.position.z};
+    float extra[kMaxCullingPlanes][4];
+    const int extraCount = parameters.cullingPlaneCount > 6 ? parameters.cullingPlaneCount - 6 : 0;
+    for (int i = 0; i < extraCount; ++i)
+    {
+        const Vector4f& p = parameters.cullingPlanes[6 + i];
+        extra[i][0] = p.x, extra[i][1] = p.y, extra[i][2] = p.z, extra[i][3] = p.w;
+    }
+    const occlusion::Camera camera =
+        occlusion::SetupCamera(parameters.worldToClipMatrix.GetPtr(), position, extra, extraCount);
+    occlusion::SetGateStateOverride(parameters.occlusionQuery, nullptr);
+    // One per thread, kept: its depth buffer is 16 KB.
+    static thread_local occlusion::Visibility visibilityStorage;
+    occlusion::Visibility* visibility = &visibilityStorage;
+    const CullingInput& statics = parameters.inputs[kStaticRenderers];
+    CullingOutput& staticOut = outputs[kStaticRenderers];
+    visibility->objectIndices = staticOut.visible;
+    visibility->capacity = staticOut.visible != nullptr ? int32_t(statics.count) : 0;
+    if (occlusion::QueryPortalVisibility(parameters.occlusionQuery, 2u, *visibility, camera) ==
+        occlusion::kStatusOutsideData)
+        return false;
+    staticOut.count = 0;
+    if (staticOut.visible != nullptr)
+    {
+        // The kit's indices lie within the static block; anything else is dropped.
+        int valid = 0;
+        for (int k = 0; k < visibility->count; ++k)
+            if (uint64_t(staticOut.visible[k]) < statics.count)
+                staticOut.visible[valid++] = staticOut.visible[k];
+        staticOut.count = KeepVisibleNodes(statics, staticOut.visible, valid, parameters);
+    }
+    for (int i = kStaticRenderers + 1; i < kCullingInputCount; ++i)
+    {
+        const CullingInput& input = parameters.inputs[i];
+        CullingOutput& output = outputs[i];
+        output.count = 0;
+        if (input.count == 0 || output.visible == nullptr)
+            continue;
+        int passed = 0;
+        for (uint64_t k = 0; k < input.count; ++k)
+        {
+            const AABB& box = input.boxes[k];
+            const Vector3f lo = box.m_Center - box.m_Extent, hi = box.m_Center + box.m_Extent;
+            const float boxMin[3] = {lo.x, lo.y, lo.z}, boxMax[3] = {hi.x, hi.y, hi.z};
+            if (occlusion::TestOcclusionBuffer(*visibility, boxMin, boxMax) != 0)
+                output.visible[passed++] = int32_t(k);
+        }
+        output.count = KeepVisibleNodes(input, output.visible, passed, parameters);
+    }
+    return true;
+}
+} // namespace
+
 void CullSceneInputs(SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount])
 {
-    // No occlusion kit answers here: culling goes on as for a camera outside the occlusion data.
-    parameters.useOcclusionCulling = false;
-    parameters.occlusionDataPresent = false;
+    if (parameters.useOcclusionCulling && parameters.occlusionDataPresent && parameters.occlusionQuery != nullptr)
+    {
+        if (CullWithOcclusion(parameters, outputs))
+            return;
+        // Outside the occlusion data: this culling goes on without it.
+        parameters.useOcclusionCulling = false;
+        parameters.occlusionDataPresent = false;
+    }
     for (int i = 0; i < kCullingInputCount; ++i)
     {
         const CullingInput& input = parameters.inputs[i];
@@ -89,14 +169,7 @@ void CullSceneInputs(SceneCullingParameters& parameters, CullingOutput outputs[k
             continue;
         const int survivors = CullBoxesAgainstPlanes(input.boxes, input.count, parameters.cullingPlanes,
                                                      parameters.cullingPlaneCount, output.visible);
-        int kept = 0;
-        for (int k = 0; k < survivors; ++k)
-        {
-            const int32_t index = output.visible[k];
-            if (NodeVisible(input.nodes[index], input.boxes[index], parameters))
-                output.visible[kept++] = index;
-        }
-        output.count = kept;
+        output.count = KeepVisibleNodes(input, output.visible, survivors, parameters);
     }
 }
 

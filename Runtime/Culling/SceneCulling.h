@@ -10,8 +10,9 @@
 // has room for count indices.
 int CullBoxesAgainstPlanes(const AABB* boxes, uint64_t count, const Vector4f* planes, int planeCount, int32_t* visible);
 
-// Culls the five inputs into the five outputs (each with room for its input's count). Without occlusion
-// support the occlusion switches are turned off, as for a camera outside the occlusion data.
+// Culls the five inputs into the five outputs (each with room for its input's count): through the occlusion
+// query when the camera uses occlusion culling and the scene has data, else by the planes; a camera outside
+// the occlusion data has the occlusion switches turned off and is culled by the planes.
 void CullSceneInputs(SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount]);
 
 // One visible node per output index, in output order, its transform record copied after a refresh when the

@@ -93,8 +93,9 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
         results.outputs[i].count = 0;
     }
     CalculateCullingParameters(camera, parameters);
-    parameters.useOcclusionCulling = false;
-    parameters.occlusionDataPresent = false;
+    parameters.occlusionQuery = GetRendererScene().GetOcclusionQuery();
+    parameters.useOcclusionCulling = camera.GetOcclusionCulling();
+    parameters.occlusionDataPresent = parameters.occlusionQuery != nullptr;
     parameters.cullLights = true;
 
     GetLODGroupManager().CalculateLODMasks(parameters.lodParameters, results.lodMasks, results.lodFades);

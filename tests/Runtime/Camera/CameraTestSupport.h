@@ -121,11 +121,19 @@ protected:
         return static_cast<Camera*>(AddComponentUnchecked(*go, Camera::kClassID, nullptr, nullptr, &error));
     }
 
+    // A reset object of the class, destroyed with the fixture.
+    template <class T>
+    T* MakeObject()
+    {
+        auto* object = static_cast<T*>(CreateObjectOfClass(T::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
+        m_Made.push_back(object->GetInstanceID());
+        object->Reset();
+        return object;
+    }
+
     RenderTexture* MakeRenderTexture(int width, int height)
     {
-        auto* texture = static_cast<RenderTexture*>(
-            CreateObjectOfClass(RenderTexture::kClassID, 0, VORNA_MEMLABEL(BaseObject), kCreateObjectDefault));
-        m_Made.push_back(texture->GetInstanceID());
+        auto* texture = MakeObject<RenderTexture>();
         texture->SetWidth(width);
         texture->SetHeight(height);
         return texture;

@@ -182,13 +182,16 @@ TEST_F(ManagerTest, DestroyingAManagerClearsItsSlot)
     ASSERT_TRUE(IsManagerLoaded(kRenderSettings));
     ASSERT_TRUE(IsManagerLoaded(kLightmapSettings));
     ASSERT_TRUE(IsManagerLoaded(kHaloManager));
-    // The render settings, the halo manager and the lightmap settings are the registered level managers.
+    ASSERT_TRUE(IsManagerLoaded(kSceneSettings));
+    // The scene settings, the render settings, the halo manager and the lightmap settings are the registered
+    // level managers.
     const std::vector<int32_t> levelIDs = CollectLevelManagerIDs();
-    ASSERT_EQ(levelIDs.size(), 3u);
+    ASSERT_EQ(levelIDs.size(), 4u);
     DestroyLevelManagers();
     EXPECT_FALSE(IsManagerLoaded(kRenderSettings));
     EXPECT_FALSE(IsManagerLoaded(kLightmapSettings));
     EXPECT_FALSE(IsManagerLoaded(kHaloManager));
+    EXPECT_FALSE(IsManagerLoaded(kSceneSettings));
     for (int32_t id : levelIDs)
         EXPECT_EQ(FindObjectByInstanceID(id), nullptr);
     EXPECT_TRUE(IsManagerLoaded(kTagManager));
