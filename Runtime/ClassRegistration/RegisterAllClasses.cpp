@@ -45,6 +45,7 @@
 #include "Runtime/WindZone/WindZone.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/Pipeline.h"
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/MeshCollider.h"
 #include "Runtime/Physics/ConstantForce.h"
@@ -135,6 +136,7 @@ void RegisterAllClasses()
     RegisterClass_MeshCollider();
     RegisterClass_Mesh();
     RegisterClass_MeshFilter();
+    RegisterClass_Pipeline();
     RegisterClass_Texture();
     RegisterClass_Texture2D();
     RegisterClass_RenderTexture();

@@ -16,6 +16,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/LODGroup.h"
 #include "Runtime/Mesh/MeshFilter.h"
+#include "Runtime/Mesh/Pipeline.h"
 #include "Runtime/Mesh/Renderer.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
 #include "Runtime/Mesh/TriangleStrips.h"
@@ -35,7 +36,7 @@ public:
         ClassRegistryBuilder builder;
         builder
             .Engine({RegisterClass_GameObject, RegisterClass_Component, RegisterClass_Transform,
-                     RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter,
+                     RegisterClass_NamedObject, RegisterClass_Mesh, RegisterClass_MeshFilter, RegisterClass_Pipeline,
                      RegisterClass_Material, RegisterClass_Renderer, RegisterClass_MeshRenderer, RegisterClass_LODGroup,
                      RegisterClass_SkinnedMeshRenderer})
             .Add<MeshUser, Component>("MeshUser", RegisterMeshUserHandlers)
