@@ -18,6 +18,7 @@
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/RenderLoops/RenderLoop.h"
+#include "Runtime/RenderLoops/RenderLoopShared.h"
 #include "Runtime/RenderLoops/ShadowMaps.h"
 #include "Runtime/Camera/RenderBufferManager.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -25,6 +26,8 @@
 #include "Runtime/ShaderAssets/ShaderAssetServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/RuntimeShader.h"
+
+using namespace renderloops;
 
 namespace
 {
@@ -52,14 +55,6 @@ uint32_t InfoOf(ForwardPassEntry e) { return uint32_t(e >> 32); }
 int PassIndexOf(ForwardPassEntry e) { return int(InfoOf(e) & 0xff); }
 int PassTypeOf(ForwardPassEntry e) { return int((InfoOf(e) >> 8) & 0xff); }
 bool IsFirstPass(ForwardPassEntry e) { return (InfoOf(e) & kFirstPassBit) != 0; }
-
-struct ForwardObjectInfo
-{
-    float invScale = 1.0f;
-    float lodFade = 0.0f;
-    uint64_t lightBlockOffset = 0;
-    int32_t subShaderIndex = -1;
-};
 
 // The blocks light objects the same way: one main light, the same light lists, SH and fades.
 bool EqualLightBlocks(const ForwardLightsBlock* a, const ForwardLightsBlock* b)
@@ -110,29 +105,6 @@ bool IsForwardPassAccepted(uint32_t options, uint32_t required, int type, bool l
     return type == kPassAlways || type == kPassForwardBase;
 }
 
-int16_t SortingLayer(int32_t layering) { return int16_t(layering & 0xffff); }
-int16_t SortingOrder(int32_t layering) { return int16_t(uint32_t(layering) >> 16); }
-
-// -1, 0 or 1 for a before, equal, after on one key.
-template <class T>
-int Compare(T a, T b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareInstanceIDs(const Object* a, const Object* b)
-{
-    if (a == b)
-        return 0;
-    return Compare(a != nullptr ? a->GetInstanceID() : 0, b != nullptr ? b->GetInstanceID() : 0);
-}
-
-Object* ShaderObject(Shader* shader)
-{
-    const ShaderAssetServices* services = FindShaderAssetServices();
-    return shader != nullptr && services != nullptr ? services->asObject(shader) : nullptr;
-}
-
 // The forward loop's orders: opaque nearest first, transparent farthest first (the distance keys move).
 struct ForwardEntrySorter
 {
@@ -176,22 +148,6 @@ struct ForwardEntrySorter
     }
 };
 
-// The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
-// (and with) the given one; the cursor moves past them.
-void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
-                         const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive)
-{
-    for (; cursor != renderables.end(); ++cursor)
-    {
-        const int queue = cursor->first;
-        if (inclusive ? queue > lastQueue : queue >= lastQueue)
-            break;
-        if (queue < loop.renderQueueStart || loop.dontRenderRenderables)
-            continue;
-        cursor->second->Render(*loop.cullResults);
-    }
-}
-
 // What the previous draw set up: a pass whose state equals it is not set again, and its draws join the
 // batch being collected. The first state matches nothing (pass type 10 is no pass type).
 struct ForwardDrawState
@@ -226,26 +182,6 @@ struct ForwardDrawState
 
 namespace
 {
-// What a light block reads of a visible node.
-LightObjectData LightObjectOf(const VisibleNode& node)
-{
-    LightObjectData object;
-    object.worldAABB = node.transform.worldAABB;
-    object.localAABB = node.transform.localAABB;
-    object.invScale = node.transform.invScale;
-    object.rendererType = int(node.renderer->GetRendererType());
-    object.layerMask = 1u << node.renderer->GetLayer();
-    // Scene renderers say whether they take light probes and where they sample them; intermediate ones never.
-    if (object.rendererType != int(kRendererIntermediate))
-    {
-        const auto& renderer = static_cast<const Renderer&>(*node.renderer);
-        object.useLightProbes = renderer.GetUseLightProbes();
-        object.hasProbeAnchor = true;
-        object.probeAnchorPosition = renderer.GetLightProbeSamplePosition(object.worldAABB.GetCenter());
-    }
-    return object;
-}
-
 // The ambient colour the blocks fold into their SH: the render settings' one, linear in linear colour space.
 ColorRGBAf ForwardAmbient(bool linear)
 {
@@ -335,19 +271,6 @@ void SetupShadowReceiverParams(const Camera& camera, const VisibleLight& visible
 
 namespace
 {
-// The scene's lightmaps as the per-object set-up reads them; empty without lightmap settings.
-LightmapSetView SceneLightmaps()
-{
-    LightmapSetView view;
-    if (const LightmapSettings* settings = GetLightmapSettings())
-    {
-        view.lightmaps = settings->GetLightmapTextures(0);
-        view.count = view.lightmaps != nullptr ? int(settings->GetTextureTableCount()) : 0;
-        view.lightmapsMode = settings->GetLightmapsMode();
-    }
-    return view;
-}
-
 void SetupLightmapsOf(const LightmapSetView& lightmaps, const RenderObjectData& record, const Vector4f& tilingOffset,
                       bool setMatrix)
 {
@@ -369,7 +292,6 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     const bool dualLightmaps = lightmapSettings != nullptr && lightmapSettings->GetLightmapsMode() == kDualLightmapsMode;
     const LightmapSetView lightmaps = SceneLightmaps();
     const CullResults& results = *loop.cullResults;
-    const bool perObjectLights = results.objectLightOffsets.size() == results.visibleNodes.size() + 1;
     const QualitySetting level = quality != nullptr ? quality->GetCurrent() : QualitySetting();
     const float shadowDistance = quality != nullptr ? quality->GetShadowDistance() : 0.0f;
     const bool considerShadows = opaque && results.hasShadowCullData && IsShadowsSupported() && level.shadows != 0 &&
@@ -380,8 +302,8 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     const Vector3f viewAxis = -Vector3f(loop.worldToCamera.Get(2, 0), loop.worldToCamera.Get(2, 1),
                                         loop.worldToCamera.Get(2, 2));
 
-    GrowableArray<ForwardObjectInfo> infos;
-    infos.resize_initialized(objects.size(), ForwardObjectInfo());
+    GrowableArray<ObjectInfo> infos;
+    infos.resize_initialized(objects.size(), ObjectInfo());
     std::vector<uint8_t> blocks;
     blocks.reserve(objects.size() * 160);
     GrowableArray<ForwardPassEntry> entries;
@@ -390,7 +312,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         const RenderObjectData& record = objects[i];
         const VisibleNode& node = *record.visibleNode;
         const bool lightmapped = record.lightmapIndex < 254;
-        ForwardObjectInfo& info = infos[i];
+        ObjectInfo& info = infos[i];
         info.invScale = node.transform.invScale;
         info.lodFade = 0.0f;
         const Velquin::RuntimeShader* runtime = GetRuntimeShaderOf(record.shader);
@@ -423,13 +345,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
         // The node's lights, in the order the cull listed them.
         const int32_t* indices = nullptr;
         int count = 0;
-        const size_t nodeIndex = size_t(record.visibleNode - results.visibleNodes.data());
-        if (perObjectLights && nodeIndex < results.visibleNodes.size())
-        {
-            const int32_t begin = results.objectLightOffsets[nodeIndex];
-            count = results.objectLightOffsets[nodeIndex + 1] - begin;
-            indices = results.objectLightIndices.data() + begin;
-        }
+        NodeLightIndices(results, record.visibleNode, indices, count);
         LightObjectData lightObject = LightObjectOf(node);
         // The probe search starts from the cell the renderer's previous search ended in and stores the new one.
         int32_t probeCell = -1;
@@ -566,7 +482,7 @@ void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>
     for (ForwardPassEntry entry : entries)
     {
         const RenderObjectData& record = objects[RecordOf(entry)];
-        const ForwardObjectInfo& info = infos[RecordOf(entry)];
+        const ObjectInfo& info = infos[RecordOf(entry)];
         const auto* block = reinterpret_cast<const ForwardLightsBlock*>(blocks.data() + info.lightBlockOffset);
         const VisibleNode& node = *record.visibleNode;
         BaseRenderer& renderer = *node.renderer;

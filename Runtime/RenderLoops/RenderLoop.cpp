@@ -160,12 +160,15 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
     BuildRenderObjectLists(loop, results);
 
     const bool linear = GetActiveColorSpace() == 1;
-    // Every path draws through the forward loop: its vertex-lit fallback serves the vertex-lit shaders.
-    (void)renderingPath;
+    // The vertex-lit path draws both lists through the vertex-lit loop; the others through the forward loop.
+    const bool vertexLit = renderingPath != 1 && renderingPath != 2;
     loop.renderQueueStart = 0;
     loop.renderQueueEnd = kLastOpaqueQueue + 1;
-    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, false, results.visibleLights, linear,
-                              true);
+    if (vertexLit)
+        DoVertexLitRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, results.visibleLights, linear, true);
+    else
+        DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kOpaque], true, false, results.visibleLights, linear,
+                                  true);
 
     // The sky behind the opaque objects (sRGB writes as the colour space asks).
     device.SetSRGBWrite(linear);
@@ -179,8 +182,12 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, boo
 
     loop.renderQueueStart = kLastOpaqueQueue + 1;
     loop.renderQueueEnd = 5000;
-    DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,
-                              linear, false);
+    if (renderingPath == 0)
+        DoVertexLitRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, results.visibleLights, linear,
+                              false);
+    else
+        DoForwardShaderRenderLoop(loop, loop.objects[RenderLoop::kTransparent], false, false, results.visibleLights,
+                                  linear, false);
     loop.cullResults = nullptr;
 }
 

@@ -88,6 +88,15 @@ void SetObjectScaleAndLODFade(GfxDevice& device, float fade, float invScale);
 void DoForwardShaderRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
                                bool fromDeferred, const VisibleLights& lights, bool linear, bool clearFirst);
 
+// The vertex-lit loop over one list (the vertex-lit path's opaque and transparent lists): each object's
+// vertex-lit subshader for lightmapped or unlightmapped objects, its accepted passes lit by up to eight
+// fixed-function lights of its per-object list and its lightmap; no per-pixel lights or shadows.
+void DoVertexLitRenderLoop(RenderLoop& loop, GrowableArray<RenderObjectData>& objects, bool opaque,
+                           const VisibleLights& lights, bool linear, bool clearFirst);
+// Whether the vertex-lit loop draws a pass: its required options are all on, and its type is "ALWAYS",
+// "VERTEX" for an unlightmapped object, "VERTEXLM" (without RGBM) or "VERTEXLMRGBM" (with) for a lightmapped one.
+bool IsVertexLitPassAccepted(uint32_t options, uint32_t required, int type, bool lightmapped, bool rgbm);
+
 // A camera's scene cull into its results: the scene's frustum culling, the LOD masks, the visible nodes with
 // "OnWillRenderObject" sent and their transform records copied.
 void CullCameraSceneForCamera(Camera& camera, CullResults& results);

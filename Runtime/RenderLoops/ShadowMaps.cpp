@@ -694,7 +694,7 @@ RenderTexture* RenderShadowMap(ShadowCullData& d, const VisibleLight& visible, c
         return nullptr;
 
     RenderBufferManager& buffers = GetRenderBufferManager();
-    RenderTexture* texture = buffers.GetTempBuffer(s, h, kDepthBuffer16, format, cube ? kTempBufferCube : 0,
+    RenderTexture* texture = buffers.GetTempBuffer(s, h, kDepthBuffer16, format, cube ? uint32_t(kTempBufferCube) : 0u,
                                                    kReadWriteLinear, 1);
     if (texture == nullptr)
         return nullptr;

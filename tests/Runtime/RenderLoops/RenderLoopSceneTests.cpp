@@ -902,10 +902,10 @@ TEST_P(RenderLoopSceneTest, AnObjectUsingLightProbesIsLitByTheProbesAroundIt)
     EXPECT_EQ(probed->GetLastLightProbeCell(), 0);
 }
 
-// A one-pass test shader over the two subprograms of each ES version: the default one and, where given, one
-// for the keyword.
-std::string TestShaderText(const char* name, const char* properties, const char* state, const char* vertex,
-                           const char* fragment, const char* keyword = nullptr, const char* keywordFragment = nullptr)
+// One pass of a test shader over the two subprograms of each ES version: the default one and, where given,
+// one for the keyword.
+std::string TestPassText(const char* state, const char* vertex, const char* fragment, const char* keyword = nullptr,
+                         const char* keywordFragment = nullptr)
 {
     const auto program = [](const char* version, const char* keywords, const char* body)
     { return std::string("SubProgram \"") + version + " \" {" + keywords + "\n\"" + body + "\"\n}\n"; };
@@ -927,9 +927,21 @@ std::string TestShaderText(const char* name, const char* properties, const char*
             fp += program(version, keywords.c_str(), body(keywordFragment).c_str());
         }
     }
+    return std::string("Pass {\n") + state + "\nProgram \"vp\" {\n" + vp + "}\nProgram \"fp\" {\n" + fp + "}\n}\n";
+}
+
+// A test shader of one geometry-queue subshader holding the passes.
+std::string TestShaderOfPasses(const char* name, const char* properties, const std::string& passes)
+{
     return std::string("Shader \"") + name + "\" {\nProperties {\n" + properties + "\n}\nSubShader {\n" +
-           "Tags { \"Queue\" = \"Geometry\" }\nPass {\n" + state + "\nProgram \"vp\" {\n" + vp +
-           "}\nProgram \"fp\" {\n" + fp + "}\n}\n}\n}\n";
+           "Tags { \"Queue\" = \"Geometry\" }\n" + passes + "}\n}\n";
+}
+
+// A one-pass test shader.
+std::string TestShaderText(const char* name, const char* properties, const char* state, const char* vertex,
+                           const char* fragment, const char* keyword = nullptr, const char* keywordFragment = nullptr)
+{
+    return TestShaderOfPasses(name, properties, TestPassText(state, vertex, fragment, keyword, keywordFragment));
 }
 
 constexpr const char* kUvVertex = "attribute vec4 _glesVertex;\n"
@@ -1036,6 +1048,131 @@ TEST_P(RenderLoopSceneTest, ARenderersOverridesApplyToItsOwnPass)
                      [&](int px, int)
                      { return values[px < kSize / 2 ? 0 : 1] > 0.5f ? Sum(color, background) : color; });
     }
+}
+
+// ---- The vertex-lit path ----
+
+constexpr const char* kPlainVertex = "attribute vec4 _glesVertex;\n"
+                                     "uniform highp mat4 glstate_matrix_mvp;\n"
+                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }";
+
+// A vertex-lit camera draws a plane with "VertexLit" as a forward camera does: albedo times (ambient plus
+// twice the light's colour times intensity times the cosine), lit by the fixed-function light it sets up.
+TEST_P(RenderLoopSceneTest, AVertexLitCameraLightsAPlaneThroughItsVertexLights)
+{
+    const Rgbf ambient = {0.1f, 0.2f, 0.1f};
+    SetLightingSettings(ambient, 4);
+    const Rgbf sun = {1.0f, 0.7f, 0.5f};
+    AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(30.0f), sun, 0.6f, 10.0f);
+    const Rgbf albedo = {0.8f, 0.7f, 0.9f};
+    Material* material = Material::CreateMaterial(LoadShader("Normal-VertexLit.shader"), 0);
+    material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
+    material->SetTexture(m_MainTex, m_White);
+    AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, kPlaneDepth}, material);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0})->SetRenderingPath(0);
+    RenderFrame();
+    const Rgbf lit = Times(albedo, Sum(ambient, Scaled(sun, 2.0f * 0.6f * std::cos(30.0f * float(M_PI) / 180.0f))));
+    ExpectPixels(ReadScreen(), kSize, kSize, [&](int, int) { return lit; });
+}
+
+// One subshader with a "Vertex" pass showing _Color, a "VertexLM" pass showing the lightmap texel and an
+// additive "Always" pass. Quarter 0 has a lightmap; quarter 1's lightmap entry has no texture and quarter 2's
+// index lies past the list, so both count as unlightmapped; quarter 3 stays clear. Each object draws its
+// two passes, never batched with the previous draw.
+TEST_P(RenderLoopSceneTest, AVertexLitCameraDrawsTheLightmapPassOnlyWhereALightmapExists)
+{
+    SetLightingSettings({0, 0, 0}, 0);
+    const std::string passes =
+        TestPassText("Tags { \"LightMode\" = \"Vertex\" }", kPlainVertex,
+                     "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }") +
+        TestPassText("Tags { \"LightMode\" = \"VertexLM\" }", kUvVertex,
+                     "uniform sampler2D vorna_Lightmap;\nvarying highp vec2 uv;\n"
+                     "void main() { gl_FragColor = texture2D(vorna_Lightmap, uv); }") +
+        TestPassText("Tags { \"LightMode\" = \"Always\" }\nBlend One One", kPlainVertex,
+                     "void main() { gl_FragColor = vec4(0.2, 0.1, 0.3, 1.0); }");
+    Shader* shader = Make<Shader>();
+    ASSERT_TRUE(shader->SetScript(TestShaderOfPasses("Test/VertexLitPasses", "_Color (\"Color\", Color) = (1, 1, 1, 1)",
+                                                     passes)));
+    Texture2D* map = Make<Texture2D>();
+    ASSERT_TRUE(map->InitTexture(1, 1, kTexFormatRGBA32, 0u, 1, 0));
+    const uint8_t texel[4] = {120, 30, 60, 255};
+    std::memcpy(map->GetRawImageData(), texel, 4);
+    map->Apply(false, false);
+    auto* lightmaps = Make<LightmapSettings>();
+    lightmaps->SetLightmapsMode(kSingleLightmapsMode);
+    std::vector<LightmapData> data(2);
+    data[0].m_Lightmap = PPtr<Texture2D>(map);
+    lightmaps->SetLightmaps(data);
+    SetManagerInTable(kLightmapSettings, lightmaps);
+
+    Material* material = Material::CreateMaterial(shader, 0);
+    const Rgbf color = {0.4f, 0.6f, 0.2f};
+    material->SetColor(m_Color, ColorRGBAf(color[0], color[1], color[2], 1.0f));
+    const int indices[3] = {0, 1, 7};
+    for (int q = 0; q < 3; ++q)
+        AddMeshQuad({-1.0f + 0.5f * float(q), -1.0f, -0.5f + 0.5f * float(q), 1.0f, kPlaneDepth}, material)
+            ->SetLightmapIndex(indices[q]);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0})->SetRenderingPath(0);
+    const int64_t before = DrawCalls();
+    RenderFrame();
+    EXPECT_EQ(DrawCalls() - before, 6);
+    const Rgbf added = {0.2f, 0.1f, 0.3f};
+    const Rgbf mapped = Sum({texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f}, added);
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int px, int)
+                 {
+                     const int quarter = px / (kSize / 4);
+                     return quarter == 0 ? mapped : quarter == 3 ? Rgbf{0, 0, 0} : Sum(color, added);
+                 });
+}
+
+// Which passes the vertex-lit loop draws, by light mode, lightmap, RGBM and the quality options.
+TEST(VertexLitPasses, AcceptedByLightModeLightmapAndOptions)
+{
+    struct Case
+    {
+        uint32_t options, required;
+        int type;
+        bool lightmapped, rgbm, accepted;
+    };
+    const int always = 0, vertex = 1, vertexLM = 2, vertexLMRGBM = 3, forwardBase = 4, shadowCaster = 8;
+    const Case cases[] = {
+        {0, 0, always, false, false, true},        {0, 0, always, true, true, true},
+        {0, 0, vertex, false, false, true},        {0, 0, vertex, true, false, false},
+        {0, 0, vertexLM, true, false, true},       {0, 0, vertexLM, true, true, false},
+        {0, 0, vertexLM, false, false, false},     {0, 0, vertexLMRGBM, true, true, true},
+        {0, 0, vertexLMRGBM, true, false, false},  {0, 0, vertexLMRGBM, false, true, false},
+        {0, 0, forwardBase, false, false, false},  {0, 0, shadowCaster, false, false, false},
+        {0, 1, always, false, false, false},       {1, 1, vertex, false, false, true},
+        {3, 1, vertexLM, true, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsVertexLitPassAccepted(c.options, c.required, c.type, c.lightmapped, c.rgbm), c.accepted)
+            << "type " << c.type << " lightmapped " << c.lightmapped << " rgbm " << c.rgbm << " options " << c.options
+            << " required " << c.required;
+}
+
+// Objects of one single-pass material form one run: the dynamic batch draws them at once.
+TEST_P(RenderLoopSceneTest, AVertexLitCameraBatchesObjectsOfOnePass)
+{
+    SetLightingSettings({0, 0, 0}, 0);
+    Shader* shader = Make<Shader>();
+    ASSERT_TRUE(shader->SetScript(TestShaderText("Test/VertexOnly", "_Color (\"Color\", Color) = (1, 1, 1, 1)",
+                                                 "Tags { \"LightMode\" = \"Vertex\" }", kPlainVertex,
+                                                 "uniform lowp vec4 _Color;\nvoid main() { gl_FragColor = _Color; }")));
+    Material* material = Material::CreateMaterial(shader, 0);
+    material->SetColor(m_Color, ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f));
+    for (int q = 0; q < 3; ++q)
+        AddMeshQuad({-1.0f + 0.5f * float(q), -1.0f, -0.5f + 0.5f * float(q), 1.0f, kPlaneDepth + float(q)}, material);
+    UpdatePendingRenderers();
+    MakeCamera({0, 0, 0})->SetRenderingPath(0);
+    const int64_t before = DrawCalls();
+    RenderFrame();
+    EXPECT_EQ(DrawCalls() - before, 1);
+    ExpectPixels(ReadScreen(), kSize, kSize,
+                 [&](int px, int) { return px / (kSize / 4) == 3 ? Rgbf{0, 0, 0} : Rgbf{0.5f, 0.25f, 1.0f}; });
 }
 
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),

@@ -1,0 +1,56 @@
+// What the forward and vertex-lit loops share: the per-object record, the keys of their sort orders, the
+// renderables drawn between render queues, what a light block reads of a node and the node's light list.
+// Internal to the module.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/RenderLoops/RenderLoop.h"
+
+class Object;
+struct CullResults;
+
+namespace renderloops
+{
+// One object of a loop's list: its scale and fade, the offset of its light block and its subshader.
+struct ObjectInfo
+{
+    float invScale = 1.0f;
+    float lodFade = 0.0f;
+    uint64_t lightBlockOffset = 0;
+    int32_t subShaderIndex = -1;
+};
+
+// Sorting layer and sorting order: the low and high halves of the layering value, signed.
+inline int16_t SortingLayer(int32_t layering) { return int16_t(layering & 0xffff); }
+inline int16_t SortingOrder(int32_t layering) { return int16_t(uint32_t(layering) >> 16); }
+
+// -1, 0 or 1 for a before, equal, after on one key.
+template <class T>
+int Compare(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Instance ids compared only when the objects differ; a null object counts as id 0.
+int CompareInstanceIDs(const Object* a, const Object* b);
+// The shader as an object (for its instance id); null without one or without the shader asset services.
+Object* ShaderObject(Shader* shader);
+
+// The render manager's renderables from the cursor on, whose queue lies from the loop's first queue up to
+// the given one (with it when inclusive); the cursor moves past them.
+void DrawRenderablesUpTo(const RenderLoop& loop, RenderManager::RenderableMap::const_iterator& cursor,
+                         const RenderManager::RenderableMap& renderables, int lastQueue, bool inclusive);
+
+// What a light block reads of a visible node.
+LightObjectData LightObjectOf(const VisibleNode& node);
+
+// The node's lights, in the order the cull listed them; none when the results hold no per-object lists.
+void NodeLightIndices(const CullResults& results, const VisibleNode* node, const int32_t*& indices, int& count);
+
+// The scene's lightmaps as the per-object set-up reads them; empty without lightmap settings.
+LightmapSetView SceneLightmaps();
+} // namespace renderloops
