@@ -453,4 +453,100 @@ std::vector<uint8_t> WriteData(const std::vector<BakeObject>& objects, const std
     }
     return out;
 }
+int QuerySphereVisibility(const Visibility& visibility, int32_t* indices, int count, int capacity,
+                          const float (*spheres)[4], int sphereCount)
+{
+    if (indices == nullptr || spheres == nullptr)
+        return 0;
+    int kept = 0;
+    for (int k = 0; k < count && kept < capacity; ++k)
+    {
+        const int32_t i = indices[k];
+        if (i < 0 || i >= sphereCount)
+            continue;
+        const float r = std::fabs(spheres[i][3]);
+        const float lo[3] = {spheres[i][0] - r, spheres[i][1] - r, spheres[i][2] - r};
+        const float hi[3] = {spheres[i][0] + r, spheres[i][1] + r, spheres[i][2] + r};
+        if (TestOcclusionBuffer(visibility, lo, hi) != 0)
+            indices[kept++] = i;
+    }
+    return kept;
+}
+
+namespace
+{
+// Whether box a moved by t * direction for some t >= 0 overlaps box b: the ray from the origin along the
+// direction against the box b - a (the slab test).
+bool SweepMeets(const Box& a, const float direction[3], const Box& b)
+{
+    float enter = 0.0f, leave = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const float lo = b.min[axis] - a.max[axis], hi = b.max[axis] - a.min[axis];
+        const float d = direction[axis];
+        if (std::fabs(d) < 1e-12f)
+        {
+            if (lo > 0.0f || hi < 0.0f)
+                return false;
+            continue;
+        }
+        float t0 = lo / d, t1 = hi / d;
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
+bool CastsOnAny(const Box& caster, const float direction[3], const std::vector<Box>& receivers)
+{
+    for (const Box& receiver : receivers)
+        if (SweepMeets(caster, direction, receiver))
+            return true;
+    return false;
+}
+} // namespace
+
+void QueryShadowCasters(const Query* query, const Visibility& visibility, const float toLight[3],
+                        const float (*boxes)[2][3], int boxCount, const int32_t* visibleBoxes, int visibleBoxCount,
+                        ShadowCasterResult& result)
+{
+    result.staticCount = 0;
+    result.dynamicCount = 0;
+    const Data* data = query != nullptr ? query->data : nullptr;
+    std::vector<Box> receivers;
+    if (data != nullptr && visibility.objectIndices != nullptr)
+        for (int k = 0; k < visibility.count; ++k)
+        {
+            const int32_t i = visibility.objectIndices[k];
+            if (i >= 0 && size_t(i) < data->objectBoxes.size())
+                receivers.push_back(data->objectBoxes[size_t(i)]);
+        }
+    const auto boxAt = [&](int i)
+    {
+        Box b;
+        std::memcpy(b.min, boxes[i][0], sizeof(b.min));
+        std::memcpy(b.max, boxes[i][1], sizeof(b.max));
+        return b;
+    };
+    if (boxes != nullptr && visibleBoxes != nullptr)
+        for (int k = 0; k < visibleBoxCount; ++k)
+            if (visibleBoxes[k] >= 0 && visibleBoxes[k] < boxCount)
+                receivers.push_back(boxAt(visibleBoxes[k]));
+    if (receivers.empty())
+        return;
+    const float away[3] = {-toLight[0], -toLight[1], -toLight[2]};
+    if (data != nullptr && result.staticIndices != nullptr)
+        for (size_t i = 0; i < data->objectBoxes.size() && result.staticCount < result.staticCapacity; ++i)
+            if (CastsOnAny(data->objectBoxes[i], away, receivers))
+                result.staticIndices[result.staticCount++] = int32_t(i);
+    if (boxes != nullptr && result.dynamicIndices != nullptr)
+        for (int i = 0; i < boxCount && result.dynamicCount < result.dynamicCapacity; ++i)
+            if (CastsOnAny(boxAt(i), away, receivers))
+                result.dynamicIndices[result.dynamicCount++] = i;
+}
+
 } // namespace occlusion

@@ -73,6 +73,29 @@ int QueryPortalVisibility(Query* query, uint32_t flags, Visibility& visibility, 
 // depth buffer's occluders (boxes reaching behind the camera always may be).
 int TestOcclusionBuffer(const Visibility& visibility, const float boxMin[3], const float boxMax[3]);
 
+// Keeps in the index list (indices into `spheres`: centre x, y, z and radius) the spheres that may touch what
+// the camera sees: their box passes the occlusion buffer. Indices outside the sphere array are dropped.
+// Returns the new count, at most the capacity.
+int QuerySphereVisibility(const Visibility& visibility, int32_t* indices, int count, int capacity,
+                          const float (*spheres)[4], int sphereCount);
+
+// The casters whose shadow, thrown away from a directional light, can fall on what the camera sees: the
+// static objects the visibility lists and the camera-visible dynamic boxes are the receivers. A box casts
+// onto a receiver when moving it along -toLight meets the receiver. Static results are object indices of the
+// data, dynamic ones indices into `boxes` (minimum and maximum corners); both ascending, cut at capacity.
+struct ShadowCasterResult
+{
+    int32_t* staticIndices = nullptr;
+    int32_t staticCapacity = 0;
+    int32_t staticCount = 0;
+    int32_t* dynamicIndices = nullptr;
+    int32_t dynamicCapacity = 0;
+    int32_t dynamicCount = 0;
+};
+void QueryShadowCasters(const Query* query, const Visibility& visibility, const float toLight[3],
+                        const float (*boxes)[2][3], int boxCount, const int32_t* visibleBoxes, int visibleBoxCount,
+                        ShadowCasterResult& result);
+
 // Writes a blob (the offline bake's output; tests and tools make data with it).
 struct BakeObject
 {

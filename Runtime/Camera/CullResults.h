@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,4 +41,7 @@ struct CullResults
     // The camera's values for shadow maps; valid when hasShadowCullData is set.
     ShadowCullData shadowCullData;
     bool hasShadowCullData = false;
+    // The occlusion query's visibility for this camera (its visible static objects and occlusion buffer),
+    // made when the scene has occlusion data; light and shadow-caster culling read it.
+    std::shared_ptr<occlusion::Visibility> occlusionVisibility;
 };

@@ -463,6 +463,22 @@ void CullVisibleLights(const LightCullingInput& input, VisibleLights& out)
         else if (dist < 2.0f * radius)
             fading.push_back({i, 1.0f - (dist - radius) / radius});
     }
+    if (input.filterOccludedSpheres != nullptr && !visible.empty())
+    {
+        std::vector<float> packed(spheres.size() * 4);
+        for (size_t i = 0; i < spheres.size(); ++i)
+        {
+            packed[4 * i] = spheres[i].center.x;
+            packed[4 * i + 1] = spheres[i].center.y;
+            packed[4 * i + 2] = spheres[i].center.z;
+            packed[4 * i + 3] = spheres[i].radius;
+        }
+        std::vector<int32_t> indices(visible.begin(), visible.end());
+        const int kept = input.filterOccludedSpheres(indices.data(), int(indices.size()),
+                                                     reinterpret_cast<const float (*)[4]>(packed.data()),
+                                                     int(spheres.size()), input.occlusionUser);
+        visible.assign(indices.begin(), indices.begin() + std::clamp(kept, 0, int(indices.size())));
+    }
 
     out.lights.reserve(directional.size() + visible.size() + fading.size());
 

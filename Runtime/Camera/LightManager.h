@@ -95,6 +95,11 @@ struct LightCullingInput
     // The shadow maps' range test of a light's bounds; null counts as within range.
     bool (*isObjectWithinShadowRange)(const AABB& bounds, const void* user) = nullptr;
     const void* shadowUser = nullptr;
+    // With occlusion data in use: keeps in the list of visible spot and point lights (indices into the
+    // spheres: centre and radius each) those the occlusion data lets the camera see; returns the new count.
+    int (*filterOccludedSpheres)(int32_t* indices, int count, const float (*spheres)[4], int sphereCount,
+                                 const void* user) = nullptr;
+    const void* occlusionUser = nullptr;
 };
 
 void CullVisibleLights(const LightCullingInput& input, VisibleLights& out);

@@ -71,6 +71,7 @@ constexpr int kMaxCullingPlanes = 10;
 namespace occlusion
 {
 struct Query;
+struct Visibility;
 } // namespace occlusion
 
 struct SceneCullingParameters
@@ -91,6 +92,9 @@ struct SceneCullingParameters
     bool occlusionDataPresent = false;
     // The renderer scene's occlusion query while it has baked data.
     occlusion::Query* occlusionQuery = nullptr;
+    // Where the occlusion query leaves the camera's visibility (the culling results' own); null: scratch
+    // storage of the culling thread, read by nothing after the cull.
+    occlusion::Visibility* occlusionVisibility = nullptr;
     bool cullLights = false;
 };
 

@@ -108,9 +108,10 @@ bool CullWithOcclusion(SceneCullingParameters& parameters, CullingOutput outputs
     const occlusion::Camera camera =
         occlusion::SetupCamera(parameters.worldToClipMatrix.GetPtr(), position, extra, extraCount);
     occlusion::SetGateStateOverride(parameters.occlusionQuery, nullptr);
-    // One per thread, kept: its depth buffer is 16 KB.
+    // Without a record of the caller's, one per thread, kept: its depth buffer is 16 KB.
     static thread_local occlusion::Visibility visibilityStorage;
-    occlusion::Visibility* visibility = &visibilityStorage;
+    occlusion::Visibility* visibility =
+        parameters.occlusionVisibility != nullptr ? parameters.occlusionVisibility : &visibilityStorage;
     const CullingInput& statics = parameters.inputs[kStaticRenderers];
     CullingOutput& staticOut = outputs[kStaticRenderers];
     visibility->objectIndices = staticOut.visible;
@@ -149,6 +150,13 @@ bool CullWithOcclusion(SceneCullingParameters& parameters, CullingOutput outputs
     return true;
 }
 } // namespace
+
+void ApplyNodeTests(const SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount])
+{
+    for (int i = 0; i < kCullingInputCount; ++i)
+        if (outputs[i].visible != nullptr && parameters.inputs[i].count != 0)
+            outputs[i].count = KeepVisibleNodes(parameters.inputs[i], outputs[i].visible, outputs[i].count, parameters);
+}
 
 void CullSceneInputs(SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount])
 {

@@ -15,6 +15,10 @@ int CullBoxesAgainstPlanes(const AABB* boxes, uint64_t count, const Vector4f* pl
 // the occlusion data has the occlusion switches turned off and is culled by the planes.
 void CullSceneInputs(SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount]);
 
+// Keeps in each output the indices whose node passes the node tests (layer mask, placeholder, deferred
+// removal, LOD level, layer distance), in order.
+void ApplyNodeTests(const SceneCullingParameters& parameters, CullingOutput outputs[kCullingInputCount]);
+
 // One visible node per output index, in output order, its transform record copied after a refresh when the
 // renderer is marked changed; the renderers whose node wants "OnWillRenderObject" are gathered in order.
 // The camera sends that message between the two steps (the copy reads the state the scripts left).

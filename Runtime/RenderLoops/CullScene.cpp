@@ -7,6 +7,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/ViewportUtils.h"
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Culling/RendererScene.h"
 #include "Runtime/Culling/SceneCulling.h"
 #include "Runtime/Mesh/LODGroup.h"
@@ -96,6 +97,13 @@ void PrepareSceneCullingParameters(Camera& camera, CullResults& results)
     parameters.occlusionQuery = GetRendererScene().GetOcclusionQuery();
     parameters.useOcclusionCulling = camera.GetOcclusionCulling();
     parameters.occlusionDataPresent = parameters.occlusionQuery != nullptr;
+    parameters.occlusionVisibility = nullptr;
+    if (parameters.useOcclusionCulling && parameters.occlusionDataPresent)
+    {
+        if (results.occlusionVisibility == nullptr)
+            results.occlusionVisibility = std::make_shared<occlusion::Visibility>();
+        parameters.occlusionVisibility = results.occlusionVisibility.get();
+    }
     parameters.cullLights = true;
 
     GetLODGroupManager().CalculateLODMasks(parameters.lodParameters, results.lodMasks, results.lodFades);
@@ -137,6 +145,17 @@ void CullLightsForCamera(const Camera& camera, CullResults& results)
     else
         input.shadowRange = 0.0f; // shadows off: no light is culled for shadows
     input.cameraWorldToClip = camera.GetWorldToClipMatrix();
+    // Culled through the occlusion data (the camera was inside it): lights hidden from the camera drop out.
+    if (parameters.useOcclusionCulling && parameters.occlusionVisibility != nullptr)
+    {
+        input.filterOccludedSpheres = [](int32_t* indices, int count, const float (*spheres)[4], int sphereCount,
+                                         const void* user)
+        {
+            const auto& visibility = *static_cast<const occlusion::Visibility*>(user);
+            return occlusion::QuerySphereVisibility(visibility, indices, count, count, spheres, sphereCount);
+        };
+        input.occlusionUser = parameters.occlusionVisibility;
+    }
     CullVisibleLights(input, results.visibleLights);
 
     results.objectLightIndices.clear();

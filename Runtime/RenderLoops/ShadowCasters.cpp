@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Camera/ViewportUtils.h"
 #include "Runtime/Culling/SceneCulling.h"
 #include "Runtime/Geometry/Intersection.h"
@@ -88,6 +90,65 @@ bool IsShadowCaster(const ShadowCasterTest& test, const SceneNode& node, const A
     return IntersectAABBPlanes(bounds, &plane, 1);
 }
 
+namespace
+{
+// A directional light's casters through the occlusion data: the kit finds the static objects and the dynamic
+// boxes whose shadow can fall on what the camera sees (its visible static objects and dynamic renderers),
+// then the node tests apply.
+void CullShadowCastersWithOcclusion(const SceneCullingParameters& parameters, const occlusion::Visibility& visibility,
+                                    const CullResults& camera, const Vector3f& toLight,
+                                    CullingOutput outputs[kCullingInputCount])
+{
+    // The dynamic lists one after another: their boxes and the camera's visible indices, offset by the lists
+    // before them.
+    std::vector<float> boxes;
+    std::vector<int32_t> cameraVisible;
+    int offsets[kCullingInputCount] = {};
+    int total = 0;
+    for (int i = kStaticRenderers + 1; i < kCullingInputCount; ++i)
+    {
+        const CullingInput& input = parameters.inputs[i];
+        offsets[i] = total;
+        for (int k = 0; k < camera.outputs[i].count; ++k)
+            if (uint64_t(camera.outputs[i].visible[k]) < input.count)
+                cameraVisible.push_back(total + camera.outputs[i].visible[k]);
+        for (uint64_t k = 0; k < input.count; ++k)
+        {
+            const AABB& box = input.boxes[k];
+            const Vector3f lo = box.m_Center - box.m_Extent, hi = box.m_Center + box.m_Extent;
+            boxes.insert(boxes.end(), {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
+        }
+        total += int(input.count);
+    }
+    std::vector<int32_t> dynamicCasters(size_t(total) + 1);
+    occlusion::ShadowCasterResult result;
+    result.staticIndices = outputs[kStaticRenderers].visible;
+    result.staticCapacity = int32_t(parameters.inputs[kStaticRenderers].count);
+    result.dynamicIndices = dynamicCasters.data();
+    result.dynamicCapacity = total;
+    const float direction[3] = {toLight.x, toLight.y, toLight.z};
+    occlusion::SetGateStateOverride(parameters.occlusionQuery, nullptr);
+    occlusion::QueryShadowCasters(parameters.occlusionQuery, visibility, direction,
+                                  reinterpret_cast<const float (*)[2][3]>(boxes.data()), total, cameraVisible.data(),
+                                  int(cameraVisible.size()), result);
+    outputs[kStaticRenderers].count = result.staticCount;
+    for (int i = kStaticRenderers + 1; i < kCullingInputCount; ++i)
+        outputs[i].count = 0;
+    for (int k = 0; k < result.dynamicCount; ++k)
+    {
+        const int r = result.dynamicIndices[k];
+        for (int i = kCullingInputCount - 1; i > kStaticRenderers; --i)
+            if (r >= offsets[i] && uint64_t(r - offsets[i]) < parameters.inputs[i].count)
+            {
+                if (outputs[i].visible != nullptr)
+                    outputs[i].visible[outputs[i].count++] = r - offsets[i];
+                break;
+            }
+    }
+    ApplyNodeTests(parameters, outputs);
+}
+} // namespace
+
 void CullShadowCasters(const Light& light, const ShadowCullData& d, bool skipLightmapped,
                        CullingOutput outputs[kCullingInputCount])
 {
@@ -102,8 +163,19 @@ void CullShadowCasters(const Light& light, const ShadowCullData& d, bool skipLig
         parameters.cullingPlanes[i] = planes[i];
     parameters.cullingPlaneCount = planeCount;
     parameters.layerCull = kLayerCullNone;
-    // No occlusion kit answers here: every light takes the plain culling.
-    CullSceneInputs(parameters, outputs);
+    // Occlusion data the camera was culled with (inside it) also culls a directional light's casters; every
+    // other light, and a camera outside the data, takes the light's planes.
+    const CullResults* cameraResults = d.cameraCullResults;
+    const bool withOcclusion = type == kLightTypeDirectional && parameters.useOcclusionCulling &&
+                               parameters.occlusionQuery != nullptr && parameters.occlusionVisibility != nullptr &&
+                               cameraResults != nullptr;
+    const occlusion::Visibility* visibility = parameters.occlusionVisibility;
+    parameters.useOcclusionCulling = false;
+    parameters.occlusionDataPresent = false;
+    if (withOcclusion)
+        CullShadowCastersWithOcclusion(parameters, *visibility, *cameraResults, -light.GetForward(), outputs);
+    else
+        CullSceneInputs(parameters, outputs);
 
     ShadowCasterTest test;
     test.data = &d;

@@ -207,3 +207,57 @@ TEST(OcclusionKitTest, AQueryNeedsItsWholeBufferAndData)
     EXPECT_EQ(QueryPortalVisibility(nullptr, 0, visibility, SetupCamera(m, origin, nullptr, 0)), kStatusOutsideData);
 }
 } // namespace
+
+// After the camera's query (visible 0, 1, 4 behind a closed gate): a light wholly behind the occluder is
+// hidden, one beside it and one reaching past the occluder's edges may be seen; an index past the spheres is
+// dropped; the list is cut at its capacity.
+TEST_F(OcclusionQueryTest, LightSpheresBehindTheOccludersAreHidden)
+{
+    uint32_t gates = 0;
+    AttachGateBits(m_Query, &gates);
+    const float origin[3] = {0, 0, 0};
+    ASSERT_EQ(Visible(origin), (std::vector<int32_t>{0, 1, 4}));
+    const float spheres[3][4] = {{0, 0, -30, 0.5f}, {4.5f, 0, -20, 1}, {0, 0, -30, 5}};
+    int32_t list[4] = {0, 1, 2, 7};
+    EXPECT_EQ(QuerySphereVisibility(m_Visibility, list, 4, 4, spheres, 3), 2);
+    EXPECT_EQ(list[0], 1);
+    EXPECT_EQ(list[1], 2);
+    int32_t cut[3] = {2, 1, 0};
+    EXPECT_EQ(QuerySphereVisibility(m_Visibility, cut, 3, 1, spheres, 3), 1);
+    EXPECT_EQ(cut[0], 2);
+}
+
+// Receivers: the visible static objects 0, 1, 4 and the visible dynamic box 2. Dynamic box 0 hangs above
+// object 4, box 1 below it. With the light above, box 0 shades object 4 and box 1 shades nothing; with the
+// light below, the other way round. Every receiver shades itself; object 2 (far to the side) and object 3
+// (at a depth of its own) cast onto nothing.
+TEST_F(OcclusionQueryTest, ShadowCastersAreThoseWhoseShadowFallsOnWhatTheCameraSees)
+{
+    uint32_t gates = 0;
+    AttachGateBits(m_Query, &gates);
+    const float origin[3] = {0, 0, 0};
+    ASSERT_EQ(Visible(origin), (std::vector<int32_t>{0, 1, 4}));
+    const float boxes[3][2][3] = {{{4, 5, -21}, {5, 6, -20}}, {{4, -6, -21}, {5, -5, -20}}, {{10, 0, -15}, {11, 1, -14}}};
+    const int32_t visibleBoxes[1] = {2};
+    int32_t statics[8] = {}, dynamics[8] = {};
+    const auto casters = [&](const float toLight[3], int staticCapacity)
+    {
+        ShadowCasterResult result;
+        result.staticIndices = statics;
+        result.staticCapacity = staticCapacity;
+        result.dynamicIndices = dynamics;
+        result.dynamicCapacity = 8;
+        QueryShadowCasters(m_Query, m_Visibility, toLight, boxes, 3, visibleBoxes, 1, result);
+        return std::make_pair(std::vector<int32_t>(statics, statics + result.staticCount),
+                              std::vector<int32_t>(dynamics, dynamics + result.dynamicCount));
+    };
+    const float above[3] = {0, 1, 0}, below[3] = {0, -1, 0};
+    EXPECT_EQ(casters(above, 8).first, (std::vector<int32_t>{0, 1, 4}));
+    EXPECT_EQ(casters(above, 8).second, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(casters(below, 8).second, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(casters(above, 2).first, (std::vector<int32_t>{0, 1}));
+    // With the light far to the right, object 2 (x 50..51, level with object 4) shades object 4; object 3
+    // lies at a depth no receiver has.
+    const float right[3] = {1, 0, 0};
+    EXPECT_EQ(casters(right, 8).first, (std::vector<int32_t>{0, 1, 2, 4}));
+}

@@ -23,6 +23,8 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/Flare.h"
 #include "Runtime/Camera/Halo.h"
+#include "Runtime/Camera/OcclusionComponents.h"
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/RenderLoops/Projector.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Camera/ImageFilters.h"
@@ -1175,6 +1177,64 @@ TEST_P(RenderLoopSceneTest, AVertexLitCameraBatchesObjectsOfOnePass)
                  [&](int px, int) { return px / (kSize / 4) == 3 ? Rgbf{0, 0, 0} : Rgbf{0.5f, 0.25f, 1.0f}; });
 }
 
+// ---- Occlusion data ----
+
+// Baked occlusion data with the camera's cell and a wall in front of it (a static occluder): a renderer and a
+// point light wholly behind the wall drop out of the camera's cull; without occlusion culling both count.
+TEST_P(RenderLoopSceneTest, OcclusionDataHidesRenderersAndLightsBehindAnOccluder)
+{
+    Material* grey = OpaqueMaterial({0.5f, 0.5f, 0.5f});
+    MeshRenderer* wall = AddMeshQuad({-1.0f, -1.0f, 1.0f, 1.0f, 3.0f}, grey);
+    MeshRenderer* behind = AddMeshQuad({-0.5f, -0.5f, 0.5f, 0.5f, 8.0f}, grey);
+    MeshRenderer* beside = AddMeshQuad({-0.5f, -0.5f, 0.5f, 0.5f, 2.0f}, grey);
+    Light* hidden = AddLight(kLightTypePoint, {0, 0, 8}, Quaternionf(), {1, 1, 1}, 1.0f, 1.0f);
+    Light* seen = AddLight(kLightTypePoint, {0, 0, 1.5f}, Quaternionf(), {1, 1, 1}, 1.0f, 0.5f);
+    UpdatePendingRenderers();
+
+    occlusion::BakeObject object;
+    object.userIndex = 0;
+    object.occluder = true;
+    const float lo[3] = {-1.0f, -1.0f, 2.95f}, hi[3] = {1.0f, 1.0f, 3.05f};
+    std::copy(lo, lo + 3, object.min);
+    std::copy(hi, hi + 3, object.max);
+    occlusion::BakeCell cell;
+    for (int i = 0; i < 3; ++i)
+        cell.min[i] = -1.0f, cell.max[i] = 1.0f;
+    cell.entries = {{0, -1}};
+    auto* settings = Make<SceneSettings>();
+    ASSERT_TRUE(settings->SetOcclusionBlob(occlusion::WriteData({object}, {}, {cell})));
+    settings->GetStaticRenderers().push_back(PPtr<Renderer>(wall));
+    SetManagerInTable(kSceneSettings, settings);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    GetRendererScene().RebuildOcclusionIfDirty();
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 1);
+
+    Camera* camera = MakeCamera({0, 0, 0});
+    for (bool occlusionCulling : {true, false})
+    {
+        SCOPED_TRACE(occlusionCulling ? "occlusion culling" : "frustum culling");
+        camera->SetOcclusionCulling(occlusionCulling);
+        CullResults results;
+        CullCameraSceneForCamera(*camera, results);
+        std::vector<const BaseRenderer*> renderers;
+        for (const VisibleNode& node : results.visibleNodes)
+            renderers.push_back(node.renderer);
+        const auto has = [&](const BaseRenderer* r) { return std::count(renderers.begin(), renderers.end(), r); };
+        EXPECT_EQ(has(wall), 1);
+        EXPECT_EQ(has(beside), 1);
+        EXPECT_EQ(has(behind), occlusionCulling ? 0 : 1);
+        const auto lit = [&](const Light* l)
+        {
+            return std::count_if(results.visibleLights.lights.begin(), results.visibleLights.lights.end(),
+                                 [&](const VisibleLight& v) { return v.light == l; });
+        };
+        EXPECT_EQ(lit(seen), 1);
+        EXPECT_EQ(lit(hidden), occlusionCulling ? 0 : 1);
+    }
+    SetManagerInTable(kSceneSettings, nullptr);
+    DestroyObjectImmediate(settings, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(GLES, RenderLoopSceneTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 
@@ -1239,6 +1299,25 @@ protected:
         material->SetColor(m_Color, ColorRGBAf(albedo[0], albedo[1], albedo[2], 1.0f));
         material->SetTexture(m_MainTex, m_White);
         return material;
+    }
+
+    // How many times each renderer is among the light's shadow casters for the camera's cull.
+    static std::map<const BaseRenderer*, int> CastersOf(const Light& light, const CullResults& results)
+    {
+        const SceneCullingParameters& parameters = results.sceneCullingParameters;
+        CullingOutput outputs[kCullingInputCount];
+        std::vector<int32_t> indices[kCullingInputCount];
+        for (int i = 0; i < kCullingInputCount; ++i)
+        {
+            indices[i].resize(parameters.inputs[i].count);
+            outputs[i].visible = indices[i].data();
+        }
+        CullShadowCasters(light, results.shadowCullData, false, outputs);
+        std::map<const BaseRenderer*, int> casters;
+        for (int i = 0; i < kCullingInputCount; ++i)
+            for (int j = 0; j < outputs[i].count; ++j)
+                ++casters[parameters.inputs[i].nodes[outputs[i].visible[j]].renderer];
+        return casters;
     }
 
     MeshRenderer* AddBox(const TestBox& box, Material* material)
@@ -1446,25 +1525,74 @@ TEST_P(ShadowSceneTest, CastersOutsideTheLightsVolumeAreCulled)
     ASSERT_TRUE(results.hasShadowCullData);
     for (Light* light : {sun, spot})
     {
-        const SceneCullingParameters& parameters = results.sceneCullingParameters;
-        CullingOutput outputs[kCullingInputCount];
-        std::vector<int32_t> indices[kCullingInputCount];
-        for (int i = 0; i < kCullingInputCount; ++i)
-        {
-            indices[i].resize(parameters.inputs[i].count);
-            outputs[i].visible = indices[i].data();
-        }
-        CullShadowCasters(*light, results.shadowCullData, false, outputs);
+        const std::map<const BaseRenderer*, int> casters = CastersOf(*light, results);
         for (size_t k = 0; k < std::size(cases); ++k)
         {
-            bool kept = false;
-            for (int i = 0; i < kCullingInputCount; ++i)
-                for (int j = 0; j < outputs[i].count; ++j)
-                    kept = kept || parameters.inputs[i].nodes[outputs[i].visible[j]].renderer == renderers[k];
+            const bool kept = casters.count(renderers[k]) != 0;
             const bool want = light == sun ? cases[k].keptByDirectional : cases[k].keptBySpot;
             EXPECT_EQ(kept, want) << cases[k].name << (light == sun ? " (directional)" : " (spot)");
         }
     }
+}
+
+// With occlusion data around the camera, a directional light shining straight down keeps the casters whose
+// shadow falls on what the camera sees: the visible static plate and the visible small box shade themselves,
+// the box above the plate (out of view) shades it; the box below it, the static block far to the side and a
+// box above an empty part of the view shade nothing the camera sees.
+TEST_P(ShadowSceneTest, WithOcclusionDataADirectionalLightKeepsTheCastersOfWhatTheCameraSees)
+{
+    SetShadowQuality({0, 0, 0}, 4, 0, 30.0f);
+    Material* material = DiffuseMaterial({1, 1, 1});
+    const TestBox plate = {{0.0f, 0.0f, 10.0f}, 0.5f}, far = {{8.0f, 3.0f, 10.0f}, 0.5f};
+    MeshRenderer* plateRenderer = AddBox(plate, material);
+    MeshRenderer* farRenderer = AddBox(far, material);
+    MeshRenderer* above = AddBox({{0.0f, 3.0f, 10.0f}, 0.2f}, material);
+    MeshRenderer* below = AddBox({{0.0f, -3.0f, 10.0f}, 0.2f}, material);
+    MeshRenderer* small = AddBox({{0.6f, 0.6f, 5.0f}, 0.1f}, material);
+    MeshRenderer* overNothing = AddBox({{0.8f, 3.0f, 14.0f}, 0.2f}, material);
+    UpdatePendingRenderers();
+    const auto bake = [](uint32_t user, const TestBox& b)
+    {
+        occlusion::BakeObject o;
+        o.userIndex = user;
+        for (int i = 0; i < 3; ++i)
+            o.min[i] = b.centre[i] - b.half, o.max[i] = b.centre[i] + b.half;
+        return o;
+    };
+    occlusion::BakeCell cell;
+    for (int i = 0; i < 3; ++i)
+        cell.min[i] = -1.0f, cell.max[i] = 1.0f;
+    cell.entries = {{0, -1}, {1, -1}};
+    auto* settings = Make<SceneSettings>();
+    ASSERT_TRUE(settings->SetOcclusionBlob(occlusion::WriteData({bake(0, plate), bake(1, far)}, {}, {cell})));
+    settings->GetStaticRenderers() = {PPtr<Renderer>(plateRenderer), PPtr<Renderer>(farRenderer)};
+    SetManagerInTable(kSceneSettings, settings);
+    settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    GetRendererScene().RebuildOcclusionIfDirty();
+    ASSERT_EQ(GetRendererScene().GetStaticObjectCount(), 2);
+
+    Light* sun = AddLight(kLightTypeDirectional, {0, 0, 0}, AboutX(90.0f), {1, 1, 1}, 0.5f, 10.0f);
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetFar(40.0f);
+    CullResults results;
+    GetRenderManager().SetCurrentCameraID(camera->GetInstanceID());
+    camera->Cull(results);
+    ASSERT_TRUE(results.hasShadowCullData);
+    ASSERT_TRUE(results.sceneCullingParameters.useOcclusionCulling) << "the camera is inside the data";
+    const std::map<const BaseRenderer*, int> casters = CastersOf(*sun, results);
+    const auto kept = [&](const MeshRenderer* r)
+    {
+        auto found = casters.find(r);
+        return found != casters.end() ? found->second : 0;
+    };
+    EXPECT_EQ(kept(plateRenderer), 1);
+    EXPECT_EQ(kept(small), 1);
+    EXPECT_EQ(kept(above), 1);
+    EXPECT_EQ(kept(below), 0);
+    EXPECT_EQ(kept(farRenderer), 0);
+    EXPECT_EQ(kept(overNothing), 0) << "within the light's volume over the view, above no receiver";
+    SetManagerInTable(kSceneSettings, nullptr);
+    DestroyObjectImmediate(settings, true);
 }
 
 // The light's receivers outside every object: no map, no texture taken, keywords untouched.
