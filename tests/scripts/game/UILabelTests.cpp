@@ -151,6 +151,21 @@ TEST_F(UILabelTest, ShrinkLoopEndsAtTheSmallestSize)
     EXPECT_FLOAT_EQ(label->measuredSizeField.y, before.y);
 }
 
+// A bitmap font without a size of its own (damaged data) prints at its pixel size instead of dividing by 0.
+TEST_F(UILabelTest, FontWithoutASizeStillPrints)
+{
+    FontRef font = NewTestFont();
+    Call_Game_BitmapFontData_set_nominalSize_Int32(font->glyphData, 0);
+    LabelRef label = NewLabel(font, 100, 40, 1);
+    Call_Game_UILabel_set_fontSize_Int32(label, 16);
+    Call_Game_UILabel_set_text_String(label, Str("a"));
+    Call_Game_UILabel_ConfigureTextEngine(label);
+    EXPECT_FLOAT_EQ(Engine()->fontScale, 1.0f);
+    EXPECT_EQ(Plain(Call_Game_UILabel_get_wrappedText(label)), "") << "size 0: nothing to print";
+    Fill(label);
+    EXPECT_EQ(m_Positions->size, 0);
+}
+
 // The printed block at the pivot: the left, centre and right columns align the lines; vertically the
 // block follows its printed height.
 TEST_F(UILabelTest, BlockSitsAtThePivot)

@@ -479,6 +479,24 @@ TEST_F(UITextTest, Symbols)
     EXPECT_EQ(m_Positions->size, 0) << "symbols off: ':' and ')' are glyphs the font lacks";
 }
 
+// A renamed symbol is matched by its new sequence in full: its length is measured again, and a caller's
+// text length past the text's end is not trusted.
+TEST_F(UITextTest, RenamedSymbolsMatchTheirNewSequence)
+{
+    FontRef font = NewTestFont();
+    font->atlasRef = NewSmileAtlas();
+    Call_Game_UIFont_DefineSymbol_String_String(font, Str(":)"), Str("Smile"));
+    zentu::vm::ManagedString* text = Str("a:-)");
+    Game_FontSymbol_t* symbol = Call_Game_UIFont_SymbolAt_String_Int32_Int32(font, Str(":)"), 0, 2);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(Call_Game_UIFont_SymbolAt_String_Int32_Int32(font, text, 1, 4), nullptr);
+    Call_Game_UIFont_ChangeSymbolSequence_String_String(font, Str(":)"), Str(":-)"));
+    EXPECT_EQ(Call_Game_UIFont_SymbolAt_String_Int32_Int32(font, text, 1, 4), symbol);
+    EXPECT_EQ(Call_Game_FontSymbol_get_length(symbol), 3);
+    EXPECT_EQ(Call_Game_UIFont_SymbolAt_String_Int32_Int32(font, Str(":-"), 0, 3), nullptr) << "the text ends before the sequence";
+    EXPECT_EQ(Call_Game_UIFont_SymbolAt_String_Int32_Int32(font, text, 1, 400), symbol) << "a length past the text is cut to it";
+}
+
 // Measuring: the widest line without its last spacing, lines times the line advance; tags stripped.
 TEST_F(UITextTest, MeasureText)
 {
