@@ -49,9 +49,31 @@ void EnsureRecords(Atlas* a)
     if (Count(a->sprites) == 0)
         Call_Game_Atlas_Upgrade(a);
 }
-void Notify(void* subject)
+// The bitmap fonts (loaded, active or not) and the active labels drawn from a related atlas take it again.
+void Notify(Atlas* subject)
 {
-    (void)subject;
+    ManagedArray* fonts = Call_VornaEngine_Resources_FindObjectsOfTypeAll_System_Type(TypeObject(zentu::gen::kType_Game_UIFont));
+    for (int32_t i = 0; i < Length(fonts); ++i)
+    {
+        auto* font = At<Game_UIFont_t*>(fonts, i);
+        Atlas* a = Alive(font) ? Call_Game_UIFont_get_atlas(font) : nullptr;
+        if (a != nullptr && Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(a, subject))
+        {
+            Call_Game_UIFont_set_atlas_Game_Atlas(font, nullptr);
+            Call_Game_UIFont_set_atlas_Game_Atlas(font, a);
+        }
+    }
+    ManagedArray* labels = Call_VornaEngine_Object_FindObjectsOfType_System_Type(TypeObject(zentu::gen::kType_Game_UILabel));
+    for (int32_t i = 0; i < Length(labels); ++i)
+    {
+        auto* label = At<Game_UILabel_t*>(labels, i);
+        Game_UIFont_t* font = Alive(label) ? Call_Game_UILabel_get_bitmapFont(label) : nullptr;
+        if (font != nullptr && Call_Game_Atlas_CheckIfRelated_Game_Atlas_Game_Atlas(Call_Game_UIFont_get_atlas(font), subject))
+        {
+            Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, nullptr);
+            Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+        }
+    }
 }
 } // namespace
 
@@ -362,7 +384,7 @@ void Game_Atlas_MarkAsChanged(Atlas* self, const ZentuMethod*)
             Call_Game_AtlasSprite_set_atlas_Game_Atlas(sprite, a);
         }
     }
-    Notify(self); // bitmap fonts and labels join when they exist
+    Notify(self);
     --depth;
 }
 bool Game_Atlas_Upgrade(Atlas* self, const ZentuMethod*)

@@ -1,4 +1,4 @@
-// Game.ItemListVector3/2/4/Color32 (the growable vertex lists) and Game.WidgetGeometry (a widget's
+// Game.ItemListVector3/2/4/Color32/Color/Float (the growable vertex, colour and width lists) and Game.WidgetGeometry (a widget's
 // vertices in its own space and their copy in its panel's space).
 #include "scripts/game/ui/UISupport.h"
 
@@ -61,6 +61,18 @@ UI_VALUE_LIST_BODIES(ItemListVector2, V2, VornaEngine_Vector2)
 UI_VALUE_LIST_BODIES(ItemListVector4, V4, VornaEngine_Vector4)
 UI_VALUE_LIST_BODIES(ItemListColor32, Colour32, VornaEngine_Color32)
 UI_VALUE_LIST_BODIES(ItemListColor, Colour, VornaEngine_Color)
+
+// The text engine's list of widths (its element's method names say Single, its type System.Single).
+void Game_ItemListFloat_ctor(Game_ItemListFloat_t* self, const ZentuMethod*) { Call_System_Object_ctor(self); }
+void Game_ItemListFloat_Add_Single(Game_ItemListFloat_t* self, float item, const ZentuMethod*)
+{
+    AddTo<Game_ItemListFloat_t, float>(self, item, zentu::gen::kType_System_Single);
+}
+void Game_ItemListFloat_Clear(Game_ItemListFloat_t* self, const ZentuMethod*) { self->size = 0; }
+ManagedArray* Game_ItemListFloat_ToArray(Game_ItemListFloat_t* self, const ZentuMethod*)
+{
+    return ExactArray<Game_ItemListFloat_t, float>(self, zentu::gen::kType_System_Single);
+}
 
 using Geometry = Game_WidgetGeometry_t;
 

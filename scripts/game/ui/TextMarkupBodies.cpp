@@ -47,14 +47,6 @@ bool* StyleOf(int32_t code, bool* bold, bool* italic, bool* underline, bool* str
 }
 } // namespace text_markup
 
-void Game_MivuText_cctor(const ZentuMethod*)
-{
-    auto* s = Statics_Game_MivuText();
-    s->premultipliedAlpha = false;
-    s->transparent = Colour{0.0f, 0.0f, 0.0f, 0.0f};
-    s->colorStack = New_Game_ItemListColor();
-}
-
 bool Game_MivuText_ReadMarkupTag_String_Int32Ref_Game_ItemListColor_Boolean_Int32Ref_BooleanRef_BooleanRef_BooleanRef_BooleanRef(
     ManagedString* text, int32_t* index, Game_ItemListColor_t* colors, bool premultiply, int32_t* script, bool* bold,
     bool* italic, bool* underline, bool* strike, const ZentuMethod*)

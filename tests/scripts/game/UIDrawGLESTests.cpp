@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Transform/Transform.h"
+#include "UITextFixture.h"
 #include "UIToolkitFixture.h"
 #include "tests/support/GlesDrawTest.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
@@ -213,6 +214,39 @@ TEST_P(UIDrawGLES, SoftClipParametersFollowTheClipArea)
     const ColorRGBAf sharp = used->GetColor(InternShaderPropertyName("_ClipSharpness"));
     EXPECT_FLOAT_EQ(sharp.r, 25.0f);
     EXPECT_FLOAT_EQ(sharp.g, 1000.0f);
+}
+
+// A label of the test bitmap font (every glyph a solid quad on a white texture), top-left pivot at (-10, 10):
+// 'a' covers x 1..9, y -14..-4 from the label's corner and 'b' (kerned 2 to the left) x 8..16, y -14..-2,
+// drawn in the label's colour over black.
+TEST_P(UIDrawGLES, LabelDrawsItsGlyphQuads)
+{
+    Material* material = WhiteMaterial();
+    PanelRef panel = PixelPanel(0, V4{0, 0, 300, 200}, V2{0, 0});
+    GameObject& object = Child(&ObjectOf(panel), V3{-10, 10, 0});
+    FontRef font = FillTestFont(Add<Game_UIFont_t>(Child(nullptr), "UIFont"));
+    font->ownMaterial = Wrap<VornaEngine_Material_t>(material);
+    auto* label = Add<Game_UILabel_t>(object, "UILabel");
+    label->widthField = 40;
+    label->heightField = 20;
+    label->pivotField = 0;
+    label->overflowMethodField = 1;
+    label->colorField = Colour{1, 0, 0, 1};
+    Call_Game_UILabel_set_bitmapFont_Game_UIFont(label, font);
+    Call_Game_UILabel_set_text_String(label, Str("ab"));
+    Frames(2);
+    ASSERT_EQ(DrawCallCount(panel), 1);
+    DrawPanel(panel);
+    const Box a{-9, -4, -1, 6}, b{-2, -4, 6, 8};
+    ExpectDrawnPixels(ReadTarget(), kSize, kSize,
+                      [&](int px, int py) -> DrawnPixel
+                      {
+                          const float x = Centre(px), y = Centre(py);
+                          if (a.Contains(x, y) || b.Contains(x, y))
+                              return {255, 0, 0, 255};
+                          return {0, 0, 0, 255};
+                      },
+                      1, 1, 3);
 }
 
 // Atlas sprites drawn from a 32 x 16 atlas sampled nearest, one texel per pixel where the sprite is drawn
