@@ -148,3 +148,45 @@ void Game_EventLogger_OnSubmit(Game_EventLogger_t* self, const ZentuMethod*)
 {
     Call_Game_EventLogger_Write_String_Object(self, UI_TEXT(EventLogger_Submit), nullptr);
 }
+
+// Listener handlers: "<logger object> <listener object>[ <argument>]".
+namespace debug_overlay
+{
+void WriteFor(Game_EventLogger_t* self, GameObject* owner, zentu::vm::ManagedObject* argument)
+{
+    ManagedString* name = Alive(owner) ? Call_VornaEngine_Object_get_name(owner) : tween::NewText("null");
+    Call_Game_EventLogger_Write_String_Object(self, name, argument);
+}
+} // namespace debug_overlay
+void Game_EventLogger_LogPlain_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* owner, const ZentuMethod*)
+{
+    WriteFor(self, owner, nullptr);
+}
+void Game_EventLogger_LogState_VornaEngine_GameObject_Boolean(Game_EventLogger_t* self, GameObject* owner, bool state, const ZentuMethod*)
+{
+    WriteFor(self, owner, tween::BoxBool(state));
+}
+void Game_EventLogger_LogDelta_VornaEngine_GameObject_Single(Game_EventLogger_t* self, GameObject* owner, float delta, const ZentuMethod*)
+{
+    WriteFor(self, owner, tween::BoxFloat(delta));
+}
+void Game_EventLogger_LogVector_VornaEngine_GameObject_VornaEngine_Vector2(Game_EventLogger_t* self, GameObject* owner, V2 delta,
+                                                                          const ZentuMethod*)
+{
+    WriteFor(self, owner, BoxV2(delta));
+}
+void Game_EventLogger_LogText_VornaEngine_GameObject_String(Game_EventLogger_t* self, GameObject* owner, ManagedString* text,
+                                                           const ZentuMethod*)
+{
+    WriteFor(self, owner, Obj(text));
+}
+void Game_EventLogger_LogObject_VornaEngine_GameObject_VornaEngine_GameObject(Game_EventLogger_t* self, GameObject* owner, GameObject* obj,
+                                                                             const ZentuMethod*)
+{
+    WriteFor(self, owner, Obj(obj));
+}
+void Game_EventLogger_LogKey_VornaEngine_GameObject_VornaEngine_KeyCode(Game_EventLogger_t* self, GameObject* owner, int32_t key,
+                                                                       const ZentuMethod*)
+{
+    WriteFor(self, owner, tween::Box<int32_t>(zentu::gen::kType_System_Int32, key));
+}
