@@ -62,7 +62,7 @@ void Game_DebugOverlay_Log_ObjectArray(ManagedArray* values, const ZentuMethod*)
     for (int32_t i = 0; i < Length(v); ++i)
     {
         // A null value has no text form.
-        ManagedString* part = Call_System_Object_ToString(reinterpret_cast<System_Object_t*>(zentu::gen::NotNull(At<zentu::vm::ManagedObject*>(v, i))));
+        ManagedString* part = tween::TextOf(zentu::gen::NotNull(At<zentu::vm::ManagedObject*>(v, i)));
         text = i == 0 ? part : Join(Join(text, UI_TEXT(DebugOverlay_Separator)), part);
     }
     Call_Game_DebugOverlay_LogText_String(text);
