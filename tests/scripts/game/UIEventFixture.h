@@ -216,7 +216,9 @@ protected:
                const char* typed = "")
     {
         m_Input->EndFrame();
+        m_Input->m_Input.m_ScrollDelta[1] = m_Scroll;
         m_Input->BeginFrame();
+        m_Scroll = 0;
         FrameTouches() = std::move(touches);
         m_Input->SetKeyPressed(kMouseButtonKeyBase, leftHeld);
         for (int key : m_HeldKeys)
@@ -262,6 +264,8 @@ protected:
     PhysicsManager* m_Physics = nullptr;
     GameObject* m_Eye = nullptr;
     std::vector<int> m_HeldKeys;
+    // The scroll wheel's movement of the next input frame.
+    float m_Scroll = 0;
 };
 
 } // namespace ui_event_test

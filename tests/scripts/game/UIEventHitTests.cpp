@@ -168,6 +168,25 @@ TEST_F(UIEventHitTest, LayerLookupsPreferEventCameras)
     EXPECT_EQ(panel->drawCamera, uiCamera);
 }
 
+TEST_F(UIEventHitTest, ANewInterfaceRootGetsAnEventCameraForItsLayer)
+{
+    PanelRef panel = Call_Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_Int32(nullptr, false, 5);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Call_VornaEngine_Camera_get_cullingMask(Call_Game_UICamera_get_cameraComponent(EventsOf(*m_Eye))) & (1 << 5), 0)
+        << "the other cameras no longer draw the root's layer";
+    EventCameraRef made = Call_Game_UICamera_FindCameraForLayer_Int32(5);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, EventsOf(*m_Eye));
+    Camera* camera = NativeOf<Camera>(Call_Game_UICamera_get_cameraComponent(made));
+    EXPECT_EQ(camera->GetCullingMask(), 1u << 5);
+    EXPECT_EQ(camera->GetDepth(), 1.0f) << "one above the eye";
+    // Started, the event camera switches its camera's own mouse events off.
+    Frame();
+    EXPECT_EQ(Call_VornaEngine_Camera_get_eventMask(Call_Game_UICamera_get_cameraComponent(made)), 0);
+    Call_VornaEngine_Object_DestroyImmediate_VornaEngine_Object(
+        reinterpret_cast<VornaEngine_Object_t*>(Call_VornaEngine_Component_get_gameObject(panel)));
+}
+
 TEST_F(UIEventHitTest, TouchRecordsAndTheirCounts)
 {
     auto* s = Statics_Game_UICamera();

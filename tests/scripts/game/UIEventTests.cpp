@@ -232,6 +232,60 @@ TEST_F(UIEventTest, KeysGoToTheSelection)
     EXPECT_EQ(Call_Game_UICamera_get_selectedObject(), nullptr);
 }
 
+TEST_F(UIEventTest, AHeldControllerAxisRepeatsEveryQuarterSecondAndTheWheelScrollsTheHoveredObject)
+{
+    GameObject& a = Box("A", kAx, kY);
+    Call_Game_UICamera_set_selectedObject_VornaEngine_GameObject(G(a));
+    Frame();
+    TakeLines();
+    // The stick's y axis of joystick 1 at -0.838: the inverted "Vertical" axis reads 0.8 past its dead zone
+    // of 0.19 ((0.838 - 0.19) / 0.81).
+    m_Input->m_Input.SetJoystickAxisValue(1, 1, -0.838f);
+    std::vector<int> fired;
+    for (int i = 0; i < 30; ++i)
+        for (const std::string& line : Keys({}))
+        {
+            EXPECT_EQ(line, "A OnKey 273");
+            fired.push_back(i);
+        }
+    // Frames 0.02 s apart: the first at once, then the first frame past 0.25 s after the last one.
+    EXPECT_EQ(fired, (std::vector<int>{0, 13, 26}));
+    // At 0.7 ((0.757 - 0.19) / 0.81) nothing.
+    m_Input->m_Input.SetJoystickAxisValue(1, 1, -0.757f);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(Keys({}), Lines{}) << i;
+    m_Input->m_Input.SetJoystickAxisValue(1, 1, 0);
+
+    // The wheel: three steps of the scroll axis (0.1 each) to the object the mouse hovers.
+    EventsOf(*m_Eye)->useTouch = false;
+    Mouse(kAx, kY, false);
+    TakeLines();
+    m_Scroll = 3;
+    EXPECT_EQ(Mouse(kAx, kY, false), (Lines{"A OnScroll 0.3"}));
+    EXPECT_EQ(Mouse(kAx, kY, false), Lines{});
+}
+
+TEST_F(UIEventTest, TheLeftButtonCanBeProcessedAsTouchOne)
+{
+    Box("A", kAx, kY);
+    EventCameraRef events = EventsOf(*m_Eye);
+    events->useMouse = false;
+    events->useTouch = false;
+    Statics_Game_UICamera()->currentScheme = 1;
+    // Untouched button: nothing happens.
+    Input({}, kAx, kY, false);
+    Call_Game_UICamera_ProcessMouseAsTouch(events);
+    EXPECT_EQ(TakeLines(), Lines{});
+    Input({}, kAx, kY, true);
+    Call_Game_UICamera_ProcessMouseAsTouch(events);
+    EXPECT_EQ(TakeLines(), (Lines{"A OnPress True"}));
+    EXPECT_EQ(Statics_Game_UICamera()->currentTouchId, 1);
+    Input({}, kAx + 2, kY, false);
+    Call_Game_UICamera_ProcessMouseAsTouch(events);
+    EXPECT_EQ(TakeLines(), (Lines{"A OnPress False", "A OnSelect True", "A OnClick"}));
+    EXPECT_EQ(Statics_Game_UICamera()->currentTouch, nullptr);
+}
+
 TEST_F(UIEventTest, TheScreenResizeHandlerRunsOnceInThePrimaryCamerasUpdate)
 {
     // A second event camera below the first: only the primary one runs the frame's work.
