@@ -1,5 +1,6 @@
 // Game.LayoutMath: springs stepped once per whole millisecond, indices, angles, colour packing, pivots,
 // containment and widget bounds.
+#include <algorithm>
 #include <string>
 
 #include "scripts/game/ui/UISupport.h"
@@ -359,4 +360,133 @@ VornaEngine_Bounds_t Game_LayoutMath_WidgetBoundsWorld_VornaEngine_Transform(Tra
         return atTransform;
     const V3 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f};
     return Bounds{centre, V3{(hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f}};
+}
+
+// Resizing a widget by a dragged handle: the edges under the handle move by the local-space delta.
+void Game_LayoutMath_ResizeByHandle_Game_Widget_Game_Widget_Pivot_Single_Single_Int32_Int32(Widget* w, int32_t handle, float x, float y,
+                                                                                           int32_t minWidth, int32_t minHeight,
+                                                                                           const ZentuMethod*)
+{
+    if (handle == 4) // the centre moves the whole rectangle
+    {
+        Call_Game_LayoutMath_ShiftRect_Game_RectBase_Single_Single(w, x, y);
+        return;
+    }
+    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(TransformOf(w));
+    const V3 v = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(
+        Call_VornaEngine_Quaternion_Inverse_VornaEngine_Quaternion(rot), V3{x, y, 0});
+    float l = 0, b = 0, r = 0, t = 0;
+    switch (handle)
+    {
+    case 0: l = v.x; t = v.y; break;   // top left
+    case 1: t = v.y; break;            // top
+    case 2: r = v.x; t = v.y; break;   // top right
+    case 3: l = v.x; break;            // left
+    case 5: r = v.x; break;            // right
+    case 6: l = v.x; b = v.y; break;   // bottom left
+    case 7: b = v.y; break;            // bottom
+    case 8: b = v.y; r = v.x; break;   // bottom right
+    default: return;
+    }
+    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, l, b, r, t, minWidth, minHeight);
+}
+void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single(Widget* w, float left, float bottom, float right, float top,
+                                                                      const ZentuMethod*)
+{
+    Call_Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(w, left, bottom, right, top, 2, 2);
+}
+void Game_LayoutMath_MoveEdges_Game_Widget_Single_Single_Single_Single_Int32_Int32(Widget* w, float left_, float bottom_, float right_,
+                                                                                  float top_, int32_t minWidth, int32_t minHeight,
+                                                                                  const ZentuMethod*)
+{
+    Widget* widget = zentu::gen::NotNull(w);
+    const V2 piv = Call_Game_LayoutMath_PivotFraction_Game_Widget_Pivot(widget->pivotField);
+    Transform* tr = TransformOf(widget);
+    const VornaEngine_Quaternion_t rot = Call_VornaEngine_Transform_get_localRotation(tr);
+    int32_t left = FloorToInt(left_ + 0.5f), bottom = FloorToInt(bottom_ + 0.5f);
+    int32_t right = FloorToInt(right_ + 0.5f), top = FloorToInt(top_ + 0.5f);
+    if (piv.x == 0.5f)
+    {
+        left &= ~1;
+        right &= ~1;
+    }
+    if (piv.y == 0.5f)
+    {
+        bottom &= ~1;
+        top &= ~1;
+    }
+    const auto turn = [&](float px, float py) {
+        return Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rot, V3{px, py, 0});
+    };
+    const float fl = float(left), fb = float(bottom), fr = float(right), ft = float(top);
+    const V3 TL = turn(fl, ft), TR = turn(fr, ft), BL = turn(fl, fb), BR = turn(fr, fb);
+    const V3 L = turn(fl, 0), R = turn(fr, 0), T = turn(0, ft), B = turn(0, fb);
+    const auto half = [](V3 a, V3 c) { return V3{(a.x + c.x) * 0.5f, (a.y + c.y) * 0.5f, 0}; };
+    V3 offset{0, 0, 0};
+    if (piv.x == 0 && piv.y == 1)
+        offset = TL;
+    else if (piv.x == 1 && piv.y == 0)
+        offset = BR;
+    else if (piv.x == 0 && piv.y == 0)
+        offset = BL;
+    else if (piv.x == 1 && piv.y == 1)
+        offset = TR;
+    else if (piv.x == 0 && piv.y == 0.5f)
+        offset = Add(L, half(T, B));
+    else if (piv.x == 1 && piv.y == 0.5f)
+        offset = Add(R, half(T, B));
+    else if (piv.x == 0.5f && piv.y == 1)
+        offset = Add(T, half(L, R));
+    else if (piv.x == 0.5f && piv.y == 0)
+        offset = Add(B, half(L, R));
+    else if (piv.x == 0.5f && piv.y == 0.5f)
+        offset = V3{(L.x + R.x + T.x + B.x) * 0.5f, (L.y + R.y + T.y + B.y) * 0.5f, 0};
+    offset.z = 0;
+    const int32_t minW = std::max(minWidth, CallVirtual_Game_Widget_get_minimumWidth(widget));
+    const int32_t minH = std::max(minHeight, CallVirtual_Game_Widget_get_minimumHeight(widget));
+    int32_t newW = Call_Game_Widget_get_width(widget) + right - left;
+    int32_t newH = Call_Game_Widget_get_height(widget) + top - bottom;
+    V3 adjust{0, 0, 0};
+    if (newW < minW)
+    {
+        const float d = float(minW - newW);
+        if (left != 0)
+            adjust.x -= d * (1.0f - piv.x);
+        else
+            adjust.x += d * piv.x;
+        newW = minW;
+    }
+    if (newH < minH)
+    {
+        const float d = float(minH - newH);
+        if (bottom != 0)
+            adjust.y -= d * (1.0f - piv.y);
+        else
+            adjust.y += d * piv.y;
+        newH = minH;
+    }
+    newW = std::max(newW, minWidth);
+    newH = std::max(newH, minHeight);
+    if (piv.x == 0.5f)
+        newW &= ~1;
+    if (piv.y == 0.5f)
+        newH &= ~1;
+    const V3 turned = Call_VornaEngine_Quaternion_op_Multiply_VornaEngine_Quaternion_VornaEngine_Vector3(rot, adjust);
+    const V3 pos = Add(Add(LocalPosition(tr), offset), turned);
+    SetLocalPosition(tr, pos);
+    Call_Game_Widget_set_width_Int32(widget, newW);
+    Call_Game_Widget_set_height_Int32(widget, newH);
+    if (Call_Game_RectBase_get_hasAnchors(widget))
+    {
+        Transform* parent = ParentOf(tr);
+        const float x0 = pos.x - piv.x * float(newW), y0 = pos.y - piv.y * float(newH);
+        if (widget->leftEdge != nullptr && Alive(widget->leftEdge->targetTransform))
+            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->leftEdge, parent, x0);
+        if (widget->rightEdge != nullptr && Alive(widget->rightEdge->targetTransform))
+            Call_Game_RectBase_EdgeAnchor_PinX_VornaEngine_Transform_Single(widget->rightEdge, parent, x0 + float(newW));
+        if (widget->bottomEdge != nullptr && Alive(widget->bottomEdge->targetTransform))
+            Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(widget->bottomEdge, parent, y0);
+        if (widget->topEdge != nullptr && Alive(widget->topEdge->targetTransform))
+            Call_Game_RectBase_EdgeAnchor_PinY_VornaEngine_Transform_Single(widget->topEdge, parent, y0 + float(newH));
+    }
 }

@@ -50,10 +50,18 @@ float HalfwayDepth(Camera* cam)
 }
 } // namespace
 
-// The camera that draws the layer: the main camera when it does, else the first camera of the scene.
+// The camera that draws the layer: an event camera's first (highest depth first), then the main camera,
+// then the first camera of the scene.
 VornaEngine_Camera_t* Game_MivuTools_CameraForLayer_Int32(int32_t layer, const ZentuMethod*)
 {
     const int32_t mask = 1 << (layer & 31);
+    auto* eventCameras = Statics_Game_UICamera()->eventCameras;
+    for (int32_t i = 0; i < Call_System_Collections_Generic_List_1_Game_UICamera_get_Count(eventCameras); ++i)
+    {
+        Camera* cam = Call_Game_UICamera_get_cameraComponent(Call_System_Collections_Generic_List_1_Game_UICamera_get_Item_Int32(eventCameras, i));
+        if (Draws(cam, mask))
+            return cam;
+    }
     Camera* main = Call_VornaEngine_Camera_get_main();
     if (Draws(main, mask))
         return main;
@@ -245,6 +253,7 @@ Game_Panel_t* Game_MivuTools_BuildInterfaceRoot_VornaEngine_Transform_Boolean_In
         Call_VornaEngine_Camera_set_backgroundColor_VornaEngine_Color(cam, Colour{0.5f, 0.5f, 0.5f, 1});
         Call_VornaEngine_Camera_set_cullingMask_Int32(cam, mask);
         Call_VornaEngine_Camera_set_depth_Single(cam, depth + 1.0f);
+        AddComponent<Game_UICamera_t>(camObject, zentu::gen::kType_Game_UICamera);
         if (use3D)
         {
             Call_VornaEngine_Camera_set_nearClipPlane_Single(cam, 0.1f);

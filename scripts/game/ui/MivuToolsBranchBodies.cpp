@@ -487,7 +487,7 @@ bool Game_MivuTools_WriteFile_String_ByteArray(ManagedString* name, ManagedArray
     }
     catch (const zentu::vm::ZentuExceptionWrapper& e)
     {
-        LogError(reinterpret_cast<System_Exception_t*>(e.ex)->message);
+        Call_Game_DebugOverlay_LogText_String(reinterpret_cast<System_Exception_t*>(e.ex)->message);
         return false;
     }
     Call_System_IO_Stream_Write_ByteArray_Int32_Int32(reinterpret_cast<System_IO_Stream_t*>(stream), bytes, 0, Length(bytes));
@@ -502,4 +502,19 @@ ManagedArray* Game_MivuTools_ReadFile_String(ManagedString* name, const ZentuMet
     if (!Call_System_IO_File_Exists_String(path))
         return nullptr;
     return Call_System_IO_File_ReadAllBytes_String(path);
+}
+
+// The clipboard: a text-edit state of the engine pastes from it and copies to it.
+ManagedString* Game_MivuTools_get_clipboardText(const ZentuMethod*)
+{
+    VornaEngine_TextEditState_t* editor = New_VornaEngine_TextEditState();
+    Call_VornaEngine_TextEditState_Paste(editor);
+    return Call_VornaEngine_GUIContent_get_text(editor->content);
+}
+void Game_MivuTools_set_clipboardText_String(ManagedString* value, const ZentuMethod*)
+{
+    VornaEngine_TextEditState_t* editor = New_VornaEngine_TextEditState();
+    Call_VornaEngine_GUIContent_set_text_String(editor->content, value);
+    Call_VornaEngine_TextEditState_OnFocus(editor);
+    Call_VornaEngine_TextEditState_Copy(editor);
 }

@@ -7,6 +7,17 @@
 using namespace ui;
 using zentu::vm::ZentuMethod;
 
+namespace panel_layer
+{
+// The camera of the event camera registered for the layer, else the camera that draws it.
+Camera* DrawCameraFor(int32_t layer)
+{
+    if (Game_UICamera_t* c = Call_Game_UICamera_FindCameraForLayer_Int32(layer))
+        return Call_Game_UICamera_get_cameraComponent(c);
+    return Call_Game_MivuTools_CameraForLayer_Int32(layer);
+}
+} // namespace panel_layer
+
 namespace
 {
 auto* PanelStatics() { return Statics_Game_Panel(); }
@@ -709,7 +720,7 @@ void Game_Panel_RefreshLayer(Panel* self, const ZentuMethod*)
     if (layer == self->knownLayer)
         return;
     self->knownLayer = layer;
-    self->drawCamera = Call_Game_MivuTools_CameraForLayer_Int32(layer);
+    self->drawCamera = panel_layer::DrawCameraFor(layer);
     Call_Game_MivuTools_SetLayerOfChildren_VornaEngine_Transform_Int32(Own(self), layer);
     for (int32_t i = 0; i < Count(self->drawCalls); ++i)
         Call_VornaEngine_GameObject_set_layer_Int32(GameObjectOf(Item(self->drawCalls, i)), layer);
@@ -761,7 +772,7 @@ void Game_Panel_Awake(Panel* self, const ZentuMethod*)
 void Game_Panel_Setup(Panel* self, const ZentuMethod*)
 {
     self->knownLayer = LayerOf(Call_Game_RectBase_get_ownGameObject(self));
-    self->drawCamera = Call_Game_MivuTools_CameraForLayer_Int32(self->knownLayer);
+    self->drawCamera = panel_layer::DrawCameraFor(self->knownLayer);
 }
 void Game_Panel_Initialize(Panel* self, const ZentuMethod*)
 {

@@ -1,0 +1,466 @@
+// Game.UICamera: the event camera's settings and statics, its list ordered by camera depth, the hit test
+// against the widgets' colliders (nearest hit, or the highest widget depth that its panel shows), message
+// delivery with missing receivers allowed, the selection announced at the end of the frame, and the touch
+// records. Game.ItemListDepthHit holds the hits of one test.
+#include "scripts/game/ui/EventSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+
+// The hit list.
+void Game_ItemListDepthHit_ctor(Game_ItemListDepthHit_t* self, const ZentuMethod*) { Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self)); }
+void Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(Game_ItemListDepthHit_t* self, DepthHit item, const ZentuMethod*)
+{
+    if (self->buffer == nullptr || self->size == Length(self->buffer))
+    {
+        const int32_t old = self->buffer == nullptr ? 0 : Length(self->buffer);
+        ManagedArray* grown = NewArray(zentu::gen::kType_Game_UICamera_DepthHit, std::max(old * 2, 32));
+        for (int32_t i = 0; i < self->size; ++i)
+            At<DepthHit>(grown, i) = At<DepthHit>(self->buffer, i);
+        self->buffer = grown;
+    }
+    At<DepthHit>(self->buffer, self->size++) = item;
+}
+void Game_ItemListDepthHit_Clear(Game_ItemListDepthHit_t* self, const ZentuMethod*) { self->size = 0; }
+
+void Game_UICamera_TouchState_ctor(TouchState* self, const ZentuMethod*)
+{
+    Call_System_Object_ctor(reinterpret_cast<System_Object_t*>(self));
+    self->clickMode = kClickAlways;
+    self->isNew = true;
+}
+
+void Game_UICamera_ctor(EventCamera* self, const ZentuMethod*)
+{
+    self->raycastMode = kModeUI;
+    self->receiverMask = -1;
+    self->useMouse = true;
+    self->useTouch = true;
+    self->allowMultiTouch = true;
+    self->useKeyboard = true;
+    self->useController = true;
+    self->tooltipStaysOnMove = true;
+    self->tooltipDelay = 1.0f;
+    self->mouseDragThreshold = 4.0f;
+    self->mouseClickThreshold = 10.0f;
+    self->touchDragThreshold = 40.0f;
+    self->touchClickThreshold = 40.0f;
+    self->maxRayDistance = -1.0f;
+    self->scrollAxisName = UI_TEXT(UICamera_ScrollAxis);
+    self->verticalAxisName = UI_TEXT(UICamera_VerticalAxis);
+    self->horizontalAxisName = UI_TEXT(UICamera_HorizontalAxis);
+    self->submitKey0 = kKeyReturn;
+    self->submitKey1 = kKeyJoystick0;
+    self->cancelKey0 = kKeyEscape;
+    self->cancelKey1 = kKeyJoystick1;
+    Call_VornaEngine_MonoBehaviour_ctor(reinterpret_cast<VornaEngine_MonoBehaviour_t*>(self));
+}
+void Game_UICamera_cctor(const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    s->eventCameras = New_System_Collections_Generic_List_1_Game_UICamera();
+    s->tooltipsEnabled = true;
+    s->currentScheme = kSchemeMouse;
+    s->currentTouchId = -1;
+    s->pendingScheme = kSchemeController;
+    s->mouseButtons = NewArray(zentu::gen::kType_Game_UICamera_TouchState, 3);
+    for (int32_t i = 0; i < 3; ++i)
+        At<TouchState*>(s->mouseButtons, i) = New_Game_UICamera_TouchState();
+    s->controllerTouch = New_Game_UICamera_TouchState();
+    s->touches = New_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState();
+    s->hitList = New_Game_ItemListDepthHit();
+}
+
+// Properties.
+Camera* Game_UICamera_get_cameraComponent(EventCamera* self, const ZentuMethod*)
+{
+    if (!Alive(self->cameraCache))
+        self->cameraCache = ComponentOf<Camera>(GameObjectOf(self), zentu::gen::kType_VornaEngine_Camera);
+    return self->cameraCache;
+}
+bool Game_UICamera_get_isPrimary(EventCamera* self, const ZentuMethod*) { return Call_Game_UICamera_get_primary() == self; }
+EventCamera* Game_UICamera_get_primary(const ZentuMethod*)
+{
+    CameraList* list = Statics_Game_UICamera()->eventCameras;
+    for (int32_t i = 0; i < CameraCount(list); ++i)
+    {
+        EventCamera* c = CameraAt(list, i);
+        if (Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(c)))
+            return c;
+    }
+    return nullptr;
+}
+Camera* Game_UICamera_get_primaryCamera(const ZentuMethod*)
+{
+    EventCamera* p = Call_Game_UICamera_get_primary();
+    return p != nullptr ? Call_Game_UICamera_get_cameraComponent(p) : nullptr;
+}
+GameObject* Game_UICamera_get_selectedObject(const ZentuMethod*) { return Statics_Game_UICamera()->selection; }
+void Game_UICamera_set_selectedObject_VornaEngine_GameObject(GameObject* value, const ZentuMethod*)
+{
+    Call_Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(value, Statics_Game_UICamera()->currentScheme);
+}
+VornaEngine_Ray_t Game_UICamera_get_currentRay(const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    if (Alive(s->currentCamera) && s->currentTouch != nullptr)
+    {
+        const V2 p = s->currentTouch->position;
+        return Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(s->currentCamera, V3{p.x, p.y, 0});
+    }
+    return VornaEngine_Ray_t{};
+}
+
+namespace
+{
+
+// Records whose target the field picks exists: every touch, the mouse buttons and the controller.
+template <typename Pick>
+int32_t CountRecords(Pick pick)
+{
+    auto* s = Statics_Game_UICamera();
+    int32_t n = 0;
+    auto* e = Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_GetEnumerator(s->touches);
+    while (Call_System_Collections_Generic_Dictionary_2_Enumerator_Int32_Game_UICamera_TouchState_MoveNext(e))
+    {
+        auto pair = Call_System_Collections_Generic_Dictionary_2_Enumerator_Int32_Game_UICamera_TouchState_get_Current(e);
+        if (Alive(pick(pair.value)))
+            ++n;
+    }
+    for (int32_t i = 0; i < Length(s->mouseButtons); ++i)
+        if (Alive(pick(At<TouchState*>(s->mouseButtons, i))))
+            ++n;
+    if (Alive(pick(s->controllerTouch)))
+        ++n;
+    return n;
+}
+
+bool HitSurvivesFilter(const Hit& hit)
+{
+    GameObject* o = GameObjectOf(hit.m_Collider);
+    if (Widget* w = ComponentOf<Widget>(o, zentu::gen::kType_Game_Widget))
+    {
+        if (!Call_Game_Widget_get_isVisible(w))
+            return false;
+        if (w->hitTest != nullptr && !Call_Game_Widget_HitTestHandler_Invoke_VornaEngine_Vector3(w->hitTest, hit.m_Point))
+            return false;
+        return true;
+    }
+    Rect* r = Call_Game_MivuTools_FindRectInParents_VornaEngine_Transform(Call_VornaEngine_GameObject_get_transform(o));
+    return !(Alive(r) && r->effectiveAlpha < 0.001f);
+}
+} // namespace
+
+int32_t Game_UICamera_get_activeTouchCount(const ZentuMethod*)
+{
+    return CountRecords([](TouchState* t) { return t->pressedTarget; });
+}
+int32_t Game_UICamera_get_activeDragCount(const ZentuMethod*)
+{
+    return CountRecords([](TouchState* t) { return t->draggedTarget; });
+}
+
+// Delivery: the message on every script component of the target itself, then a copy to the observer.
+void Game_UICamera_Notify_VornaEngine_GameObject_String_Object(GameObject* target, ManagedString* message,
+                                                              zentu::vm::ManagedObject* argument, const ZentuMethod*)
+{
+    if (!Alive(target))
+        return;
+    Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(target, message, argument, 1);
+    GameObject* observer = Statics_Game_UICamera()->eventObserver;
+    if (Alive(observer) && !Same(observer, target))
+        Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(observer, message, argument, 1);
+}
+
+// The hit test, cameras in list order.
+bool Game_UICamera_Raycast_VornaEngine_Vector3_VornaEngine_RaycastHitRef(V3 screenPos, Hit* hit, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    CameraList* list = s->eventCameras;
+    for (int32_t i = 0; i < CameraCount(list); ++i)
+    {
+        EventCamera* c = CameraAt(list, i);
+        if (!Call_Game_MivuTools_GetActive_VornaEngine_Behaviour(reinterpret_cast<VornaEngine_Behaviour_t*>(c)))
+            continue;
+        Camera* cam = Call_Game_UICamera_get_cameraComponent(c);
+        s->currentCamera = cam;
+        if (!Alive(cam))
+            continue;
+        const V3 vp = Call_VornaEngine_Camera_ScreenToViewportPoint_VornaEngine_Vector3(cam, screenPos);
+        if (std::isnan(vp.x) || std::isnan(vp.y) || vp.x < 0.0f || vp.x > 1.0f || vp.y < 0.0f || vp.y > 1.0f)
+            continue;
+        const VornaEngine_Ray_t ray = Call_VornaEngine_Camera_ScreenPointToRay_VornaEngine_Vector3(cam, screenPos);
+        const int32_t mask = Call_VornaEngine_Camera_get_cullingMask(cam) & c->receiverMask;
+        const float distance = c->maxRayDistance > 0.0f
+                                   ? c->maxRayDistance
+                                   : Call_VornaEngine_Camera_get_farClipPlane(cam) - Call_VornaEngine_Camera_get_nearClipPlane(cam);
+        if (c->raycastMode == kModeWorld)
+        {
+            Hit found{};
+            if (Call_VornaEngine_Physics_Raycast_VornaEngine_Ray_VornaEngine_RaycastHitRef_Single_Int32(ray, &found, distance, mask))
+            {
+                s->hoveredObject = GameObjectOf(found.m_Collider);
+                *hit = found;
+                return true;
+            }
+            continue;
+        }
+        if (c->raycastMode != kModeUI)
+            continue;
+        ManagedArray* hits = Call_VornaEngine_Physics_RaycastAll_VornaEngine_Ray_Single_Int32(ray, distance, mask);
+        const int32_t n = hits == nullptr ? 0 : Length(hits);
+        if (n > 1)
+        {
+            Game_ItemListDepthHit_t* list2 = s->hitList;
+            for (int32_t k = 0; k < n; ++k)
+            {
+                const Hit h = At<Hit>(hits, k);
+                if (!HitSurvivesFilter(h))
+                    continue;
+                s->scratchHit.depth = Call_Game_MivuTools_HitDepth_VornaEngine_GameObject(GameObjectOf(h.m_Collider));
+                if (s->scratchHit.depth != std::numeric_limits<int32_t>::max())
+                {
+                    s->scratchHit.hit = h;
+                    Call_Game_ItemListDepthHit_Add_Game_UICamera_DepthHit(list2, s->scratchHit);
+                }
+            }
+            // The list's exchange sort: equal depths keep the query's order.
+            for (bool swapped = true; swapped;)
+            {
+                swapped = false;
+                for (int32_t k = 0; k + 1 < list2->size; ++k)
+                {
+                    DepthHit& a = At<DepthHit>(list2->buffer, k);
+                    DepthHit& b = At<DepthHit>(list2->buffer, k + 1);
+                    if (Call_Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(a, b) > 0)
+                    {
+                        std::swap(a, b);
+                        swapped = true;
+                    }
+                }
+            }
+            for (int32_t k = 0; k < list2->size; ++k)
+            {
+                const DepthHit h = At<DepthHit>(list2->buffer, k);
+                if (Call_Game_UICamera_IsHitVisible_Game_UICamera_DepthHit(h))
+                {
+                    s->hoveredObject = GameObjectOf(h.hit.m_Collider);
+                    *hit = h.hit;
+                    Call_Game_ItemListDepthHit_Clear(list2);
+                    return true;
+                }
+            }
+            Call_Game_ItemListDepthHit_Clear(list2);
+        }
+        else if (n == 1)
+        {
+            const Hit h = At<Hit>(hits, 0);
+            if (HitSurvivesFilter(h) && Call_Game_UICamera_IsHitVisible_VornaEngine_RaycastHit(h))
+            {
+                s->hoveredObject = GameObjectOf(h.m_Collider);
+                *hit = h;
+                return true;
+            }
+        }
+    }
+    *hit = s->emptyHit;
+    return false;
+}
+bool Game_UICamera_IsHitVisible_Game_UICamera_DepthHit(DepthHit hit, const ZentuMethod*)
+{
+    return Call_Game_UICamera_IsHitVisible_VornaEngine_RaycastHit(hit.hit);
+}
+bool Game_UICamera_IsHitVisible_VornaEngine_RaycastHit(Hit hit, const ZentuMethod*)
+{
+    Transform* t = Call_VornaEngine_GameObject_get_transform(GameObjectOf(hit.m_Collider));
+    for (Transform* up = t; Alive(up); up = ParentOf(up))
+        if (Panel* p = ComponentOf<Panel>(GameObjectOf(up), zentu::gen::kType_Game_Panel))
+            return Call_Game_Panel_IsVisible_VornaEngine_Vector3(p, hit.m_Point);
+    return true;
+}
+
+EventCamera* Game_UICamera_FindCameraForLayer_Int32(int32_t layer, const ZentuMethod*)
+{
+    const int32_t mask = 1 << (layer & 31);
+    CameraList* list = Statics_Game_UICamera()->eventCameras;
+    for (int32_t i = 0; i < CameraCount(list); ++i)
+    {
+        EventCamera* c = CameraAt(list, i);
+        Camera* cam = Call_Game_UICamera_get_cameraComponent(c);
+        if (Alive(cam) && (Call_VornaEngine_Camera_get_cullingMask(cam) & mask) != 0)
+            return c;
+    }
+    return nullptr;
+}
+int32_t Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(EventCamera* a, EventCamera* b, const ZentuMethod*)
+{
+    const float da = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(a)));
+    const float db = Call_VornaEngine_Camera_get_depth(zentu::gen::NotNull(Call_Game_UICamera_get_cameraComponent(b)));
+    return da < db ? 1 : (da > db ? -1 : 0);
+}
+int32_t Game_UICamera_CompareByHitDepth_Game_UICamera_DepthHit_Game_UICamera_DepthHit(DepthHit a, DepthHit b, const ZentuMethod*)
+{
+    return b.depth < a.depth ? -1 : (b.depth > a.depth ? 1 : 0);
+}
+
+// Selection: the old one hears false at once, the new one true at the end of the frame.
+void Game_UICamera_SetSelection_VornaEngine_GameObject_Game_UICamera_InputScheme(GameObject* obj, int32_t scheme, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    if (Alive(s->pendingSelection))
+    {
+        s->pendingSelection = obj;
+        return;
+    }
+    if (Same(s->selection, obj))
+        return;
+    if (Alive(s->selection))
+    {
+        if (EventCamera* c = Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(s->selection)))
+        {
+            s->current = c;
+            s->currentCamera = c->cameraCache;
+            s->currentScheme = scheme;
+            UI_NOTIFY(s->selection, OnSelect, tween::BoxBool(false));
+            s->current = nullptr;
+        }
+    }
+    s->selection = nullptr;
+    s->pendingSelection = obj;
+    s->pendingScheme = scheme;
+    if (CameraCount(s->eventCameras) > 0)
+    {
+        EventCamera* c = Alive(obj) ? Call_Game_UICamera_FindCameraForLayer_Int32(LayerOf(obj)) : CameraAt(s->eventCameras, 0);
+        if (Alive(c))
+            Call_VornaEngine_MonoBehaviour_StartCoroutine_System_Collections_IEnumerator(
+                reinterpret_cast<VornaEngine_MonoBehaviour_t*>(c),
+                Obj(Call_Game_UICamera_ApplySelection(c)));
+    }
+}
+bool Game_UICamera_U3CApplySelectionU3Ec_Iterator0_MoveNext(Game_UICamera_U3CApplySelectionU3Ec_Iterator0_t* self, const ZentuMethod*)
+{
+    if (self->m_State == 0)
+        return zentu::gen::Yield(self, 1, Obj(New_VornaEngine_WaitForEndOfFrame()));
+    if (self->m_State != 1)
+        return zentu::gen::Finish(self);
+    auto* s = Statics_Game_UICamera();
+    s->selection = s->pendingSelection;
+    s->pendingSelection = nullptr;
+    if (Alive(s->selection))
+    {
+        EventCamera* c = self->m_This;
+        s->current = c;
+        s->currentCamera = c->cameraCache;
+        s->currentScheme = s->pendingScheme;
+        UI_NOTIFY(s->selection, OnSelect, tween::BoxBool(true));
+        s->current = nullptr;
+    }
+    return zentu::gen::Finish(self);
+}
+bool Game_UICamera_IsHighlighted_VornaEngine_GameObject(GameObject* obj, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    if (s->currentScheme == kSchemeMouse)
+        return Same(s->hoveredObject, obj);
+    if (s->currentScheme == kSchemeController)
+        return Same(s->selection, obj);
+    return false;
+}
+
+// Touch records.
+TouchState* Game_UICamera_GetMouse_Int32(int32_t button, const ZentuMethod*)
+{
+    ManagedArray* buttons = Statics_Game_UICamera()->mouseButtons;
+    if (button < 0 || button >= Length(buttons))
+        tween::RaiseIndexOutOfRange();
+    return At<TouchState*>(buttons, button);
+}
+TouchState* Game_UICamera_GetTouch_Int32(int32_t id, const ZentuMethod*)
+{
+    if (id < 0)
+        return Call_Game_UICamera_GetMouse_Int32(-id - 1);
+    auto* s = Statics_Game_UICamera();
+    TouchState* t = nullptr;
+    if (Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_TryGetValue_TKey_TValueRef(s->touches, id, &t))
+        return t;
+    t = New_Game_UICamera_TouchState();
+    t->isNew = true;
+    Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_set_Item_TKey_TValue(s->touches, id, t);
+    return t;
+}
+void Game_UICamera_RemoveTouch_Int32(int32_t id, const ZentuMethod*)
+{
+    Call_System_Collections_Generic_Dictionary_2_Int32_Game_UICamera_TouchState_Remove_TKey(Statics_Game_UICamera()->touches, id);
+}
+
+// Life cycle.
+void Game_UICamera_Awake(EventCamera* self, const ZentuMethod*)
+{
+    auto* s = Statics_Game_UICamera();
+    s->lastScreenWidth = ScreenWidth();
+    s->lastScreenHeight = ScreenHeight();
+    const int32_t platform = Call_VornaEngine_Application_get_platform();
+    if (platform == 11 || platform == 8 || platform == 21 || platform == 22)
+    {
+        self->useMouse = false;
+        self->useTouch = true;
+        if (platform == 8)
+        {
+            self->useKeyboard = false;
+            self->useController = false;
+        }
+    }
+    else if (platform == 9 || platform == 10)
+    {
+        self->useMouse = false;
+        self->useTouch = false;
+        self->useKeyboard = false;
+        self->useController = true;
+    }
+    const V3 mouse = Call_VornaEngine_Input_get_mousePosition();
+    TouchState* first = At<TouchState*>(s->mouseButtons, 0);
+    first->position = V2{mouse.x, mouse.y};
+    for (int32_t i = 1; i < 3; ++i)
+    {
+        TouchState* b = At<TouchState*>(s->mouseButtons, i);
+        b->position = first->position;
+        b->lastPosition = first->position;
+    }
+    s->lastPointerPosition = first->position;
+}
+void Game_UICamera_OnEnable(EventCamera* self, const ZentuMethod*)
+{
+    CameraList* list = Statics_Game_UICamera()->eventCameras;
+    Call_System_Collections_Generic_List_1_Game_UICamera_Add_T(list, self);
+    const int32_t n = CameraCount(list);
+    for (bool swapped = true; swapped;)
+    {
+        swapped = false;
+        for (int32_t i = 0; i + 1 < n; ++i)
+        {
+            EventCamera* a = CameraAt(list, i);
+            EventCamera* b = CameraAt(list, i + 1);
+            if (Call_Game_UICamera_CompareByCameraDepth_Game_UICamera_Game_UICamera(a, b) > 0)
+            {
+                Call_System_Collections_Generic_List_1_Game_UICamera_set_Item_Int32_T(list, i, b);
+                Call_System_Collections_Generic_List_1_Game_UICamera_set_Item_Int32_T(list, i + 1, a);
+                swapped = true;
+            }
+        }
+    }
+}
+void Game_UICamera_OnDisable(EventCamera* self, const ZentuMethod*)
+{
+    Call_System_Collections_Generic_List_1_Game_UICamera_Remove_T(Statics_Game_UICamera()->eventCameras, self);
+}
+void Game_UICamera_Start(EventCamera* self, const ZentuMethod*)
+{
+    Camera* cam = Call_Game_UICamera_get_cameraComponent(self);
+    if (Alive(cam))
+    {
+        Call_VornaEngine_Camera_set_eventMask_Int32(cam, 0);
+        Call_VornaEngine_Camera_set_transparencySortMode_VornaEngine_TransparencySortMode(cam, 2);
+    }
+    if (Call_Game_UICamera_get_isPrimary(self))
+        Call_Game_DebugOverlay_set_debugRaycast_Boolean(self->debug);
+}
