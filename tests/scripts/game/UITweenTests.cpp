@@ -283,6 +283,25 @@ TEST_F(UITweenTest, ZeroDurationBeginsLandAtOnceAndLeaveTheTweenOff)
     EXPECT_FALSE(On(scale));
     EXPECT_EQ(Call_Game_Tweener_get_rate(scale), 1000.0f) << "no positive duration: 1000 per second";
 
+    // The generic start finds the tween of its type on the object, or adds one, and resets it to play once
+    // forwards from the start; a zero duration lands on the end at once.
+    const auto* beginScale = zentu::vm::ZentuMethodFromToken(zentu::gen::kToken_Game_Tweener_Begin_VornaEngine_GameObject_Single_Game_TweenScale);
+    scale->loopStyle = kPingPong;
+    scale->easing = kSineIn;
+    scale->factor = 0.7f;
+    auto* again = reinterpret_cast<Game_TweenScale_t*>(Game_Tweener_Begin_VornaEngine_GameObject_Single_Object(Go(object), 0.5f, beginScale));
+    EXPECT_EQ(again, scale) << "the tween already on the object";
+    EXPECT_TRUE(On(again));
+    EXPECT_EQ(again->loopStyle, kOnce);
+    EXPECT_EQ(again->factor, 0.0f);
+    EXPECT_EQ(again->easing, kSineIn) << "the easing is kept";
+    EXPECT_FLOAT_EQ(Call_Game_Tweener_get_rate(again), 2.0f);
+    GameObject& fresh = NewGameObject();
+    auto* added = reinterpret_cast<Game_TweenScale_t*>(Game_Tweener_Begin_VornaEngine_GameObject_Single_Object(Go(fresh), 0.0f, beginScale));
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(On(added));
+    EXPECT_EQ(ScaleOf(TransformOf(fresh)).x, 1.0f) << "its own default target, one";
+
     // The panel's alpha through the same tween, found on the panel's own object.
     auto* fade = Call_Game_TweenAlpha_Begin_VornaEngine_GameObject_Single_Single(Go(ObjectOf(panel)), 0.0f, 0.5f);
     EXPECT_FLOAT_EQ(CallVirtual_Game_RectBase_get_alpha(panel), 0.5f);
@@ -495,6 +514,79 @@ TEST_F(UITweenTest, DrivenAlphaAndColourCopyTheirValuesEveryFrame)
         loneColour = Add<Game_DrivenColor_t>(bare, "DrivenColor");
     }
     EXPECT_EQ(RaisedBy([&] { Call_Game_DrivenColor_Apply(loneColour); }).rfind("NullReferenceException", 0), 0u);
+}
+
+TEST_F(UITweenTest, TransformTweensAndTweensWithoutTheirComponent)
+{
+    GameObject& mover = NewGameObject();
+    GameObject& goal = NewGameObject();
+    TransformRef goalT = TransformOf(goal);
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(goalT, V3{10, 0, 0});
+    Call_VornaEngine_Transform_set_localScale_VornaEngine_Vector3(goalT, V3{2, 2, 2});
+    Call_VornaEngine_Transform_set_rotation_VornaEngine_Quaternion(goalT, Call_VornaEngine_Quaternion_Euler_Single_Single_Single(0, 0, 90));
+    auto* t = Call_Game_TweenTransform_Begin_VornaEngine_GameObject_Single_VornaEngine_Transform(Go(mover), 0.2f, goalT);
+    t->reparentAtEnd = true;
+    Frames(1);
+    for (int32_t k = 0; k < 20 && On(t); ++k)
+    {
+        const float f = t->factor;
+        const V3 p = Call_VornaEngine_Transform_get_position(TransformOf(mover));
+        EXPECT_NEAR(p.x, 10 * f, 1e-4f) << "from where it stood at the first update";
+        EXPECT_NEAR(ScaleOf(TransformOf(mover)).x, 1 + f, 1e-4f);
+        EXPECT_EQ(Call_VornaEngine_Transform_get_parent(TransformOf(mover)), nullptr) << "re-parented only at the end";
+        Frames(1);
+    }
+    EXPECT_FALSE(On(t));
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_position(TransformOf(mover)).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(Call_VornaEngine_Transform_get_rotation(TransformOf(mover)).z), std::sin(3.14159265358979 / 4), 1e-4);
+    EXPECT_EQ(Call_VornaEngine_Transform_get_parent(TransformOf(mover)), goalT);
+
+    // From another transform, at once; without a target nothing moves.
+    GameObject& other = NewGameObject();
+    GameObject& start = NewGameObject();
+    Call_VornaEngine_Transform_set_position_VornaEngine_Vector3(TransformOf(start), V3{-4, 0, 0});
+    Call_Game_TweenTransform_Begin_VornaEngine_GameObject_Single_VornaEngine_Transform_VornaEngine_Transform(Go(other), 0.0f,
+                                                                                                        TransformOf(start), goalT);
+    EXPECT_NEAR(Call_VornaEngine_Transform_get_position(TransformOf(other)).x, 10.0f, 1e-4f);
+    GameObject& idle = NewGameObject();
+    auto* none = Call_Game_TweenTransform_Begin_VornaEngine_GameObject_Single_VornaEngine_Transform(Go(idle), 0.0f, nullptr);
+    EXPECT_FALSE(On(none));
+    EXPECT_EQ(Call_VornaEngine_Transform_get_position(TransformOf(idle)).x, 0.0f);
+
+    // A volume tween without an audio source logs once and switches itself off; a colour tween without
+    // targets reads black and writes nothing.
+    GameObject& silent = NewGameObject();
+    LogCapture log;
+    auto* volume = Call_Game_TweenVolume_Begin_VornaEngine_GameObject_Single_Single(Go(silent), 1.0f, 0.0f);
+    EXPECT_FALSE(On(volume));
+    EXPECT_EQ(volume->from, 0.0f);
+    Call_Game_TweenVolume_set_value_Single(volume, 0.5f);
+    EXPECT_EQ(log.Count("TweenVolume needs an AudioSource to work with"), 1);
+    GameObject& plain = NewGameObject();
+    auto* colour = Call_Game_TweenColor_Begin_VornaEngine_GameObject_Single_VornaEngine_Color(Go(plain), 0.0f, Colour{1, 0, 0, 1});
+    const Colour c = Call_Game_TweenColor_get_value(colour);
+    EXPECT_EQ(c.r + c.g + c.b, 0.0f);
+    EXPECT_EQ(c.a, 1.0f);
+}
+
+TEST_F(UITweenTest, AnAnchoredRectangleMovesWithItsAnchors)
+{
+    Material* material = NewMaterial("anchored");
+    PanelRef panel = NewPanel();
+    QuadRef quad = NewQuad(ObjectOf(panel), material, 1, V3{0, 0, 0}, 100, 50);
+    Frames(1);
+    Call_Game_RectBase_AnchorTo_VornaEngine_GameObject_Int32_Int32_Int32_Int32(quad, Go(ObjectOf(panel)), -50, -25, 50, 25);
+    Frames(1);
+    ASSERT_TRUE(Call_Game_RectBase_get_hasAnchors(quad));
+    const int32_t left = quad->leftEdge->offset;
+    auto* t = Call_Game_TweenPosition_Begin_VornaEngine_GameObject_Single_VornaEngine_Vector3(Go(ObjectOf(quad)), 0.0f, V3{30, 10, 0});
+    EXPECT_FALSE(On(t));
+    EXPECT_EQ(quad->leftEdge->offset, left + 30) << "the anchors move with it";
+    EXPECT_EQ(quad->bottomEdge->offset, -25 + 10);
+    Frames(1);
+    const V3 p = Local(TransformOf(ObjectOf(quad)));
+    EXPECT_NEAR(p.x, 30.0f, 1e-4f);
+    EXPECT_NEAR(p.y, 10.0f, 1e-4f);
 }
 
 } // namespace ui_tween_tests
