@@ -451,10 +451,19 @@ bool Game_Panel_ConstrainTarget_VornaEngine_Transform_VornaEngine_BoundsRef_Bool
         self, V2{c.x - e.x, c.y - e.y}, V2{c.x + e.x, c.y + e.y});
     if (offset.x == 0.0f && offset.y == 0.0f)
         return false;
-    // Without the spring mover (a later part), both forms place the target at once.
-    (void)immediate;
+    if (!immediate)
+    {
+        // Moved smoothly into place on the unscaled clock.
+        Game_SpringPosition_t* sp = Call_Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(
+            GameObjectOf(target), Add(LocalPosition(target), offset), 13.0f);
+        sp->useWorldSpace = false;
+        sp->useUnscaledTime = true;
+        return true;
+    }
     SetLocalPosition(target, Add(LocalPosition(target), offset));
     bounds->m_Center = Add(bounds->m_Center, offset);
+    if (auto* sp = ComponentOf<Game_SpringPosition_t>(GameObjectOf(target), zentu::gen::kType_Game_SpringPosition))
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, false);
     return true;
 }
 bool Game_Panel_ConstrainTarget_VornaEngine_Transform_Boolean(Panel* self, Transform* target, bool immediate, const ZentuMethod*)

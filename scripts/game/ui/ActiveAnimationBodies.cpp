@@ -1,0 +1,294 @@
+// Game.ActiveAnimation: a legacy animation (its state times stepped here) or an animator (updated here)
+// played forwards or backwards on the toolkit's unscaled clock, so it runs while the game is paused, with
+// its finish notifications and the static starts the play components and toggles use.
+#include <cmath>
+
+#include "scripts/game/ui/UITweenSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+using Active = Game_ActiveAnimation_t;
+using Animation = VornaEngine_Animation_t;
+using AnimationState = VornaEngine_AnimationState_t;
+using Animator = VornaEngine_Animator_t;
+
+namespace active_animation_bodies
+{
+constexpr int32_t kReverse = -1, kToggle = 0, kForward = 1;
+constexpr int32_t kActivateFirst = 1;
+constexpr int32_t kKeepActive = 0;
+constexpr int32_t kStopSameLayer = 0;
+
+inline int32_t StateCount(Animation* a) { return Call_VornaEngine_Animation_GetStateCount(a); }
+inline AnimationState* StateAt(Animation* a, int32_t i) { return Call_VornaEngine_Animation_GetStateAtIndex_Int32(a, i); }
+inline ManagedString* NameOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_name(s); }
+inline bool StatePlaying(Animation* a, AnimationState* s) { return Call_VornaEngine_Animation_IsPlaying_String(a, NameOf(s)); }
+inline float TimeOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_time(s); }
+inline void SetTime(AnimationState* s, float t) { Call_VornaEngine_AnimationState_set_time_Single(s, t); }
+inline float LengthOf(AnimationState* s) { return Call_VornaEngine_AnimationState_get_length(s); }
+inline void SetEnabled(void* behaviour, bool on)
+{
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(reinterpret_cast<VornaEngine_Behaviour_t*>(behaviour), on);
+}
+inline void PlayState(Animator* a, ManagedString* name, float normalizedTime)
+{
+    Call_VornaEngine_Animator_Play_String_Int32_Single(a, name, 0, normalizedTime);
+}
+} // namespace active_animation_bodies
+
+using namespace active_animation_bodies;
+
+void Game_ActiveAnimation_ctor(Active* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->onFinished = NewDelegateList();
+    self->clipName = zentu::vm::ZentuStringNewFromCString("");
+}
+
+float Game_ActiveAnimation_get_animatorTime(Active* self, const ZentuMethod*)
+{
+    if (!Alive(self->animator))
+        return 0.0f;
+    VornaEngine_AnimatorStateInfo_t info = Call_VornaEngine_Animator_GetCurrentAnimatorStateInfo_Int32(self->animator, 0);
+    return Clamp01(Call_VornaEngine_AnimatorStateInfo_get_normalizedTime(&info));
+}
+bool Game_ActiveAnimation_get_isPlaying(Active* self, const ZentuMethod*)
+{
+    if (Alive(self->legacyAnimation))
+    {
+        Animation* a = self->legacyAnimation;
+        for (int32_t i = 0; i < StateCount(a); ++i)
+        {
+            AnimationState* s = StateAt(a, i);
+            if (s == nullptr || !StatePlaying(a, s))
+                continue;
+            if (self->lastDirection == kForward)
+            {
+                if (TimeOf(s) < LengthOf(s))
+                    return true;
+            }
+            else if (self->lastDirection == kReverse)
+            {
+                if (TimeOf(s) > 0.0f)
+                    return true;
+            }
+            else
+                return true;
+        }
+        return false;
+    }
+    if (Alive(self->animator))
+    {
+        const float end = self->lastDirection == kReverse ? 0.0f : 1.0f;
+        return Call_Game_ActiveAnimation_get_animatorTime(self) != end;
+    }
+    return false;
+}
+
+void Game_ActiveAnimation_Start(Active* self, const ZentuMethod*)
+{
+    if (Alive(self->legacyReceiver) &&
+        Call_Game_EventDelegate_IsValid_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished))
+    {
+        self->legacyReceiver = nullptr;
+        self->legacyFunction = nullptr;
+    }
+}
+
+void Game_ActiveAnimation_Play_String_Game_PlayDirection(Active* self, ManagedString* clipName_, int32_t playDirection_, const ZentuMethod*)
+{
+    if (playDirection_ == kToggle)
+        playDirection_ = self->lastDirection != kForward ? kForward : kReverse;
+    if (Alive(self->legacyAnimation))
+    {
+        Animation* a = self->legacyAnimation;
+        SetEnabled(self, true);
+        SetEnabled(a, false); // its states' times are stepped here instead
+        const bool noClip = !HasText(clipName_);
+        if (noClip)
+        {
+            if (!Call_VornaEngine_Animation_get_isPlaying(a))
+                Call_VornaEngine_Animation_Play(a);
+        }
+        else if (!Call_VornaEngine_Animation_IsPlaying_String(a, clipName_))
+            Call_VornaEngine_Animation_Play_String_VornaEngine_PlayMode(a, clipName_, kStopSameLayer);
+        for (int32_t i = 0; i < StateCount(a); ++i)
+        {
+            AnimationState* s = StateAt(a, i);
+            if (s == nullptr || (!noClip && !Call_System_String_op_Equality_String_String(NameOf(s), clipName_)))
+                continue;
+            const float speed = std::fabs(Call_VornaEngine_AnimationState_get_speed(s));
+            Call_VornaEngine_AnimationState_set_speed_Single(s, speed * static_cast<float>(playDirection_));
+            if (playDirection_ == kForward && TimeOf(s) == LengthOf(s))
+                SetTime(s, 0.0f);
+            else if (playDirection_ == kReverse && TimeOf(s) == 0.0f)
+                SetTime(s, LengthOf(s));
+        }
+        self->lastDirection = playDirection_;
+        self->finishPending = true;
+        Call_VornaEngine_Animation_Sample(a);
+        return;
+    }
+    if (Alive(self->animator))
+    {
+        if (Enabled(self) && Call_Game_ActiveAnimation_get_isPlaying(self) &&
+            Call_System_String_op_Equality_String_String(self->clipName, clipName_))
+        {
+            self->lastDirection = playDirection_;
+            return;
+        }
+        SetEnabled(self, true);
+        self->finishPending = true;
+        self->lastDirection = playDirection_;
+        self->clipName = clipName_;
+        PlayState(self->animator, clipName_, playDirection_ == kForward ? 0.0f : 1.0f);
+    }
+}
+
+void Game_ActiveAnimation_Reset(Active* self, const ZentuMethod*)
+{
+    if (Alive(self->legacyAnimation))
+    {
+        Animation* a = self->legacyAnimation;
+        for (int32_t i = 0; i < StateCount(a); ++i)
+        {
+            AnimationState* s = StateAt(a, i);
+            if (s == nullptr)
+                continue;
+            if (self->lastDirection == kReverse)
+                SetTime(s, LengthOf(s));
+            else if (self->lastDirection == kForward)
+                SetTime(s, 0.0f);
+        }
+    }
+    else if (Alive(self->animator))
+        PlayState(self->animator, self->clipName, self->lastDirection == kReverse ? 1.0f : 0.0f);
+}
+
+void Game_ActiveAnimation_Update(Active* self, const ZentuMethod*)
+{
+    const float dt = Call_Game_UnscaledClock_get_deltaTime();
+    if (dt == 0.0f)
+        return;
+    if (Alive(self->animator))
+    {
+        Call_VornaEngine_Animator_Update_Single(self->animator, self->lastDirection == kReverse ? -dt : dt);
+        if (Call_Game_ActiveAnimation_get_isPlaying(self))
+            return;
+        SetEnabled(self->animator, false);
+    }
+    else if (Alive(self->legacyAnimation))
+    {
+        Animation* a = self->legacyAnimation;
+        bool playing = false;
+        for (int32_t i = 0; i < StateCount(a); ++i)
+        {
+            AnimationState* s = StateAt(a, i);
+            if (s == nullptr || !StatePlaying(a, s))
+                continue;
+            const float movement = Call_VornaEngine_AnimationState_get_speed(s) * dt;
+            SetTime(s, TimeOf(s) + movement);
+            if (movement < 0.0f)
+            {
+                if (TimeOf(s) > 0.0f)
+                    playing = true;
+                else
+                    SetTime(s, 0.0f);
+            }
+            else if (TimeOf(s) < LengthOf(s))
+                playing = true;
+            else
+                SetTime(s, LengthOf(s));
+        }
+        Call_VornaEngine_Animation_Sample(a);
+        if (playing)
+            return;
+    }
+    else
+    {
+        SetEnabled(self, false);
+        return;
+    }
+    Call_Game_ActiveAnimation_Finish(self);
+}
+void Game_ActiveAnimation_Finish(Active* self, const ZentuMethod*)
+{
+    SetEnabled(self, false);
+    if (!self->finishPending)
+        return;
+    self->finishPending = false;
+    auto* statics = Statics_Game_ActiveAnimation();
+    statics->current = self;
+    Call_Game_EventDelegate_Execute_System_Collections_Generic_List_1_Game_EventDelegate(self->onFinished);
+    if (Alive(self->legacyReceiver) && HasText(self->legacyFunction))
+        Call_VornaEngine_GameObject_SendMessage_String_VornaEngine_SendMessageOptions(self->legacyReceiver, self->legacyFunction, 1);
+    statics->current = nullptr;
+    if (self->disableWhen != kKeepActive && self->disableWhen == self->lastDirection)
+        Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(GameObjectOf(self), false);
+}
+
+// The target's object made active first when asked; false when it stays inactive and nothing is played.
+bool Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(GameObject* go_, int32_t enableBeforePlay_,
+                                                                                  const ZentuMethod*)
+{
+    if (Call_Game_MivuTools_GetActive_VornaEngine_GameObject(go_))
+        return true;
+    if (enableBeforePlay_ != kActivateFirst)
+        return false;
+    Call_Game_MivuTools_SetBranchActive_VornaEngine_GameObject_Boolean(go_, true);
+    ManagedArray* panels = Call_VornaEngine_GameObject_GetComponentsInternal_System_Type_Boolean_Boolean_Boolean_Boolean(
+        go_, TypeObject(zentu::gen::kType_Game_Panel), true, true, false, false);
+    for (int32_t i = 0; panels != nullptr && i < Length(panels); ++i)
+        Call_Game_Panel_ForceRefresh(At<Panel*>(panels, i));
+    return true;
+}
+Active* Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(GameObject* go_, const ZentuMethod*)
+{
+    Active* aa = ComponentOf<Active>(go_, zentu::gen::kType_Game_ActiveAnimation);
+    return aa != nullptr ? aa : AddComponent<Active>(go_, zentu::gen::kType_Game_ActiveAnimation);
+}
+namespace active_animation_bodies
+{
+// The static starts of both kinds: the object made active first when asked, the component found or
+// added, its finish list cleared for the caller's entries, then played.
+Active* StartPlayback(void* target, Animation* legacy, Animator* animator, ManagedString* clipName, int32_t direction,
+                      int32_t enableBeforePlay, int32_t disableCondition)
+{
+    GameObject* go = GameObjectOf(zentu::gen::NotNull(target));
+    if (!Call_Game_ActiveAnimation_PrepareTarget_VornaEngine_GameObject_Game_EnableCondition(go, enableBeforePlay))
+        return nullptr;
+    Active* aa = Call_Game_ActiveAnimation_AttachTo_VornaEngine_GameObject(go);
+    if (legacy != nullptr)
+        aa->legacyAnimation = legacy;
+    else
+        aa->animator = animator;
+    aa->disableWhen = disableCondition;
+    ClearList(zentu::gen::NotNull(aa->onFinished));
+    Call_Game_ActiveAnimation_Play_String_Game_PlayDirection(aa, clipName, direction);
+    return aa;
+}
+} // namespace active_animation_bodies
+
+Active* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    Animation* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
+    const ZentuMethod*)
+{
+    return StartPlayback(anim_, anim_, nullptr, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
+}
+Active* Game_ActiveAnimation_Play_VornaEngine_Animator_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+    Animator* anim_, ManagedString* clipName_, int32_t playDirection_, int32_t enableBeforePlay_, int32_t disableCondition_,
+    const ZentuMethod*)
+{
+    return StartPlayback(anim_, nullptr, anim_, clipName_, playDirection_, enableBeforePlay_, disableCondition_);
+}
+Active* Game_ActiveAnimation_Play_VornaEngine_Animation_Game_PlayDirection(Animation* anim_, int32_t playDirection_, const ZentuMethod*)
+{
+    return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+        anim_, nullptr, playDirection_, 0, kKeepActive);
+}
+Active* Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection(Animation* anim_, ManagedString* clipName_,
+                                                                                int32_t playDirection_, const ZentuMethod*)
+{
+    return Call_Game_ActiveAnimation_Play_VornaEngine_Animation_String_Game_PlayDirection_Game_EnableCondition_Game_DisableCondition(
+        anim_, clipName_, playDirection_, 0, kKeepActive);
+}

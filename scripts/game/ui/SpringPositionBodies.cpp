@@ -1,0 +1,101 @@
+// Game.SpringPosition (an object moved towards a position by the toolkit's millisecond spring until it is
+// within a thousandth of its starting distance, then placed there), Game.DrivenAlpha and Game.DrivenColor
+// (a persisted value an engine clip animates, copied into the object's widget and panel every frame).
+#include "scripts/corlib/DelegateBodies.h"
+#include "scripts/game/ui/UITweenSupport.h"
+
+using namespace ui;
+using zentu::vm::ZentuMethod;
+using Spring = Game_SpringPosition_t;
+
+ZENTU_DELEGATE_CTOR(Game_SpringPosition_SpringFinished)
+void Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(Game_SpringPosition_SpringFinished_t* self, Spring* spring_,
+                                                                  const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self), spring_);
+}
+
+void Game_SpringPosition_ctor(Spring* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->strength = 10.0f;
+}
+Spring* Game_SpringPosition_Begin_VornaEngine_GameObject_VornaEngine_Vector3_Single(GameObject* go_, V3 pos_, float strength_,
+                                                                                  const ZentuMethod*)
+{
+    Spring* sp = ComponentOf<Spring>(zentu::gen::NotNull(go_), zentu::gen::kType_Game_SpringPosition);
+    if (sp == nullptr)
+        sp = AddComponent<Spring>(go_, zentu::gen::kType_Game_SpringPosition);
+    sp->target = pos_;
+    sp->strength = strength_;
+    sp->arrived = nullptr;
+    // A running spring keeps its arrival distance and only gets the new target.
+    if (!Enabled(sp))
+    {
+        sp->threshold = 0.0f;
+        Call_VornaEngine_Behaviour_set_enabled_Boolean(sp, true);
+    }
+    return sp;
+}
+void Game_SpringPosition_Start(Spring* self, const ZentuMethod*) { self->cachedTransform = TransformOf(self); }
+void Game_SpringPosition_Update(Spring* self, const ZentuMethod*)
+{
+    const float dt = self->useUnscaledTime ? Call_Game_UnscaledClock_get_deltaTime() : Call_VornaEngine_Time_get_deltaTime();
+    Transform* t = Alive(self->cachedTransform) ? self->cachedTransform : (self->cachedTransform = TransformOf(self));
+    const V3 p = self->useWorldSpace ? WorldPosition(t) : LocalPosition(t);
+    if (self->threshold == 0.0f)
+        self->threshold = Distance(p, self->target) * 0.001f;
+    V3 next = LerpV3(p, self->target, Call_Game_LayoutMath_SpringFactor_Single_Single(self->strength, dt));
+    const bool done = self->threshold >= Distance(next, self->target);
+    if (done)
+        next = self->target;
+    if (self->useWorldSpace)
+        SetWorldPosition(t, next);
+    else
+        SetLocalPosition(t, next);
+    if (!done)
+        return;
+    if (self->arrived != nullptr)
+        CallVirtual_Game_SpringPosition_SpringFinished_Invoke_Game_SpringPosition(self->arrived, self);
+    if (Alive(self->finishTarget) && HasText(self->finishMessage))
+        SendOptional(self->finishTarget, self->finishMessage, self);
+    Call_VornaEngine_Behaviour_set_enabled_Boolean(self, false);
+}
+
+void Game_DrivenAlpha_ctor(Game_DrivenAlpha_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->drivenAlpha = 1.0f;
+}
+void Game_DrivenAlpha_Apply(Game_DrivenAlpha_t* self, const ZentuMethod*)
+{
+    if (Alive(self->cachedWidget))
+        CallVirtual_Game_RectBase_set_alpha_Single(self->cachedWidget, self->drivenAlpha);
+    if (Alive(self->cachedPanel))
+        CallVirtual_Game_RectBase_set_alpha_Single(self->cachedPanel, self->drivenAlpha);
+}
+void Game_DrivenAlpha_OnEnable(Game_DrivenAlpha_t* self, const ZentuMethod*)
+{
+    GameObject* go = GameObjectOf(self);
+    self->cachedWidget = ComponentOf<Widget>(go, zentu::gen::kType_Game_Widget);
+    self->cachedPanel = ComponentOf<Panel>(go, zentu::gen::kType_Game_Panel);
+    Call_Game_DrivenAlpha_Apply(self);
+}
+// After the frame's animation has written the value.
+void Game_DrivenAlpha_LateUpdate(Game_DrivenAlpha_t* self, const ZentuMethod*) { Call_Game_DrivenAlpha_Apply(self); }
+
+void Game_DrivenColor_ctor(Game_DrivenColor_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+    self->drivenColor = Colour{1, 1, 1, 1};
+}
+void Game_DrivenColor_Apply(Game_DrivenColor_t* self, const ZentuMethod*)
+{
+    Call_Game_Widget_set_color_VornaEngine_Color(self->cachedWidget, self->drivenColor);
+}
+void Game_DrivenColor_OnEnable(Game_DrivenColor_t* self, const ZentuMethod*)
+{
+    self->cachedWidget = ComponentOf<Widget>(GameObjectOf(self), zentu::gen::kType_Game_Widget);
+    Call_Game_DrivenColor_Apply(self);
+}
+void Game_DrivenColor_LateUpdate(Game_DrivenColor_t* self, const ZentuMethod*) { Call_Game_DrivenColor_Apply(self); }

@@ -1,0 +1,37 @@
+// What the bodies of the toolkit's callback records and animation components share: the base library's
+// list of event delegates, delegates made over a method of the program, and the finish message.
+#pragma once
+
+#include "scripts/game/ui/UISupport.h"
+
+namespace ui
+{
+using EventDelegate = Game_EventDelegate_t;
+using Handler = Game_EventDelegate_Handler_t;
+using Tweener = Game_Tweener_t;
+
+UI_LIST_OPS(Delegate, Game_EventDelegate_t, Game_EventDelegate)
+
+inline intptr_t MethodOf(uint32_t token) { return reinterpret_cast<intptr_t>(zentu::vm::ZentuMethodFromToken(token)); }
+// A handler over the instance method of the token on `target`.
+inline Handler* HandlerOver(void* target, uint32_t token)
+{
+    return New_Game_EventDelegate_Handler_Object_IntPtr(Obj(target), MethodOf(token));
+}
+inline DelegateList* NewDelegateList() { return New_System_Collections_Generic_List_1_Game_EventDelegate(); }
+
+// The engine message to the object with the component as its argument, receiver not required.
+inline void SendOptional(GameObject* receiver, ManagedString* message, void* argument)
+{
+    Call_VornaEngine_GameObject_SendMessage_String_Object_VornaEngine_SendMessageOptions(receiver, message, Obj(argument), 1);
+}
+inline bool HasText(ManagedString* s) { return s != nullptr && s->length > 0; }
+inline float Clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+
+// The common start of every tween's Begin (TweenerBodies.cpp): the tween of the type on the object, else a
+// new one, reset to play once forwards from factor 0; a duration of 0 or less lands on the end at once.
+Tweener* BeginTween(GameObject* go, System_Type_t* type, float duration);
+// A class's Begin, after it set `from` and `to`: a zero duration lands on the new target at once.
+void LandIfInstant(Tweener* t, float duration);
+
+} // namespace ui
