@@ -118,7 +118,7 @@ Scene& GetScene(int vertexCount)
 
 void Pipeline(benchmark::State& state)
 {
-    Scene& scene = GetScene(int(state.range(0)));
+    GetScene(int(state.range(0))); // builds the scene the pipeline skins
     for (auto _ : state)
     {
         SkinVisibleRenderers(1, nullptr);

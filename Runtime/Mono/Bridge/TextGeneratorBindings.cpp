@@ -138,7 +138,7 @@ bool VornaEngine_TextGenerator_INTERNAL_CALL_Populate_Internal_cpp_VornaEngine_T
     Font* font = ScriptingNativeOrNull<Font>(font_);
     ColorRGBAf color;
     if (color_ != nullptr)
-        std::memcpy(&color, color_, sizeof(color));
+        std::memcpy(static_cast<void*>(&color), color_, sizeof(color));
     record.Populate(text, font, ColorRGBA32::FromColorRGBAf(color), fontSize_, style_, richText_, bestFit_,
                     scaleFactor_, lineSpacing_, minSize_, maxSize_, verticalOverflow_, horizontalOverflow_,
                     updateBounds_, anchor_, Vector2f(extentsX_, extentsY_), Vector2f(pivotX_, pivotY_),

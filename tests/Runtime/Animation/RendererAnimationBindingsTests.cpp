@@ -187,7 +187,9 @@ TEST_F(RendererAnimationBindingsTest, MaterialSlotsAndPropertiesOfRenderers)
         attribute = 0;
         EXPECT_EQ(properties->MakeBindingFromAttribute(c.text, false, attribute), c.binds) << c.text;
         if (c.binds)
+        {
             EXPECT_EQ(attribute, c.bits) << c.text;
+        }
     }
     EXPECT_FALSE(properties->MakeBindingFromAttribute("material._Color.r", true, attribute)) << "a reference curve";
 

@@ -124,9 +124,13 @@ TEST(ColorModules, GradientOverLifetimeFollowsTheKeysFromFirstToLast)
         // White start colour: c = (255 x (g + 1)) >> 8 = g for every byte g.
         ExpectColorNear(colors[0], 255 * age, 128 * age, 64 * age, 255 * (1 - age), 1.5f);
         if (age == 0.0f)
+        {
             EXPECT_EQ(colors[0], ColorRGBA32(0, 0, 0, 255));
+        }
         if (age == 1.0f)
+        {
             EXPECT_EQ(colors[0], ColorRGBA32(255, 128, 64, 0));
+        }
     }
 }
 

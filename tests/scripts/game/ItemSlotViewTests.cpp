@@ -448,10 +448,16 @@ TEST_F(ItemSlotViewTest, TheShippedItemsNameSpritesTheSampleDataHas)
         ++laidOut;
         const std::string path = "items/" + Text(r.text17);
         for (zentu::vm::ManagedString* name : {r.text18, r.text19, r.text20})
+        {
             if (Text(name) != "none")
+            {
                 EXPECT_TRUE(shipped.count({path, Text(name)})) << id << ": " << path << " " << Text(name);
+            }
+        }
         if (r.categoryCode == 1)
+        {
             EXPECT_TRUE(shipped.count({path + "_frame", Text(r.text18)})) << id << ": the frame " << Text(r.text18);
+        }
         EXPECT_NE(Text(r.text21), "") << id;
     }
     EXPECT_GT(laidOut, 0);
