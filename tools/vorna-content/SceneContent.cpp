@@ -15,6 +15,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Halo.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/OcclusionComponents.h"
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/GameObjects/GameObject.h"
 #include "Runtime/Math/Rotation.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -397,6 +399,68 @@ SceneValueResult SetHaloValue(Halo& halo, const std::string& key, const std::str
     return kSceneValueSet;
 }
 
+// A scene's occlusion bake, declared: "occlusionObject <renderer> <occluder 0|1> <min xyz> <max xyz>" lists a
+// static renderer with the box it fills, "occlusionCell <min xyz> <max xyz>" a view volume from which every
+// listed object is seen. The blob is written again after each line.
+struct OcclusionBake
+{
+    std::vector<occlusion::BakeObject> objects;
+    std::vector<occlusion::BakeCell> cells;
+};
+
+bool ReadBox(const std::vector<float>& n, size_t first, float min[3], float max[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        min[i] = n[first + size_t(i)];
+        max[i] = n[first + 3 + size_t(i)];
+        if (!(min[i] <= max[i]))
+            return false;
+    }
+    return true;
+}
+
+SceneValueResult SetSceneSettingsValue(SceneSettings& settings, const std::string& key, const std::string& value,
+                                       const FindDeclaredObject& find)
+{
+    // By instance id, which no later object takes again.
+    static std::map<int32_t, OcclusionBake> bakes;
+    OcclusionBake& bake = bakes[settings.GetInstanceID()];
+    std::vector<float> n;
+    if (key == "occlusionObject")
+    {
+        std::istringstream words(value);
+        std::string renderer, rest;
+        words >> renderer;
+        std::getline(words, rest);
+        Object* target = find(renderer);
+        if (target == nullptr || !target->IsDerivedFrom(Renderer::kClassID) || !ParseNumbers(rest, 7, n) ||
+            (n[0] != 0.0f && n[0] != 1.0f))
+            return kSceneValueRefused;
+        occlusion::BakeObject object;
+        object.userIndex = uint32_t(settings.GetStaticRenderers().size());
+        object.occluder = n[0] != 0.0f;
+        if (!ReadBox(n, 1, object.min, object.max))
+            return kSceneValueRefused;
+        settings.GetStaticRenderers().push_back(PPtr<Renderer>(target->GetInstanceID()));
+        bake.objects.push_back(object);
+    }
+    else if (key == "occlusionCell")
+    {
+        occlusion::BakeCell cell;
+        if (!ParseNumbers(value, 6, n) || !ReadBox(n, 0, cell.min, cell.max))
+            return kSceneValueRefused;
+        bake.cells.push_back(cell);
+    }
+    else
+        return kSceneValueNotHandled;
+    std::vector<occlusion::BakeCell> cells = bake.cells;
+    for (occlusion::BakeCell& cell : cells)
+        for (uint32_t i = 0; i < bake.objects.size(); ++i)
+            cell.entries.push_back({i, -1});
+    return Result(settings.SetOcclusionBlob(occlusion::WriteData(bake.objects, {}, cells)));
+}
+
 SceneValueResult SetLightValue(Light& light, const std::string& key, const std::string& value)
 {
     std::vector<float> n;
@@ -521,6 +585,8 @@ SceneValueResult SetSceneValue(Object& object, const std::string& key, const std
         return SetLightValue(static_cast<Light&>(object), key, value);
     case Halo::kClassID:
         return SetHaloValue(static_cast<Halo&>(object), key, value);
+    case SceneSettings::kClassID:
+        return SetSceneSettingsValue(static_cast<SceneSettings&>(object), key, value, find);
     case Material::kClassID:
         return SetMaterialTexture(static_cast<Material&>(object), key, value, find);
     case Mesh::kClassID:

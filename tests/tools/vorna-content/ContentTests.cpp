@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "Platform/Occlusion/OcclusionKit.h"
 #include "Runtime/Core/PathNames.h"
 #include "Runtime/Files/FileSystem.h"
 #include "Runtime/Persistence/PersistentManager.h"
@@ -249,6 +250,48 @@ TEST_F(ContentBuilderTest, TextMeshesAndGUITextsStoreTheirDeclaredValues)
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), text.begin()));
     EXPECT_EQ(text[fields.size()], 1);
     EXPECT_EQ(text[fields.size() + 1], 1);
+}
+
+// A scene's occlusion bake: the stored blob holds the listed objects (user indices in listing order, the
+// occluder flag) and the static renderer list names the renderers; bad boxes and non-renderers are refused.
+TEST_F(ContentBuilderTest, SceneSettingsStoreTheDeclaredOcclusionBake)
+{
+    std::string error;
+    ASSERT_TRUE(Build("file a\n object 1 GameObject Wall\n object 2 MeshRenderer\n  gameObject 1\n"
+                      " object 3 MeshRenderer\n  gameObject 1\n"
+                      " object 4 SceneSettings\n  occlusionObject 2 1 -1 -1 2 1 1 3\n"
+                      "  occlusionObject 3 0 -0.5 -0.5 5 0.5 0.5 6\n  occlusionCell -2 -2 -4 2 2 1\n",
+                      error))
+        << error;
+    const std::vector<uint8_t> bytes = ObjectBytes(JoinPath(m_Folder, "a"), 4);
+    ASSERT_GE(bytes.size(), 4u);
+    uint32_t blobSize = 0;
+    std::memcpy(&blobSize, bytes.data(), 4);
+    const size_t aligned = (4 + size_t(blobSize) + 3) & ~size_t(3);
+    ASSERT_GE(bytes.size(), aligned + 4 + 16 + 4);
+    occlusion::Data* data = occlusion::LoadData(bytes.data() + 4, blobSize);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(occlusion::GetObjectCount(data), 2u);
+    EXPECT_EQ(occlusion::GetObjectUserIndex(data, 1), 1u);
+    EXPECT_EQ(occlusion::GetGateCount(data), 0u);
+    occlusion::ReleaseData(data);
+    // Two static renderers: (file 0, local ids 2 and 3); no portals.
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(aligned), bytes.end()),
+              Bytes().Words({2, 0, 2, 0, 3, 0}).bytes);
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"file a\n object 1 SceneSettings\n  occlusionObject 1 1 0 0 0 1 1 1\n",
+         "line 2: cannot set occlusionObject to '1 1 0 0 0 1 1 1' on SceneSettings"},
+        {"file a\n object 1 MeshRenderer\n object 2 SceneSettings\n  occlusionObject 1 1 0 0 2 1 1 1\n",
+         "line 3: cannot set occlusionObject to '1 1 0 0 2 1 1 1' on SceneSettings"},
+        {"file a\n object 1 SceneSettings\n  occlusionCell 0 0 0 1 1\n",
+         "line 2: cannot set occlusionCell to '0 0 0 1 1' on SceneSettings"},
+    };
+    for (const auto& [text, message] : refused)
+    {
+        EXPECT_FALSE(Build(text, error)) << text;
+        EXPECT_EQ(error, message) << text;
+    }
 }
 
 // The declaration's numbers are C-form text whatever the process locale the builder runs under.
