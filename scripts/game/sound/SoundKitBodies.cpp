@@ -65,6 +65,32 @@ void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const 
     }
 }
 
+// The found objects that are not among the doomed ones (both arrays may be null).
+ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
+{
+    if (Length(doomed) == 0 || Length(found) == 0)
+        return found;
+    int32_t kept = 0;
+    ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+                                                                 uint32_t(Length(found)));
+    for (int32_t i = 0; i < Length(found); ++i)
+    {
+        ManagedObject* candidate = At<ManagedObject*>(found, i);
+        bool isDoomed = false;
+        for (int32_t j = 0; j < Length(doomed) && !isDoomed; ++j)
+            isDoomed = At<ManagedObject*>(doomed, j) == candidate;
+        if (!isDoomed)
+            At<ManagedObject*>(left, kept++) = candidate;
+    }
+    if (kept == Length(found))
+        return found;
+    ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+                                                                  uint32_t(kept));
+    for (int32_t i = 0; i < kept; ++i)
+        At<ManagedObject*>(exact, i) = At<ManagedObject*>(left, i);
+    return exact;
+}
+
 } // namespace soundkit_bodies
 
 using namespace soundkit_bodies;
@@ -87,7 +113,7 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     System_Type_t* type = TypeObjectOfType(zentu::vm::ZentuClassGetRgctxType(klass, 0));
     ManagedClass* tClass = zentu::vm::ZentuClassGetRgctxClass(klass, 1);
     ManagedString* typeName = Text(tClass->name);
-    ManagedArray* found = Call_VornaEngine_Object_FindObjectsOfType_System_Type(type);
+    ManagedArray* found = WithoutDoomed(Call_VornaEngine_Object_FindObjectsOfType_System_Type(type), statics->doomed);
     if (Length(found) == 1)
     {
         statics->instance = zentu::gen::CastTo<ManagedObject>(At<ManagedObject*>(found, 0), tClass);
@@ -100,6 +126,9 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
                      Text(" in the loaded scenes; all of them are destroyed and a new one is made.")}));
         for (int32_t i = 0; i < Length(found); ++i)
             Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(At<ManagedObject*>(found, i)));
+        // Departs from a plain search: without this the fresh object's wake-up, which asks for the
+        // instance again, would find the doomed duplicates and make fresh objects without end.
+        statics->doomed = found;
     }
     ManagedArray* types = zentu::vm::ZentuArrayNewFromElementClass(
         zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
@@ -107,6 +136,7 @@ ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod*
     Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(typeName, types);
     statics->instance =
         zentu::gen::CastTo<ManagedObject>(Call_VornaEngine_GameObject_GetComponent_System_Type(made, type), tClass);
+    statics->doomed = nullptr;
     Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(made);
     return statics->instance;
 }

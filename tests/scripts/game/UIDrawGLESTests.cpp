@@ -14,6 +14,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "UIToolkitFixture.h"
 #include "tests/support/GlesDrawTest.h"
+#include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace
