@@ -61,7 +61,7 @@ protected:
         m_Audio->AwakeAfterLoad(0);
         ASSERT_NE(m_Audio->GetFMODSystem(), nullptr);
         m_Audio->m_DisableAudio = false;
-        GameObject& ears = NewGameObject();
+        GameObject& ears = Made();
         ears.GetTransform().SetPosition(Vector3f(0.0f, 0.0f, -0.5f));
         std::string error;
         ASSERT_NE(CreateAndAttachComponent(ears, AudioListener::kClassID, nullptr, nullptr, &error), nullptr) << error;
@@ -72,10 +72,11 @@ protected:
     {
         game_test::DestroyNamedObject("SoundManager");
         Call_Game_SoundManager_SetInstance_Game_SoundManager(nullptr);
-        for (GameObject* gameObject : m_GameObjects)
-            if (PPtrBase::Dereference(gameObject->GetInstanceID()) == gameObject)
-                DestroyGameObjectHierarchy(*gameObject);
+        // Pockets and second managers destroy their own objects: only the ids made here are looked up.
         m_GameObjects.clear();
+        for (int32_t id : m_MadeIDs)
+            if (Object* made = PPtrBase::Dereference(id))
+                DestroyGameObjectHierarchy(*static_cast<GameObject*>(made));
         for (AudioClip* clip : m_Clips)
             if (PPtrBase::Dereference(clip->GetInstanceID()) == clip)
                 DestroyObjectImmediate(clip, true);
@@ -84,6 +85,12 @@ protected:
         GameScriptHelpers::TearDown();
     }
 
+    GameObject& Made(bool active = true)
+    {
+        GameObject& made = NewGameObject(active);
+        m_MadeIDs.push_back(made.GetInstanceID());
+        return made;
+    }
     // A named mono clip at 48 kHz: a sine of that frequency and amplitude.
     ScriptClip* Tone(const char* name, double hertz, double amplitude, size_t samples)
     {
@@ -169,14 +176,8 @@ protected:
 
     AudioManager* m_Audio = nullptr;
     std::vector<AudioClip*> m_Clips;
+    std::vector<int32_t> m_MadeIDs;
 };
-
-// Counts the calls of the finish callback the tests hand over (a static method as the delegate's target).
-int& FinishCount()
-{
-    static int count = 0;
-    return count;
-}
 
 } // namespace
 
@@ -211,10 +212,11 @@ TEST_F(SoundManagerTest, SecondManagerDestroysItself)
 {
     ScriptClip* tone = Tone("tone", 1000.0, 0.5, 4800);
     Manager* first = WithClip(tone, 2);
-    GameObject& other = NewGameObject();
+    GameObject& other = Made();
+    const int32_t otherID = other.GetInstanceID();
     AddScript(other, "SoundManager");
     Frame(); // the destruction takes effect later in the frame
-    EXPECT_EQ(PPtrBase::Dereference(other.GetInstanceID()), nullptr);
+    EXPECT_EQ(PPtrBase::Dereference(otherID), nullptr);
     EXPECT_EQ(Call_Game_SoundManager_get_Instance(), first);
     EXPECT_EQ(PoolSize(first, tone), 2);
 }
@@ -223,8 +225,9 @@ TEST_F(SoundManagerTest, SecondManagerDestroysItself)
 // a new object becomes the instance.
 TEST_F(SoundManagerTest, TwoManagersInTheSceneAreReplaced)
 {
-    GameObject& a = NewGameObject();
-    GameObject& b = NewGameObject();
+    GameObject& a = Made();
+    GameObject& b = Made();
+    const int32_t aID = a.GetInstanceID(), bID = b.GetInstanceID();
     LoadedScript(&a, "SoundManager", 0); // attached as loading attaches them, not woken
     LoadedScript(&b, "SoundManager", 0);
     Manager* made = nullptr;
@@ -238,8 +241,8 @@ TEST_F(SoundManagerTest, TwoManagersInTheSceneAreReplaced)
     EXPECT_NE(holder, Wrap<Thing>(&a));
     EXPECT_NE(holder, Wrap<Thing>(&b));
     Frame();
-    EXPECT_EQ(PPtrBase::Dereference(a.GetInstanceID()), nullptr);
-    EXPECT_EQ(PPtrBase::Dereference(b.GetInstanceID()), nullptr);
+    EXPECT_EQ(PPtrBase::Dereference(aID), nullptr);
+    EXPECT_EQ(PPtrBase::Dereference(bID), nullptr);
     EXPECT_EQ(Call_Game_SoundManager_get_Instance(), made);
 }
 
@@ -598,9 +601,11 @@ TEST_F(SoundManagerTest, PocketsRegisterTheirClipsOnce)
     ScriptClip* a = Tone("pa", 1000.0, 0.5, 960);
     ScriptClip* b = Tone("pb", 1000.0, 0.5, 960);
     Manager* manager = Call_Game_SoundManager_get_Instance();
+    std::vector<int32_t> holderIDs;
     auto pocket = [&](const char* name, int mode, ScriptClip* clip, const char* group, GameObject*& holder)
     {
-        holder = &NewGameObject(false);
+        holder = &Made(false);
+        holderIDs.push_back(holder->GetInstanceID());
         MonoBehaviour* behaviour = AddScript(*holder, "SoundPocket");
         auto* script = reinterpret_cast<Game_SoundPocket_t*>(behaviour->GetInstance());
         script->pocketName = game_test::S(name);
@@ -630,7 +635,7 @@ TEST_F(SoundManagerTest, PocketsRegisterTheirClipsOnce)
     EXPECT_EQ(Call_Game_SoundManager_GetGroupOfClip_String(manager, game_test::S("pb")),
               Call_Game_SoundManager_GetGroup_String(manager, game_test::S("bees")));
     EXPECT_EQ(PoolSize(manager, a), 1);
-    EXPECT_EQ(PPtrBase::Dereference(first->GetInstanceID()), nullptr); // alone on its object
+    EXPECT_EQ(PPtrBase::Dereference(holderIDs[0]), nullptr); // alone on its object
     pocket("first", 0, a, nullptr, again);
     EXPECT_EQ(loaded(), 3);
     pocket("only", 1, b, nullptr, replacing);
