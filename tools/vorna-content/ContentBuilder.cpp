@@ -9,6 +9,8 @@
 
 #include "ContentDeclaration.h"
 #include "SceneContent.h"
+#include "SoundContent.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Platform/NumberText/NumberText.h"
 #include "Runtime/BaseClasses/Object.h"
 #include "Runtime/Core/PathNames.h"
@@ -408,6 +410,8 @@ private:
         }
         case Font::kClassID:
             return SetFontValue(static_cast<Font&>(object), path, key, value);
+        case AudioClip::kClassID:
+            return SetGeneratedSoundValue(static_cast<AudioClip&>(object), m_GeneratedSounds[&object], key, value);
         case TextAsset::kClassID:
         case Shader::kClassID:
             return SetTextAssetValue(static_cast<TextAsset&>(object), key, value);
@@ -657,6 +661,8 @@ private:
     std::vector<Made> m_Made;
     std::vector<MappedShader> m_MappedShaders;
     std::string m_SourceFolder;
+    // The samples each generated clip has so far (SoundContent.h).
+    std::map<Object*, std::vector<float>> m_GeneratedSounds;
 };
 }
 

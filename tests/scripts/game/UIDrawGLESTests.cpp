@@ -16,6 +16,7 @@
 #include "UIToolkitFixture.h"
 #include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/GlesDrawTest.h"
+#include "scripts/game/tween/TweenSupport.h"
 #include "tests/support/ShaderPropertiesEnvironment.h"
 
 namespace

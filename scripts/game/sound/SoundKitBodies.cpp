@@ -1,0 +1,284 @@
+// Game.PersistentSingleton<T>, Game.SoundTools, the sound kit's records and its callback type.
+#include <string>
+
+#include "libzentu/vm/Generic.h"
+#include "scripts/corlib/DelegateBodies.h"
+#include "scripts/game/sound/SoundSupport.h"
+
+using namespace game;
+using namespace game::sound;
+using zentu::vm::ManagedClass;
+using zentu::vm::ZentuMethod;
+
+namespace soundkit_bodies
+{
+
+System_Type_t* TypeObjectOfType(const zentu::vm::ZentuType* type)
+{
+    return reinterpret_cast<System_Type_t*>(zentu::vm::ZentuReflectionGetTypeObject(type));
+}
+
+// A new list holding the array's elements in order (repeats and nulls included); a missing array raises
+// NullReferenceException as the caller's fault.
+ClipList* ListOfClips(ManagedArray* clips)
+{
+    zentu::gen::NotNull(clips);
+    ClipList* list = New_System_Collections_Generic_List_1_VornaEngine_AudioClip();
+    for (int32_t i = 0; i < Length(clips); ++i)
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(list, At<Clip*>(clips, i));
+    return list;
+}
+
+// Swaps two elements of a list's backing array and marks the list changed.
+template <typename E, typename L>
+void SwapIn(L* list, int32_t a, int32_t b)
+{
+    E first = At<E>(list->_items, a);
+    E second = At<E>(list->_items, b);
+    At<E>(list->_items, a) = second;
+    At<E>(list->_items, b) = first;
+    ++list->_version;
+}
+
+int32_t Draw(int32_t bound)
+{
+    return CallVirtual_System_Random_Next_Int32(Statics_Game_SoundTools()->random, bound);
+}
+
+template <typename E, typename L>
+void InStep(System_Collections_Generic_List_1_Object_t* first, L* second, const ZentuMethod* method)
+{
+    zentu::gen::NotNull(first);
+    zentu::gen::NotNull(second);
+    for (int32_t n = first->_size - 1; n > 0; --n)
+    {
+        const int32_t k = Draw(n + 1);
+        SwapIn<ManagedObject*>(first, k, n);
+        if (second->_size == first->_size)
+            SwapIn<E>(second, k, n);
+        else
+        {
+            const ManagedClass* named = zentu::vm::ZentuClassFromType(zentu::vm::ZentuMethodGetRgctxType(method, 0));
+            Fail(Concat({Text("SoundTools.ShuffleInStep: the lists differ in length; the list of "),
+                         Text(named->name), Text(" is left as it is.")}));
+        }
+    }
+}
+
+// The found objects that are not among the doomed ones (both arrays may be null).
+ManagedArray* WithoutDoomed(ManagedArray* found, ManagedArray* doomed)
+{
+    if (Length(doomed) == 0 || Length(found) == 0)
+        return found;
+    int32_t kept = 0;
+    ManagedArray* left = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+                                                                 uint32_t(Length(found)));
+    for (int32_t i = 0; i < Length(found); ++i)
+    {
+        ManagedObject* candidate = At<ManagedObject*>(found, i);
+        bool isDoomed = false;
+        for (int32_t j = 0; j < Length(doomed) && !isDoomed; ++j)
+            isDoomed = At<ManagedObject*>(doomed, j) == candidate;
+        if (!isDoomed)
+            At<ManagedObject*>(left, kept++) = candidate;
+    }
+    if (kept == Length(found))
+        return found;
+    ManagedArray* exact = zentu::vm::ZentuArrayNewFromElementClass(zentu::vm::ZentuObjectGetClass(reinterpret_cast<ManagedObject*>(found))->elementClass,
+                                                                  uint32_t(kept));
+    for (int32_t i = 0; i < kept; ++i)
+        At<ManagedObject*>(exact, i) = At<ManagedObject*>(left, i);
+    return exact;
+}
+
+} // namespace soundkit_bodies
+
+using namespace soundkit_bodies;
+
+// ---- PersistentSingleton<T>: shared over reference types; the context gives T's type and class.
+
+using SingletonStatics = Game_PersistentSingleton_1_Object_StaticFields;
+
+void Game_PersistentSingleton_1_Object_ctor(Game_PersistentSingleton_1_Object_t* self, const ZentuMethod*)
+{
+    Call_VornaEngine_MonoBehaviour_ctor(self);
+}
+
+ManagedObject* Game_PersistentSingleton_1_Object_get_Instance(const ZentuMethod* method)
+{
+    ManagedClass* klass = method->klass;
+    auto* statics = zentu::gen::StaticFieldsOf<SingletonStatics>(klass);
+    if (Live(statics->instance))
+        return statics->instance;
+    System_Type_t* type = TypeObjectOfType(zentu::vm::ZentuClassGetRgctxType(klass, 0));
+    ManagedClass* tClass = zentu::vm::ZentuClassGetRgctxClass(klass, 1);
+    ManagedString* typeName = Text(tClass->name);
+    ManagedArray* found = WithoutDoomed(Call_VornaEngine_Object_FindObjectsOfType_System_Type(type), statics->doomed);
+    if (Length(found) == 1)
+    {
+        statics->instance = zentu::gen::CastTo<ManagedObject>(At<ManagedObject*>(found, 0), tClass);
+        Call_VornaEngine_Object_set_name_String(ThingOf(statics->instance), typeName);
+        return statics->instance;
+    }
+    if (Length(found) > 1)
+    {
+        Fail(Concat({Text("PersistentSingleton: more than one "), typeName,
+                     Text(" in the loaded scenes; all of them are destroyed and a new one is made.")}));
+        for (int32_t i = 0; i < Length(found); ++i)
+            Call_VornaEngine_Object_Destroy_VornaEngine_Object(ThingOf(At<ManagedObject*>(found, i)));
+        // Departs from a plain search: without this the fresh object's wake-up, which asks for the
+        // instance again, would find the doomed duplicates and make fresh objects without end.
+        statics->doomed = found;
+    }
+    ManagedArray* types = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Type), 1);
+    At<System_Type_t*>(types, 0) = type;
+    Thing* made = New_VornaEngine_GameObject_String_System_TypeArray(typeName, types);
+    statics->instance =
+        zentu::gen::CastTo<ManagedObject>(Call_VornaEngine_GameObject_GetComponent_System_Type(made, type), tClass);
+    statics->doomed = nullptr;
+    Call_VornaEngine_Object_DontDestroyOnLoad_VornaEngine_Object(made);
+    return statics->instance;
+}
+
+void Game_PersistentSingleton_1_Object_set_Instance_T(ManagedObject* value_, const ZentuMethod* method)
+{
+    ManagedClass* klass = method->klass;
+    zentu::gen::StaticFieldsOf<SingletonStatics>(klass)->instance =
+        zentu::gen::IsInstance<ManagedObject>(value_, zentu::vm::ZentuClassGetRgctxClass(klass, 1));
+}
+
+// ---- SoundTools
+
+void Game_SoundTools_cctor(const ZentuMethod*) { Statics_Game_SoundTools()->random = New_System_Random(); }
+
+void Game_SoundTools_Shuffle_System_Collections_Generic_List_1_TRef_Object(System_Collections_Generic_List_1_Object_t** list_,
+                                                                         const ZentuMethod*)
+{
+    System_Collections_Generic_List_1_Object_t* list = zentu::gen::NotNull(*list_);
+    for (int32_t n = list->_size - 1; n > 0; --n)
+        SwapIn<ManagedObject*>(list, Draw(n + 1), n);
+}
+
+void Game_SoundTools_ShuffleInStep_System_Collections_Generic_List_1_TRef_System_Collections_Generic_List_1_URef_Object_Single(
+    System_Collections_Generic_List_1_Object_t** first_, System_Collections_Generic_List_1_Single_t** second_,
+    const ZentuMethod* method)
+{
+    InStep<float>(*first_, *second_, method);
+}
+
+void Game_SoundTools_ShuffleInStep_System_Collections_Generic_List_1_TRef_System_Collections_Generic_List_1_URef_Object_Object(
+    System_Collections_Generic_List_1_Object_t** first_, System_Collections_Generic_List_1_Object_t** second_,
+    const ZentuMethod* method)
+{
+    InStep<ManagedObject*>(*first_, *second_, method);
+}
+
+// ---- The callback: the class library's constructor and chain call (the oldest part first).
+
+ZENTU_DELEGATE_CTOR(Game_SoundFinishedCallback)
+void Game_SoundFinishedCallback_Invoke(Game_SoundFinishedCallback_t* self, const ZentuMethod*)
+{
+    corlib::delegates::InvokeChain<void>(ZENTU_DELEGATE_CHAIN(self));
+}
+
+// ---- Records
+
+void Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_, int32_t cap_,
+                                                                ManagedArray* clips_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->reservedValue0 = 1.0f;
+    self->reservedValue1 = 1.0f;
+    self->clips = ListOfClips(clips_);
+    self->name = name_;
+    self->cap = cap_;
+}
+
+void Game_SfxGroup_ctor_String_VornaEngine_AudioClipArray(Game_SfxGroup_t* self, ManagedString* name_, ManagedArray* clips_,
+                                                          const ZentuMethod*)
+{
+    Game_SfxGroup_ctor_String_Int32_VornaEngine_AudioClipArray(self, name_, 0, clips_, nullptr);
+}
+
+void Game_ClipPool_ctor_Int32_Int32_System_Collections_Generic_List_1_Single_System_Collections_Generic_List_1_VornaEngine_GameObject_Single_Single_Single(
+    Game_ClipPool_t* self, int32_t cursor_, int32_t prepoolCount_, FloatList* idleUntil_, ThingList* objects_,
+    float baseVolume_, float volumeVariation_, float pitchVariation_, const ZentuMethod*)
+{
+    Call_System_Object_ctor(self);
+    self->cursor = cursor_;
+    self->prepoolCount = prepoolCount_;
+    self->idleUntil = idleUntil_;
+    self->objects = objects_;
+    self->baseVolume = baseVolume_;
+    self->volumeVariation = volumeVariation_;
+    self->pitchVariation = pitchVariation_;
+}
+
+// Songs without repeats, each with the volume factor 1.
+void Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedArray* songs_, const ZentuMethod*)
+{
+    zentu::gen::NotNull(songs_);
+    for (int32_t i = 0; i < Length(songs_); ++i)
+    {
+        Clip* song = At<Clip*>(songs_, i);
+        if (Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Contains_T(self->songs, song))
+            continue;
+        Call_System_Collections_Generic_List_1_VornaEngine_AudioClip_Add_T(self->songs, song);
+        Call_System_Collections_Generic_List_1_Single_Add_T(self->songVolumes, 1.0f);
+    }
+}
+
+namespace soundkit_bodies
+{
+void StartEntry(Game_MusicEntry_t* self, ManagedString* name, int32_t mode)
+{
+    Call_System_Object_ctor(self);
+    self->songs = New_System_Collections_Generic_List_1_VornaEngine_AudioClip();
+    self->songVolumes = New_System_Collections_Generic_List_1_Single();
+    self->name = name;
+    self->playMode = mode;
+}
+} // namespace soundkit_bodies
+
+void Game_MusicEntry_ctor_String_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_, ManagedArray* songs_,
+                                                            const ZentuMethod*)
+{
+    StartEntry(self, name_, 0);
+    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+}
+
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_VornaEngine_AudioClipArray(Game_MusicEntry_t* self, ManagedString* name_,
+                                                                               int32_t mode_, ManagedArray* songs_,
+                                                                               const ZentuMethod*)
+{
+    StartEntry(self, name_, mode_);
+    if (mode_ != 0 && mode_ != 3 && mode_ != 6)
+        Warn(Text("MusicEntry: this play mode pauses between songs, but no pause values were given; the pauses are 0."));
+    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+}
+
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_VornaEngine_AudioClipArray(Game_MusicEntry_t* self,
+                                                                                      ManagedString* name_, int32_t mode_,
+                                                                                      float delay_, ManagedArray* songs_,
+                                                                                      const ZentuMethod*)
+{
+    StartEntry(self, name_, mode_);
+    self->minDelay = 0.0f;
+    self->maxDelay = delay_;
+    self->delay = delay_;
+    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+}
+
+void Game_MusicEntry_ctor_String_Game_MusicPlayMode_Single_Single_VornaEngine_AudioClipArray(
+    Game_MusicEntry_t* self, ManagedString* name_, int32_t mode_, float minDelay_, float maxDelay_, ManagedArray* songs_,
+    const ZentuMethod*)
+{
+    StartEntry(self, name_, mode_);
+    self->minDelay = minDelay_;
+    self->maxDelay = maxDelay_;
+    self->delay = (minDelay_ + maxDelay_) * 0.5f;
+    Call_Game_MusicEntry_AddSongs_VornaEngine_AudioClipArray(self, songs_);
+}
+
+void Game_MusicEntry_MarkNotAScene(Game_MusicEntry_t* self, const ZentuMethod*) { self->notAScene = true; }

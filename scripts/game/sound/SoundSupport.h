@@ -1,0 +1,111 @@
+// Helpers of the sound kit's bodies: the engine's existence test, short names for the manager's maps and
+// lists, a walk over a dictionary's live entries, and the kit's texts (game data).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "scripts/game/services/ScriptText.h"
+
+namespace game::sound
+{
+
+using zentu::vm::ManagedArray;
+using zentu::vm::ManagedObject;
+using zentu::vm::ManagedString;
+
+using Manager = Game_SoundManager_t;
+using Clip = VornaEngine_AudioClip_t;
+using Source = VornaEngine_AudioSource_t;
+using Thing = VornaEngine_GameObject_t;
+using Callback = Game_SoundFinishedCallback_t;
+using Vector3 = VornaEngine_Vector3_t;
+
+using ClipList = System_Collections_Generic_List_1_VornaEngine_AudioClip_t;
+using ThingList = System_Collections_Generic_List_1_VornaEngine_GameObject_t;
+using FloatList = System_Collections_Generic_List_1_Single_t;
+using IntList = System_Collections_Generic_List_1_Int32_t;
+using TextList = System_Collections_Generic_List_1_String_t;
+using GroupList = System_Collections_Generic_List_1_Game_SfxGroup_t;
+
+using ClipsByName = System_Collections_Generic_Dictionary_2_String_VornaEngine_AudioClip_t;
+using IntByName = System_Collections_Generic_Dictionary_2_String_Int32_t;
+using FloatByName = System_Collections_Generic_Dictionary_2_String_Single_t;
+using TextByName = System_Collections_Generic_Dictionary_2_String_String_t;
+using GroupsByName = System_Collections_Generic_Dictionary_2_String_Game_SfxGroup_t;
+using TextById = System_Collections_Generic_Dictionary_2_Int32_String_t;
+using FloatBySource = System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Single_t;
+using CallbackBySource = System_Collections_Generic_Dictionary_2_VornaEngine_AudioSource_Game_SoundFinishedCallback_t;
+using PoolsByClip = System_Collections_Generic_Dictionary_2_VornaEngine_AudioClip_Game_ClipPool_t;
+
+// The default marker of every play operation: this volume or pitch means the manager's default.
+constexpr float kDefaultMarker = 3.4028235e38f;
+
+// Texts of the game.
+inline constexpr const char* kDefaultClipFolder = "sounds";
+inline constexpr const char* kStartPocketName = "Default";
+inline constexpr const char* kPathJoiner = "/";
+inline constexpr const char* kPooledPrefix = "SFX-[";
+inline constexpr const char* kPooledSuffix = "]";
+inline constexpr const char* kPooledIdOpen = "(";
+inline constexpr const char* kPooledIdClose = ")";
+inline constexpr const char* kTextSwitchOn = "On";
+inline constexpr const char* kTextSwitchOff = "Off";
+
+// The engine's existence test: false for null and for a wrapper of a destroyed object.
+inline bool Live(const void* object)
+{
+    return Call_VornaEngine_Object_op_Implicit_VornaEngine_Object(
+        static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
+}
+
+inline ManagedString* NameOf(const void* object)
+{
+    return Call_VornaEngine_Object_get_name(static_cast<VornaEngine_Object_t*>(const_cast<void*>(object)));
+}
+
+inline int32_t Length(ManagedArray* array) { return array == nullptr ? 0 : zentu::vm::ZentuArrayGetLength(array); }
+
+template <typename T>
+T& At(ManagedArray* array, int32_t index)
+{
+    return *static_cast<T*>(zentu::vm::ZentuArrayGetElementAddress(array, sizeof(T), index));
+}
+
+// Calls f(key, value) for every live entry in entry order. The dictionary may grow while f runs: the
+// walk reads the arrays again at every step and also reaches entries added behind it.
+template <typename K, typename V, typename D, typename F>
+void ForEachEntry(D* dictionary, F f)
+{
+    for (int32_t i = 0; i < dictionary->_count; ++i)
+        if (At<int32_t>(dictionary->_hashes, i) >= 0)
+        {
+            K key = At<K>(dictionary->_keys, i);
+            V value = At<V>(dictionary->_values, i);
+            f(key, value);
+        }
+}
+
+// The first `length` characters of a text.
+inline ManagedString* Head(ManagedString* text, int32_t length)
+{
+    return Call_System_String_Substring_Int32_Int32(reinterpret_cast<System_String_t*>(text), 0, length);
+}
+
+inline Source* SourceOf(Thing* thing) { return Call_VornaEngine_GameObject_get_audio(thing); }
+inline Thing* ThingOf(void* component)
+{
+    return Call_VornaEngine_Component_get_gameObject(static_cast<VornaEngine_Component_t*>(component));
+}
+
+inline Manager* TheManager() { return Call_Game_SoundManager_get_Instance(); }
+
+inline void Warn(ManagedString* text) { Call_VornaEngine_Debug_LogWarning_Object(reinterpret_cast<ManagedObject*>(text)); }
+inline void Fail(ManagedString* text) { Call_VornaEngine_Debug_LogError_Object(reinterpret_cast<ManagedObject*>(text)); }
+
+inline ManagedString* Quoted(const char* lead, ManagedString* name, const char* tail)
+{
+    return Concat({Text(lead), name, Text(tail)});
+}
+
+} // namespace game::sound
