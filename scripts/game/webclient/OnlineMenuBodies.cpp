@@ -151,6 +151,10 @@ void Game_OnlineMenuController_ctor(Controller* self, const ZentuMethod*)
     self->slotMarksA = ObjectArray(3);
     self->slotMarksB = ObjectArray(3);
     self->platformName = Text(kPlatformText);
+    self->shareText = Text("");
+    self->pages = ObjectArray(0);
+    self->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 0);
 }
 
 void Game_OnlineMenuController_AttachPlatformHooks(Controller* self, const ZentuMethod*)

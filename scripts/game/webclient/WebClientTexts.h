@@ -96,6 +96,8 @@ constexpr const char* kPageTemplateChild = "Page";
 constexpr const char* kMarkPrefixes[2] = {"MarkA", "MarkB"};
 constexpr const char* kOptionChildren[2] = {"OptionA", "OptionB"};
 constexpr const char* kShowOnStartChild = "Banner";
+// The option list entry that makes the share options available.
+constexpr const char* kOptionText = "share";
 constexpr const char* kMenuScreenName = "MenuScreen";
 constexpr const char* kMenuSceneName = "Menu";
 constexpr const char* kUpdateEntryNotice = "UpdateEntryNotice";

@@ -94,12 +94,27 @@ protected:
         return messages;
     }
 
+    // The scene object of that name among the test's own (made by Named), or null.
+    GameObject* FindNamed(const char* name)
+    {
+        for (GameObject* object : m_Named)
+            if (std::string(object->GetName()) == name)
+                return object;
+        return nullptr;
+    }
+    template <typename T>
+    static T* Wrap(GameObject* object)
+    {
+        return reinterpret_cast<T*>(GetOrCreateManagedWrapper(object));
+    }
+
     GameObject& Named(const char* name, GameObject* parent = nullptr, bool active = true)
     {
         GameObject& object = NewGameObject(active);
         object.SetName(name);
         if (parent != nullptr)
             object.GetTransform().SetParent(&parent->GetTransform());
+        m_Named.push_back(&object);
         return object;
     }
 
@@ -170,4 +185,5 @@ protected:
     Game_OnlineMenuController_t* m_Controller = nullptr;
     GameObject* m_Busy = nullptr;
     GameObject* m_Result = nullptr;
+    std::vector<GameObject*> m_Named;
 };

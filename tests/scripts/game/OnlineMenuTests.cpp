@@ -3,6 +3,7 @@
 // and time-outs, dropped connections, damaged and mistyped replies ending the operations as the client
 // says, never granting a reward twice.
 #include "OnlineMenuFixture.h"
+#include "scripts/game/services/ScriptText.h"
 
 namespace
 {
@@ -327,6 +328,97 @@ TEST_F(WebClientTest, RewardCodesChangeTheGameStateByKind)
         EXPECT_FALSE(test_support::RaisedBy([&] { Call_Game_OnlineMenuController_ApplyRewardCode_String_Boolean(m_Controller, S(code), false); }).empty());
         EXPECT_EQ(Call_Game_GameState_get_Gold(), gold + 15);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+using game_test::S;
+using game_test::Utf8;
+
+// The capture rectangles on a 1136 x 640 screen, worked by hand: type 1 is 0.54 of the width and 1.03 of
+// that high, type 2 a square of 0.42 of the width, type 3 the whole width and 0.56 of it high, type 4 0.53
+// of the width and 0.84 of that high, centred.
+TEST(OnlineCaptureRect, TypesOneToFourOnAWideScreen)
+{
+    struct Case
+    {
+        int type;
+        float x, y, w, h;
+    };
+    const Case cases[] = {
+        {1, 261.28f, 4.5f, 613, 631}, {2, 113.6f, 81.5f, 477, 477}, {3, 0.0f, 2.0f, 1136, 636},
+        {4, 267.0f, 67.0f, 602, 506}, {5, 0.0f, 0.0f, 0, 0},      {0, 0.0f, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const VornaEngine_Rect_t r = Call_Game_OnlineMenuController_CaptureRect_Int32_Int32_Int32(c.type, 1136, 640);
+        EXPECT_NEAR(r.m_XMin, c.x, 1e-3f);
+        EXPECT_NEAR(r.m_YMin, c.y, 1e-3f);
+        EXPECT_EQ(r.m_Width, c.w);
+        EXPECT_EQ(r.m_Height, c.h);
+    }
+}
+
+class OnlinePanelsTest : public OnlineMenuTest
+{
+};
+
+TEST_F(OnlinePanelsTest, PagesAdvanceAndTheLastClosesThemAll)
+{
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller); // no pages: nothing happens
+    GameObject* frame = FindNamed("ListFrame");
+    ASSERT_NE(frame, nullptr);
+    frame->Activate();
+    std::vector<GameObject*> pages;
+    zentu::vm::ManagedArray* array = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_VornaEngine_GameObject), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        pages.push_back(&Named(("Page" + std::to_string(i)).c_str(), frame, i == 0));
+        game::ElementsOf<VornaEngine_GameObject_t*>(array)[i] = Wrap<VornaEngine_GameObject_t>(pages.back());
+    }
+    m_Controller->pages = array;
+    m_Controller->pageTextures = zentu::vm::ZentuArrayNewFromElementClass(
+        zentu::vm::ZentuTypeFromIndex(zentu::gen::kType_System_Object), 3);
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_FALSE(pages[0]->IsSelfActive());
+    EXPECT_TRUE(pages[1]->IsSelfActive());
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_TRUE(pages[2]->IsSelfActive());
+    const int page2 = pages[2]->GetInstanceID();
+    Call_Game_OnlineMenuController_ShowNextPage(m_Controller);
+    EXPECT_EQ(PPtrBase::Dereference(page2), nullptr);
+    EXPECT_FALSE(frame->IsSelfActive());
+}
+
+TEST_F(OnlinePanelsTest, OptionsAndPanelsOpenAndClose)
+{
+    zentu::vm::ManagedArray* none = game::NewStringArray(0);
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, none);
+    EXPECT_FALSE(m_Controller->optionAvailable);
+    zentu::vm::ManagedArray* texts = game::NewStringArray(2);
+    game::ElementsOf<zentu::vm::ManagedString*>(texts)[0] = S("other");
+    game::ElementsOf<zentu::vm::ManagedString*>(texts)[1] = S("share");
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, texts);
+    EXPECT_TRUE(m_Controller->optionAvailable);
+    Call_Game_OnlineMenuController_OnOptionListReceived_StringArray(m_Controller, none);
+    EXPECT_TRUE(m_Controller->optionAvailable);
+
+    m_Result->Activate();
+    Call_Game_OnlineMenuController_CloseResultPanel(m_Controller);
+    EXPECT_FALSE(m_Result->IsSelfActive());
+    m_Busy->Activate();
+    Call_Game_OnlineMenuController_HideBusyPanel(m_Controller);
+    EXPECT_FALSE(Busy());
+    m_Controller->shareImageData = S("AAAA");
+    Call_Game_OnlineMenuController_CloseShareDialog(m_Controller);
+    EXPECT_EQ(m_Controller->shareImageData, nullptr);
+    EXPECT_EQ(Utf8(Call_Game_OnlineMenuController_EncodeBase64_String_System_Text_Encoding(S("Man"), Call_System_Text_Encoding_get_ASCII())),
+              "TWFu");
 }
 
 } // namespace
