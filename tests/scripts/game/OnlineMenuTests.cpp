@@ -341,7 +341,11 @@ using game_test::Utf8;
 // The capture rectangles on a 1136 x 640 screen, worked by hand: type 1 is 0.54 of the width and 1.03 of
 // that high, type 2 a square of 0.42 of the width, type 3 the whole width and 0.56 of it high, type 4 0.53
 // of the width and 0.84 of that high, centred.
-TEST(OnlineCaptureRect, TypesOneToFourOnAWideScreen)
+class OnlineCaptureRect : public GameScriptTest
+{
+};
+
+TEST_F(OnlineCaptureRect, TypesOneToFourOnAWideScreen)
 {
     struct Case
     {
